@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Quiddex needs.
+# Safe to run again: packages already present are skipped.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # program and library
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libzip-dev libxml2-dev libxslt1-dev libsqlite3-dev
+  libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev
+  shared-mime-info xdg-user-dirs xdg-utils
+  # tools that judge our files in the tests
+  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
+  sqlite3 xsltproc libxml2-utils qpdf coreutils
+  # fuzzing runtime of clang
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
