@@ -1,0 +1,27 @@
+// The strip of ProgressWindow: a captioned bar laid over the bottom edge of its parent window.
+#pragma once
+
+#include <QWidget>
+#include <string_view>
+
+class QProgressBar;
+
+class CProgressStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit CProgressStrip(QWidget* parent, std::string_view caption);
+
+    void SetRange(int low, int high);
+    void SetStep(int step);
+    // Moves the bar one step on; at the top of the range it starts again from the bottom.
+    void StepIt();
+    void SetCaption(std::string_view text);
+
+    QProgressBar* Bar() const { return m_bar; }
+
+private:
+    void DockAtParentBottom(QWidget* parent);
+
+    QProgressBar* m_bar;
+    int m_step = 10;
+};

@@ -1,0 +1,29 @@
+// Helpers of the GUI tests: the one QApplication lives in QtTestApp.cpp's test environment.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// Runs the step once the next modal window is up (the nested loop of exec() runs it).
+inline void WhenModalShows(std::function<void(QWidget*)> step)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [step = std::move(step), weak = std::weak_ptr<std::function<void()>>(poll)]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            step(modal);
+            return;
+        }
+        if (auto self = weak.lock())
+            QTimer::singleShot(5, [self] { (*self)(); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+template <typename T>
+T* Control(QWidget* window, int id)
+{
+    return window->findChild<T*>(QString::number(id));
+}
