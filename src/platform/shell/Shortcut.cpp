@@ -1,0 +1,51 @@
+#include "platform/shell/Shortcut.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace platform::shell {
+
+namespace {
+
+bool EndsWithLnk(std::string_view name)
+{
+    constexpr std::string_view suffix = ".lnk";
+    if (name.size() <= suffix.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - suffix.size());
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ShortcutLinkPath(std::string_view shortcutFile)
+{
+    if (EndsWithLnk(shortcutFile))
+        shortcutFile.remove_suffix(4);
+    return std::string(shortcutFile);
+}
+
+int CreateSymbolicLink(std::string_view target, std::string_view linkPath)
+{
+    const std::string to(target);
+    const std::string link(linkPath);
+    // Made under a temporary name and renamed over, so an old shortcut is replaced in one step.
+    const std::string temporary = link + ".qdxtmp" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    if (::symlink(to.c_str(), temporary.c_str()) != 0)
+        return errno;
+    if (::rename(temporary.c_str(), link.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return 0;
+}
+
+} // namespace platform::shell
