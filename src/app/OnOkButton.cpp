@@ -1,0 +1,8 @@
+#include "app/OnOkButton.h"
+
+#include <QDialog>
+
+void OnOkButton(QDialog& dialog)
+{
+    dialog.accept();
+}
