@@ -1,0 +1,67 @@
+#include "inspection/FileAttributeKind.h"
+
+#include "shared/FileUtilities.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, 7> MediaExtensions = {
+    "mp3", "wma", "snd", "asx", "cda", "asf", "wmv",
+};
+
+constexpr std::array<std::string_view, 32> CompoundExtensions = {
+    "box", "cag", "dat", "doc", "dot", "dvb", "ilg", "mdz", "mpp", "mpt", "msc",
+    "msg", "msi", "oft", "opt", "pcb", "pdf", "pot", "ppa", "pps", "ppt", "prf",
+    "rpt", "vsd", "vss", "vst", "wbk", "wiz", "wri", "xla", "xls", "xlt",
+};
+
+// The attribute classes of these kinds are switched on as they join the build.
+constexpr bool CompoundFilesAvailable = false;
+constexpr bool PdfFilesAvailable = false;
+constexpr bool MediaFilesAvailable = false;
+
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameExtension(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+template <std::size_t N>
+bool IsOneOf(std::string_view extension, const std::array<std::string_view, N>& list)
+{
+    return std::any_of(list.begin(), list.end(), [&](std::string_view e) { return SameExtension(extension, e); });
+}
+
+} // namespace
+
+int32_t ChooseFileAttributeKind(std::string_view path, int32_t executionMode)
+{
+    const std::string_view extension = GetFileExtension(path).value_or(std::string_view{});
+    if (SameExtension(extension, "pdf")) {
+        return PdfFileKind;
+    }
+    if (IsOneOf(extension, MediaExtensions)) {
+        return MediaFileKind;
+    }
+    if (executionMode != 0 || IsOneOf(extension, CompoundExtensions)) {
+        return CompoundFileKind;
+    }
+    return SimpleFileKind;
+}
+
+int32_t CreatableFileAttributeKind(int32_t kind)
+{
+    switch (kind) {
+    case CompoundFileKind: return CompoundFilesAvailable ? kind : SimpleFileKind;
+    case PdfFileKind: return PdfFilesAvailable ? kind : SimpleFileKind;
+    case MediaFileKind: return MediaFilesAvailable ? kind : SimpleFileKind;
+    default: return kind;
+    }
+}

@@ -1,0 +1,20 @@
+// Which attribute class the folder walk gives a file, chosen from the file's path alone.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Attribute kinds of the folder walk.
+inline constexpr int32_t SimpleFileKind = 4;
+inline constexpr int32_t CompoundFileKind = 5;
+inline constexpr int32_t PdfFileKind = 6;
+inline constexpr int32_t MediaFileKind = 7;
+
+// 6 for ".pdf", 7 for the media extensions, 5 for the compound-document extensions or for every
+// other file while the execution mode is non-zero, else 4. The extension is what follows the last
+// '.' of the whole path, compared without regard to ASCII case.
+int32_t ChooseFileAttributeKind(std::string_view path, int32_t executionMode);
+
+// The kind the walk really creates: a kind whose attribute class is not part of this build yet is
+// inspected as a plain file.
+int32_t CreatableFileAttributeKind(int32_t kind);
