@@ -1,0 +1,81 @@
+#include "platform/fs/ReplacementFile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::fs {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::string ResolveTarget(std::string_view target)
+{
+    std::error_code ec;
+    const std::filesystem::path path(target);
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    return ec ? std::string(target) : resolved.string();
+}
+
+// Owns a descriptor for the few calls that need one.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+ReplacementFile::ReplacementFile(std::string_view target) : target_(ResolveTarget(target))
+{
+    std::string pattern = target_ + ".qdx-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0)
+        ThrowErrno("cannot create a temporary file beside " + target_);
+    ::close(fd);
+    temp_.assign(buffer.data());
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (!committed_)
+        ::unlink(temp_.c_str());
+}
+
+void ReplacementFile::Commit()
+{
+    Descriptor fd(::open(temp_.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.Get() < 0)
+        ThrowErrno("cannot reopen " + temp_);
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd.Get(), old.st_mode & 07777) != 0)
+        ThrowErrno("cannot set the permissions of " + temp_);
+    if (::fsync(fd.Get()) != 0)
+        ThrowErrno("cannot write " + temp_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        ThrowErrno("cannot replace " + target_);
+    committed_ = true;
+}
+
+} // namespace platform::fs

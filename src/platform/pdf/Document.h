@@ -1,0 +1,63 @@
+// One PDF document over qpdf: its document information, pages and a safe full save.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pdf/Page.h"
+
+class QPDF;
+
+namespace platform::pdf {
+
+// Bits of GetFlags.
+enum DocumentFlags : int32_t {
+    NeedsSave = 0x01,
+    IsModified = 0x04,
+    WasRepaired = 0x10,
+    IsLinearized = 0x400,
+};
+
+class Document {
+public:
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Opens `path`, closing any document opened before. A file that is not a readable PDF (or whose
+    // page tree cannot be walked) is refused with PdfError and leaves the document closed.
+    void Open(std::string_view path);
+    bool IsOpen() const { return qpdf_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    int32_t GetFlags() const;
+
+    // Texts are UTF-8. An absent key, or one whose value is not a string, gives no value.
+    std::optional<std::string> GetInfo(std::string_view key) const;
+    // Creates the information dictionary when the document has none. The value is stored in
+    // PDFDocEncoding when it can be, else in UTF-16BE.
+    void SetInfo(std::string_view key, std::string_view value);
+
+    int32_t GetNumPages() const;
+    // The page at `index` (0 is the first); PdfError when there is no such page.
+    Page AcquirePage(int32_t index) const;
+
+    // Writes the whole document to `path` through a temporary file that is renamed over it, then
+    // goes on with the saved file. A failure leaves the file at `path` as it was.
+    void Save(std::string_view path);
+    void Close();
+
+private:
+    QPDF& Pdf() const;
+
+    std::unique_ptr<QPDF> qpdf_;
+    std::string path_;
+    bool repaired_ = false;
+    bool modified_ = false;
+};
+
+} // namespace platform::pdf

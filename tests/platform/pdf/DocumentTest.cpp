@@ -1,0 +1,219 @@
+#include "platform/pdf/Document.h"
+#include "platform/pdf/PdfError.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/RunTool.h"
+
+using platform::pdf::Document;
+using platform::pdf::PdfError;
+using testsupport::RunTool;
+using testsupport::ShellQuote;
+using testsupport::TempFolder;
+using testsupport::ToolLine;
+
+namespace {
+
+const std::string Fixtures = std::string(QDX_FIXTURES_DIR) + "/pdf/";
+const char* const InfoKeys[] = {"Title",   "Subject",  "Author",       "Keywords",
+                                "Creator", "Producer", "CreationDate", "ModDate"};
+
+// What qpdf's own JSON says of the file: "pages" and the text entries of the information.
+std::map<std::string, std::string> QpdfFacts(const std::string& path)
+{
+    const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/pdf/qpdf_info.py";
+    std::istringstream lines(RunTool("/usr/bin/python3 " + ShellQuote(script) + " " + ShellQuote(path)).output);
+    std::map<std::string, std::string> facts;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            facts[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return facts;
+}
+
+int QpdfCheck(const std::string& path)
+{
+    return RunTool("qpdf --check " + ShellQuote(path) + " >/dev/null 2>&1").exitCode;
+}
+
+std::string Exif(const std::string& tag, const std::string& path)
+{
+    return ToolLine("exiftool -s3 -" + tag + " " + ShellQuote(path));
+}
+
+// Every PDF tag exiftool reads, but the one named.
+std::string ExifPdfTagsExcept(const std::string& tag, const std::string& path)
+{
+    return RunTool("exiftool -s -PDF:All -x PDF:" + tag + " " + ShellQuote(path)).output;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(PdfDocument, ReadsWhatQpdfReports)
+{
+    for (const char* name : {"letter.pdf", "a4-noinfo.pdf", "unicode.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Fixtures + name;
+        std::map<std::string, std::string> expected = QpdfFacts(path);
+        ASSERT_FALSE(expected.empty());
+        Document doc;
+        doc.Open(path);
+        EXPECT_EQ(doc.GetFlags() & platform::pdf::WasRepaired, 0);
+        EXPECT_EQ(std::to_string(doc.GetNumPages()), expected["pages"]);
+        for (const char* key : InfoKeys) {
+            const auto value = doc.GetInfo(key);
+            if (expected.count(key))
+                EXPECT_EQ(value.value_or("<none>"), expected[key]) << key;
+            else
+                EXPECT_FALSE(value.has_value()) << key;
+        }
+    }
+}
+
+TEST(PdfDocument, DecodesPdfDocEncodingAndUtf16)
+{
+    Document doc;
+    doc.Open(Fixtures + "unicode.pdf");
+    EXPECT_EQ(doc.GetInfo("Title"), "Z\u00fcrich \u2013 \u6771\u4eac");
+    EXPECT_EQ(doc.GetInfo("Author"), "Ren\u00e9e");
+    EXPECT_EQ(doc.GetInfo("Title"), Exif("Title", Fixtures + "unicode.pdf"));
+}
+
+TEST(PdfDocument, PageSizeIsTheVisibleBoxAsShown)
+{
+    struct Case { const char* file; int page; double x; double y; };
+    const Case cases[] = {
+        {"letter.pdf", 0, 612, 792},
+        {"a4-noinfo.pdf", 0, 595, 842},
+        {"a4-noinfo.pdf", 1, 612, 792},
+        // media box inherited from the page tree, crop box 500 x 400, turned by 90 degrees
+        {"unicode.pdf", 0, 400, 500},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        doc.Open(Fixtures + c.file);
+        const auto size = doc.AcquirePage(c.page).GetSize();
+        EXPECT_DOUBLE_EQ(size.x, c.x) << c.file << " page " << c.page;
+        EXPECT_DOUBLE_EQ(size.y, c.y) << c.file << " page " << c.page;
+    }
+    Document doc;
+    doc.Open(Fixtures + "letter.pdf");
+    EXPECT_THROW(doc.AcquirePage(1), PdfError);
+    EXPECT_THROW(doc.AcquirePage(-1), PdfError);
+}
+
+TEST(PdfDocument, RefusesMalformedFiles)
+{
+    for (const char* name : {"not-a-pdf.pdf", "truncated.pdf", "no-pages.pdf", "missing.pdf"}) {
+        Document doc;
+        EXPECT_THROW(doc.Open(Fixtures + name), PdfError) << name;
+        EXPECT_FALSE(doc.IsOpen()) << name;
+        EXPECT_THROW(doc.GetFlags(), PdfError) << name;
+        EXPECT_THROW(doc.GetInfo("Title"), PdfError) << name;
+    }
+}
+
+TEST(PdfDocument, OpensARecoverableFileAsRepaired)
+{
+    // The hand-written source of a fixture has no cross-reference table.
+    Document doc;
+    doc.Open(Fixtures + "src/letter.txt");
+    EXPECT_NE(doc.GetFlags() & platform::pdf::WasRepaired, 0);
+    EXPECT_EQ(doc.GetInfo("Title"), "Quarterly Report");
+}
+
+TEST(PdfDocument, SavedTitleIsWhatQpdfAndExiftoolRead)
+{
+    TempFolder temp;
+    const std::string path = temp.Copy(Fixtures + "letter.pdf", "report.pdf");
+    const std::string before = ExifPdfTagsExcept("Title", path);
+
+    Document doc;
+    doc.Open(path);
+    doc.SetInfo("Title", "Bilan \u6771\u4eac");
+    EXPECT_NE(doc.GetFlags() & platform::pdf::NeedsSave, 0);
+    doc.Save(path);
+    EXPECT_EQ(doc.GetFlags() & platform::pdf::NeedsSave, 0);
+    EXPECT_EQ(doc.GetInfo("Title"), "Bilan \u6771\u4eac");
+    doc.Close();
+
+    EXPECT_EQ(QpdfCheck(path), 0);
+    EXPECT_EQ(QpdfFacts(path)["Title"], "Bilan \u6771\u4eac");
+    EXPECT_EQ(Exif("Title", path), "Bilan \u6771\u4eac");
+    EXPECT_EQ(ExifPdfTagsExcept("Title", path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1) << "no temporary file left";
+}
+
+TEST(PdfDocument, WritesPdfDocEncodingWhenItCanElseUtf16)
+{
+    TempFolder temp;
+    const std::string path = temp.Copy(Fixtures + "letter.pdf", "enc.pdf");
+    Document doc;
+    doc.Open(path);
+    doc.SetInfo("Subject", "R\u00e9sum\u00e9");
+    doc.SetInfo("Author", "\u6771");
+    doc.Save(path);
+    doc.Close();
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("<52e973756de9>"), std::string::npos); // PDFDocEncoding bytes, written in hex
+    EXPECT_NE(bytes.find("<feff6771>"), std::string::npos);
+    EXPECT_EQ(Exif("Subject", path), "R\u00e9sum\u00e9");
+    EXPECT_EQ(Exif("Author", path), "\u6771");
+}
+
+TEST(PdfDocument, SetInfoCreatesTheInformationDictionary)
+{
+    TempFolder temp;
+    const std::string path = temp.Copy(Fixtures + "a4-noinfo.pdf", "a4.pdf");
+    Document doc;
+    doc.Open(path);
+    EXPECT_FALSE(doc.GetInfo("Title"));
+    doc.SetInfo("Title", "Now titled");
+    doc.Save(path);
+    doc.Close();
+    EXPECT_EQ(QpdfCheck(path), 0);
+    EXPECT_EQ(Exif("Title", path), "Now titled");
+    EXPECT_EQ(Exif("PageCount", path), "2");
+}
+
+TEST(PdfDocument, FailedSaveLeavesTheOldFileWhole)
+{
+    TempFolder temp;
+    const std::string path = temp.Copy(Fixtures + "letter.pdf", "keep.pdf");
+    const std::string original = ReadBytes(path);
+    std::filesystem::create_directory(temp.File("folder.pdf"));
+
+    Document doc;
+    doc.Open(path);
+    doc.SetInfo("Title", "Changed");
+    EXPECT_THROW(doc.Save(temp.File("folder.pdf")), PdfError); // a folder cannot be replaced
+    EXPECT_THROW(doc.Save(temp.File("no/such/folder.pdf")), PdfError);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 2) << "no temporary file left";
+}
+
+TEST(PdfDocument, SavingThroughALinkReplacesItsTarget)
+{
+    TempFolder temp;
+    const std::string path = temp.Copy(Fixtures + "letter.pdf", "real.pdf");
+    std::filesystem::create_symlink(path, temp.File("link.pdf"));
+    Document doc;
+    doc.Open(temp.File("link.pdf"));
+    doc.SetInfo("Title", "Linked");
+    doc.Save(temp.File("link.pdf"));
+    doc.Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.File("link.pdf")));
+    EXPECT_EQ(Exif("Title", path), "Linked");
+}
