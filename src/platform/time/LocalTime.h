@@ -1,0 +1,25 @@
+// Local time through the tz database of the host (the zone named by TZ, else the system's).
+// Offsets are those in force at the instant converted, summer time included.
+#pragma once
+
+#include "platform/time/FileTime.h"
+
+#include <optional>
+
+namespace platform::time {
+
+// UTC ticks to the local calendar fields of that instant.
+std::optional<SystemTime> UtcToLocal(FileTime utc);
+
+// Local calendar fields (checked like SystemTimeToFileTime) to UTC ticks. Local times that a
+// change of offset skips or repeats are resolved as the C library's mktime resolves them.
+std::optional<FileTime> LocalToUtc(const SystemTime& local);
+
+// The same conversions on ticks: local ticks count local wall-clock time since 1601.
+std::optional<FileTime> FileTimeToLocalFileTime(FileTime utc);
+std::optional<FileTime> LocalFileTimeToFileTime(FileTime local);
+
+// Reads TZ again; call after changing it (the C library caches the zone).
+void ReloadTimeZone();
+
+} // namespace platform::time

@@ -1,0 +1,3 @@
+#include "shared/Base.h"
+
+Base::~Base() = default;

@@ -1,0 +1,69 @@
+// Scopes that tests use to fix the world around them: the time zone, the clock, the last error,
+// the exception log, and a fresh temporary folder.
+#pragma once
+
+#include "platform/time/FileTime.h"
+
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+// Sets TZ (for example "UTC" or "Europe/Berlin") and restores the previous zone at the end.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
+// The clock stands still at the given UTC fields.
+class FixedClock
+{
+public:
+    explicit FixedClock(const platform::time::SystemTime& utc);
+    ~FixedClock();
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path; }
+    std::string File(std::string_view name) const;
+
+private:
+    std::string path;
+};
+
+// Points the exception log at a file of a fresh folder and clears the log path at the end.
+class ScopedExceptionLog
+{
+public:
+    ScopedExceptionLog();
+    ~ScopedExceptionLog();
+    ScopedExceptionLog(const ScopedExceptionLog&) = delete;
+    ScopedExceptionLog& operator=(const ScopedExceptionLog&) = delete;
+    const std::string& Path() const { return path; }
+    // The whole log as it is now ("" when it does not exist).
+    std::string Contents() const;
+
+private:
+    TempFolder folder;
+    std::string path;
+};
+
+std::string ReadFile(const std::string& path);
+
+} // namespace testsupport
