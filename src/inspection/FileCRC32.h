@@ -1,6 +1,8 @@
 // The CRC-32 of a file's content, as zip and PNG compute it.
 #pragma once
 
+#include "shared/Base.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +23,12 @@ bool IsCRC32TableBuilt();
 // be built.
 std::uint32_t UpdateCRC32(std::uint32_t value, std::span<const std::byte> bytes);
 
-class FileCRC32 {
+class FileCRC32 : public Base {
 public:
     // Computes the CRC-32 of the whole file; when the file can't be opened or a read fails, a line
     // goes to standard output and the text stays empty. Builds the tables when nobody has yet.
     explicit FileCRC32(const std::string& path);
-    virtual ~FileCRC32();
+    ~FileCRC32() override;
 
     FileCRC32(const FileCRC32&) = delete;
     FileCRC32& operator=(const FileCRC32&) = delete;

@@ -1,18 +1,20 @@
 // The MD5 digest (RFC 1321) of a file's content.
 #pragma once
 
+#include "shared/Base.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
-class FileMD5 {
+class FileMD5 : public Base {
 public:
     // Reads the whole file and writes its 16 digest bytes into `digest`. When the file can't be
     // opened or a read fails, a line goes to standard output and `digest` is left untouched.
     FileMD5(const std::string& path, std::span<std::uint8_t, 16> digest);
-    virtual ~FileMD5();
+    ~FileMD5() override;
 
     FileMD5(const FileMD5&) = delete;
     FileMD5& operator=(const FileMD5&) = delete;

@@ -1,17 +1,19 @@
 // What the system tells about the volume of a drive root: its type, network names, label and space.
 #pragma once
 
+#include "shared/Base.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class VolumeInfo {
+class VolumeInfo : public Base {
 public:
     // Runs every query at once and reports the drive type and network names on standard output.
     // No path: only "There is no Root Path to Volume" is reported.
     explicit VolumeInfo(std::optional<std::string_view> rootPath);
-    virtual ~VolumeInfo();
+    ~VolumeInfo() override;
 
     VolumeInfo(const VolumeInfo&) = delete;
     VolumeInfo& operator=(const VolumeInfo&) = delete;

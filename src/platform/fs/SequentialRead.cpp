@@ -1,5 +1,7 @@
 #include "platform/fs/SequentialRead.h"
 
+#include "platform/error/LastError.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,8 +24,10 @@ public:
             const ssize_t got = ::read(fd_, into.data(), into.size());
             if (got >= 0)
                 return static_cast<std::size_t>(got);
-            if (errno != EINTR)
+            if (errno != EINTR) {
+                error::SetLastErrorFromErrno();
                 return std::nullopt;
+            }
         }
     }
 
@@ -34,13 +38,15 @@ private:
 std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
+        error::SetLastErrorFromErrno();
         return nullptr;
+    }
     // A folder opens fine but is not a file to read.
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        errno = EISDIR;
+        error::SetLastError(EISDIR);
         return nullptr;
     }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -1,5 +1,6 @@
 #include "platform/volume/VolumeQuery.h"
 
+#include "platform/error/LastError.h"
 #include "platform/volume/BlockDevice.h"
 #include "platform/volume/MountTable.h"
 
@@ -69,8 +70,10 @@ std::optional<VolumeInformation> QueryVolumeInformation(std::string_view path)
 std::optional<FreeSpace> QueryFreeSpace(std::string_view path)
 {
     struct statvfs st {};
-    if (::statvfs(std::string(path).c_str(), &st) != 0)
+    if (::statvfs(std::string(path).c_str(), &st) != 0) {
+        error::SetLastErrorFromErrno();
         return std::nullopt;
+    }
     const std::uint64_t unit = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
     return FreeSpace{st.f_bavail * unit, st.f_blocks * unit, st.f_bfree * unit};
 }

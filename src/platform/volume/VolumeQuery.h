@@ -31,7 +31,7 @@ struct FreeSpace {
     std::uint64_t totalFree = 0;
 };
 
-// From statvfs; nothing when it fails (errno tells why).
+// From statvfs; nothing (with the last error set) when it fails.
 std::optional<FreeSpace> QueryFreeSpace(std::string_view path);
 
 // The serial number a uuid text stands for: its first eight hexadecimal digits ("1234-ABCD" gives
