@@ -1,0 +1,45 @@
+// What a folder listing tells about one entry: attribute bits, the three times, size and name.
+// Each record costs one statx of the entry (two for a symbolic link: the link, then its target).
+#pragma once
+
+#include "platform/time/FileTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::fs {
+
+// Attribute bits, numbered as the program stores them. On this host read-only is the owner's
+// write bit clear and hidden a leading dot; archive, system and compressed are never set.
+inline constexpr std::uint32_t AttributeReadOnly = 0x01;
+inline constexpr std::uint32_t AttributeHidden = 0x02;
+inline constexpr std::uint32_t AttributeSystem = 0x04;
+inline constexpr std::uint32_t AttributeDirectory = 0x10;
+inline constexpr std::uint32_t AttributeArchive = 0x20;
+inline constexpr std::uint32_t AttributeSymbolicLink = 0x400; // the entry is a link; the rest describes its target
+inline constexpr std::uint32_t AttributeCompressed = 0x800;
+
+struct FindRecord
+{
+    std::uint32_t attributes = 0;
+    std::optional<time::FileTime> creationTime; // absent where the file system keeps none
+    time::FileTime lastAccessTime;
+    time::FileTime lastWriteTime;
+    std::uint64_t size = 0; // 0 for a folder
+    std::string name;       // the entry's own name
+    std::string alternateName; // the short name; this host has none, so always empty
+};
+
+// The record of the entry a path names (a link is followed; a dangling link describes the link
+// itself); nothing, with the last error set, when there is no such entry.
+std::optional<FindRecord> FindEntry(std::string_view path);
+
+// The records of a folder's entries, without "." and "..", in the order the folder lists them;
+// nothing, with the last error set, when the folder can't be listed. Entries that vanish while
+// the folder is read are left out.
+std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder);
+
+} // namespace platform::fs

@@ -1,0 +1,106 @@
+#include "platform/fs/FindRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stdfs = std::filesystem;
+using namespace platform::fs;
+
+namespace {
+
+class FindRecordFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = stdfs::temp_directory_path() / ("qdx-find-" + std::to_string(::getpid()) + "-"
+                                                + std::to_string(std::random_device{}()));
+        stdfs::create_directories(root_ / "sub");
+        std::ofstream(root_ / "data.bin", std::ios::binary) << std::string(1234, 'x');
+        std::ofstream(root_ / ".hidden") << "h";
+        stdfs::create_symlink(root_ / "data.bin", root_ / "link");
+        stdfs::create_symlink(root_ / "gone", root_ / "dangling");
+    }
+    void TearDown() override { stdfs::remove_all(root_); }
+
+    std::string Path(const char* name) const { return (root_ / name).string(); }
+
+    stdfs::path root_;
+};
+
+std::uint64_t UnixSecondsOf(platform::time::FileTime time)
+{
+    return (time.ticks - platform::time::UnixEpochTicks) / platform::time::TicksPerSecond;
+}
+
+} // namespace
+
+TEST_F(FindRecordFolder, FileFolderAndLinkRecords)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("data.bin").c_str(), &st), 0);
+    const std::optional<FindRecord> file = FindEntry(Path("data.bin"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->name, "data.bin");
+    EXPECT_EQ(file->size, 1234u);
+    EXPECT_EQ(file->attributes, 0u);
+    EXPECT_EQ(UnixSecondsOf(file->lastWriteTime), static_cast<std::uint64_t>(st.st_mtim.tv_sec));
+    EXPECT_EQ(UnixSecondsOf(file->lastAccessTime), static_cast<std::uint64_t>(st.st_atim.tv_sec));
+    EXPECT_EQ(file->alternateName, "");
+
+    const std::optional<FindRecord> folder = FindEntry(Path("sub") + "/");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->name, "sub");
+    EXPECT_EQ(folder->attributes, AttributeDirectory);
+    EXPECT_EQ(folder->size, 0u);
+
+    const std::optional<FindRecord> link = FindEntry(Path("link"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->name, "link");
+    EXPECT_EQ(link->size, 1234u);
+    EXPECT_EQ(link->attributes, AttributeSymbolicLink);
+
+    const std::optional<FindRecord> dangling = FindEntry(Path("dangling"));
+    ASSERT_TRUE(dangling);
+    EXPECT_EQ(dangling->attributes, AttributeSymbolicLink);
+
+    EXPECT_EQ(FindEntry(Path(".hidden"))->attributes, AttributeHidden);
+    EXPECT_FALSE(FindEntry(Path("missing")));
+    EXPECT_FALSE(FindEntry(""));
+}
+
+TEST_F(FindRecordFolder, ReadOnlyIsTheOwnersWriteBit)
+{
+    ::chmod(Path("data.bin").c_str(), 0444);
+    EXPECT_EQ(FindEntry(Path("data.bin"))->attributes, AttributeReadOnly);
+}
+
+TEST_F(FindRecordFolder, ListingHasEveryEntryOnce)
+{
+    const std::optional<std::vector<FindRecord>> records = ListFolder(root_.string());
+    ASSERT_TRUE(records);
+    std::vector<std::string> names;
+    for (const FindRecord& record : *records)
+        names.push_back(record.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "dangling", "data.bin", "link", "sub"}));
+    const auto link = std::find_if(records->begin(), records->end(), [](const FindRecord& r) { return r.name == "link"; });
+    EXPECT_EQ(link->size, 1234u);
+    EXPECT_EQ(link->attributes, AttributeSymbolicLink);
+    EXPECT_FALSE(ListFolder(Path("missing")));
+}
+
+TEST(FindEntry, CreationTimeWhereTheFileSystemKeepsIt)
+{
+    // tmpfs and ext4 keep a birth time on current kernels; where one is given it is not after the write time.
+    const std::optional<FindRecord> record = FindEntry(stdfs::temp_directory_path().string());
+    ASSERT_TRUE(record);
+    if (record->creationTime) {
+        EXPECT_LE(record->creationTime->ticks, record->lastWriteTime.ticks);
+    }
+}
