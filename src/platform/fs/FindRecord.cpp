@@ -47,18 +47,19 @@ FindRecord RecordOf(const struct statx& st, std::string name, bool isLink)
 }
 
 // One entry relative to a folder descriptor (or the current folder).
-std::optional<FindRecord> StatEntry(int folderFd, const char* path, std::string name, bool knownLink)
+std::optional<FindRecord> StatEntry(int folderFd, const char* path, std::string name, bool knownLink,
+                                    bool followLinks = true)
 {
     struct statx st {};
     bool isLink = knownLink;
-    if (!knownLink) {
+    if (!knownLink || !followLinks) {
         if (::statx(folderFd, path, AT_SYMLINK_NOFOLLOW, WantedFields, &st) != 0) {
             error::SetLastErrorFromErrno();
             return std::nullopt;
         }
         isLink = S_ISLNK(st.stx_mode);
     }
-    if (isLink) {
+    if (isLink && followLinks) {
         struct statx target {};
         if (::statx(folderFd, path, 0, WantedFields, &target) == 0)
             st = target;
@@ -97,6 +98,12 @@ std::optional<FindRecord> FindEntry(std::string_view path)
 
 std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder)
 {
+    return ListFolder(folder, LinkRecords::Target);
+}
+
+std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkRecords links)
+{
+    const bool followLinks = links == LinkRecords::Target;
     const std::unique_ptr<DIR, FolderCloser> listing(::opendir(std::string(folder).c_str()));
     if (!listing) {
         error::SetLastErrorFromErrno();
@@ -108,7 +115,8 @@ std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder)
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        if (std::optional<FindRecord> record = StatEntry(fd, entry->d_name, std::string(name), entry->d_type == DT_LNK))
+        const bool knownLink = entry->d_type == DT_LNK;
+        if (std::optional<FindRecord> record = StatEntry(fd, entry->d_name, std::string(name), knownLink, followLinks))
             records.push_back(std::move(*record));
     }
     return records;

@@ -42,4 +42,9 @@ std::optional<FindRecord> FindEntry(std::string_view path);
 // the folder is read are left out.
 std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder);
 
+// How a listing describes a symbolic link: by its target (as above), or by the link's own entry,
+// one statx each, so that a walk that never follows links sees what the link itself is.
+enum class LinkRecords { Target, OwnEntry };
+std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkRecords links);
+
 } // namespace platform::fs
