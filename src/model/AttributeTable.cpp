@@ -1,15 +1,17 @@
 #include "model/AttributeTable.h"
 
+#include "model/PropertyType.h"
+
 namespace {
 
-// PropertyType codes of the table's Type column.
-constexpr uint32_t Int = 2;
-constexpr uint32_t Long = 4;
-constexpr uint32_t Int64 = 16;
-constexpr uint32_t Text = 128;
-constexpr uint32_t YesNo = 256;
-constexpr uint32_t Date = 512;
-constexpr uint32_t Time = 1024;
+// The table's Type column.
+constexpr uint32_t Int = PropertyType::Int;
+constexpr uint32_t Long = PropertyType::Long;
+constexpr uint32_t Int64 = PropertyType::Int64;
+constexpr uint32_t Text = PropertyType::Text;
+constexpr uint32_t YesNo = PropertyType::YesNo;
+constexpr uint32_t Date = PropertyType::Date;
+constexpr uint32_t Time = PropertyType::Time;
 
 constexpr uint16_t VT_DATE = 7;
 constexpr uint16_t VT_BSTR = 8;
