@@ -3,16 +3,14 @@
 #include "ResourceIds.h"
 #include "app/QtText.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CConfirmDialog::CConfirmDialog(std::string_view caption, std::string_view text, QWidget* owner,
                                std::string_view firstLabel, std::string_view secondLabel)
-    : QDialog(owner)
+    : ButtonOnlyDialog(owner)
 {
     setObjectName(QString::number(IDD_CONFIRM));
     setWindowTitle(caption.empty() ? QString("Dialog") : ToQString(caption));
@@ -42,18 +40,4 @@ CConfirmDialog::CConfirmDialog(std::string_view caption, std::string_view text, 
 int CConfirmDialog::Run()
 {
     return exec() == 1 ? 1 : 0;
-}
-
-void CConfirmDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void CConfirmDialog::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
 }

@@ -1,13 +1,14 @@
 // Dialog 141: a text and two buttons. Only the two buttons end it; Enter chooses the first.
 #pragma once
 
-#include <QDialog>
+#include "app/ButtonOnlyDialog.h"
+
 #include <string_view>
 
 class QLabel;
 class QPushButton;
 
-class CConfirmDialog : public QDialog {
+class CConfirmDialog : public ButtonOnlyDialog {
     Q_OBJECT
 public:
     // Empty texts keep the dialog's own: title "Dialog", buttons "&OK" and "&Cancel".
@@ -16,8 +17,4 @@ public:
 
     // 1 when the first button ended the dialog, 0 when the second did.
     int Run();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,0 +1,18 @@
+// The questions a folder inspection asks in dialogs of the windowed program. The core only knows
+// this interface; the program installs its dialogs, tests a script. Without one nothing is asked.
+#pragma once
+
+#include "shared/UserInterface.h"
+
+class InspectionPrompts {
+public:
+    virtual ~InspectionPrompts() = default;
+    // The "Compute File Digest?" question; it switches the digests off when the user declines.
+    virtual void AskComputeDigest(WindowHandle owner) = 0;
+};
+
+// The installed prompts, or null.
+InspectionPrompts* TheInspectionPrompts();
+
+// Installs `prompts` (not owned; null: none) and returns the ones installed before.
+InspectionPrompts* SetInspectionPrompts(InspectionPrompts* prompts);

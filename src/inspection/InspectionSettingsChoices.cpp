@@ -1,0 +1,3 @@
+#include "inspection/InspectionSettingsChoices.h"
+
+InspectionSettingsChoices LastInspectionSettings;
