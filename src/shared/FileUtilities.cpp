@@ -6,6 +6,7 @@
 #include "platform/fs/Path.h"
 #include "platform/shell/Opener.h"
 #include "platform/shell/Shortcut.h"
+#include "shared/MessageBoxes.h"
 
 #include <cstdlib>
 
@@ -126,7 +127,9 @@ int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile, s
 {
     // A symbolic link carries no description; the link itself is the whole shortcut.
     const std::string link = platform::shell::ShortcutLinkPath(shortcutFile);
-    if (platform::shell::CreateSymbolicLink(target, link) != 0)
+    if (platform::shell::CreateSymbolicLink(target, link) != 0) {
+        ShowStorageError(static_cast<uint32_t>(ShellFailure));
         return ShellFailure;
+    }
     return 0;
 }

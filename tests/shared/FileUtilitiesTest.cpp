@@ -1,6 +1,7 @@
 #include "shared/FileUtilities.h"
 
 #include "platform/shell/Opener.h"
+#include "support/ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,11 @@ TEST_F(FileUtilitiesTree, ShortcutIsASymbolicLinkWithoutLnk)
     // Saving again replaces the old shortcut.
     EXPECT_EQ(CreateShortcut(Path("other"), shortcut, "desc"), 0);
     EXPECT_EQ(fs::read_symlink(link), Path("other"));
+
+    testsupport::ScriptedUserInterface ui;
     EXPECT_LT(CreateShortcut(Path("target.txt"), Path("missing/link.lnk"), "desc"), 0);
+    ASSERT_EQ(ui.TextsOf("box").size(), 1u);
+    EXPECT_EQ(ui.TextsOf("box")[0], "File System or Win32 Error. Check Documentation.");
 }
 
 TEST(FileUtilities, OpenWithShellGoesThroughTheOpener)

@@ -1,5 +1,6 @@
 #include "platform/fs/Entries.h"
 
+#include "platform/error/LastError.h"
 #include "platform/fs/Path.h"
 
 #include <cerrno>
@@ -11,6 +12,14 @@
 namespace platform::fs {
 
 namespace {
+
+// The errno code of a failed call, also kept as the thread's last error.
+int Failed()
+{
+    const int code = errno;
+    platform::error::SetLastError(code);
+    return code;
+}
 
 bool StatOf(const std::string& path, struct stat& st, bool follow)
 {
@@ -81,14 +90,14 @@ bool IsOwnerReadOnly(std::string_view path)
 int MakeFolder(std::string_view path)
 {
     const std::string p(path);
-    return ::mkdir(p.c_str(), 0777) == 0 ? 0 : errno;
+    return ::mkdir(p.c_str(), 0777) == 0 ? 0 : Failed();
 }
 
 int MoveEntry(std::string_view source, std::string_view target)
 {
     const std::string from(source);
     const std::string to(target);
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : Failed();
 }
 
 bool CanCreateFileIn(std::string_view folder, std::string_view probeName)

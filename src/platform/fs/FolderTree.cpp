@@ -1,5 +1,7 @@
 #include "platform/fs/FolderTree.h"
 
+#include "platform/error/LastError.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -107,7 +109,10 @@ int RemoveFolderTree(std::string_view folder, TreeDeleteMode mode)
 {
     if (folder.empty())
         return ENOENT;
-    return RemoveAt(AT_FDCWD, std::string(folder).c_str(), mode);
+    const int error = RemoveAt(AT_FDCWD, std::string(folder).c_str(), mode);
+    if (error != 0)
+        platform::error::SetLastError(error);
+    return error;
 }
 
 } // namespace platform::fs

@@ -1,0 +1,215 @@
+#include "app/settings/Anchor.h"
+
+#include "app/settings/KnownExtensions.h"
+#include "app/settings/Parser.h"
+#include "app/settings/RegistryExtensions.h"
+#include "model/ExportMaster.h"
+#include "platform/fs/Path.h"
+#include "platform/sync/NamedMutex.h"
+#include "shared/Exception.h"
+#include "shared/ExceptionLog.h"
+#include "shared/UserInterface.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+Anchor* TheAnchor = nullptr;
+
+namespace {
+
+using platform::fs::JoinPath;
+using platform::fs::WithTrailingSeparator;
+
+std::string Given(std::optional<std::string_view> value, std::string_view fallback)
+{
+    return std::string(value ? *value : fallback);
+}
+
+std::string CurrentDirectory()
+{
+    std::error_code error;
+    const auto current = std::filesystem::current_path(error);
+    return error ? std::string(1, platform::fs::PathSeparator) : current.string();
+}
+
+std::string ProgramPath()
+{
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
+}
+
+} // namespace
+
+Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std::string_view>,
+               std::optional<std::string_view> root, std::optional<std::string_view> home,
+               std::optional<std::string_view> work, std::optional<std::string_view> exportFileName,
+               std::optional<std::string_view> importFileName, std::optional<std::string_view> folderViewPageName,
+               std::optional<std::string_view> debugFileName, std::optional<std::string_view> exceptionLogName,
+               std::optional<std::string_view> helpFileName)
+{
+    TheAnchor = this;
+    try {
+        FindApplicationFolder();
+        EmptyExceptionLog(exceptionLogName);
+        // A name that is a full path is used as it is; a plain name lives in the application folder.
+        const std::string setupName = Given(setupFileName, "Setup.isf");
+        SetupFilePath = !setupName.empty() && setupName.front() == platform::fs::PathSeparator
+                            ? setupName
+                            : JoinPath(ApplicationFolder, setupName);
+        ExportFileName = Given(exportFileName, "");
+        ImportFileName = Given(importFileName, "");
+        DebugFileName = Given(debugFileName, "");
+        HelpFileName = Given(helpFileName, "");
+        ResolveFolders(root, home, work);
+        FolderViewPagePath = WorkFolder + Given(folderViewPageName, "");
+        ExportMaster = std::make_unique<::ExportMaster>();
+        FillKnownExtensions();
+        SetPrintAndFontDefaults();
+        ReadSetupFile();
+        CurrentFolder = RootFolder;
+        TaskMutex = std::make_unique<platform::sync::NamedMutex>(platform::sync::DefaultLockFolder(), "TaskMutex");
+        if (!TaskMutex->IsValid())
+            throw Exception("Cannot create Mutext ", ExceptionSeverity::Fatal, "Anchor", 260);
+    } catch (...) {
+        // No half-built Anchor stays reachable.
+        ClearExceptionLogPath();
+        TheAnchor = nullptr;
+        throw;
+    }
+    ConstructionFinished = true;
+}
+
+Anchor::~Anchor()
+{
+    if (SetupFileRead || ConstructionFinished) {
+        try {
+            SaveSetupFile();
+        } catch (const Exception&) {
+            // Already in the exception log; the program is ending.
+        }
+    }
+    ClearExceptionLogPath();
+    if (TheAnchor == this)
+        TheAnchor = nullptr;
+}
+
+void Anchor::FindApplicationFolder()
+{
+    const std::string current = CurrentDirectory();
+    ApplicationFolder = ApplicationFolderOf(ProgramPath(), current);
+    ReportMessage("Location for Quiddex Application = \n\t" + WithTrailingSeparator(current), "Anchor", 330);
+}
+
+void Anchor::EmptyExceptionLog(std::optional<std::string_view> name)
+{
+    ExceptionLogName = Given(name, "ExceptionLog.txt");
+    ExceptionLogPath = JoinPath(ApplicationFolder, ExceptionLogName);
+    if (std::FILE* log = std::fopen(ExceptionLogPath.c_str(), "w"))
+        std::fclose(log);
+    SetExceptionLogPath(ExceptionLogPath);
+}
+
+void Anchor::ResolveFolders(std::optional<std::string_view> root, std::optional<std::string_view> home,
+                            std::optional<std::string_view> work)
+{
+    if (home)
+        HomeFolder = WithTrailingSeparator(ResolveFolderPath(*home));
+    SetExportFileName(std::nullopt);
+    SetHelpFileName(std::nullopt);
+    if (root)
+        RootFolder = ResolveFolderPath(*root);
+    if (work)
+        WorkFolder = WithTrailingSeparator(ResolveFolderPath(*work));
+    SetExportFileName(std::nullopt);
+    SetHelpFileName(std::nullopt);
+}
+
+void Anchor::FillKnownExtensions()
+{
+    ::FillKnownExtensions(KnownExtensions, RegistryExtensionKeys());
+}
+
+void Anchor::SetPrintAndFontDefaults()
+{
+    PageSetup = PageSetupRecord{};
+    WordFont = FontChoice{};
+    WordFont.Font.FaceName = "Arial";
+    WordFont.Colour = RgbColour(255, 0, 0);
+    WordFont.PointSize = 100;
+    XmlHeaderColourA.Colour = RgbColour(144, 144, 255);
+    XmlHeaderColourB.Colour = RgbColour(192, 192, 255);
+    XmlFont = FontChoice{};
+    XmlFont.Font.FaceName = "Times New Roman";
+    XmlFont.Colour = 0;
+    XmlFont.PointSize = 120;
+}
+
+void Anchor::ReadSetupFile()
+{
+    try {
+        Parser parser;
+        if (parser.Load(SetupFilePath))
+            SetupFileRead = true;
+        parser.Dispatch();
+    } catch (const Exception&) {
+        // The settings read so far stay.
+    }
+}
+
+void Anchor::SetExportFileName(std::optional<std::string_view> name)
+{
+    if (name)
+        ExportFileName = *name;
+    ExportDataPath = HomeFolder + "Export" + platform::fs::PathSeparator + ExportFileName;
+}
+
+void Anchor::SetHelpFileName(std::optional<std::string_view> name)
+{
+    if (name)
+        HelpFileName = *name;
+    HelpPath = HomeFolder + "Help" + platform::fs::PathSeparator + HelpFileName;
+}
+
+void Anchor::SetVolumeLabel(std::optional<std::string_view> label)
+{
+    VolumeLabel.reset();
+    if (label)
+        VolumeLabel = std::string(*label);
+}
+
+void Anchor::AppendKnownExtension(KnownExtension extension)
+{
+    KnownExtensions.push_back(std::move(extension));
+}
+
+bool Anchor::IsKnownExtension(std::string_view extension) const
+{
+    return HoldsExtension(KnownExtensions, extension);
+}
+
+void Anchor::AppendPrintField(PrintField field)
+{
+    PrintFields.push_back(std::move(field));
+}
+
+void Anchor::ClearPrintFields()
+{
+    PrintFields.clear();
+}
+
+void Anchor::WriteExtensionFilter(std::FILE* stream, std::string_view prefix)
+{
+    if (!stream)
+        return;
+    const std::string head(prefix);
+    auto& list = ChosenExtensions;
+    if (list.Extensions.empty()) {
+        std::fprintf(stream, "%s\" \"", head.c_str());
+        return;
+    }
+    for (list.ReadCursor = static_cast<int32_t>(list.Extensions.size()); list.ReadCursor > 0; --list.ReadCursor)
+        std::fprintf(stream, "%s\"%s\"", head.c_str(), list.Extensions[list.ReadCursor - 1].c_str());
+}

@@ -1,0 +1,65 @@
+// Reads a setup file into the Anchor: splits the restored text into tag/value entries, then hands
+// each entry to the callback of its tag in SetupTagTable.
+#pragma once
+
+#include "shared/Base.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Anchor;
+class Parser;
+
+// The callback of a tag: takes the value, validates it and sets the Anchor's fields.
+using SetupCallback = void (*)(Parser& parser, std::string_view value);
+
+struct SetupTag {
+    static constexpr std::size_t MaxLength = 51;
+    std::string_view Tag;
+    SetupCallback Callback;
+};
+
+struct SetupLine {
+    static constexpr std::size_t MaxTagLength = 49;
+    static constexpr std::size_t MaxValueLength = 511;
+    std::string Tag;
+    std::string Value;
+};
+
+inline constexpr std::size_t SetupTagCount = 88;
+extern const std::array<SetupTag, SetupTagCount> SetupTagTable;
+
+// Set to 1 before each callback; a callback clears it to reject its value.
+extern bool ParserArgumentValid;
+
+class Parser : public Base {
+public:
+    static constexpr std::size_t MaxLines = 1024;
+
+    // Works on TheAnchor; clears its SetupDump flag.
+    Parser();
+    explicit Parser(Anchor& anchor);
+
+    // Fills the line store from the setup file; 1 when it was read (even partly), 0 when not.
+    int32_t Load(std::string_view path);
+    // Fills the line store from a restored text, read by its length up to its terminator.
+    void ReadText(std::string_view text);
+    // Applies the entries in file order; 1 when all were handled or an Exception ended the run,
+    // 0 when a callback rejected a value (the rest is then not applied).
+    int32_t Dispatch();
+
+    Anchor& Target() { return anchor_; }
+    const std::vector<SetupLine>& Lines() const { return lines_; }
+    // The file's print columns replace the held ones (so a second load adds none twice).
+    bool PrintFieldsReplaced = false;
+
+private:
+    void ValidateAfterDispatch();
+
+    Anchor& anchor_;
+    std::vector<SetupTag> table_;
+    std::vector<SetupLine> lines_;
+};

@@ -1,0 +1,178 @@
+#include "AnchorFixture.h"
+
+#include "app/settings/Parser.h"
+#include "app/settings/SetupFile.h"
+
+#include <fstream>
+#include <set>
+
+using namespace std::string_literals;
+
+class ParserTest : public AnchorTest {
+protected:
+    void SetUp() override
+    {
+        AnchorTest::SetUp();
+        anchor = MakeAnchor();
+        ui.Clear();
+    }
+    int32_t Apply(const std::string& text)
+    {
+        Parser parser(*anchor);
+        parser.ReadText(text);
+        return parser.Dispatch();
+    }
+};
+
+TEST_F(ParserTest, TableHoldsEightyEightDistinctTags)
+{
+    std::set<std::string_view> tags;
+    for (const SetupTag& tag : SetupTagTable) {
+        EXPECT_TRUE(tags.insert(tag.Tag).second) << tag.Tag;
+        EXPECT_LE(tag.Tag.size(), SetupTag::MaxLength);
+        EXPECT_NE(tag.Callback, nullptr);
+    }
+    EXPECT_EQ(tags.size(), 88u);
+}
+
+TEST_F(ParserTest, FirstRejectedEntryStopsTheRestWithOneReport)
+{
+    EXPECT_EQ(Apply("$INSPECTION_ID=3;\n$TRAVERSAL_MODE=simple;\n$INSPECTION_ID=9;\n"), 0);
+    EXPECT_EQ(anchor->InspectionId, 3);
+    EXPECT_EQ(anchor->TraversalMode, 2);
+    EXPECT_EQ(ui.TextsOf("error"), std::vector<std::string>{"$TRAVERSAL_MODE=simple : Invalid command argument"});
+    ASSERT_FALSE(ui.Shown().empty());
+    EXPECT_EQ(ui.Shown().back().caption, "Parser");
+}
+
+TEST_F(ParserTest, RejectingAndLenientTags)
+{
+    struct Case { const char* entry; int32_t result; };
+    const Case rejected[] = {
+        {"$EXECUTION_MODE=FAST;\n", 0}, {"$ACCESS_RIGHT=append;\n", 0}, {"$DB_VIEW_OPT=MAYBE;\n", 0},
+        {"$SHOW_PARAM_SHEET=on;\n", 0}, {"$EXTRACT_PDF=1;\n", 0},       {"$ROOT_FOLDER=/no/such;\n", 0},
+        {"$ROOT_FOLDER=.;\n", 0},
+    };
+    for (const Case& c : rejected)
+        EXPECT_EQ(Apply(c.entry), c.result) << c.entry;
+
+    ui.Clear();
+    EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=false;\n$ALL_FILE_CHECKED=YES;\n$traversal_mode=SIMPLE;\n"
+                    "$LOCATION_OPT=NOWHERE;\n$DEBUG=MAYBE;\n$DB_LINK_OPT=x;\n$INSPECTION_ID=12abc;\n"),
+              1);
+    EXPECT_FALSE(anchor->OutlookShowTip);
+    EXPECT_FALSE(anchor->AllFilesChecked);
+    EXPECT_EQ(anchor->TraversalMode, 2);
+    EXPECT_EQ(anchor->LocationOption, 0);
+    EXPECT_EQ(anchor->InspectionId, 12);
+    EXPECT_TRUE(ui.TextsOf("error").empty());
+}
+
+TEST_F(ParserTest, ReportsThatDoNotStopTheDispatch)
+{
+    EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=perhaps;\n$HOME_FOLDER=" + Folder("Work") +
+                    ";\n$FL_FILTER_OPT=7;\n$INSPECTION_ID=4;\n"),
+              1);
+    // Without its trailing separator the value loses its last character in the existence test.
+    EXPECT_EQ(anchor->HomeFolder, Folder("Home") + "/");
+    EXPECT_EQ(anchor->FileNameFilterMode, 0);
+    EXPECT_EQ(anchor->InspectionId, 4);
+    EXPECT_EQ(ui.TextsOf("error"), (std::vector<std::string>{"Wrong OutlookShowTip option", "Invalid HOME folder",
+                                                             "Invalid File Name Filter Option"}));
+}
+
+TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)
+{
+    Parser parser(*anchor);
+    parser.ReadText("$ROOT_FOLDER=" + temp.Path() + ";trailing text\n BLANK=x;\n$A=1;\n$B=2"s);
+    ASSERT_EQ(parser.Lines().size(), 3u);
+    EXPECT_EQ(parser.Lines()[0].Value, temp.Path());
+    EXPECT_EQ(parser.Lines()[1].Tag, " BLANK");
+    EXPECT_EQ(parser.Lines()[2].Tag, "$A");
+
+    // The text ends at its terminator, and nothing past the given length is read.
+    Parser bounded(*anchor);
+    bounded.ReadText(std::string_view("$A=1;\n$B=2;\n", 8));
+    EXPECT_EQ(bounded.Lines().size(), 1u);
+    Parser terminated(*anchor);
+    terminated.ReadText("$A=1;\n\0$B=2;\n"s);
+    EXPECT_EQ(terminated.Lines().size(), 1u);
+
+    EXPECT_EQ(Apply("$CUST_HEADER=a;b;\n"), 1);
+    EXPECT_EQ(anchor->CustomHeader, "a");
+}
+
+TEST_F(ParserTest, LineStoreHoldsAtMostTheFirst1024Entries)
+{
+    std::string text;
+    for (int i = 1; i <= 1030; ++i)
+        text += "$INSPECTION_ID=" + std::to_string(i) + ";\n";
+    Parser parser(*anchor);
+    parser.ReadText(text);
+    EXPECT_EQ(parser.Lines().size(), 1024u);
+    parser.Dispatch();
+    EXPECT_EQ(anchor->InspectionId, 1024);
+}
+
+TEST_F(ParserTest, TheExtensionAfterTheLastRoomEndsTheDispatch)
+{
+    anchor->ChosenExtensions.Extensions.assign(1023, ".x");
+    EXPECT_EQ(Apply("$FILE_EXT=.last;\n$FILE_EXT=.over;\n$INSPECTION_ID=8;\n"), 1);
+    EXPECT_EQ(anchor->ChosenExtensions.Extensions.size(), 1024u);
+    EXPECT_EQ(anchor->ChosenExtensions.Extensions.back(), ".last");
+    EXPECT_EQ(anchor->InspectionId, 0);
+}
+
+TEST_F(ParserTest, SettingsFilesReachOnlyTheProgramsOwnFolders)
+{
+    // Help opens only a file inside Home's Help folder.
+    EXPECT_EQ(Apply("$HELP_FILE=../../etc/passwd;\n"), 0);
+    EXPECT_EQ(anchor->HelpPath, Folder("Home") + "/Help/Quiddex.hlp");
+    EXPECT_EQ(Apply("$HELP_FILE=Manual.htm;\n"), 1);
+    EXPECT_EQ(anchor->HelpPath, Folder("Home") + "/Help/Manual.htm");
+
+    // The debug report stays in Home's Debug folder, which only a valid name creates.
+    EXPECT_EQ(Apply("$DEBUG_FILE=../outside.txt;\n"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Folder("Home") + "/Debug"));
+    EXPECT_EQ(Apply("$DEBUG_FILE=Report.txt;\n"), 1);
+    EXPECT_EQ(anchor->DebugPath, Folder("Home") + "/Debug/Report.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(Folder("Home") + "/Debug"));
+
+    // The export workbook is tested (and so opened) only inside Work or Home.
+    std::ofstream(temp.File("outside.xlsx")) << "x";
+    EXPECT_EQ(Apply("$EXPORT_FILE=" + temp.File("outside.xlsx") + ";\n"), 0);
+    EXPECT_EQ(Apply("$EXPORT_FILE=" + Folder("Work") + "/../outside.xlsx;\n"), 0);
+    EXPECT_FALSE(anchor->UserExportFile.has_value());
+    EXPECT_EQ(Apply("$EXPORT_FILE=Book.xlsx;\n"), 1);
+    EXPECT_EQ(anchor->UserExportFile, Folder("Work") + "/Book.xlsx");
+    EXPECT_EQ(Apply("$EXPORT_FILE=" + Folder("Home") + "/Export/Book.xlsx;\n"), 0); // no such folder
+}
+
+TEST_F(ParserTest, ExportWorkbookInUseOrReadOnlyIsRejected)
+{
+    const std::string book = Folder("Work") + "/Book.xlsx";
+    std::ofstream(book) << "x";
+    {
+        std::ifstream holder(book);
+        EXPECT_EQ(Apply("$EXPORT_FILE=Book.xlsx;\n"), 0);
+    }
+    std::filesystem::permissions(book, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_EQ(Apply("$EXPORT_FILE=Book.xlsx;\n"), 0);
+    EXPECT_FALSE(anchor->UserExportFile.has_value());
+}
+
+TEST_F(ParserTest, LoadOfAMissingOrUnreadableFileGivesZero)
+{
+    Parser parser(*anchor);
+    EXPECT_EQ(parser.Load(temp.File("none.isf")), 0);
+    std::ofstream(temp.File("odd.isf")) << "\x04\x20\x01";
+    EXPECT_EQ(parser.Load(temp.File("odd.isf")), 1);
+    EXPECT_TRUE(parser.Lines().empty());
+}
+
+TEST_F(ParserTest, ConstructionClearsTheDumpSwitch)
+{
+    anchor->SetupDump = true;
+    Parser parser(*anchor);
+    EXPECT_FALSE(anchor->SetupDump);
+}
