@@ -1,0 +1,38 @@
+// What the metadata editor needs of one kind of media file: reading its attributes, deciding what
+// may be stored, and writing the changes into a copy of the file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/Attribute.h"
+
+namespace platform::media::detail {
+
+struct Entry {
+    Attribute attribute;
+    int position = -1;         // place among the file's attributes of this name; -1 for new ones
+    bool contentField = false; // held by the fixed title/author/copyright/description/rating fields
+    bool changed = false;
+};
+
+class Container {
+public:
+    virtual ~Container() = default;
+
+    // The file's attributes, the header facts first. Throws MediaError.
+    virtual std::vector<Entry> Read(const std::string& path) const = 0;
+    // The value as the file will hold it; throws MediaError when the entry cannot take it.
+    virtual AttributeValue Accept(const Entry& entry, AttributeValue value) const = 0;
+    // Writes the changed and new entries into `path`, a copy of the file that was read.
+    virtual void Write(const std::string& path, const std::vector<Entry>& entries) const = 0;
+};
+
+// The container for the file's content: ASF (wma, wmv, asf) or MPEG audio (mp3). Throws MediaError.
+std::unique_ptr<Container> ContainerFor(const std::string& path);
+
+std::unique_ptr<Container> MakeAsfContainer();
+std::unique_ptr<Container> MakeMp3Container();
+
+} // namespace platform::media::detail

@@ -1,0 +1,129 @@
+#include "platform/media/MetadataEditor.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "platform/fs/ReplacementFile.h"
+#include "platform/media/Container.h"
+#include "platform/media/MediaError.h"
+
+namespace platform::media {
+
+struct MetadataEditor::State {
+    std::string path;
+    std::unique_ptr<detail::Container> container;
+    std::vector<detail::Entry> entries;
+};
+
+namespace {
+
+constexpr size_t MaxAttributes = std::numeric_limits<uint16_t>::max();
+
+} // namespace
+
+MetadataEditor::MetadataEditor() = default;
+MetadataEditor::~MetadataEditor() = default;
+
+void MetadataEditor::Open(std::string_view path)
+{
+    Close();
+    auto state = std::make_unique<State>();
+    state->path = std::string(path);
+    try {
+        state->container = detail::ContainerFor(state->path);
+        state->entries = state->container->Read(state->path);
+    } catch (const MediaError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw MediaError("Cannot read " + state->path + ": " + e.what());
+    }
+    if (state->entries.size() > MaxAttributes)
+        throw MediaError("The file " + state->path + " holds too many attributes");
+    state_ = std::move(state);
+}
+
+bool MetadataEditor::IsOpen() const
+{
+    return state_ != nullptr;
+}
+
+void MetadataEditor::Close()
+{
+    state_.reset();
+}
+
+void MetadataEditor::Flush()
+{
+    const std::vector<detail::Entry>& entries = Entries();
+    const bool changed = std::any_of(entries.begin(), entries.end(), [](const detail::Entry& e) { return e.changed; });
+    if (changed) {
+        try {
+            platform::fs::ReplacementFile out(state_->path);
+            std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
+                                       std::filesystem::copy_options::overwrite_existing);
+            state_->container->Write(out.TempPath(), entries);
+            state_->container->Read(out.TempPath()); // what was written must read back
+            out.Commit();
+        } catch (const MediaError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw MediaError("Cannot write " + state_->path + ": " + e.what());
+        }
+    }
+    Close();
+}
+
+const std::vector<detail::Entry>& MetadataEditor::Entries() const
+{
+    if (!state_)
+        throw MediaError("No media file is open");
+    return state_->entries;
+}
+
+uint16_t MetadataEditor::GetAttributeCount() const
+{
+    return static_cast<uint16_t>(Entries().size());
+}
+
+const Attribute& MetadataEditor::GetAttributeByIndex(uint16_t index) const
+{
+    const auto& entries = Entries();
+    if (index >= entries.size())
+        throw MediaError("No attribute at index " + std::to_string(index));
+    return entries[index].attribute;
+}
+
+std::vector<uint16_t> MetadataEditor::GetAttributeIndices(std::string_view name) const
+{
+    const auto& entries = Entries();
+    std::vector<uint16_t> indices;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].attribute.name == name)
+            indices.push_back(static_cast<uint16_t>(i));
+    return indices;
+}
+
+void MetadataEditor::ModifyAttribute(uint16_t index, AttributeValue value)
+{
+    GetAttributeByIndex(index);
+    detail::Entry& entry = state_->entries[index];
+    entry.attribute.value = state_->container->Accept(entry, std::move(value));
+    entry.changed = true;
+}
+
+uint16_t MetadataEditor::AddAttribute(std::string_view name, AttributeValue value, uint16_t language)
+{
+    Entries(); // an editor must be open
+    std::vector<detail::Entry>& entries = state_->entries;
+    if (name.empty())
+        throw MediaError("An attribute needs a name");
+    if (entries.size() >= MaxAttributes)
+        throw MediaError("The file " + state_->path + " cannot hold more attributes");
+    detail::Entry entry{Attribute{std::string(name), language, {}, false}, -1, false, true};
+    entry.attribute.value = state_->container->Accept(entry, std::move(value));
+    entries.push_back(std::move(entry));
+    return static_cast<uint16_t>(entries.size() - 1);
+}
+
+} // namespace platform::media

@@ -1,0 +1,208 @@
+// MPEG audio files (mp3): the ID3v2 frames under their player names, the header facts from TagLib's
+// audio properties.
+#include <filesystem>
+#include <set>
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/mpegproperties.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/urllinkframe.h>
+
+#include "platform/media/Container.h"
+#include "platform/media/HeaderFacts.h"
+#include "platform/media/Id3Names.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/TagText.h"
+
+namespace platform::media::detail {
+
+namespace {
+
+using TagLib::ID3v2::Frame;
+
+std::string FrameId(const Frame& frame)
+{
+    const TagLib::ByteVector id = frame.frameID();
+    return std::string(id.data(), id.size());
+}
+
+// The player's name of a frame, or empty for frames that have none.
+std::string NameOf(const Frame& frame)
+{
+    const std::string id = FrameId(frame);
+    if (id == "TXXX")
+        return ToUtf8(static_cast<const TagLib::ID3v2::UserTextIdentificationFrame&>(frame).description());
+    if (id == "COMM" && !static_cast<const TagLib::ID3v2::CommentsFrame&>(frame).description().isEmpty())
+        return {};
+    if (id == "USLT" && !static_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame&>(frame).description().isEmpty())
+        return {};
+    return std::string(PlayerNameOfFrame(id));
+}
+
+AttributeValue ValueOf(const Frame& frame)
+{
+    const std::string id = FrameId(frame);
+    if (id == "APIC") {
+        const TagLib::ByteVector data = static_cast<const TagLib::ID3v2::AttachedPictureFrame&>(frame).picture();
+        return std::vector<uint8_t>(data.begin(), data.end());
+    }
+    if (id == "TXXX") {
+        TagLib::StringList values = static_cast<const TagLib::ID3v2::UserTextIdentificationFrame&>(frame).fieldList();
+        if (!values.isEmpty())
+            values.erase(values.begin()); // the description
+        return ToUtf8(values.toString("/"));
+    }
+    return ToUtf8(frame.toString());
+}
+
+// Frames an ID3v2.3 tag does not have (TagLib drops them when it writes one).
+bool IsNewInVersion4(const std::string& id)
+{
+    static const std::set<std::string> ids = {"TMOO", "TSST", "TSOA", "TSOP", "TSOT", "TPRO", "TDRL", "TDTG"};
+    return ids.count(id) != 0;
+}
+
+std::unique_ptr<Frame> FrameFor(const std::string& name, const std::string& value, unsigned version)
+{
+    const TagLib::String::Type encoding = version == 4 ? TagLib::String::UTF8 : TagLib::String::UTF16;
+    std::string id(FrameOfPlayerName(name));
+    if (version < 4 && IsNewInVersion4(id))
+        id.clear();
+    const TagLib::String text = FromUtf8(value);
+    if (id.empty()) {
+        auto frame = std::make_unique<TagLib::ID3v2::UserTextIdentificationFrame>(encoding);
+        frame->setDescription(FromUtf8(name));
+        frame->setText(text);
+        return frame;
+    }
+    if (id == "COMM") {
+        auto frame = std::make_unique<TagLib::ID3v2::CommentsFrame>(encoding);
+        frame->setLanguage("eng");
+        frame->setText(text);
+        return frame;
+    }
+    if (id == "USLT") {
+        auto frame = std::make_unique<TagLib::ID3v2::UnsynchronizedLyricsFrame>(encoding);
+        frame->setLanguage("eng");
+        frame->setText(text);
+        return frame;
+    }
+    if (id[0] == 'W') {
+        auto frame = std::make_unique<TagLib::ID3v2::UrlLinkFrame>(TagLib::ByteVector(id.c_str(), 4));
+        frame->setUrl(text);
+        return frame;
+    }
+    auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(TagLib::ByteVector(id.c_str(), 4), encoding);
+    frame->setText(text);
+    return frame;
+}
+
+class OpenedMp3 {
+public:
+    explicit OpenedMp3(const std::string& path) : file_(path.c_str(), true)
+    {
+        if (!file_.isValid() || !file_.audioProperties() || file_.firstFrameOffset() < 0)
+            throw MediaError("Not a readable MPEG audio file: " + path);
+    }
+    TagLib::MPEG::File& File() { return file_; }
+
+private:
+    TagLib::MPEG::File file_;
+};
+
+class Mp3Container : public Container {
+public:
+    std::vector<Entry> Read(const std::string& path) const override
+    {
+        OpenedMp3 mp3(path);
+        std::vector<Entry> stored;
+        if (TagLib::ID3v2::Tag* tag = mp3.File().ID3v2Tag(false)) {
+            for (const Frame* frame : tag->frameList()) {
+                const std::string name = NameOf(*frame);
+                if (!name.empty())
+                    stored.push_back(Entry{Attribute{name, 0, ValueOf(*frame), false}, 0, false, false});
+            }
+        }
+        AudioFacts audio;
+        const TagLib::MPEG::Properties& properties = *mp3.File().audioProperties();
+        audio.durationMs = static_cast<uint64_t>(std::max(0, properties.lengthInMilliseconds()));
+        audio.bitrateKbps = static_cast<uint32_t>(std::max(0, properties.bitrate()));
+        std::error_code ec;
+        audio.fileSize = std::filesystem::file_size(path, ec);
+        audio.hasAttachedImages = std::any_of(stored.begin(), stored.end(),
+                                              [](const Entry& e) { return e.attribute.name == "WM/Picture"; });
+        std::vector<Entry> entries;
+        for (Attribute& fact : AudioFileFacts(audio))
+            entries.push_back(Entry{std::move(fact), -1, false, false});
+        entries.insert(entries.end(), std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
+        return entries;
+    }
+
+    // ID3v2 frames hold texts: numbers are written in decimal.
+    AttributeValue Accept(const Entry& entry, AttributeValue value) const override
+    {
+        if (entry.attribute.readOnly || entry.attribute.name == "WM/Picture")
+            throw MediaError("The attribute " + entry.attribute.name + " cannot be changed");
+        return std::visit(
+            [&](const auto& v) -> AttributeValue {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return v;
+                else if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, uint64_t> ||
+                                   std::is_same_v<T, uint16_t>)
+                    return std::to_string(v);
+                else
+                    throw MediaError("The attribute " + entry.attribute.name + " of an MPEG file holds text only");
+            },
+            value);
+    }
+
+    void Write(const std::string& path, const std::vector<Entry>& entries) const override
+    {
+        OpenedMp3 mp3(path);
+        const bool hadTag = mp3.File().hasID3v2Tag();
+        TagLib::ID3v2::Tag& tag = *mp3.File().ID3v2Tag(true);
+        // Keep the tag's version, so that no other frame changes its form.
+        const unsigned version = hadTag ? tag.header()->majorVersion() : 4;
+        std::set<std::string> names;
+        for (const Entry& e : entries)
+            if (e.changed)
+                names.insert(e.attribute.name);
+        for (const std::string& name : names) {
+            RemoveFramesNamed(tag, name);
+            for (const Entry& e : entries)
+                if (!e.attribute.readOnly && e.attribute.name == name)
+                    tag.addFrame(FrameFor(name, std::get<std::string>(e.attribute.value), version).release());
+        }
+        const auto writeVersion = version == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
+        if (!mp3.File().save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, writeVersion,
+                             TagLib::File::DoNotDuplicate))
+            throw MediaError("Cannot write the ID3v2 tag of " + path);
+    }
+
+private:
+    static void RemoveFramesNamed(TagLib::ID3v2::Tag& tag, const std::string& name)
+    {
+        // Collected first: removing changes the tag's list, and a TagLib copy of it would share its frames.
+        std::vector<Frame*> doomed;
+        for (Frame* frame : tag.frameList())
+            if (NameOf(*frame) == name)
+                doomed.push_back(frame);
+        for (Frame* frame : doomed)
+            tag.removeFrame(frame, true);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Container> MakeMp3Container()
+{
+    return std::make_unique<Mp3Container>();
+}
+
+} // namespace platform::media::detail
