@@ -1,0 +1,101 @@
+// Reading the property sets of documents made by an office suite and by hand gives what
+// exiftool and olefile read in the same files.
+#include <gtest/gtest.h>
+
+#include "StorageTestSupport.h"
+#include "platform/storage/CodePage.h"
+
+namespace {
+
+using namespace platform::storage;
+using namespace storage_test;
+
+class FixtureReading : public testing::TestWithParam<const char*> {};
+
+TEST_P(FixtureReading, SummarySetsMatchOlefile) {
+  const std::string path = FixturePath(GetParam());
+  const auto ours = OurReport(path);
+  const auto theirs = OlefileReport(path);
+  std::size_t compared = 0;
+  for (const auto& [key, value] : theirs) {
+    if (key.starts_with("summary/") || key.starts_with("docsummary/")) {
+      ASSERT_TRUE(ours.contains(key)) << key << " = " << value;
+      EXPECT_EQ(ours.at(key), value) << key;
+      ++compared;
+    }
+  }
+  for (const auto& [key, value] : ours) {
+    if (!key.starts_with("user/")) {
+      EXPECT_TRUE(theirs.contains(key)) << key << " = " << value;
+    }
+  }
+  EXPECT_GE(compared, 3u);
+}
+
+TEST_P(FixtureReading, UserDefinedSetMatchesExiftool) {
+  const std::string path = FixturePath(GetParam());
+  const auto ours = OurReport(path);
+  const auto tags = ExiftoolTags(path);
+  std::size_t compared = 0;
+  for (const auto& [key, value] : ours) {
+    const std::string name = key.substr(5);
+    if (key.starts_with("user/") && name.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos) {
+      ASSERT_TRUE(tags.contains(name)) << name;
+      EXPECT_EQ(tags.at(name), value) << name;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, FixtureReading,
+                         testing::Values("report.doc", "budget.xls", "slides.ppt",
+                                         "cyrillic-cp1251.doc", "version4.doc"));
+
+TEST(FixtureReading, EightBitCodePageTextsComeAsUtf8) {
+  const auto ours = OurReport(FixturePath("cyrillic-cp1251.doc"));
+  EXPECT_EQ(ours.at("summary/2"), "Отчёт за квартал");
+  EXPECT_EQ(ours.at("docsummary/15"), "ООО «Пример»");
+  EXPECT_EQ(ours.at("user/Project"), "Аполлон");
+  // A dictionary name in the code page, which exiftool cannot turn into a tag.
+  EXPECT_EQ(ours.at("user/Проверил"), "Ольга");
+}
+
+TEST(FixtureReading, ValuesKeepTheTypeStoredInTheFile) {
+  OpenedSets opened = OpenSets(FixturePath("cyrillic-cp1251.doc"), STGM_SHARE_EXCLUSIVE);
+  std::unique_ptr<IPropertyStorage> set;
+  ASSERT_EQ(opened.sets->Open(FMTID_UserDefinedProperties, STGM_SHARE_EXCLUSIVE, set), S_OK);
+  const PROPVARIANT small = ReadOne(*set, PROPSPEC::ByName(u"small"));
+  EXPECT_EQ(small.GetI2(), std::optional<std::int16_t>(-7));
+  EXPECT_FALSE(small.GetI4());
+  EXPECT_EQ(small.GetLPSTR(), nullptr);
+  EXPECT_EQ(ReadOne(*set, PROPSPEC::ByName(u"Big")).GetI8(),
+            std::optional<std::int64_t>(std::int64_t{1} << 40));
+  ASSERT_NE(ReadOne(*set, PROPSPEC::ByName(u"Note")).GetLPWSTR(), nullptr);
+
+  std::unique_ptr<IPropertyStorage> docSummary;
+  ASSERT_EQ(opened.sets->Open(FMTID_DocSummaryInformation, STGM_SHARE_EXCLUSIVE, docSummary), S_OK);
+  // Heading pairs are a vector of variants: known by type, not decoded.
+  EXPECT_EQ(ReadOne(*docSummary, PROPSPEC::ById(12)).vt(), VT_VECTOR | VT_VARIANT);
+}
+
+TEST(FixtureReading, AbsentPropertiesReadEmptyAndAbsentSetsAreNotFound) {
+  OpenedSets opened = OpenSets(FixturePath("version4.doc"), STGM_SHARE_EXCLUSIVE);
+  std::unique_ptr<IPropertyStorage> set;
+  ASSERT_EQ(opened.sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), S_OK);
+  std::array<PROPSPEC, 2> specs{PROPSPEC::ById(3), PROPSPEC::ById(2)};
+  std::array<PROPVARIANT, 2> values;
+  EXPECT_EQ(set->ReadMultiple(specs, values), S_OK);
+  EXPECT_EQ(values[0].vt(), VT_EMPTY);
+  EXPECT_EQ(*values[1].GetLPSTR(), "Version four");
+  std::array<PROPSPEC, 1> missing{PROPSPEC::ById(3)};
+  EXPECT_EQ(set->ReadMultiple(missing, std::span(values).first(1)), S_FALSE);
+
+  OpenedSets plain = OpenSets(FixturePath("no-property-sets.doc"), STGM_SHARE_EXCLUSIVE);
+  EXPECT_EQ(plain.sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set),
+            STG_E_FILENOTFOUND);
+  EXPECT_EQ(set, nullptr);
+}
+
+} // namespace
