@@ -51,6 +51,8 @@ StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mo
 
 // A set that cannot be read is refused rather than replaced: what it held may still be
 // recovered by other tools, and a new set over it would lose it for good.
+// New sets keep their strings in UTF-8 (code page 65001), as the office suites' own files do,
+// whatever the flags say: readers such as exiftool take no names from a Unicode (1200) set.
 StatusCode CompoundPropertySetStorage::Create(const FMTID& fmtid, const CLSID* /*clsid*/,
                                               std::uint32_t flags, std::uint32_t mode,
                                               std::unique_ptr<IPropertyStorage>& storage) {
@@ -71,7 +73,7 @@ StatusCode CompoundPropertySetStorage::Create(const FMTID& fmtid, const CLSID* /
     if (stream.Find(fmtid) && !(mode & STGM_CREATE)) {
       return STG_E_FILEALREADYEXISTS;
     }
-    stream.Put(PropertySection::Empty(fmtid, (flags & PROPSETFLAG_ANSI) ? CP_UTF8 : CP_WINUNICODE));
+    stream.Put(PropertySection::Empty(fmtid, CP_UTF8));
     file_->WriteStream(*name, stream.Serialize());
     if (StatusCode result = file_->Commit(); Failed(result)) {
       return result;

@@ -17,8 +17,8 @@ inline constexpr std::uint32_t STGM_CREATE = 0x1000;
 inline constexpr std::uint32_t STGM_TRANSACTED = 0x10000;
 inline constexpr std::uint32_t STGM_DELETEONRELEASE = 0x4000000;
 
-// Flags of IPropertySetStorage::Create. The default set keeps its strings in Unicode (code page 1200);
-// PROPSETFLAG_ANSI keeps them 8-bit, here in UTF-8 (code page 65001).
+// Flags of IPropertySetStorage::Create. Either way a new set keeps its strings in UTF-8 (code
+// page 65001); a non-simple set is not made.
 inline constexpr std::uint32_t PROPSETFLAG_DEFAULT = 0x0;
 inline constexpr std::uint32_t PROPSETFLAG_NONSIMPLE = 0x1;
 inline constexpr std::uint32_t PROPSETFLAG_ANSI = 0x2;
