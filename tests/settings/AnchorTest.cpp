@@ -1,5 +1,6 @@
 #include "AnchorFixture.h"
 
+#include "app/settings/ComInitialization.h"
 #include "app/settings/KnownExtensions.h"
 #include "app/settings/Parser.h"
 #include "platform/sync/NamedMutex.h"
@@ -440,4 +441,23 @@ TEST_F(AnchorTest, ExtensionFilterLinesGoLastToFirst)
     EXPECT_EQ(std::string(text, size), "EXT=\" \"EXT=\".b\"EXT=\".a\"");
     EXPECT_EQ(anchor->ChosenExtensions.ReadCursor, 0);
     std::free(text);
+}
+
+namespace {
+
+int32_t InitializedBefore() { return 1; }
+int32_t ChangedModel() { return static_cast<int32_t>(0x80010106u); }
+
+} // namespace
+
+TEST_F(AnchorTest, ComInitializationSaysWhatHappened)
+{
+    anchor = MakeAnchor();
+    anchor->VerboseCom = true;
+    const ComInitializer previous = SetComInitializer(&InitializedBefore);
+    anchor->InitializeCom();
+    EXPECT_EQ(ui.TextsOf("box"), std::vector<std::string>{"The COM library is already initialized on this thread."});
+    SetComInitializer(&ChangedModel);
+    EXPECT_THROW(anchor->InitializeCom(), Exception);
+    SetComInitializer(previous);
 }

@@ -1,0 +1,14 @@
+// How the Anchor initialises the object services of a thread. The program installs the COM
+// layer's initialisation; the result is a status code (0 done, 1 done already, else a failure).
+#pragma once
+
+#include <cstdint>
+
+using ComInitializer = int32_t (*)();
+
+// Installs the initialisation and gives back the one it replaces; null restores the default.
+ComInitializer SetComInitializer(ComInitializer initializer);
+ComInitializer CurrentComInitializer();
+
+// The failure text of a status code ("Undocumented error on Co-Initialization." for unknown ones).
+const char* ComInitializationFailureText(int32_t status);
