@@ -1,0 +1,93 @@
+// The attribute object of one tree node: the values of one file, folder, mail or imported item.
+// FATFile itself is kind 1 and holds the four internal attributes every object has (ids 196-199);
+// the other kinds derive from it and add their own value storage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/AttributeTemplate.h"
+#include "model/PropertyIds.h"
+#include "model/PropertyValue.h"
+#include "shared/OwnedPtr.h"
+#include "shared/RefCounted.h"
+
+class ImposeFileAccess;
+
+using ValueSlot = OwnedPtr<PropertyValue>;
+
+// The shared holder handed out for ids an object has no slot for. It is emptied each time it is
+// handed out, so a careless store into it can never leak into another object.
+ValueSlot& EmptySlot();
+
+class FATFile : public RefCounted {
+public:
+    // The size words are the size the plain-file part stores as FILE_SIZE.
+    FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHigh);
+    ~FATFile() override;
+    FATFile& operator=(const FATFile&) = delete;
+
+    // The eleven operations every kind answers.
+    virtual OwnedPtr<FATFile> Clone() const;
+    // Writes the editable values back onto the file; the base class has none to write.
+    virtual bool Impose(bool dateTimeChosen);
+    virtual std::string_view GetClassName() const;
+    virtual int32_t GetKind() const;
+    virtual bool CanHold(int32_t id) const;
+    virtual bool Has(int32_t id) const;
+    virtual void ReleaseExtraSlots();
+    virtual uint32_t GetStorageSize() const;
+    virtual ValueSlot& GetSlot(int32_t id);
+    virtual bool Allocate(int32_t id);
+
+    const ValueSlot& GetSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
+    // The value of an id when the object has a slot for it and the slot holds one.
+    const PropertyValue* GetValue(int32_t id) const;
+    // The text of a Text value; empty when there is none.
+    std::string_view GetTextValue(int32_t id) const;
+
+    // Stores a value from its raw form, widening the definition; with allocate set a missing slot
+    // is created first where the class can hold the id. False when nothing was stored.
+    bool SetAttribute(int32_t id, const void* raw, bool allocate);
+    // Sets the value already in the slot and widens the definition; the value's text length.
+    static uint32_t SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw);
+    // Converts the text for the id's type and stores it; false when the text does not convert or
+    // the object cannot hold the id (nothing is stored then).
+    bool SetPropertyFromText(int32_t id, std::string_view text);
+
+    // Writes the edited values back onto the file named by FILE_LOCATION, handling read-only and
+    // the modification time around the kind's own Impose. Problems go to the log, never thrown.
+    void ImposeToFile(bool dateTimeChosen);
+    void ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
+    // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
+    void LogImposeError(std::string_view message) const;
+
+    AttributeTemplate* GetTemplate() const { return catalogue_.Get(); }
+    AttributeDefinition* FindDefinition(int32_t id) const;
+    bool IsAtRecordStart() const { return atRecordStart_; }
+    void SetAtRecordStart(bool atStart) { atRecordStart_ = atStart; }
+    // The size given at construction (low and high words joined).
+    uint64_t GetConstructedSize() const { return constructedSize_; }
+
+protected:
+    // The base part of a clone: deep copies of its values, the same template and record byte.
+    FATFile(const FATFile& source);
+
+    static bool IsBaseId(int32_t id) { return id >= DO_IMPOSE && id <= INSPECTION_ID; }
+    static void CopyValues(std::span<const ValueSlot> source, std::span<ValueSlot> target);
+    static uint32_t SizeOfValues(std::span<const ValueSlot> slots);
+    uint32_t SizeOfBaseValues() const { return SizeOfValues(baseSlots_); }
+    // The constructors' store: no allocation, definition widened.
+    bool StoreValue(int32_t id, const void* raw) { return SetAttribute(id, raw, false); }
+
+private:
+    CountedRef<AttributeTemplate> catalogue_;
+    std::array<ValueSlot, 4> baseSlots_;
+    bool atRecordStart_ = true;
+    uint64_t constructedSize_ = 0;
+};
+
+// -1, 0 or 1; an absent value sorts first.
+int CompareFileAttributes(const FATFile& a, const FATFile& b, int32_t id);

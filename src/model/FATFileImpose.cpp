@@ -1,0 +1,201 @@
+// Writing edited values back onto a file: read-only handling and the modification time around
+// the kind's own Impose.
+#include <optional>
+#include <string>
+
+#include "model/FATFile.h"
+#include "model/ImposeFileAccess.h"
+#include "model/ModelSettings.h"
+#include "platform/time/FileTime.h"
+#include "platform/time/LocalTime.h"
+#include "shared/ExceptionLog.h"
+
+namespace {
+
+namespace fs = platform::fs;
+namespace ptime = platform::time;
+using fs::FileIoStatus;
+
+constexpr std::string_view FileMissing = "Impose Failed. File not found.";
+constexpr std::string_view FileReadOnly = "Impose Failed. File is Readonly.";
+constexpr std::string_view CannotClearReadOnly =
+    "Impose Failed. Unable to change File Properties for Read/Write flag.";
+constexpr std::string_view CannotSetReadOnly = "Impose Failed. Unable to change File Properties Read-only flag.";
+constexpr std::string_view CannotOpenToKeepTime = "Impose Failed. Unable to open file to preserve Modify Timestamp.";
+constexpr std::string_view CannotReadToKeepTime =
+    "Impose Failed. Unable to access Date-Time Properties to preserve Modify Timestamp.";
+constexpr std::string_view CannotOpenToRestoreTime =
+    "Impose Failed. Unable to open file to preserve Modify Timestamp in the file.";
+constexpr std::string_view CannotRestoreTime = "Impose Failed. Unable to preserve Modify Timestamp in the file.";
+constexpr std::string_view CannotShowNewTime =
+    "Impose Warning. Unable to update Modify Date-Time Properties for File in View.";
+
+std::optional<ptime::SystemTime> LocalFields(const std::timespec& time)
+{
+    const auto ticks = ptime::FileTimeFromUnix(time.tv_sec, static_cast<uint32_t>(time.tv_nsec));
+    return ticks ? ptime::UtcToLocal(*ticks) : std::nullopt;
+}
+
+// The saved modification time with the parts the user imposed taken from the new one; none when
+// nothing of the saved time is to come back.
+std::optional<std::timespec> KeptModifyTime(const std::timespec& saved, const std::timespec& current,
+                                            bool dateImposed, bool timeImposed)
+{
+    if (!dateImposed && !timeImposed)
+        return saved;
+    if (dateImposed && timeImposed)
+        return std::nullopt;
+    auto kept = LocalFields(saved);
+    const auto now = LocalFields(current);
+    if (!kept || !now)
+        return std::nullopt;
+    if (dateImposed) {
+        kept->year = now->year;
+        kept->month = now->month;
+        kept->day = now->day;
+    } else {
+        kept->hour = now->hour;
+        kept->minute = now->minute;
+        kept->second = now->second;
+        kept->milliseconds = now->milliseconds;
+    }
+    const auto utc = ptime::LocalToUtc(*kept);
+    if (!utc)
+        return std::nullopt;
+    const auto unix = ptime::FileTimeToUnix(*utc);
+    return std::timespec{static_cast<std::time_t>(unix.seconds), static_cast<long>(unix.nanoseconds)};
+}
+
+class ImposeRun {
+public:
+    ImposeRun(FATFile& file, ImposeFileAccess& access)
+        : file_(file), access_(access), path_(file.GetTextValue(FILE_LOCATION))
+    {
+    }
+
+    void Run(bool dateTimeChosen)
+    {
+        if (!MayWrite())
+            return;
+        const auto saved = TheModelSettings().KeepModifyTime ? SaveModifyTime() : std::nullopt;
+        file_.Impose(dateTimeChosen);
+        if (saved)
+            RestoreModifyTime(*saved, dateTimeChosen);
+        else
+            ShowNewModifyTime();
+        if (readOnlyWanted_ && readOnlyChosen_)
+            MakeReadOnly();
+    }
+
+private:
+    bool IsChosen(int32_t id) const
+    {
+        const auto* definition = file_.FindDefinition(id);
+        return definition && definition->IsChosenForImpose();
+    }
+
+    // Step 1-2: a read-only file is written only when the user imposes read-only off.
+    bool MayWrite()
+    {
+        const auto* wanted = file_.GetValue(IS_READONLY);
+        readOnlyWanted_ = wanted && *static_cast<const uint8_t*>(wanted->GetRawValue()) != 0;
+        readOnlyChosen_ = IsChosen(IS_READONLY);
+        bool readOnly = true; // attributes that cannot be read count as read-only
+        const FileIoStatus status = access_.ReadReadOnly(path_, readOnly);
+        if (status == FileIoStatus::Missing) {
+            file_.LogImposeError(FileMissing);
+            return false;
+        }
+        if (status != FileIoStatus::Ok)
+            readOnly = true;
+        if (!readOnly)
+            return true;
+        if (readOnlyChosen_ && !readOnlyWanted_) {
+            if (access_.SetReadOnly(path_, false) == FileIoStatus::Ok)
+                return true;
+            file_.LogImposeError(CannotClearReadOnly);
+            return false;
+        }
+        file_.LogImposeError(FileReadOnly);
+        return false;
+    }
+
+    // Step 3.
+    std::optional<std::timespec> SaveModifyTime()
+    {
+        fs::FileTimes times;
+        switch (access_.ReadTimes(path_, times)) {
+        case FileIoStatus::Ok: return times.Modify;
+        case FileIoStatus::AccessFailed: file_.LogImposeError(CannotReadToKeepTime); return std::nullopt;
+        default: file_.LogImposeError(CannotOpenToKeepTime); return std::nullopt;
+        }
+    }
+
+    // Step 5: the saved time comes back, except for the parts the user imposed himself.
+    void RestoreModifyTime(const std::timespec& saved, bool dateTimeChosen)
+    {
+        const bool dateImposed = dateTimeChosen && IsChosen(FILE_MODIFY_DATE);
+        const bool timeImposed = dateTimeChosen && IsChosen(FILE_MODIFY_TIME);
+        std::optional<std::timespec> kept = saved;
+        if (dateImposed || timeImposed) {
+            fs::FileTimes now;
+            if (access_.ReadTimes(path_, now) != FileIoStatus::Ok)
+                return;
+            kept = KeptModifyTime(saved, now.Modify, dateImposed, timeImposed);
+            if (!kept)
+                return;
+        }
+        switch (access_.SetModifyTime(path_, *kept)) {
+        case FileIoStatus::Ok: return;
+        case FileIoStatus::AccessFailed: file_.LogImposeError(CannotRestoreTime); return;
+        default: file_.LogImposeError(CannotOpenToRestoreTime); return;
+        }
+    }
+
+    // Step 6: the list shows the file's new modification date and time.
+    void ShowNewModifyTime()
+    {
+        fs::FileTimes times;
+        std::optional<ptime::FileTime> ticks;
+        if (access_.ReadTimes(path_, times) == FileIoStatus::Ok)
+            ticks = ptime::FileTimeFromUnix(times.Modify.tv_sec, static_cast<uint32_t>(times.Modify.tv_nsec));
+        if (!ticks) {
+            file_.LogImposeError(CannotShowNewTime);
+            return;
+        }
+        file_.SetAttribute(FILE_MODIFY_DATE, &*ticks, false);
+        file_.SetAttribute(FILE_MODIFY_TIME, &*ticks, false);
+    }
+
+    // Step 7: the mode is read afresh, so nothing else changed in this run is undone.
+    void MakeReadOnly()
+    {
+        if (access_.SetReadOnly(path_, true) != FileIoStatus::Ok)
+            file_.LogImposeError(CannotSetReadOnly);
+    }
+
+    FATFile& file_;
+    ImposeFileAccess& access_;
+    std::string path_;
+    bool readOnlyWanted_ = false;
+    bool readOnlyChosen_ = false;
+};
+
+} // namespace
+
+void FATFile::ImposeToFile(bool dateTimeChosen) { ImposeToFile(dateTimeChosen, SystemImposeFileAccess()); }
+
+void FATFile::ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access)
+{
+    ImposeRun(*this, access).Run(dateTimeChosen);
+}
+
+void FATFile::LogImposeError(std::string_view message) const
+{
+    std::string entry = "FILE: ";
+    entry += GetTextValue(FILE_NAME);
+    entry += "\nMESSAGE: ";
+    entry += message;
+    entry += "\n\n";
+    AppendToExceptionLog(entry);
+}

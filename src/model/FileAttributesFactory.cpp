@@ -1,0 +1,91 @@
+#include "model/FileAttributesFactory.h"
+
+#include <cstdio>
+#include <new>
+
+#include "model/FATVirtualFolder.h"
+#include "model/FileKind.h"
+
+namespace {
+
+using Creator = OwnedPtr<FATFile> (*)(const FileAttributesParams&);
+using EmptyCreator = OwnedPtr<FATFile> (*)(AttributeTemplate*);
+
+template <class T, class... Args>
+OwnedPtr<FATFile> Make(Args&&... args)
+{
+    return MakeOwned<FATFile, T>(std::forward<Args>(args)...);
+}
+
+OwnedPtr<FATFile> CreatePlain(const FileAttributesParams& p) { return Make<FATFile>(p.Template, p.SizeLow, p.SizeHigh); }
+OwnedPtr<FATFile> CreateEmptyPlain(AttributeTemplate* t) { return Make<FATFile>(t, 0u, 0u); }
+
+OwnedPtr<FATFile> CreateVirtualFolder(const FileAttributesParams& p)
+{
+    return Make<FATVirtualFolder>(p.Template, p.VirtualFolderName, p.BucketKind, p.BucketLow, p.BucketHigh);
+}
+OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t) { return Make<FATVirtualFolder>(t); }
+
+struct KindEntry {
+    int32_t Kind;
+    Creator Create;      // CreateFileAttributes
+    EmptyCreator Empty;  // CreateEmptyFileAttributes; null where the kind has no empty form
+};
+
+// Every kind the factories know. The kinds 4-9 (files, documents, media, mails) join this table
+// as their classes are written; kind 2 never does: the abstract folder is only a base class.
+constexpr KindEntry Kinds[] = {
+    {FileKind::Plain, &CreatePlain, &CreateEmptyPlain},
+    {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
+};
+
+const KindEntry* FindKind(int32_t kind)
+{
+    for (const auto& entry : Kinds)
+        if (entry.Kind == kind)
+            return &entry;
+    return nullptr;
+}
+
+void ReportUnknownKind() { std::fputs("Unknown File Attributes Class.\n", stdout); }
+void ReportFailure() { std::fputs("Failed to create File Attributes Object.\n", stdout); }
+
+template <class Build>
+OwnedPtr<FATFile> Built(Build build)
+{
+    try {
+        auto object = build();
+        if (!object)
+            ReportFailure();
+        return object;
+    } catch (const std::bad_alloc&) {
+        ReportFailure();
+        return {};
+    }
+}
+
+} // namespace
+
+OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params)
+{
+    const auto* entry = FindKind(params.Kind);
+    if (!entry || !entry->Create) {
+        ReportUnknownKind();
+        ReportFailure();
+        return {};
+    }
+    return Built([&] { return entry->Create(params); });
+}
+
+OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue)
+{
+    if (kind == 0)
+        return {};
+    const auto* entry = FindKind(kind);
+    if (!entry || !entry->Empty || kind == FileKind::ImportFile) {
+        ReportUnknownKind();
+        ReportFailure();
+        return {};
+    }
+    return Built([&] { return entry->Empty(catalogue); });
+}

@@ -1,0 +1,7 @@
+#include "model/ModelSettings.h"
+
+ModelSettings& TheModelSettings()
+{
+    static ModelSettings settings;
+    return settings;
+}
