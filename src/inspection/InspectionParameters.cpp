@@ -1,5 +1,7 @@
 #include "inspection/InspectionParameters.h"
 
+#include "app/settings/Anchor.h"
+#include "platform/fs/Path.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Parse32.h"
 #include "platform/time/Clock.h"
@@ -121,4 +123,59 @@ std::string FormatExportParametersLine(const ExportParametersFields& fields, std
     for (const std::string& extension : fields.extensionsLastFirst)
         line += sep + Quoted(extension);
     return line + "\n";
+}
+
+const std::string* InspectionParameters::GetFirstExtension()
+{
+    if (!TheAnchor)
+        return nullptr;
+    ChosenExtensionList& list = TheAnchor->ChosenExtensions;
+    list.ReadCursor = static_cast<std::int32_t>(list.Extensions.size());
+    return GetNextExtension();
+}
+
+const std::string* InspectionParameters::GetNextExtension()
+{
+    if (!TheAnchor)
+        return nullptr;
+    ChosenExtensionList& list = TheAnchor->ChosenExtensions;
+    if (list.ReadCursor <= 0 || static_cast<std::size_t>(list.ReadCursor) > list.Extensions.size())
+        return nullptr;
+    --list.ReadCursor;
+    return &list.Extensions[static_cast<std::size_t>(list.ReadCursor)];
+}
+
+bool InspectionParameters::WriteExportParameters(std::string_view separator, std::int32_t documentKind) const
+{
+    if (!TheAnchor)
+        return false;
+    Anchor& anchor = *TheAnchor;
+    ExportParametersFields fields;
+    fields.inspectionId = inspectionId_;
+    fields.date = date_;
+    fields.time = time_;
+    if (documentKind == 2) {
+        fields.folder = anchor.OutlookFolderPath.value_or("");
+        fields.traversalMode = anchor.OutlookTraversalMode;
+        fields.folders = mailFolderCount_;
+        fields.files = mailCount_;
+        fields.allFilesText = "1";
+    } else {
+        fields.folder = anchor.CurrentFolder;
+        fields.traversalMode = anchor.TraversalMode;
+        fields.folders = folderCount_;
+        fields.files = fileCount_;
+        fields.allFilesText = anchor.AllFilesChecked ? "1" : "0";
+    }
+    // The extension filter as the Anchor lists it, last chosen first; its cursor ends at 0.
+    ChosenExtensionList& extensions = anchor.ChosenExtensions;
+    fields.extensionsLastFirst.assign(extensions.Extensions.rbegin(), extensions.Extensions.rend());
+    extensions.ReadCursor = 0;
+
+    const std::string path =
+        platform::fs::JoinPath(platform::fs::JoinPath(anchor.HomeFolder, "Export"), "ExportParameters.txt");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << FormatExportParametersLine(fields, separator);
+    out.close();
+    return static_cast<bool>(out);
 }

@@ -41,6 +41,11 @@ public:
     // Resets the entry cursor; the first timing entry, or null.
     const TimingEntry* GetFirstTimingEntry();
 
+    // The chosen extensions of the extension filter, from the last chosen to the first (null after
+    // the first one); they walk the Anchor's current list and its read cursor, not a copy.
+    const std::string* GetFirstExtension();
+    const std::string* GetNextExtension();
+
     // Every entry whose name equals `stepName` without regard to case.
     void SetEntryItemCount(std::string_view stepName, std::int32_t count);
     void SetEntrySize(std::string_view stepName, std::int64_t size);
@@ -57,6 +62,12 @@ public:
     std::uint8_t GetMailDownloadFlag() const { return mailDownloadFlag_; }
     std::int32_t GetAttachmentCount() const { return attachmentCount_; }
     std::int32_t GetMailCount() const { return mailCount_; }
+
+    // Writes "<HomeFolder>Export/ExportParameters.txt" anew: one line of quoted fields joined by
+    // `separator` ("," for the Access export, TAB for the XML export and the folder view), for an
+    // Outlook document when `documentKind` is 2. Mode, folder and the extension filter are the
+    // Anchor's when the file is written. False when there is no Anchor or the file can't be written.
+    bool WriteExportParameters(std::string_view separator, std::int32_t documentKind) const;
 
 private:
     void ReadTimingSummary(const std::string& path);

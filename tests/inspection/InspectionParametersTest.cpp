@@ -119,3 +119,83 @@ TEST(ExportParametersLine, OutsideTextCannotBreakTheLine)
               "\"0000000001\",\"21-OCT-2005\",\"02:05:09 PM\",\"/data/a,b \"\"quoted\"\" end next\",\"Recursive\","
               "\"1\",\"1\",\"1\",\"t\"\"x\"\n");
 }
+
+#include "inspection/InspectionAnchor.h"
+
+namespace {
+
+class ExportParametersFile : public InspectionAnchorTest {
+protected:
+    InspectionParameters Build(std::int32_t id)
+    {
+        testsupport::FixedClock clock({2026, 12, 0, 15, 14, 5, 9, 0});
+        const std::string summary = ExportFile("TimeStat.txt");
+        std::ofstream(summary) << AllSummary;
+        return InspectionParameters(summary, id, 3, 12, 3, 12, "/data/docs", 2, 1);
+    }
+    std::string Written() const { return testsupport::ReadFile(ExportFile("ExportParameters.txt")); }
+};
+
+} // namespace
+
+TEST_F(ExportParametersFile, FileSystemResultWithoutExtensions)
+{
+    anchor->CurrentFolder = "/data/docs";
+    anchor->TraversalMode = 2;
+    anchor->AllFilesChecked = true;
+    const InspectionParameters parameters = Build(7);
+    ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
+    EXPECT_EQ(Written(), "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/docs\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
+}
+
+TEST_F(ExportParametersFile, FileSystemResultWithExtensionsAndTabs)
+{
+    anchor->CurrentFolder = "/data/docs";
+    anchor->TraversalMode = 1;
+    anchor->AllFilesChecked = false;
+    anchor->ChosenExtensions.Extensions = {"doc", "pdf"};
+    const InspectionParameters parameters = Build(12);
+    ASSERT_TRUE(parameters.WriteExportParameters("\t", 0));
+    EXPECT_EQ(Written(), "\"0000000012\"\t\"15-DEC-2026\"\t\"02:05:09 PM\"\t\"/data/docs\"\t\"Simple\"\t\"3\"\t\"12\"\t\"0\""
+                         "\t\"pdf\"\t\"doc\"\n");
+    EXPECT_EQ(anchor->ChosenExtensions.ReadCursor, 0);
+}
+
+TEST_F(ExportParametersFile, OutlookResultTakesTheMailCounts)
+{
+    anchor->OutlookFolderPath = "Mailbox/Inbox";
+    anchor->OutlookTraversalMode = 1;
+    anchor->AllFilesChecked = false;
+    InspectionParameters parameters = Build(3);
+    parameters.SetMailFolderCount(4);
+    parameters.SetMailCount(25);
+    ASSERT_TRUE(parameters.WriteExportParameters(",", 2));
+    EXPECT_EQ(Written(), "\"0000000003\",\"15-DEC-2026\",\"02:05:09 PM\",\"Mailbox/Inbox\",\"Simple\",\"4\",\"25\",\"1\",\" \"\n");
+}
+
+TEST_F(ExportParametersFile, FolderNameWithCommaAndDoubleQuote)
+{
+    anchor->CurrentFolder = "/data/Smith, \"J\"";
+    const InspectionParameters parameters = Build(7);
+    ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
+    const std::string line = Written();
+    EXPECT_EQ(line, "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/Smith, \"\"J\"\"\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
+    // A CSV reader gets the nine fields back, the folder whole.
+    const std::string fields = CommandOutput("/usr/bin/python3 -c \"import csv, sys; "
+                                             "print('|'.join(next(csv.reader(open(sys.argv[1])))))\" "
+                                             + ShellQuoted(ExportFile("ExportParameters.txt")));
+    EXPECT_EQ(fields, "0000000007|15-DEC-2026|02:05:09 PM|/data/Smith, \"J\"|Recursive|3|12|1| \n");
+}
+
+TEST_F(ExportParametersFile, ExtensionCursorRunsLastToFirst)
+{
+    anchor->ChosenExtensions.Extensions = {"a", "b", "c"};
+    InspectionParameters parameters = Build(1);
+    std::vector<std::string> seen;
+    for (const std::string* e = parameters.GetFirstExtension(); e; e = parameters.GetNextExtension())
+        seen.push_back(*e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(parameters.GetNextExtension(), nullptr);
+    anchor->ChosenExtensions.Extensions.clear();
+    EXPECT_EQ(parameters.GetFirstExtension(), nullptr);
+}

@@ -1,0 +1,34 @@
+// An Anchor over a fresh application layout (Home/Export/ and Work/ in a temporary folder), with
+// local time fixed to UTC, for the tests that read the program's settings.
+#pragma once
+
+#include "app/settings/Anchor.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+class InspectionAnchorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(temp.File("Home/Export"));
+        std::filesystem::create_directories(temp.File("Work"));
+        anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
+                                          temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
+                                          "DebugReport.txt", temp.File("ExceptionLog.txt"), "Quiddex.hlp");
+    }
+    void TearDown() override { anchor.reset(); }
+
+    std::string ExportFile(const std::string& name) const { return temp.File("Home/Export/" + name); }
+
+    testsupport::ScopedTimeZone zone{"UTC"};
+    testsupport::TempFolder temp;
+    testsupport::ScriptedUserInterface ui;
+    std::unique_ptr<Anchor> anchor;
+};
