@@ -1,4 +1,5 @@
 // Entry point of the program: an empty frame with its File menu until the shell's frames exist.
+#include "app/QtInspectionPrompts.h"
 #include "app/QtUserInterface.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     // Every box of the program is a Qt window from here on.
     QtUserInterface ui;
     SetUserInterface(&ui);
+    QtInspectionPrompts prompts;
+    SetInspectionPrompts(&prompts);
 
     QMainWindow frame;
     ui.SetMainWindow(&frame);
@@ -24,6 +27,7 @@ int main(int argc, char** argv)
     frame.resize(800, 600);
     frame.show();
     const int result = app.exec();
+    SetInspectionPrompts(nullptr);
     SetUserInterface(nullptr);
     return result;
 }

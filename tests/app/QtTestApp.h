@@ -22,6 +22,22 @@ inline void WhenModalShows(std::function<void(QWidget*)> step)
     QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
+// Runs the step once a modal window of type T is the active one (others are waited out).
+template <typename T>
+void WhenModal(std::function<void(T*)> step)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [step = std::move(step), weak = std::weak_ptr<std::function<void()>>(poll)]() {
+        if (T* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            step(modal);
+            return;
+        }
+        if (auto self = weak.lock())
+            QTimer::singleShot(5, [self] { (*self)(); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
 template <typename T>
 T* Control(QWidget* window, int id)
 {

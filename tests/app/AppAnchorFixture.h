@@ -1,0 +1,60 @@
+// An application layout in a fresh temporary folder with its Anchor, the Qt user interface
+// installed over a shown frame, and a small tree to inspect: Tree/a.txt and Tree/sub/b.doc.
+#pragma once
+
+#include "QtTestApp.h"
+
+#include "app/QtInspectionPrompts.h"
+#include "app/QtUserInterface.h"
+#include "app/settings/Anchor.h"
+#include "inspection/InspectionSettingsChoices.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+class AppAnchorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace stdfs = std::filesystem;
+        stdfs::create_directories(temp.File("Home/Export"));
+        stdfs::create_directories(temp.File("Work"));
+        tree = temp.File("Tree");
+        stdfs::create_directories(tree + "/sub");
+        std::ofstream(tree + "/a.txt") << "abc";
+        std::ofstream(tree + "/sub/b.doc") << "defg";
+        previousUi = SetUserInterface(&ui);
+        previousPrompts = SetInspectionPrompts(&prompts);
+        ui.SetMainWindow(&frame);
+        frame.show();
+        const std::string logName = "ExceptionLog-app-" + std::to_string(::getpid()) + ".txt";
+        anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
+                                          temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
+                                          "DebugReport.txt", logName, "Quiddex.hlp");
+        anchor->InspectHomeFolder = false;
+        LastInspectionSettings = InspectionSettingsChoices{};
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        const std::string log = anchor->ExceptionLogPath;
+        anchor.reset();
+        std::filesystem::remove(log, ignored);
+        SetInspectionPrompts(previousPrompts);
+        SetUserInterface(previousUi);
+    }
+
+    testsupport::TempFolder temp;
+    std::string tree;
+    QWidget frame;
+    QtUserInterface ui;
+    QtInspectionPrompts prompts;
+    UserInterface* previousUi = nullptr;
+    InspectionPrompts* previousPrompts = nullptr;
+    std::unique_ptr<Anchor> anchor;
+};
