@@ -12,8 +12,13 @@ using namespace storage_test;
 
 class FixtureReading : public testing::TestWithParam<const char*> {};
 
+// Our layer locks what it opens, as the share modes ask, and tests run in parallel: each test
+// reads a copy of its own so that two tests never contend for one fixture.
+std::string OwnCopy(const TempFolder& folder, const char* fixture) { return folder.CopyOf(fixture); }
+
 TEST_P(FixtureReading, SummarySetsMatchOlefile) {
-  const std::string path = FixturePath(GetParam());
+  const TempFolder folder;
+  const std::string path = OwnCopy(folder, GetParam());
   const auto ours = OurReport(path);
   const auto theirs = OlefileReport(path);
   std::size_t compared = 0;
@@ -33,7 +38,8 @@ TEST_P(FixtureReading, SummarySetsMatchOlefile) {
 }
 
 TEST_P(FixtureReading, UserDefinedSetMatchesExiftool) {
-  const std::string path = FixturePath(GetParam());
+  const TempFolder folder;
+  const std::string path = OwnCopy(folder, GetParam());
   const auto ours = OurReport(path);
   const auto tags = ExiftoolTags(path);
   std::size_t compared = 0;
@@ -54,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, FixtureReading,
                                          "cyrillic-cp1251.doc", "version4.doc"));
 
 TEST(FixtureReading, EightBitCodePageTextsComeAsUtf8) {
-  const auto ours = OurReport(FixturePath("cyrillic-cp1251.doc"));
+  const TempFolder folder;
+  const auto ours = OurReport(OwnCopy(folder, "cyrillic-cp1251.doc"));
   EXPECT_EQ(ours.at("summary/2"), "Отчёт за квартал");
   EXPECT_EQ(ours.at("docsummary/15"), "ООО «Пример»");
   EXPECT_EQ(ours.at("user/Project"), "Аполлон");
@@ -63,7 +70,8 @@ TEST(FixtureReading, EightBitCodePageTextsComeAsUtf8) {
 }
 
 TEST(FixtureReading, ValuesKeepTheTypeStoredInTheFile) {
-  OpenedSets opened = OpenSets(FixturePath("cyrillic-cp1251.doc"), STGM_SHARE_EXCLUSIVE);
+  const TempFolder folder;
+  OpenedSets opened = OpenSets(OwnCopy(folder, "cyrillic-cp1251.doc"), STGM_SHARE_EXCLUSIVE);
   std::unique_ptr<IPropertyStorage> set;
   ASSERT_EQ(opened.sets->Open(FMTID_UserDefinedProperties, STGM_SHARE_EXCLUSIVE, set), S_OK);
   const PROPVARIANT small = ReadOne(*set, PROPSPEC::ByName(u"small"));
@@ -81,7 +89,8 @@ TEST(FixtureReading, ValuesKeepTheTypeStoredInTheFile) {
 }
 
 TEST(FixtureReading, AbsentPropertiesReadEmptyAndAbsentSetsAreNotFound) {
-  OpenedSets opened = OpenSets(FixturePath("version4.doc"), STGM_SHARE_EXCLUSIVE);
+  const TempFolder folder;
+  OpenedSets opened = OpenSets(OwnCopy(folder, "version4.doc"), STGM_SHARE_EXCLUSIVE);
   std::unique_ptr<IPropertyStorage> set;
   ASSERT_EQ(opened.sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), S_OK);
   std::array<PROPSPEC, 2> specs{PROPSPEC::ById(3), PROPSPEC::ById(2)};
@@ -92,7 +101,7 @@ TEST(FixtureReading, AbsentPropertiesReadEmptyAndAbsentSetsAreNotFound) {
   std::array<PROPSPEC, 1> missing{PROPSPEC::ById(3)};
   EXPECT_EQ(set->ReadMultiple(missing, std::span(values).first(1)), S_FALSE);
 
-  OpenedSets plain = OpenSets(FixturePath("no-property-sets.doc"), STGM_SHARE_EXCLUSIVE);
+  OpenedSets plain = OpenSets(OwnCopy(folder, "no-property-sets.doc"), STGM_SHARE_EXCLUSIVE);
   EXPECT_EQ(plain.sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set),
             STG_E_FILENOTFOUND);
   EXPECT_EQ(set, nullptr);
