@@ -1,6 +1,7 @@
 #include "shared/WideText.h"
 
 #include "platform/text/Utf.h"
+#include "shared/Exception.h"
 
 std::u16string MultiByte2WideChar(std::string_view text)
 {
@@ -12,13 +13,16 @@ std::string WideChar2MultiByte(std::u16string_view text)
     return platform::text::Utf16ToUtf8(text);
 }
 
-AutomationString AllocateBstr(std::u16string_view text)
+platform::com::Bstr AllocateBstr(std::u16string_view text)
 {
-    return AutomationString(text);
+    platform::com::Bstr bstr(text);
+    if (bstr.Get() == nullptr)
+        throw Exception("Could not allocate string", ExceptionSeverity::Fatal, "Utility", __LINE__);
+    return bstr;
 }
 
-int FreeBstr(AutomationString& text)
+int FreeBstr(platform::com::Bstr& text)
 {
-    AutomationString().swap(text);
+    text = platform::com::Bstr();
     return 0;
 }

@@ -140,8 +140,12 @@ TEST(WideText, ConvertsBothWays)
 {
     EXPECT_EQ(MultiByte2WideChar("Gr\xC3\xBC\xC3\x9F" "e"), u"Gr\u00FC\u00DFe");
     EXPECT_EQ(WideChar2MultiByte(u"Gr\u00FC\u00DFe"), "Gr\xC3\xBC\xC3\x9F" "e");
-    AutomationString s = AllocateBstr(u"abc");
-    EXPECT_EQ(s, u"abc");
+    platform::com::Bstr s = AllocateBstr(u"abc");
+    EXPECT_EQ(s.View(), u"abc");
+    EXPECT_EQ(s.Length(), 3u);
     EXPECT_EQ(FreeBstr(s), 0);
-    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(s.Get(), nullptr);
+    const platform::com::Bstr empty = AllocateBstr(u"");
+    EXPECT_NE(empty.Get(), nullptr); // an empty text is a string, not null
+    EXPECT_EQ(empty.Length(), 0u);
 }
