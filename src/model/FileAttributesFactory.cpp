@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "model/FATSimpleFile.h"
 #include "model/FATVirtualFolder.h"
 #include "model/FileKind.h"
 
@@ -26,6 +27,12 @@ OwnedPtr<FATFile> CreateVirtualFolder(const FileAttributesParams& p)
 }
 OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t) { return Make<FATVirtualFolder>(t); }
 
+OwnedPtr<FATFile> CreateSimpleFile(const FileAttributesParams& p)
+{
+    return Make<FATSimpleFile>(p.Template, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t) { return Make<FATSimpleFile>(t); }
+
 struct KindEntry {
     int32_t Kind;
     Creator Create;      // CreateFileAttributes
@@ -37,6 +44,7 @@ struct KindEntry {
 constexpr KindEntry Kinds[] = {
     {FileKind::Plain, &CreatePlain, &CreateEmptyPlain},
     {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
+    {FileKind::SimpleFile, &CreateSimpleFile, &CreateEmptySimpleFile},
 };
 
 const KindEntry* FindKind(int32_t kind)

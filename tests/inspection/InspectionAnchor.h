@@ -21,9 +21,18 @@ protected:
         std::filesystem::create_directories(temp.File("Work"));
         anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
                                           temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
-                                          "DebugReport.txt", temp.File("ExceptionLog.txt"), "Quiddex.hlp");
+                                          "DebugReport.txt", LogName(), "Quiddex.hlp");
     }
-    void TearDown() override { anchor.reset(); }
+    void TearDown() override
+    {
+        const std::string log = anchor->ExceptionLogPath;
+        anchor.reset();
+        std::filesystem::remove(log);
+    }
+
+    // The log lives in the application folder (the test binary's), one per test process.
+    static std::string LogName() { return "InspectionLog-" + std::to_string(::getpid()) + ".txt"; }
+    std::string LogContents() const { return testsupport::ReadFile(anchor->ExceptionLogPath); }
 
     std::string ExportFile(const std::string& name) const { return temp.File("Home/Export/" + name); }
 

@@ -1,0 +1,170 @@
+#include "model/FATSimpleFile.h"
+
+#include "app/settings/Anchor.h"
+#include "inspection/FileCRC32.h"
+#include "inspection/FileMD5.h"
+#include "inspection/VolumeInfo.h"
+#include "model/FileKind.h"
+#include "platform/fs/FileAttributesIo.h"
+#include "platform/fs/FindRecord.h"
+#include "platform/fs/SequentialRead.h"
+#include "platform/time/FileTime.h"
+#include "platform/time/LocalTime.h"
+#include "shared/Exception.h"
+#include "shared/FileUtilities.h"
+
+#include <cstdio>
+
+namespace {
+
+namespace fs = platform::fs;
+namespace ptime = platform::time;
+
+std::uint32_t Low(std::uint64_t size) { return static_cast<std::uint32_t>(size); }
+std::uint32_t High(std::uint64_t size) { return static_cast<std::uint32_t>(size >> 32); }
+
+// The flags in the order they are stored, each with the attribute bit that sets it.
+constexpr std::pair<int32_t, std::uint32_t> FlagBits[] = {
+    {IS_DIRECTORY, fs::AttributeDirectory}, {IS_ARCHIVE, fs::AttributeArchive},
+    {IS_READONLY, fs::AttributeReadOnly},   {IS_COMPRESSED, fs::AttributeCompressed},
+    {IS_HIDDEN, fs::AttributeHidden},       {IS_SYSTEM, fs::AttributeSystem},
+};
+
+} // namespace
+
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord* record, std::string_view path)
+    : FATFile(catalogue, Low(record ? record->size : 0), High(record ? record->size : 0))
+{
+    const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
+    StoreValue(FILE_SIZE, &size);
+    const std::string nameSource = record ? record->name : std::string(path);
+    if (IsVolumeRoot(path)) {
+        ReadVolumeRoot(path);
+        return;
+    }
+    std::optional<fs::FindRecord> own;
+    if (!record) {
+        own = fs::FindEntry(path);
+        if (!own)
+            throw Exception("Error in Finding First File", ExceptionSeverity::Fatal, "SimpleFileAttributes", 130);
+        record = &*own;
+    }
+    StoreText(FILE_NAME, nameSource);
+    ReadEntry(*record, path);
+}
+
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0) {}
+
+FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
+{
+    CopyValues(source.fileSlots_, fileSlots_);
+}
+
+FATSimpleFile::~FATSimpleFile() = default;
+
+void FATSimpleFile::ReadVolumeRoot(std::string_view path)
+{
+    const VolumeInfo volume{path};
+    const std::string label = volume.GetLabel();
+    if (TheAnchor)
+        TheAnchor->SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
+    StoreText(FILE_NAME, path);
+    StoreText(FILE_LOCATION, path);
+    StoreText(FILE_DOS_NAME, path);
+    StoreText(FILE_TYPE, "DRIVE");
+}
+
+void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view path)
+{
+    if (record.attributes & fs::AttributeDirectory) {
+        StoreText(FILE_TYPE, "FLD");
+    } else {
+        if (const std::optional<std::string_view> extension = GetFileExtension(record.name))
+            StoreText(FILE_TYPE, *extension);
+        ReadDigests(path);
+    }
+    const uint8_t yes = 1;
+    for (const auto& [id, bit] : FlagBits)
+        if (record.attributes & bit)
+            StoreValue(id, &yes);
+    StoreText(FILE_LOCATION, path);
+    if (!record.alternateName.empty())
+        StoreText(FILE_DOS_NAME, record.alternateName);
+    else
+        StoreText(FILE_DOS_NAME, record.name.empty() ? path : std::string_view(record.name));
+    // One instant gives both the date and the time value.
+    if (record.creationTime) {
+        StoreValue(FILE_CREATE_DATE, &*record.creationTime);
+        StoreValue(FILE_CREATE_TIME, &*record.creationTime);
+    }
+    StoreValue(FILE_MODIFY_DATE, &record.lastWriteTime);
+    StoreValue(FILE_MODIFY_TIME, &record.lastWriteTime);
+    StoreValue(FILE_ACCESS_DATE, &record.lastAccessTime);
+}
+
+void FATSimpleFile::ReadDigests(std::string_view path)
+{
+    const std::string file(path);
+    if (TheAnchor && TheAnchor->ComputeMd5) {
+        std::array<std::uint8_t, 16> digest{};
+        if (FileMD5(file, digest).IsDigestProduced())
+            StoreText(MD5_HASH_VALUE, FormatMD5Digest(digest));
+    }
+    if (TheAnchor && TheAnchor->ComputeCrc) {
+        if (!fs::OpenSequentialRead(file)) {
+            std::printf("Failed to open the file.\n\t%s ... Skipping\n", file.c_str());
+            return;
+        }
+        const FileCRC32 crc(file);
+        if (!crc.GetText().empty())
+            StoreText(CRC_32, crc.GetText());
+    }
+}
+
+void FATSimpleFile::StoreText(int32_t id, std::string_view text)
+{
+    const std::string copy(text);
+    StoreValue(id, copy.c_str());
+}
+
+OwnedPtr<FATFile> FATSimpleFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATSimpleFile(*this));
+}
+
+std::string_view FATSimpleFile::GetClassName() const
+{
+    return "FATSimpleFile";
+}
+
+int32_t FATSimpleFile::GetKind() const
+{
+    return FileKind::SimpleFile;
+}
+
+bool FATSimpleFile::CanHold(int32_t id) const
+{
+    return IsFileId(id) || IsBaseId(id);
+}
+
+bool FATSimpleFile::Has(int32_t id) const
+{
+    return IsFileId(id) || IsBaseId(id);
+}
+
+uint32_t FATSimpleFile::GetStorageSize() const
+{
+    return 120 + SizeOfFileValues() + SizeOfBaseValues();
+}
+
+ValueSlot& FATSimpleFile::GetSlot(int32_t id)
+{
+    if (IsFileId(id))
+        return fileSlots_[static_cast<std::size_t>(id)];
+    return FATFile::GetSlot(id);
+}
+
+bool FATSimpleFile::Allocate(int32_t)
+{
+    return false;
+}
