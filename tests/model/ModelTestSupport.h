@@ -33,3 +33,35 @@ T RawOf(const FATFile& file, int32_t id)
 {
     return *static_cast<const T*>(file.GetValue(id)->GetRawValue());
 }
+
+#include <initializer_list>
+#include <map>
+
+// An attribute kind holding exactly the ids it is given, besides the internal ones.
+class TestAttributes : public FATFile {
+public:
+    TestAttributes(AttributeTemplate* catalogue, std::initializer_list<int32_t> ids, int32_t kind = 1)
+        : FATFile(catalogue, 0, 0), kind_(kind)
+    {
+        for (int32_t id : ids)
+            own_[id];
+    }
+    TestAttributes(const TestAttributes& source) : FATFile(source), kind_(source.kind_)
+    {
+        for (const auto& [id, slot] : source.own_)
+            own_[id] = PropertyValue::Copy(slot.Get());
+    }
+    OwnedPtr<FATFile> Clone() const override { return OwnedPtr<FATFile>(new TestAttributes(*this)); }
+    int32_t GetKind() const override { return kind_; }
+    bool Has(int32_t id) const override { return own_.count(id) != 0 || FATFile::Has(id); }
+    bool CanHold(int32_t id) const override { return Has(id); }
+    ValueSlot& GetSlot(int32_t id) override
+    {
+        auto found = own_.find(id);
+        return found != own_.end() ? found->second : FATFile::GetSlot(id);
+    }
+
+private:
+    int32_t kind_;
+    std::map<int32_t, ValueSlot> own_;
+};

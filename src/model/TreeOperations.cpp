@@ -1,0 +1,92 @@
+// Whole-tree operations of the nodes: deletion, subtree export, index tags and sibling links.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "model/ModelSettings.h"
+#include "model/PropertyIds.h"
+#include "model/TreeNodeImpl.h"
+#include "model/TreeVisitors.h"
+#include "shared/Exception.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void StoreIndexTag(TreeNode& child, const std::string& tag)
+{
+    std::printf("\n%s", std::string(child.GetName()).c_str());
+    if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
+        attributes->SetAttribute(INDEX_TAG, tag.c_str(), false);
+}
+
+} // namespace
+
+void DeleteTree(TreeNode* root)
+{
+    if (root)
+        TreeDeleteIterator(root).Run();
+}
+
+OwnedTree& OwnedTree::operator=(OwnedTree&& other) noexcept
+{
+    if (this != &other) {
+        DeleteTree(root_);
+        root_ = other.Release();
+    }
+    return *this;
+}
+
+OwnedTree::~OwnedTree() { DeleteTree(root_); }
+
+TreeNode* OwnedTree::Release() { return std::exchange(root_, nullptr); }
+
+// The walk climbs back to this node's parent, so it takes the following siblings along.
+void TreeNodeImpl::DeleteSubtree() { DeleteTree(this); }
+
+OwnedTree TreeNodeImpl::ExportSubtree()
+{
+    TreeCopyIterator copier(this);
+    copier.Run();
+    OwnedTree copy = copier.TakeCopy();
+
+    const ModelSettings& settings = TheModelSettings();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(settings.ExportDataFilePath.c_str(), "w"));
+    if (!file)
+        throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1482);
+    if (settings.RecordWriter)
+        TreeExportIterator(copy.Get(), *settings.RecordWriter, file.get()).Run();
+    return copy;
+}
+
+void TreeNodeImpl::AssignIndexTags()
+{
+    FATFile* attributes = GetAttributes();
+    if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
+        return;
+    const std::string tag(attributes->GetTextValue(INDEX_TAG));
+    int32_t number = CountChildren(NodeKind::Leaf) + CountChildren(NodeKind::Mail) + CountChildren(NodeKind::Folder);
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
+        StoreIndexTag(*child, tag + "." + std::to_string(--number));
+    for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
+        for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
+            if (child->GetKind() == kind)
+                child->AssignIndexTags();
+}
+
+void TreeNodeImpl::RelinkSiblings()
+{
+    TreeNode* previous = nullptr;
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
+        if (previous)
+            child->SetPrevious(previous);
+        previous = child;
+    }
+    SetLastChild(previous);
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
+        if (!child->IsLeaf())
+            child->RelinkSiblings();
+}
