@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ModelTestSupport.h"
+#include "model/FATSimpleFile.h"
 #include "model/ImposeFileAccess.h"
 #include "model/ModelSettings.h"
 #include "platform/fs/FileAttributesIo.h"
@@ -294,6 +295,29 @@ TEST_F(ImposeToFileTest, LogEntryOfAnObjectWithoutNameHasAnEmptyName)
     FATFile plain(catalogue_.Get(), 0, 0);
     plain.LogImposeError("Impose Failed. File is Readonly.");
     EXPECT_EQ(Log(), "FILE: \nMESSAGE: Impose Failed. File is Readonly.\n\n");
+}
+
+} // namespace
+
+namespace {
+
+// A real plain file: what the host cannot set (hidden without a leading dot, the creation time)
+// is logged as a failed impose of that attribute and changes nothing.
+TEST_F(ImposeToFileTest, AttributesTheHostCannotSetAreLoggedAsFailed)
+{
+    TheModelSettings().KeepModifyTime = true;
+    FATSimpleFile file(catalogue_.Get(), nullptr, path_);
+    StoreYesNo(file, IS_HIDDEN, true);
+    const auto otherDay = platform::time::FileTimeFromUnix(978'307'200); // 2001-01-01
+    ASSERT_TRUE(file.SetAttribute(FILE_CREATE_DATE, &*otherDay, false));
+    Choose(IS_HIDDEN);
+    Choose(FILE_CREATE_DATE);
+    file.ImposeToFile(true);
+    const std::string name(file.GetTextValue(FILE_NAME));
+    EXPECT_EQ(Log(), "FILE: " + name + "\nMESSAGE: Impose Failed. Unable to change File Properties Hidden flag.\n\n" +
+                         "FILE: " + name + "\nMESSAGE: Impose Failed. Unable to change Create Date Property in the file.\n\n");
+    EXPECT_TRUE(fs::exists(path_)); // no renaming to fake a hidden file
+    EXPECT_EQ(ModifySeconds(), OldModify);
 }
 
 } // namespace
