@@ -179,7 +179,10 @@ const std::vector<std::uint32_t>& CompoundFile::MiniStreamChain() {
   return *miniStreamChain_;
 }
 
-std::uint32_t CompoundFile::MiniSectorCount() const {
+// The root's size is checked against its chain first, so a loop in a mini chain is found within
+// as many steps as the file has room for mini sectors.
+std::uint32_t CompoundFile::MiniSectorCount() {
+  MiniStreamChain();
   const std::uint64_t count = (entries_[RootEntry].size + MiniSectorSize - 1) / MiniSectorSize;
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, MAXREGSECT));
 }

@@ -66,7 +66,7 @@ class CompoundFile {
   std::vector<std::uint32_t> MiniChain(std::uint32_t start);
   const std::vector<std::uint32_t>& MiniStreamChain();
   const std::vector<std::uint32_t>& MiniFatChain();
-  std::uint32_t MiniSectorCount() const;
+  std::uint32_t MiniSectorCount();
   bool InMiniStream(const DirectoryEntry& entry) const;
   std::vector<std::uint32_t> ChainOf(const DirectoryEntry& entry);
   std::span<const std::uint8_t> MiniSector(std::uint32_t miniSector);
