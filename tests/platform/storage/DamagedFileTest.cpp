@@ -176,7 +176,8 @@ TEST(DamagedFile, FilesThatAreNoCompoundFiles) {
 TEST(DamagedFile, AnExclusivelyOpenFileCannotBeOpenedAgain) {
   std::unique_ptr<IStorage> first;
   std::unique_ptr<IStorage> second;
-  const std::string path = FixturePath("report.doc");
+  const TempFolder folder; // a copy of its own, since other tests open the fixtures meanwhile
+  const std::string path = folder.CopyOf("report.doc");
   ASSERT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, first), S_OK);
   EXPECT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, second), STG_E_SHAREVIOLATION);
   first.reset();
