@@ -93,7 +93,7 @@ TEST(MetadataEditorWrite, Mp3TitleAndNewFramesReachTheTagInItsVersion)
 {
     TempFolder temp;
     const std::string path = temp.Copy(Fixtures + "tone.mp3", "tone.mp3");
-    const std::vector<std::string> changed = {"Title", "Conductor", "UserDefinedText"};
+    const std::vector<std::string> changed = {"Title", "Conductor", "UserDefinedText", "Comment"};
     const auto before = ExifLinesExcept(path, "ID3v2_3", changed);
 
     MetadataEditor editor;
@@ -102,11 +102,13 @@ TEST(MetadataEditorWrite, Mp3TitleAndNewFramesReachTheTagInItsVersion)
     editor.AddAttribute("WM/Conductor", std::string("Maestro"));
     editor.AddAttribute("WM/Mood", std::string("Calm")); // its frame is new in ID3v2.4
     editor.AddAttribute("Quiddex Note", uint32_t{42}); // a name without a frame of its own
+    editor.AddAttribute("Description", std::string("Notes"));
     editor.Flush();
 
     const auto exif = ExifLines(path, "ID3v2_3");
     EXPECT_EQ(ExifValue(exif, "Title"), NewTitle);
     EXPECT_EQ(ExifValue(exif, "Conductor"), "Maestro");
+    EXPECT_EQ(ExifValue(exif, "Comment"), "Notes");
     EXPECT_NE(std::find(exif.begin(), exif.end(), "UserDefinedText=(WM/Mood) Calm"), exif.end());
     EXPECT_NE(std::find(exif.begin(), exif.end(), "UserDefinedText=(Quiddex Note) 42"), exif.end());
     EXPECT_NE(std::find(exif.begin(), exif.end(), "UserDefinedText=(Mixer) Someone"), exif.end());

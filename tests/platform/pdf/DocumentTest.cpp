@@ -139,6 +139,7 @@ TEST(PdfDocument, SavedTitleIsWhatQpdfAndExiftoolRead)
     TempFolder temp;
     const std::string path = temp.Copy(Fixtures + "letter.pdf", "report.pdf");
     const std::string before = ExifPdfTagsExcept("Title", path);
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
 
     Document doc;
     doc.Open(path);
@@ -154,6 +155,7 @@ TEST(PdfDocument, SavedTitleIsWhatQpdfAndExiftoolRead)
     EXPECT_EQ(Exif("Title", path), "Bilan \u6771\u4eac");
     EXPECT_EQ(ExifPdfTagsExcept("Title", path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << "the file keeps its mode";
 }
 
 TEST(PdfDocument, WritesPdfDocEncodingWhenItCanElseUtf16)
