@@ -1,6 +1,6 @@
 #include "platform/com/Bstr.h"
 
-#include "platform/com/Utf16.h"
+#include "platform/text/Utf.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -75,12 +75,12 @@ std::u16string_view BstrView(BSTR text)
 
 std::string BstrToUtf8(BSTR text)
 {
-    return Utf16ToUtf8(BstrView(text));
+    return platform::text::Utf16ToUtf8(BstrView(text));
 }
 
 BSTR Utf8ToBstr(std::string_view text)
 {
-    return SysAllocString(Utf8ToUtf16(text));
+    return SysAllocString(platform::text::Utf8ToUtf16(text));
 }
 
 } // namespace platform::com

@@ -3,7 +3,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ServerEntryPoints.h"
-#include "platform/com/Utf16.h"
+#include "platform/text/Utf.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -179,7 +179,7 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
 
 HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid)
 {
-    return CLSIDFromProgID(Utf16ToUtf8(progId), clsid);
+    return CLSIDFromProgID(platform::text::Utf16ToUtf8(progId), clsid);
 }
 
 HRESULT OleRun(IUnknown* object)

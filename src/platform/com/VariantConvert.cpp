@@ -1,6 +1,6 @@
 // VariantChangeType: the conversions that callers and dispatch argument checks rely on.
 #include "platform/com/Interfaces.h"
-#include "platform/com/Utf16.h"
+#include "platform/text/Utf.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantDate.h"
 

@@ -1,6 +1,5 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
-#include "platform/com/Utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +46,4 @@ TEST(Bstr, HoldsUtf16WithItsLength)
     Bstr copy = embedded;
     EXPECT_EQ(copy.View(), embedded.View());
     EXPECT_NE(copy.Get(), embedded.Get());
-}
-
-TEST(Utf16, MalformedInputBecomesReplacementCharacters)
-{
-    EXPECT_EQ(Utf8ToUtf16("a\xC3"), u"a\uFFFD");          // cut sequence
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD");         // overlong form
-    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");     // encoded surrogate
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
-    EXPECT_EQ(Utf16ToUtf8(u"\U0001F4C1"), "\xF0\x9F\x93\x81");
 }
