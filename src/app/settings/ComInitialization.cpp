@@ -2,6 +2,7 @@
 
 #include "app/settings/Anchor.h"
 #include "shared/Exception.h"
+#include "shared/InitializeCom.h"
 #include "shared/MemoBox.h"
 
 namespace {
@@ -13,15 +14,9 @@ constexpr int32_t OutOfMemory = static_cast<int32_t>(0x8007000Eu);
 constexpr int32_t Unexpected = static_cast<int32_t>(0x8000FFFFu);
 constexpr int32_t ChangedMode = static_cast<int32_t>(0x80010106u);
 
-// Until the program installs the COM layer's initialisation, there is nothing to initialise.
-int32_t NothingToInitialize()
-{
-    return StatusOk;
-}
-
 ComInitializer& Installed()
 {
-    static ComInitializer initializer = &NothingToInitialize;
+    static ComInitializer initializer = &InitializeComForThread;
     return initializer;
 }
 
@@ -30,7 +25,7 @@ ComInitializer& Installed()
 ComInitializer SetComInitializer(ComInitializer initializer)
 {
     const ComInitializer previous = Installed();
-    Installed() = initializer ? initializer : &NothingToInitialize;
+    Installed() = initializer ? initializer : &InitializeComForThread;
     return previous;
 }
 

@@ -1,5 +1,6 @@
-// How the Anchor initialises the object services of a thread. The program installs the COM
-// layer's initialisation; the result is a status code (0 done, 1 done already, else a failure).
+// How the Anchor initialises the object services of a thread: the COM layer's initialisation
+// (InitializeComForThread) unless a test installs another; the result is a status code
+// (0 done, 1 done already, else a failure).
 #pragma once
 
 #include <cstdint>
