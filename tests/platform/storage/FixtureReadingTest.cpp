@@ -108,3 +108,36 @@ TEST(FixtureReading, AbsentPropertiesReadEmptyAndAbsentSetsAreNotFound) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace platform::storage;
+using namespace storage_test;
+
+// Sets in code page 1200 keep 8-bit strings and dictionary names as UTF-16 (names padded to four
+// bytes). exiftool reads their strings but not their names, so the names are checked as made.
+TEST(FixtureReading, UnicodeSetsReadAndTakeNewNames) {
+  const TempFolder folder;
+  const std::string path = folder.CopyOf("unicode-1200.doc");
+  const auto tags = ExiftoolTags(path);
+  auto ours = OurReport(path);
+  EXPECT_EQ(ours.at("summary/2"), tags.at("Title"));
+  EXPECT_EQ(ours.at("summary/4"), "Åsa");
+  EXPECT_EQ(ours.at("docsummary/15"), tags.at("Company"));
+  EXPECT_EQ(ours.at("user/Größe"), "Wert");
+  EXPECT_EQ(ours.at("user/Anzahl"), "5");
+  {
+    OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+    auto user = OpenForWriting(*opened.sets, FMTID_UserDefinedProperties);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(WriteOne(*user, PROPSPEC::ByName(u"Prüfer"), PROPVARIANT::LPSTR("Jörg")), S_OK);
+    EXPECT_EQ(WriteOne(*user, PROPSPEC::ByName(u"GRÖßE"), PROPVARIANT::I4(1)), S_OK);
+  }
+  ours = OurReport(path);
+  EXPECT_EQ(ours.at("user/Prüfer"), "Jörg");
+  EXPECT_EQ(ours.at("user/Größe"), "Wert"); // names fold ASCII letters only
+  EXPECT_EQ(ours.at("user/GRÖßE"), "1");
+  EXPECT_EQ(ExiftoolTags(path).at("Title"), "Unicode Titel äöü");
+}
+
+} // namespace
