@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "model/FATCompoundFile.h"
 #include "model/FATSimpleFile.h"
 #include "model/FATVirtualFolder.h"
 #include "model/FileKind.h"
@@ -33,6 +34,12 @@ OwnedPtr<FATFile> CreateSimpleFile(const FileAttributesParams& p)
 }
 OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t) { return Make<FATSimpleFile>(t); }
 
+OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
+{
+    return Make<FATCompoundFile>(p.Template, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t) { return Make<FATCompoundFile>(t); }
+
 struct KindEntry {
     int32_t Kind;
     Creator Create;      // CreateFileAttributes
@@ -45,6 +52,7 @@ constexpr KindEntry Kinds[] = {
     {FileKind::Plain, &CreatePlain, &CreateEmptyPlain},
     {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
     {FileKind::SimpleFile, &CreateSimpleFile, &CreateEmptySimpleFile},
+    {FileKind::CompoundFile, &CreateCompoundFile, &CreateEmptyCompoundFile},
 };
 
 const KindEntry* FindKind(int32_t kind)

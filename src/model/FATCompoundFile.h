@@ -1,0 +1,60 @@
+// The attribute object of a compound document (kind 5): the plain file attributes and the
+// document's property sets: the summary (ids 20-39), the document summary (ids 40-52) and the
+// user-defined properties, which become custom attributes of the catalogue.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/FATSimpleFile.h"
+
+namespace platform::storage {
+class IPropertySetStorage;
+}
+
+class FATCompoundFile : public FATSimpleFile {
+public:
+    // Reads the plain attributes, then the property sets when the file opens as a compound file.
+    FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path);
+    // The imports' empty form: compound, with empty storages for every id the catalogue knows.
+    explicit FATCompoundFile(AttributeTemplate* catalogue);
+    ~FATCompoundFile() override;
+
+    OwnedPtr<FATFile> Clone() const override;
+    // Writes the chosen summary, document-summary and custom values, then the plain attributes.
+    bool Impose(bool dateTimeChosen) override;
+    std::string_view GetClassName() const override;
+    int32_t GetKind() const override;
+    bool CanHold(int32_t id) const override;
+    bool Has(int32_t id) const override;
+    void ReleaseExtraSlots() override;
+    uint32_t GetStorageSize() const override;
+    ValueSlot& GetSlot(int32_t id) override;
+    bool Allocate(int32_t id) override;
+
+protected:
+    FATCompoundFile(const FATCompoundFile& source);
+
+private:
+    using Storage = std::vector<ValueSlot>;
+    static constexpr int32_t SummaryFirst = TITLE;
+    static constexpr int32_t SummaryLast = SECURITY;
+    static constexpr int32_t DocumentSummaryFirst = CATEGORY;
+    static constexpr int32_t DocumentSummaryLast = LINKS_TO_UPDATE;
+
+    void ReadSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    void ReadDocumentSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    void ReadUserDefined(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    bool WriteSummarySets(platform::storage::IPropertySetStorage& sets);
+    bool WriteUserDefined(platform::storage::IPropertySetStorage& sets);
+    int32_t CustomBase() const;
+    static Storage NewStorage(std::size_t slots);
+    static Storage CopyOf(const Storage& source);
+
+    std::optional<Storage> summary_;
+    std::optional<Storage> documentSummary_;
+    std::optional<Storage> custom_;
+    int32_t customCount_ = 0;
+    bool compound_ = false;
+};

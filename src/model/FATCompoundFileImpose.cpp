@@ -1,0 +1,128 @@
+// Writing the chosen values of a compound document back into its property sets. A write that
+// fails is logged with the file, and the impose then reports failure.
+#include <utility>
+
+#include "model/CompoundStorageAccess.h"
+#include "model/FATCompoundFile.h"
+#include "model/PropertyType.h"
+#include "model/TaggedNumber.h"
+#include "platform/time/FileTime.h"
+#include "shared/WideText.h"
+
+namespace st = platform::storage;
+
+namespace {
+
+constexpr std::pair<int32_t, st::PROPID> SummaryTexts[] = {
+    {TITLE, 2}, {SUBJECT, 3}, {AUTHOR, 4}, {KEYWORDS, 5}, {COMMENTS, 6}, {APPLICATION_NAME, 18},
+};
+constexpr std::pair<int32_t, st::PROPID> DocumentSummaryTexts[] = {
+    {CATEGORY, 2}, {PRESENTATION_TARGET, 3}, {MANAGER, 14}, {COMPANY, 15},
+};
+
+// The set opened for writing, or created when it cannot be opened; none when neither works.
+std::unique_ptr<st::IPropertyStorage> OpenForWriting(st::IPropertySetStorage& sets, const st::FMTID& fmtid)
+{
+    std::unique_ptr<st::IPropertyStorage> set;
+    if (st::Failed(sets.Open(fmtid, st::STGM_READWRITE | st::STGM_SHARE_EXCLUSIVE, set)))
+        sets.Create(fmtid, nullptr, 0, st::STGM_CREATE | st::STGM_SHARE_EXCLUSIVE | st::STGM_READWRITE, set);
+    return set;
+}
+
+bool ChosenWithValue(const FATFile& file, int32_t id)
+{
+    const AttributeDefinition* definition = file.FindDefinition(id);
+    return definition && definition->IsChosenForImpose() && file.GetValue(id);
+}
+
+st::StatusCode WriteOne(st::IPropertyStorage& set, const st::PROPSPEC& spec, const st::PROPVARIANT& value)
+{
+    return set.WriteMultiple(std::span(&spec, 1), std::span(&value, 1), st::PID_FIRST_USABLE);
+}
+
+// The stored form of a custom value, by its definition's type.
+st::PROPVARIANT CustomVariant(const AttributeDefinition& definition, const PropertyValue* value)
+{
+    if (!value)
+        return st::PROPVARIANT();
+    const void* raw = value->GetRawValue();
+    switch (definition.GetValueType()) {
+    case PropertyType::Number: {
+        const auto& number = *static_cast<const TaggedNumber*>(raw);
+        if (number.kind == TaggedNumber::Signed64)
+            return st::PROPVARIANT::I8(number.value.int64);
+        if (number.kind == TaggedNumber::Real)
+            return st::PROPVARIANT::R8(number.value.real);
+        return st::PROPVARIANT::I4(number.value.int32);
+    }
+    case PropertyType::Text: return st::PROPVARIANT::LPSTR(static_cast<const char*>(raw));
+    case PropertyType::YesNo:
+        return st::PROPVARIANT::Bool(*static_cast<const uint8_t*>(raw) ? st::VARIANT_TRUE : st::VARIANT_FALSE);
+    case PropertyType::Date: {
+        const auto ticks = static_cast<const platform::time::FileTime*>(raw)->ticks;
+        return st::PROPVARIANT::Filetime({static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)});
+    }
+    default: return st::PROPVARIANT();
+    }
+}
+
+} // namespace
+
+bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets)
+{
+    bool written = true;
+    const std::pair<const st::FMTID*, std::span<const std::pair<int32_t, st::PROPID>>> groups[] = {
+        {&st::FMTID_SummaryInformation, SummaryTexts},
+        {&st::FMTID_DocSummaryInformation, DocumentSummaryTexts},
+    };
+    for (const auto& [fmtid, rows] : groups) {
+        std::unique_ptr<st::IPropertyStorage> set = OpenForWriting(sets, *fmtid);
+        if (!set)
+            continue;
+        for (const auto& [id, pid] : rows) {
+            if (!ChosenWithValue(*this, id))
+                continue;
+            const std::string text(GetTextValue(id));
+            if (st::Failed(WriteOne(*set, st::PROPSPEC::ById(pid), st::PROPVARIANT::LPSTR(text)))) {
+                LogImposeError("Write Failed");
+                written = false;
+            }
+        }
+    }
+    return written;
+}
+
+bool FATCompoundFile::WriteUserDefined(st::IPropertySetStorage& sets)
+{
+    std::unique_ptr<st::IPropertyStorage> set = OpenForWriting(sets, st::FMTID_UserDefinedProperties);
+    if (!set)
+        return true;
+    bool written = true;
+    for (int32_t id = CustomBase(); id < CustomBase() + customCount_; ++id) {
+        const AttributeDefinition* definition = FindDefinition(id);
+        if (!definition || !definition->IsChosenForImpose())
+            continue;
+        const st::PROPSPEC spec = st::PROPSPEC::ByName(MultiByte2WideChar(definition->GetKey()));
+        if (st::Failed(WriteOne(*set, spec, CustomVariant(*definition, GetValue(id))))) {
+            LogImposeError("Write Failed");
+            written = false;
+        }
+    }
+    return written;
+}
+
+bool FATCompoundFile::Impose(bool dateTimeChosen)
+{
+    bool written = true;
+    if (std::unique_ptr<st::IStorage> storage = OpenCompoundStorage(GetTextValue(FILE_LOCATION), st::STGM_READWRITE)) {
+        std::unique_ptr<st::IPropertySetStorage> sets;
+        const st::StatusCode code = storage->QueryInterface(st::IID_IPropertySetStorage, sets);
+        if (st::Failed(code)) {
+            ReportPropertySetStorageFailure(code);
+        } else {
+            written = WriteSummarySets(*sets);
+            written = WriteUserDefined(*sets) && written;
+        }
+    }
+    return FATSimpleFile::Impose(dateTimeChosen) && written;
+}

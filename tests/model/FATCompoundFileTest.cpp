@@ -1,0 +1,156 @@
+// The compound-document kind reads the property sets of documents made by an office suite and by
+// hand, grows the catalogue by their user-defined names and writes chosen values back.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include "ModelTestSupport.h"
+#include "model/FATCompoundFile.h"
+#include "model/TaggedNumber.h"
+
+namespace {
+
+class TempCopy {
+public:
+    explicit TempCopy(const std::string& fixture)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qdx-compound-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        path_ = folder_ + "/" + fixture;
+        std::filesystem::copy_file(std::string(QDX_FIXTURES_DIR) + "/storage/" + fixture, path_);
+    }
+    ~TempCopy()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+std::string Exiftool(const std::string& tag, const std::string& path)
+{
+    std::string output;
+    FILE* pipe = ::popen(("exiftool -s3 -FlashPix:" + tag + " '" + path + "'").c_str(), "r");
+    std::array<char, 512> chunk{};
+    while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe))
+        output.append(chunk.data(), got);
+    ::pclose(pipe);
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
+int32_t CustomId(AttributeTemplate& catalogue, const char* name)
+{
+    const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
+    return node ? node->GetDefinition().GetId() : -1;
+}
+
+TEST(FATCompoundFile, ReadsTheSetsOfAnOfficeDocument)
+{
+    const TempCopy copy("report.doc");
+    auto catalogue = NewTemplate();
+    const int32_t before = catalogue->GetCount();
+    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    EXPECT_EQ(file.GetKind(), 5);
+    EXPECT_EQ(file.GetTextValue(TITLE), "Quarterly Report");
+    EXPECT_EQ(file.GetTextValue(AUTHOR), "Ann Example");
+    EXPECT_EQ(file.GetTextValue(REVISION_NUMBER), "7");
+    EXPECT_EQ(RawOf<int32_t>(file, EDITING_TIMES), 3064); // 2 days, 3 hours and 4 minutes
+    EXPECT_EQ(RawOf<int32_t>(file, PAGES), 0);            // absent, still shown
+    EXPECT_TRUE(file.GetValue(DOC_CREATE_DATE) && file.GetValue(DOC_CREATE_TIME));
+    EXPECT_FALSE(file.GetValue(PRINT_DATE)); // a zero time is no time
+    // The new user-defined names (Approved, Budget, Due) became custom attributes; "Project" is a
+    // custom attribute of the catalogue already, and "Company" feeds COMPANY.
+    EXPECT_EQ(catalogue->GetCount(), before + 3);
+    EXPECT_EQ(file.GetTextValue(CustomId(*catalogue, "Project")), "Apollo");
+    EXPECT_EQ(RawOf<TaggedNumber>(file, CustomId(*catalogue, "Budget")).value.real, 1234.5);
+    EXPECT_EQ(file.GetTextValue(COMPANY), "Example Ltd");
+    EXPECT_TRUE(file.Has(CustomId(*catalogue, "Due")));
+}
+
+TEST(FATCompoundFile, TextsOfAnEightBitCodePageAndTheCountsAndFlags)
+{
+    const TempCopy copy("cyrillic-cp1251.doc");
+    auto catalogue = NewTemplate();
+    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    EXPECT_EQ(file.GetTextValue(TITLE), "Отчёт за квартал");
+    EXPECT_EQ(file.GetTextValue(COMPANY), "ООО «Пример»");
+    EXPECT_EQ(RawOf<int32_t>(file, LINES), 210);
+    EXPECT_EQ(RawOf<uint8_t>(file, SCALE_CROP), 0);
+    EXPECT_EQ(RawOf<uint8_t>(file, LINKS_TO_UPDATE), 1);
+    EXPECT_EQ(file.GetTextValue(SECURITY), "");
+    EXPECT_EQ(RawOf<TaggedNumber>(file, CustomId(*catalogue, "Small")).value.int32, -7);
+    EXPECT_EQ(file.GetTextValue(CustomId(*catalogue, "Проверил")), "Ольга");
+}
+
+TEST(FATCompoundFile, OneNameMetInTwoDocumentsIsOneAttribute)
+{
+    const TempCopy first("report.doc");
+    const TempCopy second("budget.xls");
+    auto catalogue = NewTemplate();
+    FATCompoundFile a(catalogue.Get(), nullptr, first.Path());
+    const int32_t count = catalogue->GetCount();
+    FATCompoundFile b(catalogue.Get(), nullptr, second.Path());
+    EXPECT_EQ(catalogue->GetCount(), count);
+    EXPECT_EQ(b.GetTextValue(CustomId(*catalogue, "Project")), "Apollo");
+    // The copy keeps its own values.
+    const OwnedPtr<FATFile> clone = b.Clone();
+    EXPECT_EQ(clone->GetTextValue(TITLE), "Quarterly Report");
+    EXPECT_EQ(clone->GetStorageSize(), b.GetStorageSize());
+}
+
+TEST(FATCompoundFile, AFileThatIsNoCompoundFileStaysPlain)
+{
+    const TempCopy copy("README.md");
+    auto catalogue = NewTemplate();
+    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    EXPECT_FALSE(file.CanHold(TITLE));
+    EXPECT_FALSE(file.Has(TITLE));
+    EXPECT_TRUE(file.CanHold(FILE_NAME));
+}
+
+TEST(FATCompoundFile, TheEmptyFormGrowsItsCustomStorage)
+{
+    auto catalogue = NewTemplate();
+    FATCompoundFile file(catalogue.Get());
+    const int32_t id = catalogue->GetCount();
+    EXPECT_FALSE(file.Allocate(id));
+    const TempCopy copy("report.doc");
+    FATCompoundFile reader(catalogue.Get(), nullptr, copy.Path()); // adds three custom names
+    EXPECT_TRUE(file.CanHold(id + 2));
+    EXPECT_FALSE(file.Has(id + 2));
+    EXPECT_TRUE(file.Allocate(id + 2));
+    EXPECT_TRUE(file.Has(id + 2));
+    EXPECT_FALSE(file.Allocate(id + 3));
+}
+
+TEST(FATCompoundFile, ImposeWritesTheChosenValues)
+{
+    const TempCopy copy("report.doc");
+    auto catalogue = NewTemplate();
+    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    const int32_t project = CustomId(*catalogue, "Project");
+    const int32_t budget = CustomId(*catalogue, "Budget");
+    ASSERT_TRUE(file.SetPropertyFromText(TITLE, "Imposed Title"));
+    ASSERT_TRUE(file.SetPropertyFromText(COMPANY, "Imposed Ltd"));
+    ASSERT_TRUE(file.SetPropertyFromText(project, "Gemini"));
+    for (int32_t id : {int32_t{TITLE}, int32_t{COMPANY}, project, budget})
+        catalogue->FindDefinition(id)->SetChosenForImpose(true);
+    EXPECT_TRUE(file.Impose(false));
+    EXPECT_EQ(Exiftool("Title", copy.Path()), "Imposed Title");
+    EXPECT_EQ(Exiftool("Project", copy.Path()), "Gemini");
+    EXPECT_EQ(Exiftool("Budget", copy.Path()), "1234.5");
+    FATCompoundFile again(catalogue.Get(), nullptr, copy.Path());
+    EXPECT_EQ(again.GetTextValue(TITLE), "Imposed Title");
+    EXPECT_EQ(again.GetTextValue(AUTHOR), "Ann Example");
+}
+
+} // namespace
