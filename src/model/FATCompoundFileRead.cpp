@@ -148,8 +148,10 @@ void StoreRow(FATFile& file, const Row& row, const st::PROPVARIANT& value)
 template <std::size_t N>
 std::optional<std::array<st::PROPVARIANT, N>> ReadRows(st::IPropertySetStorage& sets, const st::FMTID& fmtid,
                                                       const Row (&rows)[N], std::string_view path,
-                                                      st::StatusCode& code)
+                                                      bool& readFailed)
 {
+    readFailed = false;
+    st::StatusCode code = st::S_OK;
     std::unique_ptr<st::IPropertyStorage> set;
     code = sets.Open(fmtid, st::STGM_READ | st::STGM_SHARE_EXCLUSIVE, set);
     if (st::Failed(code)) {
@@ -163,8 +165,10 @@ std::optional<std::array<st::PROPVARIANT, N>> ReadRows(st::IPropertySetStorage& 
     code = set->ReadMultiple(specs, values);
     if (code != st::S_OK)
         ReportPropertySetFailure(path, code);
-    if (st::Failed(code))
+    if (st::Failed(code)) {
+        readFailed = true;
         return std::nullopt;
+    }
     return values;
 }
 
@@ -172,8 +176,8 @@ std::optional<std::array<st::PROPVARIANT, N>> ReadRows(st::IPropertySetStorage& 
 
 void FATCompoundFile::ReadSummary(st::IPropertySetStorage& sets, std::string_view path)
 {
-    st::StatusCode code = st::S_OK;
-    auto values = ReadRows(sets, st::FMTID_SummaryInformation, SummaryRows, path, code);
+    bool readFailed = false;
+    auto values = ReadRows(sets, st::FMTID_SummaryInformation, SummaryRows, path, readFailed);
     if (!values)
         return;
     summary_ = NewStorage(SummaryLast - SummaryFirst + 1);
@@ -184,10 +188,10 @@ void FATCompoundFile::ReadSummary(st::IPropertySetStorage& sets, std::string_vie
 
 void FATCompoundFile::ReadDocumentSummary(st::IPropertySetStorage& sets, std::string_view path)
 {
-    st::StatusCode code = st::S_OK;
-    auto values = ReadRows(sets, st::FMTID_DocSummaryInformation, DocumentSummaryRows, path, code);
+    bool readFailed = false;
+    auto values = ReadRows(sets, st::FMTID_DocSummaryInformation, DocumentSummaryRows, path, readFailed);
     if (!values) {
-        if (st::Failed(code) && code != st::STG_E_FILENOTFOUND && TheAnchor && TheAnchor->VerboseCom) {
+        if (readFailed && TheAnchor && TheAnchor->VerboseCom) {
             const std::string text = "The file \r\n\r\n\"" + std::string(path) +
                                      "\"\r\n\r\nis a Compound Document. But the system does not allow the extraction "
                                      "of its Summary Properties. Hence, those will be displayed as blank.";
