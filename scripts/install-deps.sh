@@ -15,6 +15,8 @@ packages=(
   # tools that judge our files in the tests
   libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
   sqlite3 xsltproc libxml2-utils qpdf coreutils
+  # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
+  locales
   # fuzzing runtime of clang
   clang libclang-rt-14-dev
 )

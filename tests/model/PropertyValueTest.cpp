@@ -357,3 +357,12 @@ TEST(PropertyValue, ConvertingToAnUnknownTypeIsAProgrammingError)
     EXPECT_THROW(PropertyValue::IsConvertible(3, "1"), std::logic_error);
     EXPECT_THROW(PropertyValue::IsConvertible(2048, "1"), std::logic_error);
 }
+
+TEST(PropertyValue, NumbersIgnoreTheLocale)
+{
+    testsupport::ScopedCommaDecimalLocale comma;
+    EXPECT_EQ(FromText(32, "1.5")->GetText(), "1.500000");
+    EXPECT_EQ(FromText(64, "2.25")->GetText(), "2.25");
+    EXPECT_EQ(FromText(32, "1,5")->GetText(), "1.000000"); // a comma ends the number
+    EXPECT_EQ(ParseNumberText("1,5")->value.real, 1.0);
+}

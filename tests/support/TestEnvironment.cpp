@@ -5,6 +5,7 @@
 #include "platform/time/LocalTime.h"
 #include "shared/ExceptionLog.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,37 @@ ScopedExceptionLog::~ScopedExceptionLog()
 std::string ScopedExceptionLog::Contents() const
 {
     return ReadFile(path);
+}
+
+namespace {
+
+// The folder of the compiled locale; empty when it could not be built.
+const std::string& CommaLocaleFolder()
+{
+    static TempFolder folder;
+    static const std::string built = [] {
+        const std::string target = folder.File("de_DE.UTF-8");
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0 ? folder.Path() : std::string();
+    }();
+    return built;
+}
+
+} // namespace
+
+ScopedCommaDecimalLocale::ScopedCommaDecimalLocale()
+{
+    const std::string& folder = CommaLocaleFolder();
+    if (folder.empty())
+        return;
+    setenv("LOCPATH", folder.c_str(), 1);
+    available = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
+ScopedCommaDecimalLocale::~ScopedCommaDecimalLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
 
 std::string ReadFile(const std::string& path)

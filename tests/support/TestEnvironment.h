@@ -64,6 +64,22 @@ private:
     std::string path;
 };
 
+// Sets LC_NUMERIC to a locale whose decimal separator is a comma (German, compiled once per run
+// into a temporary folder) and back to "C" at the end. Available() is false when the system
+// cannot build it; tests then skip.
+class ScopedCommaDecimalLocale
+{
+public:
+    ScopedCommaDecimalLocale();
+    ~ScopedCommaDecimalLocale();
+    ScopedCommaDecimalLocale(const ScopedCommaDecimalLocale&) = delete;
+    ScopedCommaDecimalLocale& operator=(const ScopedCommaDecimalLocale&) = delete;
+    bool Available() const { return available; }
+
+private:
+    bool available = false;
+};
+
 std::string ReadFile(const std::string& path);
 
 } // namespace testsupport

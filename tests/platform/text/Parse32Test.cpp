@@ -1,5 +1,6 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Parse32.h"
+#include "support/TestEnvironment.h"
 
 #include <clocale>
 #include <cmath>
@@ -59,9 +60,11 @@ TEST(Parse32, SixtyFourBitAndAtoiForms)
 
 TEST(Parse32, DoubleTakesOnlyDecimalFormsAndIgnoresTheLocale)
 {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // may be absent; the parse must not care either way
+    // Under a decimal comma when the system can build one; the parse must not care either way.
+    testsupport::ScopedCommaDecimalLocale comma;
+    if (comma.Available()) {
+        ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
+    }
     struct Case { const char* text; double value; std::size_t consumed; };
     const Case cases[] = {
         {"1.5", 1.5, 3},  {" -2.25e2x", -225.0, 8}, {".5", 0.5, 2}, {"5.", 5.0, 2},  {"1e", 1.0, 1},
@@ -75,11 +78,11 @@ TEST(Parse32, DoubleTakesOnlyDecimalFormsAndIgnoresTheLocale)
     EXPECT_TRUE(StrToDouble("1e999").overflow);
     EXPECT_TRUE(std::isinf(StrToDouble("-1e999").value));
     EXPECT_FALSE(StrToDouble("1e-999").overflow);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(NumberFormat, LikePrintfInTheCLocale)
 {
+    testsupport::ScopedCommaDecimalLocale comma;
     EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
     EXPECT_EQ(FormatUInt(4294967295u), "4294967295");
     EXPECT_EQ(FormatFixed(1.5), "1.500000");
