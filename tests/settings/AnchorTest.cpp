@@ -461,3 +461,11 @@ TEST_F(AnchorTest, ComInitializationSaysWhatHappened)
     EXPECT_THROW(anchor->InitializeCom(), Exception);
     SetComInitializer(previous);
 }
+
+TEST_F(AnchorTest, FixedDefaultFilesAreTheWorkFoldersFiles)
+{
+    anchor = MakeAnchor();
+    EXPECT_EQ(anchor->WorkFilePath(DefaultExcelFileName), Folder("Work") + "/Qdx.xlsx");
+    EXPECT_EQ(anchor->WorkFilePath(DefaultAccessFileName), Folder("Work") + "/Qdx.db");
+    EXPECT_EQ(anchor->WorkFilePath(DefaultXmlFileName), Folder("Work") + "/Qdx.xml");
+}

@@ -97,6 +97,10 @@ public:
     void AddVolumeLabelTag(TreeNode* root);
     void RemoveVolumeLabelTag(TreeNode* root);
 
+    // A file of the Work folder: where the commands' fixed default files ("Qdx.xlsx", "Qdx.db",
+    // "Qdx.xml") live.
+    std::string WorkFilePath(std::string_view name) const { return WorkFolder + std::string(name); }
+
     // The absolute form of a folder path by the folder rule.
     std::string ResolveFolderPath(std::string_view value) const;
 
@@ -284,6 +288,11 @@ private:
     void SetPrintAndFontDefaults();
     void ReadSetupFile();
 };
+
+// The fixed default files of the export, import and folder-structure commands (in the Work folder).
+inline constexpr std::string_view DefaultExcelFileName = "Qdx.xlsx";
+inline constexpr std::string_view DefaultAccessFileName = "Qdx.db";
+inline constexpr std::string_view DefaultXmlFileName = "Qdx.xml";
 
 // The one Anchor, valid from the first step of its constructor until its destructor ends.
 extern Anchor* TheAnchor;
