@@ -4,6 +4,7 @@
 #include "platform/fs/FileUse.h"
 #include "platform/fs/FolderTree.h"
 #include "platform/fs/Path.h"
+#include "platform/registry/UserDirs.h"
 #include "platform/shell/Opener.h"
 #include "platform/shell/Shortcut.h"
 #include "shared/MessageBoxes.h"
@@ -113,6 +114,14 @@ std::string& ReplaceInvalidFileNameChars(std::string& text, char replacement)
             c = replacement;
     }
     return text;
+}
+
+std::optional<std::string> GetDesktopFolder()
+{
+    std::string desktop = platform::registry::DesktopFolder();
+    if (desktop.empty())
+        return std::nullopt;
+    return desktop;
 }
 
 int32_t OpenWithShell(std::string_view path)

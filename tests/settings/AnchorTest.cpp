@@ -9,6 +9,7 @@
 #include "shared/ExceptionLog.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -468,4 +469,23 @@ TEST_F(AnchorTest, FixedDefaultFilesAreTheWorkFoldersFiles)
     EXPECT_EQ(anchor->WorkFilePath(DefaultExcelFileName), Folder("Work") + "/Qdx.xlsx");
     EXPECT_EQ(anchor->WorkFilePath(DefaultAccessFileName), Folder("Work") + "/Qdx.db");
     EXPECT_EQ(anchor->WorkFilePath(DefaultXmlFileName), Folder("Work") + "/Qdx.xml");
+}
+
+TEST_F(AnchorTest, KnownExtensionsTakeTheDesktopsFileTypesAfterTheBuiltIns)
+{
+    std::filesystem::create_directories(Folder("data/mime"));
+    std::ofstream(Folder("data/mime/globs2")) << "50:text/x-sample:*.qdxsample\n50:application/msword:*.DOC\n";
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string savedHome = home ? home : "", savedDirs = dirs ? dirs : "";
+    ::setenv("XDG_DATA_HOME", Folder("none").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", Folder("data").c_str(), 1);
+    anchor = MakeAnchor();
+    home ? ::setenv("XDG_DATA_HOME", savedHome.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    dirs ? ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1) : ::unsetenv("XDG_DATA_DIRS");
+
+    ASSERT_EQ(anchor->KnownExtensions.size(), 106u);
+    EXPECT_EQ(anchor->KnownExtensions[19].Extension, ".doc");
+    EXPECT_EQ(anchor->KnownExtensions[105].Extension, ".qdxsample");
+    EXPECT_EQ(anchor->KnownExtensions[105].Kind, KnownExtensionRegistry);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -231,4 +232,19 @@ TEST(FileUtilities, OpenWithShellGoesThroughTheOpener)
     EXPECT_EQ(OpenWithShell(""), 0);
     EXPECT_EQ(seen->Opened(), std::vector<std::string>{"/tmp/export.xlsx"});
     platform::shell::InstallOpener(std::move(previous));
+}
+
+TEST_F(FileUtilitiesTree, DesktopFolderIsTheUsersXdgDesktop)
+{
+    MakeFile("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedConfig = config ? config : "";
+    const std::string savedHome = home ? home : "";
+    ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    ::setenv("HOME", "/home/tester", 1);
+    const auto desktop = GetDesktopFolder();
+    config ? ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    home ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+    EXPECT_EQ(desktop, "/home/tester/Schreibtisch");
 }

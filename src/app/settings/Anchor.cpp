@@ -27,6 +27,12 @@ std::string Given(std::optional<std::string_view> value, std::string_view fallba
     return std::string(value ? *value : fallback);
 }
 
+// A name that is a full path is used as it is; a plain name lives in the folder.
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return !name.empty() && name.front() == platform::fs::PathSeparator ? name : JoinPath(folder, name);
+}
+
 std::string CurrentDirectory()
 {
     std::error_code error;
@@ -54,11 +60,7 @@ Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std:
     try {
         FindApplicationFolder();
         EmptyExceptionLog(exceptionLogName);
-        // A name that is a full path is used as it is; a plain name lives in the application folder.
-        const std::string setupName = Given(setupFileName, "Setup.isf");
-        SetupFilePath = !setupName.empty() && setupName.front() == platform::fs::PathSeparator
-                            ? setupName
-                            : JoinPath(ApplicationFolder, setupName);
+        SetupFilePath = InFolder(ApplicationFolder, Given(setupFileName, "Setup.isf"));
         ExportFileName = Given(exportFileName, "");
         ImportFileName = Given(importFileName, "");
         DebugFileName = Given(debugFileName, "");
@@ -106,7 +108,7 @@ void Anchor::FindApplicationFolder()
 void Anchor::EmptyExceptionLog(std::optional<std::string_view> name)
 {
     ExceptionLogName = Given(name, "ExceptionLog.txt");
-    ExceptionLogPath = JoinPath(ApplicationFolder, ExceptionLogName);
+    ExceptionLogPath = InFolder(ApplicationFolder, ExceptionLogName);
     if (std::FILE* log = std::fopen(ExceptionLogPath.c_str(), "w"))
         std::fclose(log);
     SetExceptionLogPath(ExceptionLogPath);

@@ -1,7 +1,9 @@
 #include "app/settings/RegistryExtensions.h"
 
+#include "platform/registry/MimeGlobs.h"
+
 std::vector<std::string> RegistryExtensionKeys()
 {
-    // Filled from the registry layer once it provides the extension keys.
-    return {};
+    // A desktop without file-type globs offers the built-in extensions only.
+    return platform::registry::ExtensionKeys().value_or(std::vector<std::string>{});
 }

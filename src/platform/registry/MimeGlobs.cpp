@@ -53,8 +53,7 @@ std::vector<std::string> DefaultGlobsFiles()
 {
     std::vector<std::string> files;
     files.push_back(fs::JoinPath(EnvOr("XDG_DATA_HOME", fs::JoinPath(HomeFolder(), ".local/share")), "mime/globs2"));
-    std::string_view dirs = EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-    std::string all(dirs);
+    const std::string all = EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     std::string_view rest = all;
     while (!rest.empty()) {
         const size_t colon = rest.find(':');
