@@ -153,3 +153,18 @@ TEST(UserDirs, DesktopFolderFromTheUserDirsFile)
     }
     EXPECT_EQ(DesktopFolder(folder.File("absent"), "/home/u"), "/home/u/Desktop");
 }
+
+TEST(MimeGlobs, DefaultFilesFollowTheXdgDataFolders)
+{
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string savedHome = home ? home : "", savedDirs = dirs ? dirs : "";
+    ::setenv("XDG_DATA_HOME", "/h", 1);
+    ::setenv("XDG_DATA_DIRS", "/a::/b/", 1);
+    EXPECT_EQ(DefaultGlobsFiles(), (std::vector<std::string>{"/h/mime/globs2", "/a/mime/globs2", "/b/mime/globs2"}));
+    ::unsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(DefaultGlobsFiles().back(), "/usr/share/mime/globs2");
+    home ? ::setenv("XDG_DATA_HOME", savedHome.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    if (dirs)
+        ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1);
+}
