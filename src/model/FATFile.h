@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/AttributeTemplate.h"
@@ -63,6 +65,26 @@ public:
     void ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
     // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
     void LogImposeError(std::string_view message) const;
+
+    // Export cells (ExportCells.cpp). A cleaner makes a Text value fit its cell; it answers true
+    // when the cell's text is to stand between the inner prefix and suffix.
+    using CellCleaner = bool (*)(int32_t id, std::string& text);
+    // One cell: the separator unless the record starts here, then the quoted text of the value or
+    // the missing-value text of the id's type (Text: `missingText`, others: `missingOther`).
+    void WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, std::string_view separator,
+                        std::string_view missingText, std::string_view missingOther, std::string_view openQuote,
+                        std::string_view closeQuote, std::string_view innerPrefix, std::string_view innerSuffix);
+    void WriteQuotedField(int32_t id, std::FILE* file);
+    void WriteQuotedFieldOneLine(int32_t id, std::FILE* file);
+    void WriteMailBodyField(int32_t id, std::FILE* file);
+    void WriteLabeledField(int32_t id, std::FILE* file);
+    // One line of the export data file: INSPECTION_ID, INDEX_TAG, then every field the export-field
+    // master has chosen (in id order, without 196, 197, 199), then the line end.
+    void WriteExportRecord(std::FILE* file);
+    // The value's text length + 1; 0 without a value.
+    uint32_t GetValueTextLength(int32_t id) const;
+    // 1 + the number of points in INDEX_TAG (its first 99 characters); 1 without a tag.
+    int32_t GetTreeDepth() const;
 
     AttributeTemplate* GetTemplate() const { return catalogue_.Get(); }
     AttributeDefinition* FindDefinition(int32_t id) const;

@@ -1,0 +1,208 @@
+#include "inspection/InspectionAnchor.h"
+#include "model/AttributeTemplate.h"
+#include "model/ExportCells.h"
+#include "model/ExportMaster.h"
+#include "shared/Exception.h"
+#include "model/FileAttributesFactory.h"
+#include "model/InspectionResult.h"
+#include "model/TreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+
+namespace {
+
+class ResultTest : public InspectionAnchorTest {
+protected:
+    void SetUp() override
+    {
+        InspectionAnchorTest::SetUp();
+        catalogue = CountedRef<AttributeTemplate>(new AttributeTemplate(DefaultTemplateName));
+        std::ofstream(ExportFile("TimeStat.txt"))
+            << std::string(36, ' ') << "ALL: Avg =     12.500  Cnt =      1  Min =     12.500  Max =     12.500\n";
+    }
+
+    // A node of the kind over a plain-file object named `name` of `size` bytes.
+    TreeNode* Node(int32_t kind, const std::string& name, int64_t size = 0)
+    {
+        OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(4, catalogue.Get());
+        attributes->SetAttribute(FILE_NAME, name.c_str(), false);
+        attributes->SetAttribute(FILE_SIZE, &size, false);
+        return CreateTreeNode(kind, std::move(attributes)).Release();
+    }
+
+    static std::string Text(const TreeNode* node, int32_t id)
+    {
+        const PropertyValue* value = node->GetAttributes()->GetValue(id);
+        return value ? value->GetText() : "<none>";
+    }
+
+    CountedRef<AttributeTemplate> catalogue;
+};
+
+} // namespace
+
+TEST_F(ResultTest, StatisticsTreePathsAndIndexTags)
+{
+    anchor->InspectionId = 9;
+    TreeNode* root = Node(NodeKind::Folder, "/data");
+    TreeNode* sub = Node(NodeKind::Folder, "Sub");
+    TreeNode* a = Node(NodeKind::Leaf, "a.txt", 100);
+    TreeNode* b = Node(NodeKind::Leaf, "b.txt", 50);
+    TreeNode* c = Node(NodeKind::Leaf, "c.txt", 10);
+    root->AddChild(sub);
+    sub->AddChild(a);
+    sub->AddChild(b);
+    root->AddChild(c);
+    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    testing::internal::CaptureStdout();
+    result->ComputeStatistics();
+    result->ComputeStatistics(); // every container is reset when entered: the same counts again
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(Text(root, FILE_COUNT), "3");
+    EXPECT_EQ(Text(root, FOLDER_COUNT), "1");
+    EXPECT_EQ(Text(root, FILE_SIZE), "160");
+    EXPECT_EQ(Text(sub, FILE_COUNT), "2");
+    EXPECT_EQ(Text(sub, FOLDER_COUNT), "0");
+    EXPECT_EQ(Text(sub, FILE_SIZE), "150");
+    EXPECT_EQ(Text(root, TREE_PATH), "/data");
+    EXPECT_EQ(Text(sub, TREE_PATH), "/data/Sub");
+    EXPECT_EQ(Text(a, TREE_PATH), "/data/Sub/a.txt");
+    EXPECT_EQ(Text(root, INDEX_TAG), "0");
+    EXPECT_EQ(Text(sub, INDEX_TAG), "0.1");
+    EXPECT_EQ(Text(c, INDEX_TAG), "0.0");
+    EXPECT_EQ(Text(a, INDEX_TAG), "0.1.1");
+    EXPECT_EQ(Text(b, INDEX_TAG), "0.1.0");
+
+    InspectionParameters* parameters = result->GetParameters();
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->GetInspectionId(), 9);
+    EXPECT_EQ(parameters->GetFolderCount(), 1);
+    EXPECT_EQ(parameters->GetFileCount(), 3);
+    EXPECT_EQ(parameters->GetLocation(), "/data");
+    const TimingEntry* all = parameters->GetFirstTimingEntry();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->itemCount, 4);
+    EXPECT_EQ(all->size, 160);
+    EXPECT_EQ(all->averageTime, 12);
+    EXPECT_EQ(result->GetInspectionId(), 9);
+
+    std::array<char, 64> buffer{};
+    EXPECT_STREQ(result->FormatItemCount(*sub, buffer), "2 Files");
+    EXPECT_STREQ(result->FormatContainerCount(*root, buffer), "1 Folders");
+    EXPECT_STREQ(result->FormatItemCount(*a, buffer), "0 Files"); // a leaf is reset to 0 on the way
+    OwnedTree lone(Node(NodeKind::Leaf, "lone.txt"));
+    EXPECT_STREQ(result->FormatItemCount(*lone.Get(), buffer), " Files");
+}
+
+TEST_F(ResultTest, RootWithoutLocationOrTreePath)
+{
+    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Filter);
+    result->UpdateParameters();
+    EXPECT_EQ(result->GetParameters()->GetLocation(), "No Location Found");
+    EXPECT_EQ(result->GetOrigin(), ResultOrigin::Filter);
+}
+
+TEST_F(ResultTest, MissingTimingSummaryThrows)
+{
+    std::filesystem::remove(ExportFile("TimeStat.txt"));
+    OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Inspection);
+    EXPECT_THROW(result->UpdateParameters(), Exception);
+}
+
+namespace {
+
+class CellTest : public ResultTest {
+protected:
+    std::string Written(const std::function<void(FATFile&, std::FILE*)>& write, FATFile& file)
+    {
+        std::FILE* out = std::tmpfile();
+        write(file, out);
+        std::rewind(out);
+        std::string text;
+        for (int c; (c = std::fgetc(out)) != EOF;)
+            text += static_cast<char>(c);
+        std::fclose(out);
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(CellTest, WriterByValueTable)
+{
+    using Writer = void (FATFile::*)(int32_t, std::FILE*);
+    struct Case { const char* name; Writer writer; int32_t id; std::optional<std::string> value; std::string cell; };
+    const std::string tab = "\t";
+    const std::string body = std::string(5000, 'b');
+    const Case cases[] = {
+        {"missing size", &FATFile::WriteQuotedField, FILE_SIZE, std::nullopt, "\t\"-1\""},
+        {"missing name", &FATFile::WriteQuotedField, FILE_NAME, std::nullopt, "\t\" \""},
+        {"tab in name", &FATFile::WriteQuotedField, FILE_NAME, "a\tb", "\t\"a b\""},
+        {"quote in name", &FATFile::WriteQuotedField, FILE_NAME, "say \"hi\", ok", "\t\"say \"\"hi\"\", ok\""},
+        {"line end in name", &FATFile::WriteQuotedField, FILE_NAME, "a\r\nb", "\t\"a  b\""},
+        {"one line: tab", &FATFile::WriteQuotedFieldOneLine, FILE_NAME, "x\ty\nz", "\t\"x y z\""},
+        {"one line: missing size", &FATFile::WriteQuotedFieldOneLine, FILE_SIZE, std::nullopt, "\t\"-1\""},
+        {"mail body writer, other id: CR and LF", &FATFile::WriteMailBodyField, FILE_NAME, "a\r\nb", "\t\"a  b\""},
+        {"mail body writer: missing size", &FATFile::WriteMailBodyField, FILE_SIZE, std::nullopt, "\t\" \""},
+        {"labeled", &FATFile::WriteLabeledField, FILE_NAME, "n\ta\nb", "File Name\t: n a b\n"},
+        {"labeled missing", &FATFile::WriteLabeledField, FILE_SIZE, std::nullopt, "Size\t:  \n"},
+        {"long text whole", &FATFile::WriteQuotedField, FILE_NAME, body, "\t\"" + body + "\""},
+    };
+    for (const Case& c : cases) {
+        OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
+        if (c.value)
+            file->SetAttribute(c.id, c.value->c_str(), false);
+        file->SetAtRecordStart(false);
+        EXPECT_EQ(Written([&](FATFile& f, std::FILE* out) { (f.*c.writer)(c.id, out); }, *file), c.cell) << c.name;
+    }
+}
+
+TEST_F(CellTest, FirstCellHasNoSeparatorAndDepthCountsPoints)
+{
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
+    file->SetAttribute(FILE_NAME, "n", false);
+    EXPECT_EQ(Written([](FATFile& f, std::FILE* out) {
+        f.WriteQuotedField(FILE_NAME, out);
+        f.WriteQuotedField(FILE_NAME, out);
+    }, *file), "\"n\"\t\"n\"");
+    EXPECT_EQ(file->GetTreeDepth(), 1);
+    file->SetAttribute(INDEX_TAG, "0.3", false);
+    EXPECT_EQ(file->GetTreeDepth(), 2);
+    EXPECT_EQ(file->GetValueTextLength(FILE_NAME), 2u);
+    EXPECT_EQ(file->GetValueTextLength(FILE_TYPE), 0u);
+    EXPECT_EQ(file->GetValueTextLength(500), 0u);
+}
+
+TEST_F(CellTest, MailBodyCells)
+{
+    // A plain-file object cannot hold MAIL_BODY; the cleaners decide by id, so they are checked alone.
+    std::string body = "Dear \"Bob\",\r\n\tsee <!@#$%*MAILBODYEND*%$#@!>you";
+    EXPECT_TRUE(CleanMailBodyCell(MAIL_BODY, body));
+    EXPECT_EQ(body, "Dear \"\"Bob\"\",\r\n see you");
+    std::string oneLine = "Dear \"Bob\",\r\nsee/you=2\xC3\xA9";
+    CleanOneLineCell(MAIL_BODY, oneLine);
+    EXPECT_EQ(oneLine, "Dear  Bob ,  see you 2  ");
+    std::string labeled = "line1\nline2\t";
+    CleanLabeledCell(MAIL_BODY, labeled);
+    EXPECT_EQ(labeled, "line1\nline2 ");
+}
+
+TEST_F(CellTest, GoldenExportRecord)
+{
+    anchor->ExportMaster->GetField(FILE_SIZE)->Flags |= ExportFieldFlag::Chosen;
+    anchor->InspectionId = 5;
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
+    file->SetAttribute(FILE_NAME, "Report \"final\", v2.doc", false);
+    file->SetAttribute(INDEX_TAG, "0.2", false);
+    file->SetAttribute(TREE_PATH, "/data/Report \"final\", v2.doc", false);
+    const int64_t size = 1234;
+    file->SetAttribute(FILE_SIZE, &size, false);
+    file->SetAtRecordStart(true);
+    // Chosen after construction: FILE_NAME, FILE_SIZE, TREE_PATH; INSPECTION_ID and INDEX_TAG lead.
+    EXPECT_EQ(Written([](FATFile& f, std::FILE* out) { f.WriteExportRecord(out); }, *file),
+              "\"0\"\t\"0.2\"\t\"Report \"\"final\"\", v2.doc\"\t\"1234\"\t\"/data/Report \"\"final\"\", v2.doc\"\n");
+}
