@@ -4,6 +4,7 @@
 #include "app/settings/Parser.h"
 #include "app/settings/RegistryExtensions.h"
 #include "model/ExportMaster.h"
+#include "model/FileAttributesList.h"
 #include "platform/fs/Path.h"
 #include "platform/sync/NamedMutex.h"
 #include "shared/Exception.h"
@@ -72,6 +73,7 @@ Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std:
         SetPrintAndFontDefaults();
         ReadSetupFile();
         CurrentFolder = RootFolder;
+        FileAttributesList.Reset(new ::FileAttributesList);
         TaskMutex = std::make_unique<platform::sync::NamedMutex>(platform::sync::DefaultLockFolder(), "TaskMutex");
         if (!TaskMutex->IsValid())
             throw Exception("Cannot create Mutext ", ExceptionSeverity::Fatal, "Anchor", 260);
