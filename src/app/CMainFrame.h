@@ -1,0 +1,51 @@
+// The program's main window: the document windows in an MDI area, the menu of the empty frame
+// while no document window is active and the document menu while one is, the accelerators and
+// the status bar with the key-state panes.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class CChildFrame;
+class CQuiddexDoc;
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// What the commands of the menus call; the application object fills it in.
+struct FrameCommands {
+    std::function<void()> InspectFolder; // empty: the command is not offered
+    std::function<void()> About;
+    std::function<void()> Help;
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(FrameCommands commands, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    QMdiArea* MdiArea() const { return mdi_; }
+    CChildFrame* ActiveChild() const;
+    // A new document window for the document (the document template's work).
+    CChildFrame* OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> document);
+    void CloseView();
+    void CloseAll();
+    // Finds a menu action by its visible text path, such as "File/Close"; for tests and commands.
+    QAction* FindAction(const QString& path) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void ShowMenuFor(CChildFrame* child);
+    void UpdateListStyleMarks();
+
+    FrameCommands commands_;
+    QMdiArea* mdi_;
+    struct Menus;
+    std::unique_ptr<Menus> menus_;
+};

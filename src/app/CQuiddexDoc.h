@@ -1,0 +1,42 @@
+// The document of one result window: it owns the result with its node tree, shares the attribute
+// catalogue with the documents derived from the same inspection and records the inspection kind.
+// It is never loaded from or saved to a file: it takes over what the command that made the result
+// left pending in the Anchor and in PendingAttributeTemplate.
+#pragma once
+
+#include "model/AttributeTemplate.h"
+#include "shared/Base.h"
+#include "shared/RefCounted.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Filter;
+class InspectionResult;
+
+class CQuiddexDoc : public Base {
+public:
+    CQuiddexDoc();
+    ~CQuiddexDoc() override;
+    CQuiddexDoc(const CQuiddexDoc&) = delete;
+    CQuiddexDoc& operator=(const CQuiddexDoc&) = delete;
+
+    InspectionResult* GetResult() const { return Result.get(); }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified) { modified_ = modified; }
+    // "name [location]", with " *" before the bracket while modified.
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle();
+    // Asked when the window is closed through its close box and at exit; closing always goes on.
+    bool SaveModified();
+
+    std::unique_ptr<InspectionResult> Result;
+    std::unique_ptr<Filter, void (*)(Filter*)> DocumentFilter{nullptr, [](Filter*) {}};
+    int32_t InspectionKind = 0;
+    CountedRef<AttributeTemplate> Template;
+
+private:
+    bool modified_ = false;
+    std::string title_;
+};

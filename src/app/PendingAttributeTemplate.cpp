@@ -1,0 +1,3 @@
+#include "app/PendingAttributeTemplate.h"
+
+AttributeTemplate* PendingAttributeTemplate = nullptr;
