@@ -1,0 +1,259 @@
+#include "inspection/FolderInspection.h"
+
+#include "app/settings/Anchor.h"
+#include "inspection/FileAttributeKind.h"
+#include "inspection/FileCRC32.h"
+#include "inspection/InspectionPrompts.h"
+#include "inspection/InspectionSettingsChoices.h"
+#include "inspection/InspectionTree.h"
+#include "inspection/PdfAutomationClose.h"
+#include "inspection/Timing.h"
+#include "platform/error/LastError.h"
+#include "platform/fs/Path.h"
+#include "platform/time/Clock.h"
+#include "platform/time/LocalTime.h"
+#include "shared/Exception.h"
+#include "shared/ExceptionLog.h"
+#include "shared/FileUtilities.h"
+#include "shared/InfoBox.h"
+#include "shared/MemoBox.h"
+#include "shared/MessageBoxes.h"
+
+#include <string_view>
+
+bool LastInspectionSucceeded = false;
+WindowHandle InspectionMessageOwner = nullptr;
+
+namespace {
+
+using platform::fs::AttributeDirectory;
+using platform::fs::AttributeSymbolicLink;
+using platform::fs::FindRecord;
+
+constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
+
+// Closes the timing file on every path out of a run, so a failed run never leaves it open for the
+// next one; a finished or stopped run has closed it already.
+class TimingRun {
+public:
+    TimingRun() { StartTiming(TimingFilePath(TheAnchor->HomeFolder)); }
+    ~TimingRun() { StopTiming(TimingSummaryPath(TheAnchor->HomeFolder)); }
+    TimingRun(const TimingRun&) = delete;
+    TimingRun& operator=(const TimingRun&) = delete;
+};
+
+std::string InspectionTimeLine()
+{
+    const auto local = platform::time::UtcToLocal(platform::time::Now()).value_or(platform::time::SystemTime{});
+    return "Inspection Time : " + std::to_string(local.month) + "/" + std::to_string(local.day) + "/"
+        + std::to_string(local.year) + ",  " + std::to_string(local.hour) + ":" + std::to_string(local.minute)
+        + ":" + std::to_string(local.second) + " \n\n";
+}
+
+bool IsWalkedFolder(const FindRecord& entry)
+{
+    return (entry.attributes & AttributeDirectory) != 0 && (entry.attributes & AttributeSymbolicLink) == 0;
+}
+
+std::string WithoutLastCharacter(std::string_view text)
+{
+    return std::string(text.empty() ? text : text.substr(0, text.size() - 1));
+}
+
+} // namespace
+
+FolderInspection::FolderInspection()
+    : traversalMode(TheAnchor->TraversalMode)
+    , folder(TheAnchor->InspectHomeFolder ? WithoutLastCharacter(TheAnchor->HomeFolder) : TheAnchor->CurrentFolder)
+    , attributeTemplate(NewInspectionTemplate())
+{
+    // Decided afresh for every run: a volume root chosen once never makes a later folder a volume.
+    TheAnchor->InspectRootIsVolume = IsVolumeRoot(folder);
+    try {
+        LastInspectionSucceeded = Run();
+    } catch (const Exception&) {
+        HandleAbort();
+    }
+}
+
+FolderInspection::~FolderInspection()
+{
+    DropInspectionTemplate(attributeTemplate);
+}
+
+bool FolderInspection::Unattended() const
+{
+    return TheAnchor->InspectHomeFolder;
+}
+
+const char* FolderInspection::ModeName() const
+{
+    return traversalMode == 1 ? "Simple" : "Recursive";
+}
+
+bool FolderInspection::Run()
+{
+    ReportStart();
+    AskDigestQuestion();
+    TimingRun timing;
+    OwnedTree root;
+    {
+        FuncTimer all("ALL");
+        bool found = false;
+        const std::optional<FindRecord> self = FindInspectedFolder(found);
+        if (!found && !TheAnchor->InspectRootIsVolume) {
+            ShowMessageBox("Inspection", "\r\n\t Invalid path or folder name", InspectionMessageOwner);
+            return false;
+        }
+        if (!Prepare())
+            return false;
+        if (!Unattended()) {
+            progress = std::make_unique<InfoBox>("File System Inspection in Progress", "Stop Inspection");
+            progress->Update("Inspecting Folder:", std::nullopt);
+        }
+        const FindRecord* record = TheAnchor->InspectRootIsVolume || !self ? nullptr : &*self;
+        root = NewInspectedFolder(attributeTemplate, folder, record);
+        Walk(folder, *root.Get());
+        progress.reset();
+    }
+    StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
+    HandOver(root.Release());
+    ShowSummary();
+    TheAnchor->PreInspectionMode = false;
+    return true;
+}
+
+// A stop or any other failure: the partial tree is gone already (it unwound with the run).
+void FolderInspection::HandleAbort()
+{
+    progress.reset();
+    TheAnchor->AbortRequested = false;
+    TheAnchor->InspectionKind = 1;
+    ClosePdfAutomationQuietly();
+    ReportMessage("");
+    ReportMessage(AbortText);
+    MemoBox("Folder Inspection", AbortText, TheAnchor->OwnerWindow);
+    LastInspectionSucceeded = false;
+}
+
+void FolderInspection::ReportStart() const
+{
+    ReportMessage("");
+    ReportMessage("Folder Inspection:\n");
+    ReportMessage("Folder: " + folder);
+    ReportMessage(std::string("Mode: ") + ModeName());
+}
+
+void FolderInspection::AskDigestQuestion() const
+{
+    if (!LastInspectionSettings.ComputeMd5 && !LastInspectionSettings.ComputeCrc)
+        return;
+    if (InspectionPrompts* prompts = TheInspectionPrompts())
+        prompts->AskComputeDigest(TheAnchor->OwnerWindow);
+}
+
+std::optional<FindRecord> FolderInspection::FindInspectedFolder(bool& found) const
+{
+    std::optional<FindRecord> self = platform::fs::FindEntry(folder);
+    found = self.has_value();
+    return self;
+}
+
+bool FolderInspection::Prepare() const
+{
+    if (!PathExists(TheAnchor->WorkFolder)) {
+        const std::string question =
+            " Folder : " + TheAnchor->WorkFolder + " \r\n does not exist. \r\n Do you want to create now?";
+        if (ShowConfirmDialog("Folder", question, TheAnchor->OwnerWindow, "Yes", "No") == 0)
+            return false;
+        CreateFolder(TheAnchor->WorkFolder);
+    }
+    TheAnchor->SetVolumeLabel(std::nullopt);
+    TheAnchor->AbortRequested = false;
+    TheAnchor->PreInspectionMode = true;
+    BuildCRC32Table();
+    AppendToExceptionLog(InspectionTimeLine());
+    return true;
+}
+
+// Each folder is read once; every entry comes with its own metadata. A link is listed as the link
+// itself and never followed, so a link back up the tree cannot make the walk go round.
+void FolderInspection::Walk(const std::string& path, TreeNode& node)
+{
+    const std::optional<std::vector<FindRecord>> listing =
+        platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
+    if (!listing) {
+        const int code = platform::error::LastError();
+        LogError("Inspection: the folder " + path + " cannot be read and stays without content ["
+                 + std::to_string(code) + "] " + platform::error::ErrorText(code).value_or(""));
+        return;
+    }
+    PollStop(path);
+    for (const FindRecord& entry : *listing) {
+        const std::string entryPath = platform::fs::JoinPath(path, entry.name);
+        if (IsWalkedFolder(entry)) {
+            if (!entry.name.starts_with('.'))
+                AddFolder(entryPath, entry, node);
+        } else {
+            AddFile(entryPath, entry, node);
+        }
+    }
+}
+
+void FolderInspection::PollStop(const std::string& path)
+{
+    if (!progress || progress->Update(std::nullopt, path) != InfoBox::StopPressed)
+        return;
+    TheAnchor->AbortRequested = true;
+    StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
+    progress.reset();
+    throw Exception("Inspection terminated at user request", ExceptionSeverity::Note, "Inspect", __LINE__);
+}
+
+void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node)
+{
+    TreeNode* child = AddFolderNode(node, attributeTemplate, path, entry);
+    if (child == nullptr || traversalMode != 2)
+        return;
+    Walk(path, *child);
+    DropIfBlank(*child);
+}
+
+void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node)
+{
+    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
+    AddFileNode(node, attributeTemplate, kind, path, entry);
+}
+
+void FolderInspection::DropIfBlank(TreeNode& node) const
+{
+    if (!TheAnchor->IncludeBlankFolders)
+        DropBlankFolder(node);
+}
+
+void FolderInspection::HandOver(TreeNode* root) const
+{
+    HandOverFileSystemResult(root);
+    TheAnchor->CurrentFolder = TheAnchor->ResolveFolderPath(folder);
+    ++TheAnchor->InspectionId;
+    ClosePdfAutomationQuietly();
+    AppendToExceptionLog("\n\t\t==============================\n\n");
+    if (!Unattended())
+        TheAnchor->RootFolder = TheAnchor->ResolveFolderPath(TheAnchor->CurrentFolder);
+}
+
+void FolderInspection::ShowSummary() const
+{
+    const PendingCounts counts = PendingResultCounts();
+    std::string text = "Inspection Summary:\r\n\r\n";
+    text += "Folder: " + folder + "\r\n";
+    text += std::string("Mode: ") + ModeName() + "\r\n";
+    text += "Folder(s): " + std::to_string(counts.folders) + "\r\n";
+    text += "File(s): " + std::to_string(counts.files) + "\r\n";
+    ReportMessage("");
+    ReportMessage(text);
+    text += "\r\n";
+    text += "To Export the result of this Inspection Go To File --> Export    \r\n";
+    if (!Unattended())
+        ShowMessageBox("Folder Inspection", text, InspectionMessageOwner);
+}

@@ -1,0 +1,58 @@
+// The folder inspection: walks a folder of the file system (and its subfolders in recursive mode)
+// into a result tree, choosing each file's attribute kind by its extension, and hands the tree to
+// the Anchor as the pending result. The whole inspection runs in the constructor; afterwards
+// LastInspectionSucceeded tells the outcome. A click on Stop abandons it and drops the partial tree.
+#pragma once
+
+#include "platform/fs/FindRecord.h"
+#include "shared/Base.h"
+#include "shared/UserInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class AttributeTemplate;
+class InfoBox;
+class TreeNode;
+
+// 1 when the last inspection finished and its result was handed over, 0 after a failure or an abort.
+extern bool LastInspectionSucceeded;
+// The owner of the inspection's message boxes, set by the command before it starts.
+extern WindowHandle InspectionMessageOwner;
+
+class FolderInspection : public Base {
+public:
+    FolderInspection();
+    ~FolderInspection() override;
+    FolderInspection(const FolderInspection&) = delete;
+    FolderInspection& operator=(const FolderInspection&) = delete;
+
+    // The catalogue of the result; the command passes it on to the document. The inspection holds
+    // one reference until it ends; the result's attribute objects hold theirs, so a catalogue that
+    // was handed over lives on with the result and a dropped one goes with its partial tree.
+    AttributeTemplate* GetTemplate() const { return attributeTemplate; }
+
+private:
+    bool Run();
+    void HandleAbort();
+    void ReportStart() const;
+    void AskDigestQuestion() const;
+    std::optional<platform::fs::FindRecord> FindInspectedFolder(bool& found) const;
+    bool Prepare() const;
+    void Walk(const std::string& path, TreeNode& node);
+    void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node);
+    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node);
+    void PollStop(const std::string& path);
+    void DropIfBlank(TreeNode& node) const;
+    void HandOver(TreeNode* root) const;
+    void ShowSummary() const;
+    bool Unattended() const;
+    const char* ModeName() const;
+
+    std::unique_ptr<InfoBox> progress; // only while the walk runs, never in unattended mode
+    int32_t traversalMode;
+    std::string folder;
+    AttributeTemplate* attributeTemplate;
+};

@@ -1,0 +1,101 @@
+#include "inspection/InspectionTree.h"
+
+#include "app/settings/Anchor.h"
+#include "inspection/FileAttributeKind.h"
+#include "inspection/InspectionParameters.h"
+#include "model/AttributeTemplate.h"
+#include "model/FileAttributesFactory.h"
+#include "model/InspectionResult.h"
+#include "model/TreeNode.h"
+#include "shared/Exception.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+OwnedPtr<FATFile> NewAttributes(AttributeTemplate* catalogue, int32_t kind, const std::string& path,
+                                const platform::fs::FindRecord* record)
+{
+    FileAttributesParams params;
+    params.Template = catalogue;
+    params.Kind = kind;
+    params.FindData = record;
+    params.Path = path;
+    if (kind == PdfFileKind || kind == MediaFileKind)
+        params.DocumentPath = path;
+    return CreateFileAttributes(params);
+}
+
+TreeNode* AddNode(TreeNode& parent, int32_t nodeKind, OwnedPtr<FATFile> attributes)
+{
+    if (!attributes)
+        return nullptr;
+    OwnedPtr<TreeNode> node = CreateTreeNode(nodeKind, std::move(attributes));
+    if (!node)
+        return nullptr;
+    TreeNode* added = node.Release();
+    parent.AddChild(added);
+    return added;
+}
+
+} // namespace
+
+AttributeTemplate* NewInspectionTemplate()
+{
+    auto* catalogue = new AttributeTemplate("Default Template");
+    catalogue->AddReference();
+    return catalogue;
+}
+
+void DropInspectionTemplate(AttributeTemplate* catalogue)
+{
+    RefCounted::DropReference(catalogue);
+}
+
+OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& path,
+                             const platform::fs::FindRecord* record)
+{
+    OwnedPtr<TreeNode> node = CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, SimpleFileKind, path, record));
+    if (!node)
+        throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Inspect", __LINE__);
+    return OwnedTree(node.Release());
+}
+
+TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
+                        const platform::fs::FindRecord& entry)
+{
+    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, SimpleFileKind, path, &entry));
+}
+
+TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
+                      const platform::fs::FindRecord& entry)
+{
+    return AddNode(parent, NodeKind::Leaf, NewAttributes(catalogue, kind, path, &entry));
+}
+
+void DropBlankFolder(TreeNode& node)
+{
+    if (node.GetParent() == nullptr || !node.HasNoChildren())
+        return;
+    node.Unlink();
+    DeleteTree(&node);
+}
+
+void HandOverFileSystemResult(TreeNode* root)
+{
+    std::unique_ptr<InspectionResult> result(NewFileSystemInspectionResult(root, ResultOrigin::Inspection));
+    result->ComputeStatistics();
+    TheAnchor->PendingResult.Reset(result.release());
+}
+
+PendingCounts PendingResultCounts()
+{
+    PendingCounts counts;
+    const InspectionResult* result = TheAnchor->PendingResult.Get();
+    if (const InspectionParameters* parameters = result != nullptr ? result->GetParameters() : nullptr) {
+        counts.folders = parameters->GetFolderTotal();
+        counts.files = parameters->GetFileTotal();
+    }
+    return counts;
+}

@@ -1,0 +1,44 @@
+// The inspection's few dealings with the result tree and the catalogue, kept in one place: new
+// attribute objects and nodes, a tree owned until it is handed over, blank folders dropped, and
+// the hand-over of a finished tree to the Anchor.
+#pragma once
+
+#include "model/TreeNode.h"
+#include "platform/fs/FindRecord.h"
+
+#include <cstdint>
+#include <string>
+
+class AttributeTemplate;
+
+// A new catalogue "Default Template" with one reference held by the caller, and the drop of that
+// reference (the attribute objects hold references of their own).
+AttributeTemplate* NewInspectionTemplate();
+void DropInspectionTemplate(AttributeTemplate* catalogue);
+
+// The folder node of the inspected folder, as the root of a new tree; `record` is null for a volume root.
+OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& path,
+                             const platform::fs::FindRecord* record);
+
+// A folder node (plain file attributes) added to the parent; null when the attributes could not be made.
+TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
+                        const platform::fs::FindRecord& entry);
+
+// A leaf of the given attribute kind added to the parent; kinds 6 and 7 also read the document path.
+TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
+                      const platform::fs::FindRecord& entry);
+
+// Unlinks and deletes a folder node that has no child.
+void DropBlankFolder(TreeNode& node);
+
+// Wraps the root into a file-system result (origin 1), computes its statistics and makes it the
+// Anchor's pending result.
+void HandOverFileSystemResult(TreeNode* root);
+
+struct PendingCounts {
+    int32_t folders = 0;
+    int32_t files = 0;
+};
+
+// The folder and file totals of the pending result's parameters.
+PendingCounts PendingResultCounts();

@@ -1,0 +1,360 @@
+#include "app/settings/Anchor.h"
+#include "inspection/FolderInspection.h"
+#include "inspection/InspectionPrompts.h"
+#include "inspection/InspectionSettingsChoices.h"
+#include "inspection/PdfAutomationClose.h"
+#include "model/InspectionResult.h"
+#include "model/PropertyIds.h"
+#include "model/TreeNode.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace stdfs = std::filesystem;
+using testsupport::ScriptedUserInterface;
+
+namespace {
+
+// Passes everything to the scripted interface and counts the progress boxes still open.
+class OpenBoxCounter : public UserInterface {
+public:
+    explicit OpenBoxCounter(ScriptedUserInterface& inner) : inner(inner), previous(SetUserInterface(this)) {}
+    ~OpenBoxCounter() override { SetUserInterface(previous); }
+    OpenBoxCounter(const OpenBoxCounter&) = delete;
+    OpenBoxCounter& operator=(const OpenBoxCounter&) = delete;
+
+    int OpenBoxes() const { return open; }
+
+    BoxAnswer ShowBox(std::string_view c, std::string_view t, WindowHandle o, BoxButtons b, BoxIcon i) override
+    {
+        boxesWhileProgressOpen += open;
+        return inner.ShowBox(c, t, o, b, i);
+    }
+    int ShowConfirm(std::string_view c, std::string_view t, WindowHandle o, std::string_view f,
+                    std::string_view s) override
+    {
+        return inner.ShowConfirm(c, t, o, f, s);
+    }
+    std::unique_ptr<NoticeWindow> OpenNotice(WindowHandle o) override { return inner.OpenNotice(o); }
+    std::unique_ptr<ProgressBox> OpenProgressBox(std::string_view title) override
+    {
+        return std::make_unique<Counted>(inner.OpenProgressBox(title), open);
+    }
+    std::unique_ptr<ProgressStrip> OpenProgressStrip(WindowHandle p, std::string_view c) override
+    {
+        return inner.OpenProgressStrip(p, c);
+    }
+    void ReportMessage(std::string_view t, const char* f, int l) override { inner.ReportMessage(t, f, l); }
+    void ReportError(std::string_view t, const char* f, int l) override { inner.ReportError(t, f, l); }
+
+    int boxesWhileProgressOpen = 0;
+
+private:
+    class Counted : public ProgressBox {
+    public:
+        Counted(std::unique_ptr<ProgressBox> box, int& open) : box(std::move(box)), open(open) { ++open; }
+        ~Counted() override { --open; }
+        bool SetFirstLine(std::string_view t) override { return box->SetFirstLine(t); }
+        bool SetSecondLine(std::string_view t) override { return box->SetSecondLine(t); }
+        void SetStopCaption(std::string_view t) override { box->SetStopCaption(t); }
+        void HideStopButton() override { box->HideStopButton(); }
+        bool TakeStopClick() override { return box->TakeStopClick(); }
+
+    private:
+        std::unique_ptr<ProgressBox> box;
+        int& open;
+    };
+
+    ScriptedUserInterface& inner;
+    UserInterface* previous;
+    int open = 0;
+};
+
+// Answers the digest question as a user who leaves "Check For Yes" unticked.
+class DecliningPrompts : public InspectionPrompts {
+public:
+    void AskComputeDigest(WindowHandle) override
+    {
+        ++asked;
+        TheAnchor->ComputeMd5 = TheAnchor->ComputeCrc = false;
+        LastInspectionSettings.ComputeMd5 = LastInspectionSettings.ComputeCrc = false;
+    }
+    int asked = 0;
+};
+
+const std::string OddName = "tab\tquote\"Gr\u00fc\u00dfe \u00e9t\u00e9.txt";
+// The node texts show a TAB as a blank.
+const std::string OddNameShown = "tab quote\"Gr\u00fc\u00dfe \u00e9t\u00e9.txt";
+
+void Write(const stdfs::path& file, std::size_t size)
+{
+    std::ofstream(file, std::ios::binary) << std::string(size, 'x');
+}
+
+// root/ a.txt report.PDF song.mp3 letter.doc noext .profile <odd name> link->sub
+//       .svn/x.txt  empty/  sub/ b.txt deep/c.dat blank/ onlyblank/inner/
+void MakeFixtureTree(const stdfs::path& root)
+{
+    stdfs::create_directories(root / ".svn");
+    stdfs::create_directories(root / "empty");
+    stdfs::create_directories(root / "sub" / "deep");
+    stdfs::create_directories(root / "sub" / "blank");
+    stdfs::create_directories(root / "sub" / "onlyblank" / "inner");
+    Write(root / "a.txt", 10);
+    Write(root / "report.PDF", 20);
+    Write(root / "song.mp3", 30);
+    Write(root / "letter.doc", 40);
+    Write(root / "noext", 50);
+    Write(root / ".profile", 60);
+    Write(root / OddName, 70);
+    Write(root / ".svn" / "x.txt", 1000);
+    Write(root / "sub" / "b.txt", 100);
+    Write(root / "sub" / "deep" / "c.dat", 200);
+    stdfs::create_directory_symlink(root / "sub", root / "link");
+}
+
+std::string Text(const TreeNode& node, int32_t id)
+{
+    std::array<char, 1024> buffer{};
+    const char* text = node.GetPropertyText(id, buffer, false);
+    return text ? text : "";
+}
+
+// One line per node, depth by indentation: the name, then counts for folders.
+void Dump(const TreeNode& node, int depth, std::vector<std::string>& lines)
+{
+    std::string line(depth * 2, ' ');
+    line += depth == 0 ? "<root>" : Text(node, FILE_NAME);
+    if (node.GetKind() == NodeKind::Folder)
+        line += " folders=" + Text(node, FOLDER_COUNT) + " files=" + Text(node, FILE_COUNT) + " size="
+            + Text(node, FILE_SIZE);
+    lines.push_back(line);
+    for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
+        Dump(*child, depth + 1, lines);
+}
+
+class FolderInspectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        stdfs::create_directories(temp.File("Home/Export"));
+        stdfs::create_directories(temp.File("Work"));
+        tree = temp.File("Tree");
+        MakeFixtureTree(tree);
+        logName = "ExceptionLog-inspection-" + std::to_string(::getpid()) + ".txt";
+        anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
+                                          temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
+                                          "DebugReport.txt", logName, "Quiddex.hlp");
+        anchor->InspectHomeFolder = false;
+        anchor->CurrentFolder = tree;
+        LastInspectionSettings = InspectionSettingsChoices{};
+        ui.Clear();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        const std::string log = anchor->ExceptionLogPath;
+        anchor.reset();
+        stdfs::remove(log, ignored);
+    }
+
+    std::vector<std::string> InspectAndDump(int32_t mode, bool blankFolders)
+    {
+        anchor->TraversalMode = mode;
+        anchor->IncludeBlankFolders = blankFolders;
+        FolderInspection inspection;
+        std::vector<std::string> lines;
+        if (InspectionResult* result = anchor->PendingResult.Get())
+        {
+            Dump(*result->GetRoot(), 0, lines);
+            rootName = Text(*result->GetRoot(), FILE_NAME);
+        }
+        anchor->PendingResult.Reset();
+        return lines;
+    }
+
+    // The files' sizes plus the link's own size, the length of the path it holds.
+    std::string RootSize(std::size_t files) const { return std::to_string(files + (tree + "/sub").size()); }
+
+    std::string Summary() const
+    {
+        const std::vector<std::string> boxes = ui.TextsOf("box");
+        return boxes.empty() ? "" : boxes.back();
+    }
+
+    testsupport::TempFolder temp;
+    ScriptedUserInterface ui;
+    OpenBoxCounter counter{ui};
+    std::string tree;
+    std::string rootName;
+    std::string logName;
+    std::unique_ptr<Anchor> anchor;
+};
+
+} // namespace
+
+TEST_F(FolderInspectionTest, RecursiveWithBlankFoldersKeepsEveryFolderButDotFolders)
+{
+    const std::vector<std::string> expected = {
+        "<root> folders=6 files=10 size=" + RootSize(580),
+        "  empty folders=0 files=0 size=0",
+        "  sub folders=4 files=2 size=300",
+        "    blank folders=0 files=0 size=0",
+        "    deep folders=0 files=1 size=200",
+        "      c.dat",
+        "    onlyblank folders=1 files=0 size=0",
+        "      inner folders=0 files=0 size=0",
+        "    b.txt",
+        "  .profile",
+        "  a.txt",
+        "  letter.doc",
+        "  link",
+        "  noext",
+        "  report.PDF",
+        "  song.mp3",
+        "  " + OddNameShown,
+    };
+    const int idBefore = anchor->InspectionId;
+    EXPECT_EQ(InspectAndDump(2, true), expected);
+    EXPECT_TRUE(LastInspectionSucceeded);
+    EXPECT_EQ(anchor->InspectionId, idBefore + 1);
+    EXPECT_EQ(anchor->RootFolder, tree);
+    EXPECT_EQ(anchor->CurrentFolder, tree);
+    EXPECT_EQ(Summary(), "Inspection Summary:\r\n\r\nFolder: " + tree + "\r\nMode: Recursive\r\nFolder(s): 6\r\n"
+                         "File(s): 10\r\n\r\nTo Export the result of this Inspection Go To File --> Export    \r\n");
+    EXPECT_EQ(counter.OpenBoxes(), 0);
+    EXPECT_EQ(counter.boxesWhileProgressOpen, 0);
+}
+
+TEST_F(FolderInspectionTest, RecursiveWithoutBlankFoldersDropsEmptyChainsButKeepsTheRoot)
+{
+    const std::vector<std::string> expected = {
+        "<root> folders=2 files=10 size=" + RootSize(580),
+        "  sub folders=1 files=2 size=300",
+        "    deep folders=0 files=1 size=200",
+        "      c.dat",
+        "    b.txt",
+        "  .profile", "  a.txt", "  letter.doc", "  link", "  noext", "  report.PDF", "  song.mp3", "  " + OddNameShown,
+    };
+    EXPECT_EQ(InspectAndDump(2, false), expected);
+    EXPECT_NE(Summary().find("Folder(s): 2\r\nFile(s): 10\r\n"), std::string::npos);
+
+    stdfs::remove_all(tree);
+    stdfs::create_directories(tree);
+    EXPECT_EQ(InspectAndDump(2, false), std::vector<std::string>{"<root> folders=0 files=0 size=0"});
+}
+
+TEST_F(FolderInspectionTest, SimpleModeListsSubfoldersWithoutContentBlankOrNot)
+{
+    for (bool blank : {true, false}) {
+        const std::vector<std::string> lines = InspectAndDump(1, blank);
+        ASSERT_EQ(lines.size(), 11u) << blank;
+        EXPECT_EQ(lines[0], "<root> folders=2 files=8 size=" + RootSize(280));
+        EXPECT_EQ(lines[1], "  empty folders=0 files=0 size=0");
+        EXPECT_EQ(lines[2], "  sub folders=0 files=0 size=0");
+        EXPECT_NE(Summary().find("Mode: Simple\r\nFolder(s): 2\r\nFile(s): 8\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(FolderInspectionTest, ReportsGoToTheMessageHookInOrder)
+{
+    InspectAndDump(2, true);
+    const std::vector<std::string> messages = ui.TextsOf("message");
+    ASSERT_GE(messages.size(), 6u);
+    EXPECT_EQ(messages[0], "");
+    EXPECT_EQ(messages[1], "Folder Inspection:\n");
+    EXPECT_EQ(messages[2], "Folder: " + tree);
+    EXPECT_EQ(messages[3], "Mode: Recursive");
+    EXPECT_EQ(messages[messages.size() - 2], "");
+    EXPECT_EQ(messages.back().rfind("Inspection Summary:\r\n\r\n", 0), 0u);
+    const std::vector<std::string> progress = ui.TextsOf("progress");
+    EXPECT_EQ(progress.front(), "Inspecting Folder:");
+    EXPECT_NE(std::find(progress.begin(), progress.end(), tree + "/sub/deep"), progress.end());
+    EXPECT_EQ(std::find(progress.begin(), progress.end(), tree + "/link"), progress.end());
+    EXPECT_EQ(std::find(progress.begin(), progress.end(), tree + "/.svn"), progress.end());
+}
+
+TEST_F(FolderInspectionTest, StopAtTheSecondFolderDropsEverythingAndClosesTheBox)
+{
+    ui.StopAtPoll(3); // the box's first line, the inspected folder, then the second folder
+    const int idBefore = anchor->InspectionId;
+    EXPECT_TRUE(InspectAndDump(2, true).empty());
+    EXPECT_FALSE(LastInspectionSucceeded);
+    EXPECT_EQ(counter.OpenBoxes(), 0);
+    EXPECT_EQ(counter.boxesWhileProgressOpen, 0);
+    EXPECT_EQ(Summary(), "Current inspection has been aborted. \r\nAll data inspected so far will be lost.");
+    EXPECT_EQ(ui.Shown().back().caption, "Folder Inspection");
+    EXPECT_FALSE(anchor->AbortRequested);
+    EXPECT_EQ(anchor->InspectionKind, 1);
+    EXPECT_EQ(anchor->InspectionId, idBefore);
+    EXPECT_TRUE(stdfs::exists(temp.File("Home/Export/TimeStat.txt")));
+}
+
+TEST_F(FolderInspectionTest, AThrowingPdfCloseNeitherFailsNorAbortsTheInspection)
+{
+    const auto previous = SetPdfAutomationClose([] { throw std::runtime_error("Acrobat is gone"); });
+    EXPECT_FALSE(InspectAndDump(2, true).empty());
+    SetPdfAutomationClose(previous);
+    EXPECT_TRUE(LastInspectionSucceeded);
+}
+
+TEST_F(FolderInspectionTest, DecliningTheDigestQuestionSwitchesDigestsOff)
+{
+    DecliningPrompts prompts;
+    InspectionPrompts* previous = SetInspectionPrompts(&prompts);
+    LastInspectionSettings.ComputeMd5 = true;
+    anchor->ComputeMd5 = true;
+    InspectAndDump(2, true);
+    SetInspectionPrompts(previous);
+    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_FALSE(anchor->ComputeMd5);
+    EXPECT_TRUE(LastInspectionSucceeded);
+}
+
+TEST_F(FolderInspectionTest, AMissingFolderOrRefusedWorkFolderInspectsNothing)
+{
+    anchor->CurrentFolder = tree + "/nowhere";
+    EXPECT_TRUE(InspectAndDump(2, true).empty());
+    EXPECT_FALSE(LastInspectionSucceeded);
+    EXPECT_EQ(Summary(), "\r\n\t Invalid path or folder name");
+
+    anchor->CurrentFolder = tree;
+    anchor->WorkFolder = temp.File("NoWork") + "/";
+    ui.AnswerConfirm(0);
+    EXPECT_TRUE(InspectAndDump(2, true).empty());
+    EXPECT_FALSE(LastInspectionSucceeded);
+    EXPECT_FALSE(stdfs::exists(temp.File("NoWork")));
+    ui.AnswerConfirm(1);
+    EXPECT_FALSE(InspectAndDump(2, true).empty());
+    EXPECT_TRUE(stdfs::is_directory(temp.File("NoWork")));
+}
+
+TEST_F(FolderInspectionTest, AFolderThatCannotBeListedIsSkippedWithALogEntry)
+{
+    anchor->CurrentFolder = tree + "/a.txt";
+    EXPECT_EQ(InspectAndDump(2, true), std::vector<std::string>{"<root> folders=0 files=0 size=0"});
+    EXPECT_TRUE(LastInspectionSucceeded);
+    EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath).find("cannot be read"), std::string::npos);
+}
+
+TEST_F(FolderInspectionTest, OnlyAnExactDotDotStepsUp)
+{
+    EXPECT_EQ(anchor->ResolveFolderPath("/data/..old/x"), "/data/..old/x");
+    EXPECT_EQ(anchor->ResolveFolderPath("/data/sub/../x"), "/data/x");
+    EXPECT_EQ(anchor->ResolveFolderPath("/data/...hidden"), "/data/...hidden");
+}
+
+TEST_F(FolderInspectionTest, AStaleVolumeFlagIsDecidedAfreshForTheRun)
+{
+    anchor->InspectRootIsVolume = true;
+    EXPECT_FALSE(InspectAndDump(2, true).empty());
+    EXPECT_FALSE(anchor->InspectRootIsVolume);
+    EXPECT_EQ(rootName, "Tree");
+}
