@@ -99,9 +99,8 @@ bool FolderInspection::Run()
     OwnedTree root;
     {
         FuncTimer all("ALL");
-        bool found = false;
-        const std::optional<FindRecord> self = FindInspectedFolder(found);
-        if (!found && !TheAnchor->InspectRootIsVolume) {
+        const std::optional<FindRecord> self = platform::fs::FindEntry(folder);
+        if (!self && !TheAnchor->InspectRootIsVolume) {
             ShowMessageBox("Inspection", "\r\n\t Invalid path or folder name", InspectionMessageOwner);
             return false;
         }
@@ -150,13 +149,6 @@ void FolderInspection::AskDigestQuestion() const
         return;
     if (InspectionPrompts* prompts = TheInspectionPrompts())
         prompts->AskComputeDigest(TheAnchor->OwnerWindow);
-}
-
-std::optional<FindRecord> FolderInspection::FindInspectedFolder(bool& found) const
-{
-    std::optional<FindRecord> self = platform::fs::FindEntry(folder);
-    found = self.has_value();
-    return self;
 }
 
 bool FolderInspection::Prepare() const

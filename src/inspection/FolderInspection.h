@@ -39,7 +39,6 @@ private:
     void HandleAbort();
     void ReportStart() const;
     void AskDigestQuestion() const;
-    std::optional<platform::fs::FindRecord> FindInspectedFolder(bool& found) const;
     bool Prepare() const;
     void Walk(const std::string& path, TreeNode& node);
     void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node);
