@@ -84,9 +84,9 @@ void DropBlankFolder(TreeNode& node)
 
 void HandOverFileSystemResult(TreeNode* root)
 {
-    std::unique_ptr<InspectionResult> result(NewFileSystemInspectionResult(root, ResultOrigin::Inspection));
+    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
     result->ComputeStatistics();
-    TheAnchor->PendingResult.Reset(result.release());
+    TheAnchor->PendingResult.Reset(result.Release());
 }
 
 PendingCounts PendingResultCounts()
