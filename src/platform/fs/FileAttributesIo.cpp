@@ -1,4 +1,5 @@
 #include "platform/fs/FileAttributesIo.h"
+#include "platform/fs/Descriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,22 +13,6 @@ namespace {
 
 FileIoStatus StatusOfErrno() { return errno == ENOENT || errno == ENOTDIR ? FileIoStatus::Missing : FileIoStatus::AccessFailed; }
 
-// Closes the descriptor on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::timespec FromStatx(const struct statx_timestamp& t) { return {static_cast<std::time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)}; }
 

@@ -1,4 +1,5 @@
 #include "platform/fs/ReplacementFile.h"
+#include "platform/fs/Descriptor.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -26,22 +27,6 @@ std::string ResolveTarget(std::string_view target)
     return ec ? std::string(target) : resolved.string();
 }
 
-// Owns a descriptor for the few calls that need one.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
