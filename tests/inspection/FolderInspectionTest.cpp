@@ -1,4 +1,5 @@
 #include "app/settings/Anchor.h"
+#include "inspection/FileAttributeKind.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionSettingsChoices.h"
@@ -357,4 +358,40 @@ TEST_F(FolderInspectionTest, AStaleVolumeFlagIsDecidedAfreshForTheRun)
     EXPECT_FALSE(InspectAndDump(2, true).empty());
     EXPECT_FALSE(anchor->InspectRootIsVolume);
     EXPECT_EQ(rootName, "Tree");
+}
+
+namespace {
+
+const TreeNode* FindChild(const TreeNode& folder, std::string_view name)
+{
+    for (const TreeNode* child = folder.GetFirstChild(); child != nullptr; child = child->GetNext())
+        if (Text(*child, FILE_NAME) == name)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFakesAsPlainFiles)
+{
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", tree + "/sub/Quarter.doc");
+    anchor->TraversalMode = 2;
+    FolderInspection inspection;
+    ASSERT_TRUE(anchor->PendingResult);
+    const TreeNode& root = *anchor->PendingResult->GetRoot();
+
+    const TreeNode* sub = FindChild(root, "sub");
+    ASSERT_NE(sub, nullptr);
+    const TreeNode* real = FindChild(*sub, "Quarter.doc");
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->GetAttributes()->GetKind(), CompoundFileKind);
+    EXPECT_EQ(Text(*real, TITLE), "Quarterly Report");
+
+    // Not a compound file inside: the plain attributes are still there.
+    const TreeNode* fake = FindChild(root, "letter.doc");
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), CompoundFileKind);
+    EXPECT_EQ(Text(*fake, TITLE), "");
+    EXPECT_EQ(Text(*fake, FILE_SIZE), "40");
+    anchor->PendingResult.Reset();
 }
