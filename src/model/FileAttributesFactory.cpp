@@ -6,6 +6,7 @@
 #include "model/FATCompoundFile.h"
 #include "model/FATSimpleFile.h"
 #include "model/FATVirtualFolder.h"
+#include "model/FATWMFFile.h"
 #include "model/FileKind.h"
 
 namespace {
@@ -40,6 +41,12 @@ OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
 }
 OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t) { return Make<FATCompoundFile>(t); }
 
+OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
+{
+    return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t) { return Make<FATWMFFile>(t); }
+
 struct KindEntry {
     int32_t Kind;
     Creator Create;      // CreateFileAttributes
@@ -53,6 +60,7 @@ constexpr KindEntry Kinds[] = {
     {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
     {FileKind::SimpleFile, &CreateSimpleFile, &CreateEmptySimpleFile},
     {FileKind::CompoundFile, &CreateCompoundFile, &CreateEmptyCompoundFile},
+    {FileKind::WMFFile, &CreateMediaFile, &CreateEmptyMediaFile},
 };
 
 const KindEntry* FindKind(int32_t kind)

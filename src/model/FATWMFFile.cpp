@@ -1,0 +1,104 @@
+#include "model/FATWMFFile.h"
+
+#include "model/FileKind.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsMediaId(int32_t id) { return id >= FirstMediaId && id <= LastMediaId; }
+
+} // namespace
+
+FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath,
+                       const platform::fs::FindRecord* record, std::string_view path)
+    : FATSimpleFile(catalogue, record, path)
+{
+    readingPath_ = std::string(documentPath);
+    media_.emplace();
+    ReadMediaAttributes(); // a file the editor cannot read keeps its plain attributes
+    readingPath_.clear();
+}
+
+FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
+{
+    media_.emplace();
+    customCount_ = catalogue ? std::max(0, catalogue->GetCount() - catalogue->GetCustomBase()) : 0;
+    custom_.resize(static_cast<std::size_t>(customCount_));
+    hasCustom_ = true;
+}
+
+FATWMFFile::FATWMFFile(const FATWMFFile& source)
+    : FATSimpleFile(source), attributeCount_(source.attributeCount_), customCount_(source.customCount_),
+      readTexts_(source.readTexts_)
+{
+    if (source.media_) {
+        media_.emplace();
+        CopyValues(*source.media_, *media_);
+    }
+    if (source.hasCustom_ && customCount_ != 0) {
+        custom_.resize(source.custom_.size());
+        CopyValues(source.custom_, custom_);
+        hasCustom_ = true;
+    }
+}
+
+FATWMFFile::~FATWMFFile() = default;
+
+OwnedPtr<FATFile> FATWMFFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATWMFFile(*this));
+}
+
+std::string_view FATWMFFile::GetClassName() const
+{
+    return "FATWMFFile";
+}
+
+int32_t FATWMFFile::GetKind() const
+{
+    return FileKind::WMFFile;
+}
+
+bool FATWMFFile::CanHold(int32_t id) const
+{
+    return (IsMediaId(id) && media_) || IsFileId(id) || IsBaseId(id);
+}
+
+bool FATWMFFile::IsCustomId(int32_t id) const
+{
+    const AttributeTemplate* catalogue = GetTemplate();
+    if (!hasCustom_ || !catalogue)
+        return false;
+    const int32_t base = catalogue->GetCustomBase();
+    return id >= base && id < base + customCount_ && static_cast<std::size_t>(id - base) < custom_.size();
+}
+
+bool FATWMFFile::Has(int32_t id) const
+{
+    if (IsMediaId(id))
+        return media_.has_value();
+    return IsCustomId(id) || FATSimpleFile::Has(id);
+}
+
+void FATWMFFile::ReleaseExtraSlots() {}
+
+uint32_t FATWMFFile::GetStorageSize() const
+{
+    // Custom values are not counted.
+    return 528 + (media_ ? SizeOfValues(*media_) : 0) + SizeOfFileValues() + SizeOfBaseValues();
+}
+
+ValueSlot& FATWMFFile::GetSlot(int32_t id)
+{
+    if (IsMediaId(id))
+        return media_ ? (*media_)[static_cast<std::size_t>(id - FirstMediaId)] : EmptySlot();
+    if (IsCustomId(id))
+        return custom_[static_cast<std::size_t>(id - GetTemplate()->GetCustomBase())];
+    return FATSimpleFile::GetSlot(id);
+}
+
+bool FATWMFFile::Allocate(int32_t)
+{
+    return false;
+}
