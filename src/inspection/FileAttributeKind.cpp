@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 32> CompoundExtensions = {
 // The attribute classes of these kinds are switched on as they join the build.
 constexpr bool CompoundFilesAvailable = true;
 constexpr bool PdfFilesAvailable = false;
-constexpr bool MediaFilesAvailable = false;
+constexpr bool MediaFilesAvailable = true;
 
 char FoldAscii(char c)
 {

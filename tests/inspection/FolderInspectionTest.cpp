@@ -4,6 +4,7 @@
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionSettingsChoices.h"
 #include "inspection/PdfAutomationClose.h"
+#include "model/AttributeTemplate.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNode.h"
@@ -393,5 +394,47 @@ TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFa
     EXPECT_EQ(fake->GetAttributes()->GetKind(), CompoundFileKind);
     EXPECT_EQ(Text(*fake, TITLE), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "40");
+    anchor->PendingResult.Reset();
+}
+
+TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndFakesAsPlainFiles)
+{
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "media" / "tone.wma", tree + "/sub/Tone.WMA");
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "media" / "tone.mp3", tree + "/tone.mp3");
+    anchor->TraversalMode = 2;
+    FolderInspection inspection;
+    ASSERT_TRUE(anchor->PendingResult);
+    const TreeNode& root = *anchor->PendingResult->GetRoot();
+    const TreeNode* sub = FindChild(root, "sub");
+    ASSERT_NE(sub, nullptr);
+    const TreeNode* wma = FindChild(*sub, "Tone.WMA");
+    ASSERT_NE(wma, nullptr);
+    // The catalogue the whole result shares.
+    const AttributeTemplate& catalogue = *wma->GetAttributes()->GetTemplate();
+    const auto idOf = [&](std::string_view name) {
+        const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
+        return node ? node->GetDefinition().GetId() : -1;
+    };
+    EXPECT_EQ(wma->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(Text(*wma, idOf("Media_Title")), "Silence");
+    EXPECT_EQ(Text(*wma, idOf("Media_Author")), "Quiet_Band");
+    EXPECT_EQ(Text(*wma, idOf("HasAudio")), "1");
+    const PropertyValue* duration = wma->GetAttributes()->GetValue(idOf("Duration"));
+    ASSERT_NE(duration, nullptr);
+    EXPECT_GT(*static_cast<const int64_t*>(duration->GetRawValue()), 0);
+
+    // An ID3 frame with a name of its own became a custom attribute of the result's catalogue.
+    const TreeNode* mp3 = FindChild(root, "tone.mp3");
+    ASSERT_NE(mp3, nullptr);
+    EXPECT_EQ(mp3->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_GE(idOf("Mixer"), catalogue.GetCustomBase());
+    EXPECT_EQ(Text(*mp3, idOf("Mixer")), "Someone");
+
+    // Not a media file inside: the plain attributes are still there.
+    const TreeNode* fake = FindChild(root, "song.mp3");
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(Text(*fake, idOf("Media_Title")), "");
+    EXPECT_EQ(Text(*fake, FILE_SIZE), "30");
     anchor->PendingResult.Reset();
 }
