@@ -85,21 +85,16 @@ std::optional<std::vector<uint16_t>> FATWMFFile::FindMediaAttribute(std::string_
     return indices;
 }
 
-// The held text of a chosen id when it is to be written: there is a value, and it is not the
-// text read from the file (so a display form read from it is never written back). A value that
-// was never read (an import) is written unless it is a display form.
+// The held text of a chosen id when it differs from the text read from the file (a value that was
+// never read, as in an import, always differs).
 std::optional<std::string> FATWMFFile::ChangedText(int32_t id) const
 {
     const PropertyValue* value = GetValue(id);
     if (!value)
         return std::nullopt;
     std::string text = value->GetText();
-    if (const auto read = readTexts_.find(id); read != readTexts_.end()) {
-        if (read->second == text)
-            return std::nullopt;
-    } else if (IsMediaDisplayPlaceholder(text)) {
+    if (const auto read = readTexts_.find(id); read != readTexts_.end() && read->second == text)
         return std::nullopt;
-    }
     return text;
 }
 
@@ -110,8 +105,19 @@ bool FATWMFFile::Impose(bool dateTimeChosen)
         AttributeDefinition* definition = FindDefinition(id);
         if (!definition || !definition->IsChosenForImpose())
             continue;
-        if (const std::optional<std::string> text = ChangedText(id))
-            allWritten = ImposeMediaAttribute(*definition, *text) && allWritten;
+        const std::optional<std::string> text = ChangedText(id);
+        if (!text)
+            continue;
+        // A display form only shows a value: it never reaches the file. A user who edited one
+        // hears of it; an imported copy of one is simply no value.
+        if (IsMediaDisplayPlaceholder(*text)) {
+            if (readTexts_.contains(id)) {
+                LogImposeError(Failure(definition->GetKey(), "\"" + *text + "\" only shows a value and is not written"));
+                allWritten = false;
+            }
+            continue;
+        }
+        allWritten = ImposeMediaAttribute(*definition, *text) && allWritten;
     }
     return FATSimpleFile::Impose(dateTimeChosen) && allWritten;
 }

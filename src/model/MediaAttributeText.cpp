@@ -82,9 +82,11 @@ MediaAttributeReading ReadMediaValue(const media::AttributeValue& value)
     return std::visit(Reader{}, value);
 }
 
+// Letter case is ignored, as everywhere names are matched: some writers add a lower-case "title"
+// beside the content description's "Title", and it is the same attribute.
 std::string MediaDisplayName(std::string_view runtimeName)
 {
-    if (runtimeName == "Title" || runtimeName == "Author")
+    if (EqualsIgnoreCase(runtimeName, "Title") || EqualsIgnoreCase(runtimeName, "Author"))
         return "Media_" + std::string(runtimeName);
     return std::string(runtimeName);
 }

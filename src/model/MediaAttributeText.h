@@ -18,7 +18,7 @@ struct MediaAttributeReading {
 
 MediaAttributeReading ReadMediaValue(const platform::media::AttributeValue& value);
 
-// "Title" and "Author" are shown as "Media_Title" and "Media_Author"; other names stay.
+// "Title" and "Author" (any letter case) are shown as "Media_Title" and "Media_Author"; other names stay.
 std::string MediaDisplayName(std::string_view runtimeName);
 // The other way: the catalogue's "Media_Title"/"MEDIA_Title" is the file's "Title" (case ignored).
 std::string MediaRuntimeName(std::string_view catalogueName);

@@ -187,6 +187,11 @@ TEST_F(FATWMFFileTest, CustomNumbersAndFlagsKeepTheirType)
     EXPECT_EQ(TextOf(file, *catalogue, "Flagged"), "1");
     EXPECT_NE(IdOf(*catalogue, "Stamp"), -1);
     EXPECT_EQ(TextOf(file, *catalogue, "Stamp"), "<none>");
+    // Letter case does not matter: a lower-case "title" is the file's title too.
+    file.ProcessMediaAttribute({"title", 0, std::string("Lower"), false});
+    EXPECT_EQ(TextOf(file, *catalogue, "Media_Title"), "Lower");
+    file.ProcessMediaAttribute({"AUTHOR", 0, std::string("Upper"), false});
+    EXPECT_EQ(TextOf(file, *catalogue, "Media_Author"), "Upper");
     // A display form stays a display form in the catalogue's own ids.
     file.ProcessMediaAttribute({"Title", 0, std::string(), false});
     EXPECT_EQ(TextOf(file, *catalogue, "Media_Title"), "***** NULL *****");
@@ -242,18 +247,22 @@ TEST_F(FATWMFFileTest, ImposeWritesChangedTagsAndLeavesTheRest)
     EXPECT_EQ(TextOf(again, *catalogue, "Media_Title"), "Neue Stille – 静");
 }
 
-TEST_F(FATWMFFileTest, ImposeOnMp3ChangesAndAddsFrames)
+TEST_F(FATWMFFileTest, ImposeChangesAndAddsTags)
 {
-    const std::string path = Copy("v24.mp3");
-    FATWMFFile file = Read(path);
-    Choose("Media_Author");
-    Choose("WM/Composer");
-    Store(file, "Media_Author", "Other Tagger");
-    Store(file, "WM/Composer", "Someone New");
-    EXPECT_TRUE(file.Impose(false));
-    EXPECT_EQ(ExifTag(path, "Artist"), "Other Tagger");
-    EXPECT_EQ(ExifTag(path, "Composer"), "Someone New");
-    EXPECT_EQ(ExifTag(path, "Title"), "Four");
+    struct Case { const char* fixture; const char* authorTag; const char* title; };
+    for (const Case& c : {Case{"v24.mp3", "Artist", "Four"}, Case{"tiny.wmv", "Author", "Clip"}}) {
+        const std::string path = Copy(c.fixture);
+        FATWMFFile file = Read(path);
+        Choose("Media_Author");
+        Choose("WM/Composer"); // neither file has one
+        Store(file, "Media_Author", "Other Tagger");
+        Store(file, "WM/Composer", "Someone New");
+        EXPECT_TRUE(file.Impose(false)) << c.fixture;
+        EXPECT_EQ(ExifTag(path, c.authorTag), "Other Tagger") << c.fixture;
+        EXPECT_EQ(ExifTag(path, "Composer"), "Someone New") << c.fixture;
+        EXPECT_EQ(ExifTag(path, "Title"), c.title) << c.fixture;
+    }
+    EXPECT_EQ(log.Contents(), "");
 }
 
 TEST_F(FATWMFFileTest, PlaceholdersAndUnchangedValuesAreNeverWritten)
@@ -278,6 +287,14 @@ TEST_F(FATWMFFileTest, PlaceholdersAndUnchangedValuesAreNeverWritten)
     Store(imported, "Copyright", "UTF-16LE BOM+CC0");
     EXPECT_TRUE(imported.Impose(false));
     EXPECT_EQ(Md5(path), md5);
+    EXPECT_EQ(log.Contents(), "");
+
+    // A display form the user edited is still no value: it is refused, and the refusal is logged.
+    file.ProcessMediaAttribute({"Title", 0, std::string("\xEF\xBB\xBFSilence"), false});
+    Store(file, "Media_Title", "UTF-16LE BOM+Quiet");
+    EXPECT_FALSE(file.Impose(false));
+    EXPECT_EQ(Md5(path), md5);
+    EXPECT_NE(log.Contents().find("Title: \"UTF-16LE BOM+Quiet\" only shows a value"), std::string::npos);
 }
 
 TEST_F(FATWMFFileTest, FailedWriteIsLogged)
@@ -289,6 +306,18 @@ TEST_F(FATWMFFileTest, FailedWriteIsLogged)
     std::filesystem::remove(path);
     EXPECT_FALSE(file.Impose(false));
     EXPECT_NE(log.Contents().find("Impose Failed. Unable to write the media attribute"), std::string::npos);
+}
+
+TEST_F(FATWMFFileTest, HeaderFactsAreNotWrittenAndTheRefusalIsLogged)
+{
+    const std::string path = Copy("tone.wma");
+    const std::string md5 = Md5(path);
+    FATWMFFile file = Read(path);
+    Choose("FileSize");
+    Store(file, "FileSize", "5");
+    EXPECT_FALSE(file.Impose(false));
+    EXPECT_EQ(Md5(path), md5);
+    EXPECT_NE(log.Contents().find("media attribute FileSize"), std::string::npos);
 }
 
 } // namespace
