@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 32> CompoundExtensions = {
 
 // The attribute classes of these kinds are switched on as they join the build.
 constexpr bool CompoundFilesAvailable = true;
-constexpr bool PdfFilesAvailable = false;
+constexpr bool PdfFilesAvailable = true;
 constexpr bool MediaFilesAvailable = true;
 
 char FoldAscii(char c)

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/FATCompoundFile.h"
+#include "model/FATPDFFile.h"
 #include "model/FATSimpleFile.h"
 #include "model/FATVirtualFolder.h"
 #include "model/FATWMFFile.h"
@@ -41,6 +42,12 @@ OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
 }
 OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t) { return Make<FATCompoundFile>(t); }
 
+OwnedPtr<FATFile> CreatePdfFile(const FileAttributesParams& p)
+{
+    return Make<FATPDFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t) { return Make<FATPDFFile>(t); }
+
 OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
 {
     return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
@@ -60,6 +67,7 @@ constexpr KindEntry Kinds[] = {
     {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
     {FileKind::SimpleFile, &CreateSimpleFile, &CreateEmptySimpleFile},
     {FileKind::CompoundFile, &CreateCompoundFile, &CreateEmptyCompoundFile},
+    {FileKind::PDFFile, &CreatePdfFile, &CreateEmptyPdfFile},
     {FileKind::WMFFile, &CreateMediaFile, &CreateEmptyMediaFile},
 };
 

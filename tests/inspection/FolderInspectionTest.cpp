@@ -438,3 +438,33 @@ TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndF
     EXPECT_EQ(Text(*fake, FILE_SIZE), "30");
     anchor->PendingResult.Reset();
 }
+
+TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedOnesAreLogged)
+{
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "pdf" / "letter.pdf", tree + "/sub/letter.pdf");
+    anchor->TraversalMode = 2;
+    FolderInspection inspection;
+    ASSERT_TRUE(LastInspectionSucceeded);
+    ASSERT_TRUE(anchor->PendingResult);
+    const TreeNode& root = *anchor->PendingResult->GetRoot();
+    const TreeNode* sub = FindChild(root, "sub");
+    ASSERT_NE(sub, nullptr);
+    const TreeNode* letter = FindChild(*sub, "letter.pdf");
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->GetAttributes()->GetKind(), PdfFileKind);
+    EXPECT_EQ(Text(*letter, PDF_TITLE), "Quarterly Report");
+    EXPECT_EQ(Text(*letter, PDF_NUMBER_OF_PAGES), "1");
+    EXPECT_EQ(Text(*letter, PDF_PAGE_SIZE), "8.5 in x 11 in");
+
+    // Not a PDF inside: logged, the plain attributes are still there, and the walk goes on.
+    const TreeNode* fake = FindChild(root, "report.PDF");
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), PdfFileKind);
+    EXPECT_FALSE(fake->GetAttributes()->Has(PDF_TITLE));
+    EXPECT_EQ(Text(*fake, FILE_SIZE), "20");
+    EXPECT_NE(FindChild(root, "song.mp3"), nullptr);
+    EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath)
+                  .find("\r\n The file " + tree + "/report.PDF is an invalid PDF file"),
+              std::string::npos);
+    anchor->PendingResult.Reset();
+}
