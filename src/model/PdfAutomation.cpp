@@ -28,8 +28,10 @@ struct PdfAutomationState {
     BuiltInClassRegistration registration = platform::pdf::RegisterPdDocClass();
     ComPtr<IDispatch> object;
     bool comInitialized = false;
-    bool closeInstalled = false;
 };
+
+// Every inspection closes the shared object at its end; the close is in place before any walk runs.
+[[maybe_unused]] const bool CloseInstalled = (SetPdfAutomationClose(&ClosePdfAutomation), true);
 
 PdfAutomationState& State()
 {
@@ -97,10 +99,6 @@ IDispatch* GetPdfAutomation()
     if (!state.object) {
         UninitializeCom(state); // nothing holds the apartment open
         return nullptr;
-    }
-    if (!state.closeInstalled) {
-        SetPdfAutomationClose(&ClosePdfAutomation);
-        state.closeInstalled = true;
     }
     return state.object.Get();
 }

@@ -215,7 +215,7 @@ TEST_F(PdfFileTest, WithoutTheDocumentObjectOnlyTheFirstFileShowsTheNotice)
     ClosePdfAutomation();
     FATPDFFile::MissingPdfNoticeDue() = true;
     ui.Clear();
-    const ComInitializer previous = SetComInitializer([] { return int32_t{-2147418113}; }); // E_UNEXPECTED
+    const ComInitializer previous = SetComInitializer([] { return platform::com::E_UNEXPECTED; });
     const FATPDFFile first = Read(Fixtures + "letter.pdf");
     const FATPDFFile second = Read(Fixtures + "letter.pdf");
     SetComInitializer(previous);
@@ -329,6 +329,7 @@ TEST_F(PdfFileTest, AFailingCloseNeverLeavesTheCleanupAndTheNextUseGetsANewObjec
             {platform::com::MakeGuid("{6B3E1E0C-52A4-4D8B-9C1F-0D5A3B7E2F10}"), "AcroExch.PDDoc", "failing document",
              &platform::com::CreateInstanceOf<FailingCloseDocument>});
         ASSERT_NE(GetPdfAutomation(), nullptr);
+        EXPECT_EQ(AutoWrap(platform::com::DISPATCH_METHOD, nullptr, nullptr, u"Close"), platform::com::E_POINTER);
         EXPECT_NO_THROW(ClosePdfAutomation());
         EXPECT_FALSE(ui.Shown().empty()) << "the wrapper reports the failed call";
     }

@@ -6,7 +6,9 @@
 #include "inspection/PdfAutomationClose.h"
 #include "model/AttributeTemplate.h"
 #include "model/InspectionResult.h"
+#include "model/PdfAutomation.h"
 #include "model/PropertyIds.h"
+#include "platform/com/DispatchObject.h"
 #include "model/TreeNode.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
@@ -443,8 +445,11 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
 {
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "pdf" / "letter.pdf", tree + "/sub/letter.pdf");
     anchor->TraversalMode = 2;
+    ClosePdfAutomation();
+    const long objectsBefore = platform::com::ModuleObjectCount();
     FolderInspection inspection;
     ASSERT_TRUE(LastInspectionSucceeded);
+    EXPECT_EQ(platform::com::ModuleObjectCount(), objectsBefore) << "the walk closed the PDF document object";
     ASSERT_TRUE(anchor->PendingResult);
     const TreeNode& root = *anchor->PendingResult->GetRoot();
     const TreeNode* sub = FindChild(root, "sub");
