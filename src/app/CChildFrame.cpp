@@ -4,6 +4,7 @@
 #include "app/CLeftView.h"
 #include "app/CQuiddexDoc.h"
 #include "app/CQuiddexView.h"
+#include "app/KeyboardSplit.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNode.h"
@@ -48,7 +49,7 @@ QString ViewTypeName(int origin)
 CChildFrame::CChildFrame(std::unique_ptr<CQuiddexDoc> document, QWidget* parent)
     : QWidget(parent), document_(std::move(document)), splitter_(new QSplitter(Qt::Horizontal, this)),
       tree_(new CLeftView(*document_, splitter_)), list_(new CQuiddexView(*document_, *tree_, splitter_)),
-      statusBar_(new QStatusBar(this))
+      statusBar_(new QStatusBar(this)), split_(new KeyboardSplit(*splitter_))
 {
     splitter_->addWidget(tree_);
     splitter_->addWidget(list_);
@@ -109,6 +110,11 @@ void CChildFrame::UpdateIndicators()
     panes_[2]->setText(FromBuffer(result->FormatItemCount(*node, buffer)));
     panes_[3]->setText(FromBuffer(result->FormatContainerCount(*node, buffer)));
     panes_[4]->setText(QStringLiteral("Size %1").arg(FromBuffer(node->GetPropertyText(FILE_SIZE, buffer, true))));
+}
+
+void CChildFrame::BeginKeyboardSplit()
+{
+    split_->Begin();
 }
 
 void CChildFrame::CloseWithoutPrompt()

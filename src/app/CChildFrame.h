@@ -9,6 +9,7 @@
 class CLeftView;
 class CQuiddexDoc;
 class CQuiddexView;
+class KeyboardSplit;
 class QLabel;
 class QSplitter;
 class QStatusBar;
@@ -29,6 +30,8 @@ public:
     QString PaneText(int pane) const;
     // Refreshes the panes from the selected node (the root while nothing is selected).
     void UpdateIndicators();
+    // View > Split: the split bar follows the arrow keys until Enter or Escape.
+    void BeginKeyboardSplit();
     // Closes without asking whether to impose (File > Close, Window > Close and Close All).
     void CloseWithoutPrompt();
 
@@ -41,6 +44,7 @@ private:
     CLeftView* tree_;
     CQuiddexView* list_;
     QStatusBar* statusBar_;
+    KeyboardSplit* split_;
     std::array<QLabel*, 5> panes_{};
     bool prompt_ = true;
 };

@@ -21,6 +21,7 @@ struct CMainFrame::Menus {
     QAction* close = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
+    QAction* split = nullptr;
     QAction* smallIcons = nullptr;
     QAction* list = nullptr;
     QAction* details = nullptr;
@@ -66,7 +67,12 @@ CMainFrame::CMainFrame(FrameCommands commands, QWidget* parent)
     resize(1000, 700);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The document windows go with the MDI area; its last activation signals must not reach a
+    // frame that is half destroyed.
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 void CMainFrame::BuildActions()
 {
@@ -88,6 +94,11 @@ void CMainFrame::BuildActions()
             child->GetStatusBar()->setVisible(shown);
         else
             statusBar()->setVisible(shown);
+    });
+    m.split = new QAction(QStringLiteral("S&plit"), this);
+    connect(m.split, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = ActiveChild())
+            child->BeginKeyboardSplit();
     });
     auto* styles = new QActionGroup(this);
     const auto style = [this, styles](const char* text, ListStyle listStyle) {
@@ -155,10 +166,11 @@ void CMainFrame::BuildMenus()
         file->addAction(m.exit);
         return file;
     };
-    m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, nullptr, m.smallIcons, m.list, m.details}),
+    m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
                     menu("&Help", {m.help, nullptr, m.about})};
     m.document = {fileMenu(true),
-                  menu("&View", {m.statusBar, nullptr, m.smallIcons, m.list, m.details, nullptr, m.allFiles, m.refresh}),
+                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, nullptr, m.allFiles,
+                                   m.refresh}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
 }
@@ -168,8 +180,8 @@ void CMainFrame::ShowMenuFor(CChildFrame* child)
     menuBar()->clear();
     for (QMenu* shown : child != nullptr ? menus_->document : menus_->emptyFrame)
         menuBar()->addMenu(shown);
-    // Without a document window the list styles have nothing to act on.
-    for (QAction* action : {menus_->smallIcons, menus_->list, menus_->details})
+    // Without a document window the split bar and the list styles have nothing to act on.
+    for (QAction* action : {menus_->split, menus_->smallIcons, menus_->list, menus_->details})
         action->setEnabled(child != nullptr);
     menus_->statusBar->setChecked(child != nullptr ? child->GetStatusBar()->isVisibleTo(child)
                                                    : statusBar()->isVisibleTo(this));

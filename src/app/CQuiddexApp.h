@@ -1,11 +1,12 @@
-// The application object: start-up in its fixed order (splash, banner and start time, report
-// hooks, the Anchor, the main frame), the commands of the menus, and shut-down.
+// The application object: start-up in its fixed order (splash, object services, banner and start
+// time, report hooks, the Anchor, the main frame), the commands of the menus, and shut-down.
 #pragma once
+
+#include "app/BootstrapAnchor.h"
 
 #include <QApplication>
 #include <memory>
 
-class Anchor;
 class CMainFrame;
 class QtUserInterface;
 
@@ -19,32 +20,33 @@ public:
 
 class CQuiddexApp {
 public:
-    CQuiddexApp();
+    // The Anchor is made by the maker (the program's own lays it out in the application folder).
+    explicit CQuiddexApp(AnchorMaker makeAnchor = MakeProgramAnchor);
     ~CQuiddexApp();
     CQuiddexApp(const CQuiddexApp&) = delete;
     CQuiddexApp& operator=(const CQuiddexApp&) = delete;
 
     // True when the program is to run; the splash is kept for the given time.
     bool InitInstance(int splashMilliseconds = 1500);
-    // Ends the run: the main frame with its documents, then the Anchor (which writes the setup file).
+    // Ends the run: the main frame with its documents, then the Anchor (which writes the setup
+    // file), then the object services.
     void ExitInstance();
     CMainFrame* MainFrame() const { return frame_.get(); }
 
     // Opens a document window on the pending result.
     void OpenNewDocument();
+    void OnInspectFolder();
     void OnAppAbout();
     void OnHelp();
 
 private:
+    bool InitializeObjectServices();
+
+    AnchorMaker makeAnchor_;
     std::unique_ptr<QtUserInterface> ui_;
     std::unique_ptr<CMainFrame> frame_;
+    bool comInitialized_ = false;
 };
 
 // The one application object while it exists.
 CQuiddexApp* TheApp();
-
-void PrintWelcomeBanner();
-void PrintStartTime();
-// 0 when the Anchor exists, 1 when it could not be created.
-int BootstrapAnchor(char** argv, int argc);
-[[noreturn]] void TerminateHandler();

@@ -52,8 +52,11 @@ QIcon FileTypeIcon(const QString& fileName)
     static QHash<QString, QIcon> cache;
     const QString key = QFileInfo(fileName).suffix().toLower();
     auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.insert(key, Provider().icon(QFileInfo(fileName)));
+    if (found == cache.end()) {
+        // A desktop without an icon for the type still shows a plain file.
+        QIcon icon = Provider().icon(QFileInfo(fileName));
+        found = cache.insert(key, icon.isNull() ? Provider().icon(QFileIconProvider::File) : icon);
+    }
     return *found;
 }
 

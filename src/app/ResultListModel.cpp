@@ -102,14 +102,25 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         // The row icon stands in the first attribute column.
         return index.column() == 0 ? QVariant(ListRowIcon(node)) : QVariant();
     case Qt::CheckStateRole:
-        if (id == CheckBoxColumnId && node.GetKind() == NodeKind::Leaf)
-            return IsImposeMarked(node) ? Qt::Checked : Qt::Unchecked;
+        if (id == CheckBoxColumnId)
+            return IsImposeMarked(node) && node.GetKind() == NodeKind::Leaf ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignments_[static_cast<std::size_t>(index.column())] | Qt::AlignVCenter);
     default:
         return {};
     }
+}
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || rows_ == nullptr || index.row() >= rowCount())
+        return flags;
+    const TreeNode& node = *(*rows_)[static_cast<std::size_t>(index.row())];
+    if (ColumnId(index.column()) == CheckBoxColumnId && node.GetKind() != NodeKind::Leaf)
+        flags &= ~Qt::ItemIsEnabled;
+    return flags;
 }
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -2,6 +2,19 @@
 
 #include "model/ExportCells.h"
 
+#include <utility>
+
+namespace {
+
+ModelSettingsSource installedSource = nullptr;
+
+} // namespace
+
+ModelSettingsSource SetModelSettingsSource(ModelSettingsSource source)
+{
+    return std::exchange(installedSource, source);
+}
+
 ModelSettings& TheModelSettings()
 {
     // The export records are the cell writers' lines unless a test installs another writer.
@@ -10,5 +23,7 @@ ModelSettings& TheModelSettings()
         defaults.RecordWriter = &TheExportCellRecordWriter();
         return defaults;
     }();
+    if (installedSource != nullptr)
+        installedSource(settings);
     return settings;
 }

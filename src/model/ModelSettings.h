@@ -1,5 +1,5 @@
-// What the attribute model reads of the application's settings. The Anchor keeps these up to
-// date; until it exists (and in tests) the defaults below hold.
+// What the attribute model reads of the application's settings. While the Anchor exists it is
+// their source; until then (and in tests without one) the defaults below hold.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +20,10 @@ struct ModelSettings {
     ExportRecordWriter* RecordWriter = nullptr;
 };
 
+// Brings the settings up to date from their owner each time they are read.
+using ModelSettingsSource = void (*)(ModelSettings&);
+
+// The settings as the source last gave them (or as set directly while no source is installed).
 ModelSettings& TheModelSettings();
+// Installs the source (null: none) and gives back the one it replaces.
+ModelSettingsSource SetModelSettingsSource(ModelSettingsSource source);

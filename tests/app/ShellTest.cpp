@@ -28,7 +28,6 @@ TEST(MainFrameTest, EmptyFrameOffersOnlyItsOwnMenu)
     EXPECT_NE(main.FindAction("Help/About Quiddex"), nullptr);
     EXPECT_EQ(main.FindAction("File/Close"), nullptr);
     EXPECT_EQ(main.FindAction("Window/Tile"), nullptr);
-    main.grab().save(QString::fromUtf8(QDX_APP_DIR) + QStringLiteral("/../MainWindow.png"));
 }
 
 TEST(OpenLocalFileTest, OpensOnlyExistingPlainFiles)

@@ -5,7 +5,11 @@
 #include "app/settings/Parser.h"
 #include "platform/sync/NamedMutex.h"
 #include "app/settings/SetupFile.h"
+#include "model/AttributeTemplate.h"
 #include "model/ExportMaster.h"
+#include "model/FATFile.h"
+#include "model/ModelSettings.h"
+#include "model/PropertyIds.h"
 #include "shared/ExceptionLog.h"
 
 #include <cstdlib>
@@ -488,4 +492,30 @@ TEST_F(AnchorTest, KnownExtensionsTakeTheDesktopsFileTypesAfterTheBuiltIns)
     EXPECT_EQ(anchor->KnownExtensions[19].Extension, ".doc");
     EXPECT_EQ(anchor->KnownExtensions[105].Extension, ".qdxsample");
     EXPECT_EQ(anchor->KnownExtensions[105].Kind, KnownExtensionRegistry);
+}
+
+TEST_F(AnchorTest, AttributeModelReadsTheAnchorsSettingsWhileItExists)
+{
+    const ModelSettings saved = TheModelSettings();
+    anchor = MakeAnchor();
+    anchor->InspectionId = 41;
+    anchor->InspectionKind = 2;
+    anchor->KeepModifyTime = false;
+    anchor->SetExportFileName("Other.txt");
+    const ModelSettings& settings = TheModelSettings();
+    EXPECT_EQ(settings.CurrentInspectionId, 41);
+    EXPECT_EQ(settings.InspectionKind, 2);
+    EXPECT_FALSE(settings.KeepModifyTime);
+    EXPECT_EQ(settings.ExportDataFilePath, Folder("Home") + "/Export/Other.txt");
+
+    // A new attribute object is stamped with the inspection that is running now.
+    CountedRef<AttributeTemplate> catalogue(new AttributeTemplate(DefaultTemplateName));
+    ++anchor->InspectionId;
+    const FATFile file(catalogue.Get(), 0, 0);
+    EXPECT_EQ(*static_cast<const int32_t*>(file.GetValue(INSPECTION_ID)->GetRawValue()), 42);
+
+    anchor.reset();
+    TheModelSettings().CurrentInspectionId = 5;
+    EXPECT_EQ(TheModelSettings().CurrentInspectionId, 5);
+    TheModelSettings() = saved;
 }

@@ -5,6 +5,7 @@
 #include "app/settings/RegistryExtensions.h"
 #include "model/ExportMaster.h"
 #include "model/FileAttributesList.h"
+#include "model/ModelSettings.h"
 #include "platform/fs/Path.h"
 #include "platform/sync/NamedMutex.h"
 #include "shared/Exception.h"
@@ -48,6 +49,19 @@ std::string ProgramPath()
     return error ? std::string() : program.string();
 }
 
+// The attribute model reads the current inspection id and kind, the impose's modify-time choice
+// and the export data file through its own settings, which follow the Anchor's.
+void FillModelSettings(ModelSettings& settings)
+{
+    if (TheAnchor == nullptr)
+        return;
+    settings.CurrentInspectionId = TheAnchor->InspectionId;
+    settings.InspectionKind = TheAnchor->InspectionKind;
+    settings.KeepModifyTime = TheAnchor->KeepModifyTime;
+    if (settings.ExportDataFilePath != TheAnchor->ExportDataPath)
+        settings.ExportDataFilePath = TheAnchor->ExportDataPath;
+}
+
 } // namespace
 
 Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std::string_view>,
@@ -84,6 +98,7 @@ Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std:
         throw;
     }
     ConstructionFinished = true;
+    SetModelSettingsSource(&FillModelSettings);
 }
 
 Anchor::~Anchor()
@@ -96,8 +111,10 @@ Anchor::~Anchor()
         }
     }
     ClearExceptionLogPath();
-    if (TheAnchor == this)
+    if (TheAnchor == this) {
         TheAnchor = nullptr;
+        SetModelSettingsSource(nullptr);
+    }
 }
 
 void Anchor::FindApplicationFolder()

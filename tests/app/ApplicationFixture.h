@@ -1,0 +1,99 @@
+// The whole program started over an application layout in a fresh temporary folder, with a small
+// tree to inspect:
+//   Tree/ alpha/ inner/  alpha/x.txt  beta/  big.bin (1234567 bytes)  middle.doc  small.txt (999 bytes)
+// The boxes and dialogs of a run are answered by the test's script.
+#pragma once
+
+#include "QtTestApp.h"
+
+#include "ResourceIds.h"
+#include "app/CChildFrame.h"
+#include "app/CInspectFolderDialog.h"
+#include "app/CMainFrame.h"
+#include "app/CQuiddexApp.h"
+#include "app/settings/Anchor.h"
+#include "inspection/InspectionSettingsChoices.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+class ApplicationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace stdfs = std::filesystem;
+        stdfs::create_directories(temp.File("Home/Export"));
+        stdfs::create_directories(temp.File("Work"));
+        tree = temp.File("Tree");
+        stdfs::create_directories(tree + "/alpha/inner");
+        stdfs::create_directories(tree + "/beta");
+        Write(tree + "/alpha/x.txt", 5);
+        Write(tree + "/big.bin", 1234567);
+        Write(tree + "/middle.doc", 50);
+        Write(tree + "/small.txt", 999);
+        logName = "ExceptionLog-start-" + std::to_string(::getpid()) + ".txt";
+        LastInspectionSettings = InspectionSettingsChoices{};
+        app = std::make_unique<CQuiddexApp>([this](const std::string& setupFile) { return MakeAnchor(setupFile); });
+    }
+
+    void TearDown() override
+    {
+        const std::string log = TheAnchor != nullptr ? TheAnchor->ExceptionLogPath : std::string();
+        app.reset();
+        std::error_code ignored;
+        if (!log.empty())
+            std::filesystem::remove(log, ignored);
+    }
+
+    std::unique_ptr<Anchor> MakeAnchor(const std::string& setupFile) const
+    {
+        return std::make_unique<Anchor>(temp.File(setupFile), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
+                                        temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
+                                        "DebugReport.txt", logName, "Quiddex.html");
+    }
+
+    static void Write(const std::string& file, std::size_t size)
+    {
+        std::ofstream(file, std::ios::binary) << std::string(size, 'x');
+    }
+
+    CMainFrame& Frame() const { return *app->MainFrame(); }
+
+    // Runs the trigger (the menu item or its key), choosing the folder in "Inspect A Folder" and
+    // closing the summary box; gives the summary's text.
+    QString InspectThrough(const std::function<void()>& trigger, const std::string& folder)
+    {
+        QString summary;
+        WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QString::number(IDC_INSPECT_FOLDER_EDIT))->setText(QString::fromStdString(folder));
+            dialog->findChild<QPushButton*>(QString::number(IDOK))->click();
+        });
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            summary = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        trigger();
+        return summary;
+    }
+
+    void InspectTree()
+    {
+        InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
+    }
+
+    testsupport::TempFolder temp;
+    std::string tree;
+    std::string logName;
+    std::unique_ptr<CQuiddexApp> app;
+};
