@@ -202,7 +202,8 @@ TEST_F(CellTest, GoldenExportRecord)
     const int64_t size = 1234;
     file->SetAttribute(FILE_SIZE, &size, false);
     file->SetAtRecordStart(true);
-    // Chosen after construction: FILE_NAME, FILE_SIZE, TREE_PATH; INSPECTION_ID and INDEX_TAG lead.
+    // Chosen after construction: FILE_NAME, FILE_SIZE, TREE_PATH; INSPECTION_ID (the Anchor's
+    // current one when the object was made) and INDEX_TAG lead.
     EXPECT_EQ(Written([](FATFile& f, std::FILE* out) { f.WriteExportRecord(out); }, *file),
-              "\"0\"\t\"0.2\"\t\"Report \"\"final\"\", v2.doc\"\t\"1234\"\t\"/data/Report \"\"final\"\", v2.doc\"\n");
+              "\"5\"\t\"0.2\"\t\"Report \"\"final\"\", v2.doc\"\t\"1234\"\t\"/data/Report \"\"final\"\", v2.doc\"\n");
 }
