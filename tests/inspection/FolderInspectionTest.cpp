@@ -165,6 +165,7 @@ protected:
     {
         std::error_code ignored;
         const std::string log = anchor->ExceptionLogPath;
+        anchor->PendingResult.Reset();
         anchor.reset();
         stdfs::remove(log, ignored);
     }
@@ -182,6 +183,14 @@ protected:
         }
         anchor->PendingResult.Reset();
         return lines;
+    }
+
+    // Inspects the tree recursively and gives the result's root, or null when there is no result.
+    const TreeNode* InspectTree()
+    {
+        anchor->TraversalMode = 2;
+        FolderInspection inspection;
+        return anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
     }
 
     // The files' sizes plus the link's own size, the length of the path it holds.
@@ -378,10 +387,9 @@ const TreeNode* FindChild(const TreeNode& folder, std::string_view name)
 TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFakesAsPlainFiles)
 {
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", tree + "/sub/Quarter.doc");
-    anchor->TraversalMode = 2;
-    FolderInspection inspection;
-    ASSERT_TRUE(anchor->PendingResult);
-    const TreeNode& root = *anchor->PendingResult->GetRoot();
+    const TreeNode* inspected = InspectTree();
+    ASSERT_NE(inspected, nullptr);
+    const TreeNode& root = *inspected;
 
     const TreeNode* sub = FindChild(root, "sub");
     ASSERT_NE(sub, nullptr);
@@ -396,17 +404,15 @@ TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFa
     EXPECT_EQ(fake->GetAttributes()->GetKind(), CompoundFileKind);
     EXPECT_EQ(Text(*fake, TITLE), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "40");
-    anchor->PendingResult.Reset();
 }
 
 TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndFakesAsPlainFiles)
 {
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "media" / "tone.wma", tree + "/sub/Tone.WMA");
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "media" / "tone.mp3", tree + "/tone.mp3");
-    anchor->TraversalMode = 2;
-    FolderInspection inspection;
-    ASSERT_TRUE(anchor->PendingResult);
-    const TreeNode& root = *anchor->PendingResult->GetRoot();
+    const TreeNode* inspected = InspectTree();
+    ASSERT_NE(inspected, nullptr);
+    const TreeNode& root = *inspected;
     const TreeNode* sub = FindChild(root, "sub");
     ASSERT_NE(sub, nullptr);
     const TreeNode* wma = FindChild(*sub, "Tone.WMA");
@@ -438,20 +444,18 @@ TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndF
     EXPECT_EQ(fake->GetAttributes()->GetKind(), MediaFileKind);
     EXPECT_EQ(Text(*fake, idOf("Media_Title")), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "30");
-    anchor->PendingResult.Reset();
 }
 
 TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedOnesAreLogged)
 {
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "pdf" / "letter.pdf", tree + "/sub/letter.pdf");
-    anchor->TraversalMode = 2;
     ClosePdfAutomation();
     const long objectsBefore = platform::com::ModuleObjectCount();
-    FolderInspection inspection;
+    const TreeNode* inspected = InspectTree();
     ASSERT_TRUE(LastInspectionSucceeded);
     EXPECT_EQ(platform::com::ModuleObjectCount(), objectsBefore) << "the walk closed the PDF document object";
-    ASSERT_TRUE(anchor->PendingResult);
-    const TreeNode& root = *anchor->PendingResult->GetRoot();
+    ASSERT_NE(inspected, nullptr);
+    const TreeNode& root = *inspected;
     const TreeNode* sub = FindChild(root, "sub");
     ASSERT_NE(sub, nullptr);
     const TreeNode* letter = FindChild(*sub, "letter.pdf");
@@ -471,5 +475,4 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath)
                   .find("\r\n The file " + tree + "/report.PDF is an invalid PDF file"),
               std::string::npos);
-    anchor->PendingResult.Reset();
 }
