@@ -1,22 +1,30 @@
-// The document window over an inspected folder: title, status panes, tree, grouped list, sorting
-// and the impose check boxes; the main frame's menus.
-#include "QtTestApp.h"
-
-#include <gtest/gtest.h>
+// The document window over an inspected folder: the grouped list, sorting, the impose check boxes,
+// All Files and the keyboard split; the main frame's menus.
+#include "AppAnchorFixture.h"
 
 #include "app/CChildFrame.h"
 #include "app/CLeftView.h"
 #include "app/CMainFrame.h"
 #include "app/CQuiddexDoc.h"
 #include "app/CQuiddexView.h"
+#include "app/InspectFolder.h"
 #include "app/PendingAttributeTemplate.h"
 #include "app/ResultListModel.h"
+#include "inspection/FolderInspection.h"
+#include "model/FileAttributesFactory.h"
+#include "model/FileKind.h"
 #include "model/InspectionResult.h"
+#include "model/PropertyIds.h"
 #include "model/TreeNode.h"
 
 #include <QDir>
-#include <QMdiSubWindow>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -28,6 +36,8 @@ TEST(MainFrameTest, EmptyFrameOffersOnlyItsOwnMenu)
     EXPECT_NE(main.FindAction("Help/About Quiddex"), nullptr);
     EXPECT_EQ(main.FindAction("File/Close"), nullptr);
     EXPECT_EQ(main.FindAction("Window/Tile"), nullptr);
+    // Without a command to run, the inspection is not offered at all.
+    EXPECT_EQ(main.FindAction("File/Inspect/Folder..."), nullptr);
 }
 
 TEST(OpenLocalFileTest, OpensOnlyExistingPlainFiles)
@@ -37,6 +47,188 @@ TEST(OpenLocalFileTest, OpensOnlyExistingPlainFiles)
     EXPECT_FALSE(OpenLocalFile(QStringLiteral("/nonexistent/file.txt")));
     EXPECT_FALSE(OpenLocalFile(QStringLiteral("/bin/sh")));
     EXPECT_FALSE(OpenLocalFile(QDir::tempPath()));
+}
+
+// Tree/ sub/b.doc  zeta/  a.txt  big.dat, inspected, with the mails "Agenda" and "Letter" added
+// under the root, shown in a document window of a main frame.
+class DocumentWindowTest : public AppAnchorTest {
+protected:
+    void SetUp() override
+    {
+        AppAnchorTest::SetUp();
+        std::filesystem::create_directories(tree + "/zeta");
+        std::ofstream(tree + "/big.dat") << std::string(2000, 'x');
+        anchor->CurrentFolder = tree;
+        WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        {
+            FolderInspection inspection;
+            ASSERT_TRUE(LastInspectionSucceeded);
+            anchor->InspectionKind = 1;
+            PendingAttributeTemplate = inspection.GetTemplate();
+            TreeNode* root = anchor->PendingResult->GetRoot();
+            AddMail(*root, "Letter");
+            AddMail(*root, "Agenda");
+            main.show();
+            child = main.OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+        }
+        list = child->GetListView();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        PendingAttributeTemplate = nullptr;
+        AppAnchorTest::TearDown();
+    }
+
+    static void AddMail(TreeNode& parent, const char* subject)
+    {
+        OwnedPtr<TreeNode> mail = CreateTreeNode(
+            NodeKind::Mail, CreateEmptyFileAttributes(FileKind::SimpleFile, PendingAttributeTemplate));
+        mail->SetPropertyFromText(FILE_NAME, subject);
+        parent.AddChild(mail.Release());
+    }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const TreeNode* node : list->GetShownNodes())
+            names << QString::fromUtf8(node->GetName().data(), static_cast<qsizetype>(node->GetName().size()));
+        return names;
+    }
+
+    int Column(int32_t id) const
+    {
+        for (int column = 0; column < list->Model()->columnCount(); ++column)
+            if (list->Model()->ColumnId(column) == id)
+                return column;
+        return -1;
+    }
+
+    void ClickHeader(int32_t id) const
+    {
+        QHeaderView* header = list->Table()->horizontalHeader();
+        const int column = Column(id);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void ClickCheckBox(int row) const
+    {
+        const QRect cell = list->Table()->visualRect(list->Model()->index(row, Column(CheckBoxColumnId)));
+        QTest::mouseClick(list->Table()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    int RowOf(const QString& name) const { return static_cast<int>(Names().indexOf(name)); }
+
+    bool Marked(const QString& name) const
+    {
+        return IsImposeMarked(*list->GetShownNodes()[static_cast<std::size_t>(RowOf(name))]);
+    }
+
+    CMainFrame main{FrameCommands{}};
+    CChildFrame* child = nullptr;
+    CQuiddexView* list = nullptr;
+};
+
+TEST_F(DocumentWindowTest, SelectingAFolderListsItsFoldersThenMailsThenFiles)
+{
+    // The tree holds the folders and the mails, in the result's order.
+    const QTreeWidgetItem* root = child->GetTreeView()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    QStringList items;
+    for (int i = 0; i < root->childCount(); ++i)
+        items << root->child(i)->text(0);
+    EXPECT_EQ(items, QStringList({"sub", "zeta", "Agenda", "Letter"}));
+
+    EXPECT_EQ(Names(), QStringList({"sub", "zeta", "Agenda", "Letter", "a.txt", "big.dat"}));
+    EXPECT_EQ(list->FolderRows, 2);
+    EXPECT_EQ(list->MailRows, 2);
+    EXPECT_EQ(list->FileRows, 2);
+    EXPECT_EQ(child->PaneText(2), "3 Files");
+
+    child->GetTreeView()->setCurrentItem(root->child(0));
+    EXPECT_EQ(Names(), QStringList({"b.doc"}));
+    EXPECT_EQ(list->FileRows, 1);
+    EXPECT_EQ(child->PaneText(2), "1 Files");
+    EXPECT_EQ(child->PaneText(3), "0 Folders");
+    EXPECT_EQ(child->PaneText(4), "Size 4");
+}
+
+TEST_F(DocumentWindowTest, ActivatingAFolderRowSelectsItInTheTree)
+{
+    list->ActivateRow(RowOf("sub"));
+    ASSERT_NE(child->GetTreeView()->CurrentNode, nullptr);
+    EXPECT_EQ(child->GetTreeView()->CurrentNode->GetName(), "sub");
+    EXPECT_EQ(Names(), QStringList({"b.doc"}));
+}
+
+TEST_F(DocumentWindowTest, SortingAColumnTwiceReversesEveryGroupInPlace)
+{
+    ClickHeader(FILE_NAME);
+    EXPECT_EQ(Names(), QStringList({"zeta", "sub", "Letter", "Agenda", "big.dat", "a.txt"}));
+    ClickHeader(FILE_NAME);
+    EXPECT_EQ(Names(), QStringList({"sub", "zeta", "Agenda", "Letter", "a.txt", "big.dat"}));
+}
+
+TEST_F(DocumentWindowTest, EachClickOnACheckBoxTogglesTheImposeMarkOnce)
+{
+    ClickCheckBox(RowOf("a.txt"));
+    EXPECT_TRUE(Marked("a.txt"));
+    EXPECT_FALSE(Marked("big.dat"));
+    EXPECT_EQ(list->Model()->index(RowOf("a.txt"), Column(CheckBoxColumnId)).data(Qt::CheckStateRole), Qt::Checked);
+    ClickCheckBox(RowOf("a.txt"));
+    EXPECT_FALSE(Marked("a.txt"));
+
+    // Folders and mails carry no mark.
+    ClickCheckBox(RowOf("sub"));
+    ClickCheckBox(RowOf("Agenda"));
+    EXPECT_FALSE(Marked("sub"));
+    EXPECT_FALSE(Marked("Agenda"));
+
+    // The column's header marks every file row, then clears them all.
+    ClickHeader(CheckBoxColumnId);
+    EXPECT_TRUE(Marked("a.txt"));
+    EXPECT_TRUE(Marked("big.dat"));
+    EXPECT_FALSE(Marked("Letter"));
+    ClickHeader(CheckBoxColumnId);
+    EXPECT_FALSE(Marked("a.txt"));
+    EXPECT_FALSE(Marked("big.dat"));
+}
+
+TEST_F(DocumentWindowTest, AllFilesListsEveryFileAndRefreshKeepsThatMode)
+{
+    main.FindAction("View/All Files")->trigger();
+    EXPECT_EQ(Names(), QStringList({"b.doc", "a.txt", "big.dat"}));
+    EXPECT_TRUE(list->AllFilesMode);
+    main.FindAction("View/Refresh")->trigger();
+    EXPECT_EQ(Names(), QStringList({"b.doc", "a.txt", "big.dat"}));
+    child->GetTreeView()->setCurrentItem(child->GetTreeView()->topLevelItem(0)->child(0));
+    EXPECT_FALSE(list->AllFilesMode);
+    EXPECT_EQ(Names(), QStringList({"b.doc"}));
+}
+
+TEST_F(DocumentWindowTest, SplitFollowsTheArrowKeysUntilEnterOrEscape)
+{
+    QSplitter& splitter = *child->GetSplitter();
+    const int before = splitter.sizes()[0];
+    QAction* split = main.FindAction("View/Split");
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(split->isEnabled());
+    split->trigger();
+    QWidget* bar = splitter.handle(1);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(splitter.sizes()[0], before + 16);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(splitter.sizes()[0], before);
+
+    split->trigger();
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_EQ(splitter.sizes()[0], before - 8);
+    // Once ended, the keys no longer move it.
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(splitter.sizes()[0], before - 8);
 }
 
 } // namespace
