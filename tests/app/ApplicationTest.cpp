@@ -10,6 +10,7 @@
 #include "model/InspectionResult.h"
 #include "model/ModelSettings.h"
 #include "model/PropertyIds.h"
+#include "platform/shell/Opener.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,4 +215,18 @@ TEST_F(ApplicationTest, ScreenshotOfTheMainWindowWithOneInspectedFolder)
         for (int x = 0; x < written.width(); x += 3)
             colours.insert(written.pixel(x, y));
     EXPECT_GT(colours.size(), 8u);
+}
+
+TEST_F(ApplicationTest, HelpOpensTheInstalledHelpPageWithTheDesktop)
+{
+    auto recorder = std::make_unique<platform::shell::RecordingOpener>();
+    const platform::shell::RecordingOpener* opened = recorder.get();
+    auto previous = platform::shell::InstallOpener(std::move(recorder));
+    ASSERT_TRUE(app->InitInstance(0));
+    Frame().FindAction("Help/Quiddex Help")->trigger();
+    const std::vector<std::string> paths = opened->Opened();
+    platform::shell::InstallOpener(std::move(previous));
+    EXPECT_EQ(paths, std::vector<std::string>{temp.File("Home") + "/Help/Quiddex.html"});
+    // The program's own layout carries that page.
+    EXPECT_TRUE(std::filesystem::exists(std::string(QDX_APP_DIR) + "/Home/Help/Quiddex.html"));
 }
