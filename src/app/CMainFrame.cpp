@@ -177,6 +177,8 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)
 {
+    // The caption carries the title of the active document.
+    setWindowTitle(child != nullptr ? QStringLiteral("Quiddex - ") + child->windowTitle() : QStringLiteral("Quiddex"));
     menuBar()->clear();
     for (QMenu* shown : child != nullptr ? menus_->document : menus_->emptyFrame)
         menuBar()->addMenu(shown);
@@ -210,6 +212,10 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(GetAppIcon());
     window->resize(800, 500);
+    connect(child, &QWidget::windowTitleChanged, this, [this, child] {
+        if (ActiveChild() == child)
+            ShowMenuFor(child);
+    });
     window->show();
     mdi_->setActiveSubWindow(window);
     ShowMenuFor(child);

@@ -117,6 +117,7 @@ TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)
     EXPECT_EQ(TheAnchor->PendingResult.Get(), nullptr);
     EXPECT_EQ(child->GetDocument().InspectionKind, 1);
     EXPECT_EQ(child->windowTitle().toStdString(), "Tree [" + tree + "]");
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "Quiddex - Tree [" + tree + "]");
     EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Window", "Help"}));
     EXPECT_NE(Frame().FindAction("File/Close"), nullptr);
     EXPECT_TRUE(Frame().FindAction("View/Details")->isChecked());
@@ -184,6 +185,7 @@ TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
     QApplication::processEvents();
     EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Help"}));
+    EXPECT_EQ(Frame().windowTitle(), "Quiddex");
     Frame().FindAction("File/Exit")->trigger();
     EXPECT_FALSE(Frame().isVisible());
     app->ExitInstance();
