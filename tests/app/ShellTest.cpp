@@ -12,6 +12,7 @@
 #include "app/ResultListModel.h"
 #include "inspection/FolderInspection.h"
 #include "model/FileAttributesFactory.h"
+#include "model/AttributeTemplate.h"
 #include "model/FileKind.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
@@ -229,6 +230,59 @@ TEST_F(DocumentWindowTest, SplitFollowsTheArrowKeysUntilEnterOrEscape)
     // Once ended, the keys no longer move it.
     QTest::keyClick(bar, Qt::Key_Left);
     EXPECT_EQ(splitter.sizes()[0], before - 8);
+}
+
+TEST_F(DocumentWindowTest, HeaderDragsAndResizesReachTheCatalogue)
+{
+    AttributeTemplate& catalogue = *child->GetDocument().Template;
+    catalogue.AppendSelected(FILE_SIZE);
+    catalogue.AppendSelected(FILE_TYPE);
+    list->BuildColumns();
+    QHeaderView* header = list->Table()->horizontalHeader();
+    const auto shownIds = [&] {
+        std::vector<int32_t> ids;
+        for (int position = 0; position < header->count(); ++position)
+            ids.push_back(list->Model()->ColumnId(header->logicalIndex(position)));
+        return ids;
+    };
+    const auto selectedIds = [&] {
+        std::vector<int32_t> ids;
+        for (const AttributeTemplateNode* node = catalogue.GetSelectedHead(); node; node = node->GetNextSelected())
+            ids.push_back(node->GetDefinition().GetId());
+        return ids;
+    };
+    ASSERT_EQ(shownIds(), (std::vector<int32_t>{CheckBoxColumnId, FILE_NAME, FILE_SIZE, FILE_TYPE}));
+
+    header->moveSection(header->visualIndex(Column(FILE_TYPE)), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(selectedIds(), (std::vector<int32_t>{FILE_NAME, FILE_TYPE, FILE_SIZE}));
+    EXPECT_EQ(shownIds(), (std::vector<int32_t>{CheckBoxColumnId, FILE_NAME, FILE_TYPE, FILE_SIZE}));
+
+    // Size dragged to the far left: the name stays the first attribute, the check boxes the edge.
+    header->moveSection(header->visualIndex(Column(FILE_SIZE)), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(selectedIds(), (std::vector<int32_t>{FILE_NAME, FILE_SIZE, FILE_TYPE}));
+    EXPECT_EQ(shownIds(), (std::vector<int32_t>{CheckBoxColumnId, FILE_NAME, FILE_SIZE, FILE_TYPE}));
+
+    header->resizeSection(Column(FILE_SIZE), 123);
+    EXPECT_EQ(catalogue.FindDefinition(FILE_SIZE)->GetPixelWidth(), 123);
+}
+
+TEST_F(DocumentWindowTest, ListStylesSwitchTheLayoutAndMoveTheMark)
+{
+    struct Case {
+        const char* item;
+        ListStyle style;
+    };
+    for (const Case& c : {Case{"View/List", ListStyle::List}, Case{"View/Small Icons", ListStyle::SmallIcons},
+                          Case{"View/Details", ListStyle::Report}}) {
+        QAction* action = main.FindAction(c.item);
+        ASSERT_NE(action, nullptr) << c.item;
+        action->trigger();
+        EXPECT_EQ(list->GetListStyle(), c.style) << c.item;
+        EXPECT_TRUE(action->isChecked()) << c.item;
+        EXPECT_EQ(list->currentWidget() == list->Table(), c.style == ListStyle::Report) << c.item;
+    }
 }
 
 } // namespace
