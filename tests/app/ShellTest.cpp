@@ -268,6 +268,21 @@ TEST_F(DocumentWindowTest, HeaderDragsAndResizesReachTheCatalogue)
     EXPECT_EQ(catalogue.FindDefinition(FILE_SIZE)->GetPixelWidth(), 123);
 }
 
+TEST_F(DocumentWindowTest, AMailDocumentHasNoCheckBoxColumn)
+{
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    FolderInspection inspection;
+    ASSERT_TRUE(LastInspectionSucceeded);
+    anchor->InspectionKind = 2;
+    PendingAttributeTemplate = inspection.GetTemplate();
+    CChildFrame* mails = main.OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+    EXPECT_EQ(mails->PaneText(0), "Outlook");
+    const ResultListModel& model = *mails->GetListView()->Model();
+    ASSERT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.ColumnId(0), FILE_NAME);
+    EXPECT_EQ(model.index(0, 0).data(Qt::CheckStateRole), QVariant());
+}
+
 TEST_F(DocumentWindowTest, ListStylesSwitchTheLayoutAndMoveTheMark)
 {
     struct Case {
