@@ -49,11 +49,10 @@ protected:
 
     void TearDown() override
     {
-        const std::string log = TheAnchor != nullptr ? TheAnchor->ExceptionLogPath : std::string();
         app.reset();
+        // The log lives in the application folder, the test programs' own folder.
         std::error_code ignored;
-        if (!log.empty())
-            std::filesystem::remove(log, ignored);
+        std::filesystem::remove(std::filesystem::path(QDX_APP_DIR).parent_path() / "tests" / logName, ignored);
     }
 
     std::unique_ptr<Anchor> MakeAnchor(const std::string& setupFile) const

@@ -22,11 +22,10 @@ protected:
     }
     void TearDown() override
     {
-        const std::string log = TheAnchor != nullptr ? TheAnchor->ExceptionLogPath : std::string();
         DestroyAnchor();
+        // The log lives in the application folder, the test programs' own folder.
         std::error_code ignored;
-        if (!log.empty())
-            std::filesystem::remove(log, ignored);
+        std::filesystem::remove(std::filesystem::path(QDX_APP_DIR).parent_path() / "tests" / logName, ignored);
     }
 
     AnchorMaker Maker()
