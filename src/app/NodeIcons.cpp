@@ -35,6 +35,19 @@ QIcon FolderIcon()
     return Provider().icon(QFileIconProvider::Folder);
 }
 
+// The tree shows a selected folder open.
+QIcon TreeFolderIcon()
+{
+    static const QIcon icon = [] {
+        QIcon pair = FolderIcon();
+        const QIcon open = Themed("folder-open", QStyle::SP_DirOpenIcon);
+        for (const QSize& size : open.availableSizes())
+            pair.addPixmap(open.pixmap(size), QIcon::Selected);
+        return pair;
+    }();
+    return icon;
+}
+
 QIcon VirtualFolderIcon()
 {
     return Themed("folder-saved-search", QStyle::SP_DirLinkIcon);
@@ -78,7 +91,7 @@ QIcon TreeItemIcon(const TreeNode& node)
         return VirtualFolderIcon();
     if (node.GetKind() == NodeKind::Mail)
         return MailIcon(node.GetFirstChild() != node.GetLastChild());
-    return FolderIcon();
+    return TreeFolderIcon();
 }
 
 QIcon ListRowIcon(const TreeNode& node)
