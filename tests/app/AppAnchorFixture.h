@@ -8,7 +8,7 @@
 #include "app/QtUserInterface.h"
 #include "app/settings/Anchor.h"
 #include "inspection/InspectionSettingsChoices.h"
-#include "support/TestEnvironment.h"
+#include "support/ProgramLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ protected:
     void SetUp() override
     {
         namespace stdfs = std::filesystem;
-        stdfs::create_directories(temp.File("Home/Export"));
-        stdfs::create_directories(temp.File("Work"));
+        testsupport::MakeProgramFolders(temp);
         tree = temp.File("Tree");
         stdfs::create_directories(tree + "/sub");
         std::ofstream(tree + "/a.txt") << "abc";
@@ -33,9 +32,7 @@ protected:
         ui.SetMainWindow(&frame);
         frame.show();
         const std::string logName = "ExceptionLog-app-" + std::to_string(::getpid()) + ".txt";
-        anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
-                                          temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
-                                          "DebugReport.txt", logName, "Quiddex.hlp");
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
         anchor->InspectHomeFolder = false;
         LastInspectionSettings = InspectionSettingsChoices{};
     }

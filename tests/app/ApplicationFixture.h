@@ -13,7 +13,7 @@
 #include "app/CQuiddexApp.h"
 #include "app/settings/Anchor.h"
 #include "inspection/InspectionSettingsChoices.h"
-#include "support/TestEnvironment.h"
+#include "support/ProgramLayout.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -33,8 +33,7 @@ protected:
     void SetUp() override
     {
         namespace stdfs = std::filesystem;
-        stdfs::create_directories(temp.File("Home/Export"));
-        stdfs::create_directories(temp.File("Work"));
+        testsupport::MakeProgramFolders(temp);
         tree = temp.File("Tree");
         stdfs::create_directories(tree + "/alpha/inner");
         stdfs::create_directories(tree + "/beta");
@@ -57,9 +56,7 @@ protected:
 
     std::unique_ptr<Anchor> MakeAnchor(const std::string& setupFile) const
     {
-        return std::make_unique<Anchor>(temp.File(setupFile), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
-                                        temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
-                                        "DebugReport.txt", logName, "Quiddex.html");
+        return testsupport::MakeTemporaryAnchor(temp, setupFile, logName);
     }
 
     static void Write(const std::string& file, std::size_t size)

@@ -2,6 +2,7 @@
 // terminate handler that writes the setup file before it ends the program.
 #include "app/BootstrapAnchor.h"
 #include "shared/Exception.h"
+#include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
 
@@ -16,8 +17,7 @@ class BootstrapAnchorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(temp.File("Home"));
-        std::filesystem::create_directories(temp.File("Work"));
+        testsupport::MakeProgramFolders(temp);
         logName = "ExceptionLog-bootstrap-" + std::to_string(::getpid()) + ".txt";
     }
     void TearDown() override
@@ -32,9 +32,7 @@ protected:
     {
         return [this](const std::string& setupFile) {
             chosenSetupFile = setupFile;
-            return std::make_unique<Anchor>(temp.File(setupFile), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
-                                            temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
-                                            "DebugReport.txt", logName, "Quiddex.html");
+            return testsupport::MakeTemporaryAnchor(temp, setupFile, logName);
         };
     }
 

@@ -10,6 +10,7 @@
 #include "model/PropertyIds.h"
 #include "platform/com/DispatchObject.h"
 #include "model/TreeNode.h"
+#include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
 
@@ -148,14 +149,11 @@ class FolderInspectionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        stdfs::create_directories(temp.File("Home/Export"));
-        stdfs::create_directories(temp.File("Work"));
+        testsupport::MakeProgramFolders(temp);
         tree = temp.File("Tree");
         MakeFixtureTree(tree);
         logName = "ExceptionLog-inspection-" + std::to_string(::getpid()) + ".txt";
-        anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
-                                          temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
-                                          "DebugReport.txt", logName, "Quiddex.hlp");
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
         anchor->InspectHomeFolder = false;
         anchor->CurrentFolder = tree;
         LastInspectionSettings = InspectionSettingsChoices{};

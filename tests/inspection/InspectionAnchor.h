@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/settings/Anchor.h"
+#include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
 
@@ -17,11 +18,8 @@ class InspectionAnchorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(temp.File("Home/Export"));
-        std::filesystem::create_directories(temp.File("Work"));
-        anchor = std::make_unique<Anchor>(temp.File("Setup.isf"), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
-                                          temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
-                                          "DebugReport.txt", LogName(), "Quiddex.hlp");
+        testsupport::MakeProgramFolders(temp);
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
     }
     void TearDown() override
     {
