@@ -30,6 +30,13 @@ constexpr std::pair<int32_t, std::uint32_t> FlagBits[] = {
     {IS_HIDDEN, fs::AttributeHidden},       {IS_SYSTEM, fs::AttributeSystem},
 };
 
+// A listed plain file cannot be a volume root; asking would cost every file of a walk one more
+// look at the disk. Links are asked, as the test follows them.
+bool MayBeVolumeRoot(const fs::FindRecord* record)
+{
+    return record == nullptr || (record->attributes & (fs::AttributeDirectory | fs::AttributeSymbolicLink)) != 0;
+}
+
 } // namespace
 
 FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord* record, std::string_view path)
@@ -38,7 +45,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord*
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
     StoreValue(FILE_SIZE, &size);
     const std::string nameSource = record ? record->name : std::string(path);
-    if (IsVolumeRoot(path)) {
+    if (MayBeVolumeRoot(record) && IsVolumeRoot(path)) {
         ReadVolumeRoot(path);
         return;
     }

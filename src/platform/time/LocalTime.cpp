@@ -1,6 +1,7 @@
 #include "platform/time/LocalTime.h"
 
 #include <ctime>
+#include <initializer_list>
 
 namespace platform::time {
 
@@ -29,6 +30,26 @@ std::optional<FileTime> Shifted(FileTime time, std::int64_t seconds)
     return FileTime{static_cast<std::uint64_t>(ticks)};
 }
 
+// The instant whose local wall clock reads `wall` (seconds counted as if the wall clock were UTC).
+// mktime would do, but it reads the zone file's status again on every call, which costs a walk of
+// a large tree a fifth of its time; localtime_r keeps the zone it has loaded. The offsets a day
+// either side cover any change of offset near the instant. A wall time that a change repeats gives
+// its first instant; one that a change skips is read with the offset in force before it, as the
+// C library's mktime reads it.
+std::optional<std::int64_t> WallToUnix(std::int64_t wall)
+{
+    constexpr std::int64_t Day = 86'400;
+    const auto before = OffsetAt(wall - Day);
+    const auto after = OffsetAt(wall + Day);
+    if (!before || !after)
+        return std::nullopt;
+    for (const std::int64_t offset : {*before, *after}) {
+        if (OffsetAt(wall - offset) == offset)
+            return wall - offset;
+    }
+    return wall - *before;
+}
+
 } // namespace
 
 std::optional<FileTime> FileTimeToLocalFileTime(FileTime utc)
@@ -53,22 +74,18 @@ std::optional<FileTime> LocalToUtc(const SystemTime& local)
 {
     if (!IsValidSystemTime(local))
         return std::nullopt;
-    std::tm fields{};
-    fields.tm_year = local.year - 1900;
-    fields.tm_mon = local.month - 1;
-    fields.tm_mday = local.day;
-    fields.tm_hour = local.hour;
-    fields.tm_min = local.minute;
-    fields.tm_sec = local.second;
-    fields.tm_isdst = -1;
-    fields.tm_wday = -1; // mktime sets it on success; -1 is also a valid time_t
-    const std::time_t seconds = std::mktime(&fields);
-    if (fields.tm_wday < 0)
+    SystemTime whole = local;
+    whole.milliseconds = 0;
+    const auto wall = SystemTimeToFileTime(whole);
+    if (!wall)
         return std::nullopt;
-    const auto whole = FileTimeFromUnix(seconds);
-    if (!whole)
+    const auto utc = WallToUnix(FileTimeToUnix(*wall).seconds);
+    if (!utc)
         return std::nullopt;
-    return FileTime{whole->ticks + local.milliseconds * TicksPerMillisecond};
+    const auto seconds = FileTimeFromUnix(*utc);
+    if (!seconds)
+        return std::nullopt;
+    return FileTime{seconds->ticks + local.milliseconds * TicksPerMillisecond};
 }
 
 std::optional<FileTime> LocalFileTimeToFileTime(FileTime local)

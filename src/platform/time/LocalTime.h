@@ -11,8 +11,9 @@ namespace platform::time {
 // UTC ticks to the local calendar fields of that instant.
 std::optional<SystemTime> UtcToLocal(FileTime utc);
 
-// Local calendar fields (checked like SystemTimeToFileTime) to UTC ticks. Local times that a
-// change of offset skips or repeats are resolved as the C library's mktime resolves them.
+// Local calendar fields (checked like SystemTimeToFileTime) to UTC ticks. A local time that a
+// change of offset repeats gives its first instant; one that a change skips is read with the
+// offset in force before the change, as the C library's mktime reads it.
 std::optional<FileTime> LocalToUtc(const SystemTime& local);
 
 // The same conversions on ticks: local ticks count local wall-clock time since 1601.

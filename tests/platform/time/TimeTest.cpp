@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace platform::time;
 using testsupport::ScopedTimeZone;
 
@@ -121,4 +123,41 @@ TEST(Clock, CanBeReplacedAndRestored)
         EXPECT_EQ(Now(), fixed);
     }
     EXPECT_GT(Now().ticks, Ticks(Fields(2020, 1, 1)));
+}
+
+// Every quarter hour of a year in zones with summer time of an hour, of half an hour and south of
+// the equator: the instant found must read back as the same wall clock, agree with mktime wherever
+// the wall time is unique or skipped, and be the earlier instant wherever it is repeated.
+TEST(LocalTime, AgreesWithTheCLibraryOverAWholeYear)
+{
+    for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"}) {
+        ScopedTimeZone zone(name);
+        const std::uint64_t start = Ticks(Fields(2024, 1, 1));
+        const std::uint64_t step = 15 * 60 * TicksPerSecond;
+        for (std::uint64_t wall = start; wall < start + 366 * 96 * step; wall += step) {
+            const SystemTime local = FileTimeToSystemTime(FileTime{wall}).value();
+            const std::int64_t ours = FileTimeToUnix(LocalToUtc(local).value()).seconds;
+
+            std::tm fields{};
+            fields.tm_year = local.year - 1900;
+            fields.tm_mon = local.month - 1;
+            fields.tm_mday = local.day;
+            fields.tm_hour = local.hour;
+            fields.tm_min = local.minute;
+            fields.tm_isdst = -1;
+            const std::int64_t theirs = std::mktime(&fields);
+
+            const std::int64_t hourLater = ours + 3600, halfHourLater = ours + 1800;
+            const FileTime back = FileTimeToLocalFileTime(LocalToUtc(local).value()).value();
+            const bool readsBack = back.ticks == wall;
+            const bool repeated = readsBack
+                && (FileTimeToLocalFileTime(*FileTimeFromUnix(hourLater))->ticks == wall
+                    || FileTimeToLocalFileTime(*FileTimeFromUnix(halfHourLater))->ticks == wall);
+            if (repeated)
+                EXPECT_TRUE(theirs == ours || theirs == hourLater || theirs == halfHourLater) << name << " " << wall;
+            else
+                EXPECT_EQ(ours, theirs) << name << " " << local.month << "/" << local.day << " " << local.hour << ":"
+                                        << local.minute;
+        }
+    }
 }
