@@ -31,8 +31,7 @@ std::unique_ptr<st::IPropertyStorage> OpenForWriting(st::IPropertySetStorage& se
 
 bool ChosenWithValue(const FATFile& file, int32_t id)
 {
-    const AttributeDefinition* definition = file.FindDefinition(id);
-    return definition && definition->IsChosenForImpose() && file.GetValue(id);
+    return file.IsChosenForImpose(id) && file.GetValue(id);
 }
 
 st::StatusCode WriteOne(st::IPropertyStorage& set, const st::PROPSPEC& spec, const st::PROPVARIANT& value)

@@ -86,6 +86,12 @@ AttributeDefinition* FATFile::FindDefinition(int32_t id) const
     return catalogue_ ? catalogue_->FindDefinition(id) : nullptr;
 }
 
+bool FATFile::IsChosenForImpose(int32_t id) const
+{
+    const AttributeDefinition* definition = FindDefinition(id);
+    return definition && definition->IsChosenForImpose();
+}
+
 uint32_t FATFile::SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw)
 {
     if (!slot)

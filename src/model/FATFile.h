@@ -88,6 +88,8 @@ public:
 
     AttributeTemplate* GetTemplate() const { return catalogue_.Get(); }
     AttributeDefinition* FindDefinition(int32_t id) const;
+    // Whether the user chose the id to be written back onto the file.
+    bool IsChosenForImpose(int32_t id) const;
     bool IsAtRecordStart() const { return atRecordStart_; }
     void SetAtRecordStart(bool atStart) { atRecordStart_ = atStart; }
     // The size given at construction (low and high words joined).

@@ -88,18 +88,12 @@ public:
     }
 
 private:
-    bool IsChosen(int32_t id) const
-    {
-        const auto* definition = file_.FindDefinition(id);
-        return definition && definition->IsChosenForImpose();
-    }
-
     // Step 1-2: a read-only file is written only when the user imposes read-only off.
     bool MayWrite()
     {
         const auto* wanted = file_.GetValue(IS_READONLY);
         readOnlyWanted_ = wanted && *static_cast<const uint8_t*>(wanted->GetRawValue()) != 0;
-        readOnlyChosen_ = IsChosen(IS_READONLY);
+        readOnlyChosen_ = file_.IsChosenForImpose(IS_READONLY);
         bool readOnly = true; // attributes that cannot be read count as read-only
         const FileIoStatus status = access_.ReadReadOnly(path_, readOnly);
         if (status == FileIoStatus::Missing) {
@@ -134,8 +128,8 @@ private:
     // Step 5: the saved time comes back, except for the parts the user imposed himself.
     void RestoreModifyTime(const std::timespec& saved, bool dateTimeChosen)
     {
-        const bool dateImposed = dateTimeChosen && IsChosen(FILE_MODIFY_DATE);
-        const bool timeImposed = dateTimeChosen && IsChosen(FILE_MODIFY_TIME);
+        const bool dateImposed = dateTimeChosen && file_.IsChosenForImpose(FILE_MODIFY_DATE);
+        const bool timeImposed = dateTimeChosen && file_.IsChosenForImpose(FILE_MODIFY_TIME);
         std::optional<std::timespec> kept = saved;
         if (dateImposed || timeImposed) {
             fs::FileTimes now;

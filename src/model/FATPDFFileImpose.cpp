@@ -83,11 +83,9 @@ bool FATPDFFile::ImposePdfInfo(IDispatch& pdf, const std::string& path)
     bool written = true;
     // Only the six texts are entries of the document information; the dates, the page count and
     // the page size are the program's readings and are never written.
-    for (int32_t id = PDF_TITLE; id <= PDF_PRODUCER; ++id) {
-        const AttributeDefinition* definition = FindDefinition(id);
-        if (definition && definition->IsChosenForImpose())
+    for (int32_t id = PDF_TITLE; id <= PDF_PRODUCER; ++id)
+        if (IsChosenForImpose(id))
             written = ImposeInfoText(pdf, id, path) && written;
-    }
     return written;
 }
 

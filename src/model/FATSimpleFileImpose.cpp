@@ -125,12 +125,8 @@ bool FATSimpleFile::Impose(bool dateTimeChosen)
         LogImposeError(message);
         allWritten = false;
     };
-    const auto chosen = [&](int32_t id) {
-        const AttributeDefinition* definition = FindDefinition(id);
-        return definition && definition->IsChosenForImpose();
-    };
 
-    if (chosen(IS_HIDDEN)) {
+    if (IsChosenForImpose(IS_HIDDEN)) {
         const PropertyValue* hidden = GetValue(IS_HIDDEN);
         const bool wanted = hidden && *static_cast<const std::uint8_t*>(hidden->GetRawValue()) != 0;
         if (fs::SetHiddenFlag(path, wanted) != FileIoStatus::Ok)
@@ -151,7 +147,7 @@ bool FATSimpleFile::Impose(bool dateTimeChosen)
     current.modify = TicksOf(times.Modify);
 
     for (const DateTimeId& entry : DateTimeIds) {
-        if (!chosen(entry.id))
+        if (!IsChosenForImpose(entry.id))
             continue;
         const PropertyValue* value = GetValue(entry.id);
         const auto* held = value ? static_cast<const ptime::FileTime*>(value->GetRawValue()) : nullptr;
