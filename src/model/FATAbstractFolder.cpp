@@ -1,16 +1,12 @@
 #include "model/FATAbstractFolder.h"
 
-#include <string>
-
 #include "model/FileKind.h"
 
 FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name)
     : FATFile(catalogue, 0, 0)
 {
-    if (name) {
-        const std::string text(*name);
-        StoreValue(FILE_NAME, text.c_str());
-    }
+    if (name)
+        StoreText(FILE_NAME, *name);
 }
 
 FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue) : FATAbstractFolder(catalogue, std::nullopt) {}

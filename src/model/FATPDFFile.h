@@ -55,7 +55,6 @@ private:
     void ReadInfoDate(platform::com::IDispatch& pdf, int32_t dateId, int32_t timeId);
     void ReadPageCount(platform::com::IDispatch& pdf);
     void ReadPageSize(platform::com::IDispatch& pdf);
-    void StorePdfText(int32_t id, const std::string& text);
 
     bool ImposePdfInfo(platform::com::IDispatch& pdf, const std::string& path);
     bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, const std::string& path);

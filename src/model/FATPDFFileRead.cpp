@@ -116,7 +116,7 @@ void FATPDFFile::ReadInfoTexts(IDispatch& pdf)
 {
     for (int32_t id = PDF_TITLE; id <= PDF_PRODUCER; ++id)
         if (const std::optional<std::string> text = InfoText(pdf, PdfInfoKey(id)))
-            StorePdfText(id, *text);
+            StoreText(id, *text);
 }
 
 void FATPDFFile::ReadInfoDate(IDispatch& pdf, int32_t dateId, int32_t timeId)
@@ -152,10 +152,5 @@ void FATPDFFile::ReadPageSize(IDispatch& pdf)
     const std::optional<int32_t> width = x ? AsInt32(*x) : std::nullopt;
     const std::optional<int32_t> height = y ? AsInt32(*y) : std::nullopt;
     if (width && height)
-        StorePdfText(PDF_PAGE_SIZE, FormatPdfPageSize(*width, *height));
-}
-
-void FATPDFFile::StorePdfText(int32_t id, const std::string& text)
-{
-    StoreValue(id, text.c_str());
+        StoreText(PDF_PAGE_SIZE, FormatPdfPageSize(*width, *height));
 }

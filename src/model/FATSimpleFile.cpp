@@ -128,12 +128,6 @@ void FATSimpleFile::ReadDigests(std::string_view path)
     }
 }
 
-void FATSimpleFile::StoreText(int32_t id, std::string_view text)
-{
-    const std::string copy(text);
-    StoreValue(id, copy.c_str());
-}
-
 OwnedPtr<FATFile> FATSimpleFile::Clone() const
 {
     return OwnedPtr<FATFile>(new FATSimpleFile(*this));

@@ -42,7 +42,6 @@ private:
     void ReadVolumeRoot(std::string_view path);
     void ReadEntry(const platform::fs::FindRecord& record, std::string_view path);
     void ReadDigests(std::string_view path);
-    void StoreText(int32_t id, std::string_view text);
 
     std::array<ValueSlot, 20> fileSlots_;
 };

@@ -27,8 +27,8 @@ class WritingFile : public FATFile {
 public:
     WritingFile(AttributeTemplate* catalogue, const std::string& path) : FATFile(catalogue, 0, 0)
     {
-        StoreText(*this, FILE_NAME, fs::path(path).filename().string());
-        StoreText(*this, FILE_LOCATION, path);
+        StoreText(FILE_NAME, fs::path(path).filename().string());
+        StoreText(FILE_LOCATION, path);
     }
     bool Has(int32_t id) const override { return IsOwn(id) || FATFile::Has(id); }
     bool CanHold(int32_t id) const override { return Has(id); }

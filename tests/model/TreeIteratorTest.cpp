@@ -21,7 +21,7 @@ public:
     NamedAttributes(AttributeTemplate* catalogue, const std::string& name, std::vector<std::string>* destroyed)
         : TestAttributes(catalogue, {FILE_NAME, FILE_SIZE}), name_(name), destroyed_(destroyed)
     {
-        StoreText(*this, FILE_NAME, name);
+        StoreText(FILE_NAME, name);
     }
     ~NamedAttributes() override
     {
