@@ -4,10 +4,10 @@
 #include <string>
 
 #include "model/FATFile.h"
+#include "model/FileTimeConversions.h"
 #include "model/ImposeFileAccess.h"
 #include "model/ModelSettings.h"
 #include "platform/time/FileTime.h"
-#include "platform/time/LocalTime.h"
 #include "shared/ExceptionLog.h"
 
 namespace {
@@ -30,12 +30,6 @@ constexpr std::string_view CannotRestoreTime = "Impose Failed. Unable to preserv
 constexpr std::string_view CannotShowNewTime =
     "Impose Warning. Unable to update Modify Date-Time Properties for File in View.";
 
-std::optional<ptime::SystemTime> LocalFields(const std::timespec& time)
-{
-    const auto ticks = ptime::FileTimeFromUnix(time.tv_sec, static_cast<uint32_t>(time.tv_nsec));
-    return ticks ? ptime::UtcToLocal(*ticks) : std::nullopt;
-}
-
 // The saved modification time with the parts the user imposed taken from the new one; none when
 // nothing of the saved time is to come back.
 std::optional<std::timespec> KeptModifyTime(const std::timespec& saved, const std::timespec& current,
@@ -45,25 +39,14 @@ std::optional<std::timespec> KeptModifyTime(const std::timespec& saved, const st
         return saved;
     if (dateImposed && timeImposed)
         return std::nullopt;
-    auto kept = LocalFields(saved);
-    const auto now = LocalFields(current);
+    const auto kept = TicksOf(saved);
+    const auto now = TicksOf(current);
     if (!kept || !now)
         return std::nullopt;
-    if (dateImposed) {
-        kept->year = now->year;
-        kept->month = now->month;
-        kept->day = now->day;
-    } else {
-        kept->hour = now->hour;
-        kept->minute = now->minute;
-        kept->second = now->second;
-        kept->milliseconds = now->milliseconds;
-    }
-    const auto utc = ptime::LocalToUtc(*kept);
-    if (!utc)
+    const auto merged = dateImposed ? CombineLocal(*now, *kept) : CombineLocal(*kept, *now);
+    if (!merged)
         return std::nullopt;
-    const auto unix = ptime::FileTimeToUnix(*utc);
-    return std::timespec{static_cast<std::time_t>(unix.seconds), static_cast<long>(unix.nanoseconds)};
+    return TimespecOf(*merged);
 }
 
 class ImposeRun {
@@ -152,7 +135,7 @@ private:
         fs::FileTimes times;
         std::optional<ptime::FileTime> ticks;
         if (access_.ReadTimes(path_, times) == FileIoStatus::Ok)
-            ticks = ptime::FileTimeFromUnix(times.Modify.tv_sec, static_cast<uint32_t>(times.Modify.tv_nsec));
+            ticks = TicksOf(times.Modify);
         if (!ticks) {
             file_.LogImposeError(CannotShowNewTime);
             return;

@@ -1,6 +1,7 @@
 // Writing the hidden flag and the chosen dates and times of a plain file back onto it.
 #include "model/FATSimpleFile.h"
 
+#include "model/FileTimeConversions.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/time/FileTime.h"
 #include "platform/time/LocalTime.h"
@@ -29,30 +30,6 @@ constexpr DateTimeId DateTimeIds[] = {
     {FILE_ACCESS_DATE, "Impose Failed. Unable to change Access Date Property in the file."},
 };
 
-std::optional<ptime::FileTime> TicksOf(const std::timespec& time)
-{
-    return ptime::FileTimeFromUnix(time.tv_sec, static_cast<std::uint32_t>(time.tv_nsec));
-}
-
-std::timespec TimespecOf(ptime::FileTime time)
-{
-    const ptime::UnixTime unix = ptime::FileTimeToUnix(time);
-    return {static_cast<std::time_t>(unix.seconds), static_cast<long>(unix.nanoseconds)};
-}
-
-// The day of one instant with the time of day of another, both in local time.
-std::optional<ptime::FileTime> Combine(ptime::FileTime dayOf, ptime::FileTime timeOf)
-{
-    const std::optional<ptime::SystemTime> day = ptime::UtcToLocal(dayOf);
-    std::optional<ptime::SystemTime> combined = ptime::UtcToLocal(timeOf);
-    if (!day || !combined)
-        return std::nullopt;
-    combined->year = day->year;
-    combined->month = day->month;
-    combined->day = day->day;
-    return ptime::LocalToUtc(*combined);
-}
-
 // The file's times as impose changes them, one attribute after the other.
 struct CurrentTimes {
     std::optional<ptime::FileTime> creation;
@@ -77,7 +54,7 @@ bool SameLocalTimeOfDay(ptime::FileTime a, ptime::FileTime b)
 // or the current day with the held value's time of day.
 std::optional<ptime::FileTime> Merged(bool isDate, ptime::FileTime held, ptime::FileTime current)
 {
-    return isDate ? Combine(held, current) : Combine(current, held);
+    return isDate ? CombineLocal(held, current) : CombineLocal(current, held);
 }
 
 // One chosen date or time attribute; false when it could not be written. The value built stays the
