@@ -69,13 +69,7 @@ HRESULT CreateClassFactory(CreateInstanceFunction create, const IID& iid, void**
     *factory = nullptr;
     if (!create)
         return E_INVALIDARG;
-    ClassFactory* created = new (std::nothrow) ClassFactory(create);
-    if (!created)
-        return E_OUTOFMEMORY;
-    created->AddRef();
-    const HRESULT hr = created->QueryInterface(iid, factory);
-    created->Release();
-    return hr;
+    return CreateObject<ClassFactory>(iid, factory, create);
 }
 
 bool IsValidProgId(std::string_view progId)
