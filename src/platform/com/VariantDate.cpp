@@ -1,5 +1,7 @@
 #include "platform/com/VariantDate.h"
 
+#include "platform/time/CivilDays.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,37 +12,6 @@ namespace platform::com {
 namespace {
 
 constexpr int64_t DaysFrom1970To1899 = -25569;   // 1899-12-30 counted from 1970-01-01
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (month <= 2));
-}
-
-int DaysInMonth(int year, int month)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -106,7 +77,10 @@ bool VariantTimeToDateParts(DATE date, DateParts& parts)
         ++wholeDays;
     }
     const int64_t unixDays = wholeDays + DaysFrom1970To1899;
-    CivilFromDays(unixDays, parts.year, parts.month, parts.day);
+    const time::CivilDate civil = time::CivilFromDays(unixDays);
+    parts.year = static_cast<int>(civil.year);
+    parts.month = static_cast<int>(civil.month);
+    parts.day = static_cast<int>(civil.day);
     parts.hour = static_cast<int>(seconds / 3600);
     parts.minute = static_cast<int>(seconds / 60 % 60);
     parts.second = static_cast<int>(seconds % 60);
@@ -117,10 +91,10 @@ bool VariantTimeToDateParts(DATE date, DateParts& parts)
 bool DatePartsToVariantTime(const DateParts& p, DATE& date)
 {
     if (p.year < 100 || p.year > 9999 || p.month < 1 || p.month > 12 || p.day < 1
-        || p.day > DaysInMonth(p.year, p.month) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59
+        || p.day > time::DaysInMonth(p.year, p.month) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59
         || p.second < 0 || p.second > 59)
         return false;
-    const auto days = static_cast<double>(DaysFromCivil(p.year, static_cast<unsigned>(p.month),
+    const auto days = static_cast<double>(time::DaysFromCivil(p.year, static_cast<unsigned>(p.month),
         static_cast<unsigned>(p.day)) - DaysFrom1970To1899);
     const double time = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
     date = days >= 0 ? days + time : days - time;
