@@ -3,6 +3,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ServerEntryPoints.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Utf.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryStore.h"
@@ -37,18 +38,6 @@ Classes& TheClasses()
     return classes;
 }
 
-bool SameProgId(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::optional<CreateInstanceFunction> FindBuiltIn(const CLSID& clsid)
 {
     Classes& classes = TheClasses();
@@ -64,7 +53,7 @@ std::optional<CLSID> FindBuiltInProgId(std::string_view progId)
     Classes& classes = TheClasses();
     std::lock_guard lock(classes.mutex);
     for (auto it = classes.builtIns.rbegin(); it != classes.builtIns.rend(); ++it)
-        if (SameProgId(it->serverClass.progId, progId))
+        if (text::EqualsIgnoreAsciiCase(it->serverClass.progId, progId))
             return it->serverClass.clsid;
     return std::nullopt;
 }
@@ -179,7 +168,7 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
 
 HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid)
 {
-    return CLSIDFromProgID(platform::text::Utf16ToUtf8(progId), clsid);
+    return CLSIDFromProgID(text::Utf16ToUtf8(progId), clsid);
 }
 
 HRESULT OleRun(IUnknown* object)

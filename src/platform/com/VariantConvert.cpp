@@ -1,5 +1,6 @@
 // VariantChangeType: the conversions that callers and dispatch argument checks rely on.
 #include "platform/com/Interfaces.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Utf.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantDate.h"
@@ -21,18 +22,6 @@ std::string_view TrimBlanks(std::string_view text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] + 32) : a[i];
-        if (x != b[i])
-            return false;
-    }
-    return true;
 }
 
 // A number in the C locale, the whole text (blanks around it aside) being the number.
@@ -100,9 +89,9 @@ HRESULT ToInteger(const VARIANT& source, VARTYPE target, double low, double high
 HRESULT ToBool(const VARIANT& source, VARIANT_BOOL& out)
 {
     if (source.vt == VT_BSTR) {
-        const std::string text(TrimBlanks(BstrToUtf8(source.bstrVal)));
-        if (EqualsNoCase(text, "true") || EqualsNoCase(text, "false")) {
-            out = EqualsNoCase(text, "true") ? VARIANT_TRUE : VARIANT_FALSE;
+        const std::string word(TrimBlanks(BstrToUtf8(source.bstrVal)));
+        if (text::EqualsIgnoreAsciiCase(word, "true") || text::EqualsIgnoreAsciiCase(word, "false")) {
+            out = text::EqualsIgnoreAsciiCase(word, "true") ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         }
     }

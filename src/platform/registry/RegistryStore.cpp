@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,16 +14,8 @@ namespace platform::registry {
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-        [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
-}
+using text::EqualsIgnoreAsciiCase;
+using text::ToLowerAscii;
 
 // Keys are written with single backslashes and no separator at either end.
 std::string NormalizeKey(std::string_view key)
@@ -93,7 +87,7 @@ void WriteAll(const std::string& path, std::string_view text)
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
+        [](char x, char y) { return ToLowerAscii(x) < ToLowerAscii(y); });
 }
 
 RegistryStore RegistryStore::Load(const std::string& path)
@@ -153,7 +147,7 @@ bool RegistryStore::HasKey(std::string_view key) const
     // A key exists when one of its subkeys does.
     const std::string prefix = wanted + '\\';
     const auto next = keys_.lower_bound(prefix);
-    return next != keys_.end() && EqualsNoCase(std::string_view(next->first).substr(0, prefix.size()), prefix);
+    return next != keys_.end() && EqualsIgnoreAsciiCase(std::string_view(next->first).substr(0, prefix.size()), prefix);
 }
 
 std::vector<std::string> RegistryStore::SubKeyNames(std::string_view key) const
@@ -163,11 +157,11 @@ std::vector<std::string> RegistryStore::SubKeyNames(std::string_view key) const
     std::vector<std::string> names;
     for (auto it = keys_.lower_bound(prefix); it != keys_.end(); ++it) {
         const std::string_view full = it->first;
-        if (!EqualsNoCase(full.substr(0, prefix.size()), prefix))
+        if (!EqualsIgnoreAsciiCase(full.substr(0, prefix.size()), prefix))
             break;
         const std::string_view rest = full.substr(prefix.size());
         const std::string_view child = rest.substr(0, rest.find('\\'));
-        if (!child.empty() && (names.empty() || !EqualsNoCase(names.back(), child)))
+        if (!child.empty() && (names.empty() || !EqualsIgnoreAsciiCase(names.back(), child)))
             names.emplace_back(child);
     }
     return names;
@@ -188,7 +182,7 @@ void RegistryStore::DeleteKey(std::string_view key)
     const std::string prefix = wanted + '\\';
     std::erase_if(keys_, [&](const auto& entry) {
         const std::string_view full = entry.first;
-        return EqualsNoCase(full, wanted) || EqualsNoCase(full.substr(0, prefix.size()), prefix);
+        return EqualsIgnoreAsciiCase(full, wanted) || EqualsIgnoreAsciiCase(full.substr(0, prefix.size()), prefix);
     });
 }
 
