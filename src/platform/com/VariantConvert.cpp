@@ -1,6 +1,7 @@
 // VariantChangeType: the conversions that callers and dispatch argument checks rely on.
 #include "platform/com/Interfaces.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Utf.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantDate.h"
@@ -104,9 +105,7 @@ HRESULT ToBool(const VARIANT& source, VARIANT_BOOL& out)
 
 std::string FormatDouble(double value)
 {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-    std::string out(text, result.ptr);
+    std::string out = text::FormatGeneral(value, 15);
     for (char& c : out)
         if (c == 'e')
             c = 'E';
