@@ -14,8 +14,6 @@ using namespace platform::com;
 
 namespace {
 
-constexpr std::string_view Source = "AcroExch.PDDoc";
-
 // Runs one member over the document; a PdfError becomes the caller's exception.
 template <typename Fn>
 HRESULT Guarded(DispatchCall& call, Fn&& fn)
@@ -24,7 +22,7 @@ HRESULT Guarded(DispatchCall& call, Fn&& fn)
         fn();
         return S_OK;
     } catch (const PdfError& e) {
-        return call.Raise(Source, e.what());
+        return call.Raise(PdDocProgId, e.what());
     }
 }
 
