@@ -84,6 +84,8 @@ HRESULT MapArguments(const MemberInfo& member, const DISPPARAMS& params, std::ve
 {
     const size_t count = member.params.size();
     source.assign(count, -1);
+    // A put's last parameter is the new value; the others take the named and positional arguments.
+    const size_t slots = member.kind == MemberKind::PropertyPut ? count - 1 : count;
     uint32_t named = params.cNamedArgs;
     uint32_t firstNamed = 0;
     if (member.kind == MemberKind::PropertyPut) {
@@ -94,8 +96,7 @@ HRESULT MapArguments(const MemberInfo& member, const DISPPARAMS& params, std::ve
     }
     for (uint32_t i = firstNamed; i < named; ++i) {
         const DISPID position = params.rgdispidNamedArgs[i];
-        const size_t last = member.kind == MemberKind::PropertyPut ? count - 1 : count;
-        if (position < 0 || static_cast<size_t>(position) >= last || source[static_cast<size_t>(position)] >= 0) {
+        if (position < 0 || static_cast<size_t>(position) >= slots || source[static_cast<size_t>(position)] >= 0) {
             if (argumentError)
                 *argumentError = i;
             return DISP_E_PARAMNOTFOUND;
@@ -103,7 +104,6 @@ HRESULT MapArguments(const MemberInfo& member, const DISPPARAMS& params, std::ve
         source[static_cast<size_t>(position)] = i;
     }
     const uint32_t positional = params.cArgs - named;
-    const size_t slots = member.kind == MemberKind::PropertyPut ? count - 1 : count;
     if (positional > slots)
         return DISP_E_BADPARAMCOUNT;
     for (uint32_t j = 0; j < positional; ++j) {
