@@ -7,21 +7,6 @@
 #include <functional>
 #include <memory>
 
-// Runs the step once the next modal window is up (the nested loop of exec() runs it).
-inline void WhenModalShows(std::function<void(QWidget*)> step)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [step = std::move(step), weak = std::weak_ptr<std::function<void()>>(poll)]() {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            step(modal);
-            return;
-        }
-        if (auto self = weak.lock())
-            QTimer::singleShot(5, [self] { (*self)(); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(); });
-}
-
 // Runs the step once a modal window of type T is the active one (others are waited out).
 template <typename T>
 void WhenModal(std::function<void(T*)> step)
@@ -36,6 +21,12 @@ void WhenModal(std::function<void(T*)> step)
             QTimer::singleShot(5, [self] { (*self)(); });
     };
     QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+// Runs the step once the next modal window is up (the nested loop of exec() runs it).
+inline void WhenModalShows(std::function<void(QWidget*)> step)
+{
+    WhenModal<QWidget>(std::move(step));
 }
 
 template <typename T>
