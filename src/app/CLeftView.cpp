@@ -22,6 +22,15 @@ QString ItemText(const TreeNode& node)
     return text.left(MaxItemText);
 }
 
+// An item showing the node, which it remembers for TreeItemNode.
+QTreeWidgetItem* NewTreeItem(TreeNode& node)
+{
+    auto* item = new QTreeWidgetItem(QStringList(ItemText(node)));
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&node)));
+    item->setIcon(0, TreeItemIcon(node));
+    return item;
+}
+
 } // namespace
 
 // Walks the result depth first and inserts every node that is not a file as the last child of
@@ -35,9 +44,7 @@ public:
         TreeNode* node = GetCurrent();
         if (node == nullptr || node->GetKind() == NodeKind::Leaf)
             return;
-        auto* item = new QTreeWidgetItem(QStringList(ItemText(*node)));
-        item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
-        item->setIcon(0, TreeItemIcon(*node));
+        QTreeWidgetItem* item = NewTreeItem(*node);
         if (QTreeWidgetItem* parent = items_.value(node->GetParent()))
             parent->addChild(item);
         else
@@ -78,10 +85,7 @@ void CLeftView::FillTree()
     TreeNode* root = result->GetRoot();
     if (result->GetOrigin() == ResultOrigin::Search) {
         // A search result is a flat list of copies under its root, which the list shows.
-        auto* item = new QTreeWidgetItem(QStringList(ItemText(*root)));
-        item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(root)));
-        item->setIcon(0, TreeItemIcon(*root));
-        addTopLevelItem(item);
+        addTopLevelItem(NewTreeItem(*root));
         return;
     }
     TreeViewFillIterator(root, *this).Run();
