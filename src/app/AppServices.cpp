@@ -9,18 +9,31 @@
 #include <QApplication>
 #include <QStyle>
 
+namespace {
+
+CMainFrame* TheMainFrame()
+{
+    return TheApp() != nullptr ? TheApp()->MainFrame() : nullptr;
+}
+
+CChildFrame* ActiveChildFrame()
+{
+    const CMainFrame* frame = TheMainFrame();
+    return frame != nullptr ? frame->ActiveChild() : nullptr;
+}
+
+} // namespace
+
 CQuiddexDoc* GetActiveDocument()
 {
-    const CMainFrame* frame = TheApp() != nullptr ? TheApp()->MainFrame() : nullptr;
-    const CChildFrame* child = frame != nullptr ? frame->ActiveChild() : nullptr;
+    const CChildFrame* child = ActiveChildFrame();
     const CQuiddexView* list = child != nullptr ? child->GetListView() : nullptr;
     return list != nullptr ? &list->GetDocument() : nullptr;
 }
 
 QWidget* GetActiveView()
 {
-    const CMainFrame* frame = TheApp() != nullptr ? TheApp()->MainFrame() : nullptr;
-    const CChildFrame* child = frame != nullptr ? frame->ActiveChild() : nullptr;
+    const CChildFrame* child = ActiveChildFrame();
     if (child == nullptr)
         return nullptr;
     if (child->GetTreeView()->hasFocus())
@@ -32,12 +45,12 @@ QWidget* GetMessageBoxOwner()
 {
     if (QWidget* view = GetActiveView())
         return view->window();
-    return TheApp() != nullptr ? TheApp()->MainFrame() : nullptr;
+    return TheMainFrame();
 }
 
 void ActivateMainFrame()
 {
-    if (CMainFrame* frame = TheApp() != nullptr ? TheApp()->MainFrame() : nullptr) {
+    if (CMainFrame* frame = TheMainFrame()) {
         frame->show();
         frame->activateWindow();
         frame->raise();
