@@ -37,10 +37,10 @@ protected:
         tree = temp.File("Tree");
         stdfs::create_directories(tree + "/alpha/inner");
         stdfs::create_directories(tree + "/beta");
-        Write(tree + "/alpha/x.txt", 5);
-        Write(tree + "/big.bin", 1234567);
-        Write(tree + "/middle.doc", 50);
-        Write(tree + "/small.txt", 999);
+        testsupport::WriteFileOfSize(tree + "/alpha/x.txt", 5);
+        testsupport::WriteFileOfSize(tree + "/big.bin", 1234567);
+        testsupport::WriteFileOfSize(tree + "/middle.doc", 50);
+        testsupport::WriteFileOfSize(tree + "/small.txt", 999);
         logName = "ExceptionLog-start-" + std::to_string(::getpid()) + ".txt";
         LastInspectionSettings = InspectionSettingsChoices{};
         app = std::make_unique<CQuiddexApp>([this](const std::string& setupFile) { return MakeAnchor(setupFile); });
@@ -57,11 +57,6 @@ protected:
     std::unique_ptr<Anchor> MakeAnchor(const std::string& setupFile) const
     {
         return testsupport::MakeTemporaryAnchor(temp, setupFile, logName);
-    }
-
-    static void Write(const std::string& file, std::size_t size)
-    {
-        std::ofstream(file, std::ios::binary) << std::string(size, 'x');
     }
 
     CMainFrame& Frame() const { return *app->MainFrame(); }

@@ -24,6 +24,7 @@
 
 namespace stdfs = std::filesystem;
 using testsupport::ScriptedUserInterface;
+using testsupport::WriteFileOfSize;
 
 namespace {
 
@@ -98,11 +99,6 @@ const std::string OddName = "tab\tquote\"Gr\u00fc\u00dfe \u00e9t\u00e9.txt";
 // The node texts show a TAB as a blank.
 const std::string OddNameShown = "tab quote\"Gr\u00fc\u00dfe \u00e9t\u00e9.txt";
 
-void Write(const stdfs::path& file, std::size_t size)
-{
-    std::ofstream(file, std::ios::binary) << std::string(size, 'x');
-}
-
 // root/ a.txt report.PDF song.mp3 letter.doc noext .profile <odd name> link->sub
 //       .svn/x.txt  empty/  sub/ b.txt deep/c.dat blank/ onlyblank/inner/
 void MakeFixtureTree(const stdfs::path& root)
@@ -112,16 +108,16 @@ void MakeFixtureTree(const stdfs::path& root)
     stdfs::create_directories(root / "sub" / "deep");
     stdfs::create_directories(root / "sub" / "blank");
     stdfs::create_directories(root / "sub" / "onlyblank" / "inner");
-    Write(root / "a.txt", 10);
-    Write(root / "report.PDF", 20);
-    Write(root / "song.mp3", 30);
-    Write(root / "letter.doc", 40);
-    Write(root / "noext", 50);
-    Write(root / ".profile", 60);
-    Write(root / OddName, 70);
-    Write(root / ".svn" / "x.txt", 1000);
-    Write(root / "sub" / "b.txt", 100);
-    Write(root / "sub" / "deep" / "c.dat", 200);
+    WriteFileOfSize(root / "a.txt", 10);
+    WriteFileOfSize(root / "report.PDF", 20);
+    WriteFileOfSize(root / "song.mp3", 30);
+    WriteFileOfSize(root / "letter.doc", 40);
+    WriteFileOfSize(root / "noext", 50);
+    WriteFileOfSize(root / ".profile", 60);
+    WriteFileOfSize(root / OddName, 70);
+    WriteFileOfSize(root / ".svn" / "x.txt", 1000);
+    WriteFileOfSize(root / "sub" / "b.txt", 100);
+    WriteFileOfSize(root / "sub" / "deep" / "c.dat", 200);
     stdfs::create_directory_symlink(root / "sub", root / "link");
 }
 

@@ -117,4 +117,9 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+void WriteFileOfSize(const std::filesystem::path& path, std::size_t size)
+{
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+}
+
 } // namespace testsupport

@@ -4,6 +4,8 @@
 
 #include "platform/time/FileTime.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -81,5 +83,7 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+// A file of `size` bytes (all 'x'), replacing any file of that name.
+void WriteFileOfSize(const std::filesystem::path& path, std::size_t size);
 
 } // namespace testsupport
