@@ -27,16 +27,48 @@ struct ExportCommand {
     std::string (*ResultText)(const ExportOutcome& outcome, const std::string& file, bool append);
 };
 
-const ExportCommand XmlCommand{ExportKind::Xml,  "XML",   "Export to XML", "Export to XML:\n", "Export", true, true,
-                               &Anchor::XmlFile, &Anchor::AccessRight, &Anchor::XmlHyperlink, &XmlResultText};
-const ExportCommand AccessCommand{ExportKind::Access,      "Access",          "Export to Access",
-                                  "Export to Access:\n",   "Export to Access", false,
-                                  true,                    &Anchor::AccessFile, &Anchor::AccessRight,
-                                  &Anchor::AccessHyperlink, &AccessResultText};
-const ExportCommand WordCommand{ExportKind::Word,    "Word",          "Export to Word",
-                                "Export to Word:\n", "Export to Word", false,
-                                false,               &Anchor::WordFile, &Anchor::WordAccessRight,
-                                &Anchor::WordHyperlink, &WordResultText};
+const ExportCommand XmlCommand{
+    .Kind = ExportKind::Xml,
+    .Name = "XML",
+    .RefusalCaption = "Export to XML",
+    .Heading = "Export to XML:\n",
+    .ResultCaption = "Export",
+    .NeedsBrowser6 = true,
+    .ReportsHyperlink = true,
+    .FileSetting = &Anchor::XmlFile,
+    .AppendSetting = &Anchor::AccessRight,
+    .HyperlinkSetting = &Anchor::XmlHyperlink,
+    .ResultText = &XmlResultText,
+};
+
+const ExportCommand AccessCommand{
+    .Kind = ExportKind::Access,
+    .Name = "Access",
+    .RefusalCaption = "Export to Access",
+    .Heading = "Export to Access:\n",
+    .ResultCaption = "Export to Access",
+    .NeedsBrowser6 = false,
+    .ReportsHyperlink = true,
+    .FileSetting = &Anchor::AccessFile,
+    .AppendSetting = &Anchor::AccessRight,
+    .HyperlinkSetting = &Anchor::AccessHyperlink,
+    .ResultText = &AccessResultText,
+};
+
+// Word keeps its own append flag and reports no hyperlinks.
+const ExportCommand WordCommand{
+    .Kind = ExportKind::Word,
+    .Name = "Word",
+    .RefusalCaption = "Export to Word",
+    .Heading = "Export to Word:\n",
+    .ResultCaption = "Export to Word",
+    .NeedsBrowser6 = false,
+    .ReportsHyperlink = false,
+    .FileSetting = &Anchor::WordFile,
+    .AppendSetting = &Anchor::WordAccessRight,
+    .HyperlinkSetting = &Anchor::WordHyperlink,
+    .ResultText = &WordResultText,
+};
 
 constexpr std::string_view BrowserNeededText =
     "To Export to XML You should have Internet Explrer version 6.0 installed in your system. IE 6.0 is currently "
