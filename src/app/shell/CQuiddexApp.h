@@ -38,6 +38,9 @@ public:
     void OnInspectFolder();
     void OnAppAbout();
     void OnHelp();
+    // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
+    // the list's columns are rebuilt whatever the sheet returns.
+    void OnAttributes();
 
 private:
     bool InitializeObjectServices();
