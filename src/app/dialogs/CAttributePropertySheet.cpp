@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,8 @@ CAttributePropertySheet::CAttributePropertySheet(const QString& caption, QWidget
     AddPage<CWMFAllPropertyPage>(catalogue, "Media");
     AddPage<CCustomPropertyPage>(catalogue, "Custom");
     tabs_->setCurrentIndex(firstPage);
+    // Wide enough for every tab.
+    tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 16);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

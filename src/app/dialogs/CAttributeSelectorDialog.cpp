@@ -111,6 +111,7 @@ CAttributeSelectorDialog::CAttributeSelectorDialog(QWidget* parent, AttributeTem
     setWindowIcon(GetAppIcon());
     QPushButton* apply = AddButton(IDC_COLUMN_APPLY_WIDTH, "...");
     apply->setDefault(true);
+    apply->setMaximumWidth(apply->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 3);
     QPushButton* select = AddButton(IDC_COLUMN_SELECT, "S&elect");
     QPushButton* clear = AddButton(IDC_COLUMN_CLEAR, "C&lear");
     QPushButton* ok = AddButton(IDC_COLUMN_OK, "&OK");

@@ -56,6 +56,7 @@ QTreeWidget* MakeRows(QWidget* parent)
     rows->setColumnWidth(0, 150);
     rows->setColumnWidth(1, 70);
     rows->setColumnWidth(2, 70);
+    rows->setMinimumWidth(310);
     return rows;
 }
 
