@@ -168,6 +168,19 @@ TEST_F(ChosenColumnsTest, ChosenAttributesBecomeColumnsWithTheValuesOfTheFiles)
     EXPECT_GT(colours.size(), 8u);
 }
 
+TEST_F(ChosenColumnsTest, ACancelledSheetStillShowsTheCustomAttributesItAdded)
+{
+    ASSERT_TRUE(app->InitInstance(0));
+    InspectTree();
+    WhenModal<CAttributePropertySheet>([](CAttributePropertySheet* sheet) {
+        WhenCustomDialogAdds({{"Reviewer", "Text"}});
+        Control<QPushButton>(sheet->Page(7), IDC_CUSTOM_ADD_ATTRIBUTE)->click();
+        Control<QPushButton>(sheet, IDCANCEL)->click();
+    });
+    Frame().FindAction("View/Attributes...")->trigger();
+    EXPECT_EQ(ShownHeaders(), QStringList({" ", "File Name", "Reviewer"}));
+}
+
 TEST_F(ChosenColumnsTest, AnOutlookDocumentOffersNoNewAttributesInColumnSettings)
 {
     ASSERT_TRUE(app->InitInstance(0));
