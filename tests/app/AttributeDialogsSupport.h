@@ -18,7 +18,8 @@
 inline std::vector<int32_t> SelectedIds(const AttributeTemplate& catalogue)
 {
     std::vector<int32_t> ids;
-    for (const AttributeTemplateNode* node = catalogue.GetSelectedHead(); node != nullptr; node = node->GetNextSelected())
+    for (const AttributeTemplateNode* node = catalogue.GetSelectedHead(); node != nullptr;
+         node = node->GetNextSelected())
         ids.push_back(node->GetDefinition().GetId());
     return ids;
 }

@@ -140,7 +140,10 @@ const std::vector<OrderCase>& OrderCases()
              t.BoxOf(s, General, FILE_SIZE)->setChecked(true);
              t.BoxOf(s, General, FILE_TYPE)->setChecked(true);
          },
-         true, [](const AttributeTemplate&) { return Fixed({FILE_NAME, FILE_MODIFY_DATE, FILE_LOCATION, FILE_TYPE, FILE_SIZE}); }},
+         true,
+         [](const AttributeTemplate&) {
+             return Fixed({FILE_NAME, FILE_MODIFY_DATE, FILE_LOCATION, FILE_TYPE, FILE_SIZE});
+         }},
         {"UntickingEveryBoxLeavesFileName", {FILE_NAME, FILE_SIZE, TITLE, PDF_TITLE},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              for (int page = General; page <= PDF; ++page)
@@ -194,7 +197,8 @@ const std::vector<OrderCase>& OrderCases()
              SheetOrderTest::Choose(*custom.AvailableList(), {"Client"});
              Control<QPushButton>(&custom, IDC_CUSTOM_SELECT)->click();
          },
-         true, [](const AttributeTemplate& c) { return Fixed({FILE_NAME, FILE_SIZE, IdOf(c, "apple"), IdOf(c, "Client")}); }},
+         true,
+         [](const AttributeTemplate& c) { return Fixed({FILE_NAME, FILE_SIZE, IdOf(c, "apple"), IdOf(c, "Client")}); }},
     };
     return cases;
 }

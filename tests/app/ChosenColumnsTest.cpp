@@ -49,9 +49,10 @@ protected:
     QStringList ShownHeaders() const
     {
         const QHeaderView& header = *List().Table()->horizontalHeader();
+        const ResultListModel& model = *List().Model();
         QStringList texts;
         for (int position = 0; position < header.count(); ++position)
-            texts << List().Model()->headerData(header.logicalIndex(position), Qt::Horizontal, Qt::DisplayRole).toString();
+            texts << model.headerData(header.logicalIndex(position), Qt::Horizontal, Qt::DisplayRole).toString();
         return texts;
     }
 
@@ -77,7 +78,8 @@ protected:
 // exiftool's value of the tag (group-qualified) in the file, empty when it has none.
 QString ExifValue(const std::string& file, const char* tag)
 {
-    return QString::fromStdString(testsupport::ToolLine(std::string("exiftool -s3 -") + tag + " " + testsupport::ShellQuote(file)));
+    const std::string command = std::string("exiftool -s3 -") + tag + " " + testsupport::ShellQuote(file);
+    return QString::fromStdString(testsupport::ToolLine(command));
 }
 
 TEST_F(ChosenColumnsTest, ChosenAttributesBecomeColumnsWithTheValuesOfTheFiles)

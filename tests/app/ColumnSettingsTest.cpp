@@ -112,9 +112,9 @@ TEST_F(ColumnSettingsTest, LeavingTheWidthEditClampsTheWidthOfTheSelectedRow)
         const char* shown;
         int32_t stored;
     };
-    for (const Case& c : {Case{"File Name", "3", "100", 100}, Case{"Size", "3", "5", 5}, Case{"Size", "2000", "999", 999},
-                          Case{"File Name", "2000", "999", 999}, Case{"Title", "0042", "0042", 42},
-                          Case{"Title", "", "5", 5}}) {
+    for (const Case& c : {Case{"File Name", "3", "100", 100}, Case{"Size", "3", "5", 5},
+                          Case{"Size", "2000", "999", 999}, Case{"File Name", "2000", "999", 999},
+                          Case{"Title", "0042", "0042", 42}, Case{"Title", "", "5", 5}}) {
         auto dialog = Open();
         const int row = RowOf(*dialog, c.row);
         Select(*dialog, row);
@@ -124,7 +124,8 @@ TEST_F(ColumnSettingsTest, LeavingTheWidthEditClampsTheWidthOfTheSelectedRow)
         EXPECT_EQ(List(*dialog).currentItem(), List(*dialog).topLevelItem(row));
         Button(*dialog, IDC_COLUMN_OK).click();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_EQ(catalogue.FindDefinition(IdOf(catalogue, c.row))->GetPixelWidth(), c.stored) << c.row << " " << c.typed;
+        EXPECT_EQ(catalogue.FindDefinition(IdOf(catalogue, c.row))->GetPixelWidth(), c.stored)
+            << c.row << " " << c.typed;
         EXPECT_TRUE(ui.Shown().empty());
     }
 }

@@ -86,7 +86,8 @@ void CCheckBoxPropertyPage::Record(const AttributeDefinition& definition, bool t
 void CCheckBoxPropertyPage::OnInitDialog()
 {
     RecordedControls.clear();
-    for (const AttributeTemplateNode* node = Template.GetSelectedHead(); node != nullptr; node = node->GetNextSelected())
+    for (const AttributeTemplateNode* node = Template.GetSelectedHead(); node != nullptr;
+         node = node->GetNextSelected())
         if (IsOfPage(node->GetDefinition()))
             Record(node->GetDefinition(), true);
     for (int32_t id = 0; id < Template.GetCount(); ++id) {
@@ -130,8 +131,8 @@ bool CGeneralPropertyPage::IsFixedBox(int32_t controlId) const
 }
 
 CSummaryPropertyPage::CSummaryPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
-    : CCheckBoxPropertyPage(catalogue, IDD_SUMMARY_PAGE, {AttributeCategory::Summary, AttributeCategory::DocumentSummary},
-                            parent)
+    : CCheckBoxPropertyPage(catalogue, IDD_SUMMARY_PAGE,
+                            {AttributeCategory::Summary, AttributeCategory::DocumentSummary}, parent)
 {
 }
 

@@ -88,8 +88,9 @@ void CTwoListPropertyPage::OnOK()
 
 CWMFAllPropertyPage::CWMFAllPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CTwoListPropertyPage(catalogue, AttributeCategory::Media,
-                           {IDD_MEDIA_PAGE, IDC_MEDIA_AVAILABLE, IDC_MEDIA_SELECTED, IDC_MEDIA_SELECT, IDC_MEDIA_SELECT_ALL,
-                            IDC_MEDIA_REMOVE, IDC_MEDIA_REMOVE_ALL, "WMF Properties :", "Selected WMF Properties :"},
+                           {IDD_MEDIA_PAGE, IDC_MEDIA_AVAILABLE, IDC_MEDIA_SELECTED, IDC_MEDIA_SELECT,
+                            IDC_MEDIA_SELECT_ALL, IDC_MEDIA_REMOVE, IDC_MEDIA_REMOVE_ALL, "WMF Properties :",
+                            "Selected WMF Properties :"},
                            parent)
 {
 }
