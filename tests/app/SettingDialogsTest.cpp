@@ -52,9 +52,9 @@ TEST_F(AppAnchorTest, VolumeFlagIsDecidedAfreshForEveryChoice)
     EXPECT_EQ(anchor->CurrentFolder, tree + "/sub");
 }
 
-TEST_F(AppAnchorTest, SettingsDialogOpensWithLastChoicesAndStoresThemOnOk)
+TEST_F(AppAnchorTest, SettingsDialogOpensWithTheAnchorsSettingsAndStoresThemOnOk)
 {
-    LastInspectionSettings.TraversalMode = 1;
+    anchor->TraversalMode = 1;
     CInspectionSettingsDialog dialog(nullptr);
     WhenModal<CInspectionSettingsDialog>([](CInspectionSettingsDialog* d) {
         EXPECT_FALSE(Control<QCheckBox>(d, IDC_INCLUDE_SUBFOLDERS)->isChecked());
@@ -67,14 +67,11 @@ TEST_F(AppAnchorTest, SettingsDialogOpensWithLastChoicesAndStoresThemOnOk)
     EXPECT_EQ(anchor->TraversalMode, 1);
     EXPECT_FALSE(anchor->IncludeBlankFolders);
     EXPECT_TRUE(anchor->ComputeCrc);
-    EXPECT_FALSE(LastInspectionSettings.IncludeBlankFolders);
-    EXPECT_TRUE(LastInspectionSettings.ComputeCrc);
 }
 
 TEST_F(AppAnchorTest, DigestQuestionsSwitchDigestsOffOnlyWhenDeclined)
 {
     anchor->ComputeMd5 = anchor->ComputeCrc = true;
-    LastInspectionSettings.ComputeMd5 = true;
     {
         ComputeDigestDialog dialog(nullptr);
         WhenModal<ComputeDigestDialog>([](ComputeDigestDialog* d) {
@@ -90,7 +87,6 @@ TEST_F(AppAnchorTest, DigestQuestionsSwitchDigestsOffOnlyWhenDeclined)
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_FALSE(anchor->ComputeMd5);
         EXPECT_FALSE(anchor->ComputeCrc);
-        EXPECT_FALSE(LastInspectionSettings.ComputeMd5);
     }
     anchor->ComputeMd5 = true;
     WhenModalShows([](QWidget* d) {
