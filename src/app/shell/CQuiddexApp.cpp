@@ -4,6 +4,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
+#include "app/shell/OpenFailureBoxes.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
@@ -94,6 +95,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_ = std::make_unique<QtUserInterface>();
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
+    openFailures_ = std::make_unique<OpenFailureBoxes>();
     if (!InitializeObjectServices())
         return false;
     PrintWelcomeBanner();
@@ -132,6 +134,7 @@ void CQuiddexApp::ExitInstance()
         comInitialized_ = false;
     }
     if (ui_) {
+        openFailures_.reset();
         SetInspectionPrompts(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();

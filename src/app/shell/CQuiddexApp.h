@@ -8,6 +8,7 @@
 #include <memory>
 
 class CMainFrame;
+class OpenFailureBoxes;
 class QtUserInterface;
 
 // Catches what the event loop would otherwise let through: a FATAL Exception and any other
@@ -44,6 +45,7 @@ private:
 
     AnchorMaker makeAnchor_;
     std::unique_ptr<QtUserInterface> ui_;
+    std::unique_ptr<OpenFailureBoxes> openFailures_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };
