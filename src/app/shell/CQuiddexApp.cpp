@@ -4,6 +4,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
+#include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
@@ -98,6 +99,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     if (!InitializeObjectServices())
         return false;
+    UseInstalledIconTheme();
     PrintWelcomeBanner();
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
