@@ -17,22 +17,26 @@
 
 #include "platform/shell/Opener.h"
 
-TEST_F(AppAnchorTest, InspectFolderDialogRefusesAnInvalidFolderWithABox)
+TEST_F(AppAnchorTest, InspectFolderDialogRefusesAMissingFolderOrAFileWithABox)
 {
-    anchor->CurrentFolder = tree + "/missing";
-    QString text;
-    CInspectFolderDialog dialog(nullptr);
-    WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* d) {
-        EXPECT_EQ(Control<QLineEdit>(d, IDC_INSPECT_FOLDER_EDIT)->text(), QString::fromStdString(tree + "/missing"));
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
+    const std::string root = anchor->RootFolder;
+    for (const std::string& refused : {tree + "/missing", tree + "/a.txt"}) {
+        anchor->CurrentFolder = refused;
+        QString text;
+        CInspectFolderDialog dialog(nullptr);
+        WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* d) {
+            EXPECT_EQ(Control<QLineEdit>(d, IDC_INSPECT_FOLDER_EDIT)->text(), QString::fromStdString(refused));
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            Control<QPushButton>(d, IDOK)->click();
         });
-        Control<QPushButton>(d, IDOK)->click();
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(text, "\n\tInvalid path or folder name");
-    EXPECT_EQ(anchor->CurrentFolder, anchor->RootFolder);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << refused;
+        EXPECT_EQ(text, "\n\tInvalid path or folder name") << refused;
+        EXPECT_EQ(anchor->CurrentFolder, root) << refused;
+        EXPECT_EQ(anchor->RootFolder, root) << refused;
+    }
 }
 
 TEST_F(AppAnchorTest, VolumeFlagIsDecidedAfreshForEveryChoice)
