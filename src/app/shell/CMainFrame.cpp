@@ -177,8 +177,7 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)
 {
-    // The caption carries the title of the active document.
-    setWindowTitle(child != nullptr ? QStringLiteral("Quiddex - ") + child->windowTitle() : QStringLiteral("Quiddex"));
+    UpdateCaption(child);
     menuBar()->clear();
     for (QMenu* shown : child != nullptr ? menus_->document : menus_->emptyFrame)
         menuBar()->addMenu(shown);
@@ -188,6 +187,17 @@ void CMainFrame::ShowMenuFor(CChildFrame* child)
     menus_->statusBar->setChecked(child != nullptr ? child->GetStatusBar()->isVisibleTo(child)
                                                    : statusBar()->isVisibleTo(this));
     UpdateListStyleMarks();
+}
+
+// The caption carries the title of the active document once. A maximised document window adds its
+// own title to the frame's caption itself, so the frame then shows the program's name alone.
+void CMainFrame::UpdateCaption(const CChildFrame* child)
+{
+    const auto* window = child != nullptr ? qobject_cast<const QMdiSubWindow*>(child->parentWidget()) : nullptr;
+    if (child == nullptr || (window != nullptr && window->isMaximized()))
+        setWindowTitle(QStringLiteral("Quiddex"));
+    else
+        setWindowTitle(QStringLiteral("Quiddex - ") + child->windowTitle());
 }
 
 void CMainFrame::UpdateListStyleMarks()
@@ -215,6 +225,10 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
     connect(child, &QWidget::windowTitleChanged, this, [this, child] {
         if (ActiveChild() == child)
             ShowMenuFor(child);
+    });
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this, child] {
+        if (ActiveChild() == child)
+            UpdateCaption(child);
     });
     window->show();
     mdi_->setActiveSubWindow(window);
