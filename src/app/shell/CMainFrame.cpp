@@ -69,9 +69,14 @@ CMainFrame::CMainFrame(FrameCommands commands, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
-    // The document windows go with the MDI area; its last activation signals must not reach a
-    // frame that is half destroyed.
+    // The document windows go with the MDI area; their last activation, state and title signals
+    // must not reach a frame that is half destroyed.
     disconnect(mdi_, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        disconnect(window, nullptr, this, nullptr);
+        if (QWidget* child = window->widget())
+            disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void CMainFrame::BuildActions()
