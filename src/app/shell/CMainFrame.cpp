@@ -70,9 +70,14 @@ CMainFrame::CMainFrame(FrameCommands commands, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
-    // The document windows go with the MDI area; its last activation signals must not reach a
-    // frame that is half destroyed.
+    // The document windows go with the MDI area; their last activation, state and title signals
+    // must not reach a frame that is half destroyed.
     disconnect(mdi_, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        disconnect(window, nullptr, this, nullptr);
+        if (QWidget* child = window->widget())
+            disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void CMainFrame::BuildActions()
@@ -183,8 +188,7 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)
 {
-    // The caption carries the title of the active document.
-    setWindowTitle(child != nullptr ? QStringLiteral("Quiddex - ") + child->windowTitle() : QStringLiteral("Quiddex"));
+    UpdateCaption(child);
     menuBar()->clear();
     for (QMenu* shown : child != nullptr ? menus_->document : menus_->emptyFrame)
         menuBar()->addMenu(shown);
@@ -194,6 +198,17 @@ void CMainFrame::ShowMenuFor(CChildFrame* child)
     menus_->statusBar->setChecked(child != nullptr ? child->GetStatusBar()->isVisibleTo(child)
                                                    : statusBar()->isVisibleTo(this));
     UpdateListStyleMarks();
+}
+
+// The caption carries the title of the active document once. A maximised document window adds its
+// own title to the frame's caption itself, so the frame then shows the program's name alone.
+void CMainFrame::UpdateCaption(const CChildFrame* child)
+{
+    const auto* window = child != nullptr ? qobject_cast<const QMdiSubWindow*>(child->parentWidget()) : nullptr;
+    if (child == nullptr || (window != nullptr && window->isMaximized()))
+        setWindowTitle(QStringLiteral("Quiddex"));
+    else
+        setWindowTitle(QStringLiteral("Quiddex - ") + child->windowTitle());
 }
 
 void CMainFrame::UpdateListStyleMarks()
@@ -221,6 +236,10 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
     connect(child, &QWidget::windowTitleChanged, this, [this, child] {
         if (ActiveChild() == child)
             ShowMenuFor(child);
+    });
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this, child] {
+        if (ActiveChild() == child)
+            UpdateCaption(child);
     });
     window->show();
     mdi_->setActiveSubWindow(window);

@@ -43,6 +43,7 @@ private:
     void BuildActions();
     void BuildMenus();
     void ShowMenuFor(CChildFrame* child);
+    void UpdateCaption(const CChildFrame* child);
     void UpdateListStyleMarks();
 
     FrameCommands commands_;

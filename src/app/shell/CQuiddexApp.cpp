@@ -7,6 +7,8 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
+#include "app/shell/NodeIcons.h"
+#include "app/shell/OpenFailureBoxes.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
@@ -101,8 +103,10 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
     SetExportOptionsAsker(&exportOptionsAsker);
+    openFailures_ = std::make_unique<OpenFailureBoxes>();
     if (!InitializeObjectServices())
         return false;
+    UseInstalledIconTheme();
     PrintWelcomeBanner();
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
@@ -140,6 +144,7 @@ void CQuiddexApp::ExitInstance()
         comInitialized_ = false;
     }
     if (ui_) {
+        openFailures_.reset();
         SetInspectionPrompts(nullptr);
         SetExportOptionsAsker(nullptr);
         SetUserInterface(nullptr);

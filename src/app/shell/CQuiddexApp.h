@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class OpenFailureBoxes;
 class QtUserInterface;
 
 // Catches what the event loop would otherwise let through: a FATAL Exception and any other
@@ -51,6 +52,7 @@ private:
 
     AnchorMaker makeAnchor_;
     std::unique_ptr<QtUserInterface> ui_;
+    std::unique_ptr<OpenFailureBoxes> openFailures_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QStackedWidget>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class CLeftView;
@@ -75,6 +76,7 @@ private:
     bool rebuilding_ = false;
 };
 
-// Opens the file with the desktop's program for it when it is an existing local regular file that
-// is neither executable nor a desktop entry; false when it was not handed on.
-bool OpenLocalFile(const QString& path);
+// Opens the file (its path as bytes, exactly as stored) with the desktop's program for it when it
+// is an existing local regular file that is neither executable nor a desktop entry; false when it
+// was not handed on.
+bool OpenLocalFile(std::string_view path);
