@@ -63,3 +63,68 @@ inline constexpr int IDC_WARNING_TEXT = 1100;
 inline constexpr int IDC_WARNING_OK = 1162;
 inline constexpr int IDC_WARNING_CANCEL = 1163;
 
+
+// Search.
+inline constexpr int IDD_SEARCH = 169;
+inline constexpr int IDC_SEARCH_FIELD = 1035;
+inline constexpr int IDC_SEARCH_OPERATOR = 1036;
+inline constexpr int IDC_SEARCH_LOW = 1037;
+inline constexpr int IDC_SEARCH_HIGH = 1038;
+inline constexpr int IDC_SEARCH_LOW_PICKER = 1039;
+inline constexpr int IDC_SEARCH_HIGH_PICKER = 1040;
+inline constexpr int IDC_SEARCH_ADD = 1041;
+inline constexpr int IDC_SEARCH_DELETE = 1042;
+inline constexpr int IDC_SEARCH_LIST = 1043;
+
+// Filter (LEVEL-1, LEVEL-2 and the common controls).
+inline constexpr int IDD_FILTER = 172;
+inline constexpr int IDC_FILTER1_ANY = 1057;
+inline constexpr int IDC_FILTER1_ALL = 1058;
+inline constexpr int IDC_FILTER1_FIELD = 1059;
+inline constexpr int IDC_FILTER1_OPERATOR = 1060;
+inline constexpr int IDC_FILTER1_LOW = 1061;
+inline constexpr int IDC_FILTER1_HIGH = 1062;
+inline constexpr int IDC_FILTER1_LIST = 1063;
+inline constexpr int IDC_FILTER1_LOW_PICKER = 1064;
+inline constexpr int IDC_FILTER1_HIGH_PICKER = 1065;
+inline constexpr int IDC_FILTER1_ADD = 1066;
+inline constexpr int IDC_FILTER1_DELETE = 1067;
+inline constexpr int IDC_FILTER1_MODIFY = 1053;
+inline constexpr int IDC_FILTER1_CLEAR_ALL = 1054;
+inline constexpr int IDC_FILTER_NEXT_LEVEL = 1449;
+inline constexpr int IDC_FILTER_OR = 1019;
+inline constexpr int IDC_FILTER_AND = 1020;
+inline constexpr int IDC_FILTER2_ANY = 1017;
+inline constexpr int IDC_FILTER2_ALL = 1018;
+inline constexpr int IDC_FILTER2_FIELD = 1044;
+inline constexpr int IDC_FILTER2_OPERATOR = 1045;
+inline constexpr int IDC_FILTER2_LOW = 1046;
+inline constexpr int IDC_FILTER2_HIGH = 1047;
+inline constexpr int IDC_FILTER2_LIST = 1051;
+inline constexpr int IDC_FILTER2_LOW_PICKER = 1052;
+inline constexpr int IDC_FILTER2_HIGH_PICKER = 1050;
+inline constexpr int IDC_FILTER2_ADD = 1048;
+inline constexpr int IDC_FILTER2_DELETE = 1049;
+inline constexpr int IDC_FILTER2_MODIFY = 1055;
+inline constexpr int IDC_FILTER2_CLEAR_ALL = 1056;
+inline constexpr int IDC_FILTER_REMOVE_EMPTY = 1102;
+inline constexpr int IDC_FILTER_LOAD = 1460;
+inline constexpr int IDC_FILTER_SAVE = 1459;
+inline constexpr int IDC_FILTER_OK = 1462;
+inline constexpr int IDC_FILTER_CANCEL = 1463;
+
+// The pickers of condition values: Calender, Clock and Input Size.
+inline constexpr int IDD_CALENDER = 218;
+inline constexpr int IDC_CALENDER_OK = 1509;
+inline constexpr int IDC_CALENDER_CANCEL = 1510;
+inline constexpr int IDD_CLOCK = 219;
+inline constexpr int IDC_CLOCK_OK = 1511;
+inline constexpr int IDC_CLOCK_CANCEL = 1512;
+inline constexpr int IDD_INPUT_SIZE = 221;
+inline constexpr int IDC_SIZE_BYTE = 1015;
+inline constexpr int IDC_SIZE_KB = 1016;
+inline constexpr int IDC_SIZE_MB = 1017;
+inline constexpr int IDC_SIZE_GB = 1018;
+inline constexpr int IDC_SIZE_EDIT = 1519;
+inline constexpr int IDC_SIZE_OK = 1517;
+inline constexpr int IDC_SIZE_CANCEL = 1518;
