@@ -18,6 +18,8 @@ struct FrameCommands {
     std::function<void()> InspectFolder; // empty: the command is not offered
     std::function<void()> About;
     std::function<void()> Help;
+    std::function<void()> Search; // Data > Search...
+    std::function<void()> Filter; // Data > Filter...
 };
 
 class CMainFrame : public QMainWindow {

@@ -2,11 +2,18 @@
 
 #include "app/dialogs/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/AppServices.h"
 #include "app/shell/CQuiddexDoc.h"
+#include "app/shell/DerivedResult.h"
 #include "app/shell/InspectFolder.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "model/InspectionResult.h"
+#include "operations/FilterCommand.h"
+#include "operations/dialogs/CFilterDialog.h"
+#include "operations/dialogs/CSearchDialog.h"
+#include "operations/dialogs/QtFilterFileChooser.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/Exception.h"
@@ -23,6 +30,7 @@ namespace {
 
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
+QtFilterFileChooser filterFileChooser;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -94,6 +102,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_ = std::make_unique<QtUserInterface>();
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
+    SetFilterFileChooser(&filterFileChooser);
     if (!InitializeObjectServices())
         return false;
     PrintWelcomeBanner();
@@ -103,6 +112,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.About = [this] { OnAppAbout(); };
+    commands.Search = [this] { OnSearch(); };
+    commands.Filter = [this] { OnFilter(); };
     commands.Help = [this] { OnHelp(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
@@ -133,6 +144,7 @@ void CQuiddexApp::ExitInstance()
     }
     if (ui_) {
         SetInspectionPrompts(nullptr);
+        SetFilterFileChooser(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();
     }
@@ -147,6 +159,29 @@ void CQuiddexApp::OpenNewDocument()
 void CQuiddexApp::OnInspectFolder()
 {
     if (InspectFolder() == 0)
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnSearch()
+{
+    CQuiddexDoc* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    TreeNode* root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
+    OwnedTree found = RunSearch(root, document->Template.Get(), GetActiveView(), EditSearch);
+    if (PrepareDerivedResult(*document, std::move(found), ResultOrigin::Search))
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnFilter()
+{
+    CQuiddexDoc* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    TreeNode* root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
+    OwnedTree filtered =
+        RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(), EditDocumentFilter);
+    if (PrepareDerivedResult(*document, std::move(filtered), ResultOrigin::Filter))
         OpenNewDocument();
 }
 

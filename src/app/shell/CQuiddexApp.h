@@ -36,6 +36,8 @@ public:
     // Opens a document window on the pending result.
     void OpenNewDocument();
     void OnInspectFolder();
+    void OnSearch();
+    void OnFilter();
     void OnAppAbout();
     void OnHelp();
 
