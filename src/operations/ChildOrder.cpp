@@ -3,14 +3,22 @@
 #include "model/NameCompare.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-bool GoesFirst(const OwnedTree& a, const OwnedTree& b)
+// The sort key of a child, read once: a name is looked up through the attribute object.
+struct ChildKey {
+    int32_t Kind;
+    std::string_view Name;
+    TreeNode* Node;
+};
+
+bool GoesFirst(const ChildKey& a, const ChildKey& b)
 {
-    if (a->GetKind() != b->GetKind())
-        return a->GetKind() > b->GetKind();
-    return CompareIgnoringCase(a->GetName(), b->GetName()) < 0;
+    if (a.Kind != b.Kind)
+        return a.Kind > b.Kind;
+    return CompareIgnoringCase(a.Name, b.Name) < 0;
 }
 
 } // namespace
@@ -24,10 +32,16 @@ void LinkChildrenInOrder(TreeNode& container, std::vector<OwnedTree>& children)
         children.clear();
         return;
     }
-    std::stable_sort(children.begin(), children.end(), GoesFirst);
+    std::vector<ChildKey> keys;
+    keys.reserve(children.size());
+    for (const OwnedTree& held : children)
+        keys.push_back({held->GetKind(), held->GetName(), held.Get()});
+    std::stable_sort(keys.begin(), keys.end(), GoesFirst);
+    for (OwnedTree& held : children)
+        (void)held.Release(); // the keys hold every child now; the container takes them below
     TreeNode* previous = nullptr;
-    for (OwnedTree& held : children) {
-        TreeNode* child = held.Release();
+    for (const ChildKey& key : keys) {
+        TreeNode* child = key.Node;
         child->SetParent(&container);
         child->SetPrevious(previous);
         child->SetNext(nullptr);
