@@ -1,7 +1,7 @@
 // The folder walk on a generated tree of 100,000 files in 5,000 folders, without digests, beside
 // `find` printing size, time and path of every entry of the same tree. The walk's counters give
 // the heap kept per node of the result and the peak resident size of the process.
-#include "settings/Anchor.h"
+#include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionSettingsChoices.h"
 #include "platform/fs/Path.h"
@@ -20,59 +20,7 @@
 
 namespace {
 
-namespace stdfs = std::filesystem;
-
-constexpr int TopFolders = 50;
-constexpr int SubFoldersEach = 99; // 50 + 50 x 99 = 5,000 folders
-constexpr int FilesPerFolder = 20; // 5,000 x 20 = 100,000 files
-constexpr const char* Extensions[] = {".txt", ".doc", ".pdf", ".mp3", ".dat", ""};
-
-// Nothing of the run reaches the terminal: the walk would report every folder.
-class SilentUserInterface : public ConsoleUserInterface {
-public:
-    BoxAnswer ShowBox(std::string_view, std::string_view, WindowHandle, BoxButtons, BoxIcon) override
-    {
-        return BoxAnswer::Ok;
-    }
-    void ReportMessage(std::string_view, const char*, int) override {}
-};
-
-void FillFolder(const stdfs::path& folder)
-{
-    stdfs::create_directories(folder);
-    for (int i = 0; i < FilesPerFolder; ++i)
-        std::ofstream(folder / ("file" + std::to_string(i) + Extensions[i % 6])) << std::string(i * 37 % 700, 'q');
-}
-
-// The tree is made once per process in the temporary folder and removed at exit.
-struct GeneratedTree {
-    stdfs::path app;
-    stdfs::path tree;
-    GeneratedTree()
-    {
-        app = stdfs::temp_directory_path() / ("qdx-bench-" + std::to_string(::getpid()));
-        tree = app / "Tree";
-        stdfs::create_directories(app / "Home" / "Export");
-        stdfs::create_directories(app / "Work");
-        for (int top = 0; top < TopFolders; ++top) {
-            const stdfs::path upper = tree / ("top" + std::to_string(top));
-            FillFolder(upper);
-            for (int sub = 0; sub < SubFoldersEach; ++sub)
-                FillFolder(upper / ("sub" + std::to_string(sub)));
-        }
-    }
-    ~GeneratedTree()
-    {
-        std::error_code ignored;
-        stdfs::remove_all(app, ignored);
-    }
-};
-
-const GeneratedTree& Tree()
-{
-    static const GeneratedTree tree;
-    return tree;
-}
+using namespace walkbench;
 
 long PeakResidentKb()
 {
@@ -86,14 +34,8 @@ void BM_FolderInspection(benchmark::State& state)
     const GeneratedTree& generated = Tree();
     SilentUserInterface silent;
     UserInterface* previous = SetUserInterface(&silent);
-    const std::string app = generated.app.string();
-    Anchor anchor(platform::fs::JoinPath(app, "Setup.isf"), "DefaultSetup.txt", app,
-                  platform::fs::JoinPath(app, "Home"), platform::fs::JoinPath(app, "Work"), "Export.txt",
-                  "Import.txt", "Quiddex Folder View.htm", "DebugReport.txt", "ExceptionLog.txt", "Quiddex.hlp");
-    anchor.InspectHomeFolder = false;
-    anchor.TraversalMode = 2;
-    anchor.ComputeMd5 = false;
-    anchor.ComputeCrc = false;
+    const std::unique_ptr<Anchor> held = MakeAnchor(generated);
+    Anchor& anchor = *held;
     LastInspectionSettings = InspectionSettingsChoices{};
     double heapPerNode = 0;
     for (auto _ : state) {

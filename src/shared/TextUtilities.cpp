@@ -55,7 +55,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view part)
 {
-    return ToUpperAscii(text).find(ToUpperAscii(part)) != std::string::npos;
+    // Searched in place: filters and searches ask this of every node of a tree.
+    const auto sameLetter = [](char a, char b) { return ToUpperAscii(a) == ToUpperAscii(b); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), sameLetter) != text.end() || part.empty();
 }
 
 bool StartsWithIgnoreCase(std::string_view prefix, std::string_view text)

@@ -28,6 +28,8 @@ struct CMainFrame::Menus {
     QAction* attributes = nullptr;
     QAction* allFiles = nullptr;
     QAction* refresh = nullptr;
+    QAction* search = nullptr;
+    QAction* filter = nullptr;
     QAction* tile = nullptr;
     QAction* cascade = nullptr;
     QAction* windowClose = nullptr;
@@ -134,6 +136,16 @@ void CMainFrame::BuildActions()
         if (CChildFrame* child = ActiveChild())
             child->GetListView()->Refresh();
     });
+    m.search = new QAction(QStringLiteral("&Search..."), this);
+    connect(m.search, &QAction::triggered, this, [this] {
+        if (commands_.Search)
+            commands_.Search();
+    });
+    m.filter = new QAction(QStringLiteral("&Filter..."), this);
+    connect(m.filter, &QAction::triggered, this, [this] {
+        if (commands_.Filter)
+            commands_.Filter();
+    });
     m.tile = new QAction(QStringLiteral("&Tile"), this);
     connect(m.tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     m.cascade = new QAction(QStringLiteral("&Cascade"), this);
@@ -182,6 +194,7 @@ void CMainFrame::BuildMenus()
     m.document = {fileMenu(true),
                   menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
                                    m.allFiles, m.refresh}),
+                  menu("&Data", {m.search, m.filter}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
 }

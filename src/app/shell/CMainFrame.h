@@ -19,6 +19,8 @@ struct FrameCommands {
     std::function<void()> About;
     std::function<void()> Help;
     std::function<void()> Attributes;
+    std::function<void()> Search; // Data > Search...
+    std::function<void()> Filter; // Data > Filter...
 };
 
 class CMainFrame : public QMainWindow {

@@ -5,7 +5,9 @@
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQuiddexView.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/AppServices.h"
 #include "app/shell/CQuiddexDoc.h"
+#include "app/shell/DerivedResult.h"
 #include "app/shell/InspectFolder.h"
 #include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
@@ -13,6 +15,11 @@
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
+#include "model/InspectionResult.h"
+#include "operations/FilterCommand.h"
+#include "operations/dialogs/CFilterDialog.h"
+#include "operations/dialogs/CSearchDialog.h"
+#include "operations/dialogs/QtFilterFileChooser.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/Exception.h"
@@ -31,6 +38,7 @@ namespace {
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
 QtExportOptionsAsker exportOptionsAsker;
+QtFilterFileChooser filterFileChooser;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -104,6 +112,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetInspectionPrompts(&inspectionPrompts);
     SetExportOptionsAsker(&exportOptionsAsker);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
+    SetFilterFileChooser(&filterFileChooser);
     if (!InitializeObjectServices())
         return false;
     UseInstalledIconTheme();
@@ -114,6 +123,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.About = [this] { OnAppAbout(); };
+    commands.Search = [this] { OnSearch(); };
+    commands.Filter = [this] { OnFilter(); };
     commands.Help = [this] { OnHelp(); };
     commands.Attributes = [this] { OnAttributes(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
@@ -147,6 +158,7 @@ void CQuiddexApp::ExitInstance()
         openFailures_.reset();
         SetInspectionPrompts(nullptr);
         SetExportOptionsAsker(nullptr);
+        SetFilterFileChooser(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();
     }
@@ -161,6 +173,29 @@ void CQuiddexApp::OpenNewDocument()
 void CQuiddexApp::OnInspectFolder()
 {
     if (InspectFolder() == 0)
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnSearch()
+{
+    CQuiddexDoc* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    TreeNode* root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
+    OwnedTree found = RunSearch(root, document->Template.Get(), GetActiveView(), EditSearch);
+    if (PrepareDerivedResult(*document, std::move(found), ResultOrigin::Search))
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnFilter()
+{
+    CQuiddexDoc* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    TreeNode* root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
+    OwnedTree filtered =
+        RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(), EditDocumentFilter);
+    if (PrepareDerivedResult(*document, std::move(filtered), ResultOrigin::Filter))
         OpenNewDocument();
 }
 

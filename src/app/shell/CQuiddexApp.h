@@ -38,6 +38,8 @@ public:
     // Opens a document window on the pending result.
     void OpenNewDocument();
     void OnInspectFolder();
+    void OnSearch();
+    void OnFilter();
     void OnAppAbout();
     void OnHelp();
     // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;

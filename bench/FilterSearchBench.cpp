@@ -1,0 +1,145 @@
+// Search and filter over the walk benchmark's tree, inspected once, beside
+// `find TREE -iname '*7*' -size +1k` on the same tree: each run prints its time as a ratio to
+// find's (x_find).
+#include "WalkBenchTree.h"
+#include "inspection/FolderInspection.h"
+#include "inspection/InspectionSettingsChoices.h"
+#include "model/InspectionResult.h"
+#include "operations/FilterCommand.h"
+#include "operations/FilterDialogLogic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+using namespace walkbench;
+namespace Op = ConditionOperator;
+
+// The inspected tree, kept for the whole process.
+struct Inspected {
+    SilentUserInterface silent;
+    std::unique_ptr<Anchor> anchor;
+    TreeNode* root = nullptr;
+    AttributeTemplate* catalogue = nullptr;
+
+    Inspected()
+    {
+        SetUserInterface(&silent);
+        anchor = MakeAnchor(Tree());
+        anchor->CurrentFolder = Tree().tree.string();
+        LastInspectionSettings = InspectionSettingsChoices{};
+        FolderInspection inspection;
+        root = anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
+        catalogue = root != nullptr ? root->GetAttributes()->GetTemplate() : nullptr;
+    }
+};
+
+Inspected& TheInspected()
+{
+    static Inspected inspected;
+    return inspected;
+}
+
+const std::string FindCommand()
+{
+    return "find '" + Tree().tree.string() + "' -iname '*7*' -size +1k > /dev/null";
+}
+
+double FindSeconds()
+{
+    static const double seconds = [] {
+        constexpr int runs = 3;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < runs; ++i) {
+            if (std::system(FindCommand().c_str()) != 0)
+                return 0.0;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    }();
+    return seconds;
+}
+
+ConditionRow Row(const char* field, int32_t code, const char* low)
+{
+    const AttributeTemplateNode* node = TheInspected().catalogue->FindByDisplayName(field);
+    return {field, node->GetDefinition().GetId(), "", low, "", code};
+}
+
+// Runs the flow per iteration with its standard-output trace kept off the terminal, and counts
+// the nodes of each result.
+template <typename Flow>
+void Measure(benchmark::State& state, Flow flow)
+{
+    Inspected& inspected = TheInspected();
+    if (inspected.root == nullptr) {
+        state.SkipWithError("the inspection failed");
+        return;
+    }
+    std::ostringstream discard;
+    std::streambuf* kept = std::cout.rdbuf(discard.rdbuf());
+    const auto start = std::chrono::steady_clock::now();
+    int64_t nodes = 0;
+    for (auto _ : state) {
+        const OwnedTree result = flow(inspected);
+        nodes = result ? result->CountDescendants(NodeKind::Leaf, false) + result->CountDescendants(NodeKind::Folder, false) : 0;
+        discard.str({});
+    }
+    const double perRun =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+    std::cout.rdbuf(kept);
+    state.counters["result_nodes"] = static_cast<double>(nodes);
+    state.counters["x_find"] = FindSeconds() > 0 ? perRun / FindSeconds() : 0;
+}
+
+OwnedTree Search(Inspected& inspected, const std::vector<ConditionRow>& rows)
+{
+    return RunSearch(inspected.root, inspected.catalogue, nullptr, [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
+        return ApplySearchRows(rows, names, filter) ? 0 : 1;
+    });
+}
+
+void BM_SearchMatchingEveryNode(benchmark::State& state)
+{
+    Measure(state, [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "")}); });
+}
+BENCHMARK(BM_SearchMatchingEveryNode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SearchNameContaining(benchmark::State& state)
+{
+    Measure(state, [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "7")}); });
+}
+BENCHMARK(BM_SearchNameContaining)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_TwoLevelFilterRemovingEmptyFolders(benchmark::State& state)
+{
+    Measure(state, [](Inspected& inspected) {
+        FilterDialogRows rows;
+        rows.Level1 = {Row("Size", Op::GreaterThan, "100")};
+        rows.AddNextLevel = true;
+        rows.CombinationOr = false;
+        rows.Level2 = {Row("File Name", Op::Containing, "7")};
+        DocumentFilterSlot slot(nullptr, [](Filter*) {});
+        OwnedTree copy = RunDocumentFilter(inspected.root, inspected.catalogue, &slot, nullptr,
+                                           [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
+                                               return ApplyFilterRows(rows, names, filter).empty() ? 1 : 0;
+                                           });
+        return copy;
+    });
+}
+BENCHMARK(BM_TwoLevelFilterRemovingEmptyFolders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_FindNameAndSize(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (std::system(FindCommand().c_str()) != 0)
+            state.SkipWithError("find failed");
+    }
+}
+BENCHMARK(BM_FindNameAndSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

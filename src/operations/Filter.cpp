@@ -1,0 +1,170 @@
+#include "operations/Filter.h"
+
+#include "model/TreeIterator.h"
+#include "operations/ChildOrder.h"
+#include "shared/Exception.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool IsLevelIndex(int32_t level)
+{
+    return level == 0 || level == 1;
+}
+
+// The FilterResetIterator: clears the flag of every node.
+class FilterResetIterator : public TreeIteratorDFS {
+public:
+    explicit FilterResetIterator(TreeNode* root) : TreeIteratorDFS(root) {}
+    void Visit() override
+    {
+        if (TreeNode* node = GetCurrent())
+            node->SetFlag(0);
+    }
+};
+
+} // namespace
+
+Filter::Filter() = default;
+
+Filter::Filter(const Filter& source)
+    : Base(source), combination_(source.combination_), secondLevel_(source.secondLevel_),
+      modified_(source.modified_), removeEmptyFolders_(source.removeEmptyFolders_)
+{
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        if (source.levels_[i])
+            levels_[i] = MakeOwned<ConditionList>(*source.levels_[i]);
+    }
+}
+
+Filter::~Filter() = default;
+
+ConditionList* Filter::GetLevel(int32_t level) const
+{
+    return IsLevelIndex(level) ? levels_[static_cast<std::size_t>(level)].Get() : nullptr;
+}
+
+void Filter::SetLevel(OwnedPtr<ConditionList> list, int32_t level)
+{
+    if (IsLevelIndex(level))
+        levels_[static_cast<std::size_t>(level)] = std::move(list);
+}
+
+void Filter::DeleteLevels()
+{
+    for (OwnedPtr<ConditionList>& level : levels_)
+        level.Reset();
+}
+
+bool Filter::AddCondition(int32_t level, OwnedPtr<ConditionExpr>& condition)
+{
+    if (!IsLevelIndex(level))
+        return false;
+    OwnedPtr<ConditionList>& list = levels_[static_cast<std::size_t>(level)];
+    if (!list)
+        list = MakeOwned<ConditionList>(MatchMode::Any);
+    return list->Add(condition);
+}
+
+void Filter::ClearLevel(int32_t level)
+{
+    if (IsLevelIndex(level))
+        levels_[static_cast<std::size_t>(level)].Reset();
+}
+
+void Filter::RemoveCondition(int32_t level, int32_t index)
+{
+    ConditionList* list = GetLevel(level);
+    if (list == nullptr)
+        return;
+    list->Remove(index);
+    if (list->GetCount() == 0)
+        ClearLevel(level);
+}
+
+bool Filter::ReplaceCondition(int32_t level, int32_t index, OwnedPtr<ConditionExpr> condition)
+{
+    ConditionList* list = GetLevel(level);
+    if (list == nullptr)
+        return false;
+    list->Replace(index, std::move(condition));
+    return true;
+}
+
+bool Filter::IsEmpty() const
+{
+    return !levels_[0] && !levels_[1];
+}
+
+bool Filter::HoldsConditions() const
+{
+    for (const OwnedPtr<ConditionList>& level : levels_) {
+        if (level && level->GetCondition(0) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool Filter::Accept(const FATFile* object) const
+{
+    if (object == nullptr)
+        throw Exception("No file attribute found", ExceptionSeverity::Fatal, "Filter", 258);
+    return Passes(*object);
+}
+
+bool Filter::Passes(const FATFile& object) const
+{
+    bool result = true;
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        if (i == 1 && !secondLevel_)
+            break;
+        if (!levels_[i])
+            continue;
+        result = levels_[i]->Evaluate(object);
+        if (result && combination_ == LevelCombination::Or)
+            return true;
+        if (!result && combination_ == LevelCombination::And)
+            return false;
+    }
+    return result;
+}
+
+void Filter::CopyAccepted(const TreeNode& source, TreeNode& copy) const
+{
+    std::vector<OwnedTree> kept;
+    for (const TreeNode* child = source.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        if (child->GetKind() == NodeKind::Leaf) {
+            const FATFile* attributes = child->GetAttributes();
+            if (attributes != nullptr && Passes(*attributes))
+                kept.emplace_back(child->Clone(false).Release());
+            continue;
+        }
+        if (child->GetKind() != NodeKind::Mail && child->GetKind() != NodeKind::Folder)
+            continue;
+        OwnedTree clone(child->Clone(false).Release());
+        CopyAccepted(*child, *clone.Get());
+        if (!(removeEmptyFolders_ && clone->HasNoChildren()))
+            kept.push_back(std::move(clone));
+    }
+    LinkChildrenInOrder(copy, kept);
+}
+
+void Filter::Swap(Filter& other) noexcept
+{
+    std::swap(levels_, other.levels_);
+    std::swap(combination_, other.combination_);
+    std::swap(secondLevel_, other.secondLevel_);
+    std::swap(modified_, other.modified_);
+    std::swap(removeEmptyFolders_, other.removeEmptyFolders_);
+    std::swap(searchResultsRoot_, other.searchResultsRoot_);
+}
+
+void ResetTreeFlags(TreeNode* root)
+{
+    if (root == nullptr)
+        return;
+    FilterResetIterator reset(root);
+    reset.Run();
+}

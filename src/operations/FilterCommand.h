@@ -1,0 +1,28 @@
+// The command flows of Data > Filter and Data > Search. Each runs its dialog through the editor
+// the caller passes (the windowed program's Qt dialog, a test's script) and returns the root of a
+// new tree, which the caller opens as a derived result; none when nothing is to be opened.
+#pragma once
+
+#include "model/AttributeTemplate.h"
+#include "model/TreeNode.h"
+#include "operations/Filter.h"
+#include "shared/UserInterface.h"
+
+#include <functional>
+#include <memory>
+
+// The dialog: edits the filter over the catalogue and answers IDOK (1) or anything else.
+using FilterEditor = std::function<int(Filter& filter, AttributeTemplate& catalogue, WindowHandle owner)>;
+
+// A document's filter, kept by the document from its first filtering on.
+using DocumentFilterSlot = std::unique_ptr<Filter, void (*)(Filter*)>;
+DocumentFilterSlot MakeDocumentFilter();
+
+// Filters the document's tree with its filter, edited first by the Filter dialog. `owner` parents
+// the dialog and the notice.
+OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, DocumentFilterSlot* documentFilter,
+                            WindowHandle owner, const FilterEditor& edit);
+
+// Collects, under a new "Search Results" folder, clones of every node that meets all the
+// conditions of the Search dialog.
+OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit);
