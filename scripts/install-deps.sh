@@ -13,7 +13,7 @@ packages=(
   libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev
   shared-mime-info xdg-user-dirs xdg-utils
   # tools that judge our files in the tests
-  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
+  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx libreoffice-calc unzip
   sqlite3 xsltproc libxml2-utils qpdf coreutils
   # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
   locales
