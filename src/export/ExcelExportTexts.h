@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "export/ExportHelpAddress.h"
+
 namespace excel_texts {
 
-// Where the failure texts ask the user to report a problem.
-inline constexpr std::string_view HelpDeskAddress = "support@quiddex.org";
 
 inline constexpr std::string_view FailureCaption = "Export to Excel ";
 inline constexpr std::string_view ResultCaption = "Export to Excel";
@@ -40,7 +40,7 @@ inline std::string FailureText(std::string_view lead, std::string_view detail)
     return std::string(lead) + "\r\n\r\n"
         + "If the problem persists, please report the following message with the installed Excel version (97, "
           "2000, XP, 2003) to "
-        + std::string(HelpDeskAddress) + ". \r\n" + std::string(detail);
+        + ExportHelpAddress() + ". \r\n" + std::string(detail);
 }
 
 inline std::string VersionText()
@@ -51,7 +51,7 @@ inline std::string VersionText()
         + "This error may be caused due to improperly installed Office Applications. To be confirmed, attempt to "
           "use EXCEL.You may proceed even in the presence of this error; but you would not get the data grouped in "
           "the exported file. \r\n\r\n"
-        + "If the problem persists, please report the following message to " + std::string(HelpDeskAddress) + ". ";
+        + "If the problem persists, please report the following message to " + ExportHelpAddress() + ". ";
 }
 
 inline std::string SuccessText(std::string_view file)
@@ -64,7 +64,7 @@ inline std::string FailedRunText()
     return std::string("Export to Excel has experienced some problem.\r\n")
         + "Please try to export to a new Excel file.\r\n"
         + "If the problem continues, re-start the application, inspect and export again.\r\n\r\n"
-        + "If the problem persists, please report the following message to " + std::string(HelpDeskAddress)
+        + "If the problem persists, please report the following message to " + ExportHelpAddress()
         + ". \r\n";
 }
 

@@ -1,7 +1,7 @@
 #include "AppAnchorFixture.h"
 
 #include "ResourceIds.h"
-#include "export/ExcelSheetChoice.h"
+#include "export/ExportOptionsState.h"
 #include "export/dialogs/CExcelSheetsDialog.h"
 
 #include <QCheckBox>
@@ -10,9 +10,9 @@
 
 TEST_F(AppAnchorTest, ExcelSheetsDialogNeedsADataSheetAndStoresTheChoice)
 {
-    TheExcelSheetChoice() = ExcelSheetChoice{};
+    ExcelExportOptionsState options;
     anchor->ShowRawSheet = true; // the setup file's value does not open the dialog
-    CExcelSheetsDialog dialog(nullptr);
+    CExcelSheetsDialog dialog(options, nullptr);
     QString refusal;
     WhenModal<CExcelSheetsDialog>([&](CExcelSheetsDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Export To Excel");
@@ -37,6 +37,6 @@ TEST_F(AppAnchorTest, ExcelSheetsDialogNeedsADataSheetAndStoresTheChoice)
     EXPECT_FALSE(anchor->ShowParameterSheet);
     EXPECT_FALSE(anchor->ShowNestedSheet);
     EXPECT_TRUE(anchor->ShowRawSheet);
-    EXPECT_TRUE(TheExcelSheetChoice().raw);
-    EXPECT_FALSE(TheExcelSheetChoice().nested);
+    EXPECT_TRUE(options.RawSheet);
+    EXPECT_FALSE(options.NestedSheet);
 }

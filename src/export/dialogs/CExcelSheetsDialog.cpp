@@ -6,16 +6,16 @@
 #include <QVBoxLayout>
 
 #include "ResourceIds.h"
-#include "export/ExcelSheetChoice.h"
+#include "export/ExportOptionsState.h"
 #include "settings/Anchor.h"
 #include "shared/MessageBoxes.h"
 
-CExcelSheetsDialog::CExcelSheetsDialog(QWidget* parent)
+CExcelSheetsDialog::CExcelSheetsDialog(ExcelExportOptionsState& options, QWidget* parent)
     : QDialog(parent)
-    , choice_(TheExcelSheetChoice())
-    , nested_(AddBox(IDC_EXCEL_NESTED_SHEET, "Nested Data Sheet  (Sheet  #2)", choice_.nested))
-    , summary_(AddBox(IDC_EXCEL_PARAMETER_SHEET, "Parameter Sheet (Sheet  #1)", choice_.summary))
-    , raw_(AddBox(IDC_EXCEL_RAW_SHEET, "Raw Data Sheet  (Sheet  #3)", choice_.raw))
+    , choice_(options)
+    , nested_(AddBox(IDC_EXCEL_NESTED_SHEET, "Nested Data Sheet  (Sheet  #2)", choice_.NestedSheet))
+    , summary_(AddBox(IDC_EXCEL_PARAMETER_SHEET, "Parameter Sheet (Sheet  #1)", choice_.SummarySheet))
+    , raw_(AddBox(IDC_EXCEL_RAW_SHEET, "Raw Data Sheet  (Sheet  #3)", choice_.RawSheet))
 {
     setObjectName(QString::number(IDD_EXCEL_SHEETS));
     setWindowTitle("Export To Excel");
@@ -47,12 +47,12 @@ void CExcelSheetsDialog::OnOk()
         ShowMessageBox("Export To Excel", "\r\n Please select a Worksheet", static_cast<QWidget*>(this));
         return;
     }
-    choice_.summary = summary_->isChecked();
-    choice_.nested = nested_->isChecked();
-    choice_.raw = raw_->isChecked();
-    TheAnchor->ShowParameterSheet = choice_.summary;
-    TheAnchor->ShowNestedSheet = choice_.nested;
-    TheAnchor->ShowRawSheet = choice_.raw;
+    choice_.SummarySheet = summary_->isChecked();
+    choice_.NestedSheet = nested_->isChecked();
+    choice_.RawSheet = raw_->isChecked();
+    TheAnchor->ShowParameterSheet = choice_.SummarySheet;
+    TheAnchor->ShowNestedSheet = choice_.NestedSheet;
+    TheAnchor->ShowRawSheet = choice_.RawSheet;
     accept();
 }
 

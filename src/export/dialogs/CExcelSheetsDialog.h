@@ -1,16 +1,17 @@
-// Dialog 145 "Export To Excel": which sheets the Excel export writes. OK needs the nested or the
-// raw data sheet; it stores the choice for the program's run and in the Anchor.
+// Dialog 145 "Export To Excel": which sheets the Excel export writes. It opens from the Excel
+// options record of the program's run; OK needs the nested or the raw data sheet and stores the
+// choice in the record and in the Anchor.
 #pragma once
 
 #include <QDialog>
 
 class QCheckBox;
-struct ExcelSheetChoice;
+struct ExcelExportOptionsState;
 
 class CExcelSheetsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CExcelSheetsDialog(QWidget* parent = nullptr);
+    explicit CExcelSheetsDialog(ExcelExportOptionsState& options, QWidget* parent = nullptr);
 
     // IDOK when closed with OK.
     int DoModal();
@@ -19,7 +20,7 @@ private:
     QCheckBox* AddBox(int id, const char* text, bool ticked);
     void OnOk();
 
-    ExcelSheetChoice& choice_;
+    ExcelExportOptionsState& choice_;
     QCheckBox* nested_;
     QCheckBox* summary_;
     QCheckBox* raw_;
