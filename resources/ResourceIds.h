@@ -198,3 +198,11 @@ inline constexpr int IDC_SIZE_GB = 1018;
 inline constexpr int IDC_SIZE_EDIT = 1519;
 inline constexpr int IDC_SIZE_OK = 1517;
 inline constexpr int IDC_SIZE_CANCEL = 1518;
+
+// The Excel export's sheet choice (More... of the Excel options dialog).
+inline constexpr int IDD_EXCEL_SHEETS = 145;
+inline constexpr int IDC_EXCEL_SHEETS_OK = 1017;
+inline constexpr int IDC_EXCEL_SHEETS_CANCEL = 1018;
+inline constexpr int IDC_EXCEL_PARAMETER_SHEET = 1019;
+inline constexpr int IDC_EXCEL_NESTED_SHEET = 1020;
+inline constexpr int IDC_EXCEL_RAW_SHEET = 1021;

@@ -1,4 +1,5 @@
 #include "export/dialogs/CExportOptionsDialog.h"
+#include "export/dialogs/CExcelSheetsDialog.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/QtText.h"
@@ -299,3 +300,8 @@ void CExportOptionsDialog::OnExport()
 }
 
 void CExportOptionsDialog::OnMore() {}
+
+void CExcelExportDialog::OnMore()
+{
+    CExcelSheetsDialog(m_excelOptions, this).DoModal();
+}

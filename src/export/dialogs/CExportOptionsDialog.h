@@ -72,10 +72,17 @@ private:
 // The four members; each is the base dialog with its own row.
 class CExcelExportDialog : public CExportOptionsDialog {
 public:
+    // The Excel dialog is always given the Excel record of the application object.
     CExcelExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr)
         : CExportOptionsDialog(ExcelExportMember, document, options, parent)
+        , m_excelOptions(static_cast<ExcelExportOptionsState&>(options))
     {
     }
+    // More...: the sheet choice, dialog 145.
+    void OnMore() override;
+
+private:
+    ExcelExportOptionsState& m_excelOptions;
 };
 
 class CAccessExportDialog : public CExportOptionsDialog {

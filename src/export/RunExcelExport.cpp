@@ -1,0 +1,93 @@
+#include "export/RunExcelExport.h"
+
+#include <stdexcept>
+
+#include "export/ExcelExportTexts.h"
+#include "model/InspectionResult.h"
+#include "settings/Anchor.h"
+#include "shared/Exception.h"
+#include "shared/FileUtilities.h"
+#include "shared/MemoBox.h"
+
+namespace {
+
+ExcelOptionsDialog& OptionsDialog()
+{
+    static ExcelOptionsDialog dialog;
+    return dialog;
+}
+
+// The run from starting Excel to quitting it; true when the workbook was written and Excel quit.
+bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
+{
+    if (!exporter.StartExcel())
+        return false;
+    excelStarted = true;
+    if (!exporter.EnsureSheetsInNewWorkbook()) {
+        excelStarted = false; // the export never began: Excel is only released
+        return false;
+    }
+    const bool exported = exporter.Export();
+    excelStarted = false;
+    if (!exporter.QuitExcel()) {
+        MemoBox(excel_texts::FailureCaption,
+            excel_texts::FailureText(excel_texts::ExcelDoesNotStop, "Failed to stop Excel application."));
+        return false;
+    }
+    return exported;
+}
+
+} // namespace
+
+void SetExcelOptionsDialog(ExcelOptionsDialog dialog)
+{
+    OptionsDialog() = std::move(dialog);
+}
+
+int RunExcelExport(const ExcelExportDocument* document)
+{
+    if (!document)
+        throw std::logic_error("RunExcelExport needs a document");
+    // 1.
+    if (document->inspectionKind == 3 || document->inspectionKind == 4) {
+        MemoBox("Export to Excel", "Export to Excel is Currently not supported with Import. Please inspect before export.");
+        return 1;
+    }
+    // 3.
+    if (!OptionsDialog() || !OptionsDialog()(*document))
+        return 1;
+    // 5. to 7.
+    ExcelExporter exporter(document);
+    exporter.SetOwnerWindow(document->ownerWindow);
+    if (exporter.ColumnCount() - 5 > MaxExcelAttributes) {
+        MemoBox(excel_texts::FailureCaption, excel_texts::TooManyAttributes);
+        return 1;
+    }
+    TreeNode* root = document->result ? document->result->GetRoot() : nullptr;
+    TheAnchor->AddVolumeLabelTag(root);
+    exporter.ReportStart();
+    // 8. to 12.
+    bool succeeded = false;
+    bool excelStarted = false;
+    try {
+        if (document->ownerWindow)
+            exporter.SetProgressWindow(std::make_unique<ProgressWindow>(document->ownerWindow, "Exporting Data To Excel"));
+        succeeded = RunInExcel(exporter, excelStarted);
+    } catch (const Exception&) {
+        // A failed call that left the run ends it as a failed one.
+        if (excelStarted) {
+            try {
+                exporter.QuitExcel();
+            } catch (const Exception&) {
+            }
+        }
+        succeeded = false;
+    }
+    exporter.SetSucceeded(succeeded);
+    exporter.ShowResult();
+    // 14. and 15.
+    if (succeeded && TheAnchor->ViewAfterExport)
+        OpenWithShell(ExcelExporter::ExportPath());
+    TheAnchor->RemoveVolumeLabelTag(root);
+    return 0;
+}

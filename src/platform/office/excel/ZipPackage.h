@@ -1,0 +1,29 @@
+// The zip container of a workbook: every part read into memory with bounded sizes, and a whole
+// package written to a temporary file beside the target that is then renamed over it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::excel {
+
+struct PackageLimits {
+    size_t maxParts = 10000;
+    uint64_t maxPartSize = 512ull << 20;
+    uint64_t maxTotalSize = 2ull << 30;
+};
+
+using PackageParts = std::map<std::string, std::string>;   // part name (no leading '/') -> bytes
+
+// Throws ExcelError when the file is no readable zip or passes a limit.
+PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limits = {});
+PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limits = {});
+
+// Parts in the order given. A failure leaves the old file as it was and throws ExcelError.
+void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
+
+} // namespace platform::excel
