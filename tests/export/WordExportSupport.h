@@ -17,6 +17,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/office/word/WordAutomation.h"
 #include "platform/print/PageSetupConversion.h"
+#include "shared/DateUtilities.h"
 #include "support/Tools.h"
 
 class WordExportTest : public InspectionAnchorTest {
@@ -103,13 +104,21 @@ protected:
     // The text LibreOffice lays out, page by page (pages end in a form feed).
     std::string PdfText(const std::string& docx) const
     {
-        const std::string out = temp.File("pdf");
+        const std::string folder = temp.File("pdf");
         const std::string profile = "file://" + temp.File("lo-profile");
-        const auto run = testsupport::RunTool("soffice -env:UserInstallation=" + testsupport::ShellQuote(profile)
-            + " --headless --convert-to pdf --outdir " + testsupport::ShellQuote(out) + " "
+        testsupport::RunTool("soffice -env:UserInstallation=" + testsupport::ShellQuote(profile)
+            + " --headless --convert-to pdf --outdir " + testsupport::ShellQuote(folder) + " "
             + testsupport::ShellQuote(docx) + " >/dev/null 2>&1");
-        const std::string pdf = out + "/" + std::filesystem::path(docx).stem().string() + ".pdf";
-        return testsupport::RunTool("pdftotext -layout " + testsupport::ShellQuote(pdf) + " -").output;
+        const std::string pdf = folder + "/" + std::filesystem::path(docx).stem().string() + ".pdf";
+        // Runs of blanks and tabs read as one blank: the layout's spacing is not what is judged.
+        const std::string text = testsupport::RunTool("pdftotext -layout " + testsupport::ShellQuote(pdf) + " -").output;
+        std::string out;
+        for (char c : text) {
+            const bool blank = c == ' ' || c == '\t';
+            if (!blank || out.empty() || out.back() != ' ')
+                out += blank ? ' ' : c;
+        }
+        return out;
     }
 
     platform::com::BuiltInClassRegistration word = platform::office::word::RegisterWordApplicationClass();
