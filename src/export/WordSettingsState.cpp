@@ -1,0 +1,7 @@
+#include "export/WordSettingsState.h"
+
+WordSettingsState& TheWordSettingsState()
+{
+    static WordSettingsState state;
+    return state;
+}
