@@ -7,6 +7,7 @@
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "platform/office/word/WordAutomation.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/Exception.h"
@@ -120,6 +121,7 @@ bool CQuiddexApp::InitializeObjectServices()
         return false;
     }
     comInitialized_ = true;
+    wordRegistration_ = platform::office::word::RegisterWordApplicationClass();
     return true;
 }
 

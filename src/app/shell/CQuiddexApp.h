@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/shell/BootstrapAnchor.h"
+#include "platform/com/ClassRegistry.h"
 
 #include <QApplication>
 #include <memory>
@@ -44,6 +45,8 @@ private:
 
     AnchorMaker makeAnchor_;
     std::unique_ptr<QtUserInterface> ui_;
+    // Word for the Word export, built into the program for its whole run.
+    platform::com::BuiltInClassRegistration wordRegistration_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };
