@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "export/WordDocumentTexts.h"
+#include "export/ExportTextFiles.h"
 #include "export/WordExporter.h"
 #include "export/WordLabelLines.h"
 #include "model/InspectionParameters.h"
@@ -24,14 +25,6 @@ constexpr int32_t wdFieldPage = 33;
 constexpr int32_t wdGoToBookmark = -1;
 constexpr int32_t wdStory = 6;
 constexpr int32_t wdExtend = 1;
-
-FileStream OpenExportFile(int line)
-{
-    FileStream stream(std::fopen(TheAnchor->ExportDataPath.c_str(), "w"));
-    if (!stream)
-        throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", line);
-    return stream;
-}
 
 } // namespace
 
@@ -121,7 +114,7 @@ bool WordExporter::WriteParameterBlock()
 {
     if (!parameters_ || !GetInto(WordMember::Selection, application_.Get(), selection_))
         return false;
-    const WordParameterChoices choices{document_->kind, TheAnchor->InspectionId, TheAnchor->TraversalMode,
+    const WordParameterChoices choices{document_->InspectionKind, TheAnchor->InspectionId, TheAnchor->TraversalMode,
         TheAnchor->LocationOption, TheAnchor->ShowWordFileType};
     const std::vector<WordParameterLine> lines = WordParameterLines(*parameters_, choices);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -148,11 +141,10 @@ bool WordExporter::AddBookmark(std::string_view name)
 
 bool WordExporter::InsertDataFile()
 {
-    OpenExportFile(1482).reset();
-    TheAnchor->ExportDataStream = OpenExportFile(1487);
-    WordRowVisitor visitor(root_, this);
-    visitor.Run();
-    TheAnchor->ExportDataStream.reset();
+    WriteExportDataFile([this] {
+        WordRowVisitor visitor(root_, this);
+        visitor.Run();
+    });
     const std::string folder = TheAnchor->HomeFolder + "Export" + platform::fs::PathSeparator;
     return Method(WordMember::ChangeFileOpenDirectory, application_.Get(), {Variant(folder)})
         && GetInto(WordMember::Selection, application_.Get(), selection_)

@@ -21,19 +21,19 @@ constexpr int wdPageBreak = 7;
 
 } // namespace
 
-WordExporter::WordExporter(const ExportedDocument* document, WindowHandle owner) : owner_(owner)
+WordExporter::WordExporter(const ExportDocument* document, WindowHandle owner) : owner_(owner)
 {
-    if (!document || !document->result) {
+    if (!document || !document->Result) {
         ShowMessageBox("Export to Word", "No Document is found for export.");
         throw Exception("Export Failed", ExceptionSeverity::Fatal, "ExportWord", 386);
     }
-    root_ = document->result->GetRoot();
+    root_ = document->Root();
     document_ = document;
     for (int i = 0; i < WordMemberCount; ++i) {
         members_[i].name = Bstr(WordMemberTable[i]);
         members_[i].cacheable = IsCacheableWordMember(i);
     }
-    parameters_ = document->result->GetParameters();
+    parameters_ = document->Result->GetParameters();
 }
 
 WordExporter::~WordExporter()

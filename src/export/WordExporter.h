@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/ExportedDocument.h"
+#include "export/ExportDocument.h"
 #include "export/WordMemberTable.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
@@ -35,7 +35,7 @@ class WordExporter : public Base {
 public:
     // A null document shows its box and throws Exception "Export Failed". The owner window
     // parents the progress window; without one the export shows no progress.
-    explicit WordExporter(const ExportedDocument* document, WindowHandle owner = nullptr);
+    explicit WordExporter(const ExportDocument* document, WindowHandle owner = nullptr);
     ~WordExporter() override;
     WordExporter(const WordExporter&) = delete;
     WordExporter& operator=(const WordExporter&) = delete;
@@ -92,7 +92,7 @@ private:
 
     std::array<WordMemberSlot, WordMemberCount> members_;
     TreeNode* root_ = nullptr;
-    const ExportedDocument* document_ = nullptr;
+    const ExportDocument* document_ = nullptr;
     InspectionParameters* parameters_ = nullptr;
     WindowHandle owner_ = nullptr;
     std::unique_ptr<ProgressWindow> progress_;

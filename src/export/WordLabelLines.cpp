@@ -1,5 +1,6 @@
 #include "export/WordLabelLines.h"
 
+#include "export/ExportColumns.h"
 #include "export/WordExporter.h"
 #include "model/AttributeTemplate.h"
 #include "model/FATFile.h"
@@ -24,18 +25,15 @@ void WordRowVisitor::Visit()
 void WordExporter::WriteRow(FATFile* attributes)
 {
     std::FILE* stream = TheAnchor->ExportDataStream.get();
-    AttributeTemplate* catalogue = document_->catalogue;
+    AttributeTemplate* catalogue = document_->Template;
     if (catalogue && stream) {
         try {
-            SelectedAttributeCursor& cursor = catalogue->ResetCursor();
-            for (AttributeDefinition* definition = cursor.GetDefinition(); definition; definition = cursor.Advance()) {
-                const int32_t id = definition->GetId();
-                if (id == FILE_TYPE && !TheAnchor->ShowWordFileType)
-                    continue;
-                if (id == FILE_LOCATION && TheAnchor->LocationOption == 0)
-                    continue;
+            ForEachExportedAttribute(*catalogue, false, [&](const AttributeDefinition& definition) {
+                const int32_t id = definition.GetId();
+                if ((id == FILE_TYPE && !TheAnchor->ShowWordFileType) || (id == FILE_LOCATION && TheAnchor->LocationOption == 0))
+                    return;
                 attributes->WriteLabeledField(id, stream);
-            }
+            });
         } catch (const Exception&) {
             // The node's remaining lines are skipped; the export goes on with the next node.
         }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "export/ExportedDocument.h"
+#include "export/ExportDocument.h"
 #include "export/WordExporter.h"
 #include "inspection/InspectionAnchor.h"
 #include "model/AttributeTemplate.h"
@@ -75,7 +75,7 @@ protected:
         testing::internal::CaptureStdout();
         result->ComputeStatistics();
         testing::internal::GetCapturedStdout();
-        document = {result.Get(), kind, catalogue.Get()};
+        document = {kind, catalogue.Get(), result.Get()};
     }
 
     int Export()
@@ -124,6 +124,6 @@ protected:
     platform::com::BuiltInClassRegistration word = platform::office::word::RegisterWordApplicationClass();
     CountedRef<AttributeTemplate> catalogue;
     OwnedPtr<InspectionResult> result;
-    ExportedDocument document;
+    ExportDocument document;
     std::string invokeErrors;
 };
