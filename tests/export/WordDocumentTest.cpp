@@ -152,4 +152,19 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
         EXPECT_EQ(all.substr(pageStart, at - pageStart).find("File Name"), std::string::npos);
     }
     EXPECT_EQ(Count(all, "\f"), 3 * pages);
+    // One mark at the new end, where the next append puts its break.
+    EXPECT_EQ(testsupport::ToolLine("unzip -p " + ShellQuote(*anchor->WordFile) + " word/document.xml | xmllint --xpath "
+                  + ShellQuote("count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='ExportMark'])") + " -"),
+        "1");
+}
+
+TEST_F(WordExportTest, AnAppendTargetThatIsNoDocumentStaysAsItWas)
+{
+    MakeResult();
+    std::ofstream(*anchor->WordFile) << "plain notes";
+    anchor->WordAccessRight = 1;
+    EXPECT_EQ(Export(), 0);
+    EXPECT_NE(invokeErrors.find("Error in Invoke - \nThe file is not a readable Word document"), std::string::npos)
+        << invokeErrors;
+    EXPECT_EQ(testsupport::ReadFile(*anchor->WordFile), "plain notes");
 }
