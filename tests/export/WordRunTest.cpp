@@ -2,7 +2,7 @@
 // inside the run and the progress bar.
 #include "CountingWord.h"
 #include "WordExportSupport.h"
-#include "export/WordExportResult.h"
+#include "export/ExportResultTexts.h"
 #include "export/WordMemberTable.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(WordRunTest, AnExceptionInsideTheRunIsAFailure)
     EXPECT_EQ(CountingLog().calls.count(u"Quit"), 0u);
     EXPECT_EQ(CountingLog().calls.count(u"SaveAs"), 0u);
     EXPECT_NE(LogContents().find("Cannot create Export File"), std::string::npos) << LogContents();
-    EXPECT_NE(WordExportFailureText().find("Export to Word has experienced some problem.\r\n"), std::string::npos);
+    EXPECT_NE(ExportFailureText("Word").find("Export to Word has experienced some problem.\r\n"), std::string::npos);
 }
 
 TEST_F(WordRunTest, TheProgressRangeIsTheNodeCountAndOneHundred)

@@ -18,6 +18,7 @@ struct FrameCommands {
     std::function<void()> InspectFolder; // empty: the command is not offered
     std::function<void()> About;
     std::function<void()> Help;
+    std::function<void()> ExportWord;    // File > Export > Word (command 9004)
 };
 
 class CMainFrame : public QMainWindow {

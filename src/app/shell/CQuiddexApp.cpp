@@ -1,12 +1,15 @@
 #include "app/shell/CQuiddexApp.h"
 
 #include "app/dialogs/CAboutDlg.h"
+#include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/WordExport.h"
+#include "export/dialogs/QtExportOptionsAsker.h"
 #include "platform/office/word/WordAutomation.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
@@ -24,6 +27,7 @@ namespace {
 
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
+QtExportOptionsAsker exportOptionsAsker;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -95,6 +99,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_ = std::make_unique<QtUserInterface>();
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
+    exportOptionsAsker.SetWordOptions(&ExportOptions.Word);
+    SetExportOptionsAsker(&exportOptionsAsker);
     if (!InitializeObjectServices())
         return false;
     PrintWelcomeBanner();
@@ -103,6 +109,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
         return false;
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
+    commands.ExportWord = [this] { OnExportWord(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Help = [this] { OnHelp(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
@@ -135,6 +142,7 @@ void CQuiddexApp::ExitInstance()
     }
     if (ui_) {
         SetInspectionPrompts(nullptr);
+        SetExportOptionsAsker(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();
     }
@@ -144,6 +152,17 @@ void CQuiddexApp::OpenNewDocument()
 {
     if (frame_)
         frame_->OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+}
+
+void CQuiddexApp::OnExportWord()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;   // the command is on the document menu only
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    WordExport exporter;
+    RunWordExport(document, ExportOptions.Word, exporter);
 }
 
 void CQuiddexApp::OnInspectFolder()

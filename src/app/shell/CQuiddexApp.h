@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/shell/BootstrapAnchor.h"
+#include "export/ExportOptionsState.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <QApplication>
@@ -39,6 +40,11 @@ public:
     void OnInspectFolder();
     void OnAppAbout();
     void OnHelp();
+    // File > Export > Word on the active document.
+    void OnExportWord();
+
+    // The last choices of each export's options dialog, for the run of the program.
+    ExportOptionsStates ExportOptions;
 
 private:
     bool InitializeObjectServices();

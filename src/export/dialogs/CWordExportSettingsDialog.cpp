@@ -85,7 +85,7 @@ QColor ToQColor(uint32_t value)
 
 } // namespace
 
-CWordExportSettingsDialog::CWordExportSettingsDialog(QWidget* parent, WordSettingsState* state)
+CWordExportSettingsDialog::CWordExportSettingsDialog(WordExportOptionsState& state, QWidget* parent)
     : QDialog(parent), location_(new QButtonGroup(this)), showFileType_(new QButtonGroup(this)), state_(state)
 {
     setObjectName(QString::number(IDD_WORD_EXPORT_SETTINGS));
@@ -94,10 +94,9 @@ CWordExportSettingsDialog::CWordExportSettingsDialog(QWidget* parent, WordSettin
         {{"Omit", IDC_WORD_LOCATION_OMIT}, {"Path from root", IDC_WORD_LOCATION_RELATIVE}, {"Full Path", IDC_WORD_LOCATION_FULL}});
     auto* typeBox = RadioGroup(this, "Show File Type", showFileType_, {{"&Yes", IDC_WORD_TYPE_YES}, {"&No", IDC_WORD_TYPE_NO}});
     typeBox->setObjectName(QString::number(IDC_WORD_TYPE_GROUP));
-    if (state_->location >= 0 && state_->location <= 2)
-        location_->button(state_->location)->setChecked(true);
-    if (state_->showFileType == 1 || state_->showFileType == 0)
-        showFileType_->button(state_->showFileType == 1 ? 0 : 1)->setChecked(true);
+    if (state_.Location >= 0 && state_.Location <= 2)
+        location_->button(state_.Location)->setChecked(true);
+    showFileType_->button(state_.ShowFileType ? 0 : 1)->setChecked(true);
 
     auto* text = new QLabel("Select appropriate radio button under 'Location' to omit / show path information. Select "
                             "Yes / No to show or omit file type. Modify Font and Page settings using the appropriate "
@@ -145,9 +144,9 @@ int CWordExportSettingsDialog::ShowFileTypeChoice() const
 // The font dialog has no colour: the colour dialog follows it, and its Cancel keeps the colour.
 void CWordExportSettingsDialog::OnFontSettings()
 {
-    const FontChoice before = state_->font.value_or(TheAnchor->WordFont);
+    const FontChoice before = state_.Font.value_or(TheAnchor->WordFont);
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, state_->font ? ToQFont(*state_->font) : QFont(), nullptr,
+    const QFont font = QFontDialog::getFont(&chosen, state_.Font ? ToQFont(*state_.Font) : QFont(), nullptr,
         "Font", QFontDialog::DontUseNativeDialog);
     if (!chosen)
         return;
@@ -156,7 +155,7 @@ void CWordExportSettingsDialog::OnFontSettings()
         QColorDialog::DontUseNativeDialog);
     if (colour.isValid())
         choice.Colour = ToColourValue(colour);
-    state_->font = choice;
+    state_.Font = choice;
     TheAnchor->WordFont = choice;
 }
 
@@ -175,7 +174,7 @@ void CWordExportSettingsDialog::OnPageSettings()
     record.PaperWidth = values.paperWidth;
     record.PaperHeight = values.paperHeight;
     record.Margins = values.margins;
-    state_->pageSetup = record;
+    state_.PageSetup = record;
     TheAnchor->PageSetup = record;
 }
 
@@ -183,12 +182,12 @@ void CWordExportSettingsDialog::OnOK()
 {
     const int location = LocationChoice();
     if (location >= 0 && location <= 2) {
-        state_->location = location;
+        state_.Location = location;
         TheAnchor->LocationOption = location;
     }
     const int showFileType = ShowFileTypeChoice();
     if (showFileType == 0 || showFileType == 1) {
-        state_->showFileType = showFileType == 0 ? 1 : 0;
+        state_.ShowFileType = showFileType == 0;
         TheAnchor->ShowWordFileType = showFileType == 0;
     }
     accept();

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "export/WordSettingsState.h"
+#include "export/ExportOptionsState.h"
 
 class QButtonGroup;
 
@@ -13,7 +13,7 @@ class CWordExportSettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CWordExportSettingsDialog(QWidget* parent = nullptr, WordSettingsState* state = &TheWordSettingsState());
+    CWordExportSettingsDialog(WordExportOptionsState& state, QWidget* parent = nullptr);
 
     int DoModal();
 
@@ -28,5 +28,5 @@ public:
 private:
     QButtonGroup* location_;
     QButtonGroup* showFileType_;
-    WordSettingsState* state_;
+    WordExportOptionsState& state_;
 };

@@ -14,7 +14,7 @@
 
 class WordSettingsDialogTest : public InspectionAnchorTest {
 protected:
-    WordSettingsState state;
+    WordExportOptionsState state;
 };
 
 TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
@@ -22,7 +22,7 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
     anchor->LocationOption = 2;
     anchor->ShowWordFileType = false;
     {
-        CWordExportSettingsDialog dialog(nullptr, &state);
+        CWordExportSettingsDialog dialog(state);
         EXPECT_TRUE(Control<QRadioButton>(&dialog, IDC_WORD_LOCATION_OMIT)->isChecked());
         EXPECT_TRUE(Control<QRadioButton>(&dialog, IDC_WORD_TYPE_YES)->isChecked());
         WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
@@ -34,7 +34,7 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
     EXPECT_TRUE(anchor->ShowWordFileType);
 
     {
-        CWordExportSettingsDialog dialog(nullptr, &state);
+        CWordExportSettingsDialog dialog(state);
         Control<QRadioButton>(&dialog, IDC_WORD_LOCATION_FULL)->click();
         Control<QRadioButton>(&dialog, IDC_WORD_TYPE_NO)->click();
         WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
@@ -44,7 +44,7 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
     }
     EXPECT_EQ(anchor->LocationOption, 2);
     EXPECT_FALSE(anchor->ShowWordFileType);
-    CWordExportSettingsDialog again(nullptr, &state);
+    CWordExportSettingsDialog again(state);
     EXPECT_TRUE(Control<QRadioButton>(&again, IDC_WORD_LOCATION_FULL)->isChecked());
     EXPECT_TRUE(Control<QRadioButton>(&again, IDC_WORD_TYPE_NO)->isChecked());
 }
@@ -52,7 +52,7 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
 TEST_F(WordSettingsDialogTest, CancelAfterFontSettingsKeepsTheNewFontAndTheColourCancelKeepsTheColour)
 {
     const uint32_t colour = anchor->WordFont.Colour;
-    CWordExportSettingsDialog dialog(nullptr, &state);
+    CWordExportSettingsDialog dialog(state);
     WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
         WhenModal<QFontDialog>([](QFontDialog* fonts) {
             QFont font("DejaVu Serif");
@@ -69,22 +69,22 @@ TEST_F(WordSettingsDialogTest, CancelAfterFontSettingsKeepsTheNewFontAndTheColou
     EXPECT_EQ(anchor->WordFont.PointSize, 140);
     EXPECT_EQ(anchor->WordFont.Font.Weight, 700);
     EXPECT_EQ(anchor->WordFont.Colour, colour);
-    ASSERT_TRUE(state.font.has_value());
-    EXPECT_EQ(state.font->Font.FaceName, anchor->WordFont.Font.FaceName);
+    ASSERT_TRUE(state.Font.has_value());
+    EXPECT_EQ(state.Font->Font.FaceName, anchor->WordFont.Font.FaceName);
     EXPECT_FALSE(anchor->WordFont.Font.FaceName.empty());
 }
 
 TEST_F(WordSettingsDialogTest, PageSettingsStoreThePageWithItsDeviceOrientation)
 {
-    CWordExportSettingsDialog dialog(nullptr, &state);
+    CWordExportSettingsDialog dialog(state);
     WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
         WhenModal<QPageSetupDialog>([](QPageSetupDialog* page) { page->accept(); });
         Control<QPushButton>(modal, IDC_WORD_PAGE_SETTINGS)->click();
         modal->reject();
     });
     dialog.DoModal();
-    ASSERT_TRUE(state.pageSetup.has_value());
+    ASSERT_TRUE(state.PageSetup.has_value());
     EXPECT_EQ(platform::print::ReadDeviceModeOrientation(anchor->PageSetup.DeviceMode), 1);
     EXPECT_GT(anchor->PageSetup.PaperHeight, anchor->PageSetup.PaperWidth);
-    EXPECT_EQ(state.pageSetup->PaperWidth, anchor->PageSetup.PaperWidth);
+    EXPECT_EQ(state.PageSetup->PaperWidth, anchor->PageSetup.PaperWidth);
 }

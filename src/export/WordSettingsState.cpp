@@ -1,7 +1,0 @@
-#include "export/WordSettingsState.h"
-
-WordSettingsState& TheWordSettingsState()
-{
-    static WordSettingsState state;
-    return state;
-}
