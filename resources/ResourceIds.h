@@ -206,3 +206,16 @@ inline constexpr int IDC_EXCEL_SHEETS_CANCEL = 1018;
 inline constexpr int IDC_EXCEL_PARAMETER_SHEET = 1019;
 inline constexpr int IDC_EXCEL_NESTED_SHEET = 1020;
 inline constexpr int IDC_EXCEL_RAW_SHEET = 1021;
+// Export to Word settings.
+inline constexpr int IDD_WORD_EXPORT_SETTINGS = 206;
+inline constexpr int IDC_WORD_FONT_SETTINGS = 1383;
+inline constexpr int IDC_WORD_PAGE_SETTINGS = 1384;
+inline constexpr int IDC_WORD_OK = 1380;
+inline constexpr int IDC_WORD_CANCEL = 1381;
+inline constexpr int IDC_WORD_LOCATION_OMIT = 1385;
+inline constexpr int IDC_WORD_LOCATION_RELATIVE = 1386;
+inline constexpr int IDC_WORD_LOCATION_FULL = 1387;
+inline constexpr int IDC_WORD_TYPE_YES = 1388;
+inline constexpr int IDC_WORD_TYPE_NO = 1389;
+inline constexpr int IDC_WORD_SETTINGS_TEXT = 1399;
+inline constexpr int IDC_WORD_TYPE_GROUP = 1416;

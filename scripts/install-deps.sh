@@ -15,10 +15,10 @@ packages=(
   # the icon themes the result lists fall back on outside a desktop session
   adwaita-icon-theme hicolor-icon-theme
   # tools that judge our files in the tests
-  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx libreoffice-calc unzip
-  sqlite3 xsltproc libxml2-utils qpdf coreutils
-  # LibreOffice reads back what we write into office documents
-  libreoffice-writer libreoffice-calc
+  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
+  sqlite3 xsltproc libxml2-utils qpdf coreutils unzip
+  # LibreOffice reads back what we write into office documents; pdftotext reads its PDF pages
+  libreoffice-writer libreoffice-calc poppler-utils
   # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
   locales
   # fuzzing runtime of clang

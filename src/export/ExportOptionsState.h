@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "settings/SettingsRecords.h"
 
 // The kind of hyperlinks an export makes.
 namespace HyperlinkType {
@@ -27,10 +30,13 @@ struct ExcelExportOptionsState : ExportOptionsState {
     bool RawSheet = false;
 };
 
-// The Word record also keeps the location choice and the show-file-type switch.
+// The Word record also keeps the location choice, the show-file-type switch and the last font
+// and page its settings dialog chose (none at first).
 struct WordExportOptionsState : ExportOptionsState {
     int32_t Location = 0;
     bool ShowFileType = true;
+    std::optional<FontChoice> Font;
+    std::optional<PageSetupRecord> PageSetup;
 };
 
 // The XML record also keeps the view settings of its settings dialog.

@@ -271,3 +271,20 @@ TEST_F(ApplicationTest, HelpOpensTheInstalledHelpPageWithTheDesktop)
     // The program's own layout carries that page.
     EXPECT_TRUE(std::filesystem::exists(std::string(QDX_APP_DIR) + "/Home/Help/Quiddex.html"));
 }
+
+TEST_F(ApplicationTest, WordExportIsOnTheDocumentMenuAndAsksForItsOptions)
+{
+    ASSERT_TRUE(app->InitInstance(0));
+    EXPECT_EQ(Frame().FindAction("File/Export/Word..."), nullptr);   // no document yet
+    InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
+    QAction* word = Frame().FindAction("File/Export/Word...");
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->objectName(), "9004");
+    QString title;
+    WhenModalShows([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    word->trigger();
+    EXPECT_EQ(title, "Export To Word");
+}

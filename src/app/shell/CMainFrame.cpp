@@ -18,6 +18,7 @@
 
 struct CMainFrame::Menus {
     QAction* inspectFolder = nullptr;
+    QAction* exportWord = nullptr;
     QAction* close = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
@@ -89,6 +90,11 @@ void CMainFrame::BuildActions()
         m.inspectFolder = new QAction(QStringLiteral("&Folder..."), this);
         m.inspectFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         connect(m.inspectFolder, &QAction::triggered, this, [this] { commands_.InspectFolder(); });
+    }
+    if (commands_.ExportWord) {
+        m.exportWord = new QAction(QStringLiteral("&Word..."), this);
+        m.exportWord->setObjectName(QStringLiteral("9004"));
+        connect(m.exportWord, &QAction::triggered, this, [this] { commands_.ExportWord(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -183,6 +189,8 @@ void CMainFrame::BuildMenus()
         QMenu* file = new QMenu(QStringLiteral("&File"), this);
         if (m.inspectFolder != nullptr)
             file->addMenu(QStringLiteral("&Inspect"))->addAction(m.inspectFolder);
+        if (document && m.exportWord != nullptr)
+            file->addMenu(QStringLiteral("&Export"))->addAction(m.exportWord);
         if (document)
             file->addAction(m.close);
         file->addSeparator();

@@ -21,6 +21,7 @@ struct FrameCommands {
     std::function<void()> Attributes;
     std::function<void()> Search; // Data > Search...
     std::function<void()> Filter; // Data > Filter...
+    std::function<void()> ExportWord;    // File > Export > Word (command 9004)
 };
 
 class CMainFrame : public QMainWindow {

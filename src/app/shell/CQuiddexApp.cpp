@@ -14,12 +14,14 @@
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/WordExport.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
 #include "model/InspectionResult.h"
 #include "operations/FilterCommand.h"
 #include "operations/dialogs/CFilterDialog.h"
 #include "operations/dialogs/CSearchDialog.h"
 #include "operations/dialogs/QtFilterFileChooser.h"
+#include "platform/office/word/WordAutomation.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/Exception.h"
@@ -110,6 +112,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_ = std::make_unique<QtUserInterface>();
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
+    exportOptionsAsker.SetWordOptions(&ExportOptions.Word);
     SetExportOptionsAsker(&exportOptionsAsker);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
@@ -122,6 +125,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
         return false;
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
+    commands.ExportWord = [this] { OnExportWord(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
     commands.Filter = [this] { OnFilter(); };
@@ -143,6 +147,7 @@ bool CQuiddexApp::InitializeObjectServices()
         return false;
     }
     comInitialized_ = true;
+    wordRegistration_ = platform::office::word::RegisterWordApplicationClass();
     return true;
 }
 
@@ -168,6 +173,17 @@ void CQuiddexApp::OpenNewDocument()
 {
     if (frame_)
         frame_->OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+}
+
+void CQuiddexApp::OnExportWord()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;   // the command is on the document menu only
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    WordExport exporter;
+    RunWordExport(document, ExportOptions.Word, exporter);
 }
 
 void CQuiddexApp::OnInspectFolder()

@@ -4,6 +4,7 @@
 
 #include "app/shell/BootstrapAnchor.h"
 #include "export/ExportOptionsState.h"
+#include "platform/com/ClassRegistry.h"
 
 #include <QApplication>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
     // the list's columns are rebuilt whatever the sheet returns.
     void OnAttributes();
+    // File > Export > Word on the active document.
+    void OnExportWord();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;
@@ -55,6 +58,8 @@ private:
     AnchorMaker makeAnchor_;
     std::unique_ptr<QtUserInterface> ui_;
     std::unique_ptr<OpenFailureBoxes> openFailures_;
+    // Word for the Word export, built into the program for its whole run.
+    platform::com::BuiltInClassRegistration wordRegistration_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };

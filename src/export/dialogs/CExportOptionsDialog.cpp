@@ -2,6 +2,7 @@
 #include "export/dialogs/CExcelSheetsDialog.h"
 
 #include "ResourceIds.h"
+#include "export/dialogs/CWordExportSettingsDialog.h"
 #include "platform/widgets/QtText.h"
 #include "shared/FileUtilities.h"
 #include "shared/MessageBoxes.h"
@@ -304,4 +305,10 @@ void CExportOptionsDialog::OnMore() {}
 void CExcelExportDialog::OnMore()
 {
     CExcelSheetsDialog(m_excelOptions, this).DoModal();
+}
+
+void CWordExportDialog::OnMore()
+{
+    CWordExportSettingsDialog settings(m_wordOptions ? *m_wordOptions : m_ownWordOptions);
+    settings.DoModal();
 }

@@ -93,12 +93,20 @@ public:
     }
 };
 
+// More... opens the Word settings (dialog 206) on the program run's Word record; without one it
+// opens on a record of its own.
 class CWordExportDialog : public CExportOptionsDialog {
 public:
-    CWordExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr)
-        : CExportOptionsDialog(WordExportMember, document, options, parent)
+    CWordExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr,
+                      WordExportOptionsState* wordOptions = nullptr)
+        : CExportOptionsDialog(WordExportMember, document, options, parent), m_wordOptions(wordOptions)
     {
     }
+    void OnMore() override;
+
+private:
+    WordExportOptionsState* m_wordOptions;
+    WordExportOptionsState m_ownWordOptions;
 };
 
 class CXmlExportDialog : public CExportOptionsDialog {

@@ -8,7 +8,7 @@
 namespace {
 
 std::unique_ptr<CExportOptionsDialog> DialogOf(ExportKind kind, const ExportDocument& document,
-                                               ExportOptionsState& options)
+                                               ExportOptionsState& options, WordExportOptionsState* wordOptions)
 {
     switch (kind) {
     case ExportKind::Excel:
@@ -16,7 +16,7 @@ std::unique_ptr<CExportOptionsDialog> DialogOf(ExportKind kind, const ExportDocu
     case ExportKind::Access:
         return std::make_unique<CAccessExportDialog>(document, options);
     case ExportKind::Word:
-        return std::make_unique<CWordExportDialog>(document, options);
+        return std::make_unique<CWordExportDialog>(document, options, nullptr, wordOptions);
     case ExportKind::Xml:
         break;
     }
@@ -27,5 +27,5 @@ std::unique_ptr<CExportOptionsDialog> DialogOf(ExportKind kind, const ExportDocu
 
 bool QtExportOptionsAsker::AskExportOptions(ExportKind kind, const ExportDocument& document, ExportOptionsState& options)
 {
-    return DialogOf(kind, document, options)->DoModal() == IDOK;
+    return DialogOf(kind, document, options, wordOptions_)->DoModal() == IDOK;
 }

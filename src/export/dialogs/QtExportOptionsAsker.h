@@ -7,4 +7,9 @@
 class QtExportOptionsAsker : public ExportOptionsAsker {
 public:
     bool AskExportOptions(ExportKind kind, const ExportDocument& document, ExportOptionsState& options) override;
+    // The Word record that the Word dialog's More... opens the Word settings on (not owned).
+    void SetWordOptions(WordExportOptionsState* options) { wordOptions_ = options; }
+
+private:
+    WordExportOptionsState* wordOptions_ = nullptr;
 };

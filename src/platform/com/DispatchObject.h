@@ -87,4 +87,17 @@ HRESULT CreateObject(const IID& iid, void** object, Args&&... args)
     return hr;
 }
 
+// Hands a new object out as the result of a call through a dispatch table.
+template <class T, class... Args>
+HRESULT ReturnNewObject(DispatchCall& call, Args&&... args)
+{
+    IDispatch* object = nullptr;
+    if (const HRESULT hr = CreateObject<T>(IID_IDispatch, reinterpret_cast<void**>(&object), std::forward<Args>(args)...);
+        Failed(hr))
+        return hr;
+    call.SetResult(Variant(object));   // the variant takes its own reference
+    object->Release();
+    return S_OK;
+}
+
 } // namespace platform::com

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/com/ComPtr.h"
 #include "platform/pdf/PdDocAutomation.h"
 #include "platform/pdf/PdfError.h"
 
@@ -31,17 +30,6 @@ int16_t ToPoints(double value)
     const double rounded = std::round(value);
     return static_cast<int16_t>(std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
                                            double(std::numeric_limits<int16_t>::max())));
-}
-
-// Hands a new object out as the call's result.
-template <class T, class... Args>
-HRESULT ReturnObject(DispatchCall& call, Args&&... args)
-{
-    ComPtr<IDispatch> object;
-    if (const HRESULT hr = CreateObject<T>(IID_IDispatch, object.PutVoid(), std::forward<Args>(args)...); Failed(hr))
-        return hr;
-    call.SetResult(Variant(object.Get()));
-    return S_OK;
 }
 
 } // namespace
@@ -85,7 +73,7 @@ struct PdDocMembers {
         PageSize size;
         if (const HRESULT hr = Guarded(call, [&] { size = self.document_.AcquirePage(call.I4(0)).GetSize(); }); Failed(hr))
             return hr;
-        return ReturnObject<PdPageObject>(call, size);
+        return ReturnNewObject<PdPageObject>(call, size);
     }
     // Every save is a full save, whatever the type asks for.
     static HRESULT Save(PdDocObject& self, DispatchCall& call)
@@ -121,7 +109,7 @@ const DispatchTable<PdPageObject>& PdPageObject::Members()
 {
     static const auto table = DispatchTable<PdPageObject>()
         .Method(u"GetSize", 1, {}, VT_DISPATCH, [](PdPageObject& self, DispatchCall& call) {
-            return ReturnObject<PdPointObject>(call, ToPoints(self.size_.x), ToPoints(self.size_.y));
+            return ReturnNewObject<PdPointObject>(call, ToPoints(self.size_.x), ToPoints(self.size_.y));
         });
     return table;
 }

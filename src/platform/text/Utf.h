@@ -2,6 +2,7 @@
 // become U+FFFD, so a conversion never fails.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,10 @@ namespace platform::text {
 
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// Decodes one code point at `i` and moves past it; a broken sequence yields U+FFFD and moves on
+// by one byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i);
+void AppendUtf8(std::string& out, char32_t cp);
 
 } // namespace platform::text

@@ -1,0 +1,367 @@
+#include "platform/office/word/DocxFile.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/office/word/TextItems.h"
+#include "platform/office/word/WordError.h"
+
+namespace platform::office::word {
+
+namespace {
+
+constexpr std::string_view WordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* MainPart = "word/document.xml";
+
+struct ZipClose {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+struct XmlFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+[[noreturn]] void NotReadable(const std::string& why)
+{
+    throw WordError("The file is not a readable Word document (" + why + ").");
+}
+
+std::unique_ptr<zip_t, ZipClose> OpenPackage(std::span<const std::byte> bytes)
+{
+    if (bytes.size() > MaxPackageBytes)
+        NotReadable("too large");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_fini(&error);
+    if (!source)
+        NotReadable("out of memory");
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        NotReadable("not a ZIP package");
+    }
+    return std::unique_ptr<zip_t, ZipClose>(archive);
+}
+
+std::string ReadPart(zip_t* archive, const char* name)
+{
+    zip_stat_t stat;
+    if (zip_stat(archive, name, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        NotReadable(std::string("no ") + name);
+    if (stat.size > MaxPartBytes)
+        NotReadable(std::string(name) + " too large");
+    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen(archive, name, 0));
+    if (!file)
+        NotReadable(std::string(name) + " cannot be opened");
+    // The stored size may lie: read to the end, never past the limit.
+    std::string content(static_cast<size_t>(stat.size), '\0');
+    size_t filled = 0;
+    char probe = 0;
+    while (filled < content.size()) {
+        const zip_int64_t n = zip_fread(file.get(), content.data() + filled, content.size() - filled);
+        if (n <= 0)
+            NotReadable(std::string(name) + " is damaged");
+        filled += static_cast<size_t>(n);
+    }
+    if (zip_fread(file.get(), &probe, 1) != 0)
+        NotReadable(std::string(name) + " is damaged");
+    return content;
+}
+
+bool IsWord(const xmlNode* node, std::string_view name)
+{
+    return node->type == XML_ELEMENT_NODE && node->ns && node->ns->href
+        && WordNamespace == reinterpret_cast<const char*>(node->ns->href)
+        && name == reinterpret_cast<const char*>(node->name);
+}
+
+std::optional<std::string> WordAttribute(const xmlNode* node, const char* name)
+{
+    for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
+        if (std::strcmp(reinterpret_cast<const char*>(attr->name), name) != 0)
+            continue;
+        if (attr->ns && WordNamespace != reinterpret_cast<const char*>(attr->ns->href))
+            continue;
+        std::string value;
+        for (const xmlNode* text = attr->children; text; text = text->next)
+            if (text->content)
+                value += reinterpret_cast<const char*>(text->content);
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::string TextOf(const xmlNode* node)
+{
+    std::string text;
+    for (const xmlNode* child = node->children; child; child = child->next)
+        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
+            text += reinterpret_cast<const char*>(child->content);
+    return text;
+}
+
+bool OnOff(const xmlNode* node)
+{
+    const auto value = WordAttribute(node, "val");
+    return !value || !(*value == "0" || *value == "false" || *value == "off" || *value == "none");
+}
+
+std::optional<int> Number(const std::optional<std::string>& text)
+{
+    int value = 0;
+    if (!text)
+        return std::nullopt;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size())
+        return std::nullopt;
+    return value;
+}
+
+RunFormat ReadRunProperties(const xmlNode* properties)
+{
+    RunFormat format;
+    for (const xmlNode* p = properties->children; p; p = p->next) {
+        if (IsWord(p, "rFonts")) {
+            if (auto name = WordAttribute(p, "ascii"); name && !name->empty())
+                format.name = *name;
+        } else if (IsWord(p, "b")) {
+            format.bold = OnOff(p);
+        } else if (IsWord(p, "i")) {
+            format.italic = OnOff(p);
+        } else if (IsWord(p, "u")) {
+            format.underline = OnOff(p);
+        } else if (IsWord(p, "color")) {
+            if (auto value = WordAttribute(p, "val"))
+                if (auto color = ColorFromHex(*value))
+                    format.color = *color;
+        } else if (IsWord(p, "sz")) {
+            if (auto size = Number(WordAttribute(p, "val")); size && *size > 0 && *size <= 3276)
+                format.halfPoints = *size;
+        }
+    }
+    return format;
+}
+
+// Walks the body in document order and collects its items.
+class BodyReader {
+public:
+    BodyContent Read(const xmlNode* body)
+    {
+        content_.formats.push_back(RunFormat{});
+        Children(body);
+        if (!content_.items.empty() && content_.items.back().kind == ItemKind::ParagraphEnd)
+            content_.items.pop_back();   // the last paragraph's mark is the document's own
+        const size_t size = content_.items.size();
+        for (Bookmark& mark : content_.bookmarks) {
+            mark.start = std::min(mark.start, size);
+            mark.end = std::clamp(mark.end, mark.start, size);
+        }
+        return std::move(content_);
+    }
+
+private:
+    void Children(const xmlNode* node)
+    {
+        for (const xmlNode* child = node->children; child; child = child->next)
+            Element(child);
+    }
+
+    void Element(const xmlNode* node)
+    {
+        if (node->type != XML_ELEMENT_NODE)
+            return;
+        if (IsWord(node, "p")) {
+            Children(node);
+            Push(ItemKind::ParagraphEnd);
+        } else if (IsWord(node, "r")) {
+            Run(node);
+        } else if (IsWord(node, "fldSimple")) {
+            SimpleField(node);
+        } else if (IsWord(node, "bookmarkStart")) {
+            BookmarkStart(node);
+        } else if (IsWord(node, "bookmarkEnd")) {
+            BookmarkEnd(node);
+        } else if (!Skipped(node)) {
+            Children(node);   // tables, hyperlinks, content controls, insertions
+        }
+    }
+
+    static bool Skipped(const xmlNode* node)
+    {
+        static constexpr std::string_view Names[] = {"pPr", "rPr", "sectPr", "del", "moveFrom", "tblPr", "tblGrid",
+            "trPr", "tcPr", "drawing", "pict", "object"};
+        if (node->ns && WordNamespace != reinterpret_cast<const char*>(node->ns->href))
+            return true;   // markup-compatibility blocks and other vocabularies
+        return std::any_of(std::begin(Names), std::end(Names), [&](std::string_view name) { return IsWord(node, name); });
+    }
+
+    void Run(const xmlNode* run)
+    {
+        format_ = 0;
+        for (const xmlNode* child = run->children; child; child = child->next) {
+            if (IsWord(child, "rPr"))
+                format_ = FormatIndex(ReadRunProperties(child));
+            else if (IsWord(child, "fldChar"))
+                FieldChar(child);
+            else if (IsWord(child, "instrText"))
+                instruction_ += TextOf(child);
+            else if (fieldState_ == FieldState::Instruction || fieldState_ == FieldState::Result)
+                continue;   // the instruction's text, or the field's last shown result
+            else if (IsWord(child, "t"))
+                Text(TextOf(child));
+            else if (IsWord(child, "tab"))
+                Push(ItemKind::Tab);
+            else if (IsWord(child, "br") && WordAttribute(child, "type") == "page")
+                Push(ItemKind::PageBreak);
+            else if (IsWord(child, "noBreakHyphen"))
+                Text("-");
+        }
+    }
+
+    void Text(std::string text)
+    {
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        const std::vector<Item> items = TextToItems(text, format_);
+        content_.items.insert(content_.items.end(), items.begin(), items.end());
+    }
+
+    void FieldChar(const xmlNode* node)
+    {
+        const auto type = WordAttribute(node, "fldCharType");
+        if (type == "begin") {
+            if (depth_++ == 0) {
+                fieldState_ = FieldState::Instruction;
+                instruction_.clear();
+            }
+        } else if (type == "separate" && depth_ == 1) {
+            Field(instruction_);
+            fieldState_ = FieldState::Result;
+        } else if (type == "end" && depth_ > 0) {
+            if (--depth_ == 0) {
+                if (fieldState_ == FieldState::Instruction)
+                    Field(instruction_);
+                fieldState_ = FieldState::None;
+            }
+        }
+    }
+
+    void SimpleField(const xmlNode* node)
+    {
+        if (!Field(WordAttribute(node, "instr").value_or("")))
+            Children(node);   // a field this model does not keep shows its result
+    }
+
+    bool Field(std::string_view instruction)
+    {
+        const size_t first = instruction.find_first_not_of(' ');
+        const std::string_view name =
+            first == std::string_view::npos ? std::string_view() : instruction.substr(first, instruction.find(' ', first) - first);
+        if (name == "PAGE")
+            Push(ItemKind::PageField);
+        else if (name == "NUMPAGES")
+            Push(ItemKind::NumPagesField);
+        else
+            return false;
+        return true;
+    }
+
+    void BookmarkStart(const xmlNode* node)
+    {
+        const auto id = WordAttribute(node, "id");
+        const auto name = WordAttribute(node, "name");
+        if (id && name && Document::IsValidBookmarkName(*name))
+            open_.push_back({*id, {*name, content_.items.size(), content_.items.size()}});
+    }
+
+    void BookmarkEnd(const xmlNode* node)
+    {
+        const auto id = WordAttribute(node, "id");
+        const auto found = std::find_if(open_.begin(), open_.end(), [&](const auto& open) { return open.first == id; });
+        if (found == open_.end())
+            return;
+        found->second.end = content_.items.size();
+        std::erase_if(content_.bookmarks, [&](const Bookmark& mark) { return mark.name == found->second.name; });
+        content_.bookmarks.push_back(found->second);
+        open_.erase(found);
+    }
+
+    void Push(ItemKind kind) { content_.items.push_back({kind, 0, kind == ItemKind::ParagraphEnd ? 0 : format_}); }
+
+    uint32_t FormatIndex(const RunFormat& format)
+    {
+        auto& formats = content_.formats;
+        const auto found = std::find(formats.begin(), formats.end(), format);
+        if (found != formats.end())
+            return static_cast<uint32_t>(found - formats.begin());
+        formats.push_back(format);
+        return static_cast<uint32_t>(formats.size() - 1);
+    }
+
+    enum class FieldState { None, Instruction, Result };
+
+    BodyContent content_;
+    std::vector<std::pair<std::string, Bookmark>> open_;
+    uint32_t format_ = 0;
+    FieldState fieldState_ = FieldState::None;
+    int depth_ = 0;
+    std::string instruction_;
+};
+
+const xmlNode* FindBody(const xmlDoc* doc)
+{
+    const xmlNode* root = xmlDocGetRootElement(const_cast<xmlDoc*>(doc));
+    if (!root || !IsWord(root, "document"))
+        NotReadable("no document element");
+    for (const xmlNode* child = root->children; child; child = child->next)
+        if (IsWord(child, "body"))
+            return child;
+    NotReadable("no body");
+}
+
+} // namespace
+
+BodyContent ReadDocxBody(std::span<const std::byte> bytes)
+{
+    const auto archive = OpenPackage(bytes);
+    const std::string xml = ReadPart(archive.get(), MainPart);
+    // A document type declaration has no place in a Word part and is where entity tricks live.
+    if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
+        NotReadable("document type declaration");
+    std::unique_ptr<xmlDoc, XmlFree> doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "document.xml",
+        nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
+    if (!doc)
+        NotReadable("malformed XML");
+    return BodyReader().Read(FindBody(doc.get()));
+}
+
+BodyContent ReadDocxBodyFile(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        throw WordError("The file " + path + " cannot be opened.");
+    if (size > MaxPackageBytes)
+        NotReadable("too large");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw WordError("The file " + path + " cannot be read.");
+    return ReadDocxBody(std::as_bytes(std::span(bytes.data(), bytes.size())));
+}
+
+} // namespace platform::office::word

@@ -1,0 +1,67 @@
+#include "platform/office/word/DocxFile.h"
+
+#include <zip.h>
+
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "platform/fs/ReplacementFile.h"
+#include "platform/office/word/DocxParts.h"
+#include "platform/office/word/WordError.h"
+
+namespace platform::office::word {
+
+namespace {
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+void AddPart(zip_t* archive, const char* name, const std::string& content)
+{
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    if (!source || zip_file_add(archive, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (source)
+            zip_source_free(source);
+        throw WordError(std::string("Cannot write the document part ") + name + ": " + zip_strerror(archive));
+    }
+}
+
+void WritePackage(const Document& document, const std::string& path)
+{
+    int error = 0;
+    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive)
+        throw WordError("Cannot create the document file " + path);
+    // The buffers must live until the archive is closed.
+    const std::vector<std::pair<const char*, std::string>> parts = {
+        {"[Content_Types].xml", ContentTypesPart()},
+        {"_rels/.rels", PackageRelationshipsPart()},
+        {"word/_rels/document.xml.rels", DocumentRelationshipsPart()},
+        {"word/document.xml", DocumentPart(document)},
+        {"word/styles.xml", StylesPart()},
+        {"word/header1.xml", HeaderPart(document)},
+        {"word/footer1.xml", FooterPart(document)},
+    };
+    for (const auto& [name, content] : parts)
+        AddPart(archive.get(), name, content);
+    if (zip_close(archive.get()) != 0)
+        throw WordError("Cannot write the document file " + path + ": " + zip_strerror(archive.get()));
+    archive.release();   // closed
+}
+
+} // namespace
+
+void SaveDocx(const Document& document, const std::string& path)
+{
+    try {
+        platform::fs::ReplacementFile file(path);
+        WritePackage(document, file.TempPath());
+        file.Commit();
+    } catch (const std::system_error& e) {
+        throw WordError("Cannot save the document " + path + ": " + e.what());
+    }
+}
+
+} // namespace platform::office::word
