@@ -87,12 +87,14 @@ std::shared_ptr<MailProfile> MailProfile::Open()
 {
     const fs::path folder = ProfileFolder();
     const std::lock_guard lock(ProfileMutex());
-    if (auto open = OpenProfile().lock())
+    // a profile still in use elsewhere stays open, but callers after a change of folder get the new one
+    if (auto open = OpenProfile().lock(); open && open->folder_ == folder)
         return open;
     std::error_code ec;
     if (folder == DefaultProfileFolder() && !fs::exists(folder, ec))
         CreateDefaultProfile(folder);
     auto profile = std::make_shared<MailProfile>(ReadProfileFolder(folder));
+    profile->folder_ = folder;
     OpenProfile() = profile;
     return profile;
 }

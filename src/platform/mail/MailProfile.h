@@ -41,6 +41,7 @@ public:
     explicit MailProfile(std::unique_ptr<MailStore> profileStore);
 
 private:
+    std::filesystem::path folder_;
     std::vector<std::shared_ptr<MailStore>> stores_;
 };
 
