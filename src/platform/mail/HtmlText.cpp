@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/text/AsciiCase.h"
+#include "platform/text/Utf.h"
 
 namespace platform::mail {
 
@@ -40,23 +41,15 @@ bool IsBlock(std::string_view name)
 
 void AppendUtf8(std::string& out, uint32_t code)
 {
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+    std::u16string units;
+    if (code >= 0x10000 && code <= 0x10FFFF) {
+        code -= 0x10000;
+        units += static_cast<char16_t>(0xD800 + (code >> 10));
+        units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        units += static_cast<char16_t>(code == 0 || code > 0x10FFFF ? 0xFFFD : code);   // lone surrogates become U+FFFD too
     }
+    out += text::Utf16ToUtf8(units);
 }
 
 // Decodes the entity at html[at] ('&'); gives the bytes it took, 0 when it is no entity.

@@ -2,6 +2,7 @@
 // become U+FFFD, so a conversion never fails.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,8 @@ namespace platform::text {
 
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// The first `count` characters of a UTF-8 text, never cutting one in two.
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
 
 } // namespace platform::text

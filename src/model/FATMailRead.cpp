@@ -1,0 +1,267 @@
+// Reading a mail's attributes by late binding on the mail item and, with a CDO session, on the
+// matching CDO message; without one the sender's address comes from a saved text copy.
+#include "model/FATMail.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "model/MailAutomation.h"
+#include "model/ModelSettings.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Variant.h"
+#include "platform/com/VariantDate.h"
+#include "platform/text/Utf.h"
+#include "platform/time/LocalTime.h"
+
+using namespace platform::com;
+
+namespace {
+
+// 4501-01-01, the date that stands for "none".
+constexpr DATE NoSentDate = 949998.0;
+
+std::optional<Variant> Invoke(uint16_t flags, IDispatch* object, const char16_t* name, const Variant* argument = nullptr,
+                              const Variant* second = nullptr)
+{
+    AutomationWrapper* wrapper = GetMailAutomation();
+    if (!wrapper || !object)
+        return std::nullopt;
+    Variant result;
+    int done = 0;
+    if (second)
+        done = wrapper->AutoWrap(flags, &result, object, name, 2, *second, *argument);   // last argument first
+    else if (argument)
+        done = wrapper->AutoWrap(flags, &result, object, name, 1, *argument);
+    else
+        done = wrapper->AutoWrap(flags, &result, object, name, 0);
+    if (!done)
+        return std::nullopt;
+    return result;
+}
+
+std::optional<Variant> Get(IDispatch* object, const char16_t* name)
+{
+    return Invoke(DISPATCH_PROPERTYGET, object, name);
+}
+
+std::optional<std::string> TextOf(const std::optional<Variant>& value)
+{
+    if (!value || value->vt != VT_BSTR)
+        return std::nullopt;
+    return BstrToUtf8(value->bstrVal);
+}
+
+ComPtr<IDispatch> ObjectOf(const std::optional<Variant>& value)
+{
+    if (!value || value->vt != VT_DISPATCH || !value->pdispVal)
+        return {};
+    return ComPtr<IDispatch>(value->pdispVal);
+}
+
+std::optional<platform::time::FileTime> LocalDateToUtc(DATE date)
+{
+    DateParts parts;
+    if (!VariantTimeToDateParts(date, parts))
+        return std::nullopt;
+    platform::time::SystemTime local;
+    local.year = static_cast<uint16_t>(parts.year);
+    local.month = static_cast<uint16_t>(parts.month);
+    local.day = static_cast<uint16_t>(parts.day);
+    local.hour = static_cast<uint16_t>(parts.hour);
+    local.minute = static_cast<uint16_t>(parts.minute);
+    local.second = static_cast<uint16_t>(parts.second);
+    return platform::time::LocalToUtc(local);
+}
+
+// A private folder for the text copy in the Work folder: a fresh name nobody else can take.
+class PrivateFolder {
+public:
+    PrivateFolder()
+    {
+        const auto& owner = TheModelSettings().Owner;
+        std::filesystem::path base = owner && !owner->WorkFolder.empty() ? std::filesystem::path(owner->WorkFolder)
+                                                                          : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "qdx-mail-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~PrivateFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+} // namespace
+
+FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* mailItem, std::string_view name,
+                 std::string_view location)
+    : FATFile(catalogue, 0, 0)
+{
+    // 1.
+    if (!mailItem)
+        return;
+    // 2.
+    slots_.Create();
+    // 3.
+    AutomationWrapper* wrapper = GetMailAutomation();
+    if (wrapper)
+        wrapper->SetReportTitle(OutlookAutomationTitle);
+    // 4. The item is saved as an .eml, so that is its file name and type.
+    StoreText(FILE_NAME, std::string(name) + ".eml");
+    StoreText(FILE_TYPE, "eml");
+    if (!location.empty())
+        StoreText(FILE_LOCATION, location);
+    StoreText(MAIL_SUBJECT, name);
+    // 5.
+    ReadMailProperties(*mailItem, session);
+    // 6.
+    if (wrapper)
+        wrapper->FreeReportTitle();
+}
+
+void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session)
+{
+    // 1.
+    const std::optional<std::string> entryId = TextOf(Get(&mailItem, u"EntryID"));
+    if (entryId)
+        StoreText(MAIL_ENTRY_ID, *entryId);
+    // 2.
+    const ComPtr<IDispatch> folder = ObjectOf(Get(&mailItem, u"Parent"));
+    const std::optional<std::string> storeId = TextOf(Get(folder.Get(), u"StoreID"));
+    // 3.
+    ComPtr<IDispatch> cdoMessage;
+    if (session && entryId && storeId) {
+        const Variant entry(*entryId);
+        const Variant store(*storeId);
+        cdoMessage = ObjectOf(Invoke(DISPATCH_METHOD, session, u"GetMessage", &entry, &store));
+    }
+    // 4-8.
+    ReadSentOn(mailItem);
+    ReadTexts(mailItem);
+    ReadFirstRecipient(mailItem);
+    // 9.
+    if (session && cdoMessage)
+        ReadSender(mailItem, cdoMessage.Get());
+    else
+        ReadSenderFromTextCopy(mailItem);
+    // 10. The CDO message is released on leaving.
+}
+
+void FATMail::ReadSentOn(IDispatch& mailItem)
+{
+    const std::optional<Variant> sent = Get(&mailItem, u"SentOn");
+    if (!sent || sent->vt != VT_DATE || sent->date >= NoSentDate)
+        return;
+    if (const auto utc = LocalDateToUtc(sent->date)) {
+        StoreValue(MAIL_DATE_SENT, &*utc);
+        StoreValue(MAIL_TIME_SENT, &*utc);
+    }
+}
+
+void FATMail::ReadTexts(IDispatch& mailItem)
+{
+    const std::pair<const char16_t*, int32_t> texts[] = {
+        {u"CC", MAIL_CC}, {u"BCC", MAIL_BCC}, {u"TO", MAIL_TO}, {u"SenderName", MAIL_FROM}};
+    for (const auto& [member, id] : texts)
+        if (const auto text = TextOf(Get(&mailItem, member)); text && !text->empty())
+            StoreText(id, *text);
+    if (const std::optional<Variant> size = Get(&mailItem, u"Size")) {
+        Variant number;
+        if (Succeeded(VariantChangeType(&number, &*size, 0, VT_I4))) {
+            const int64_t bytes = number.lVal;   // sign-extended, as the item gives 32 bits
+            StoreValue(FILE_SIZE, &bytes);
+        }
+    }
+    if (const auto body = TextOf(Get(&mailItem, u"Body")); body && !body->empty())
+        StoreText(MAIL_BODY, platform::text::FirstCharacters(*body, BodyLength));
+}
+
+void FATMail::ReadFirstRecipient(IDispatch& mailItem)
+{
+    const ComPtr<IDispatch> recipients = ObjectOf(Get(&mailItem, u"Recipients"));
+    const std::optional<Variant> count = Get(recipients.Get(), u"Count");
+    if (!count || count->vt != VT_I4 || count->lVal == 0)
+        return;
+    const Variant first(int32_t{1});
+    const ComPtr<IDispatch> recipient = ObjectOf(Invoke(DISPATCH_METHOD | DISPATCH_PROPERTYGET, recipients.Get(), u"Item", &first));
+    if (const auto address = TextOf(Get(recipient.Get(), u"Address")); address && !address->empty())
+        StoreText(MAIL_RECEPIENT, *address);
+}
+
+void FATMail::ReadSender(IDispatch& mailItem, IDispatch* cdoMessage)
+{
+    const ComPtr<IDispatch> sender = ObjectOf(Get(cdoMessage, u"Sender"));
+    const std::optional<std::string> address = sender ? TextOf(Get(sender.Get(), u"Address"))
+                                                      : TextOf(Get(&mailItem, u"SenderName"));
+    if (address && !address->empty())
+        StoreText(MAIL_SENDER_NAME, *address);
+}
+
+void FATMail::ReadSenderFromTextCopy(IDispatch& mailItem)
+{
+    const PrivateFolder folder;
+    if (folder.Path().empty())
+        return;
+    const std::string copy = folder.Path() + "/mail.txt";
+    const Variant path(copy);
+    const Variant format(int16_t{0});
+    if (!Invoke(DISPATCH_METHOD, &mailItem, u"SaveAs", &path, &format))
+        return;
+    const File file(std::fopen(copy.c_str(), "re"), &std::fclose);
+    if (!file)
+        return;
+    if (const std::string address = ScanSenderAddress(file.get()); !address.empty())
+        StoreText(MAIL_SENDER_NAME, address);
+}
+
+namespace {
+
+std::string TrimmedLine(const char* line)
+{
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string ScanSenderAddress(std::FILE* file)
+{
+    char line[1024];
+    std::string candidate;
+    while (std::fgets(line, sizeof line, file)) {
+        const std::string text = TrimmedLine(line);
+        if (const size_t open = text.find('['); open != std::string::npos) {
+            const size_t close = text.find(']', open + 1);
+            const std::string inside = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+            return inside.find('@') != std::string::npos ? inside : std::string();
+        }
+        if (candidate.empty()) {
+            size_t from = text.find("From: ");
+            if (from == std::string::npos)
+                from = text.find("FROM: ");
+            if (from != std::string::npos) {
+                const std::string rest = text.substr(from + 6);
+                if (rest.find('@') != std::string::npos && rest.find('.') != std::string::npos)
+                    candidate = rest;
+            }
+        }
+        if (text.find("To:") != std::string::npos || text.find("TO:") != std::string::npos)
+            return candidate;
+    }
+    return {};
+}
