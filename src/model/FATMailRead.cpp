@@ -23,44 +23,6 @@ namespace {
 // 4501-01-01, the date that stands for "none".
 constexpr DATE NoSentDate = 949998.0;
 
-std::optional<Variant> Invoke(uint16_t flags, IDispatch* object, const char16_t* name, const Variant* argument = nullptr,
-                              const Variant* second = nullptr)
-{
-    AutomationWrapper* wrapper = GetMailAutomation();
-    if (!wrapper || !object)
-        return std::nullopt;
-    Variant result;
-    int done = 0;
-    if (second)
-        done = wrapper->AutoWrap(flags, &result, object, name, 2, *second, *argument);   // last argument first
-    else if (argument)
-        done = wrapper->AutoWrap(flags, &result, object, name, 1, *argument);
-    else
-        done = wrapper->AutoWrap(flags, &result, object, name, 0);
-    if (!done)
-        return std::nullopt;
-    return result;
-}
-
-std::optional<Variant> Get(IDispatch* object, const char16_t* name)
-{
-    return Invoke(DISPATCH_PROPERTYGET, object, name);
-}
-
-std::optional<std::string> TextOf(const std::optional<Variant>& value)
-{
-    if (!value || value->vt != VT_BSTR)
-        return std::nullopt;
-    return BstrToUtf8(value->bstrVal);
-}
-
-ComPtr<IDispatch> ObjectOf(const std::optional<Variant>& value)
-{
-    if (!value || value->vt != VT_DISPATCH || !value->pdispVal)
-        return {};
-    return ComPtr<IDispatch>(value->pdispVal);
-}
-
 std::optional<platform::time::FileTime> LocalDateToUtc(DATE date)
 {
     DateParts parts;
@@ -135,18 +97,16 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
 void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session)
 {
     // 1.
-    const std::optional<std::string> entryId = TextOf(Get(&mailItem, u"EntryID"));
+    const std::optional<std::string> entryId = MailText(MailGet(&mailItem, u"EntryID"));
     if (entryId)
         StoreText(MAIL_ENTRY_ID, *entryId);
     // 2.
-    const ComPtr<IDispatch> folder = ObjectOf(Get(&mailItem, u"Parent"));
-    const std::optional<std::string> storeId = TextOf(Get(folder.Get(), u"StoreID"));
+    const ComPtr<IDispatch> folder = MailObject(MailGet(&mailItem, u"Parent"));
+    const std::optional<std::string> storeId = MailText(MailGet(folder.Get(), u"StoreID"));
     // 3.
     ComPtr<IDispatch> cdoMessage;
     if (session && entryId && storeId) {
-        const Variant entry(*entryId);
-        const Variant store(*storeId);
-        cdoMessage = ObjectOf(Invoke(DISPATCH_METHOD, session, u"GetMessage", &entry, &store));
+        cdoMessage = MailObject(MailCall(session, u"GetMessage", {Variant(*entryId), Variant(*storeId)}));
     }
     // 4-8.
     ReadSentOn(mailItem);
@@ -162,7 +122,7 @@ void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session)
 
 void FATMail::ReadSentOn(IDispatch& mailItem)
 {
-    const std::optional<Variant> sent = Get(&mailItem, u"SentOn");
+    const std::optional<Variant> sent = MailGet(&mailItem, u"SentOn");
     if (!sent || sent->vt != VT_DATE || sent->date >= NoSentDate)
         return;
     if (const auto utc = LocalDateToUtc(sent->date)) {
@@ -176,36 +136,35 @@ void FATMail::ReadTexts(IDispatch& mailItem)
     const std::pair<const char16_t*, int32_t> texts[] = {
         {u"CC", MAIL_CC}, {u"BCC", MAIL_BCC}, {u"TO", MAIL_TO}, {u"SenderName", MAIL_FROM}};
     for (const auto& [member, id] : texts)
-        if (const auto text = TextOf(Get(&mailItem, member)); text && !text->empty())
+        if (const auto text = MailText(MailGet(&mailItem, member)); text && !text->empty())
             StoreText(id, *text);
-    if (const std::optional<Variant> size = Get(&mailItem, u"Size")) {
+    if (const std::optional<Variant> size = MailGet(&mailItem, u"Size")) {
         Variant number;
         if (Succeeded(VariantChangeType(&number, &*size, 0, VT_I4))) {
             const int64_t bytes = number.lVal;   // sign-extended, as the item gives 32 bits
             StoreValue(FILE_SIZE, &bytes);
         }
     }
-    if (const auto body = TextOf(Get(&mailItem, u"Body")); body && !body->empty())
+    if (const auto body = MailText(MailGet(&mailItem, u"Body")); body && !body->empty())
         StoreText(MAIL_BODY, platform::text::FirstCharacters(*body, BodyLength));
 }
 
 void FATMail::ReadFirstRecipient(IDispatch& mailItem)
 {
-    const ComPtr<IDispatch> recipients = ObjectOf(Get(&mailItem, u"Recipients"));
-    const std::optional<Variant> count = Get(recipients.Get(), u"Count");
+    const ComPtr<IDispatch> recipients = MailObject(MailGet(&mailItem, u"Recipients"));
+    const std::optional<Variant> count = MailGet(recipients.Get(), u"Count");
     if (!count || count->vt != VT_I4 || count->lVal == 0)
         return;
-    const Variant first(int32_t{1});
-    const ComPtr<IDispatch> recipient = ObjectOf(Invoke(DISPATCH_METHOD | DISPATCH_PROPERTYGET, recipients.Get(), u"Item", &first));
-    if (const auto address = TextOf(Get(recipient.Get(), u"Address")); address && !address->empty())
+    const ComPtr<IDispatch> recipient = MailObject(MailGet(recipients.Get(), u"Item", {Variant(int32_t{1})}));
+    if (const auto address = MailText(MailGet(recipient.Get(), u"Address")); address && !address->empty())
         StoreText(MAIL_RECEPIENT, *address);
 }
 
 void FATMail::ReadSender(IDispatch& mailItem, IDispatch* cdoMessage)
 {
-    const ComPtr<IDispatch> sender = ObjectOf(Get(cdoMessage, u"Sender"));
-    const std::optional<std::string> address = sender ? TextOf(Get(sender.Get(), u"Address"))
-                                                      : TextOf(Get(&mailItem, u"SenderName"));
+    const ComPtr<IDispatch> sender = MailObject(MailGet(cdoMessage, u"Sender"));
+    const std::optional<std::string> address = sender ? MailText(MailGet(sender.Get(), u"Address"))
+                                                      : MailText(MailGet(&mailItem, u"SenderName"));
     if (address && !address->empty())
         StoreText(MAIL_SENDER_NAME, *address);
 }
@@ -216,9 +175,7 @@ void FATMail::ReadSenderFromTextCopy(IDispatch& mailItem)
     if (folder.Path().empty())
         return;
     const std::string copy = folder.Path() + "/mail.txt";
-    const Variant path(copy);
-    const Variant format(int16_t{0});
-    if (!Invoke(DISPATCH_METHOD, &mailItem, u"SaveAs", &path, &format))
+    if (!MailCall(&mailItem, u"SaveAs", {Variant(copy), Variant(int16_t{0})}))
         return;
     const File file(std::fopen(copy.c_str(), "re"), &std::fclose);
     if (!file)
