@@ -2,14 +2,11 @@
 // matching CDO message; without one the sender's address comes from a saved text copy.
 #include "model/FATMail.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "model/MailAutomation.h"
-#include "model/ModelSettings.h"
+#include "model/PrivateWorkFolder.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantDate.h"
@@ -38,32 +35,6 @@ std::optional<platform::time::FileTime> LocalDateToUtc(DATE date)
     return platform::time::LocalToUtc(local);
 }
 
-// A private folder for the text copy in the Work folder: a fresh name nobody else can take.
-class PrivateFolder {
-public:
-    PrivateFolder()
-    {
-        const auto& owner = TheModelSettings().Owner;
-        std::filesystem::path base = owner && !owner->WorkFolder.empty() ? std::filesystem::path(owner->WorkFolder)
-                                                                          : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "qdx-mail-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~PrivateFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 } // namespace
@@ -77,8 +48,9 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
         return;
     // 2.
     slots_.Create();
-    // 3.
+    // 3. The wrapper is shared with the inspection walking the mails: its title comes back after.
     AutomationWrapper* wrapper = GetMailAutomation();
+    const std::optional<std::string> previousTitle = wrapper ? wrapper->ReportTitle() : std::nullopt;
     if (wrapper)
         wrapper->SetReportTitle(OutlookAutomationTitle);
     // 4. The item is saved as an .eml, so that is its file name and type.
@@ -90,7 +62,9 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
     // 5.
     ReadMailProperties(*mailItem, session);
     // 6.
-    if (wrapper)
+    if (wrapper && previousTitle)
+        wrapper->SetReportTitle(*previousTitle);
+    else if (wrapper)
         wrapper->FreeReportTitle();
 }
 
@@ -171,10 +145,10 @@ void FATMail::ReadSender(IDispatch& mailItem, IDispatch* cdoMessage)
 
 void FATMail::ReadSenderFromTextCopy(IDispatch& mailItem)
 {
-    const PrivateFolder folder;
+    const PrivateWorkFolder folder;
     if (folder.Path().empty())
         return;
-    const std::string copy = folder.Path() + "/mail.txt";
+    const std::string copy = folder.Path() + "mail.txt";
     if (!MailCall(&mailItem, u"SaveAs", {Variant(copy), Variant(int16_t{0})}))
         return;
     const File file(std::fopen(copy.c_str(), "re"), &std::fclose);
