@@ -193,6 +193,7 @@ ComPtr<IDispatch> OutlookInspection::StoreFolder(int32_t index)
 bool OutlookInspection::AttachPstFile(const std::string& path)
 {
     addedStoreIndex_ = 0;
+    openAlready_ = false;
     const int32_t before = GetStoreCount();
     std::string failure;
     if (!MailCall(namespace_.Get(), u"AddStore", {Variant(path)})) {
@@ -201,6 +202,7 @@ bool OutlookInspection::AttachPstFile(const std::string& path)
               "password protected,\r\n open it using Outlook before scanning.";
     } else if (const int32_t after = GetStoreCount(); after == before) {
         failure = "\r\n The file " + path + " \r\n is already open in Outlook";
+        openAlready_ = true;
     } else {
         addedStoreIndex_ = after;
         AdoptFolder(StoreFolder(after));

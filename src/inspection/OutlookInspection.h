@@ -57,6 +57,8 @@ public:
     const std::string& PersonalFoldersFile() const { return personalFoldersFile_; }
     void SetPersonalFoldersFile(std::string path) { personalFoldersFile_ = std::move(path); }
     bool HasAttachedFile() const { return addedStoreIndex_ != 0; }
+    // Whether the last AttachPstFile failed because the profile had the file open already.
+    bool LastAttachWasOpenAlready() const { return openAlready_; }
 
     void Prepare();
     // Walks the chosen folder; throws Exception on Stop.
@@ -94,6 +96,7 @@ private:
     // The mail objects are this program's own: creatable while an inspection lives.
     platform::mail::MailRegistrations registrations_ = platform::mail::RegisterMailClasses();
     int32_t addedStoreIndex_ = 0;
+    bool openAlready_ = false;
     std::string entryId_;
     bool downloadAllowed_ = false;
     platform::com::ComPtr<IDispatch> app_;

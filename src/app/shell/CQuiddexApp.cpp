@@ -4,7 +4,11 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
+#include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
+#include "app/dialogs/QtOutlookPrompts.h"
+#include "app/shell/InspectOutlook.h"
+#include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
 #include "settings/Anchor.h"
@@ -23,6 +27,7 @@ namespace {
 
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
+QtOutlookPrompts outlookPrompts;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -94,6 +99,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_ = std::make_unique<QtUserInterface>();
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
+    SetOutlookPrompts(&outlookPrompts);
+    platform::mail::ReplaceFolderPicker(&PickMailFolder);
     if (!InitializeObjectServices())
         return false;
     PrintWelcomeBanner();
@@ -102,6 +109,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
         return false;
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
+    commands.InspectOutlook = [this] { OnInspectOutlook(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Help = [this] { OnHelp(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
@@ -133,6 +141,8 @@ void CQuiddexApp::ExitInstance()
     }
     if (ui_) {
         SetInspectionPrompts(nullptr);
+        SetOutlookPrompts(nullptr);
+        platform::mail::ReplaceFolderPicker({});
         SetUserInterface(nullptr);
         ui_.reset();
     }
@@ -147,6 +157,12 @@ void CQuiddexApp::OpenNewDocument()
 void CQuiddexApp::OnInspectFolder()
 {
     if (InspectFolder() == 0)
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnInspectOutlook()
+{
+    if (InspectOutlookCommand() == 0)
         OpenNewDocument();
 }
 

@@ -36,6 +36,7 @@ public:
     // Opens a document window on the pending result.
     void OpenNewDocument();
     void OnInspectFolder();
+    void OnInspectOutlook();
     void OnAppAbout();
     void OnHelp();
 
