@@ -11,6 +11,7 @@
 #include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/dialogs/QtExportOptionsAsker.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/Exception.h"
@@ -28,6 +29,7 @@ namespace {
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
 QtOutlookPrompts outlookPrompts;
+QtExportOptionsAsker exportOptionsAsker;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -101,6 +103,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetInspectionPrompts(&inspectionPrompts);
     SetOutlookPrompts(&outlookPrompts);
     platform::mail::ReplaceFolderPicker(&PickMailFolder);
+    SetExportOptionsAsker(&exportOptionsAsker);
     if (!InitializeObjectServices())
         return false;
     PrintWelcomeBanner();
@@ -143,6 +146,7 @@ void CQuiddexApp::ExitInstance()
         SetInspectionPrompts(nullptr);
         SetOutlookPrompts(nullptr);
         platform::mail::ReplaceFolderPicker({});
+        SetExportOptionsAsker(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();
     }
