@@ -116,6 +116,28 @@ inline constexpr int IDC_WARNING_OK = 1162;
 inline constexpr int IDC_WARNING_CANCEL = 1163;
 
 
+// Outlook inspection: the command, start-up information, browse, security information, more info.
+inline constexpr int ID_FILE_INSPECT_OUTLOOK = 40093;
+inline constexpr int IDD_OUTLOOK_STARTUP = 173;
+inline constexpr int IDC_OUTLOOK_STARTUP_TEXT = 1004;
+inline constexpr int IDC_OUTLOOK_STARTUP_HIDE = 1280;
+inline constexpr int IDD_OUTLOOK_BROWSE = 174;
+inline constexpr int IDC_OUTLOOK_FILE = 1068;
+inline constexpr int IDC_OUTLOOK_FILE_BROWSE = 1069;
+inline constexpr int IDC_OUTLOOK_FILE_CLEAR = 1070;
+inline constexpr int IDC_OUTLOOK_FOLDER = 1005;
+inline constexpr int IDC_OUTLOOK_FOLDER_PICK = 1071;
+inline constexpr int IDC_OUTLOOK_SETTINGS = 3;
+inline constexpr int IDD_OUTLOOK_SECURITY = 175;
+inline constexpr int IDC_OUTLOOK_SECURITY_TEXT = 1303;
+inline constexpr int IDC_OUTLOOK_SECURITY_HIDE = 1073;
+inline constexpr int IDC_OUTLOOK_MORE_INFO = 1072;
+inline constexpr int IDD_MORE_INFO = 251;
+inline constexpr int IDC_MORE_INFO_TEXT = 1160;
+inline constexpr int IDC_MORE_INFO_CLOSE = 1159;
+// The mail folder picker (the namespace's PickFolder): its tree of stores and folders.
+inline constexpr int IDD_MAIL_FOLDER_PICKER = 40094;
+inline constexpr int IDC_MAIL_FOLDER_TREE = 40095;
 // Export options (the dialog every export specializes).
 inline constexpr int IDD_EXPORT_OPTIONS = 144;
 inline constexpr int IDC_EXPORT_DESCRIPTION = 1015;

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "model/FATCompoundFile.h"
+#include "model/FATMail.h"
+#include "model/FATMailFolder.h"
 #include "model/FATPDFFile.h"
 #include "model/FATSimpleFile.h"
 #include "model/FATVirtualFolder.h"
@@ -54,14 +56,25 @@ OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
 }
 OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t) { return Make<FATWMFFile>(t); }
 
+OwnedPtr<FATFile> CreateMail(const FileAttributesParams& p)
+{
+    return Make<FATMail>(p.Template, p.MailSession, p.MailItem, p.ItemName, p.ItemLocation);
+}
+OwnedPtr<FATFile> CreateEmptyMail(AttributeTemplate* t) { return Make<FATMail>(t); }
+
+OwnedPtr<FATFile> CreateMailFolder(const FileAttributesParams& p)
+{
+    return Make<FATMailFolder>(p.Template, p.ItemName, p.ItemLocation);
+}
+OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t) { return Make<FATMailFolder>(t); }
+
 struct KindEntry {
     int32_t Kind;
     Creator Create;      // CreateFileAttributes
     EmptyCreator Empty;  // CreateEmptyFileAttributes; null where the kind has no empty form
 };
 
-// Every kind the factories know. The kinds 4-9 (files, documents, media, mails) join this table
-// as their classes are written; kind 2 never does: the abstract folder is only a base class.
+// Every kind the factories know; kind 2 never joins: the abstract folder is only a base class.
 constexpr KindEntry Kinds[] = {
     {FileKind::Plain, &CreatePlain, &CreateEmptyPlain},
     {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
@@ -69,6 +82,8 @@ constexpr KindEntry Kinds[] = {
     {FileKind::CompoundFile, &CreateCompoundFile, &CreateEmptyCompoundFile},
     {FileKind::PDFFile, &CreatePdfFile, &CreateEmptyPdfFile},
     {FileKind::WMFFile, &CreateMediaFile, &CreateEmptyMediaFile},
+    {FileKind::Mail, &CreateMail, &CreateEmptyMail},
+    {FileKind::MailFolder, &CreateMailFolder, &CreateEmptyMailFolder},
 };
 
 const KindEntry* FindKind(int32_t kind)

@@ -6,6 +6,7 @@
 
 #include "model/PropertyType.h"
 #include "platform/media/Guid.h"
+#include "platform/text/Utf.h"
 #include "shared/TextUtilities.h"
 
 namespace {
@@ -20,16 +21,9 @@ constexpr std::string_view BigEndianMark = "\xEF\xBF\xBE";    // U+FFFE, a swapp
 constexpr std::size_t PlainLimit = 246;
 constexpr std::size_t AfterPrefixLimit = 236;
 
-// The first characters of a UTF-8 text, never cutting one in two.
 std::string FirstCharacters(std::string_view text, std::size_t count)
 {
-    std::size_t at = 0;
-    for (std::size_t taken = 0; at < text.size() && taken < count; ++taken) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-            ++at;
-    }
-    return std::string(text.substr(0, at));
+    return std::string(platform::text::FirstCharacters(text, count));
 }
 
 std::string StringText(const std::string& value)

@@ -15,6 +15,7 @@ struct ChosenExtensionList;
 // behaves as it does without settings (no digests, no volume label, no export parameters).
 struct OwnerSettings {
     std::string HomeFolder;
+    std::string WorkFolder;
     // The folder of the latest file-system inspection and how it was walked.
     std::string CurrentFolder;
     int32_t TraversalMode = 2;

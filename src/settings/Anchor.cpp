@@ -61,6 +61,7 @@ void Follow(Text& copy, const Text& original)
 void FillOwnerSettings(OwnerSettings& owner, Anchor& anchor)
 {
     Follow(owner.HomeFolder, anchor.HomeFolder);
+    Follow(owner.WorkFolder, anchor.WorkFolder);
     Follow(owner.CurrentFolder, anchor.CurrentFolder);
     owner.TraversalMode = anchor.TraversalMode;
     owner.AllFilesChecked = anchor.AllFilesChecked;

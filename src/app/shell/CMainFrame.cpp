@@ -1,5 +1,6 @@
 #include "app/shell/CMainFrame.h"
 
+#include "ResourceIds.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CLeftView.h"
@@ -19,6 +20,7 @@
 struct CMainFrame::Menus {
     QAction* inspectFolder = nullptr;
     QAction* exportWord = nullptr;
+    QAction* inspectOutlook = nullptr;
     QAction* close = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
@@ -95,6 +97,11 @@ void CMainFrame::BuildActions()
         m.exportWord = new QAction(QStringLiteral("&Word..."), this);
         m.exportWord->setObjectName(QStringLiteral("9004"));
         connect(m.exportWord, &QAction::triggered, this, [this] { commands_.ExportWord(); });
+    }
+    if (commands_.InspectOutlook) {
+        m.inspectOutlook = new QAction(QStringLiteral("&Outlook..."), this);
+        m.inspectOutlook->setObjectName(QString::number(ID_FILE_INSPECT_OUTLOOK));
+        connect(m.inspectOutlook, &QAction::triggered, this, [this] { commands_.InspectOutlook(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -187,8 +194,12 @@ void CMainFrame::BuildMenus()
     };
     const auto fileMenu = [&](bool document) {
         QMenu* file = new QMenu(QStringLiteral("&File"), this);
-        if (m.inspectFolder != nullptr)
-            file->addMenu(QStringLiteral("&Inspect"))->addAction(m.inspectFolder);
+        if (m.inspectFolder != nullptr || m.inspectOutlook != nullptr) {
+            QMenu* inspect = file->addMenu(QStringLiteral("&Inspect"));
+            for (QAction* action : {m.inspectFolder, m.inspectOutlook})
+                if (action != nullptr)
+                    inspect->addAction(action);
+        }
         if (document && m.exportWord != nullptr)
             file->addMenu(QStringLiteral("&Export"))->addAction(m.exportWord);
         if (document)

@@ -16,6 +16,7 @@ class QMenu;
 // What the commands of the menus call; the application object fills it in.
 struct FrameCommands {
     std::function<void()> InspectFolder; // empty: the command is not offered
+    std::function<void()> InspectOutlook; // the same
     std::function<void()> About;
     std::function<void()> Help;
     std::function<void()> Attributes;

@@ -11,7 +11,11 @@
 #include "app/shell/InspectFolder.h"
 #include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
+#include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
+#include "app/dialogs/QtOutlookPrompts.h"
+#include "app/shell/InspectOutlook.h"
+#include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
 #include "export/WordExport.h"
@@ -39,6 +43,7 @@ namespace {
 
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
+QtOutlookPrompts outlookPrompts;
 QtExportOptionsAsker exportOptionsAsker;
 QtFilterFileChooser filterFileChooser;
 
@@ -113,6 +118,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
     exportOptionsAsker.SetWordOptions(&ExportOptions.Word);
+    SetOutlookPrompts(&outlookPrompts);
+    platform::mail::ReplaceFolderPicker(&PickMailFolder);
     SetExportOptionsAsker(&exportOptionsAsker);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
@@ -126,6 +133,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.ExportWord = [this] { OnExportWord(); };
+    commands.InspectOutlook = [this] { OnInspectOutlook(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
     commands.Filter = [this] { OnFilter(); };
@@ -162,6 +170,8 @@ void CQuiddexApp::ExitInstance()
     if (ui_) {
         openFailures_.reset();
         SetInspectionPrompts(nullptr);
+        SetOutlookPrompts(nullptr);
+        platform::mail::ReplaceFolderPicker({});
         SetExportOptionsAsker(nullptr);
         SetFilterFileChooser(nullptr);
         SetUserInterface(nullptr);
@@ -212,6 +222,12 @@ void CQuiddexApp::OnFilter()
     OwnedTree filtered =
         RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(), EditDocumentFilter);
     if (PrepareDerivedResult(*document, std::move(filtered), ResultOrigin::Filter))
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnInspectOutlook()
+{
+    if (InspectOutlookCommand() == 0)
         OpenNewDocument();
 }
 

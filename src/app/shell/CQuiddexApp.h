@@ -41,6 +41,7 @@ public:
     void OnInspectFolder();
     void OnSearch();
     void OnFilter();
+    void OnInspectOutlook();
     void OnAppAbout();
     void OnHelp();
     // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;

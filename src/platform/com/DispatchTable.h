@@ -66,6 +66,13 @@ public:
     {
         return Add({name, id, MemberKind::PropertyGet, std::move(params), result}, handler);
     }
+    // A member that callers both call and read as a property.
+    DispatchTable& GetOrCall(std::u16string_view name, DISPID id, std::vector<ParamInfo> params, VARTYPE result,
+        Handler handler)
+    {
+        Get(name, id, params, result, handler);
+        return Method(name, id, std::move(params), result, handler);
+    }
     // params ends with the new value.
     DispatchTable& Put(std::u16string_view name, DISPID id, std::vector<ParamInfo> params, Handler handler)
     {

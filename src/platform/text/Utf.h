@@ -15,5 +15,7 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // by one byte.
 char32_t DecodeUtf8(std::string_view text, std::size_t& i);
 void AppendUtf8(std::string& out, char32_t cp);
+// The first `count` characters of a UTF-8 text, never cutting one in two.
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
 
 } // namespace platform::text

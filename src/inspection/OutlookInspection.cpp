@@ -1,0 +1,284 @@
+#include "inspection/OutlookInspection.h"
+
+#include "inspection/DownloadNames.h"
+#include "inspection/InspectionTree.h"
+#include "inspection/OutlookPrompts.h"
+#include "model/MailAutomation.h"
+#include "model/PdfAutomationClose.h"
+#include "model/PrivateWorkFolder.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/ClassRegistry.h"
+#include "settings/Anchor.h"
+#include "shared/Exception.h"
+#include "shared/FileUtilities.h"
+#include "shared/InfoBox.h"
+#include "shared/MemoBox.h"
+#include "shared/MessageBoxes.h"
+#include "shared/MsgInfo.h"
+
+using namespace platform::com;
+
+WindowHandle OutlookMessageOwner = nullptr;
+
+namespace {
+
+constexpr int32_t InboxFolder = 6;
+constexpr int32_t NamespaceClass = 1;
+constexpr std::string_view ScanReportCaption = "Quiddex Outlook Scan Exception Report";
+
+std::string WithoutTrailingSeparator(std::string path)
+{
+    if (!path.empty() && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+OutlookInspection::OutlookInspection() : template_(NewInspectionTemplate())
+{
+    CreateMailAutomation();
+}
+
+OutlookInspection::~OutlookInspection()
+{
+    const MsgInfo wait;
+    DetachPstFile();
+    MailCall(session_.Get(), u"Logoff");
+    DropInspectionTemplate(template_);   // a handed-over catalogue lives on in the result's objects
+    progress_.reset();
+    ClosePdfAutomationQuietly();
+    session_.Reset();
+    namespace_.Reset();
+    folder_.Reset();
+    app_.Reset();
+    if (comStarted_)
+        CoUninitialize();
+    DeleteMailAutomation();
+}
+
+void OutlookInspection::ShowOutlookBox(std::string_view text) const
+{
+    ShowMessageBox("Outlook", text, OutlookMessageOwner);
+}
+
+bool OutlookInspection::StartOutlook()
+{
+    if (TheAnchor)
+        TheAnchor->InitializeCom();
+    comStarted_ = Succeeded(CoInitialize(nullptr));
+    CLSID clsid;
+    if (Failed(CLSIDFromProgID("Outlook.Application", &clsid))) {
+        MemoBox("Outlook Scanning", "Failed to locate Outlook Application", OutlookMessageOwner);
+        return false;
+    }
+    if (Failed(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, app_.PutVoid()))) {
+        MemoBox("Outlook Scanning", "Failed to start Outlook Application", OutlookMessageOwner);
+        return false;
+    }
+    if (AutomationWrapper* wrapper = GetMailAutomation())
+        wrapper->SetReportTitle(OutlookAutomationTitle);
+    namespace_ = MailObject(MailCall(app_.Get(), u"GetNamespace", {Variant("MAPI")}));
+    return static_cast<bool>(namespace_);
+}
+
+void OutlookInspection::LogonCdo()
+{
+    if (!app_) {
+        ShowOutlookBox("NULL m_pOutlookApp");
+        return;
+    }
+    session_ = MailObject(MailCall(app_.Get(), u"CreateObject", {Variant("MAPI.Session")}));
+    MailCall(session_.Get(), u"Logon", {Variant(""), Variant(""), Variant(false), Variant(false)});
+}
+
+bool OutlookInspection::HasSecurityUpdate()
+{
+    const std::string version = MailText(MailCall(app_.Get(), u"Version")).value_or("");
+    const int major = version.size() >= 2 ? std::atoi(version.substr(0, 2).c_str()) : std::atoi(version.c_str());
+    if (major >= 10)
+        return true;
+    const int build = version.size() >= 4 ? std::atoi(version.substr(version.size() - 4).c_str()) : 0;
+    if (version.starts_with('8'))
+        return build >= 7806;
+    if (version.starts_with('9'))
+        return build >= 4201;
+    return false;
+}
+
+void OutlookInspection::AdoptFolder(ComPtr<IDispatch> folder)
+{
+    folder_ = std::move(folder);
+    defaultItemType_ = MailNumber(MailGet(folder_.Get(), u"DefaultItemType")).value_or(-1);
+    folderName_ = CleanMailName(MailText(MailGet(folder_.Get(), u"Name")).value_or(""));
+    parentChain_.clear();
+    BuildParentPath(*folder_.Get());
+    ComposeDisplayPath();
+    if (TheAnchor && TheAnchor->MailDownload)
+        downloadRoot_ = TheAnchor->WorkFolder;
+}
+
+bool OutlookInspection::SelectDefaultFolder()
+{
+    ComPtr<IDispatch> inbox = MailObject(MailCall(namespace_.Get(), u"GetDefaultFolder", {Variant(InboxFolder)}));
+    if (!inbox)
+        return false;
+    AdoptFolder(std::move(inbox));
+    return true;
+}
+
+void OutlookInspection::ResetToDefaultFolder()
+{
+    folder_.Reset();
+    ComPtr<IDispatch> folder;
+    if (TheAnchor && TheAnchor->OutlookFolderId)
+        folder = MailObject(MailCall(namespace_.Get(), u"GetFolderFromID", {Variant(*TheAnchor->OutlookFolderId)}));
+    if (!folder)
+        folder = MailObject(MailCall(namespace_.Get(), u"GetDefaultFolder", {Variant(InboxFolder)}));
+    if (folder)
+        AdoptFolder(std::move(folder));
+}
+
+void OutlookInspection::BuildParentPath(IDispatch& folder)
+{
+    ComPtr<IDispatch> at(&folder);
+    for (int depth = 0; depth < 64; ++depth) {   // a chain never runs deeper than its store
+        ComPtr<IDispatch> parent = MailObject(MailGet(at.Get(), u"Parent"));
+        if (!parent) {
+            ShowOutlookBox("NULL pPstTempMapiFolder");
+            return;
+        }
+        if (MailNumber(MailGet(parent.Get(), u"Class")) == NamespaceClass)
+            return;
+        const std::string name = CleanMailName(MailText(MailGet(parent.Get(), u"Name")).value_or(""));
+        if (!name.empty())
+            parentChain_ = parentChain_.empty() ? name : name + "." + parentChain_;
+        at = parent;
+    }
+}
+
+void OutlookInspection::ComposeDisplayPath()
+{
+    displayPath_ = parentChain_.empty() ? folderName_ : parentChain_ + "." + folderName_;
+}
+
+bool OutlookInspection::PickFolder()
+{
+    while (true) {
+        ComPtr<IDispatch> picked = MailObject(MailCall(namespace_.Get(), u"PickFolder"));
+        if (!picked)
+            return false;
+        if (MailNumber(MailGet(picked.Get(), u"DefaultItemType")).value_or(-1) != 0) {
+            MemoBox("Outlook Extraction", "Selected Folder is not a Mail Folder.. \r\nPlease Try Again", OutlookMessageOwner);
+            continue;
+        }
+        entryId_ = MailText(MailGet(picked.Get(), u"EntryID")).value_or("");
+        AdoptFolder(std::move(picked));
+        return true;
+    }
+}
+
+int32_t OutlookInspection::GetStoreCount()
+{
+    ComPtr<IDispatch> folders = MailObject(MailGet(namespace_.Get(), u"Folders"));
+    return MailNumber(MailGet(folders.Get(), u"Count")).value_or(0);
+}
+
+ComPtr<IDispatch> OutlookInspection::StoreFolder(int32_t index)
+{
+    ComPtr<IDispatch> folders = MailObject(MailGet(namespace_.Get(), u"Folders"));
+    return MailObject(MailGet(folders.Get(), u"Item", {Variant(index)}));
+}
+
+bool OutlookInspection::AttachPstFile(const std::string& path)
+{
+    addedStoreIndex_ = 0;
+    openAlready_ = false;
+    const int32_t before = GetStoreCount();
+    std::string failure;
+    if (!MailCall(namespace_.Get(), u"AddStore", {Variant(path)})) {
+        failure = "\r\n The file " + path
+            + " \r\n is either not a valid Outlook Data File or it may be \r\n password protected. In case it is "
+              "password protected,\r\n open it using Outlook before scanning.";
+    } else if (const int32_t after = GetStoreCount(); after == before) {
+        failure = "\r\n The file " + path + " \r\n is already open in Outlook";
+        openAlready_ = true;
+    } else {
+        addedStoreIndex_ = after;
+        AdoptFolder(StoreFolder(after));
+        return true;
+    }
+    MemoBox(ScanReportCaption, failure);
+    return false;
+}
+
+void OutlookInspection::DetachPstFile()
+{
+    if (addedStoreIndex_ == 0)
+        return;
+    if (ComPtr<IDispatch> store = StoreFolder(addedStoreIndex_))
+        MailCall(namespace_.Get(), u"RemoveStore", {Variant(store.Get())});
+    addedStoreIndex_ = 0;
+}
+
+void OutlookInspection::Prepare()
+{
+    TheAnchor->AbortRequested = false;
+    TheAnchor->SetVolumeLabel(std::nullopt);
+    TheAnchor->InspectionKind = 2;
+}
+
+AttributeTemplate* OutlookInspection::HandOverTemplate()
+{
+    handedOver_ = true;
+    return template_;
+}
+
+bool CheckOutlookFolders()
+{
+    if (!PathExists(WithoutTrailingSeparator(TheAnchor->HomeFolder))) {
+        ShowMessageBox("Outlook", "Home Folder Not Found.\nUnable to Continue Outlook Inspection", OutlookMessageOwner);
+        return false;
+    }
+    if (PathExists(TheAnchor->WorkFolder))
+        return true;
+    const std::string question = "Work Folder '" + TheAnchor->WorkFolder
+        + "' does not exist. Do you \nwant to create a new?. You may also set a new Work Folder\n from Settings a Folders.";
+    if (ShowConfirmDialog("Folder", question, OutlookMessageOwner, "Yes", "No") != 0)
+        return CreateFolder(TheAnchor->WorkFolder);
+    ShowMessageBox("Outlook", "Work Folder not found.\nUnable to Continue Outlook Inspection.", OutlookMessageOwner);
+    return false;
+}
+
+AttributeTemplate* InspectOutlook(WindowHandle owner)
+{
+    if (!CheckOutlookFolders())
+        return nullptr;
+    OutlookMessageOwner = owner;
+    OutlookPrompts* prompts = TheOutlookPrompts();
+    if (TheAnchor->OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
+        return nullptr;
+    auto inspection = std::make_unique<OutlookInspection>();
+    if (!inspection->StartOutlook() || !inspection->SelectDefaultFolder())
+        return nullptr;
+    inspection->LogonCdo();
+    if (prompts && !prompts->Browse(*inspection, OutlookMessageOwner))
+        return nullptr;
+    if (inspection->HasSecurityUpdate()) {
+        TheAnchor->OutlookSecurityFlag = false;
+        if (TheAnchor->OutlookShowInfo && prompts && !prompts->ShowSecurityInformation(OutlookMessageOwner))
+            return nullptr;
+    } else {
+        TheAnchor->OutlookSecurityFlag = true;
+    }
+    inspection->Prepare();
+    TheAnchor->PreInspectionMode = true;
+    try {
+        inspection->Run();
+        TheAnchor->PreInspectionMode = false;
+    } catch (const Exception&) {
+        inspection->HandleAbort();
+        return nullptr;
+    }
+    return inspection->HandOverTemplate();
+}

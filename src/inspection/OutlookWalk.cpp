@@ -1,0 +1,367 @@
+// The walk of the Outlook inspection: the chosen folder, its subfolders, their mails and the
+// mails' attachments, into a result tree.
+#include "inspection/OutlookInspection.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "inspection/DownloadNames.h"
+#include "inspection/FileAttributeKind.h"
+#include "inspection/InspectionTree.h"
+#include "model/ExportMaster.h"
+#include "model/FileAttributesFactory.h"
+#include "model/FileKind.h"
+#include "model/InspectionResult.h"
+#include "model/MailAutomation.h"
+#include "model/PdfAutomationClose.h"
+#include "model/PrivateWorkFolder.h"
+#include "model/TreeNode.h"
+#include "platform/com/VariantDate.h"
+#include "settings/Anchor.h"
+#include "shared/Exception.h"
+#include "shared/InfoBox.h"
+#include "shared/MemoBox.h"
+#include "shared/MessageBoxes.h"
+#include "shared/Timing.h"
+
+using namespace platform::com;
+
+namespace {
+
+constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
+constexpr int32_t MailClass = 43;
+constexpr int32_t EmbeddedItem = 5;
+// Mails embedded in mails are walked this deep; deeper ones stay attachment files.
+constexpr int MaxMailDepth = 8;
+
+const char* ModeName(int32_t traversalMode) { return traversalMode == 1 ? "Simple" : "Recursive"; }
+
+OwnedPtr<FATFile> MailAttributes(AttributeTemplate* catalogue, int32_t kind, std::string_view name,
+                                 std::string_view location, IDispatch* item = nullptr, IDispatch* session = nullptr)
+{
+    FileAttributesParams params;
+    params.Template = catalogue;
+    params.Kind = kind;
+    params.ItemName = name;
+    params.ItemLocation = location;
+    params.MailItem = item;
+    params.MailSession = session;
+    return CreateFileAttributes(params);
+}
+
+TreeNode* AddUnder(TreeNode& parent, int32_t nodeKind, OwnedPtr<FATFile> attributes)
+{
+    OwnedPtr<TreeNode> node = CreateTreeNode(nodeKind, std::move(attributes));
+    if (!node)
+        return nullptr;
+    TreeNode* added = node.Release();
+    parent.AddChild(added);
+    return added;
+}
+
+// "%04d.%02d.%02d %02d-%02d-%02d" of a sent date before the year 4501, else empty.
+std::string SentTimeText(const std::optional<Variant>& sent)
+{
+    DateParts p;
+    if (!sent || sent->vt != VT_DATE || !VariantTimeToDateParts(sent->date, p) || p.year >= 4501)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d-%02d-%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    return text;
+}
+
+std::string SubjectOf(IDispatch& item)
+{
+    std::string subject = MailText(MailGet(&item, u"Subject")).value_or("");
+    if (subject.empty())
+        subject = "No Subject";
+    for (char& c : subject)
+        if (c == '\t')
+            c = ' ';
+    return subject;
+}
+
+// Closes the timing file on every path out of a run.
+class TimingRun {
+public:
+    TimingRun() { StartTiming(TimingFilePath(TheAnchor->HomeFolder)); }
+    ~TimingRun() { StopTiming(TimingSummaryPath(TheAnchor->HomeFolder)); }
+    TimingRun(const TimingRun&) = delete;
+    TimingRun& operator=(const TimingRun&) = delete;
+};
+
+} // namespace
+
+void OutlookInspection::Run()
+{
+    // 1. The log lies in Work, with the downloads, not in whatever folder is current.
+    if (TheAnchor->MailDownload) {
+        downloadRoot_ = TheAnchor->WorkFolder;
+        errorLog_.reset(std::fopen((TheAnchor->WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
+    }
+    scratch_ = std::make_unique<PrivateWorkFolder>();
+    // 2, 3.
+    TimingRun timing;
+    OwnedTree root;
+    {
+        FuncTimer all("ALL");
+        ReportMessage("");
+        ReportMessage("Outlook Inspection:\n");
+        ReportMessage("Folder: " + TheAnchor->OutlookFolderPath.value_or(""));
+        ReportMessage(std::string("Mode: ") + ModeName(TheAnchor->OutlookTraversalMode));
+        ReportMessage(std::string("Attachment Mode: ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple"));
+        if (TheAnchor->MailDownload)
+            ReportMessage("Download Folder: " + TheAnchor->WorkFolder);
+        // 4.
+        TheAnchor->AbortRequested = false;
+        if (TheAnchor->ExportMaster) {
+            TheAnchor->ExportMaster->DeleteCustomFields();
+            TheAnchor->ExportMaster->ResetTextWidths();
+        }
+        // 5.
+        progress_ = std::make_unique<InfoBox>("Outlook Inspection in Progress", "Stop Inspection");
+        progress_->Update("Inspecting PST Folder:", std::nullopt);
+        // 6.
+        OwnedPtr<TreeNode> node = CreateTreeNode(NodeKind::Folder,
+            MailAttributes(template_, FileKind::MailFolder, folderName_, displayPath_));
+        if (!node)
+            throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Outlook", __LINE__);
+        root = OwnedTree(node.Release());
+        // 7.
+        if (TheAnchor->MailDownload) {
+            SetDownloadFolder(displayPath_, false);
+            downloadAllowed_ = CreateDownloadFolder();
+        }
+        // 8.
+        InspectMailFolder(*root.Get(), *folder_.Get(), true, displayPath_);
+    }
+    // 9, 10. The result's parameters read the timing summary.
+    StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
+    OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
+    result->ComputeStatistics();
+    TheAnchor->PendingResult.Reset(result.Release());
+    // 11, 12.
+    ++TheAnchor->InspectionId;
+    const std::string summary = FormatSummary();
+    progress_.reset();
+    scratch_.reset();
+    ShowMessageBox("Outlook Inspection", summary, OutlookMessageOwner);
+    errorLog_.reset();
+}
+
+bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, bool chosen, const std::string& path)
+{
+    // 1, 2.
+    if (MailNumber(MailGet(&folder, u"DefaultItemType")).value_or(-1) != 0)
+        return true;
+    const std::string name = CleanMailName(MailText(MailGet(&folder, u"Name")).value_or(""));
+    if (name.empty())
+        return false;
+    const bool allowedOnEntry = downloadAllowed_;
+    // 3.
+    TreeNode* node = &parent;
+    std::string folderPath = path;
+    if (!chosen) {
+        folderPath = path + "/" + name;
+        node = AddUnder(parent, NodeKind::Folder, MailAttributes(template_, FileKind::MailFolder, name, folderPath));
+        if (!node)
+            return false;
+        ++subfolderCount_;
+        if (TheAnchor->MailDownload) {
+            SetDownloadFolder(folderPath, false);
+            if (downloadAllowed_)
+                downloadAllowed_ = CreateDownloadFolder();
+        }
+    }
+    // 4.
+    const ComPtr<IDispatch> items = MailObject(MailGet(&folder, u"Items"));
+    if (!items)
+        ShowOutlookBox("NULL m_pMailItems DownloadMail");
+    const int32_t count = MailNumber(MailGet(items.Get(), u"Count")).value_or(0);
+    for (int32_t i = 1; i <= count; ++i) {
+        int32_t attachments = 0;
+        InspectItem(*node, *items.Get(), i, attachments, folderPath);
+    }
+    // 5, 6.
+    InspectSubfolders(*node, folder, folderPath);
+    downloadAllowed_ = allowedOnEntry;
+    return true;
+}
+
+void OutlookInspection::InspectItem(TreeNode& parent, IDispatch& items, int32_t index, int32_t& attachments,
+                                    const std::string& path)
+{
+    // A mail that cannot be read is skipped: the store said why, the walk goes on.
+    const ComPtr<IDispatch> item = MailObject(MailGet(&items, u"Item", {Variant(index)}));
+    if (item && MailNumber(MailGet(item.Get(), u"Class")) == MailClass)
+        ExtractMailHeaders(parent, *item.Get(), attachments, path, 0);
+}
+
+void OutlookInspection::InspectSubfolders(TreeNode& parent, IDispatch& folder, const std::string& path)
+{
+    const ComPtr<IDispatch> folders = MailObject(MailGet(&folder, u"Folders"));
+    if (!folders || TheAnchor->OutlookTraversalMode != 2)
+        return;
+    const int32_t count = MailNumber(MailGet(folders.Get(), u"Count")).value_or(0);
+    for (int32_t i = 1; i <= count && !TheAnchor->AbortRequested; ++i) {
+        const ComPtr<IDispatch> sub = MailObject(MailGet(folders.Get(), u"Item", {Variant(i)}));
+        if (sub && MailNumber(MailGet(sub.Get(), u"DefaultItemType")) == 0)
+            InspectMailFolder(parent, *sub.Get(), false, path);
+    }
+}
+
+void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, int32_t& attachments,
+                                           const std::string& path, int depth)
+{
+    // 1-4.
+    const std::string subject = SubjectOf(item);
+    const std::string sent = SentTimeText(MailGet(&item, u"SentOn"));
+    const std::string mailName = subject + "#" + sent;
+    UpdateProgress(path, subject);
+    // 5, 6.
+    const ComPtr<IDispatch> list = MailObject(MailGet(&item, u"Attachments"));
+    if (!list)
+        ShowOutlookBox("NULL pMailAttachments ExtractMailHeaders");
+    const int32_t count = MailNumber(MailGet(list.Get(), u"Count")).value_or(0);
+    const std::string mailPath = path + "/" + mailName;
+    // 7.
+    const std::string downloadName = FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->MailDisplayLength)));
+    const bool allowedOnEntry = downloadAllowed_;
+    if (TheAnchor->MailDownload) {
+        SetDownloadFolder(path + "/" + downloadName + "#" + sent, false);
+        if (downloadAllowed_)
+            downloadAllowed_ = CreateDownloadFolder();
+    }
+    const std::string mailFolder = downloadFolder_;
+    // 8, 9.
+    OwnedPtr<FATFile> attributes = MailAttributes(template_, FileKind::Mail, subject, mailPath, &item, session_.Get());
+    if (!attributes)
+        return;
+    attachments += count;
+    OwnedPtr<FATFile> shown = attributes->Clone();
+    if (shown->Has(FILE_TYPE))
+        shown->SetPropertyFromText(FILE_TYPE, "MFL");
+    TreeNode* mailNode = AddUnder(parent, NodeKind::Mail, std::move(shown));
+    if (!mailNode)
+        return;
+    ++mailCount_;
+    AddUnder(*mailNode, NodeKind::Leaf, std::move(attributes));
+    // 10.
+    if (TheAnchor->MailDownload && downloadAllowed_)
+        SaveMail(item, SafeFileName(downloadName));
+    // 11.
+    for (int32_t i = 1; i <= count; ++i) {
+        InspectAttachment(*mailNode, *list.Get(), i, mailPath, depth);
+        SetDownloadFolder(mailFolder, true);
+    }
+    downloadAllowed_ = allowedOnEntry;
+}
+
+void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachments, int32_t index,
+                                          const std::string& mailPath, int depth)
+{
+    // 1. Each temporary copy gets a folder of its own, so that it keeps its name.
+    const ComPtr<IDispatch> attachment = MailObject(MailGet(&attachments, u"Item", {Variant(index)}));
+    const int32_t type = MailNumber(MailCall(attachment.Get(), u"Type")).value_or(0);
+    const std::string name = SafeFileName(MailText(MailGet(attachment.Get(), u"FileName")).value_or(""));
+    if (!attachment || !scratch_ || scratch_->Path().empty())
+        return;
+    const std::string copyFolder = scratch_->Path() + std::to_string(++copyCount_);
+    std::error_code ec;
+    std::filesystem::create_directory(copyFolder, ec);
+    const std::string saved = copyFolder + "/" + name;
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{copyFolder};
+    if (ec || !MailCall(attachment.Get(), u"SaveAsFile", {Variant(saved)}))
+        return;   // an attachment that cannot be saved is skipped
+    const std::optional<platform::fs::FindRecord> record = platform::fs::FindEntry(saved);
+    if (!record)
+        return;
+    // 2.
+    if (type == EmbeddedItem && TheAnchor->AttachmentScan && depth < MaxMailDepth
+        && InspectEmbeddedMail(mailNode, saved, mailPath, depth))
+        return;
+    // 3. Any other attachment, an embedded item of another class too.
+    ++otherAttachmentCount_;
+    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(saved, TheAnchor->ExecutionMode));
+    if (TreeNode* leaf = AddFileNode(mailNode, template_, kind, saved, *record))
+        leaf->GetAttributes()->SetPropertyFromText(FILE_LOCATION, mailPath);
+    // 4.
+    if (TheAnchor->MailDownload && downloadAllowed_)
+        MoveWithoutReplacing(saved, downloadFolder_, name);
+}
+
+bool OutlookInspection::InspectEmbeddedMail(TreeNode& mailNode, const std::string& saved, const std::string& mailPath,
+                                            int depth)
+{
+    const ComPtr<IDispatch> item = MailObject(MailCall(app_.Get(), u"CreateItemFromTemplate", {Variant(saved)}));
+    if (!item)
+        return false;
+    MailCall(item.Get(), u"Save");
+    const bool mail = MailNumber(MailGet(item.Get(), u"Class")) == MailClass;
+    if (mail) {
+        ++mailAttachmentCount_;
+        int32_t nested = 0;
+        ExtractMailHeaders(mailNode, *item.Get(), nested, mailPath, depth + 1);
+    }
+    // The temporary item goes again, in the store as well should it have landed in one.
+    const std::optional<std::string> id = MailText(MailGet(item.Get(), u"EntryID"));
+    MailCall(item.Get(), u"Delete");
+    if (id && !id->empty())
+        MailCall(MailObject(MailCall(namespace_.Get(), u"GetItemFromID", {Variant(*id)})).Get(), u"Delete");
+    return mail;
+}
+
+void OutlookInspection::UpdateProgress(const std::string& path, const std::string& subject)
+{
+    if (!progress_ || progress_->Update("Inspecting PST Folder: " + path, "Mail: " + subject) != InfoBox::StopPressed)
+        return;
+    ReportMessage("");
+    ReportMessage(AbortText);
+    TheAnchor->AbortRequested = false;
+    TheAnchor->InspectionKind = 0;
+    throw Exception("Terminated at user request", ExceptionSeverity::Cancel, "Outlook", __LINE__);
+}
+
+std::string OutlookInspection::FormatSummary() const
+{
+    std::string text = "\tInspection Summary\r\nFolder Inspected - [ " + displayPath_ + " ] \r\nInspection Mode -\t[ "
+        + ModeName(TheAnchor->OutlookTraversalMode) + " ] \r\n";
+    text += "Number of Sub Folder(s) inspected - [ " + std::to_string(subfolderCount_) + " ]\r\n";
+    text += "Number of Mail(s) inspected - [ " + std::to_string(mailCount_ - mailAttachmentCount_) + " ]\r\n";
+    text += "Number of Mail Attachment(s) inspected - [ " + std::to_string(mailAttachmentCount_) + " ]\r\n";
+    text += "Number of Other Attachment(s) inspected - [ " + std::to_string(otherAttachmentCount_) + " ]\r\n";
+    text += std::string("Attachments inspected in  [ ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple") + " ] Mode\r\n";
+    if (TheAnchor->MailDownload)
+        text += "Mails and Attachments have been Downloaded to [Work Folder]\r\n";
+    text += "To Export the result of this Inspection Go To File --> Export    \r\n";
+    text += "\t      Click <OK> to continue";
+    return text;
+}
+
+void OutlookInspection::HandleAbort()
+{
+    progress_.reset();
+    scratch_.reset();
+    DetachPstFile();
+    MailCall(session_.Get(), u"Logoff");
+    if (TheAnchor->ExportMaster) {
+        TheAnchor->ExportMaster->ResetTextWidths();
+        TheAnchor->ExportMaster->DeleteCustomFields();
+    }
+    TheAnchor->AbortRequested = false;
+    TheAnchor->InspectionKind = 0;
+    TheAnchor->PreInspectionMode = false;
+    ClosePdfAutomationQuietly();
+    ReportMessage("");
+    ReportMessage(AbortText);
+    MemoBox("Outlook", AbortText, OutlookMessageOwner);
+    errorLog_.reset();
+}

@@ -1,0 +1,20 @@
+// Message reading takes any bytes a mailbox holds: a short libFuzzer run over them guards it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/mail/HtmlText.h"
+#include "platform/mail/MailError.h"
+#include "platform/mail/MessageParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        const auto message = platform::mail::ParseMessage(bytes);
+        (void)platform::mail::HtmlToText(message.htmlBody);
+    } catch (const platform::mail::MailError&) {
+    }
+    (void)platform::mail::HtmlToText(bytes);
+    return 0;
+}
