@@ -1,7 +1,6 @@
 // Filter and search results on real files, judged by find(1) on the same tree: sizes set with
 // truncate, times with touch -d.
 #include "inspection/FolderInspection.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
 #include "operations/FilterCommand.h"
@@ -81,7 +80,6 @@ protected:
         anchor->InspectHomeFolder = false;
         anchor->CurrentFolder = tree;
         anchor->TraversalMode = 2;
-        LastInspectionSettings = InspectionSettingsChoices{};
         FolderInspection inspection;
         ASSERT_TRUE(anchor->PendingResult);
         root = anchor->PendingResult->GetRoot();
