@@ -3,7 +3,6 @@
 // find's (x_find).
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "model/InspectionResult.h"
 #include "operations/FilterCommand.h"
 #include "operations/FilterDialogLogic.h"
@@ -32,7 +31,6 @@ struct Inspected {
         SetUserInterface(&silent);
         anchor = MakeAnchor(Tree());
         anchor->CurrentFolder = Tree().tree.string();
-        LastInspectionSettings = InspectionSettingsChoices{};
         FolderInspection inspection;
         root = anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
         catalogue = root != nullptr ? root->GetAttributes()->GetTemplate() : nullptr;

@@ -3,7 +3,6 @@
 // the heap kept per node of the result and the peak resident size of the process.
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "platform/fs/Path.h"
 #include "shared/UserInterface.h"
 
@@ -36,7 +35,6 @@ void BM_FolderInspection(benchmark::State& state)
     UserInterface* previous = SetUserInterface(&silent);
     const std::unique_ptr<Anchor> held = MakeAnchor(generated);
     Anchor& anchor = *held;
-    LastInspectionSettings = InspectionSettingsChoices{};
     double heapPerNode = 0;
     for (auto _ : state) {
         anchor.CurrentFolder = generated.tree.string();
