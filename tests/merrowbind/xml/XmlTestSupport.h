@@ -34,6 +34,13 @@ inline void WriteAll(const std::string& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+inline std::string ReplaceAll(std::string text, std::string_view what, std::string_view with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
 // One box the library showed.
 struct Box {
     std::string text, title;
