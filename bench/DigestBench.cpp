@@ -1,6 +1,6 @@
 // MD5 and CRC-32 of a 256 MiB file, beside md5sum on the same file (all from the page cache).
-#include "inspection/FileCRC32.h"
-#include "inspection/FileMD5.h"
+#include "model/FileCRC32.h"
+#include "model/FileMD5.h"
 
 #include <benchmark/benchmark.h>
 

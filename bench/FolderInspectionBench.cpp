@@ -1,7 +1,7 @@
 // The folder walk on a generated tree of 100,000 files in 5,000 folders, without digests, beside
 // `find` printing size, time and path of every entry of the same tree. The walk's counters give
 // the heap kept per node of the result and the peak resident size of the process.
-#include "app/settings/Anchor.h"
+#include "settings/Anchor.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionSettingsChoices.h"
 #include "platform/fs/Path.h"

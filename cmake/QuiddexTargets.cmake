@@ -1,11 +1,19 @@
 # Helpers that keep every folder's CMakeLists.txt to a line or two.
 # Sources are found by glob, so adding a file needs no edit here.
 
-# qdx_library(<target> [DEPS <targets or imported libs>...])
-# One static library from the .cpp files of the calling folder.
+# qdx_library(<target> [FOLDERS <subfolders>...] [DEPS <targets or imported libs>...] [EXCLUDE <files>...])
+# One static library from the .cpp files of the calling folder, or of the subfolders it is laid out in.
 function(qdx_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;FOLDERS" ${ARGN})
+  if(ARG_FOLDERS)
+    set(sources)
+    foreach(folder IN LISTS ARG_FOLDERS)
+      file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+      list(APPEND sources ${folder_sources})
+    endforeach()
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
   endforeach()

@@ -1,8 +1,8 @@
 #include "inspection/InspectionTree.h"
 
-#include "app/settings/Anchor.h"
+#include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
-#include "inspection/InspectionParameters.h"
+#include "model/InspectionParameters.h"
 #include "model/AttributeTemplate.h"
 #include "model/FileAttributesFactory.h"
 #include "model/InspectionResult.h"

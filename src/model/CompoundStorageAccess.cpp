@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings/Anchor.h"
+#include "shared/ComReportSettings.h"
 #include "shared/MemoBox.h"
 #include "shared/MessageBoxes.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view Caption = "Interface Problem on Compound Document";
 
-bool Verbose() { return TheAnchor && TheAnchor->VerboseCom; }
+bool Verbose() { return CurrentComReportSettings().VerboseCom; }
 
 } // namespace
 

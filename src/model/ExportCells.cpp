@@ -3,9 +3,9 @@
 // body of the mail-body writer holds a line end.
 #include "model/ExportCells.h"
 
-#include "app/settings/Anchor.h"
 #include "model/ExportMaster.h"
 #include "model/FATFile.h"
+#include "model/ModelSettings.h"
 #include "shared/ExportQuoting.h"
 
 #include <algorithm>
@@ -135,8 +135,8 @@ void FATFile::WriteExportRecord(std::FILE* file)
         return;
     WriteQuotedField(INSPECTION_ID, file);
     WriteQuotedField(INDEX_TAG, file);
-    if (TheAnchor && TheAnchor->ExportMaster) {
-        ExportMaster& master = *TheAnchor->ExportMaster;
+    if (const auto& owner = TheModelSettings().Owner; owner && owner->Master) {
+        ExportMaster& master = *owner->Master;
         for (ExportField* field = master.GetFirstField(); field; field = master.GetNextField())
             if (field->IsChosen() && field->Id != DO_IMPOSE && field->Id != INDEX_TAG && field->Id != INSPECTION_ID)
                 WriteQuotedFieldOneLine(field->Id, file);

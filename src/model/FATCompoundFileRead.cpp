@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/settings/Anchor.h"
+#include "shared/ComReportSettings.h"
 #include "model/CompoundStorageAccess.h"
 #include "model/CustomAttributeDefinition.h"
 #include "model/FATCompoundFile.h"
@@ -191,11 +191,11 @@ void FATCompoundFile::ReadDocumentSummary(st::IPropertySetStorage& sets, std::st
     bool readFailed = false;
     auto values = ReadRows(sets, st::FMTID_DocSummaryInformation, DocumentSummaryRows, path, readFailed);
     if (!values) {
-        if (readFailed && TheAnchor && TheAnchor->VerboseCom) {
+        if (const ComReportSettings report = CurrentComReportSettings(); readFailed && report.VerboseCom) {
             const std::string text = "The file \r\n\r\n\"" + std::string(path) +
                                      "\"\r\n\r\nis a Compound Document. But the system does not allow the extraction "
                                      "of its Summary Properties. Hence, those will be displayed as blank.";
-            MemoBox("File Attribute Extraction Warning", text, TheAnchor->OwnerWindow);
+            MemoBox("File Attribute Extraction Warning", text, report.OwnerWindow);
         }
         return;
     }

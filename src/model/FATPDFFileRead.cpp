@@ -4,7 +4,8 @@
 
 #include <optional>
 
-#include "app/settings/Anchor.h"
+#include "model/ModelSettings.h"
+#include "shared/ComReportSettings.h"
 #include "model/PdfAutomation.h"
 #include "model/PdfInfoTexts.h"
 #include "platform/com/Bstr.h"
@@ -21,7 +22,7 @@ constexpr std::string_view InspectionErrorCaption = "Inspection Error";
 constexpr std::string_view MissingPdfNotice =
     "\r\nAcrobat is not installed in your system.\n\nQuiddex will not extract PDF Properties.";
 
-WindowHandle MainWindow() { return TheAnchor ? TheAnchor->OwnerWindow : nullptr; }
+WindowHandle MainWindow() { return CurrentComReportSettings().OwnerWindow; }
 
 // One call without arguments, or with the one given; the result when the call succeeded.
 std::optional<Variant> Call(IDispatch& object, const char16_t* name, uint16_t flags = DISPATCH_METHOD)
@@ -108,7 +109,7 @@ void FATPDFFile::ReportInvalidPdf(std::string_view documentPath)
 {
     const std::string text = "\r\n The file " + std::string(documentPath) + " is an invalid PDF file";
     AppendToExceptionLog("\n" + text);
-    if (TheAnchor && !TheAnchor->SuppressPdfErrors)
+    if (const auto& owner = TheModelSettings().Owner; owner && !owner->SuppressPdfErrors)
         MemoBox(InspectionErrorCaption, text, MainWindow());
 }
 

@@ -1,9 +1,9 @@
 #include "model/FATSimpleFile.h"
 
-#include "app/settings/Anchor.h"
-#include "inspection/FileCRC32.h"
-#include "inspection/FileMD5.h"
-#include "inspection/VolumeInfo.h"
+#include "model/FileCRC32.h"
+#include "model/ModelSettings.h"
+#include "model/FileMD5.h"
+#include "model/VolumeInfo.h"
 #include "model/FileKind.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/fs/FindRecord.h"
@@ -73,8 +73,8 @@ void FATSimpleFile::ReadVolumeRoot(std::string_view path)
 {
     const VolumeInfo volume{path};
     const std::string label = volume.GetLabel();
-    if (TheAnchor)
-        TheAnchor->SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
+    if (const auto& owner = TheModelSettings().Owner; owner && owner->SetVolumeLabel)
+        owner->SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
     StoreText(FILE_NAME, path);
     StoreText(FILE_LOCATION, path);
     StoreText(FILE_DOS_NAME, path);
@@ -112,12 +112,13 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
 void FATSimpleFile::ReadDigests(std::string_view path)
 {
     const std::string file(path);
-    if (TheAnchor && TheAnchor->ComputeMd5) {
+    const auto& owner = TheModelSettings().Owner;
+    if (owner && owner->ComputeMd5) {
         std::array<std::uint8_t, 16> digest{};
         if (FileMD5(file, digest).IsDigestProduced())
             StoreText(MD5_HASH_VALUE, FormatMD5Digest(digest));
     }
-    if (TheAnchor && TheAnchor->ComputeCrc) {
+    if (owner && owner->ComputeCrc) {
         if (!fs::OpenSequentialRead(file)) {
             std::printf("Failed to open the file.\n\t%s ... Skipping\n", file.c_str());
             return;

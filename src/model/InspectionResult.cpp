@@ -1,7 +1,7 @@
 #include "model/InspectionResult.h"
 
-#include "app/settings/Anchor.h"
-#include "inspection/Timing.h"
+#include "model/ModelSettings.h"
+#include "shared/Timing.h"
 #include "model/PropertyIds.h"
 #include "model/TreeIterator.h"
 #include "platform/fs/Path.h"
@@ -71,9 +71,17 @@ std::string LocationOf(const TreeNode& root)
     return "No Location Found";
 }
 
+// The id of the inspection that made the result, while the settings' owner exists.
+int32_t CurrentInspectionIdOrZero()
+{
+    const ModelSettings& settings = TheModelSettings();
+    return settings.Owner ? settings.CurrentInspectionId : 0;
+}
+
 std::string HomeFolder()
 {
-    return TheAnchor ? TheAnchor->HomeFolder : std::string();
+    const auto& owner = TheModelSettings().Owner;
+    return owner ? owner->HomeFolder : std::string();
 }
 
 // The node's property text (TABs and line breaks made blanks) put into "<text><suffix>".
@@ -92,9 +100,10 @@ char* FormatCount(const TreeNode& node, int32_t id, std::string_view suffix, std
 
 OwnedPtr<InspectionParameters> NewParameters(int32_t folders, int32_t files, const std::string& location)
 {
-    const int32_t id = TheAnchor ? TheAnchor->InspectionId : 0;
-    const int32_t mode = TheAnchor ? TheAnchor->TraversalMode : 2;
-    const uint8_t allFiles = TheAnchor && TheAnchor->AllFilesChecked ? 1 : 0;
+    const auto& owner = TheModelSettings().Owner;
+    const int32_t id = CurrentInspectionIdOrZero();
+    const int32_t mode = owner ? owner->TraversalMode : 2;
+    const uint8_t allFiles = owner && owner->AllFilesChecked ? 1 : 0;
     return OwnedPtr<InspectionParameters>(new InspectionParameters(TimingSummaryPath(HomeFolder()), id, folders, files,
                                                                    folders, files, location, mode, allFiles));
 }
@@ -114,7 +123,7 @@ void BuildTreePath(TreeNode& node)
 }
 
 InspectionResult::InspectionResult(TreeNode* root, int32_t origin)
-    : root_(root), inspectionId_(TheAnchor ? TheAnchor->InspectionId : 0), origin_(origin)
+    : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin)
 {
 }
 
@@ -179,8 +188,9 @@ void OutlookInspectionResult::UpdateParameters()
     parameters->SetEntryItemCount("ALL", mailFolders + mails);
     parameters->SetEntrySize("ALL", root ? Size(*root) : 0);
     parameters->SetMailFolderCount(mailFolders);
-    parameters->SetAttachmentScanMode(TheAnchor && TheAnchor->AttachmentScan ? 1 : 0);
-    parameters->SetMailDownloadFlag(TheAnchor && TheAnchor->MailDownload ? 1 : 0);
+    const auto& owner = TheModelSettings().Owner;
+    parameters->SetAttachmentScanMode(owner && owner->AttachmentScan ? 1 : 0);
+    parameters->SetMailDownloadFlag(owner && owner->MailDownload ? 1 : 0);
     parameters->SetAttachmentCount(attachments);
     parameters->SetMailCount(mails);
     parameters->SetInspectionKind(2);

@@ -3,7 +3,7 @@
 // sizes, every node's tree path and index tag, relinks the siblings and refreshes the parameters.
 #pragma once
 
-#include "inspection/InspectionParameters.h"
+#include "model/InspectionParameters.h"
 #include "model/TreeNode.h"
 #include "shared/Base.h"
 #include "shared/OwnedPtr.h"

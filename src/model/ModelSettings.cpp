@@ -1,28 +1,29 @@
 #include "model/ModelSettings.h"
 
-#include "model/ExportCells.h"
-
 #include <utility>
 
 namespace {
 
 ModelSettingsSource installedSource = nullptr;
 
+ModelSettings& StoredSettings()
+{
+    static ModelSettings settings;
+    return settings;
+}
+
 } // namespace
 
 ModelSettingsSource SetModelSettingsSource(ModelSettingsSource source)
 {
+    if (source == nullptr)
+        StoredSettings().Owner.reset();
     return std::exchange(installedSource, source);
 }
 
 ModelSettings& TheModelSettings()
 {
-    // The export records are the cell writers' lines unless a test installs another writer.
-    static ModelSettings settings = [] {
-        ModelSettings defaults;
-        defaults.RecordWriter = &TheExportCellRecordWriter();
-        return defaults;
-    }();
+    ModelSettings& settings = StoredSettings();
     if (installedSource != nullptr)
         installedSource(settings);
     return settings;

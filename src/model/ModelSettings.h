@@ -3,9 +3,38 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+class ExportMaster;
 class ExportRecordWriter;
+struct ChosenExtensionList;
+
+// The settings that exist only while their owner does: absent without one, so that the model
+// behaves as it does without settings (no digests, no volume label, no export parameters).
+struct OwnerSettings {
+    std::string HomeFolder;
+    // The folder of the latest file-system inspection and how it was walked.
+    std::string CurrentFolder;
+    int32_t TraversalMode = 2;
+    bool AllFilesChecked = true;
+    // The folder of the latest Outlook inspection and how it was walked.
+    std::optional<std::string> OutlookFolderPath;
+    int32_t OutlookTraversalMode = 2;
+    bool ComputeMd5 = false;
+    bool ComputeCrc = false;
+    bool SuppressPdfErrors = true;
+    bool AttachmentScan = false;
+    bool MailDownload = false;
+    // Owned by the settings' owner; the export parameters move its read cursor.
+    ChosenExtensionList* ChosenExtensions = nullptr;
+    ExportMaster* Master = nullptr;
+    // The volume label of the inspected drive, or none.
+    void (*SetVolumeLabel)(std::optional<std::string_view> label) = nullptr;
+    // Initialises COM on this thread the way the owner does (its notices, its Exception on failure).
+    void (*InitializeCom)() = nullptr;
+};
 
 struct ModelSettings {
     // Stored as INSPECTION_ID by every new attribute object.
@@ -16,8 +45,10 @@ struct ModelSettings {
     bool KeepModifyTime = true;
     // The export data file that a subtree export writes.
     std::string ExportDataFilePath;
-    // Writes one export record per node; none means no records are written.
+    // Writes one export record per node; none means the export cells' own records.
     ExportRecordWriter* RecordWriter = nullptr;
+    // Present while the owner's source is installed.
+    std::optional<OwnerSettings> Owner;
 };
 
 // Brings the settings up to date from their owner each time they are read.
@@ -25,5 +56,6 @@ using ModelSettingsSource = void (*)(ModelSettings&);
 
 // The settings as the source last gave them (or as set directly while no source is installed).
 ModelSettings& TheModelSettings();
-// Installs the source (null: none) and gives back the one it replaces.
+// Installs the source (null: none, which also drops the owner's settings) and gives back the one
+// it replaces.
 ModelSettingsSource SetModelSettingsSource(ModelSettingsSource source);

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "app/settings/Anchor.h"
-#include "inspection/PdfAutomationClose.h"
+#include "model/PdfAutomationClose.h"
+#include "model/ModelSettings.h"
 #include "model/PropertyIds.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
@@ -46,8 +46,8 @@ bool InitializeComOnce(PdfAutomationState& state)
     if (state.comInitialized)
         return true;
     try {
-        if (TheAnchor)
-            TheAnchor->InitializeCom();
+        if (const auto& owner = TheModelSettings().Owner; owner && owner->InitializeCom)
+            owner->InitializeCom();
         else if (Failed(InitializeComForThread()))
             return false;
     } catch (const Exception&) {

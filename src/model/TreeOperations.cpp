@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "model/ExportCells.h"
 #include "model/ModelSettings.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNodeImpl.h"
@@ -57,8 +58,8 @@ OwnedTree TreeNodeImpl::ExportSubtree()
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(settings.ExportDataFilePath.c_str(), "w"));
     if (!file)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1482);
-    if (settings.RecordWriter)
-        TreeExportIterator(copy.Get(), *settings.RecordWriter, file.get()).Run();
+    ExportRecordWriter& writer = settings.RecordWriter ? *settings.RecordWriter : TheExportCellRecordWriter();
+    TreeExportIterator(copy.Get(), writer, file.get()).Run();
     return copy;
 }
 

@@ -1,6 +1,6 @@
 #include "shared/AutomationWrapper.h"
 
-#include "app/settings/Anchor.h"
+#include "shared/ComReportSettings.h"
 #include "shared/Exception.h"
 #include "shared/MemoBox.h"
 
@@ -50,8 +50,8 @@ int AutomationWrapper::AutoWrapArguments(WORD flags, VARIANT* result, IDispatch*
 {
     // 1. Every box of a call carries the user's title; without one nothing is invoked.
     if (!reportTitle) {
-        if (TheAnchor && TheAnchor->VerboseCom)
-            MemoBox("Autowrap", "Automation Exception Report Title not set", TheAnchor->OwnerWindow);
+        if (const ComReportSettings settings = CurrentComReportSettings(); settings.VerboseCom)
+            MemoBox("Autowrap", "Automation Exception Report Title not set", settings.OwnerWindow);
         return 0;
     }
     // 2.

@@ -4,9 +4,9 @@
 
 #include "QtTestApp.h"
 
-#include "app/QtInspectionPrompts.h"
-#include "app/QtUserInterface.h"
-#include "app/settings/Anchor.h"
+#include "app/dialogs/QtInspectionPrompts.h"
+#include "app/boxes/QtUserInterface.h"
+#include "settings/Anchor.h"
 #include "inspection/InspectionSettingsChoices.h"
 #include "support/ProgramLayout.h"
 

@@ -7,11 +7,11 @@
 #include "QtTestApp.h"
 
 #include "ResourceIds.h"
-#include "app/CChildFrame.h"
-#include "app/CInspectFolderDialog.h"
-#include "app/CMainFrame.h"
-#include "app/CQuiddexApp.h"
-#include "app/settings/Anchor.h"
+#include "app/shell/CChildFrame.h"
+#include "app/dialogs/CInspectFolderDialog.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQuiddexApp.h"
+#include "settings/Anchor.h"
 #include "inspection/InspectionSettingsChoices.h"
 #include "support/ProgramLayout.h"
 

@@ -2,11 +2,11 @@
 // window over the new result, and the setup file written at exit.
 #include "ApplicationFixture.h"
 
-#include "app/CLeftView.h"
-#include "app/CQuiddexDoc.h"
-#include "app/CQuiddexView.h"
-#include "app/ResultListModel.h"
-#include "app/settings/ComInitialization.h"
+#include "app/shell/CLeftView.h"
+#include "app/shell/CQuiddexDoc.h"
+#include "app/shell/CQuiddexView.h"
+#include "app/shell/ResultListModel.h"
+#include "settings/ComInitialization.h"
 #include "model/InspectionResult.h"
 #include "model/ModelSettings.h"
 #include "model/PropertyIds.h"

@@ -1,6 +1,6 @@
 // The Anchor at start-up: which setup file it is made over, a failing construction, and the
 // terminate handler that writes the setup file before it ends the program.
-#include "app/BootstrapAnchor.h"
+#include "app/shell/BootstrapAnchor.h"
 #include "shared/Exception.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"

@@ -1,9 +1,9 @@
 #include "QtTestApp.h"
 
 #include "ResourceIds.h"
-#include "app/CConfirmDialog.h"
-#include "app/CProgressDialog.h"
-#include "app/CProgressStrip.h"
+#include "app/boxes/CConfirmDialog.h"
+#include "app/boxes/CProgressDialog.h"
+#include "app/boxes/CProgressStrip.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #include "QtTestApp.h"
 
 #include "ResourceIds.h"
-#include "app/CProgressDialog.h"
-#include "app/QtUserInterface.h"
+#include "app/boxes/CProgressDialog.h"
+#include "app/boxes/QtUserInterface.h"
 #include "shared/InfoBox.h"
 #include "shared/MessageBoxes.h"
 #include "shared/MsgInfo.h"

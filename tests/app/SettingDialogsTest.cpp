@@ -1,12 +1,12 @@
 #include "AppAnchorFixture.h"
 
 #include "ResourceIds.h"
-#include "app/ApplyFilterDlgProc.h"
-#include "app/CAboutDlg.h"
-#include "app/CInspectFolderDialog.h"
-#include "app/CInspectionSettingsDialog.h"
-#include "app/ComputeDigestDialog.h"
-#include "app/ComputeMD5CRCDlgProc.h"
+#include "app/dialogs/ApplyFilterDlgProc.h"
+#include "app/dialogs/CAboutDlg.h"
+#include "app/dialogs/CInspectFolderDialog.h"
+#include "app/dialogs/CInspectionSettingsDialog.h"
+#include "app/dialogs/ComputeDigestDialog.h"
+#include "app/dialogs/ComputeMD5CRCDlgProc.h"
 
 #include <QCheckBox>
 #include <QLabel>

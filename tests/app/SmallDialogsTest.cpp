@@ -1,8 +1,8 @@
 #include "QtTestApp.h"
 
 #include "ResourceIds.h"
-#include "app/BrowseForFolder.h"
-#include "app/WarningDialog.h"
+#include "platform/widgets/BrowseForFolder.h"
+#include "app/boxes/WarningDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

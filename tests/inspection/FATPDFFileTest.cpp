@@ -1,8 +1,8 @@
 // The PDF kind reads the fixtures as qpdf reads them, refuses damaged files, and writes changed
 // document information back so that qpdf and exiftool see it and the file stays sound.
-#include "app/settings/ComInitialization.h"
+#include "settings/ComInitialization.h"
 #include "inspection/InspectionAnchor.h"
-#include "inspection/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "model/AttributeTemplate.h"
 #include "model/FATPDFFile.h"
 #include "model/FileAttributesFactory.h"

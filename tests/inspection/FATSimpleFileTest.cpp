@@ -1,6 +1,6 @@
-#include "inspection/FileStreaming.h"
+#include "model/FileStreaming.h"
 #include "inspection/InspectionAnchor.h"
-#include "inspection/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "model/AttributeTemplate.h"
 #include "model/FATSimpleFile.h"
 #include "model/FileAttributesFactory.h"

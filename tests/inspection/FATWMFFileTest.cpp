@@ -1,4 +1,4 @@
-#include "inspection/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "model/AttributeTemplate.h"
 #include "model/FATWMFFile.h"
 #include "model/FileAttributesFactory.h"

@@ -2,7 +2,7 @@
 // local time fixed to UTC, for the tests that read the program's settings.
 #pragma once
 
-#include "app/settings/Anchor.h"
+#include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
-#include "inspection/InspectionParameters.h"
-#include "inspection/ScratchFolder.h"
+#include "model/InspectionParameters.h"
+#include "support/ScratchFolder.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
 #include "shared/Exception.h"

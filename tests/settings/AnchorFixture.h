@@ -2,7 +2,7 @@
 // beside them, and an exception log of its own in the application folder.
 #pragma once
 
-#include "app/settings/Anchor.h"
+#include "settings/Anchor.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
 

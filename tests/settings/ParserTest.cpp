@@ -1,7 +1,7 @@
 #include "AnchorFixture.h"
 
-#include "app/settings/Parser.h"
-#include "app/settings/SetupFile.h"
+#include "settings/Parser.h"
+#include "settings/SetupFile.h"
 
 #include <fstream>
 #include <set>

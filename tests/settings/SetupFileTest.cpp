@@ -1,4 +1,4 @@
-#include "app/settings/SetupFile.h"
+#include "settings/SetupFile.h"
 
 #include "shared/Exception.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "shared/AutomationWrapper.h"
 
-#include "app/settings/Anchor.h"
+#include "settings/Anchor.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchObject.h"
 #include "shared/Exception.h"

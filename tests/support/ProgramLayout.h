@@ -2,7 +2,7 @@
 // them. Header-only: only tests that link the settings library include it.
 #pragma once
 
-#include "app/settings/Anchor.h"
+#include "settings/Anchor.h"
 #include "support/TestEnvironment.h"
 
 #include <filesystem>

@@ -1,8 +1,0 @@
-#include "app/OnOkButton.h"
-
-#include <QDialog>
-
-void OnOkButton(QDialog& dialog)
-{
-    dialog.accept();
-}

@@ -1,3 +1,0 @@
-#include "app/PendingAttributeTemplate.h"
-
-AttributeTemplate* PendingAttributeTemplate = nullptr;

@@ -1,0 +1,267 @@
+#include "app/shell/CMainFrame.h"
+
+#include "app/shell/AppServices.h"
+#include "app/shell/CChildFrame.h"
+#include "app/shell/CLeftView.h"
+#include "app/shell/CQuiddexDoc.h"
+#include "app/shell/CQuiddexView.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+
+struct CMainFrame::Menus {
+    QAction* inspectFolder = nullptr;
+    QAction* close = nullptr;
+    QAction* exit = nullptr;
+    QAction* statusBar = nullptr;
+    QAction* split = nullptr;
+    QAction* smallIcons = nullptr;
+    QAction* list = nullptr;
+    QAction* details = nullptr;
+    QAction* allFiles = nullptr;
+    QAction* refresh = nullptr;
+    QAction* tile = nullptr;
+    QAction* cascade = nullptr;
+    QAction* windowClose = nullptr;
+    QAction* closeAll = nullptr;
+    QAction* help = nullptr;
+    QAction* about = nullptr;
+    // Menu 128 (no document window) and menu 139 (the document menu).
+    std::vector<QMenu*> emptyFrame;
+    std::vector<QMenu*> document;
+};
+
+CMainFrame::CMainFrame(FrameCommands commands, QWidget* parent)
+    : QMainWindow(parent), commands_(std::move(commands)), mdi_(new QMdiArea(this)), menus_(std::make_unique<Menus>())
+{
+    setCentralWidget(mdi_);
+    setWindowTitle(QStringLiteral("Quiddex"));
+    setWindowIcon(GetAppIcon());
+    for (const char* key : {"CAP", "NUM", "SCRL"})
+        statusBar()->addPermanentWidget(new QLabel(QString::fromLatin1(key), this));
+    BuildActions();
+    BuildMenus();
+    ShowMenuFor(nullptr);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        ShowMenuFor(window != nullptr ? qobject_cast<CChildFrame*>(window->widget()) : nullptr);
+    });
+    // F6 and Shift+F6 move the focus between the tree and the list of the active window.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {
+            if (CChildFrame* child = ActiveChild()) {
+                QWidget* tree = child->GetTreeView();
+                (tree->hasFocus() ? static_cast<QWidget*>(child->GetListView()) : tree)->setFocus();
+            }
+        });
+    }
+    // Save and print have no effect.
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_P)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &DoNothing);
+    resize(1000, 700);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The document windows go with the MDI area; its last activation signals must not reach a
+    // frame that is half destroyed.
+    disconnect(mdi_, nullptr, this, nullptr);
+}
+
+void CMainFrame::BuildActions()
+{
+    Menus& m = *menus_;
+    if (commands_.InspectFolder) {
+        m.inspectFolder = new QAction(QStringLiteral("&Folder..."), this);
+        m.inspectFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        connect(m.inspectFolder, &QAction::triggered, this, [this] { commands_.InspectFolder(); });
+    }
+    m.close = new QAction(QStringLiteral("&Close"), this);
+    connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
+    m.exit = new QAction(QStringLiteral("E&xit"), this);
+    connect(m.exit, &QAction::triggered, this, &QWidget::close);
+    m.statusBar = new QAction(QStringLiteral("&Status Bar"), this);
+    m.statusBar->setCheckable(true);
+    m.statusBar->setChecked(true);
+    connect(m.statusBar, &QAction::toggled, this, [this](bool shown) {
+        if (CChildFrame* child = ActiveChild())
+            child->GetStatusBar()->setVisible(shown);
+        else
+            statusBar()->setVisible(shown);
+    });
+    m.split = new QAction(QStringLiteral("S&plit"), this);
+    connect(m.split, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = ActiveChild())
+            child->BeginKeyboardSplit();
+    });
+    auto* styles = new QActionGroup(this);
+    const auto style = [this, styles](const char* text, ListStyle listStyle) {
+        auto* action = new QAction(QString::fromLatin1(text), styles);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, listStyle] {
+            if (CChildFrame* child = ActiveChild())
+                child->GetListView()->SetListStyle(listStyle);
+        });
+        return action;
+    };
+    m.smallIcons = style("S&mall Icons", ListStyle::SmallIcons);
+    m.list = style("&List", ListStyle::List);
+    m.details = style("&Details", ListStyle::Report);
+    m.allFiles = new QAction(QStringLiteral("All &Files"), this);
+    connect(m.allFiles, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = ActiveChild())
+            child->GetListView()->ShowAllFiles();
+    });
+    m.refresh = new QAction(QStringLiteral("&Refresh"), this);
+    connect(m.refresh, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = ActiveChild())
+            child->GetListView()->Refresh();
+    });
+    m.tile = new QAction(QStringLiteral("&Tile"), this);
+    connect(m.tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    m.cascade = new QAction(QStringLiteral("&Cascade"), this);
+    connect(m.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    m.windowClose = new QAction(QStringLiteral("C&lose"), this);
+    connect(m.windowClose, &QAction::triggered, this, &CMainFrame::CloseView);
+    m.closeAll = new QAction(QStringLiteral("Close &All"), this);
+    connect(m.closeAll, &QAction::triggered, this, &CMainFrame::CloseAll);
+    m.help = new QAction(QStringLiteral("Quiddex &Help"), this);
+    connect(m.help, &QAction::triggered, this, [this] {
+        if (commands_.Help)
+            commands_.Help();
+    });
+    m.about = new QAction(QStringLiteral("&About Quiddex"), this);
+    connect(m.about, &QAction::triggered, this, [this] {
+        if (commands_.About)
+            commands_.About();
+    });
+}
+
+void CMainFrame::BuildMenus()
+{
+    Menus& m = *menus_;
+    const auto menu = [this](const char* title, std::initializer_list<QAction*> actions) {
+        auto* built = new QMenu(QString::fromLatin1(title), this);
+        for (QAction* action : actions) {
+            if (action == nullptr)
+                built->addSeparator();
+            else
+                built->addAction(action);
+        }
+        return built;
+    };
+    const auto fileMenu = [&](bool document) {
+        QMenu* file = new QMenu(QStringLiteral("&File"), this);
+        if (m.inspectFolder != nullptr)
+            file->addMenu(QStringLiteral("&Inspect"))->addAction(m.inspectFolder);
+        if (document)
+            file->addAction(m.close);
+        file->addSeparator();
+        file->addAction(m.exit);
+        return file;
+    };
+    m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
+                    menu("&Help", {m.help, nullptr, m.about})};
+    m.document = {fileMenu(true),
+                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, nullptr, m.allFiles,
+                                   m.refresh}),
+                  menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
+                  menu("&Help", {m.help, nullptr, m.about})};
+}
+
+void CMainFrame::ShowMenuFor(CChildFrame* child)
+{
+    // The caption carries the title of the active document.
+    setWindowTitle(child != nullptr ? QStringLiteral("Quiddex - ") + child->windowTitle() : QStringLiteral("Quiddex"));
+    menuBar()->clear();
+    for (QMenu* shown : child != nullptr ? menus_->document : menus_->emptyFrame)
+        menuBar()->addMenu(shown);
+    // Without a document window the split bar and the list styles have nothing to act on.
+    for (QAction* action : {menus_->split, menus_->smallIcons, menus_->list, menus_->details})
+        action->setEnabled(child != nullptr);
+    menus_->statusBar->setChecked(child != nullptr ? child->GetStatusBar()->isVisibleTo(child)
+                                                   : statusBar()->isVisibleTo(this));
+    UpdateListStyleMarks();
+}
+
+void CMainFrame::UpdateListStyleMarks()
+{
+    const CChildFrame* child = ActiveChild();
+    const ListStyle style = child != nullptr ? child->GetListView()->GetListStyle() : ListStyle::Report;
+    menus_->smallIcons->setChecked(child != nullptr && style == ListStyle::SmallIcons);
+    menus_->list->setChecked(child != nullptr && style == ListStyle::List);
+    menus_->details->setChecked(child != nullptr && style == ListStyle::Report);
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    const QMdiSubWindow* window = mdi_->activeSubWindow();
+    return window != nullptr ? qobject_cast<CChildFrame*>(window->widget()) : nullptr;
+}
+
+CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> document)
+{
+    auto* child = new CChildFrame(std::move(document));
+    QMdiSubWindow* window = mdi_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(GetAppIcon());
+    window->resize(800, 500);
+    connect(child, &QWidget::windowTitleChanged, this, [this, child] {
+        if (ActiveChild() == child)
+            ShowMenuFor(child);
+    });
+    window->show();
+    mdi_->setActiveSubWindow(window);
+    ShowMenuFor(child);
+    return child;
+}
+
+void CMainFrame::CloseView()
+{
+    if (CChildFrame* child = ActiveChild())
+        child->CloseWithoutPrompt();
+}
+
+void CMainFrame::CloseAll()
+{
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (auto* child = qobject_cast<CChildFrame*>(window->widget()))
+            child->CloseWithoutPrompt();
+    }
+}
+
+QAction* CMainFrame::FindAction(const QString& path) const
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QList<QAction*> actions = menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& part : parts) {
+        found = nullptr;
+        for (QAction* action : actions) {
+            if (QString(action->text()).remove(QLatin1Char('&')) == part) {
+                found = action;
+                break;
+            }
+        }
+        if (found == nullptr)
+            return nullptr;
+        actions = found->menu() != nullptr ? found->menu()->actions() : QList<QAction*>();
+    }
+    return found;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Every document is asked once whether it may close (its impose question).
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (auto* child = qobject_cast<CChildFrame*>(window->widget()))
+            child->GetDocument().SaveModified();
+    }
+    event->accept();
+}

@@ -1,0 +1,163 @@
+#include "app/shell/CQuiddexApp.h"
+
+#include "app/dialogs/CAboutDlg.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQuiddexDoc.h"
+#include "app/shell/InspectFolder.h"
+#include "app/dialogs/QtInspectionPrompts.h"
+#include "app/boxes/QtUserInterface.h"
+#include "app/shell/StartupReports.h"
+#include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
+#include "shared/Exception.h"
+#include "shared/FileUtilities.h"
+#include "shared/InitializeCom.h"
+#include "shared/UserInterface.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QThread>
+
+namespace {
+
+CQuiddexApp* theApp = nullptr;
+QtInspectionPrompts inspectionPrompts;
+
+constexpr const char* OleInitFailed =
+    "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
+
+QPixmap SplashPicture()
+{
+    QPixmap picture(420, 200);
+    picture.fill(QColor(32, 64, 112));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(28);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Quiddex"));
+    return picture;
+}
+
+void ShowSplash(int milliseconds)
+{
+    QSplashScreen splash(SplashPicture());
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+    // As designed, nothing else runs while the splash is up.
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    splash.close();
+}
+
+} // namespace
+
+QuiddexApplication::QuiddexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool QuiddexApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& exception) {
+        if (exception.Severity() == ExceptionSeverity::Fatal)
+            TerminateHandler();
+        return false;
+    } catch (...) {
+        TerminateHandler();
+    }
+}
+
+CQuiddexApp* TheApp()
+{
+    return theApp;
+}
+
+CQuiddexApp::CQuiddexApp(AnchorMaker makeAnchor) : makeAnchor_(std::move(makeAnchor))
+{
+    theApp = this;
+}
+
+CQuiddexApp::~CQuiddexApp()
+{
+    ExitInstance();
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+bool CQuiddexApp::InitInstance(int splashMilliseconds)
+{
+    if (splashMilliseconds > 0)
+        ShowSplash(splashMilliseconds);
+    // Every box and both report hooks go through the Qt interface from here on.
+    ui_ = std::make_unique<QtUserInterface>();
+    SetUserInterface(ui_.get());
+    SetInspectionPrompts(&inspectionPrompts);
+    if (!InitializeObjectServices())
+        return false;
+    PrintWelcomeBanner();
+    PrintStartTime();
+    if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
+        return false;
+    FrameCommands commands;
+    commands.InspectFolder = [this] { OnInspectFolder(); };
+    commands.About = [this] { OnAppAbout(); };
+    commands.Help = [this] { OnHelp(); };
+    frame_ = std::make_unique<CMainFrame>(std::move(commands));
+    ui_->SetMainWindow(frame_.get());
+    TheAnchor->OwnerWindow = ToHandle(frame_.get());
+    frame_->show();
+    return true;
+}
+
+bool CQuiddexApp::InitializeObjectServices()
+{
+    // The same initialisation as the Anchor's for later automation use, so that this thread's
+    // apartment is set up once for the whole run.
+    if (CurrentComInitializer()() < 0) {
+        TheUserInterface().ShowBox("Quiddex", OleInitFailed, nullptr, BoxButtons::Ok, BoxIcon::Warning);
+        return false;
+    }
+    comInitialized_ = true;
+    return true;
+}
+
+void CQuiddexApp::ExitInstance()
+{
+    frame_.reset();
+    DestroyAnchor();
+    if (comInitialized_) {
+        UninitializeComForThread();
+        comInitialized_ = false;
+    }
+    if (ui_) {
+        SetInspectionPrompts(nullptr);
+        SetUserInterface(nullptr);
+        ui_.reset();
+    }
+}
+
+void CQuiddexApp::OpenNewDocument()
+{
+    if (frame_)
+        frame_->OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+}
+
+void CQuiddexApp::OnInspectFolder()
+{
+    if (InspectFolder() == 0)
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnAppAbout()
+{
+    CAboutDlg dialog(frame_.get());
+    dialog.DoModal();
+}
+
+void CQuiddexApp::OnHelp()
+{
+    if (TheAnchor != nullptr)
+        OpenWithShell(TheAnchor->HelpPath);
+}

@@ -1,0 +1,52 @@
+// The application object: start-up in its fixed order (splash, object services, banner and start
+// time, report hooks, the Anchor, the main frame), the commands of the menus, and shut-down.
+#pragma once
+
+#include "app/shell/BootstrapAnchor.h"
+
+#include <QApplication>
+#include <memory>
+
+class CMainFrame;
+class QtUserInterface;
+
+// Catches what the event loop would otherwise let through: a FATAL Exception and any other
+// exception end the program through the terminate handler; other Exceptions are already logged.
+class QuiddexApplication : public QApplication {
+public:
+    QuiddexApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+class CQuiddexApp {
+public:
+    // The Anchor is made by the maker (the program's own lays it out in the application folder).
+    explicit CQuiddexApp(AnchorMaker makeAnchor = MakeProgramAnchor);
+    ~CQuiddexApp();
+    CQuiddexApp(const CQuiddexApp&) = delete;
+    CQuiddexApp& operator=(const CQuiddexApp&) = delete;
+
+    // True when the program is to run; the splash is kept for the given time.
+    bool InitInstance(int splashMilliseconds = 1500);
+    // Ends the run: the main frame with its documents, then the Anchor (which writes the setup
+    // file), then the object services.
+    void ExitInstance();
+    CMainFrame* MainFrame() const { return frame_.get(); }
+
+    // Opens a document window on the pending result.
+    void OpenNewDocument();
+    void OnInspectFolder();
+    void OnAppAbout();
+    void OnHelp();
+
+private:
+    bool InitializeObjectServices();
+
+    AnchorMaker makeAnchor_;
+    std::unique_ptr<QtUserInterface> ui_;
+    std::unique_ptr<CMainFrame> frame_;
+    bool comInitialized_ = false;
+};
+
+// The one application object while it exists.
+CQuiddexApp* TheApp();

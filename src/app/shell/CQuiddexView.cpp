@@ -1,0 +1,324 @@
+#include "app/shell/CQuiddexView.h"
+
+#include "app/shell/CLeftView.h"
+#include "app/shell/CQuiddexDoc.h"
+#include "app/shell/ResultListModel.h"
+#include "model/AttributeTemplate.h"
+#include "model/FATFile.h"
+#include "model/InspectionResult.h"
+#include "model/PropertyIds.h"
+#include "model/PropertyType.h"
+#include "model/TreeNode.h"
+#include "model/TreeVisitors.h"
+#include "platform/shell/Opener.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Wide enough for the check box of the style in use.
+constexpr int CheckBoxColumnWidth = 24;
+constexpr std::size_t MaxLocationLength = 259;
+
+// Lowers the flag for the duration of a rebuild, so that the header's own signals of the rebuild
+// are not taken for the user's drags and resizes.
+class RebuildGuard {
+public:
+    explicit RebuildGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~RebuildGuard() { flag_ = previous_; }
+    RebuildGuard(const RebuildGuard&) = delete;
+    RebuildGuard& operator=(const RebuildGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+QString LocationText(const TreeNode& node)
+{
+    std::array<char, MaxLocationLength + 1> buffer{};
+    const char* text = node.GetPropertyText(FILE_LOCATION, buffer, false);
+    return text != nullptr ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+bool OpenLocalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isAbsolute() || !info.exists() || !info.isFile())
+        return false;
+    // The location may come from an imported workbook: nothing that would run is started.
+    const QFileInfo target(info.canonicalFilePath());
+    if (!target.isFile() || target.isExecutable() ||
+        target.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+        return false;
+    return platform::shell::OpenWithDefaultProgram(target.filePath().toStdString());
+}
+
+CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* parent)
+    : QStackedWidget(parent), document_(document), tree_(tree), model_(new ResultListModel(this)),
+      table_(new QTableView(this)), iconList_(new QListView(this))
+{
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setShowGrid(true);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    connect(header, &QHeaderView::sectionClicked, this, &CQuiddexView::OnColumnClick);
+    connect(header, &QHeaderView::sectionMoved, this, [this] {
+        if (!rebuilding_)
+            QTimer::singleShot(0, this, &CQuiddexView::ReorderTemplateFromHeader);
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!rebuilding_)
+            StoreColumnWidth(column, width);
+    });
+    connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (!IsOutlook() && model_->ColumnId(index.column()) == CheckBoxColumnId)
+            ToggleImpose(index.row());
+    });
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        if (!IsOutlook() && model_->ColumnId(index.column()) == CheckBoxColumnId)
+            return;
+        ActivateRow(index.row());
+    });
+    iconList_->setModel(model_);
+    iconList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    iconList_->setWrapping(true);
+    iconList_->setResizeMode(QListView::Adjust);
+    connect(iconList_, &QListView::activated, this,
+            [this](const QModelIndex& index) { ActivateRow(index.row()); });
+    addWidget(table_);
+    addWidget(iconList_);
+    setFocusProxy(table_);
+}
+
+bool CQuiddexView::IsOutlook() const
+{
+    return document_.InspectionKind == 2;
+}
+
+void CQuiddexView::OnInitialUpdate()
+{
+    BuildColumns();
+    ShowChildren(nullptr);
+}
+
+bool CQuiddexView::BuildColumns()
+{
+    const RebuildGuard guard(rebuilding_);
+    std::vector<int32_t> ids;
+    std::vector<QString> headers;
+    std::vector<Qt::Alignment> alignments;
+    std::vector<int> widths;
+    const AttributeTemplate* catalogue = document_.Template.Get();
+    for (AttributeTemplateNode* node = catalogue ? catalogue->GetSelectedHead() : nullptr; node != nullptr;
+         node = node->GetNextSelected()) {
+        const AttributeDefinition& definition = node->GetDefinition();
+        ids.push_back(definition.GetId());
+        headers.push_back(QString::fromStdString(definition.GetDisplayName()));
+        alignments.push_back(definition.GetValueType() == PropertyType::Text ? Qt::AlignLeft : Qt::AlignRight);
+        widths.push_back(definition.GetPixelWidth());
+        if (ids.size() == 1 && !IsOutlook()) {
+            ids.push_back(CheckBoxColumnId);
+            headers.push_back(QStringLiteral(" "));
+            alignments.push_back(Qt::AlignLeft);
+            widths.push_back(CheckBoxColumnWidth);
+        }
+    }
+    ColumnCount = static_cast<int32_t>(ids.size());
+    QHeaderView* header = table_->horizontalHeader();
+    model_->SetColumns(std::move(ids), std::move(headers), std::move(alignments));
+    for (int column = 0; column < ColumnCount; ++column) {
+        header->moveSection(header->visualIndex(column), column);
+        table_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    }
+    // The check boxes stand at the left edge, before the first selected attribute.
+    if (!IsOutlook() && ColumnCount > 1)
+        header->moveSection(1, 0);
+    iconList_->setModelColumn(0);
+    return true;
+}
+
+void CQuiddexView::SetRows(std::vector<TreeNode*> rows)
+{
+    ShownNodes = std::move(rows);
+    RowCount = static_cast<int32_t>(ShownNodes.size());
+    model_->SetRows(&ShownNodes);
+}
+
+void CQuiddexView::ShowChildren(CLeftView* tree)
+{
+    const CLeftView& source = tree != nullptr ? *tree : tree_;
+    const TreeNode* current = source.CurrentNode;
+    if (current == nullptr)
+        return;
+    AllFilesMode = false;
+    FolderRows = MailRows = FileRows = 0;
+    // A mail's own message is the file child that shares the mail's attribute object.
+    TreeNode* message = nullptr;
+    std::vector<TreeNode*> rows;
+    for (TreeNode* child = current->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        if (child->GetFlag() != 0)
+            continue;
+        const int32_t kind = child->GetKind();
+        (kind == NodeKind::Folder ? FolderRows : kind == NodeKind::Mail ? MailRows : FileRows)++;
+        if (current->GetKind() == NodeKind::Mail && kind == NodeKind::Leaf && message == nullptr &&
+            child->GetAttributes() == current->GetAttributes())
+            message = child;
+        else
+            rows.push_back(child);
+    }
+    if (message != nullptr)
+        rows.insert(rows.begin(), message);
+    SetRows(std::move(rows));
+}
+
+void CQuiddexView::ShowAllFiles()
+{
+    TreeNode* root = document_.GetResult() != nullptr ? document_.GetResult()->GetRoot() : nullptr;
+    std::vector<TreeNode*> rows;
+    if (root != nullptr) {
+        AllFilesCountIterator counter(root);
+        counter.Run();
+        rows.resize(static_cast<std::size_t>(std::max(counter.GetCount(), 0)));
+        if (!rows.empty()) {
+            AllFilesCollectIterator collector(root, rows);
+            collector.Run();
+            rows.resize(collector.GetCollected());
+        }
+    }
+    FileRows = static_cast<int32_t>(rows.size());
+    MailRows = FolderRows = 0;
+    SetRows(std::move(rows));
+    AllFilesMode = true;
+}
+
+void CQuiddexView::Refresh()
+{
+    if (AllFilesMode)
+        ShowAllFiles();
+    else
+        ShowChildren(nullptr);
+}
+
+void CQuiddexView::OnColumnClick(int column)
+{
+    const int32_t id = model_->ColumnId(column);
+    if (id == CheckBoxColumnId && !IsOutlook()) {
+        CheckAllState = !CheckAllState;
+        for (TreeNode* node : ShownNodes)
+            if (node->GetKind() == NodeKind::Leaf)
+                SetImposeMark(*node, CheckAllState);
+        model_->RefreshAll();
+        CurrentNode = ShownNodes.empty() ? nullptr : ShownNodes.front();
+        return;
+    }
+    SortAscending = !SortAscending;
+    if (id < 0)
+        return;
+    SortColumn = id;
+    SortGroups();
+    model_->RefreshAll();
+}
+
+void CQuiddexView::SortGroups()
+{
+    const auto compare = [this](const TreeNode* a, const TreeNode* b) {
+        const FATFile* left = a->GetAttributes();
+        const FATFile* right = b->GetAttributes();
+        if (left == nullptr || right == nullptr)
+            return false;
+        const int order = CompareFileAttributes(*left, *right, SortColumn);
+        return SortAscending ? order < 0 : order > 0;
+    };
+    const auto begin = ShownNodes.begin();
+    const auto folders = begin + std::min<std::ptrdiff_t>(FolderRows, std::ssize(ShownNodes));
+    const auto mails = folders + std::min<std::ptrdiff_t>(MailRows, ShownNodes.end() - folders);
+    std::sort(begin, folders, compare);
+    std::sort(folders, mails, compare);
+    std::sort(mails, ShownNodes.end(), compare);
+}
+
+void CQuiddexView::ToggleImpose(int row)
+{
+    if (row < 0 || row >= std::ssize(ShownNodes))
+        return;
+    TreeNode* node = ShownNodes[static_cast<std::size_t>(row)];
+    CurrentNode = node;
+    if (node->GetKind() != NodeKind::Leaf)
+        return;
+    SetImposeMark(*node, !IsImposeMarked(*node));
+    model_->RefreshRow(row);
+}
+
+void CQuiddexView::ActivateRow(int row)
+{
+    if (row < 0 || row >= std::ssize(ShownNodes))
+        return;
+    TreeNode* node = ShownNodes[static_cast<std::size_t>(row)];
+    CurrentNode = node;
+    const bool search = document_.GetResult() != nullptr && document_.GetResult()->GetOrigin() == ResultOrigin::Search;
+    if (node->GetKind() != NodeKind::Leaf || IsOutlook()) {
+        tree_.SelectChildOfSelection(node);
+        if (!search)
+            return;
+    }
+    OpenLocalFile(LocationText(*node));
+}
+
+void CQuiddexView::ReorderTemplateFromHeader()
+{
+    AttributeTemplate* catalogue = document_.Template.Get();
+    if (catalogue == nullptr)
+        return;
+    const QHeaderView* header = table_->horizontalHeader();
+    std::vector<int32_t> order;
+    for (int position = 0; position < header->count(); ++position)
+        order.push_back(model_->ColumnId(header->logicalIndex(position)));
+    catalogue->ClearSelected();
+    catalogue->AppendSelected(FILE_NAME);
+    for (const int32_t id : order)
+        if (id > 0 && id != DO_IMPOSE)
+            catalogue->AppendSelected(id);
+    BuildColumns();
+}
+
+void CQuiddexView::StoreColumnWidth(int column, int width)
+{
+    const int32_t id = model_->ColumnId(column);
+    if (id < 0 || width <= 0 || document_.Template.Get() == nullptr)
+        return;
+    if (AttributeDefinition* definition = document_.Template->FindDefinition(id))
+        definition->SetPixelWidth(width);
+}
+
+void CQuiddexView::SetListStyle(ListStyle style)
+{
+    style_ = style;
+    if (style == ListStyle::Report) {
+        setCurrentWidget(table_);
+        setFocusProxy(table_);
+        return;
+    }
+    iconList_->setViewMode(QListView::ListMode);
+    iconList_->setFlow(style == ListStyle::SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
+    iconList_->setWrapping(true);
+    setCurrentWidget(iconList_);
+    setFocusProxy(iconList_);
+}

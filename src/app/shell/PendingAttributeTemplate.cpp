@@ -1,0 +1,3 @@
+#include "app/shell/PendingAttributeTemplate.h"
+
+AttributeTemplate* PendingAttributeTemplate = nullptr;

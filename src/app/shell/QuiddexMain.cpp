@@ -1,0 +1,17 @@
+// Entry point of the program.
+#include "app/shell/CQuiddexApp.h"
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QuiddexApplication application(argc, argv);
+    // Numbers are written and read the same way whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    CQuiddexApp app;
+    if (!app.InitInstance())
+        return 0;
+    const int result = QuiddexApplication::exec();
+    app.ExitInstance();
+    return result;
+}

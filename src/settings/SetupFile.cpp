@@ -1,0 +1,149 @@
+#include "settings/SetupFile.h"
+
+#include "platform/fs/Entries.h"
+#include "shared/Exception.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+SetupFileOpener& CurrentOpener()
+{
+    static SetupFileOpener opener = &std::fopen;
+    return opener;
+}
+
+[[noreturn]] void Fail(std::string_view text, int line)
+{
+    throw Exception(text, ExceptionSeverity::Fatal, "SetupFile", line);
+}
+
+void WriteDump(const char* name, std::string_view text, std::string_view failure, int line)
+{
+    std::FILE* dump = std::fopen(name, "w+b");
+    const std::size_t written = dump ? std::fwrite(text.data(), 1, text.size(), dump) : 0;
+    if (dump)
+        std::fclose(dump);
+    if (written < text.size())
+        Fail(failure, line);
+}
+
+// Owns a temporary file until it is renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string_view target) : path_(std::string(target) + ".XXXXXX")
+    {
+        const int fd = ::mkostemp(path_.data(), O_CLOEXEC);
+        stream_ = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
+        if (fd >= 0 && !stream_)
+            ::close(fd);
+        if (!stream_)
+            path_.clear();
+    }
+    ~TemporaryFile()
+    {
+        if (stream_)
+            std::fclose(stream_);
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    std::FILE* Stream() const { return stream_; }
+    // Closes the file; true when every byte reached it.
+    bool Close()
+    {
+        const bool flushed = std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
+        const bool closed = std::fclose(stream_) == 0;
+        stream_ = nullptr;
+        return flushed && closed;
+    }
+    bool RenameTo(const std::string& target)
+    {
+        if (std::rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::FILE* stream_ = nullptr;
+};
+
+} // namespace
+
+std::string ScrambleBytes(std::string_view text)
+{
+    const std::size_t n = text.size();
+    std::string stored(2 * n, '\0');
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto t = static_cast<unsigned char>(text[n - 1 - k]);
+        stored[2 * k] = static_cast<char>(t & 0x0F);
+        stored[2 * k + 1] = static_cast<char>(t & 0xF0);
+    }
+    return stored;
+}
+
+std::string UnscrambleBytes(std::string_view stored)
+{
+    const std::size_t n = stored.size() / 2;
+    std::string text(n, '\0');
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto high = static_cast<unsigned char>(stored[2 * k + 1]) & 0xF0;
+        const auto low = static_cast<unsigned char>(stored[2 * k]) & 0x0F;
+        text[n - 1 - k] = static_cast<char>(high | low);
+    }
+    return text;
+}
+
+int ScrambleSetupText(std::string_view text, std::string_view path, bool dump)
+{
+    const std::string stored = ScrambleBytes(text);
+    const std::string target(path);
+    TemporaryFile file(target);
+    if (!file.Stream())
+        Fail("Setup File Open Failed", 150);
+    if (std::fwrite(stored.data(), 1, stored.size(), file.Stream()) < stored.size() || !file.Close())
+        Fail("Encryption Failed", 152);
+    if (!file.RenameTo(target))
+        Fail("Setup File Open Failed", 154);
+    if (dump)
+        WriteDump("EncryptDump.txt", text, "EncryptDump File Open Failed", 157);
+    return 0;
+}
+
+std::optional<std::string> ReadScrambledSetupFile(std::string_view path, bool dump)
+{
+    const std::string name(path);
+    if (!platform::fs::EntryExists(name))
+        return std::nullopt;
+    // Read access is all the reader needs: a read-only setup file is read like any other.
+    std::FILE* file = CurrentOpener()(name.c_str(), "rb");
+    if (!file)
+        Fail("Could not open Setup.isf", 190);
+    std::string stored;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        stored.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        Fail("Decryption Failed", 198);
+    std::string text = UnscrambleBytes(stored);
+    if (dump)
+        WriteDump("DecryptDump.txt", text, "File Write Error on: DecryptDump.txt\n", 202);
+    return text;
+}
+
+SetupFileOpener SetSetupFileOpener(SetupFileOpener opener)
+{
+    SetupFileOpener previous = CurrentOpener();
+    CurrentOpener() = opener ? opener : &std::fopen;
+    return previous;
+}

@@ -1,0 +1,48 @@
+#include "settings/Anchor.h"
+
+#include "model/FATFile.h"
+#include "model/PropertyIds.h"
+#include "model/PropertyValue.h"
+#include "model/TreeNode.h"
+
+namespace {
+
+constexpr std::size_t MaxNameText = 1023;
+
+// The root's FILE_NAME as the exports see it; nothing when the object holds no FILE_NAME value.
+std::optional<std::string> RootNameText(const FATFile& attributes)
+{
+    const PropertyValue* value = attributes.GetValue(FILE_NAME);
+    if (!value)
+        return std::nullopt;
+    std::string text = value->GetText().substr(0, MaxNameText);
+    for (char& c : text) {
+        if (c == '\t')
+            c = ' ';
+    }
+    return text;
+}
+
+} // namespace
+
+void Anchor::AddVolumeLabelTag(TreeNode* root)
+{
+    if (!VolumeLabel || !root || !root->GetAttributes())
+        return;
+    FATFile& attributes = *root->GetAttributes();
+    if (const auto name = RootNameText(attributes))
+        attributes.SetPropertyFromText(FILE_NAME, "[" + *VolumeLabel + "]" + *name);
+}
+
+void Anchor::RemoveVolumeLabelTag(TreeNode* root)
+{
+    if (!root || !root->GetAttributes())
+        return;
+    FATFile& attributes = *root->GetAttributes();
+    const auto name = RootNameText(attributes);
+    if (!name)
+        return;
+    const auto bracket = name->rfind(']');
+    if (bracket != std::string::npos)
+        attributes.SetPropertyFromText(FILE_NAME, name->substr(bracket + 1));
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The include-order check, run on small source trees made for each case."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-includes.py")
+
+
+def run_check(files):
+    """Writes {relative path: text} under a fresh src/ and runs the check on it."""
+    with tempfile.TemporaryDirectory() as top:
+        root = os.path.join(top, "src")
+        for relative, text in files.items():
+            path = os.path.join(root, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+        done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        return done.returncode, done.stderr
+
+
+class CheckIncludesTest(unittest.TestCase):
+    def test_downward_and_own_folder_includes_pass(self):
+        code, errors = run_check({
+            "model/FATFile.cpp": '#include "model/FATFile.h"\n#include "shared/Base.h"\n#include "platform/fs/Path.h"\n',
+            "inspection/Walk.cpp": '#include "settings/Anchor.h"\n#include "model/TreeNode.h"\n',
+            "export/dialogs/Options.cpp": '#include "operations/Filter.h"\n#include "export/Frame.h"\n',
+            "app/shell/CMainFrame.cpp": '#include "app/dialogs/CAboutDlg.h"\n#include "export/Frame.h"\n#include "ResourceIds.h"\n',
+            "merrowbind/xml/Export.cpp": '#include "platform/xml/Dom.h"\n#include "merrowbind/xml/State.h"\n',
+            "platform/pdf/Document.cpp": '#include "platform/fs/Path.h"\n#include <qpdf/QPDF.hh>\n',
+        })
+        self.assertEqual(code, 0, errors)
+
+    def test_an_include_against_the_order_fails_naming_file_and_line(self):
+        cases = [
+            ("model/FATSimpleFile.cpp", "app/shell/CQuiddexDoc.h"),
+            ("model/InspectionResult.cpp", "inspection/Timing.h"),
+            ("model/ExportCells.cpp", "settings/Anchor.h"),
+            ("shared/AutomationWrapper.cpp", "settings/Anchor.h"),
+            ("settings/Anchor.cpp", "inspection/FolderInspection.h"),
+            ("operations/Filter.cpp", "export/Frame.h"),
+            ("platform/com/Dispatch.cpp", "shared/Exception.h"),
+            ("merrowbind/xml/Export.cpp", "model/ExportFieldTable.h"),
+            ("export/dialogs/Options.cpp", "app/shell/AppServices.h"),
+        ]
+        for source, target in cases:
+            with self.subTest(source=source, target=target):
+                code, errors = run_check({source: f'#include <string>\n\n#include "{target}"\n'})
+                self.assertEqual(code, 1)
+                self.assertIn(f"{source}:3:", errors)
+                self.assertIn(target, errors)
+
+    def test_the_program_sources_keep_the_order(self):
+        root = os.path.join(os.path.dirname(SCRIPT), "..", "src")
+        done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
