@@ -14,6 +14,10 @@ namespace {
 
 using platform::text::EqualsIgnoreAsciiCase;
 
+// What the reverse mapping gives a name that neither the master nor the custom table knows.
+constexpr std::string_view UnknownTypeCode = "9";
+constexpr std::string_view UnknownWidth = "50";
+
 constexpr std::array<const char*, 9> ParameterNameTexts = {"ID", "Date", "Time", "Folder", "Mode",
     "NoofFoldersInspected", "NoofFilesInspected", "Tag", "FileExtensions"};
 
@@ -191,7 +195,7 @@ int32_t fnExportParameterName()
             s.ParameterValues[i] = Unquoted(TrimValue(parts[static_cast<size_t>(i)]));
         }
         for (size_t i = 9; i < parts.size(); ++i)
-            s.ParameterValues[8] += "," + Unquoted(TrimValue(parts[i]));
+            s.ParameterValues[8].append(",").append(Unquoted(TrimValue(parts[i])));
         if (TrimValue(s.ParameterValues[8]).empty())
             s.ParameterValues[8] = "*.*";
         return 0;
@@ -280,8 +284,8 @@ int32_t fnPrepareFieldNameFromXML(const std::vector<platform::xml::Attribute>* t
             if (!ResolveXmlName(s, i, m, c, typesByKey, widthsByKey)) {
                 s.FieldPrintNames[i] = s.FieldXmlNames[i];
                 s.FieldKeys[i] = s.FieldXmlNames[i];
-                s.FieldTypes[i] = "9";
-                s.FieldWidths[i] = "50";
+                s.FieldTypes[i] = std::string(UnknownTypeCode);
+                s.FieldWidths[i] = std::string(UnknownWidth);
             }
         }
     } catch (...) {

@@ -35,8 +35,25 @@ bool IsPropertyElement(const XmlNode& node)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string out;
+    out.reserve(text.size() + 2);
+    return out.append(1, '"').append(text).append(1, '"');
 }
+
+// One impose line: the fields in quotes, one TAB between them.
+class ImposeLine {
+public:
+    void Add(std::string_view field)
+    {
+        if (!text_.empty())
+            text_.append(1, '\t');
+        text_.append(Quoted(field));
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
 
 std::string RequiredAttribute(const XmlNode& element, const std::string& name)
 {
@@ -223,16 +240,17 @@ int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, plat
         for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
             if (!child.IsElement() || IsPropertyElement(child))
                 continue;
-            std::string line = Quoted(RequiredAttribute(child, "O_T_H"));
-            line += "\t" + Quoted(std::to_string(inspectionId));
-            line += "\t" + Quoted(RequiredAttribute(child, indexTagName));
+            ImposeLine line;
+            line.Add(RequiredAttribute(child, "O_T_H"));
+            line.Add(std::to_string(inspectionId));
+            line.Add(RequiredAttribute(child, indexTagName));
             for (int32_t i = 2; i <= m; ++i) {
                 const std::string name = TrimValue(s.ListXmlNames[i]);
                 if (ToUpperAscii(name) != "O_T_H")
-                    line += "\t" + Quoted(RequiredAttribute(child, name));
+                    line.Add(RequiredAttribute(child, name));
             }
-            line += "\t" + Quoted(RequiredAttribute(child, "ED"));
-            dataFile.WriteLine(line);
+            line.Add(RequiredAttribute(child, "ED"));
+            dataFile.WriteLine(line.Text());
             if (child.HasChildNodes())
                 if (const int32_t status = fnGetChild_For_Impose(child, inspectionId, dataFile); status != 0)
                     return status;

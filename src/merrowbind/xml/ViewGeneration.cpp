@@ -94,7 +94,8 @@ std::string fnBuildColor(std::string& colour)
         if (text.size() > 6)
             return "#";
         const std::string padded = std::string(6 - text.size(), '0') + text;
-        return "#" + padded.substr(4, 2) + padded.substr(2, 2) + padded.substr(0, 2);
+        std::string colourText(1, '#');
+        return colourText.append(padded, 4, 2).append(padded, 2, 2).append(padded, 0, 2);
     } catch (...) {
         return std::to_string(ReportFailure("fnBuildColor", CurrentFailure()));
     }

@@ -7,6 +7,8 @@
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
+#include <algorithm>
+
 namespace merrowbind::xml {
 
 using platform::box::Icon;
@@ -89,7 +91,7 @@ void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
         std::string value = TrimValue(Unquoted(At(row, column)));
         if (value.empty() && !isRoot)
-            value = " ";
+            value.assign(1, ' ');
         element.SetAttribute(TrimValue(s.ListXmlNames[column]), value);
     }
     element.SetAttribute("F_L_ORG", FileLink(s, row, isRoot, rootIsRowZero));
@@ -179,6 +181,12 @@ void SetSummaryAttributes(ExportToXMLState& s, const XmlNode& inspection)
     ++s.LastUnkID;
 }
 
+// The upper bound of the path split at "/".
+int32_t SeparatorCount(std::string_view path)
+{
+    return static_cast<int32_t>(std::count(path.begin(), path.end(), '/'));
+}
+
 // Where a row stands to a parent in the walk: whether the walk goes on, and the node's own
 // path below the parent when it is a direct child.
 struct RowPlace {
@@ -200,7 +208,7 @@ RowPlace PlaceOf(const ExportToXMLState& s, const std::string& treePath, const s
     const std::string prefix = ChildPrefix(parentPath);
     const bool underParent = !parentPath.empty() && StartsWithIgnoreCase(treePath, prefix);
     place.below = underParent ? treePath.substr(prefix.size()) : treePath;
-    place.depthBelow = UpperBoundOf(Split(place.below, "/"));
+    place.depthBelow = SeparatorCount(place.below);
     const bool exempt = place.depthBelow == 1 && TrimValue(parentPath).empty() && s.RootType == "VFLD";
     if (exempt) {
         place.candidate = true;
@@ -227,8 +235,8 @@ void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t fi
         if (!place.candidate || place.depthBelow != 1)
             continue;
         const std::string type = ToUpperAscii(Unquoted(At(row, s.FileTypeColumn)));
-        const int32_t level = UpperBoundOf(Split(treePath, "/")) - s.RootDepth;
-        make(r, row, treePath, type, Split(place.below, "/")[1], level);
+        const int32_t level = SeparatorCount(treePath) - s.RootDepth;
+        make(r, row, treePath, type, place.below.substr(place.below.find('/') + 1), level);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/fso/FileTests.h"
 #include "platform/fso/FsoError.h"
 
+#include <cstdlib>
+
 
 namespace platform::fso {
 
@@ -18,7 +20,7 @@ std::string ParentOf(std::string_view path)
 
 } // namespace
 
-TextReader::TextReader(std::string_view path) : file_(nullptr, ::fclose)
+TextReader::TextReader(std::string_view path) : file_(nullptr, ::fclose), buffer_(nullptr, &std::free)
 {
     const std::string name(path);
     if (!FileExists(name))
@@ -31,13 +33,14 @@ TextReader::TextReader(std::string_view path) : file_(nullptr, ::fclose)
 bool TextReader::ReadLine(std::string& line)
 {
     line.clear();
-    int c = std::fgetc(file_.get());
-    if (c == EOF)
+    char* buffer = buffer_.release();
+    const ssize_t length = ::getline(&buffer, &capacity_, file_.get());
+    buffer_.reset(buffer);
+    if (length < 0)
         return false;
-    while (c != EOF && c != '\n') {
-        line.push_back(static_cast<char>(c));
-        c = std::fgetc(file_.get());
-    }
+    line.assign(buffer, static_cast<size_t>(length));
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;

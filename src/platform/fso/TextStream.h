@@ -18,6 +18,9 @@ public:
 
 private:
     std::unique_ptr<FILE, int (*)(FILE*)> file_;
+    // getline's line buffer, kept for the next line.
+    std::unique_ptr<char, void (*)(void*)> buffer_;
+    size_t capacity_ = 0;
 };
 
 class TextWriter {

@@ -61,10 +61,24 @@ constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOE
 
 } // namespace
 
+namespace {
+
+// A new empty document whose element and attribute names are interned in its own dictionary,
+// so a name repeated on every node is stored once.
+xmlDocPtr NewDocument()
+{
+    xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
+    if (document)
+        document->dict = xmlDictCreate();
+    return document;
+}
+
+} // namespace
+
 XmlDocument::XmlDocument()
 {
     InitialiseOnce();
-    Reset(xmlNewDoc(BAD_CAST "1.0"));
+    Reset(NewDocument());
 }
 
 XmlDocument::~XmlDocument()
@@ -87,7 +101,7 @@ bool XmlDocument::Load(std::string_view path)
 {
     std::ifstream in(std::string(path), std::ios::binary);
     if (!in) {
-        Reset(xmlNewDoc(BAD_CAST "1.0"));
+        Reset(NewDocument());
         parseError_ = {-2146697210, "The system cannot locate the object specified.", 0};
         return false;
     }
@@ -104,7 +118,7 @@ bool XmlDocument::Parse(std::string_view bytes)
 {
     parseError_ = {};
     if (bytes.size() >= 0x7FFFFFFF) {
-        Reset(xmlNewDoc(BAD_CAST "1.0"));
+        Reset(NewDocument());
         parseError_ = {-1072896760, "The document is too large.", 0};
         return false;
     }
@@ -128,7 +142,7 @@ bool XmlDocument::Parse(std::string_view bytes)
     }
     if (parsed)
         xmlFreeDoc(parsed);
-    Reset(xmlNewDoc(BAD_CAST "1.0"));
+    Reset(NewDocument());
     if (watch.doctype)
         parseError_ = {-1072898035, "A DOCTYPE is not allowed in this document.", watch.firstLine};
     else if (!watch.firstError.empty())
@@ -190,20 +204,33 @@ void XmlDocument::AppendChild(const XmlNode& child)
         throw XmlError("The node can't be inserted here.");
 }
 
+namespace {
+
+// The serializer writes in chunks into a growing string (libxml2's own buffer grows to the exact
+// size on every write, which costs a copy of the whole document per chunk).
+int AppendChunk(void* context, const char* buffer, int length)
+{
+    static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(length));
+    return length;
+}
+
+int CloseNothing(void*)
+{
+    return 0;
+}
+
+} // namespace
+
 std::string XmlDocument::Xml() const
 {
-    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
-    if (!buffer)
-        throw XmlError("Out of memory.");
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL);
+    std::string text;
+    xmlSaveCtxtPtr save = xmlSaveToIO(AppendChunk, CloseNothing, &text, "UTF-8", XML_SAVE_NO_DECL);
     if (!save)
         throw XmlError("The document could not be written.");
     const long written = xmlSaveDoc(save, document_);
-    xmlSaveClose(save);
-    if (written < 0)
+    if (xmlSaveClose(save) < 0 || written < 0)
         throw XmlError("The document could not be written.");
-    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-        static_cast<size_t>(xmlBufferLength(buffer.get())));
+    return text;
 }
 
 namespace {

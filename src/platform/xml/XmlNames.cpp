@@ -83,6 +83,24 @@ bool IsValidXmlName(std::string_view name)
     return true;
 }
 
+bool IsXmlSafeText(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x80) {
+            ++at;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = DecodeUtf8(text, at, code);
+        if (length == 0 || !IsXmlChar(code))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string XmlSafeText(std::string_view text)
 {
     std::string out;

@@ -12,5 +12,7 @@ bool IsValidXmlName(std::string_view name);
 // The text as an XML document can hold it: broken UTF-8 and characters XML 1.0 does not allow
 // (control characters other than TAB, LF and CR, U+FFFE, U+FFFF) become U+FFFD.
 std::string XmlSafeText(std::string_view text);
+// Whether XmlSafeText would leave the text as it is.
+bool IsXmlSafeText(std::string_view text);
 
 } // namespace platform::xml

@@ -51,7 +51,7 @@ std::string XmlNode::NodeName() const
     case XML_COMMENT_NODE:
         return "#comment";
     default:
-        return "#" + Text(node_->name);
+        return std::string(1, '#').append(Text(node_->name));
     }
 }
 
@@ -111,7 +111,8 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value) const
     if (!IsValidXmlName(checkedName))
         throw XmlError("The name '" + XmlSafeText(checkedName) + "' is not a valid XML name.");
     // xmlSetProp keeps the text literally (no entity parsing) and an existing attribute in place.
-    if (!xmlSetProp(node_, Chars(checkedName), Chars(XmlSafeText(value))))
+    const std::string text = IsXmlSafeText(value) ? std::string(value) : XmlSafeText(value);
+    if (!xmlSetProp(node_, Chars(checkedName), Chars(text)))
         throw XmlError("The attribute '" + checkedName + "' could not be set.");
 }
 
