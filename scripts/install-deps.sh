@@ -15,6 +15,8 @@ packages=(
   # tools that judge our files in the tests
   libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
   sqlite3 xsltproc libxml2-utils qpdf coreutils
+  # LibreOffice reads back what we write into office documents
+  libreoffice-writer libreoffice-calc
   # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
   locales
   # fuzzing runtime of clang

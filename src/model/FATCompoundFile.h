@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/FATSimpleFile.h"
@@ -46,8 +48,11 @@ private:
     void ReadSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
     void ReadDocumentSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
     void ReadUserDefined(platform::storage::IPropertySetStorage& sets, std::string_view path);
-    bool WriteSummarySets(platform::storage::IPropertySetStorage& sets);
-    bool WriteUserDefined(platform::storage::IPropertySetStorage& sets);
+    // Fixed ids whose values the reading took from a user-defined property, with that property's name.
+    using FedAttributes = std::vector<std::pair<int32_t, std::u16string>>;
+    FedAttributes FixedAttributesFedByUserDefined(platform::storage::IPropertySetStorage& sets);
+    bool WriteSummarySets(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed);
+    bool WriteUserDefined(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed);
     int32_t CustomBase() const;
     static Storage NewStorage(std::size_t slots);
     static Storage CopyOf(const Storage& source);

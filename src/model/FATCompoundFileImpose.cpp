@@ -1,7 +1,13 @@
 // Writing the chosen values of a compound document back into its property sets. A write that
 // fails is logged with the file, and the impose then reports failure.
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "model/AttributeTemplate.h"
 #include "model/CompoundStorageAccess.h"
 #include "model/FATCompoundFile.h"
 #include "model/PropertyType.h"
@@ -19,6 +25,28 @@ constexpr std::pair<int32_t, st::PROPID> SummaryTexts[] = {
 constexpr std::pair<int32_t, st::PROPID> DocumentSummaryTexts[] = {
     {CATEGORY, 2}, {PRESENTATION_TARGET, 3}, {MANAGER, 14}, {COMPANY, 15},
 };
+
+bool IsWrittenFixedText(int32_t id)
+{
+    const auto matches = [id](const auto& row) { return row.first == id; };
+    return std::any_of(std::begin(SummaryTexts), std::end(SummaryTexts), matches)
+        || std::any_of(std::begin(DocumentSummaryTexts), std::end(DocumentSummaryTexts), matches);
+}
+
+const std::u16string* FeedingName(const std::vector<std::pair<int32_t, std::u16string>>& fed, int32_t id)
+{
+    for (const auto& [fedId, name] : fed)
+        if (fedId == id)
+            return &name;
+    return nullptr;
+}
+
+bool HoldsProperty(st::IPropertyStorage& set, st::PROPID pid)
+{
+    const st::PROPSPEC spec = st::PROPSPEC::ById(pid);
+    st::PROPVARIANT value;
+    return set.ReadMultiple(std::span(&spec, 1), std::span(&value, 1)) == st::S_OK && value.vt() != st::VT_EMPTY;
+}
 
 // The set opened for writing, or created when it cannot be opened; none when neither works.
 std::unique_ptr<st::IPropertyStorage> OpenForWriting(st::IPropertySetStorage& sets, const st::FMTID& fmtid)
@@ -67,7 +95,30 @@ st::PROPVARIANT CustomVariant(const AttributeDefinition& definition, const Prope
 
 } // namespace
 
-bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets)
+// The reading lets a user-defined property named like a fixed attribute ("Company") feed it, and
+// some programs keep such values only there: the impose writes them back where they were read.
+FATCompoundFile::FedAttributes FATCompoundFile::FixedAttributesFedByUserDefined(st::IPropertySetStorage& sets)
+{
+    FedAttributes fed;
+    std::unique_ptr<st::IPropertyStorage> set;
+    std::unique_ptr<st::IEnumSTATPROPSTG> entries;
+    if (st::Failed(sets.Open(st::FMTID_UserDefinedProperties, st::STGM_READ | st::STGM_SHARE_EXCLUSIVE, set))
+        || st::Failed(set->Enum(entries)))
+        return fed;
+    const AttributeTemplate& catalogue = *GetTemplate();
+    std::array<st::STATPROPSTG, 1> entry;
+    std::uint32_t fetched = 0;
+    while (entries->Next(entry, fetched) == st::S_OK) {
+        if (!entry[0].lpwstrName)
+            continue;
+        const AttributeTemplateNode* node = catalogue.FindByDisplayName(WideChar2MultiByte(*entry[0].lpwstrName));
+        if (node && IsWrittenFixedText(node->GetDefinition().GetId()))
+            fed.emplace_back(node->GetDefinition().GetId(), *entry[0].lpwstrName);
+    }
+    return fed;
+}
+
+bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets, const FedAttributes& fed)
 {
     bool written = true;
     const std::pair<const st::FMTID*, std::span<const std::pair<int32_t, st::PROPID>>> groups[] = {
@@ -79,7 +130,7 @@ bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets)
         if (!set)
             continue;
         for (const auto& [id, pid] : rows) {
-            if (!ChosenWithValue(*this, id))
+            if (!ChosenWithValue(*this, id) || (FeedingName(fed, id) && !HoldsProperty(*set, pid)))
                 continue;
             const std::string text(GetTextValue(id));
             if (st::Failed(WriteOne(*set, st::PROPSPEC::ById(pid), st::PROPVARIANT::LPSTR(text)))) {
@@ -91,12 +142,21 @@ bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets)
     return written;
 }
 
-bool FATCompoundFile::WriteUserDefined(st::IPropertySetStorage& sets)
+bool FATCompoundFile::WriteUserDefined(st::IPropertySetStorage& sets, const FedAttributes& fed)
 {
     std::unique_ptr<st::IPropertyStorage> set = OpenForWriting(sets, st::FMTID_UserDefinedProperties);
     if (!set)
         return true;
     bool written = true;
+    for (const auto& [id, name] : fed) {
+        if (!ChosenWithValue(*this, id))
+            continue;
+        const std::string text(GetTextValue(id));
+        if (st::Failed(WriteOne(*set, st::PROPSPEC::ByName(name), st::PROPVARIANT::LPSTR(text)))) {
+            LogImposeError("Write Failed");
+            written = false;
+        }
+    }
     for (int32_t id = CustomBase(); id < CustomBase() + customCount_; ++id) {
         const AttributeDefinition* definition = FindDefinition(id);
         if (!definition || !definition->IsChosenForImpose())
@@ -119,8 +179,9 @@ bool FATCompoundFile::Impose(bool dateTimeChosen)
         if (st::Failed(code)) {
             ReportPropertySetStorageFailure(code);
         } else {
-            written = WriteSummarySets(*sets);
-            written = WriteUserDefined(*sets) && written;
+            const FedAttributes fed = FixedAttributesFedByUserDefined(*sets);
+            written = WriteSummarySets(*sets, fed);
+            written = WriteUserDefined(*sets, fed) && written;
         }
     }
     return FATSimpleFile::Impose(dateTimeChosen) && written;

@@ -26,7 +26,7 @@ std::string Int64PropertyValue::FormatText() const
 
 std::string DoublePropertyValue::FormatText() const
 {
-    return FormatFixed(value);
+    return FormatShortest(value);
 }
 
 void NumberPropertyValue::SetRawValue(const void* raw)
@@ -61,7 +61,7 @@ std::string NumberPropertyValue::FormatText() const
     case TaggedNumber::Signed64:
         return FormatInt(number.value.int64);
     case TaggedNumber::Real:
-        return FormatGeneral(number.value.real);
+        return FormatShortest(number.value.real);
     default:
         return {};
     }

@@ -68,7 +68,7 @@ protected:
 class DoublePropertyValue : public ScalarPropertyValue<double, PropertyType::Double>
 {
 protected:
-    std::string FormatText() const override; // "%f"
+    std::string FormatText() const override; // the shortest text that reads back the same
 };
 
 class NumberPropertyValue : public PropertyValue

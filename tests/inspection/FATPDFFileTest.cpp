@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -56,13 +57,6 @@ std::string Text(const FATFile& file, int32_t id)
 {
     const PropertyValue* value = file.GetValue(id);
     return value ? value->GetText() : "<none>";
-}
-
-// The local fields of a stored date or time value.
-ptime::SystemTime LocalFields(const FATFile& file, int32_t id)
-{
-    const auto* ticks = static_cast<const ptime::FileTime*>(file.GetValue(id)->GetRawValue());
-    return ptime::UtcToLocal(*ticks).value();
 }
 
 // Makes a file immutable, so that even root cannot replace it, for as long as it lives.
@@ -122,19 +116,31 @@ protected:
 
 } // namespace
 
-TEST(PdfInfoTexts, DatesAreReadAsLocalTimeAndOnlyInTheirOwnForm)
+// Seconds since 1970 of a parsed date, or -1 when the text gives none.
+int64_t UnixSeconds(std::string_view text)
 {
-    testsupport::ScopedTimeZone zone("Europe/Berlin");
-    const std::optional<ptime::FileTime> date = ParsePdfDate("D:20070314093005+01'00'");
-    ASSERT_TRUE(date);
-    const ptime::SystemTime local = ptime::UtcToLocal(*date).value();
-    EXPECT_EQ(std::vector<int>({local.year, local.month, local.day, local.hour, local.minute, local.second}),
-              std::vector<int>({2007, 3, 14, 9, 30, 5}));
-    EXPECT_EQ(ParsePdfDate("D:2008010203040").has_value(), false) << "15 characters are too short";
-    EXPECT_TRUE(ParsePdfDate("D:20080102030405").has_value());
+    const std::optional<ptime::FileTime> date = ParsePdfDate(text);
+    return date ? ptime::FileTimeToUnix(*date).seconds : -1;
+}
+
+TEST(PdfInfoTexts, AZoneMakesTheDateAnInstantAndNoZoneMeansLocalTime)
+{
+    testsupport::ScopedTimeZone zone("America/New_York");
+    // 2007-03-14 09:30:05 in each zone, and 2008-01-02 03:04:05 local (EST, five hours west).
+    const std::pair<const char*, int64_t> cases[] = {
+        {"D:20070314093005Z", 1173864605},         {"D:20070314093005z", 1173864605},
+        {"D:20070314093005+01'00'", 1173861005},   {"D:20070314093005+05'30'", 1173844805},
+        {"D:20070314093005+05'30", 1173844805},    {"D:20070314093005+0530", 1173844805},
+        {"D:20070314093005+05", 1173846605},       {"D:20070314093005-08'00'", 1173893405},
+        {"D:20080102030405", 1199261045},          {"D:20080102030405+5'30'", 1199261045},
+        {"D:20080102030405+24'00'", 1199261045},   {"D:20080102030405 garbage", 1199261045},
+    };
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(UnixSeconds(text), seconds) << text;
+    EXPECT_EQ(UnixSeconds("D:2008010203040"), -1) << "15 characters are too short";
     for (const char* refused : {"D:2007", "20070314093005+01'00'", "d:20070314093005Z", "D:20071314093005Z",
-                                "D:20070230093005Z"})
-        EXPECT_FALSE(ParsePdfDate(refused)) << refused;
+                                "D:20070230093005Z", "D:16010101000000+01'00'"})
+        EXPECT_EQ(UnixSeconds(refused), -1) << refused;
 }
 
 TEST(PdfInfoTexts, PageSizesInInchesWithThreeDigits)
@@ -173,14 +179,39 @@ TEST_F(PdfFileTest, ReadsWhatQpdfReads)
     }
 }
 
-TEST_F(PdfFileTest, CreationAndModificationDatesIgnoreTheZone)
+// exiftool's reading of a date entry as seconds since 1970, under the zone in force.
+int64_t ExiftoolSeconds(const std::string& path, const char* tag)
 {
-    const FATPDFFile letter = Read(Fixtures + "letter.pdf");
-    EXPECT_EQ(Text(letter, PDF_CREATED_ON), "2007/03/14");
-    EXPECT_EQ(Text(letter, PDF_CREATED_AT), "09:30:05");
-    EXPECT_EQ(Text(letter, PDF_MODIFIED_ON), "2008/01/02");
-    EXPECT_EQ(Text(letter, PDF_MODIFIED_AT), "03:04:05");
-    EXPECT_EQ(LocalFields(letter, PDF_CREATED_AT).hour, 9);
+    return std::stoll(CommandOutput(std::string("exiftool -s3 -d %s -") + tag + " " + ShellQuoted(path)));
+}
+
+// The instant the list shows: the local day of the date attribute at the local time of the time one.
+int64_t ShownInstant(const FATFile& file, int32_t dateId, int32_t timeId)
+{
+    const auto local = [&](int32_t id) {
+        return ptime::UtcToLocal(*static_cast<const ptime::FileTime*>(file.GetValue(id)->GetRawValue())).value();
+    };
+    ptime::SystemTime shown = local(dateId);
+    const ptime::SystemTime time = local(timeId);
+    shown.hour = time.hour;
+    shown.minute = time.minute;
+    shown.second = time.second;
+    return ptime::FileTimeToUnix(ptime::LocalToUtc(shown).value()).seconds;
+}
+
+TEST_F(PdfFileTest, CreationAndModificationDatesAreTheInstantsExiftoolReads)
+{
+    for (const char* zone : {"UTC", "America/New_York", "Asia/Kolkata"}) {
+        testsupport::ScopedTimeZone scoped(zone);
+        for (const char* name : {"letter.pdf", "zones.pdf", "zulu.pdf"}) {
+            const FATPDFFile file = Read(Fixtures + name);
+            const std::tuple<int32_t, int32_t, const char*> dates[] = {
+                {PDF_CREATED_ON, PDF_CREATED_AT, "CreateDate"}, {PDF_MODIFIED_ON, PDF_MODIFIED_AT, "ModifyDate"}};
+            for (const auto& [dateId, timeId, tag] : dates)
+                EXPECT_EQ(ShownInstant(file, dateId, timeId), ExiftoolSeconds(Fixtures + name, tag))
+                    << zone << " " << name << " " << tag;
+        }
+    }
     // A creation date of a year alone is no date; nothing else takes its place.
     const FATPDFFile unicode = Read(Fixtures + "unicode.pdf");
     EXPECT_EQ(Text(unicode, PDF_CREATED_ON), "<none>");

@@ -1,15 +1,20 @@
 #include "inspection/InspectionAnchor.h"
+#include "model/AttributeTable.h"
 #include "model/AttributeTemplate.h"
 #include "model/ExportCells.h"
 #include "model/ExportMaster.h"
 #include "shared/Exception.h"
 #include "model/FileAttributesFactory.h"
 #include "model/InspectionResult.h"
+#include "model/CustomAttributeDefinition.h"
+#include "model/PropertyParsers.h"
+#include "model/TaggedNumber.h"
 #include "model/TreeNode.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <fstream>
 
 namespace {
@@ -206,4 +211,61 @@ TEST_F(CellTest, GoldenExportRecord)
     // current one when the object was made) and INDEX_TAG lead.
     EXPECT_EQ(Written([](FATFile& f, std::FILE* out) { f.WriteExportRecord(out); }, *file),
               "\"5\"\t\"0.2\"\t\"Report \"\"final\"\", v2.doc\"\t\"1234\"\t\"/data/Report \"\"final\"\", v2.doc\"\n");
+}
+
+// A double's text is the shortest that reads back as the same value, so that what the list shows
+// and an export writes keeps the number; whole numbers keep their own form.
+TEST_F(CellTest, NumberTextsReadBackAsTheSameValue)
+{
+    // A Double attribute, as the imports make them, and a Number one, as documents give them.
+    AttributeDefinitionFields ratio;
+    ratio.Id = catalogue->GetCount();
+    ratio.Key = ratio.DisplayName = "Ratio";
+    ratio.Category = AttributeCategory::Custom;
+    ratio.ValueType = PropertyType::Double;
+    const int32_t doubleId = catalogue->Add(OwnedPtr<AttributeDefinition>(new CustomAttributeDefinition(ratio, 5)));
+    const int32_t numberId = catalogue->Add(CreateCustomAttributeDefinition("Amount", 5, CustomTypeMode::Number, catalogue->GetCount()));
+    ASSERT_EQ(catalogue->FindDefinition(doubleId)->GetValueType(), PropertyType::Double);
+    ASSERT_EQ(catalogue->FindDefinition(numberId)->GetValueType(), PropertyType::Number);
+    const std::pair<double, const char*> cases[] = {
+        {99999.25, "99999.25"},   {123456.75, "123456.75"}, {0.1, "0.1"},
+        {1e-7, "0.0000001"},      {1e21, "1e+21"},          {-0.0, "-0"},
+        {9007199254740992.0, "9007199254740992"}, {-2.5e-310, nullptr}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+    };
+    for (const auto& [number, expected] : cases) {
+        OwnedPtr<FATFile> file = CreateEmptyFileAttributes(5, catalogue.Get());
+        ASSERT_TRUE(file->Allocate(doubleId) || file->Has(doubleId));
+        ASSERT_TRUE(file->Allocate(numberId) || file->Has(numberId));
+        const TaggedNumber tagged = TaggedNumber::FromDouble(number);
+        file->SetAttribute(doubleId, &number, false);
+        file->SetAttribute(numberId, &tagged, false);
+        for (const int32_t id : {doubleId, numberId}) {
+            const std::string text = file->GetValue(id)->GetText();
+            if (expected) {
+                EXPECT_EQ(text, expected);
+            }
+            if (id == doubleId) {
+                const std::optional<double> back = ParseDoubleText(text);
+                ASSERT_TRUE(back) << text;
+                EXPECT_EQ(std::bit_cast<uint64_t>(*back), std::bit_cast<uint64_t>(number)) << text;
+            } else {
+                // A Number text takes the smallest kind that holds it: the same value, maybe whole.
+                const std::optional<TaggedNumber> back = ParseNumberText(text);
+                ASSERT_TRUE(back) << text;
+                EXPECT_EQ(back->Widened(), static_cast<long double>(number)) << text;
+            }
+            file->SetAtRecordStart(true);
+            EXPECT_EQ(Written([&](FATFile& f, std::FILE* out) { f.WriteQuotedField(id, out); }, *file), "\"" + text + "\"");
+        }
+    }
+    // Whole numbers of every kind stay as they are.
+    const std::pair<TaggedNumber, const char*> wholes[] = {
+        {TaggedNumber::FromInt32(-2147483647 - 1), "-2147483648"}, {TaggedNumber::FromUInt32(4294967295u), "4294967295"},
+        {TaggedNumber::FromInt64(-9223372036854775807LL - 1), "-9223372036854775808"},
+    };
+    for (const auto& [whole, expected] : wholes) {
+        OwnedPtr<PropertyValue> value = PropertyValue::Create(PropertyType::Number);
+        value->SetRawValue(&whole);
+        EXPECT_EQ(value->GetText(), expected);
+    }
 }

@@ -6,8 +6,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "ModelTestSupport.h"
+#include "support/RunTool.h"
 #include "model/FATCompoundFile.h"
 #include "model/TaggedNumber.h"
 
@@ -154,3 +159,98 @@ TEST(FATCompoundFile, ImposeWritesTheChosenValues)
 }
 
 } // namespace
+
+namespace {
+
+// Every stream of the file by name with its MD5, as olefile reads it.
+std::map<std::string, std::string> StreamDigests(const std::string& path)
+{
+    const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/storage/olefile_report.py";
+    std::map<std::string, std::string> streams;
+    std::istringstream lines(
+        testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(path)).output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, name, digest;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, name, '\t');
+        std::getline(fields, digest);
+        if (kind == "stream")
+            streams[name] = digest;
+    }
+    return streams;
+}
+
+// Every FlashPix tag exiftool reads, "Name: value" by name.
+std::map<std::string, std::string> FlashPixTags(const std::string& path)
+{
+    std::map<std::string, std::string> tags;
+    std::istringstream lines(testsupport::RunTool("exiftool -a -s -FlashPix:all " + testsupport::ShellQuote(path)).output);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto colon = line.find(": "); colon != std::string::npos)
+            tags[line.substr(0, line.find(' '))] = line.substr(colon + 2);
+    return tags;
+}
+
+// The user-defined property of that name as LibreOffice reads the document (converted to flat XML).
+std::string LibreOfficeUserDefined(const std::string& path, const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string format = path.ends_with(".xls") ? "fods" : "fodt";
+    const std::string command = "cd " + testsupport::ShellQuote(folder.string()) +
+        " && soffice -env:UserInstallation=file://" + (folder / "profile").string() +
+        " --headless --convert-to " + format + " --outdir out " + testsupport::ShellQuote(path) + " >/dev/null 2>&1";
+    if (testsupport::RunTool(command).exitCode != 0)
+        return "<soffice failed>";
+    std::ifstream in(folder / "out" / (std::filesystem::path(path).stem().string() + "." + format));
+    const std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const std::string open = "<meta:user-defined meta:name=\"" + name + "\">";
+    const auto start = xml.find(open);
+    if (start == std::string::npos)
+        return "<none>";
+    const auto end = xml.find("</meta:user-defined>", start);
+    return xml.substr(start + open.size(), end - start - open.size());
+}
+
+} // namespace
+
+// LibreOffice keeps Company, Manager and Category only as user-defined properties, which feed the
+// fixed attributes when read: the impose writes them there, so every reader sees the new value.
+TEST(FATCompoundFile, ImposeWritesAFixedAttributeWhereTheReadingFoundIt)
+{
+    for (const char* fixture : {"fixed-names.doc", "fixed-names.xls"}) {
+        SCOPED_TRACE(fixture);
+        const TempCopy copy(fixture);
+        auto streamsBefore = StreamDigests(copy.Path());
+        auto tagsBefore = FlashPixTags(copy.Path());
+        auto catalogue = NewTemplate();
+        FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+        ASSERT_EQ(file.GetTextValue(COMPANY), "Example Ltd");
+        ASSERT_EQ(file.GetTextValue(CATEGORY), "Reports");
+        ASSERT_TRUE(file.SetPropertyFromText(COMPANY, "Imposed Ltd"));
+        ASSERT_TRUE(file.SetPropertyFromText(MANAGER, "Dana Lead"));
+        for (int32_t id : {int32_t{COMPANY}, int32_t{MANAGER}})
+            catalogue->FindDefinition(id)->SetChosenForImpose(true);
+        EXPECT_TRUE(file.Impose(false));
+
+        FATCompoundFile again(NewTemplate().Get(), nullptr, copy.Path());
+        EXPECT_EQ(again.GetTextValue(COMPANY), "Imposed Ltd");
+        EXPECT_EQ(again.GetTextValue(MANAGER), "Dana Lead");
+        EXPECT_EQ(again.GetTextValue(CATEGORY), "Reports");
+        auto tagsAfter = FlashPixTags(copy.Path());
+        EXPECT_EQ(tagsAfter["Company"], "Imposed Ltd");
+        EXPECT_EQ(tagsAfter["Manager"], "Dana Lead");
+        EXPECT_EQ(LibreOfficeUserDefined(copy.Path(), "Company"), "Imposed Ltd");
+        // Nothing else changed: no property appeared, and the streams outside the user-defined set
+        // (which lives in the document-summary stream) are as they were.
+        for (const char* changed : {"Company", "Manager"}) {
+            tagsBefore.erase(changed);
+            tagsAfter.erase(changed);
+        }
+        EXPECT_EQ(tagsAfter, tagsBefore);
+        auto streamsAfter = StreamDigests(copy.Path());
+        streamsBefore.erase("\\x05DocumentSummaryInformation");
+        streamsAfter.erase("\\x05DocumentSummaryInformation");
+        EXPECT_EQ(streamsAfter, streamsBefore);
+    }
+}

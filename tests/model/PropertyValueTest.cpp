@@ -60,7 +60,7 @@ TEST(PropertyValue, CreateByTypeCode)
     for (std::uint32_t code : {1u, 2048u, 4096u})
         EXPECT_FALSE(PropertyValue::Create(code)) << code;
     const std::pair<std::uint32_t, const char*> empties[] = {
-        {2, "0"}, {4, "0"}, {8, "0"}, {16, "0"}, {32, "0.000000"}, {64, "0"}, {128, " "}, {256, "0"}, {0x4000, ""},
+        {2, "0"}, {4, "0"}, {8, "0"}, {16, "0"}, {32, "0"}, {64, "0"}, {128, " "}, {256, "0"}, {0x4000, ""},
     };
     for (const auto& [code, text] : empties) {
         const auto value = PropertyValue::Create(code);
@@ -94,14 +94,14 @@ TEST(PropertyValue, ParseAndFormatNumbersAndTexts)
         // Int64: a zero cannot be entered.
         {16, "0", nullptr}, {16, "abc", nullptr}, {16, "99999999999", "99999999999"},
         {16, "-9223372036854775808", "-9223372036854775808"},
-        // Double: "%f"; overflow refused, letters give 0.
-        {32, "1.5", "1.500000"}, {32, "-2.25e2", "-225.000000"}, {32, "abc", "0.000000"}, {32, "1e999", nullptr},
+        // Double: the shortest text that reads back the same; overflow refused, letters give 0.
+        {32, "1.5", "1.5"}, {32, "-2.25e2", "-225"}, {32, "abc", "0"}, {32, "1e999", nullptr},
         {32, "-1e999", nullptr},
         // Number: the smallest kind that holds it.
         {64, "-12", "-12"}, {64, "4000000000", "4000000000"}, {64, "99999999999", "99999999999"},
         {64, "-99999999999", "-99999999999"}, {64, "1.5", "1.5"}, {64, "letters", "0"}, {64, "1e999", nullptr},
         {64, "4294967295", nullptr}, {64, "-2147483648", nullptr}, {64, "2147483647", "2147483647"},
-        {64, " 42 ", "42"}, {64, "1e20", "1e+20"},
+        {64, " 42 ", "42"}, {64, "1e20", "100000000000000000000"},
         // Text: trimmed.
         {128, "  two words  ", "two words"}, {128, "", ""},
         // YesNo.
@@ -361,8 +361,8 @@ TEST(PropertyValue, ConvertingToAnUnknownTypeIsAProgrammingError)
 TEST(PropertyValue, NumbersIgnoreTheLocale)
 {
     testsupport::ScopedCommaDecimalLocale comma;
-    EXPECT_EQ(FromText(32, "1.5")->GetText(), "1.500000");
+    EXPECT_EQ(FromText(32, "1.5")->GetText(), "1.5");
     EXPECT_EQ(FromText(64, "2.25")->GetText(), "2.25");
-    EXPECT_EQ(FromText(32, "1,5")->GetText(), "1.000000"); // a comma ends the number
+    EXPECT_EQ(FromText(32, "1,5")->GetText(), "1"); // a comma ends the number
     EXPECT_EQ(ParseNumberText("1,5")->value.real, 1.0);
 }

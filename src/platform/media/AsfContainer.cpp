@@ -177,7 +177,9 @@ public:
 
     void Write(const std::string& path, const std::vector<Entry>& entries) const override
     {
+        const std::array<bool, ContentFieldCount> absent = AbsentContentFields(path);
         SaveTags(path, entries);
+        DropEmptyContentFields(path, absent);
         UpdateAsfFileSize(path); // TagLib leaves the old size in the file properties
     }
 

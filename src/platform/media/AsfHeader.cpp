@@ -1,9 +1,12 @@
 #include "platform/media/AsfHeader.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <span>
 
 #include "platform/media/AsfObjects.h"
 #include "platform/media/ByteReader.h"
@@ -327,6 +330,139 @@ void UpdateAsfFileSize(const std::string& path)
             throw MediaError("Cannot update " + path);
         return;
     }
+}
+
+} // namespace platform::media
+
+namespace platform::media {
+
+namespace {
+
+// The header object's bytes of the file (the whole header, checked to hold together).
+std::vector<uint8_t> HeaderBytes(const std::string& path)
+{
+    std::error_code ec;
+    const uint64_t fileSize = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in)
+        throw MediaError("Cannot read " + path);
+    const uint64_t size = HeaderSizeOf(ReadBytes(in, 0, HeaderObjectSize));
+    if (size > fileSize)
+        Malformed("the header is longer than the file");
+    std::vector<uint8_t> bytes = ReadBytes(in, 0, size);
+    ParseAsfHeader(bytes);
+    return bytes;
+}
+
+struct ContentDescription {
+    uint64_t offset = 0; // of the object in the header
+    uint64_t size = 0;
+    std::array<std::span<const uint8_t>, ContentFieldCount> fields;
+};
+
+std::optional<ContentDescription> FindContentDescription(std::span<const uint8_t> header)
+{
+    ByteReader r(header.subspan(HeaderObjectSize));
+    while (r.Remaining() > 0) {
+        const uint64_t offset = header.size() - r.Remaining();
+        const Object object = NextObject(r);
+        if (object.id != asf::ContentDescriptionObject)
+            continue;
+        ByteReader body(object.body);
+        std::array<uint16_t, ContentFieldCount> lengths{};
+        for (uint16_t& length : lengths)
+            length = body.U16();
+        ContentDescription found{offset, ObjectHeaderSize + object.body.size(), {}};
+        for (size_t i = 0; i < ContentFieldCount; ++i)
+            found.fields[i] = body.Take(lengths[i]);
+        return found;
+    }
+    return std::nullopt;
+}
+
+void PutLittleEndian(std::vector<uint8_t>& bytes, uint64_t offset, uint64_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[static_cast<size_t>(offset) + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The header with the content description's fields replaced by `fields`, sizes adjusted.
+std::vector<uint8_t> WithContentFields(std::span<const uint8_t> header, const ContentDescription& description,
+                                       const std::array<std::span<const uint8_t>, ContentFieldCount>& fields)
+{
+    std::vector<uint8_t> object(ObjectHeaderSize + 2 * ContentFieldCount);
+    std::copy_n(asf::ContentDescriptionObject.bytes.begin(), 16, object.begin());
+    for (size_t i = 0; i < ContentFieldCount; ++i) {
+        PutLittleEndian(object, ObjectHeaderSize + 2 * i, fields[i].size(), 2);
+        object.insert(object.end(), fields[i].begin(), fields[i].end());
+    }
+    PutLittleEndian(object, 16, object.size(), 8);
+    std::vector<uint8_t> out(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(description.offset));
+    out.insert(out.end(), object.begin(), object.end());
+    out.insert(out.end(), header.begin() + static_cast<std::ptrdiff_t>(description.offset + description.size), header.end());
+    PutLittleEndian(out, 16, out.size(), 8);
+    return out;
+}
+
+// Writes the new header and the rest of the old file after it to a file beside it, then puts that
+// file in the old one's place.
+void ReplaceHeader(const std::string& path, std::span<const uint8_t> oldHeader, std::span<const uint8_t> newHeader)
+{
+    const std::string next = path + ".header";
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream out(next, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(newHeader.data()), static_cast<std::streamsize>(newHeader.size()));
+        in.seekg(static_cast<std::streamoff>(oldHeader.size()));
+        std::vector<char> chunk(1 << 20);
+        while (in && out) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            out.write(chunk.data(), in.gcount());
+        }
+        out.flush();
+        if (!out || in.bad()) {
+            std::error_code ignored;
+            std::filesystem::remove(next, ignored);
+            throw MediaError("Cannot update " + path);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(next, path, ec);
+    if (ec) {
+        std::filesystem::remove(next, ec);
+        throw MediaError("Cannot update " + path);
+    }
+}
+
+} // namespace
+
+std::array<bool, ContentFieldCount> AbsentContentFields(const std::string& path)
+{
+    const std::vector<uint8_t> header = HeaderBytes(path);
+    std::array<bool, ContentFieldCount> absent{};
+    const std::optional<ContentDescription> description = FindContentDescription(header);
+    for (size_t i = 0; i < ContentFieldCount; ++i)
+        absent[i] = !description || description->fields[i].empty();
+    return absent;
+}
+
+void DropEmptyContentFields(const std::string& path, const std::array<bool, ContentFieldCount>& absent)
+{
+    const std::vector<uint8_t> header = HeaderBytes(path);
+    const std::optional<ContentDescription> description = FindContentDescription(header);
+    if (!description)
+        return;
+    std::array<std::span<const uint8_t>, ContentFieldCount> fields = description->fields;
+    bool dropped = false;
+    for (size_t i = 0; i < ContentFieldCount; ++i) {
+        const bool onlyTerminator = fields[i].size() == 2 && fields[i][0] == 0 && fields[i][1] == 0;
+        if (absent[i] && onlyTerminator) {
+            fields[i] = {};
+            dropped = true;
+        }
+    }
+    if (dropped)
+        ReplaceHeader(path, header, WithContentFields(header, *description, fields));
 }
 
 } // namespace platform::media

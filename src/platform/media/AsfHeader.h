@@ -3,6 +3,8 @@
 // the header is checked against the bytes that hold it; a header that does not add up is refused.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,6 +56,14 @@ AsfHeader ParseAsfHeader(std::span<const uint8_t> bytes);
 
 // Reads the header of the file at `path`, then looks past the data for an index. Throws MediaError.
 AsfHeader ReadAsfFile(const std::string& path);
+
+// The content description's fields in file order: Title, Author, Copyright, Description, Rating.
+inline constexpr std::size_t ContentFieldCount = 5;
+// Which fields the file leaves out (a length of 0, or no content description at all).
+std::array<bool, ContentFieldCount> AbsentContentFields(const std::string& path);
+// Gives length 0 back to every field that `absent` names and that now holds only the empty string
+// (TagLib writes every field with its terminator), so that saving adds no empty field.
+void DropEmptyContentFields(const std::string& path, const std::array<bool, ContentFieldCount>& absent);
 
 // Makes the file properties give the file's real size again after its header changed length
 // (a broadcast file, whose size is not known, is left alone). Throws MediaError.

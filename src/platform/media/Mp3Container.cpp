@@ -1,5 +1,6 @@
 // MPEG audio files (mp3): the ID3v2 frames under their player names, the header facts from TagLib's
 // audio properties.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegheader.h>
 #include <taglib/mpegproperties.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
@@ -115,6 +117,22 @@ private:
     TagLib::MPEG::File file_;
 };
 
+// The stream's bit rate in kbps: the first frame's for a constant-rate stream, TagLib's average
+// for one whose first frame carries a "Xing" (variable-rate) header. An "Info" header, which
+// encoders write into constant-rate streams too, counts the tag and padding into TagLib's average.
+int StreamBitrateKbps(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& properties)
+{
+    const long first = file.firstFrameOffset();
+    if (first < 0)
+        return properties.bitrate();
+    const TagLib::MPEG::Header header(&file, first, false);
+    if (!header.isValid() || header.bitrate() <= 0)
+        return properties.bitrate();
+    file.seek(first);
+    const TagLib::ByteVector frame = file.readBlock(static_cast<unsigned long>(std::max(header.frameLength(), 4)));
+    return frame.find("Xing") >= 0 ? properties.bitrate() : header.bitrate();
+}
+
 class Mp3Container : public Container {
 public:
     std::vector<Entry> Read(const std::string& path) const override
@@ -131,7 +149,7 @@ public:
         AudioFacts audio;
         const TagLib::MPEG::Properties& properties = *mp3.File().audioProperties();
         audio.durationMs = static_cast<uint64_t>(std::max(0, properties.lengthInMilliseconds()));
-        audio.bitrateKbps = static_cast<uint32_t>(std::max(0, properties.bitrate()));
+        audio.bitrateKbps = static_cast<uint32_t>(std::max(0, StreamBitrateKbps(mp3.File(), properties)));
         std::error_code ec;
         audio.fileSize = std::filesystem::file_size(path, ec);
         audio.hasAttachedImages = std::any_of(stored.begin(), stored.end(),

@@ -55,6 +55,15 @@ std::string FormatGeneral(double value, int precision)
     return ToChars(value, std::chars_format::general, precision == 0 ? 1 : precision);
 }
 
+std::string FormatShortest(double value)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    if (std::fabs(value) < 1e21)
+        return ToChars(value, std::chars_format::fixed);
+    return ToChars(value);
+}
+
 std::string FormatZeroPadded(std::int64_t value, int width)
 {
     const bool negative = value < 0;

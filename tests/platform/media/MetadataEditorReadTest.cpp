@@ -109,6 +109,9 @@ TEST(MetadataEditorRead, Id3FramesUnderPlayerNamesAreWhatExiftoolReads)
                           {"Copyright", "Copyright"},
                           {"WM/Composer", "Composer"}});
     ExpectSameAsExiftool("v24.mp3", "ID3v2_4", {{"Title", "Title"}, {"Author", "Artist"}});
+    // The stream's bit rate, not the file's size over its duration.
+    ExpectSameAsExiftool("tone.mp3", "MPEG", {{"Bitrate", "AudioBitrate"}});
+    ExpectSameAsExiftool("v24.mp3", "MPEG", {{"Bitrate", "AudioBitrate"}});
     // Text frames of the user's own are named by their description.
     MetadataEditor editor;
     editor.Open(Fixtures + "tone.mp3");

@@ -175,3 +175,44 @@ TEST(MetadataEditorWrite, FailedFlushLeavesNoTraceAndStaysOpen)
     EXPECT_EQ(ReadBytes(path), "no longer an mp3 file\n");
     EXPECT_EQ(FilesIn(temp.Path()), 1u) << "no temporary file left";
 }
+
+namespace {
+
+// Every tag exiftool reads, empty ones included, by group, sorted; the file system's own facts and
+// the lengths that follow from the new header are left out.
+std::vector<std::string> AllTagsBut(const std::string& path, const std::vector<std::string>& changed)
+{
+    const std::string output = testsupport::RunTool("exiftool -args -a -u -n -G1 " + testsupport::ShellQuote(path)).output;
+    std::istringstream in(output);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        const std::string tag = line.substr(line.find(':') + 1, line.find('=') - line.find(':') - 1);
+        const bool left = line.rfind("-System:", 0) == 0 || line.rfind("-ExifTool:", 0) == 0 ||
+            tag == "FileLength" || std::find(changed.begin(), changed.end(), tag) != changed.end();
+        if (!left)
+            lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
+// Changing one tag changes that tag alone: no field appears, disappears or changes besides it.
+TEST(MetadataEditorWrite, OneChangedTagIsTheOnlyChange)
+{
+    for (const char* file : {"tone.wma", "tiny.wmv", "tone.mp3"}) {
+        SCOPED_TRACE(file);
+        TempFolder temp;
+        const std::string path = temp.Copy(Fixtures + file, file);
+        const auto before = AllTagsBut(path, {"Title"});
+        MetadataEditor editor;
+        editor.Open(path);
+        editor.ModifyAttribute(editor.GetAttributeIndices("Title").at(0), std::string("Changed"));
+        editor.Flush();
+        EXPECT_EQ(AllTagsBut(path, {"Title"}), before);
+        MetadataEditor again;
+        again.Open(path);
+        EXPECT_EQ(ValueText(again, "Title"), "Changed");
+    }
+}
