@@ -5,6 +5,7 @@
 
 #include "platform/fso/TextStream.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/xml/XmlNames.h"
 
 #include <array>
 
@@ -50,12 +51,14 @@ std::vector<std::string> NonBlankLines(const std::string& path)
     return lines;
 }
 
+// A custom key names the attributes of the custom property elements, so any character a custom
+// property's name holds that can't stand in an XML name becomes "_" as well.
 void StoreCustomField(ExportToXMLState& s, int32_t c, const std::string& key, const std::vector<std::string>& parts)
 {
     s.CustomPrintNames.StoreWithSpare(c - 1, parts[1]);
     s.CustomTypes.StoreWithSpare(c - 1, parts[2]);
     s.CustomXmlNames.StoreWithSpare(c - 1, "C_P_" + std::to_string(c));
-    s.CustomKeys.StoreWithSpare(c - 1, key + std::to_string(c));
+    s.CustomKeys.StoreWithSpare(c - 1, platform::xml::ToXmlName(key) + std::to_string(c));
     s.CustomWidths.StoreWithSpare(c - 1, parts[3]);
 }
 

@@ -101,6 +101,23 @@ bool IsXmlSafeText(std::string_view text)
     return true;
 }
 
+std::string ToXmlName(std::string_view text)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        uint32_t code = 0;
+        const size_t length = DecodeUtf8(text, at, code);
+        const bool fits = length != 0 && (out.empty() ? IsNameStartChar(code) : IsNameChar(code));
+        if (fits)
+            out.append(text.substr(at, length));
+        else
+            out += '_';
+        at += length == 0 ? 1 : length;
+    }
+    return out.empty() ? std::string("_") : out;
+}
+
 std::string XmlSafeText(std::string_view text)
 {
     std::string out;

@@ -129,3 +129,12 @@ TEST(XmlDocument, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(ReadAll(path), "<New/>\n");
     EXPECT_THROW(doc.Save(temp.File("no/such/folder.xml")), XmlError);
 }
+
+TEST(XmlNames, AnyTextMadeAName)
+{
+    EXPECT_EQ(ToXmlName("CUST_PROP_Ver.1_(a,b)"), "CUST_PROP_Ver.1__a_b_");
+    EXPECT_EQ(ToXmlName("1st"), "_st");
+    EXPECT_EQ(ToXmlName(""), "_");
+    EXPECT_EQ(ToXmlName("\xC3\x9C" "ber\xFF"), "\xC3\x9C" "ber_");
+    EXPECT_TRUE(IsValidXmlName(ToXmlName("a:b c<d>")));
+}
