@@ -63,3 +63,22 @@ inline constexpr int IDC_WARNING_TEXT = 1100;
 inline constexpr int IDC_WARNING_OK = 1162;
 inline constexpr int IDC_WARNING_CANCEL = 1163;
 
+
+// Export options (the dialog every export specializes).
+inline constexpr int IDD_EXPORT_OPTIONS = 144;
+inline constexpr int IDC_EXPORT_DESCRIPTION = 1015;
+inline constexpr int IDC_EXPORT_FILE_LABEL = 1016;
+inline constexpr int IDC_EXPORT_FILE = 1012;
+inline constexpr int IDC_EXPORT_BROWSE = 1371;
+inline constexpr int IDC_EXPORT_MODE_GROUP = 1347;
+inline constexpr int IDC_EXPORT_OVERWRITE = 1368;
+inline constexpr int IDC_EXPORT_APPEND = 1370;
+inline constexpr int IDC_EXPORT_LINK_NONE = 1009;
+inline constexpr int IDC_EXPORT_LINK_ABSOLUTE = 1010;
+inline constexpr int IDC_EXPORT_LINK_RELATIVE = 1011;
+inline constexpr int IDC_EXPORT_VIEW = 1364;
+inline constexpr int IDC_EXPORT_VOLUME_LABEL = 1484;
+inline constexpr int IDC_EXPORT_VOLUME = 1013;
+inline constexpr int IDC_EXPORT_MORE = 1014;
+inline constexpr int IDC_EXPORT_EXPORT = 1219;
+inline constexpr int IDC_EXPORT_CANCEL = 4;

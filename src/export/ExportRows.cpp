@@ -10,7 +10,7 @@ namespace {
 
 void Write(std::FILE* file, std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), file);
+    fwrite_unlocked(text.data(), 1, text.size(), file);
 }
 
 void WriteSelectedCells(FATFile& attributes, AttributeTemplate& catalogue, const ExportRowForm& form,

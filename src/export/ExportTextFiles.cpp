@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void ThrowCannotWrite(const std::string& path)
 {
-    throw Exception("Cannot write Export File " + path, ExceptionSeverity::Fatal, "Anchor", 1490);
+    throw Exception("Cannot write Export File " + path, ExceptionSeverity::Fatal, "ExportTextFiles", __LINE__);
 }
 
 // Closes the stream and reports whether everything written reached the file.
@@ -42,7 +42,7 @@ void WriteExportTextFile(const std::string& path, std::string_view text)
 {
     std::FILE* stream = std::fopen(path.c_str(), "w");
     if (!stream)
-        throw Exception("Cannot create Export File " + path, ExceptionSeverity::Fatal, "Anchor", 1489);
+        throw Exception("Cannot create Export File " + path, ExceptionSeverity::Fatal, "ExportTextFiles", __LINE__);
     std::fwrite(text.data(), 1, text.size(), stream);
     if (!CloseCompletely(stream))
         ThrowCannotWrite(path);

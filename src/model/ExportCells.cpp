@@ -32,9 +32,10 @@ void RemoveAll(std::string& text, std::string_view marker)
         text.erase(at, marker.size());
 }
 
+// A row is many small writes to one stream that no other thread uses.
 void Write(std::FILE* file, std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), file);
+    fwrite_unlocked(text.data(), 1, text.size(), file);
 }
 
 } // namespace
@@ -42,7 +43,8 @@ void Write(std::FILE* file, std::string_view text)
 bool CleanQuotedCell(int32_t, std::string& text)
 {
     Replace(text, "\t\r\n", ' ');
-    text = DoubleQuotesInField(text);
+    if (text.find('"') != std::string::npos)
+        text = DoubleQuotesInField(text);
     return false;
 }
 
@@ -84,7 +86,6 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
                              std::string_view closeQuote, std::string_view innerPrefix, std::string_view innerSuffix)
 {
     const PropertyValue* value = GetValue(id);
-    const AttributeDefinition* definition = FindDefinition(id);
     if (IsAtRecordStart())
         SetAtRecordStart(false);
     else
@@ -92,6 +93,7 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
     std::string text;
     bool inner = false;
     if (!value) {
+        const AttributeDefinition* definition = FindDefinition(id);
         text = definition && definition->GetValueType() == PropertyType::Text ? missingText : missingOther;
     } else {
         text = value->GetText(false);

@@ -9,6 +9,7 @@
 #include "model/CompoundStorageAccess.h"
 #include "model/CustomAttributeDefinition.h"
 #include "model/FATCompoundFile.h"
+#include "model/FileSignature.h"
 #include "model/PropertyType.h"
 #include "model/TaggedNumber.h"
 #include "platform/storage/StructuredStorage.h"
@@ -310,6 +311,10 @@ FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const platform::f
                                  std::string_view path)
     : FATSimpleFile(catalogue, record, path)
 {
+    // A file that plainly is no compound file never reaches the storage layer, which would refuse
+    // it as quietly but at a far higher cost.
+    if (CompoundFileSignature(path) == SignatureMatch::Differs)
+        return;
     std::unique_ptr<st::IStorage> storage = OpenCompoundStorage(path, st::STGM_READ);
     if (!storage)
         return;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "model/FileSignature.h"
 #include "model/ModelSettings.h"
 #include "shared/ComReportSettings.h"
 #include "model/PdfAutomation.h"
@@ -85,6 +86,12 @@ FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPa
 
 void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
 {
+    // A file without the PDF marker is reported as the reader would report it, without its
+    // recovery scan of the whole file.
+    if (PdfSignature(documentPath) == SignatureMatch::Differs) {
+        ReportInvalidPdf(documentPath);
+        return;
+    }
     // 1, 2. A file that does not open as a PDF leaves the document closed: GetFlags then fails.
     Call(pdf, u"Open", Variant(documentPath));
     if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {

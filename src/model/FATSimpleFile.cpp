@@ -1,6 +1,7 @@
 #include "model/FATSimpleFile.h"
 
 #include "model/FileCRC32.h"
+#include "model/FileDigests.h"
 #include "model/ModelSettings.h"
 #include "model/FileMD5.h"
 #include "model/VolumeInfo.h"
@@ -113,6 +114,14 @@ void FATSimpleFile::ReadDigests(std::string_view path)
 {
     const std::string file(path);
     const auto& owner = TheModelSettings().Owner;
+    if (owner && owner->ComputeMd5 && owner->ComputeCrc) {
+        const FileDigestTexts digests = ReadMD5AndCRC32(file);
+        if (digests.md5)
+            StoreText(MD5_HASH_VALUE, *digests.md5);
+        if (digests.crc)
+            StoreText(CRC_32, *digests.crc);
+        return;
+    }
     if (owner && owner->ComputeMd5) {
         std::array<std::uint8_t, 16> digest{};
         if (FileMD5(file, digest).IsDigestProduced())

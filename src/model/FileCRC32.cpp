@@ -79,9 +79,14 @@ FileCRC32::FileCRC32(const std::string& path)
         std::printf("Failed to read the file.\n\t%s\n\tError - CRC File Demo\n", path.c_str());
         return;
     }
+    text_ = FormatCRC32(value);
+}
+
+std::string FormatCRC32(std::uint32_t value)
+{
     char digits[9];
     std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(~value));
-    text_ = digits;
+    return digits;
 }
 
 FileCRC32::~FileCRC32() = default;

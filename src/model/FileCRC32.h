@@ -23,6 +23,9 @@ bool IsCRC32TableBuilt();
 // be built.
 std::uint32_t UpdateCRC32(std::uint32_t value, std::span<const std::byte> bytes);
 
+// The register's final value as the digest text: lower-case hexadecimal without leading zeros.
+std::string FormatCRC32(std::uint32_t value);
+
 class FileCRC32 : public Base {
 public:
     // Computes the CRC-32 of the whole file; when the file can't be opened or a read fails, a line

@@ -21,10 +21,13 @@ public:
 
     bool IsDigestProduced() const { return produced_; }
 
-private:
+    // The digest fed block by block, for a reader that hands the same blocks to other digests.
+    FileMD5();
     void Update(std::span<const std::byte> input);
-    void Transform(const std::byte* block);
     void Finish(std::span<std::uint8_t, 16> digest);
+
+private:
+    void Transform(const std::byte* block);
     void Clear();
 
     std::array<std::uint32_t, 4> state_;

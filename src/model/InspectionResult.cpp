@@ -1,6 +1,7 @@
 #include "model/InspectionResult.h"
 
 #include "model/ModelSettings.h"
+#include "shared/TraceOutput.h"
 #include "shared/Timing.h"
 #include "model/PropertyIds.h"
 #include "model/TreeIterator.h"
@@ -143,6 +144,7 @@ void InspectionResult::RunStatisticsPass(bool mail)
         root_->AssignIndexTags();
         root_->RelinkSiblings();
     }
+    FlushTrace();
     UpdateParameters();
 }
 

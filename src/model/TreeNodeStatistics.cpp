@@ -5,6 +5,7 @@
 #include "model/FileKind.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNodeImpl.h"
+#include "shared/TraceOutput.h"
 
 void TreeNodeImpl::PropagateStatistics()
 {
@@ -37,7 +38,7 @@ void TreeNodeImpl::PropagateMailStatistics()
 {
     AddSize();
     AddMailCount();
-    std::printf("\n%s", std::string(GetName()).c_str());
+    TraceNodeName(GetName());
     AddAttachmentCount();
     AddMailFolderCount();
 }

@@ -10,6 +10,7 @@
 #include "model/TreeNodeImpl.h"
 #include "model/TreeVisitors.h"
 #include "shared/Exception.h"
+#include "shared/TraceOutput.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct FileCloser {
 
 void StoreIndexTag(TreeNode& child, const std::string& tag)
 {
-    std::printf("\n%s", std::string(child.GetName()).c_str());
+    TraceNodeName(child.GetName());
     if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
         attributes->SetAttribute(INDEX_TAG, tag.c_str(), false);
 }

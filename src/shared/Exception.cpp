@@ -19,7 +19,7 @@ std::string_view SeverityWord(ExceptionSeverity severity)
 }
 
 Exception::Exception(std::string_view message, ExceptionSeverity severity, const char* sourceFile, std::int32_t line)
-    : severity(severity), sourceFile(sourceFile), line(line)
+    : message(message), severity(severity), sourceFile(sourceFile), line(line)
 {
     // The last error first: writing the log may fail calls of its own.
     const int lastError = platform::error::LastError();

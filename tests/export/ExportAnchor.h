@@ -91,9 +91,14 @@ protected:
         mail->AddChild(attachment);
         result = documentKind == DocumentKind::Outlook ? NewOutlookInspectionResult(root, ResultOrigin::Inspection)
                                                        : NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
-        testing::internal::CaptureStdout();
-        result->ComputeStatistics();
-        testing::internal::GetCapturedStdout();
+        {
+            // The index tags print the names; keep them out of the test's output, also on a throw.
+            struct QuietStdout {
+                QuietStdout() { testing::internal::CaptureStdout(); }
+                ~QuietStdout() { testing::internal::GetCapturedStdout(); }
+            } quiet;
+            result->ComputeStatistics();
+        }
         document = ExportDocument{documentKind, catalogue.Get(), result.Get(), nullptr};
     }
 

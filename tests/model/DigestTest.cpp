@@ -1,13 +1,18 @@
 #include "model/FileCRC32.h"
+#include "model/FileDigests.h"
 #include "model/FileMD5.h"
 #include "model/FileStreaming.h"
 #include "support/ScratchFolder.h"
+#include "support/WholeFileSource.h"
 #include "platform/fs/SequentialRead.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -148,4 +153,36 @@ TEST(Digests, UnopenableFileGivesNoDigest)
     EXPECT_EQ(out, missing + " can't be opened\n"
                    "Failed to open the file.\n\t" + missing + "\n\tError - CRC File Demo\n"
                    "Failed to open the file.\n\t" + folder.Path().string() + "\n\tError - CRC File Demo\n");
+}
+
+// Both digests come from one reading of the file, equal to what each digest gives alone.
+TEST(Digests, BothFromOneReading)
+{
+    ScratchFolder folder;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, StreamBlockSize + 13}) {
+        const std::string path = folder.Write("data" + std::to_string(size), RandomBytes(size));
+        int opens = 0;
+        FakeOpener counting([&](const std::string& opened) {
+            ++opens;
+            return std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(opened));
+        });
+        const FileDigestTexts both = ReadMD5AndCRC32(path);
+        EXPECT_EQ(opens, 1) << size;
+        ASSERT_TRUE(both.md5 && both.crc) << size;
+        EXPECT_EQ(*both.md5, Md5sumOf(path)) << size;
+        EXPECT_EQ(*both.crc, ZlibCrcOf(path)) << size;
+    }
+}
+
+TEST(Digests, BothFromOneReadingFailTogether)
+{
+    FakeOpener fake([](const std::string&) {
+        return std::unique_ptr<platform::fs::ByteSource>(std::make_unique<FailingSource>(100));
+    });
+    testing::internal::CaptureStdout();
+    const FileDigestTexts both = ReadMD5AndCRC32("/data/bad.bin");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "/data/bad.bin can't be read\nFailed to read the file.\n\t/data/bad.bin\n\tError - CRC File Demo\n");
+    EXPECT_FALSE(both.md5);
+    EXPECT_FALSE(both.crc);
 }

@@ -15,6 +15,8 @@
 #include "support/RunTool.h"
 #include "model/FATCompoundFile.h"
 #include "model/TaggedNumber.h"
+#include "platform/fs/SequentialRead.h"
+#include "support/WholeFileSource.h"
 
 namespace {
 
@@ -253,4 +255,28 @@ TEST(FATCompoundFile, ImposeWritesAFixedAttributeWhereTheReadingFoundIt)
         streamsAfter.erase("\\x05DocumentSummaryInformation");
         EXPECT_EQ(streamsAfter, streamsBefore);
     }
+}
+
+// A file with a document extension that is no compound file costs one short read and never reaches
+// the storage layer; a real one is still read as a document.
+TEST(FATCompoundFile, OnlyAFileWithTheSignatureReachesTheStorageLayer)
+{
+    const TempCopy fake("README.md");
+    const TempCopy real("report.doc");
+    auto catalogue = NewTemplate();
+    const auto countOpens = [&](const std::string& path, bool failing) {
+        int opens = 0;
+        const platform::fs::ReadOpener previous = platform::fs::ReplaceReadOpener([&](const std::string& opened) {
+            ++opens;
+            return failing ? std::unique_ptr<platform::fs::ByteSource>()
+                           : std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(opened));
+        });
+        FATCompoundFile file(catalogue.Get(), nullptr, path);
+        platform::fs::ReplaceReadOpener(previous);
+        return std::pair(opens, file.GetValue(TITLE) ? std::string(file.GetTextValue(TITLE)) : "<none>");
+    };
+    EXPECT_EQ(countOpens(fake.Path(), false), std::pair(1, std::string("<none>")));
+    EXPECT_EQ(countOpens(real.Path(), false), std::pair(1, std::string("Quarterly Report")));
+    // A look that fails leaves the decision to the storage layer, as before.
+    EXPECT_EQ(countOpens(real.Path(), true), std::pair(1, std::string("Quarterly Report")));
 }

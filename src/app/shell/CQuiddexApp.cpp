@@ -7,6 +7,7 @@
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/dialogs/QtExportOptionsAsker.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/Exception.h"
@@ -23,6 +24,7 @@ namespace {
 
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
+QtExportOptionsAsker exportOptionsAsker;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -94,6 +96,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_ = std::make_unique<QtUserInterface>();
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
+    SetExportOptionsAsker(&exportOptionsAsker);
     if (!InitializeObjectServices())
         return false;
     PrintWelcomeBanner();
@@ -133,6 +136,7 @@ void CQuiddexApp::ExitInstance()
     }
     if (ui_) {
         SetInspectionPrompts(nullptr);
+        SetExportOptionsAsker(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();
     }

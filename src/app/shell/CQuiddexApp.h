@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/shell/BootstrapAnchor.h"
+#include "export/ExportOptionsState.h"
 
 #include <QApplication>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     void OnInspectFolder();
     void OnAppAbout();
     void OnHelp();
+
+    // The last choices of each export's options dialog, for the run of the program.
+    ExportOptionsStates ExportOptions;
 
 private:
     bool InitializeObjectServices();

@@ -1,0 +1,31 @@
+#include "export/dialogs/QtExportOptionsAsker.h"
+
+#include "ResourceIds.h"
+#include "export/dialogs/CExportOptionsDialog.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CExportOptionsDialog> DialogOf(ExportKind kind, const ExportDocument& document,
+                                               ExportOptionsState& options)
+{
+    switch (kind) {
+    case ExportKind::Excel:
+        return std::make_unique<CExcelExportDialog>(document, options);
+    case ExportKind::Access:
+        return std::make_unique<CAccessExportDialog>(document, options);
+    case ExportKind::Word:
+        return std::make_unique<CWordExportDialog>(document, options);
+    case ExportKind::Xml:
+        break;
+    }
+    return std::make_unique<CXmlExportDialog>(document, options);
+}
+
+} // namespace
+
+bool QtExportOptionsAsker::AskExportOptions(ExportKind kind, const ExportDocument& document, ExportOptionsState& options)
+{
+    return DialogOf(kind, document, options)->DoModal() == IDOK;
+}

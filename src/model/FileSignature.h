@@ -1,0 +1,19 @@
+// What an attribute kind looks at before it hands a file to a heavier reader: the file's first
+// bytes, read through the file layer. Most files with a document, PDF or media extension that are
+// not such files are refused here at the cost of one short read.
+#pragma once
+
+#include <string_view>
+
+enum class SignatureMatch {
+    Matches,
+    Differs,    // the bytes were read and are not the signature (also a file shorter than it)
+    Unreadable, // the file could not be opened or read: the heavier reader reports that itself
+};
+
+// The compound-file signature D0 CF 11 E0 A1 B1 1A E1 as the first 8 bytes.
+SignatureMatch CompoundFileSignature(std::string_view path);
+// "%PDF-" within the first 1,024 bytes.
+SignatureMatch PdfSignature(std::string_view path);
+// The ASF header object's GUID, an ID3v2 tag ("ID3") or an MPEG audio frame sync at the start.
+SignatureMatch MediaSignature(std::string_view path);
