@@ -19,6 +19,7 @@
 struct CMainFrame::Menus {
     QAction* inspectFolder = nullptr;
     QAction* close = nullptr;
+    QAction* exportXml = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
     QAction* split = nullptr;
@@ -81,6 +82,10 @@ void CMainFrame::BuildActions()
         m.inspectFolder = new QAction(QStringLiteral("&Folder..."), this);
         m.inspectFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         connect(m.inspectFolder, &QAction::triggered, this, [this] { commands_.InspectFolder(); });
+    }
+    if (commands_.ExportXml) {
+        m.exportXml = new QAction(QStringLiteral("&XML..."), this);
+        connect(m.exportXml, &QAction::triggered, this, [this] { commands_.ExportXml(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -160,6 +165,8 @@ void CMainFrame::BuildMenus()
         QMenu* file = new QMenu(QStringLiteral("&File"), this);
         if (m.inspectFolder != nullptr)
             file->addMenu(QStringLiteral("&Inspect"))->addAction(m.inspectFolder);
+        if (document && m.exportXml != nullptr)
+            file->addMenu(QStringLiteral("&Export"))->addAction(m.exportXml);
         if (document)
             file->addAction(m.close);
         file->addSeparator();

@@ -18,6 +18,7 @@ struct FrameCommands {
     std::function<void()> InspectFolder; // empty: the command is not offered
     std::function<void()> About;
     std::function<void()> Help;
+    std::function<void()> ExportXml;     // File > Export > XML of the document menu
 };
 
 class CMainFrame : public QMainWindow {

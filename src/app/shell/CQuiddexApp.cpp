@@ -1,12 +1,14 @@
 #include "app/shell/CQuiddexApp.h"
 
 #include "app/dialogs/CAboutDlg.h"
+#include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
@@ -107,6 +109,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Help = [this] { OnHelp(); };
+    commands.ExportXml = [this] { OnExportXml(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -158,6 +161,17 @@ void CQuiddexApp::OnAppAbout()
 {
     CAboutDlg dialog(frame_.get());
     dialog.DoModal();
+}
+
+void CQuiddexApp::OnExportXml()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    XmlDataExporter exporter;
+    RunXmlExport(document, ExportOptions.Xml, exporter);
 }
 
 void CQuiddexApp::OnHelp()

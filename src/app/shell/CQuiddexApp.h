@@ -39,6 +39,7 @@ public:
     void OnInspectFolder();
     void OnAppAbout();
     void OnHelp();
+    void OnExportXml();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;

@@ -1,4 +1,5 @@
 #include "export/dialogs/CExportOptionsDialog.h"
+#include "export/dialogs/CXmlExportSettingsDialog.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/QtText.h"
@@ -299,3 +300,9 @@ void CExportOptionsDialog::OnExport()
 }
 
 void CExportOptionsDialog::OnMore() {}
+
+void CXmlExportDialog::OnMore()
+{
+    CXmlExportSettingsDialog settings(m_xmlOptions ? *m_xmlOptions : m_ownSettings);
+    settings.DoModal();
+}
