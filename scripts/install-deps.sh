@@ -12,6 +12,8 @@ packages=(
   libzip-dev libxml2-dev libxslt1-dev libsqlite3-dev
   libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev
   shared-mime-info xdg-user-dirs xdg-utils
+  # the icon themes the result lists fall back on outside a desktop session
+  adwaita-icon-theme hicolor-icon-theme
   # tools that judge our files in the tests
   libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
   sqlite3 xsltproc libxml2-utils qpdf coreutils

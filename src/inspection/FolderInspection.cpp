@@ -4,7 +4,6 @@
 #include "inspection/FileAttributeKind.h"
 #include "model/FileCRC32.h"
 #include "inspection/InspectionPrompts.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "inspection/InspectionTree.h"
 #include "model/PdfAutomationClose.h"
 #include "shared/Timing.h"
@@ -145,7 +144,7 @@ void FolderInspection::ReportStart() const
 
 void FolderInspection::AskDigestQuestion() const
 {
-    if (!LastInspectionSettings.ComputeMd5 && !LastInspectionSettings.ComputeCrc)
+    if (!TheAnchor->ComputeMd5 && !TheAnchor->ComputeCrc)
         return;
     if (InspectionPrompts* prompts = TheInspectionPrompts())
         prompts->AskComputeDigest(TheAnchor->OwnerWindow);

@@ -126,7 +126,7 @@ std::optional<std::string> GetDesktopFolder()
 
 int32_t OpenWithShell(std::string_view path)
 {
-    // Errors of the desktop are not reported: the user sees whether the file opened.
+    // A failure reaches the opener's listener, which tells the user.
     if (!path.empty())
         platform::shell::OpenWithDefaultProgram(path);
     return 0;

@@ -72,6 +72,6 @@ std::optional<std::string> GetDesktopFolder();
 int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile,
                        std::string_view description);
 
-// Asks the desktop to open the file with its associated program; 0 also when that fails. An empty
-// path does nothing.
+// Asks the desktop to open the file with its associated program; 0 also when that fails (the
+// opener's listener is told of the failure). An empty path does nothing.
 int32_t OpenWithShell(std::string_view path);

@@ -7,7 +7,6 @@
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "support/ProgramLayout.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,6 @@ protected:
         const std::string logName = "ExceptionLog-app-" + std::to_string(::getpid()) + ".txt";
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
         anchor->InspectHomeFolder = false;
-        LastInspectionSettings = InspectionSettingsChoices{};
     }
     void TearDown() override
     {

@@ -12,7 +12,6 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexApp.h"
 #include "settings/Anchor.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "support/ProgramLayout.h"
 
 #include <QAction>
@@ -42,7 +41,6 @@ protected:
         testsupport::WriteFileOfSize(tree + "/middle.doc", 50);
         testsupport::WriteFileOfSize(tree + "/small.txt", 999);
         logName = "ExceptionLog-start-" + std::to_string(::getpid()) + ".txt";
-        LastInspectionSettings = InspectionSettingsChoices{};
         app = std::make_unique<CQuiddexApp>([this](const std::string& setupFile) { return MakeAnchor(setupFile); });
     }
 

@@ -196,6 +196,45 @@ TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
     EXPECT_EQ(reread->TraversalMode, 1);
 }
 
+TEST_F(ApplicationTest, AFileGivenAsTheFolderIsRefusedAndNeverBecomesTheRootFolder)
+{
+    ASSERT_TRUE(app->InitInstance(0));
+    const std::string root = TheAnchor->RootFolder;
+    const QString shown =
+        InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree + "/small.txt");
+    EXPECT_EQ(shown, "\n\tInvalid path or folder name");
+    EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(TheAnchor->CurrentFolder, root);
+    Frame().FindAction("File/Exit")->trigger();
+    app->ExitInstance();
+    EXPECT_EQ(MakeAnchor("Setup.isf")->RootFolder, root);
+}
+
+TEST_F(ApplicationTest, TheCaptionNamesTheActiveDocumentOnceMaximisedOrNot)
+{
+    ASSERT_TRUE(app->InitInstance(0));
+    InspectTree();
+    const QString title = QString::fromStdString("Tree [" + tree + "]");
+    EXPECT_EQ(Frame().windowTitle(), "Quiddex - " + title);
+    QMdiSubWindow* window = Frame().MdiArea()->activeSubWindow();
+    window->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().windowTitle().count(title), 1) << Frame().windowTitle().toStdString();
+    EXPECT_TRUE(Frame().windowTitle().startsWith("Quiddex - ")) << Frame().windowTitle().toStdString();
+    // A second window opens maximised too and takes the caption over.
+    InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree + "/alpha");
+    QApplication::processEvents();
+    const QString second = QString::fromStdString("alpha [" + tree + "/alpha]");
+    EXPECT_EQ(Frame().windowTitle().count(second), 1) << Frame().windowTitle().toStdString();
+    EXPECT_EQ(Frame().windowTitle().count(title), 0) << Frame().windowTitle().toStdString();
+    Frame().MdiArea()->activeSubWindow()->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().windowTitle(), "Quiddex - " + second);
+    Frame().FindAction("Window/Close All")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().windowTitle(), "Quiddex");
+}
+
 TEST_F(ApplicationTest, ScreenshotOfTheMainWindowWithOneInspectedFolder)
 {
     ASSERT_TRUE(app->InitInstance(0));

@@ -12,7 +12,6 @@
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
 #include "inspection/FolderInspection.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "model/AttributeTemplate.h"
 #include "support/TestEnvironment.h"
 

@@ -17,22 +17,26 @@
 
 #include "platform/shell/Opener.h"
 
-TEST_F(AppAnchorTest, InspectFolderDialogRefusesAnInvalidFolderWithABox)
+TEST_F(AppAnchorTest, InspectFolderDialogRefusesAMissingFolderOrAFileWithABox)
 {
-    anchor->CurrentFolder = tree + "/missing";
-    QString text;
-    CInspectFolderDialog dialog(nullptr);
-    WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* d) {
-        EXPECT_EQ(Control<QLineEdit>(d, IDC_INSPECT_FOLDER_EDIT)->text(), QString::fromStdString(tree + "/missing"));
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
+    const std::string root = anchor->RootFolder;
+    for (const std::string& refused : {tree + "/missing", tree + "/a.txt"}) {
+        anchor->CurrentFolder = refused;
+        QString text;
+        CInspectFolderDialog dialog(nullptr);
+        WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* d) {
+            EXPECT_EQ(Control<QLineEdit>(d, IDC_INSPECT_FOLDER_EDIT)->text(), QString::fromStdString(refused));
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            Control<QPushButton>(d, IDOK)->click();
         });
-        Control<QPushButton>(d, IDOK)->click();
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(text, "\n\tInvalid path or folder name");
-    EXPECT_EQ(anchor->CurrentFolder, anchor->RootFolder);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << refused;
+        EXPECT_EQ(text, "\n\tInvalid path or folder name") << refused;
+        EXPECT_EQ(anchor->CurrentFolder, root) << refused;
+        EXPECT_EQ(anchor->RootFolder, root) << refused;
+    }
 }
 
 TEST_F(AppAnchorTest, VolumeFlagIsDecidedAfreshForEveryChoice)
@@ -52,9 +56,9 @@ TEST_F(AppAnchorTest, VolumeFlagIsDecidedAfreshForEveryChoice)
     EXPECT_EQ(anchor->CurrentFolder, tree + "/sub");
 }
 
-TEST_F(AppAnchorTest, SettingsDialogOpensWithLastChoicesAndStoresThemOnOk)
+TEST_F(AppAnchorTest, SettingsDialogOpensWithTheAnchorsSettingsAndStoresThemOnOk)
 {
-    LastInspectionSettings.TraversalMode = 1;
+    anchor->TraversalMode = 1;
     CInspectionSettingsDialog dialog(nullptr);
     WhenModal<CInspectionSettingsDialog>([](CInspectionSettingsDialog* d) {
         EXPECT_FALSE(Control<QCheckBox>(d, IDC_INCLUDE_SUBFOLDERS)->isChecked());
@@ -67,14 +71,11 @@ TEST_F(AppAnchorTest, SettingsDialogOpensWithLastChoicesAndStoresThemOnOk)
     EXPECT_EQ(anchor->TraversalMode, 1);
     EXPECT_FALSE(anchor->IncludeBlankFolders);
     EXPECT_TRUE(anchor->ComputeCrc);
-    EXPECT_FALSE(LastInspectionSettings.IncludeBlankFolders);
-    EXPECT_TRUE(LastInspectionSettings.ComputeCrc);
 }
 
 TEST_F(AppAnchorTest, DigestQuestionsSwitchDigestsOffOnlyWhenDeclined)
 {
     anchor->ComputeMd5 = anchor->ComputeCrc = true;
-    LastInspectionSettings.ComputeMd5 = true;
     {
         ComputeDigestDialog dialog(nullptr);
         WhenModal<ComputeDigestDialog>([](ComputeDigestDialog* d) {
@@ -90,7 +91,6 @@ TEST_F(AppAnchorTest, DigestQuestionsSwitchDigestsOffOnlyWhenDeclined)
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_FALSE(anchor->ComputeMd5);
         EXPECT_FALSE(anchor->ComputeCrc);
-        EXPECT_FALSE(LastInspectionSettings.ComputeMd5);
     }
     anchor->ComputeMd5 = true;
     WhenModalShows([](QWidget* d) {

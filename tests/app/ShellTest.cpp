@@ -43,11 +43,11 @@ TEST(MainFrameTest, EmptyFrameOffersOnlyItsOwnMenu)
 
 TEST(OpenLocalFileTest, OpensOnlyExistingPlainFiles)
 {
-    EXPECT_FALSE(OpenLocalFile(QString()));
-    EXPECT_FALSE(OpenLocalFile(QStringLiteral("relative.txt")));
-    EXPECT_FALSE(OpenLocalFile(QStringLiteral("/nonexistent/file.txt")));
-    EXPECT_FALSE(OpenLocalFile(QStringLiteral("/bin/sh")));
-    EXPECT_FALSE(OpenLocalFile(QDir::tempPath()));
+    EXPECT_FALSE(OpenLocalFile(""));
+    EXPECT_FALSE(OpenLocalFile("relative.txt"));
+    EXPECT_FALSE(OpenLocalFile("/nonexistent/file.txt"));
+    EXPECT_FALSE(OpenLocalFile("/bin/sh"));
+    EXPECT_FALSE(OpenLocalFile(QDir::tempPath().toStdString()));
 }
 
 // Tree/ sub/b.doc  zeta/  a.txt  big.dat, inspected, with the mails "Agenda" and "Letter" added

@@ -2,7 +2,6 @@
 #include "inspection/FileAttributeKind.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionPrompts.h"
-#include "inspection/InspectionSettingsChoices.h"
 #include "model/PdfAutomationClose.h"
 #include "model/AttributeTemplate.h"
 #include "model/InspectionResult.h"
@@ -90,7 +89,6 @@ public:
     {
         ++asked;
         TheAnchor->ComputeMd5 = TheAnchor->ComputeCrc = false;
-        LastInspectionSettings.ComputeMd5 = LastInspectionSettings.ComputeCrc = false;
     }
     int asked = 0;
 };
@@ -152,7 +150,6 @@ protected:
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
         anchor->InspectHomeFolder = false;
         anchor->CurrentFolder = tree;
-        LastInspectionSettings = InspectionSettingsChoices{};
         ui.Clear();
     }
     void TearDown() override
@@ -316,7 +313,6 @@ TEST_F(FolderInspectionTest, DecliningTheDigestQuestionSwitchesDigestsOff)
 {
     DecliningPrompts prompts;
     InspectionPrompts* previous = SetInspectionPrompts(&prompts);
-    LastInspectionSettings.ComputeMd5 = true;
     anchor->ComputeMd5 = true;
     InspectAndDump(2, true);
     SetInspectionPrompts(previous);

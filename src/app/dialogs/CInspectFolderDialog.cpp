@@ -1,6 +1,7 @@
 #include "app/dialogs/CInspectFolderDialog.h"
 
 #include "ResourceIds.h"
+#include "platform/fs/Entries.h"
 #include "platform/widgets/BrowseForFolder.h"
 #include "app/dialogs/CInspectionSettingsDialog.h"
 #include "platform/widgets/QtText.h"
@@ -69,11 +70,11 @@ int CInspectFolderDialog::DoModal()
 }
 
 // The volume flag is decided afresh for every choice, so an ordinary folder chosen after a volume
-// root is not inspected as a volume.
+// root is not inspected as a volume. A file is no folder to inspect: it is refused like a missing one.
 void CInspectFolderDialog::accept()
 {
     const bool volume = IsVolumeRoot(m_text);
-    if (volume || FolderExists(m_text)) {
+    if (volume || (FolderExists(m_text) && platform::fs::IsFolder(m_text))) {
         TheAnchor->InspectRootIsVolume = volume;
         TheAnchor->CurrentFolder = TheAnchor->ResolveFolderPath(m_text);
         QDialog::accept();

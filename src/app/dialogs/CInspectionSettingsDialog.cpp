@@ -3,7 +3,6 @@
 #include "ResourceIds.h"
 #include "platform/widgets/OnOkButton.h"
 #include "settings/Anchor.h"
-#include "inspection/InspectionSettingsChoices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,10 +11,10 @@
 
 CInspectionSettingsDialog::CInspectionSettingsDialog(QWidget* parent)
     : QDialog(parent)
-    , m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", LastInspectionSettings.TraversalMode == 2))
-    , m_blankFolders(AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", LastInspectionSettings.IncludeBlankFolders))
-    , m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", LastInspectionSettings.ComputeMd5))
-    , m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", LastInspectionSettings.ComputeCrc))
+    , m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", TheAnchor->TraversalMode == 2))
+    , m_blankFolders(AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", TheAnchor->IncludeBlankFolders))
+    , m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", TheAnchor->ComputeMd5))
+    , m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", TheAnchor->ComputeCrc))
 {
     setObjectName(QString::number(IDD_INSPECTION_SETTINGS));
     setWindowTitle("Inspection Settings");
@@ -52,13 +51,9 @@ int CInspectionSettingsDialog::DoModal()
 
 void CInspectionSettingsDialog::accept()
 {
-    LastInspectionSettings.TraversalMode = m_subfolders->isChecked() ? 2 : 1;
-    LastInspectionSettings.IncludeBlankFolders = m_blankFolders->isChecked();
-    LastInspectionSettings.ComputeMd5 = m_md5->isChecked();
-    LastInspectionSettings.ComputeCrc = m_crc->isChecked();
-    TheAnchor->TraversalMode = LastInspectionSettings.TraversalMode;
-    TheAnchor->IncludeBlankFolders = LastInspectionSettings.IncludeBlankFolders;
-    TheAnchor->ComputeMd5 = LastInspectionSettings.ComputeMd5;
-    TheAnchor->ComputeCrc = LastInspectionSettings.ComputeCrc;
+    TheAnchor->TraversalMode = m_subfolders->isChecked() ? 2 : 1;
+    TheAnchor->IncludeBlankFolders = m_blankFolders->isChecked();
+    TheAnchor->ComputeMd5 = m_md5->isChecked();
+    TheAnchor->ComputeCrc = m_crc->isChecked();
     QDialog::accept();
 }

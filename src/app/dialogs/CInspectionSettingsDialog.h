@@ -1,5 +1,6 @@
-// Dialog 142 "Inspection Settings": subfolders, blank folders and the two digests. It opens with
-// the choices stored last in this run; OK stores them there and in the Anchor.
+// Dialog 142 "Inspection Settings": subfolders, blank folders and the two digests. It shows the
+// Anchor's settings (as the setup file restored them or as last chosen) and OK stores them there,
+// the one place the digest question and the walk read them from.
 #pragma once
 
 #include <QDialog>

@@ -4,7 +4,6 @@
 #include "app/dialogs/DigestQuestionText.h"
 #include "platform/widgets/OnOkButton.h"
 #include "settings/Anchor.h"
-#include "inspection/InspectionSettingsChoices.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,8 +42,6 @@ void ComputeDigestDialog::accept()
     if (!m_yes->isChecked()) {
         TheAnchor->ComputeMd5 = false;
         TheAnchor->ComputeCrc = false;
-        LastInspectionSettings.ComputeMd5 = false;
-        LastInspectionSettings.ComputeCrc = false;
     }
     QDialog::accept();
 }

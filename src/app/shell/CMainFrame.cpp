@@ -26,6 +26,7 @@ struct CMainFrame::Menus {
     QAction* smallIcons = nullptr;
     QAction* list = nullptr;
     QAction* details = nullptr;
+    QAction* attributes = nullptr;
     QAction* allFiles = nullptr;
     QAction* refresh = nullptr;
     QAction* tile = nullptr;
@@ -70,9 +71,14 @@ CMainFrame::CMainFrame(FrameCommands commands, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
-    // The document windows go with the MDI area; its last activation signals must not reach a
-    // frame that is half destroyed.
+    // The document windows go with the MDI area; their last activation, state and title signals
+    // must not reach a frame that is half destroyed.
     disconnect(mdi_, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        disconnect(window, nullptr, this, nullptr);
+        if (QWidget* child = window->widget())
+            disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void CMainFrame::BuildActions()
@@ -118,6 +124,11 @@ void CMainFrame::BuildActions()
     m.smallIcons = style("S&mall Icons", ListStyle::SmallIcons);
     m.list = style("&List", ListStyle::List);
     m.details = style("&Details", ListStyle::Report);
+    m.attributes = new QAction(QStringLiteral("&Attributes..."), this);
+    connect(m.attributes, &QAction::triggered, this, [this] {
+        if (commands_.Attributes)
+            commands_.Attributes();
+    });
     m.allFiles = new QAction(QStringLiteral("All &Files"), this);
     connect(m.allFiles, &QAction::triggered, this, [this] {
         if (CChildFrame* child = ActiveChild())
@@ -176,16 +187,15 @@ void CMainFrame::BuildMenus()
     m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
                     menu("&Help", {m.help, nullptr, m.about})};
     m.document = {fileMenu(true),
-                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, nullptr, m.allFiles,
-                                   m.refresh}),
+                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
+                                   m.allFiles, m.refresh}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
 }
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)
 {
-    // The caption carries the title of the active document.
-    setWindowTitle(child != nullptr ? QStringLiteral("Quiddex - ") + child->windowTitle() : QStringLiteral("Quiddex"));
+    UpdateCaption(child);
     menuBar()->clear();
     for (QMenu* shown : child != nullptr ? menus_->document : menus_->emptyFrame)
         menuBar()->addMenu(shown);
@@ -195,6 +205,17 @@ void CMainFrame::ShowMenuFor(CChildFrame* child)
     menus_->statusBar->setChecked(child != nullptr ? child->GetStatusBar()->isVisibleTo(child)
                                                    : statusBar()->isVisibleTo(this));
     UpdateListStyleMarks();
+}
+
+// The caption carries the title of the active document once. A maximised document window adds its
+// own title to the frame's caption itself, so the frame then shows the program's name alone.
+void CMainFrame::UpdateCaption(const CChildFrame* child)
+{
+    const auto* window = child != nullptr ? qobject_cast<const QMdiSubWindow*>(child->parentWidget()) : nullptr;
+    if (child == nullptr || (window != nullptr && window->isMaximized()))
+        setWindowTitle(QStringLiteral("Quiddex"));
+    else
+        setWindowTitle(QStringLiteral("Quiddex - ") + child->windowTitle());
 }
 
 void CMainFrame::UpdateListStyleMarks()
@@ -222,6 +243,10 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
     connect(child, &QWidget::windowTitleChanged, this, [this, child] {
         if (ActiveChild() == child)
             ShowMenuFor(child);
+    });
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this, child] {
+        if (ActiveChild() == child)
+            UpdateCaption(child);
     });
     window->show();
     mdi_->setActiveSubWindow(window);

@@ -19,6 +19,7 @@ struct FrameCommands {
     std::function<void()> About;
     std::function<void()> Help;
     std::function<void()> ExportXml;     // File > Export > XML of the document menu
+    std::function<void()> Attributes;
 };
 
 class CMainFrame : public QMainWindow {
@@ -43,6 +44,7 @@ private:
     void BuildActions();
     void BuildMenus();
     void ShowMenuFor(CChildFrame* child);
+    void UpdateCaption(const CChildFrame* child);
     void UpdateListStyleMarks();
 
     FrameCommands commands_;

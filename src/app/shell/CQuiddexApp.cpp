@@ -1,10 +1,14 @@
 #include "app/shell/CQuiddexApp.h"
 
 #include "app/dialogs/CAboutDlg.h"
+#include "app/dialogs/CAttributePropertySheet.h"
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CQuiddexView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
+#include "app/shell/NodeIcons.h"
+#include "app/shell/OpenFailureBoxes.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
@@ -18,6 +22,7 @@
 #include "shared/UserInterface.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QThread>
@@ -99,8 +104,10 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
     SetExportOptionsAsker(&exportOptionsAsker);
+    openFailures_ = std::make_unique<OpenFailureBoxes>();
     if (!InitializeObjectServices())
         return false;
+    UseInstalledIconTheme();
     PrintWelcomeBanner();
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
@@ -110,6 +117,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.About = [this] { OnAppAbout(); };
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
+    commands.Attributes = [this] { OnAttributes(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -138,6 +146,7 @@ void CQuiddexApp::ExitInstance()
         comInitialized_ = false;
     }
     if (ui_) {
+        openFailures_.reset();
         SetInspectionPrompts(nullptr);
         SetExportOptionsAsker(nullptr);
         SetUserInterface(nullptr);
@@ -178,4 +187,20 @@ void CQuiddexApp::OnHelp()
 {
     if (TheAnchor != nullptr)
         OpenWithShell(TheAnchor->HelpPath);
+}
+
+void CQuiddexApp::OnAttributes()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    // The sheet works on what was found here; nothing looks for the active window again while it runs.
+    const QPointer<CQuiddexView> list = child != nullptr ? child->GetListView() : nullptr;
+    if (list == nullptr)
+        return;
+    const CountedRef<AttributeTemplate> catalogue = list->GetDocument().Template;
+    if (!catalogue)
+        return;
+    CAttributePropertySheet sheet(QStringLiteral("Attribute Selection"), nullptr, 0, *catalogue);
+    sheet.DoModal();
+    if (list != nullptr)
+        list->BuildColumns();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class OpenFailureBoxes;
 class QtUserInterface;
 
 // Catches what the event loop would otherwise let through: a FATAL Exception and any other
@@ -40,6 +41,9 @@ public:
     void OnAppAbout();
     void OnHelp();
     void OnExportXml();
+    // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
+    // the list's columns are rebuilt whatever the sheet returns.
+    void OnAttributes();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;
@@ -49,6 +53,7 @@ private:
 
     AnchorMaker makeAnchor_;
     std::unique_ptr<QtUserInterface> ui_;
+    std::unique_ptr<OpenFailureBoxes> openFailures_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };

@@ -1,5 +1,7 @@
 #include "app/shell/CQuiddexView.h"
 
+#include "ResourceIds.h"
+#include "app/dialogs/CAttributeSelectorDialog.h"
 #include "app/shell/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/ResultListModel.h"
@@ -12,19 +14,19 @@
 #include "model/TreeVisitors.h"
 #include "platform/shell/Opener.h"
 
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QListView>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
-#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string>
 
 namespace {
 
 // Wide enough for the check box of the style in use.
 constexpr int CheckBoxColumnWidth = 24;
-constexpr std::size_t MaxLocationLength = 259;
 
 // Lowers the flag for the duration of a rebuild, so that the header's own signals of the rebuild
 // are not taken for the user's drags and resizes.
@@ -40,26 +42,41 @@ private:
     bool previous_;
 };
 
-QString LocationText(const TreeNode& node)
+// The location exactly as the walk stored it: the shown text has its TABs made blanks, its bad
+// bytes made U+FFFD and is cut, so it would name another file or none.
+std::string_view StoredLocation(const TreeNode& node)
 {
-    std::array<char, MaxLocationLength + 1> buffer{};
-    const char* text = node.GetPropertyText(FILE_LOCATION, buffer, false);
-    return text != nullptr ? QString::fromUtf8(text) : QString();
+    const FATFile* attributes = node.GetAttributes();
+    return attributes != nullptr ? attributes->GetTextValue(FILE_LOCATION) : std::string_view();
+}
+
+bool IsDesktopEntry(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().native();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".desktop";
 }
 
 } // namespace
 
-bool OpenLocalFile(const QString& path)
+bool OpenLocalFile(std::string_view path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isAbsolute() || !info.exists() || !info.isFile())
+    namespace stdfs = std::filesystem;
+    const stdfs::path file{std::string(path)};
+    std::error_code error;
+    if (path.empty() || !file.is_absolute() || !stdfs::is_regular_file(file, error))
         return false;
     // The location may come from an imported workbook: nothing that would run is started.
-    const QFileInfo target(info.canonicalFilePath());
-    if (!target.isFile() || target.isExecutable() ||
-        target.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+    const stdfs::path target = stdfs::canonical(file, error);
+    if (error)
         return false;
-    return platform::shell::OpenWithDefaultProgram(target.filePath().toStdString());
+    const stdfs::file_status status = stdfs::status(target, error);
+    constexpr stdfs::perms runnable = stdfs::perms::owner_exec | stdfs::perms::group_exec | stdfs::perms::others_exec;
+    if (error || !stdfs::is_regular_file(status) || (status.permissions() & runnable) != stdfs::perms::none ||
+        IsDesktopEntry(target))
+        return false;
+    return platform::shell::OpenWithDefaultProgram(path);
 }
 
 CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* parent)
@@ -80,6 +97,8 @@ CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* pare
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionClicked, this, &CQuiddexView::OnColumnClick);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &CQuiddexView::OnHeaderRightClick);
     connect(header, &QHeaderView::sectionMoved, this, [this] {
         if (!rebuilding_)
             QTimer::singleShot(0, this, &CQuiddexView::ReorderTemplateFromHeader);
@@ -279,7 +298,7 @@ void CQuiddexView::ActivateRow(int row)
         if (!search)
             return;
     }
-    OpenLocalFile(LocationText(*node));
+    OpenLocalFile(StoredLocation(*node));
 }
 
 void CQuiddexView::ReorderTemplateFromHeader()
@@ -297,6 +316,17 @@ void CQuiddexView::ReorderTemplateFromHeader()
         if (id > 0 && id != DO_IMPOSE)
             catalogue->AppendSelected(id);
     BuildColumns();
+}
+
+void CQuiddexView::OnHeaderRightClick()
+{
+    // The catalogue outlives the modal run even if the document should go meanwhile.
+    const CountedRef<AttributeTemplate> catalogue = document_.Template;
+    if (!catalogue)
+        return;
+    CAttributeSelectorDialog dialog(this, *catalogue, IsOutlook());
+    if (dialog.DoModal() == IDOK)
+        BuildColumns();
 }
 
 void CQuiddexView::StoreColumnWidth(int column, int width)

@@ -6,6 +6,7 @@
 
 #include <QStackedWidget>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class CLeftView;
@@ -35,6 +36,9 @@ public:
     void OnColumnClick(int column);
     // One click on the check box of a file row toggles its mark once.
     void ToggleImpose(int row);
+    // A right click on the header: Column Settings over the document's catalogue; OK rebuilds
+    // the columns.
+    void OnHeaderRightClick();
     void ActivateRow(int row);
 
     void SetListStyle(ListStyle style);
@@ -72,6 +76,7 @@ private:
     bool rebuilding_ = false;
 };
 
-// Opens the file with the desktop's program for it when it is an existing local regular file that
-// is neither executable nor a desktop entry; false when it was not handed on.
-bool OpenLocalFile(const QString& path);
+// Opens the file (its path as bytes, exactly as stored) with the desktop's program for it when it
+// is an existing local regular file that is neither executable nor a desktop entry; false when it
+// was not handed on.
+bool OpenLocalFile(std::string_view path);

@@ -1,8 +1,10 @@
 #include "platform/shell/Opener.h"
 
-#include <string>
+#include <algorithm>
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::shell {
 
@@ -14,12 +16,27 @@ std::unique_ptr<Opener>& Installed()
     return opener;
 }
 
+OpenListener*& Listener()
+{
+    static OpenListener* listener = nullptr;
+    return listener;
+}
+
+void TellFailed(std::string_view path)
+{
+    if (OpenListener* listener = Listener())
+        listener->OpenFailed(path);
+}
+
 } // namespace
+
+DesktopOpener::DesktopOpener(std::string program) : program_(std::move(program)) {}
 
 bool DesktopOpener::Open(std::string_view path)
 {
+    Reap();
     // Everything the child needs is built before the fork: the path is one argument, never parsed.
-    std::string program = "xdg-open";
+    std::string program = program_;
     std::string argument(path);
     char* argv[] = {program.data(), argument.data(), nullptr};
 
@@ -27,23 +44,41 @@ bool DesktopOpener::Open(std::string_view path)
     if (child < 0)
         return false;
     if (child == 0) {
-        // The grandchild runs the opener; the child ends at once so that nobody waits for it.
-        if (::fork() == 0) {
-            ::execvp(argv[0], argv);
-            ::_exit(127);
-        }
-        ::_exit(0);
+        ::execvp(argv[0], argv);
+        ::_exit(127);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The opener may run as long as the program it starts: its status is collected later.
+    running_.push_back({child, std::move(argument)});
+    return true;
+}
+
+void DesktopOpener::Reap()
+{
+    const auto ended = [this](const Running& running) {
+        int status = 0;
+        pid_t done = ::waitpid(running.child, &status, WNOHANG);
+        while (done < 0 && errno == EINTR)
+            done = ::waitpid(running.child, &status, WNOHANG);
+        if (done == 0)
+            return false;
+        // A child that cannot be waited for any more (its status was taken elsewhere) tells nothing.
+        if (done == running.child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            failed_.push_back(running.path);
+        return true;
+    };
+    running_.erase(std::remove_if(running_.begin(), running_.end(), ended), running_.end());
+}
+
+std::vector<std::string> DesktopOpener::TakeFailures()
+{
+    Reap();
+    return std::exchange(failed_, {});
 }
 
 bool RecordingOpener::Open(std::string_view path)
 {
     opened_.emplace_back(path);
-    return true;
+    return succeeds_;
 }
 
 Opener& CurrentOpener()
@@ -59,9 +94,30 @@ std::unique_ptr<Opener> InstallOpener(std::unique_ptr<Opener> opener)
     return opener;
 }
 
+OpenListener* SetOpenListener(OpenListener* listener)
+{
+    return std::exchange(Listener(), listener);
+}
+
 bool OpenWithDefaultProgram(std::string_view path)
 {
-    return CurrentOpener().Open(path);
+    Opener& opener = CurrentOpener();
+    if (!opener.Open(path)) {
+        TellFailed(path);
+        return false;
+    }
+    if (opener.HasPending())
+        if (OpenListener* listener = Listener())
+            listener->OpenPending();
+    return true;
+}
+
+bool CollectFinishedOpens()
+{
+    Opener& opener = CurrentOpener();
+    for (const std::string& path : opener.TakeFailures())
+        TellFailed(path);
+    return opener.HasPending();
 }
 
 } // namespace platform::shell

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 #include "platform/box/MessageBox.h"
 #include "platform/com/Apartment.h"

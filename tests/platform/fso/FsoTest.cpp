@@ -4,6 +4,7 @@
 #include "platform/fso/TextStream.h"
 
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 #include <gtest/gtest.h>
 

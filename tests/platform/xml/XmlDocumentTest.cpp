@@ -3,6 +3,7 @@
 #include "platform/xml/XmlNames.h"
 
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "inspection/InspectionSettingsChoices.h"
-
-InspectionSettingsChoices LastInspectionSettings;
