@@ -241,3 +241,21 @@ inline constexpr int IDC_WORD_TYPE_YES = 1388;
 inline constexpr int IDC_WORD_TYPE_NO = 1389;
 inline constexpr int IDC_WORD_SETTINGS_TEXT = 1399;
 inline constexpr int IDC_WORD_TYPE_GROUP = 1416;
+
+// XML export settings (More... of the XML export).
+inline constexpr int IDD_XML_EXPORT_SETTINGS = 207;
+inline constexpr int IDC_XML_HELP_LOCATION = 1397;
+inline constexpr int IDC_XML_HELP_VIEW = 1398;
+inline constexpr int IDC_XML_LOCATION_OMIT = 1392;
+inline constexpr int IDC_XML_LOCATION_FROM_ROOT = 1393;
+inline constexpr int IDC_XML_LOCATION_FULL = 1394;
+inline constexpr int IDC_XML_FILE_TYPE_GROUP = 1416;
+inline constexpr int IDC_XML_FILE_TYPE_YES = 1430;
+inline constexpr int IDC_XML_FILE_TYPE_NO = 1431;
+inline constexpr int IDC_XML_FONT = 4;
+inline constexpr int IDC_XML_BACKGROUND_COLOUR = 5;
+inline constexpr int IDC_XML_HEADER_COLOUR = 6;
+inline constexpr int IDC_XML_TABLE_VIEW = 1390;
+inline constexpr int IDC_XML_SHOW_FILES = 1011;
+inline constexpr int IDC_XML_OK = 1395;
+inline constexpr int IDC_XML_CANCEL = 1396;

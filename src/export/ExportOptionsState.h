@@ -3,6 +3,8 @@
 // Export button writes the choices back.
 #pragma once
 
+#include "settings/SettingsRecords.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,9 @@ inline constexpr int32_t Absolute = 2;
 } // namespace HyperlinkType
 
 struct ExportOptionsState {
+    // Polymorphic, so the XML options dialog can find the XML record's view settings in the record
+    // the frame hands it.
+    virtual ~ExportOptionsState() = default;
     bool Append = false;
     int32_t Hyperlink = HyperlinkType::None;
     std::string FilePath;
@@ -39,12 +44,16 @@ struct WordExportOptionsState : ExportOptionsState {
     std::optional<PageSetupRecord> PageSetup;
 };
 
-// The XML record also keeps the view settings of its settings dialog.
+// The XML record also keeps the view settings of its settings dialog, with the colour and font
+// records its buttons chose (none before the first choice).
 struct XmlExportOptionsState : ExportOptionsState {
     bool TableView = true;
     bool ShowFiles = false;
     int32_t Location = 0;
     bool ShowFileType = true;
+    std::optional<ColourChoice> BodyColour;
+    std::optional<ColourChoice> HeaderColour;
+    std::optional<FontChoice> Font;
 };
 
 // The records as the application object builds them at start.

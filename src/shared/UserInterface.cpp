@@ -1,5 +1,7 @@
 #include "shared/UserInterface.h"
 
+#include "shared/LibraryBoxes.h"
+
 #include <cstdio>
 #include <string>
 
@@ -77,6 +79,7 @@ UserInterface* SetUserInterface(UserInterface* ui)
 {
     UserInterface* previous = Installed();
     Installed() = ui;
+    RouteLibraryBoxesToUserInterface();
     return previous;
 }
 

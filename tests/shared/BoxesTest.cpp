@@ -1,3 +1,4 @@
+#include "platform/box/MessageBox.h"
 #include "shared/InfoBox.h"
 #include "shared/MemoBox.h"
 #include "shared/MsgInfo.h"
@@ -81,4 +82,15 @@ TEST(Boxes, MemoBoxShowsOneOkBoxAndAMissingBarIsReportedOnce)
     EXPECT_EQ(ui.Shown()[0].buttons, BoxButtons::Ok);
     EXPECT_EQ(ui.Shown()[1].caption, "Progress Window");
     EXPECT_EQ(ui.Shown()[1].text, "Error creating Progress Bar Window");
+}
+
+TEST(LibraryBoxes, ReachTheInstalledUserInterface)
+{
+    ScriptedUserInterface ui;
+    platform::box::MessageBox("Error in Exporting !", "Merrowbind", platform::box::Icon::Critical);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].kind, "box");
+    EXPECT_EQ(ui.Shown()[0].caption, "Merrowbind");
+    EXPECT_EQ(ui.Shown()[0].text, "Error in Exporting !");
+    EXPECT_EQ(ui.Shown()[0].icon, BoxIcon::Error);
 }

@@ -22,6 +22,7 @@ struct CMainFrame::Menus {
     QAction* exportWord = nullptr;
     QAction* inspectOutlook = nullptr;
     QAction* close = nullptr;
+    QAction* exportXml = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
     QAction* split = nullptr;
@@ -102,6 +103,10 @@ void CMainFrame::BuildActions()
         m.inspectOutlook = new QAction(QStringLiteral("&Outlook..."), this);
         m.inspectOutlook->setObjectName(QString::number(ID_FILE_INSPECT_OUTLOOK));
         connect(m.inspectOutlook, &QAction::triggered, this, [this] { commands_.InspectOutlook(); });
+    }
+    if (commands_.ExportXml) {
+        m.exportXml = new QAction(QStringLiteral("&XML..."), this);
+        connect(m.exportXml, &QAction::triggered, this, [this] { commands_.ExportXml(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -200,8 +205,12 @@ void CMainFrame::BuildMenus()
                 if (action != nullptr)
                     inspect->addAction(action);
         }
-        if (document && m.exportWord != nullptr)
-            file->addMenu(QStringLiteral("&Export"))->addAction(m.exportWord);
+        if (document && (m.exportWord != nullptr || m.exportXml != nullptr)) {
+            QMenu* exports = file->addMenu(QStringLiteral("&Export"));
+            for (QAction* action : {m.exportWord, m.exportXml})
+                if (action != nullptr)
+                    exports->addAction(action);
+        }
         if (document)
             file->addAction(m.close);
         file->addSeparator();

@@ -19,6 +19,7 @@ struct FrameCommands {
     std::function<void()> InspectOutlook; // the same
     std::function<void()> About;
     std::function<void()> Help;
+    std::function<void()> ExportXml;     // File > Export > XML of the document menu
     std::function<void()> Attributes;
     std::function<void()> Search; // Data > Search...
     std::function<void()> Filter; // Data > Filter...

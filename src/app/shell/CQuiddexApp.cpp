@@ -19,6 +19,7 @@
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
 #include "export/WordExport.h"
+#include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
 #include "model/InspectionResult.h"
 #include "operations/FilterCommand.h"
@@ -138,6 +139,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Search = [this] { OnSearch(); };
     commands.Filter = [this] { OnFilter(); };
     commands.Help = [this] { OnHelp(); };
+    commands.ExportXml = [this] { OnExportXml(); };
     commands.Attributes = [this] { OnAttributes(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
@@ -235,6 +237,17 @@ void CQuiddexApp::OnAppAbout()
 {
     CAboutDlg dialog(frame_.get());
     dialog.DoModal();
+}
+
+void CQuiddexApp::OnExportXml()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    XmlDataExporter exporter;
+    RunXmlExport(document, ExportOptions.Xml, exporter);
 }
 
 void CQuiddexApp::OnHelp()

@@ -44,6 +44,7 @@ public:
     void OnInspectOutlook();
     void OnAppAbout();
     void OnHelp();
+    void OnExportXml();
     // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
     // the list's columns are rebuilt whatever the sheet returns.
     void OnAttributes();

@@ -1,5 +1,6 @@
 #include "export/dialogs/CExportOptionsDialog.h"
 #include "export/dialogs/CExcelSheetsDialog.h"
+#include "export/dialogs/CXmlExportSettingsDialog.h"
 
 #include "ResourceIds.h"
 #include "export/dialogs/CWordExportSettingsDialog.h"
@@ -310,5 +311,11 @@ void CExcelExportDialog::OnMore()
 void CWordExportDialog::OnMore()
 {
     CWordExportSettingsDialog settings(m_wordOptions ? *m_wordOptions : m_ownWordOptions);
+    settings.DoModal();
+}
+
+void CXmlExportDialog::OnMore()
+{
+    CXmlExportSettingsDialog settings(m_xmlOptions ? *m_xmlOptions : m_ownSettings);
     settings.DoModal();
 }

@@ -111,8 +111,18 @@ private:
 
 class CXmlExportDialog : public CExportOptionsDialog {
 public:
+    // More... runs the XML settings dialog on the record's view settings (the application
+    // object's XML record holds them; another record gets settings of the dialog's own).
     CXmlExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr)
-        : CExportOptionsDialog(XmlExportMember, document, options, parent)
+        : CExportOptionsDialog(XmlExportMember, document, options, parent),
+          m_xmlOptions(dynamic_cast<XmlExportOptionsState*>(&options))
     {
     }
+
+protected:
+    void OnMore() override;
+
+private:
+    XmlExportOptionsState* m_xmlOptions;
+    XmlExportOptionsState m_ownSettings;
 };

@@ -1,5 +1,6 @@
 #include "platform/com/ClassRegistry.h"
 
+#include "platform/box/MessageBox.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ServerEntryPoints.h"
@@ -78,6 +79,9 @@ HRESULT LibraryEntryPoint(const std::string& path, DllGetClassObjectFunction& en
         ::dlclose(library);
         return CO_E_ERRORINDLL;
     }
+    // The library's boxes go to this program's box handler.
+    if (const auto useHostBox = reinterpret_cast<QdxUseHostMessageBoxFunction>(::dlsym(library, QdxUseHostMessageBoxName)))
+        useHostBox(&box::HostBox);
     classes.libraries.emplace(path, entry);
     return S_OK;
 }

@@ -22,11 +22,15 @@ using QdxGetServerClassesFunction = const QdxServerClassRecord* (*)(uint32_t* co
 using DllGetClassObjectFunction = platform::com::HRESULT (*)(const platform::com::CLSID* clsid,
     const platform::com::IID* iid, void** object);
 using DllCanUnloadNowFunction = platform::com::HRESULT (*)();
+// Optional: hands the library the loading program's box function (platform/box), so the
+// library's message boxes reach the program's box handler.
+using QdxUseHostMessageBoxFunction = void (*)(void (*box)(const char* text, const char* title, int icon));
 }
 
 inline constexpr const char* QdxGetServerClassesName = "QdxGetServerClasses";
 inline constexpr const char* DllGetClassObjectName = "DllGetClassObject";
 inline constexpr const char* DllCanUnloadNowName = "DllCanUnloadNow";
+inline constexpr const char* QdxUseHostMessageBoxName = "QdxUseHostMessageBox";
 
 namespace platform::com {
 

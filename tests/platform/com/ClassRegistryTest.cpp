@@ -1,6 +1,7 @@
 #include "ComTestSupport.h"
 #include "server/TestServer.h"
 
+#include "platform/box/MessageBox.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
@@ -187,6 +188,16 @@ TEST_F(ClassRegistryTest, ARegisteredServerLibraryIsCreatedAndDrivenByName)
     EXPECT_EQ(CallByName(counter, u"Fail", DISPATCH_METHOD, {}, nullptr, nullptr, &info), DISP_E_EXCEPTION);
     EXPECT_EQ(BstrToUtf8(info.bstrDescription), "Counter refused");
     ClearExcepInfo(&info);
+
+    // The library's boxes reach the box handler of the program that loaded it.
+    static std::string announced;
+    const auto oldHandler = platform::box::InstallHandler([](std::string_view text, std::string_view title,
+                                                              platform::box::Icon) {
+        announced = std::string(title) + ": " + std::string(text);
+    });
+    EXPECT_EQ(CallByName(counter, u"Announce", DISPATCH_METHOD, {Variant("saved")}), S_OK);
+    platform::box::InstallHandler(oldHandler);
+    EXPECT_EQ(announced, "Counter: saved");
 
     // An object handed out by the server counts as the server's until it is released.
     EXPECT_EQ(CallByName(counter, u"Child", DISPATCH_PROPERTYGET, {}, &result), S_OK);

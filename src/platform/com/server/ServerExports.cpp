@@ -1,4 +1,5 @@
 // The exported entry points of a server library, built from its ServerClasses().
+#include "platform/box/MessageBox.h"
 #include "platform/com/ServerEntryPoints.h"
 
 #include <string>
@@ -25,6 +26,11 @@ QDX_EXPORT HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid, void** 
 QDX_EXPORT HRESULT DllCanUnloadNow()
 {
     return ModuleObjectCount().load() == 0 ? S_OK : S_FALSE;
+}
+
+QDX_EXPORT void QdxUseHostMessageBox(void (*box)(const char* text, const char* title, int icon))
+{
+    platform::box::UseHostBoxFunction(box);
 }
 
 QDX_EXPORT const QdxServerClassRecord* QdxGetServerClasses(uint32_t* count)

@@ -1,7 +1,9 @@
 // The test server: one late-bound class with a text property, a number property, an indexed
-// property, methods with optional and typed arguments, one that fails and one returning a child.
+// property, methods with optional and typed arguments, one that fails, one that shows a box and
+// one returning a child.
 #include "TestServer.h"
 
+#include "platform/box/MessageBox.h"
 #include "platform/com/DispatchObject.h"
 #include "platform/com/ServerEntryPoints.h"
 
@@ -33,6 +35,11 @@ public:
                 })
             .Method(u"Fail", 5, {}, VT_EMPTY,
                 [](Counter&, DispatchCall& call) { return call.Raise("Counter", "Counter refused"); })
+            .Method(u"Announce", 8, {{u"text", VT_BSTR}}, VT_EMPTY,
+                [](Counter&, DispatchCall& call) {
+                    platform::box::MessageBox(call.Text(0), "Counter", platform::box::Icon::Information);
+                    return S_OK;
+                })
             .Get(u"Child", 6, {}, VT_DISPATCH,
                 [](Counter&, DispatchCall& call) {
                     IDispatch* child = nullptr;

@@ -1,0 +1,14 @@
+// The classes libmerrowbind.so serves; a class of another subfolder joins by one line here.
+#include "merrowbind/xml/ClsExportToXML.h"
+
+#include "platform/com/ServerEntryPoints.h"
+
+#include <array>
+
+std::span<const platform::com::ServerClass> platform::com::ServerClasses()
+{
+    static const std::array classes{
+        merrowbind::xml::ExportToXMLServerClass(),
+    };
+    return classes;
+}

@@ -1,0 +1,262 @@
+#include "merrowbind/xml/ImposeTextFiles.h"
+
+#include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/FieldTables.h"
+#include "merrowbind/xml/ModuleConvention.h"
+#include "merrowbind/xml/XmlValidation.h"
+
+#include "platform/fso/TextStream.h"
+
+#include <array>
+
+namespace merrowbind::xml {
+
+using platform::box::Icon;
+using platform::xml::Attribute;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH",
+    "CUSTPROPTYPE", "CUSTPROPPRINT", "CUSTPROPXML"};
+
+constexpr std::array<const char*, 9> ParameterAttributes = {"ID", "DATE", "TIME", "FOLDER", "MODE",
+    "NOOFFOLDERSINSPECTED", "NOOFFILESINSPECTED", "TAG", "FILEEXTENSIONS"};
+
+bool IsPropertyElement(const XmlNode& node)
+{
+    const std::string name = ToUpperAscii(node.NodeName());
+    for (const char* property : PropertyElements)
+        if (name == property)
+            return true;
+    return false;
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    return out.append(1, '"').append(text).append(1, '"');
+}
+
+// One impose line: the fields in quotes, one TAB between them.
+class ImposeLine {
+public:
+    void Add(std::string_view field)
+    {
+        if (!text_.empty())
+            text_.append(1, '\t');
+        text_.append(Quoted(field));
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+std::string RequiredAttribute(const XmlNode& element, const std::string& name)
+{
+    const auto value = element.GetAttribute(name);
+    if (!value)
+        throw RunTimeError(ErrInvalidUseOfNull);
+    return ImposeFieldText(*value);
+}
+
+// The per-Inspection tables reset to their spare entries (FieldXmlNames keeps entries 0 to 2).
+void ResetTablesForInspection(ExportToXMLState& s)
+{
+    for (SpareList* list : {&s.CustomKeys, &s.CustomXmlNames, &s.CustomPrintNames, &s.CustomTypes, &s.CustomWidths,
+             &s.FieldTypes, &s.FieldWidths})
+        list->ResetToSpare();
+    s.FieldXmlNames.ResizeTo(2);
+}
+
+void StoreValues(SpareList& list, const std::vector<Attribute>& attributes)
+{
+    for (size_t i = 0; i < attributes.size(); ++i)
+        list.StoreWithSpare(static_cast<int32_t>(i), attributes[i].value);
+}
+
+// Step 3 of the per-Inspection step: the property elements and the root Folder's names.
+void ScanInspection(ExportToXMLState& s, const XmlNode& inspection, std::vector<Attribute>& types,
+    std::vector<Attribute>& widths)
+{
+    int taken = 0;
+    for (XmlNode child = inspection.FirstChild(); child && taken < 7; child = child.NextSibling()) {
+        const std::string name = ToUpperAscii(child.NodeName());
+        const std::vector<Attribute> attributes = child.Attributes();
+        if (name == "CUSTPROPXML") {
+            for (size_t i = 0; i < attributes.size(); ++i) {
+                s.CustomKeys.StoreWithSpare(static_cast<int32_t>(i), attributes[i].name);
+                s.CustomXmlNames.StoreWithSpare(static_cast<int32_t>(i), attributes[i].value);
+            }
+        } else if (name == "CUSTPROPPRINT") {
+            StoreValues(s.CustomPrintNames, attributes);
+        } else if (name == "CUSTPROPTYPE") {
+            StoreValues(s.CustomTypes, attributes);
+        } else if (name == "CUSTPROPWIDTH") {
+            StoreValues(s.CustomWidths, attributes);
+        } else if (name == "ATTPROPTYPE") {
+            StoreValues(s.FieldTypes, attributes);
+            types = attributes;
+        } else if (name == "ATTPROPWIDTH") {
+            StoreValues(s.FieldWidths, attributes);
+            widths = attributes;
+        } else if (name == "FOLDER") {
+            int32_t at = 2;
+            for (const Attribute& a : attributes) {
+                const std::string upper = ToUpperAscii(a.name);
+                if (upper != "NAME" && upper != "FT" && upper != "LEVEL")
+                    s.FieldXmlNames.StoreWithSpare(at++, a.name);
+            }
+        } else {
+            continue;
+        }
+        ++taken;
+    }
+}
+
+} // namespace
+
+std::string ImposeFieldText(std::string_view value)
+{
+    std::string out = ReplaceAll(value, "\r\n", " ");
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n' || c == '\b')
+            c = ' ';
+    return RemoveAll(out, "\"");
+}
+
+int32_t fnPrepareText_For_Impose()
+{
+    return RunProcedure("fnPrepareText_For_Impose", [] {
+        ExportToXMLState& s = State();
+        s.XsltMode = 0;
+        s.WithFieldAttributes = 1;
+        if (const int32_t status = fnExportFieldNameWhole(1); status != 0)
+            return status;
+        s.XmlDocument = std::make_unique<XmlDocument>();
+        if (!s.XmlDocument->Load(s.XMLDataFileName)) {
+            ShowBox("You have error " + s.XmlDocument->LastParseError().reason, DefaultTitle, Icon::None);
+            s.XmlDocument.reset();
+            return 1;
+        }
+        if (const int32_t status = fnValidXMLForImpose(); status != 0) {
+            s.XmlDocument.reset();
+            return status;
+        }
+        // The document stays loaded until the walk over it has ended.
+        platform::fso::TextWriter dataFile(s.ExportDataFilePath);
+        int32_t status = fnPrepareText_For_Impose_for_EachInspect(dataFile);
+        try {
+            dataFile.Close();
+        } catch (...) {
+            if (status == 0)
+                status = ReportFailure("fnPrepareText_For_Impose", CurrentFailure());
+        }
+        s.XmlDocument.reset();
+        return status;
+    });
+}
+
+int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile)
+{
+    return RunProcedure("fnPrepareText_For_Impose_for_EachInspect", [&dataFile] {
+        ExportToXMLState& s = State();
+        for (XmlNode inspection = s.XmlDocument->DocumentElement().FirstChild(); inspection;
+             inspection = inspection.NextSibling()) {
+            if (!IsInspection(inspection))
+                continue;
+            std::string parameterLine;
+            int32_t inspectionId = 0;
+            if (const int32_t status = fnGetParameterForImpose(inspection, parameterLine, inspectionId); status != 0)
+                return status;
+            ResetTablesForInspection(s);
+            std::vector<Attribute> types, widths;
+            ScanInspection(s, inspection, types, widths);
+            if (const int32_t status = fnPrepareFieldNameFromXML(&types, &widths); status != 0)
+                return status;
+            if (const int32_t status = fnCreateFieldList_for_Impose(parameterLine); status != 0)
+                return status;
+            if (inspection.HasChildNodes())
+                if (const int32_t status = fnGetChild_For_Impose(inspection, inspectionId, dataFile); status != 0)
+                    return status;
+        }
+        return 0;
+    });
+}
+
+int32_t fnGetParameterForImpose(const XmlNode& inspection, std::string& parameterLine, int32_t& inspectionId)
+{
+    const int32_t status = RunProcedure("fnGetParameterForImpose", [&] {
+        parameterLine.clear();
+        std::array<std::string, 9> slots;
+        for (const Attribute& a : inspection.Attributes()) {
+            const std::string name = ToUpperAscii(a.name);
+            for (size_t i = 0; i < slots.size(); ++i) {
+                if (name != ParameterAttributes[i])
+                    continue;
+                const std::string value = TrimValue(a.value);
+                slots[i] = Quoted(ImposeFieldText(value));
+                if (i == 0)
+                    inspectionId = LeadingNumber(value);
+            }
+        }
+        for (size_t i = 0; i < slots.size(); ++i)
+            parameterLine += (i ? "\t" : "") + slots[i];
+        return 0;
+    });
+    if (status != 0)
+        State().ErrorLevel = status;
+    return status;
+}
+
+int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine)
+{
+    return RunProcedure("fnCreateFieldList_for_Impose", [&parameterLine] {
+        ExportToXMLState& s = State();
+        const int32_t u = s.ListKeys.UpperBound();
+        platform::fso::TextWriter fieldList(s.FilePropOrgMaster);
+        for (int32_t i = 2; i <= u - 8; ++i)
+            fieldList.WriteLine(ImposeFieldText(TrimValue(s.ListPrintNames[i])) + "\t" + TrimValue(s.ListTypes[i]));
+        fieldList.Close();
+        platform::fso::TextWriter parameters(s.ExportParameterFileName);
+        parameters.WriteLine(parameterLine);
+        parameters.Close();
+        return 0;
+    });
+}
+
+int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, platform::fso::TextWriter& dataFile)
+{
+    return RunProcedure("fnGetChild_For_Impose", [&] {
+        ExportToXMLState& s = State();
+        const int32_t u = s.ListXmlNames.UpperBound();
+        int32_t m = u - 4;
+        if (m >= 0 && ToUpperAscii(s.ListXmlNames[m]) == "TREE_PATH")
+            --m;
+        const std::string indexTagName = TrimValue(s.ListXmlNames[m + 2]);
+        for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
+            if (!child.IsElement() || IsPropertyElement(child))
+                continue;
+            ImposeLine line;
+            line.Add(RequiredAttribute(child, "O_T_H"));
+            line.Add(std::to_string(inspectionId));
+            line.Add(RequiredAttribute(child, indexTagName));
+            for (int32_t i = 2; i <= m; ++i) {
+                const std::string name = TrimValue(s.ListXmlNames[i]);
+                if (ToUpperAscii(name) != "O_T_H")
+                    line.Add(RequiredAttribute(child, name));
+            }
+            line.Add(RequiredAttribute(child, "ED"));
+            dataFile.WriteLine(line.Text());
+            if (child.HasChildNodes())
+                if (const int32_t status = fnGetChild_For_Impose(child, inspectionId, dataFile); status != 0)
+                    return status;
+        }
+        return 0;
+    });
+}
+
+} // namespace merrowbind::xml

@@ -1,0 +1,103 @@
+#include "merrowbind/xml/ModuleConvention.h"
+
+#include "merrowbind/xml/ExportToXMLState.h"
+
+#include "platform/fso/FileTests.h"
+#include "platform/text/AsciiCase.h"
+
+#include <vector>
+
+namespace merrowbind::xml {
+
+std::string TrimValue(std::string_view value)
+{
+    const size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = value.find_last_not_of(' ');
+    return std::string(value.substr(first, last - first + 1));
+}
+
+std::string TrimNullable(const std::optional<std::string>& value)
+{
+    return value ? TrimValue(*value) : std::string();
+}
+
+bool FileExists(std::string_view path)
+{
+    return platform::fso::FileExists(path);
+}
+
+void ShowBox(std::string_view text, std::string_view title, platform::box::Icon icon)
+{
+    platform::box::MessageBox(text, title, icon);
+}
+
+int32_t ReportFailure(std::string_view procedure, const Failure& failure)
+{
+    State().ErrorMessage = failure.description;
+    ShowBox(failure.description + "(" + std::string(procedure) + ")", "", platform::box::Icon::Critical);
+    return failure.number;
+}
+
+int32_t Refuse(std::string_view message, platform::box::Icon icon)
+{
+    ExportToXMLState& s = State();
+    s.ErrorMessage = std::string(message);
+    s.ErrorLevel = 1;
+    ShowBox(message, "", icon);
+    return 1;
+}
+
+std::string ToUpperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with)
+{
+    if (what.empty())
+        return std::string(text);
+    std::string out;
+    size_t at = 0;
+    for (size_t found = text.find(what); found != std::string_view::npos; found = text.find(what, at)) {
+        out.append(text.substr(at, found - at));
+        out.append(with);
+        at = found + what.size();
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+std::string RemoveAll(std::string_view text, std::string_view what)
+{
+    return ReplaceAll(text, what, "");
+}
+
+std::vector<std::string> Split(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string> parts;
+    size_t at = 0;
+    for (size_t found = text.find(separator); found != std::string_view::npos; found = text.find(separator, at)) {
+        parts.emplace_back(text.substr(at, found - at));
+        at = found + separator.size();
+    }
+    parts.emplace_back(text.substr(at));
+    return parts;
+}
+
+bool ContainsIgnoreCase(std::string_view text, std::string_view what)
+{
+    return ToUpperAscii(text).find(ToUpperAscii(what)) != std::string::npos;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && platform::text::EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace merrowbind::xml

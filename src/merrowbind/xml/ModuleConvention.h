@@ -1,0 +1,53 @@
+// What every procedure of the component shares: trimming, the file test, the message boxes and
+// the one way a procedure reports a failure it caught.
+#pragma once
+
+#include "merrowbind/xml/RunTimeError.h"
+
+#include "platform/box/MessageBox.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace merrowbind::xml {
+
+// The title of boxes that name none.
+inline constexpr std::string_view DefaultTitle = "Merrowbind";
+
+// Leading and trailing blanks removed (the space only; tabs stay). Nothing gives the empty text.
+std::string TrimValue(std::string_view value);
+std::string TrimNullable(const std::optional<std::string>& value);
+
+bool FileExists(std::string_view path);
+
+void ShowBox(std::string_view text, std::string_view title, platform::box::Icon icon);
+
+// The convention: the description into ErrorMessage, a critical box with an empty title showing
+// the description followed by "(" + procedure + ")", and the failure's number as the result.
+int32_t ReportFailure(std::string_view procedure, const Failure& failure);
+
+// Runs a procedure's body under its handler.
+template <class Body>
+int32_t RunProcedure(std::string_view procedure, Body&& body)
+{
+    try {
+        return body();
+    } catch (...) {
+        return ReportFailure(procedure, CurrentFailure());
+    }
+}
+
+// A refused input: the message into ErrorMessage, level 1, the box, result 1.
+int32_t Refuse(std::string_view message, platform::box::Icon icon);
+
+// Text helpers of the procedures.
+std::string ToUpperAscii(std::string_view text);
+std::string RemoveAll(std::string_view text, std::string_view what);
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
+std::vector<std::string> Split(std::string_view text, std::string_view separator);
+bool ContainsIgnoreCase(std::string_view text, std::string_view what);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+} // namespace merrowbind::xml

@@ -1,0 +1,396 @@
+#include "merrowbind/xml/XmlDocumentBuilder.h"
+
+#include "merrowbind/xml/ExportDataTable.h"
+#include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/FieldTables.h"
+#include "merrowbind/xml/FileUrl.h"
+#include "merrowbind/xml/ModuleConvention.h"
+#include "merrowbind/xml/XmlValidation.h"
+
+#include <algorithm>
+
+namespace merrowbind::xml {
+
+using platform::box::Icon;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+constexpr std::string_view RootName = "QuiddexFolders";
+
+std::string Unquoted(std::string_view text)
+{
+    return RemoveAll(text, "\"");
+}
+
+std::string LastComponent(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const std::string& At(const std::vector<std::string>& row, int32_t column)
+{
+    if (column < 0 || static_cast<size_t>(column) >= row.size())
+        throw RunTimeError(ErrSubscriptOutOfRange);
+    return row[static_cast<size_t>(column)];
+}
+
+int32_t UpperBoundOf(const std::vector<std::string>& parts)
+{
+    return static_cast<int32_t>(parts.size()) - 1;
+}
+
+// The root element with the two master elements: a new document's skeleton.
+void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
+{
+    s.XmlDocument = std::make_unique<XmlDocument>();
+    XmlDocument& doc = *s.XmlDocument;
+    if (withStylesheet)
+        doc.AppendChild(doc.CreateProcessingInstruction("xml-stylesheet",
+            "type=\"text/xsl\" href=\"" + StylesheetHref(s.XMLDataFileName, s.XSLTFileName) + "\""));
+    const XmlNode root = doc.CreateElement(RootName);
+    doc.AppendChild(root);
+    const XmlNode fieldsXml = doc.CreateElement("Fields_XML");
+    const XmlNode fieldsPrint = doc.CreateElement("Fields_Print");
+    const int32_t m = s.MasterKeys.UpperBound();
+    for (int32_t i = 0; i < m; ++i) {
+        fieldsXml.SetAttribute(s.MasterKeys[i], Unquoted(s.MasterXmlNames[i]));
+        fieldsPrint.SetAttribute(s.MasterKeys[i], Unquoted(s.MasterPrintNames[i]));
+    }
+    root.AppendChild(fieldsXml);
+    root.AppendChild(fieldsPrint);
+    s.LastUnkID = 0;
+}
+
+void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
+{
+    s.XmlDocument = std::make_unique<XmlDocument>();
+    s.XmlDocument->Load(xmlPath);
+    fnGetLastID();
+}
+
+// The link of a node's file (F_L_ORG).
+std::string FileLink(const ExportToXMLState& s, const std::vector<std::string>& row, bool isRoot, bool rootIsRowZero)
+{
+    if (s.FileLocationColumn == 0)
+        return {};
+    const std::string location = TrimValue(Unquoted(At(row, s.FileLocationColumn)));
+    if (s.RHlink != 1)
+        return FileUrl(location);
+    if (isRoot && rootIsRowZero)
+        return "../" + PercentEncodePath(s.InsFolderLocation1);
+    return RelativeLink(location, s.InsFolderLocation);
+}
+
+// The field attributes, F_L_ORG, the index tag and ED of one Folder or File element.
+void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const std::vector<std::string>& row,
+    bool isRoot, bool rootIsRowZero)
+{
+    for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
+        std::string value = TrimValue(Unquoted(At(row, column)));
+        if (value.empty() && !isRoot)
+            value.assign(1, ' ');
+        element.SetAttribute(TrimValue(s.ListXmlNames[column]), value);
+    }
+    element.SetAttribute("F_L_ORG", FileLink(s, row, isRoot, rootIsRowZero));
+    element.SetAttribute(TrimValue(s.ListXmlNames[1]), At(row, 1));
+    element.SetAttribute("ED", "0");
+}
+
+XmlNode NewNodeElement(XmlDocument& doc, std::string_view name, const std::string& nodeName, const char* ft,
+    int32_t level)
+{
+    XmlNode element = doc.CreateElement(name);
+    element.SetAttribute("Name", nodeName);
+    element.SetAttribute("FT", ft);
+    element.SetAttribute("level", std::to_string(level));
+    return element;
+}
+
+void SetParameterAttributes(const ExportToXMLState& s, const XmlNode& inspection)
+{
+    for (int32_t i = 0; i < 9; ++i)
+        inspection.SetAttribute(s.ParameterNames[i], Unquoted(s.ParameterValues[i]));
+}
+
+void ComputeInspectedFolderTexts(ExportToXMLState& s)
+{
+    const std::string folder = TrimValue(s.ParameterValues[3]);
+    s.InsFolderLocation = folder.ends_with('/') ? folder : folder + "/";
+    s.InsFolderLocation1 = LastComponent(folder);
+    const bool relative = s.RHlink == 1;
+    s.InsFolderLocationPass = relative ? FileUrl(s.InsFolderLocation) : std::string();
+    s.InsFolderLocationPass1 = relative ? FileUrl(folder) : std::string();
+}
+
+void AppendPropertyElements(ExportToXMLState& s, XmlDocument& doc, const XmlNode& inspection)
+{
+    const char* customNames[] = {"CustPropXML", "CustPropPrint", "CustPropType", "CustPropWidth"};
+    SpareList* customValues[] = {&s.CustomXmlNames, &s.CustomPrintNames, &s.CustomTypes, &s.CustomWidths};
+    for (size_t e = 0; e < 4; ++e) {
+        const XmlNode element = doc.CreateElement(customNames[e]);
+        if (s.HasCustomFields == 1)
+            for (int32_t k = 0; k < s.CustomKeys.UpperBound(); ++k)
+                element.SetAttribute(s.CustomKeys[k], (*customValues[e])[k]);
+        inspection.AppendChild(element);
+    }
+    const char* regularNames[] = {"AttPropType", "AttPropWidth"};
+    SpareList* regularValues[] = {&s.FieldTypes, &s.FieldWidths};
+    for (size_t e = 0; e < 2; ++e) {
+        const XmlNode element = doc.CreateElement(regularNames[e]);
+        for (int32_t i = 0; i < s.FieldKeys.UpperBound(); ++i)
+            element.SetAttribute(s.FieldKeys[i], (*regularValues[e])[i]);
+        inspection.AppendChild(element);
+    }
+}
+
+void SetSummaryAttributes(ExportToXMLState& s, const XmlNode& inspection)
+{
+    const auto number = [](int32_t v) { return std::to_string(v); };
+    const std::pair<const char*, std::string> attributes[] = {
+        {"TopLevel", number(s.TopLevel)},
+        {"TableView", number(s.TableView)},
+        {"FontStyle", s.FontStyle},
+        {"FontSize", s.FontSize},
+        {"ForeColor", s.ForeColor},
+        {"BackColorBody", s.BackColorBody},
+        {"BackColorHeader", s.BackColorHeader},
+        {"FileLocationShow", number(s.FileLocationShow)},
+        {"ShowHyperlink", number(s.ShowHyperlink)},
+        {"ShowFolderName", number(s.ShowFolderName)},
+        {"ShowInsType", number(s.ShowInsType)},
+        {"ShowInsDateTime", number(s.ShowInsDateTime)},
+        {"ShowFolderCount", number(s.ShowFolderCount)},
+        {"ShowFileCount", number(s.ShowFileCount)},
+        {"ShowCustomHeader", number(s.ShowCustomHeader)},
+        {"InsType", s.InsType},
+        {"ShowFileType", number(s.ShowFileType)},
+        {"RHLinkType", number(s.RHlink)},
+        {"InsFolderLocation", s.InsFolderLocation},
+        {"InsFolderLocation1", s.InsFolderLocation1},
+        {"InsFolderLocationPass", s.InsFolderLocationPass},
+        {"InsFolderLocationPass1", s.InsFolderLocationPass1},
+        {"UnkID", number(s.LastUnkID + 1)},
+        {"ExportView", number(s.ExportView)},
+        {"CustomProp", number(s.HasCustomFields)},
+    };
+    for (const auto& [name, value] : attributes)
+        inspection.SetAttribute(name, value);
+    ++s.LastUnkID;
+}
+
+// The upper bound of the path split at "/".
+int32_t SeparatorCount(std::string_view path)
+{
+    return static_cast<int32_t>(std::count(path.begin(), path.end(), '/'));
+}
+
+// Where a row stands to a parent in the walk: whether the walk goes on, and the node's own
+// path below the parent when it is a direct child.
+struct RowPlace {
+    bool endsWalk = false;
+    bool candidate = false;
+    std::string below;   // T without the parent path, starting with "/"
+    int32_t depthBelow = 0;
+};
+
+// The parent's path as the prefix of its children: a root of "/" has children "/x".
+std::string ChildPrefix(const std::string& parentPath)
+{
+    return parentPath.ends_with('/') ? parentPath.substr(0, parentPath.size() - 1) : parentPath;
+}
+
+RowPlace PlaceOf(const ExportToXMLState& s, const std::string& treePath, const std::string& parentPath)
+{
+    RowPlace place;
+    const std::string prefix = ChildPrefix(parentPath);
+    const bool underParent = !parentPath.empty() && StartsWithIgnoreCase(treePath, prefix);
+    place.below = underParent ? treePath.substr(prefix.size()) : treePath;
+    place.depthBelow = SeparatorCount(place.below);
+    const bool exempt = place.depthBelow == 1 && TrimValue(parentPath).empty() && s.RootType == "VFLD";
+    if (exempt) {
+        place.candidate = true;
+        return place;
+    }
+    if (!StartsWithIgnoreCase(treePath, prefix)) {
+        place.endsWalk = true;
+        return place;
+    }
+    place.candidate = StartsWithIgnoreCase(treePath, prefix + "/");
+    return place;
+}
+
+// The walk shared by folders and files: calls `make` for each direct child row of the parent.
+template <class Make>
+void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t firstRow, Make&& make)
+{
+    for (int32_t r = firstRow; r < s.DataRowCount; ++r) {
+        const std::vector<std::string>& row = s.DataTable[static_cast<size_t>(r)];
+        const std::string treePath = Unquoted(At(row, s.TreePathColumn));
+        const RowPlace place = PlaceOf(s, treePath, parentPath);
+        if (place.endsWalk)
+            return;
+        if (!place.candidate || place.depthBelow != 1)
+            continue;
+        const std::string type = ToUpperAscii(Unquoted(At(row, s.FileTypeColumn)));
+        const int32_t level = SeparatorCount(treePath) - s.RootDepth;
+        make(r, row, treePath, type, place.below.substr(place.below.find('/') + 1), level);
+    }
+}
+
+} // namespace
+
+std::string StylesheetHref(const std::string& xmlPath, const std::string& xsltPath)
+{
+    return RemoveAll(LastComponent(xmlPath), ".xml") + "_FILES/" + LastComponent(xsltPath);
+}
+
+void CreateForXSLT(const std::string& xmlPath)
+{
+    ExportToXMLState& s = State();
+    if (s.XsltMode != 1)
+        return;
+    RunProcedure("CreateForXSLT", [&] {
+        if (ToUpperAscii(s.AppOvrUpd) == "OVERWRITE" || !FileExists(xmlPath))
+            BuildSkeleton(s, s.IEVersion == 6);
+        else
+            LoadForAppend(s, xmlPath);
+        return 0;
+    });
+}
+
+void readDataFile(const std::string& xmlPath, bool append)
+{
+    ExportToXMLState& s = State();
+    RunProcedure("readDataFile", [&] {
+        if (append)
+            LoadForAppend(s, xmlPath);
+        else
+            BuildSkeleton(s, false);
+        return 0;
+    });
+}
+
+int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<std::string>& rootRow)
+{
+    return RunProcedure("fnGenerateXmlRootFile", [&] {
+        ExportToXMLState& s = State();
+        for (std::string& part : rootPath)
+            part = Unquoted(RemoveAll(part, ":"));
+        for (std::string& cell : rootRow)
+            cell = Unquoted(cell);
+        s.XmlDocument.reset();
+        if (s.XsltMode == 1)
+            CreateForXSLT(s.XMLDataFileName);
+        else
+            readDataFile(s.XMLDataFileName,
+                ToUpperAscii(s.AppOvrUpd) != "OVERWRITE" && FileExists(s.XMLDataFileName));
+        const XmlNode documentElement = s.XmlDocument ? s.XmlDocument->DocumentElement() : XmlNode();
+        if (!documentElement)
+            throw RunTimeError(ErrObjectNotSet);
+        XmlDocument& doc = *s.XmlDocument;
+
+        const XmlNode inspection = doc.CreateElement("Inspection");
+        SetParameterAttributes(s, inspection);
+        ComputeInspectedFolderTexts(s);
+        documentElement.AppendChild(inspection);
+        AppendPropertyElements(s, doc, inspection);
+
+        const std::string rootType = ToUpperAscii(At(rootRow, s.FileTypeColumn));
+        const std::string name = s.RootType == "VFLD" ? At(rootRow, s.TreePathColumn) : rootPath.back();
+        const bool folderRoot = rootType == "FLD" || rootType == "DRIVE" || rootType == "VFLD";
+        const XmlNode rootFolder = NewNodeElement(doc, "Folder", name, folderRoot ? "0" : "1", 0);
+        s.RootDepth = UpperBoundOf(rootPath);
+        s.TopLevel = 0;
+        if (s.WithFieldAttributes == 1) {
+            const bool rowZeroIsRoot = s.DataRowCount > 0 && At(s.DataTable[0], 1) == "0";
+            SetFieldAttributes(s, rootFolder, rowZeroIsRoot ? s.DataTable[0] : rootRow, true, rowZeroIsRoot);
+        }
+        inspection.AppendChild(rootFolder);
+
+        const std::string& rootTreePath = At(rootRow, s.TreePathColumn);
+        if (const int32_t status = fnCreateNestingFolders(rootTreePath, rootFolder, 1); status != 0)
+            return status;
+        if (const int32_t status = fnCreateNestingFiles(rootTreePath, rootFolder, 1); status != 0)
+            return status;
+        SetSummaryAttributes(s, inspection);
+        s.DocumentBuilt = true;
+        return 0;
+    });
+}
+
+int32_t fnCreateNestingFolders(const std::string& parentPath, const XmlNode& parent, int32_t firstRow)
+{
+    return RunProcedure("fnCreateNestingFolders", [&] {
+        ExportToXMLState& s = State();
+        int32_t status = 0;
+        WalkChildren(s, parentPath, firstRow,
+            [&](int32_t r, const std::vector<std::string>& row, const std::string& treePath, const std::string& type,
+                const std::string& name, int32_t level) {
+                if (status != 0 || !IsFolderType(type))
+                    return;
+                const XmlNode folder = NewNodeElement(*s.XmlDocument, "Folder", name, "0", level);
+                if (s.WithFieldAttributes == 1)
+                    SetFieldAttributes(s, folder, row, false, false);
+                s.TopLevel = std::max(s.TopLevel, level);
+                parent.AppendChild(folder);
+                status = fnCreateNestingFolders(treePath, folder, r + 1);
+                if (status == 0 && s.ShowWithFile == 1)
+                    status = fnCreateNestingFiles(treePath, folder, r + 1);
+            });
+        return status;
+    });
+}
+
+int32_t fnCreateNestingFiles(const std::string& parentPath, const XmlNode& parent, int32_t firstRow)
+{
+    return RunProcedure("fnCreateNestingFiles", [&] {
+        ExportToXMLState& s = State();
+        WalkChildren(s, parentPath, firstRow,
+            [&](int32_t, const std::vector<std::string>& row, const std::string&, const std::string& type,
+                const std::string& name, int32_t level) {
+                if (IsFolderType(type))
+                    return;
+                const XmlNode file = NewNodeElement(*s.XmlDocument, "File", name, "1", level);
+                if (s.WithFieldAttributes == 1)
+                    SetFieldAttributes(s, file, row, false, false);
+                parent.AppendChild(file);
+            });
+        return 0;
+    });
+}
+
+int32_t fnExportToXML()
+{
+    ExportToXMLState& s = State();
+    const auto failRun = [&s](std::string_view message, int32_t status) {
+        s.ErrorMessage = std::string(message);
+        ShowBox(message, DefaultTitle, Icon::Critical);
+        s.ErrorLevel = status;
+        return status;
+    };
+    return RunProcedure("fnExportToXML", [&] {
+        s.DocumentBuilt = false;
+        if (const int32_t status = fnExportFieldName(); status != 0)
+            return failRun("Error in Export File !", status);
+        if (const int32_t status = fnExportParameterName(); status != 0)
+            return failRun("Error in Parameter File !", status);
+        const int32_t status = fnFindRootPath();
+        if (status != 0 || !s.DocumentBuilt)
+            return failRun("Error in Exporting !", status != 0 ? status : ErrObjectNotSet);
+        try {
+            s.XmlDocument->Save(s.XMLDataFileName);
+        } catch (...) {
+            s.ErrorLevel = ReportFailure("fnExportToXML", CurrentFailure());
+            return s.ErrorLevel;
+        }
+        s.ErrorLevel = 0;
+        if (s.XsltMode == 0)
+            s.ErrorMessage = "Export is successfully completed !";
+        return 0;
+    });
+}
+
+} // namespace merrowbind::xml

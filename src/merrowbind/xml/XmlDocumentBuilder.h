@@ -1,0 +1,24 @@
+// The exported XML document: the export driver, the Inspection element with its tree of Folder
+// and File elements, and the creation or loading of the document it is added to.
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace merrowbind::xml {
+
+int32_t fnExportToXML();
+int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<std::string>& rootRow);
+int32_t fnCreateNestingFolders(const std::string& parentPath, const platform::xml::XmlNode& parent, int32_t firstRow);
+int32_t fnCreateNestingFiles(const std::string& parentPath, const platform::xml::XmlNode& parent, int32_t firstRow);
+void CreateForXSLT(const std::string& xmlPath);
+void readDataFile(const std::string& xmlPath, bool append);
+
+// The stylesheet href of a document in XSLT mode: the XML file's name without ".xml", "_FILES/"
+// and the stylesheet's name.
+std::string StylesheetHref(const std::string& xmlPath, const std::string& xsltPath);
+
+} // namespace merrowbind::xml

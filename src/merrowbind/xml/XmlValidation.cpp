@@ -1,0 +1,152 @@
+#include "merrowbind/xml/XmlValidation.h"
+
+#include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/ModuleConvention.h"
+
+#include <vector>
+
+namespace merrowbind::xml {
+
+using platform::box::Icon;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+constexpr std::string_view NotValid = "This is not a Valid XML file ! ";
+constexpr std::string_view NotAnExportFile = "This XML file is not an Export File ! ";
+
+std::string AttributeText(const XmlNode& element, std::string_view name)
+{
+    return TrimNullable(element.GetAttribute(name));
+}
+
+bool EmptyRoot(const XmlDocument* document)
+{
+    if (!document)
+        return true;
+    const XmlNode root = document->DocumentElement();
+    return !root || !root.HasChildNodes();
+}
+
+int32_t CheckInspectionForAppend(const XmlNode& inspection, const std::string& appendedType)
+{
+    const std::string view = ToUpperAscii(AttributeText(inspection, "ExportView"));
+    if (TextToByte(view) == 0)
+        return Refuse(NotAnExportFile, Icon::Information);
+    if (ToUpperAscii(AttributeText(inspection, "InsType")) != appendedType)
+        return Refuse("You can not mearge the File System and Outlook Inspection ! ", Icon::Information);
+    return 0;
+}
+
+} // namespace
+
+bool IsInspection(const XmlNode& node)
+{
+    return node.IsElement() && ToUpperAscii(node.NodeName()) == "INSPECTION";
+}
+
+std::string InspectionKind(const XmlNode& inspection)
+{
+    return ToUpperAscii(AttributeText(inspection, "InsType")) == "FILE SYSTEM" ? "FS" : "OL";
+}
+
+int32_t fnValidXMLForExport()
+{
+    return RunProcedure("fnValidXMLForExport", [] {
+        ExportToXMLState& s = State();
+        if (ToUpperAscii(s.AppOvrUpd) == "OVERWRITE" || !FileExists(s.XMLDataFileName))
+            return 0;
+        XmlDocument document;
+        if (!document.Load(s.XMLDataFileName))
+            return Refuse("Error in XML File !", Icon::Information);
+        if (EmptyRoot(&document))
+            return Refuse(NotValid, Icon::Information);
+        const std::string appendedType = ToUpperAscii(s.InsType);
+        bool seen = false;
+        for (XmlNode child = document.DocumentElement().FirstChild(); child; child = child.NextSibling()) {
+            if (!IsInspection(child))
+                continue;
+            if (const int32_t status = CheckInspectionForAppend(child, appendedType); status != 0)
+                return status;
+            seen = true;
+        }
+        return seen ? 0 : Refuse(NotAnExportFile, Icon::Critical);
+    });
+}
+
+int32_t fnValidXMLForImpose()
+{
+    return RunProcedure("fnValidXMLForImpose", [] {
+        ExportToXMLState& s = State();
+        if (EmptyRoot(s.XmlDocument.get()))
+            return Refuse(NotValid, Icon::Critical);
+        int count = 0;
+        for (XmlNode child = s.XmlDocument->DocumentElement().FirstChild(); child; child = child.NextSibling()) {
+            if (!IsInspection(child))
+                continue;
+            if (ToUpperAscii(AttributeText(child, "ExportView")) == "0")
+                return Refuse("This option is not applicable for Non Export file ! ", Icon::Critical);
+            s.OutInspectionType = InspectionKind(child);
+            ++count;
+        }
+        if (count == 1)
+            return 0;
+        return Refuse(count == 0 ? std::string(NotValid)
+                                 : "There are appended data in this XML file. This is not a Valid XML file ! ",
+            Icon::Critical);
+    });
+}
+
+int32_t fnValidXMLForFolderCreation()
+{
+    return RunProcedure("fnValidXMLForFolderCreation", [] {
+        ExportToXMLState& s = State();
+        if (EmptyRoot(s.XmlDocument.get()))
+            return Refuse(NotValid, Icon::Critical);
+        std::vector<std::string> folders;
+        for (XmlNode child = s.XmlDocument->DocumentElement().FirstChild(); child; child = child.NextSibling()) {
+            if (!IsInspection(child))
+                continue;
+            folders.push_back(ToUpperAscii(AttributeText(child, "Folder")));
+            s.OutInspectionType = InspectionKind(child);
+        }
+        if (folders.empty())
+            return Refuse(NotValid, Icon::Critical);
+        for (size_t i = 0; i < folders.size(); ++i)
+            for (size_t j = i + 1; j < folders.size(); ++j)
+                if (!folders[i].empty() && folders[i] == folders[j])
+                    return Refuse("Exported Data contains multiple root folders with same name ! The selected XML "
+                                  "file is not valid for Folder Structure Creation !",
+                        Icon::Critical);
+        return 0;
+    });
+}
+
+// A bad UnkID is reported and skipped, so the next number never repeats one that is there.
+int32_t fnGetLastID()
+{
+    return RunProcedure("fnGetLastID", [] {
+        ExportToXMLState& s = State();
+        s.LastUnkID = 0;
+        const XmlNode root = s.XmlDocument ? s.XmlDocument->DocumentElement() : XmlNode();
+        if (!root)
+            throw RunTimeError(ErrObjectNotSet);
+        int32_t status = 0;
+        for (XmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+            if (!IsInspection(child))
+                continue;
+            try {
+                const auto value = child.GetAttribute("UnkID");
+                if (!value)
+                    throw RunTimeError(ErrInvalidUseOfNull);
+                s.LastUnkID = std::max(s.LastUnkID, TextToLong(*value));
+            } catch (...) {
+                status = ReportFailure("fnGetLastID", CurrentFailure());
+            }
+        }
+        return status;
+    });
+}
+
+} // namespace merrowbind::xml

@@ -1,0 +1,275 @@
+#include "platform/xml/XmlDocument.h"
+
+#include "platform/fs/ReplacementFile.h"
+#include "platform/xml/XmlError.h"
+#include "platform/xml/XmlNames.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace platform::xml {
+
+namespace {
+
+const xmlChar* Chars(const std::string& text)
+{
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+// What one parse learns besides the tree.
+struct ParseWatch {
+    bool doctype = false;
+    std::string firstError;
+    int firstLine = 0;
+};
+
+// The parser hands its own context as data.
+void NoteError(void* data, xmlErrorPtr error)
+{
+    auto* watch = static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(data)->_private);
+    if (!error || !watch->firstError.empty())
+        return;
+    watch->firstError = error->message ? error->message : "parse error";
+    while (!watch->firstError.empty() && (watch->firstError.back() == '\n' || watch->firstError.back() == '\r'))
+        watch->firstError.pop_back();
+    watch->firstLine = error->line;
+}
+
+// Called at "<!DOCTYPE" before any declaration inside it is read: the parse stops there.
+void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    static_cast<ParseWatch*>(parser->_private)->doctype = true;
+    xmlStopParser(parser);
+}
+
+constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+} // namespace
+
+namespace {
+
+// A new empty document whose element and attribute names are interned in its own dictionary,
+// so a name repeated on every node is stored once.
+xmlDocPtr NewDocument()
+{
+    xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
+    if (document)
+        document->dict = xmlDictCreate();
+    return document;
+}
+
+} // namespace
+
+XmlDocument::XmlDocument()
+{
+    InitialiseOnce();
+    Reset(NewDocument());
+}
+
+XmlDocument::~XmlDocument()
+{
+    Reset(nullptr);
+}
+
+void XmlDocument::Reset(_xmlDoc* document)
+{
+    for (xmlNodePtr node : created_)
+        if (!node->parent)
+            xmlFreeNode(node);
+    created_.clear();
+    if (document_)
+        xmlFreeDoc(document_);
+    document_ = document;
+}
+
+bool XmlDocument::Load(std::string_view path)
+{
+    std::ifstream in(std::string(path), std::ios::binary);
+    if (!in) {
+        Reset(NewDocument());
+        parseError_ = {-2146697210, "The system cannot locate the object specified.", 0};
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Parse(bytes);
+}
+
+bool XmlDocument::LoadXml(std::string_view text)
+{
+    return Parse(text);
+}
+
+bool XmlDocument::Parse(std::string_view bytes)
+{
+    parseError_ = {};
+    if (bytes.size() >= 0x7FFFFFFF) {
+        Reset(NewDocument());
+        parseError_ = {-1072896760, "The document is too large.", 0};
+        return false;
+    }
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!parser)
+        throw XmlError("Out of memory.");
+    ParseWatch watch;
+    parser->_private = &watch;
+    parser->sax->internalSubset = RefuseDoctype;
+    parser->sax->serror = NoteError;
+    parser->sax->error = nullptr;
+    parser->sax->warning = nullptr;
+    parser->vctxt.error = nullptr;
+    parser->vctxt.warning = nullptr;
+    xmlDocPtr parsed = xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
+        nullptr, LoadOptions);
+    const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
+    if (wellFormed && xmlDocGetRootElement(parsed)) {
+        Reset(parsed);
+        return true;
+    }
+    if (parsed)
+        xmlFreeDoc(parsed);
+    Reset(NewDocument());
+    if (watch.doctype)
+        parseError_ = {-1072898035, "A DOCTYPE is not allowed in this document.", watch.firstLine};
+    else if (!watch.firstError.empty())
+        parseError_ = {-1072896760, watch.firstError, watch.firstLine};
+    else
+        parseError_ = {-1072896680, "The document has no document element.", 0};
+    return false;
+}
+
+XmlNode XmlDocument::DocumentElement() const
+{
+    return XmlNode(xmlDocGetRootElement(document_));
+}
+
+std::vector<XmlNode> XmlDocument::ChildNodes() const
+{
+    std::vector<XmlNode> children;
+    for (xmlNodePtr child = document_->children; child; child = child->next)
+        children.push_back(XmlNode(child));
+    return children;
+}
+
+XmlNode XmlDocument::Track(xmlNodePtr node)
+{
+    if (!node)
+        throw XmlError("Out of memory.");
+    created_.push_back(node);
+    return XmlNode(node);
+}
+
+XmlNode XmlDocument::CreateElement(std::string_view name)
+{
+    const std::string checked(name);
+    if (!IsValidXmlName(checked))
+        throw XmlError("The name '" + XmlSafeText(checked) + "' is not a valid XML name.");
+    return Track(xmlNewDocNode(document_, nullptr, Chars(checked), nullptr));
+}
+
+XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::string_view data)
+{
+    const std::string checked(target);
+    if (!IsValidXmlName(checked) || (checked.size() == 3 && (checked[0] | 0x20) == 'x' && (checked[1] | 0x20) == 'm'
+        && (checked[2] | 0x20) == 'l'))
+        throw XmlError("The name '" + XmlSafeText(checked) + "' is not a valid processing instruction target.");
+    const std::string text = XmlSafeText(data);
+    if (text.find("?>") != std::string::npos)
+        throw XmlError("A processing instruction can't hold '?>'.");
+    return Track(xmlNewDocPI(document_, Chars(checked), Chars(text)));
+}
+
+void XmlDocument::AppendChild(const XmlNode& child)
+{
+    xmlNodePtr node = child.Raw();
+    if (!node || node->parent || node->doc != document_ || node->type == XML_TEXT_NODE)
+        throw XmlError("The node can't be inserted here.");
+    if (node->type == XML_ELEMENT_NODE && xmlDocGetRootElement(document_))
+        throw XmlError("Only one top level element is allowed in an XML document.");
+    if (!xmlAddChild(reinterpret_cast<xmlNodePtr>(document_), node))
+        throw XmlError("The node can't be inserted here.");
+}
+
+namespace {
+
+// The serializer writes in chunks into a growing string (libxml2's own buffer grows to the exact
+// size on every write, which costs a copy of the whole document per chunk).
+int AppendChunk(void* context, const char* buffer, int length)
+{
+    static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(length));
+    return length;
+}
+
+int CloseNothing(void*)
+{
+    return 0;
+}
+
+} // namespace
+
+std::string XmlDocument::Xml() const
+{
+    std::string text;
+    xmlSaveCtxtPtr save = xmlSaveToIO(AppendChunk, CloseNothing, &text, "UTF-8", XML_SAVE_NO_DECL);
+    if (!save)
+        throw XmlError("The document could not be written.");
+    const long written = xmlSaveDoc(save, document_);
+    if (xmlSaveClose(save) < 0 || written < 0)
+        throw XmlError("The document could not be written.");
+    return text;
+}
+
+namespace {
+
+void WriteReplacing(const std::string& path, std::string_view text)
+{
+    try {
+        fs::ReplacementFile file(path);
+        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.TempPath().c_str(), "wb"), ::fclose);
+        if (!out)
+            throw XmlError("The file '" + std::string(path) + "' could not be written.");
+        const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
+        if (::fclose(out.release()) != 0 || !written)
+            throw XmlError("The file '" + std::string(path) + "' could not be written.");
+        file.Commit();
+    } catch (const std::system_error& error) {
+        throw XmlError("The file '" + std::string(path) + "' could not be written: " + error.what());
+    }
+}
+
+SaveWriter& CurrentWriter()
+{
+    static SaveWriter writer = WriteReplacing;
+    return writer;
+}
+
+} // namespace
+
+SaveWriter ReplaceSaveWriter(SaveWriter writer)
+{
+    SaveWriter old = std::move(CurrentWriter());
+    CurrentWriter() = writer ? std::move(writer) : SaveWriter(WriteReplacing);
+    return old;
+}
+
+void XmlDocument::Save(std::string_view path) const
+{
+    const std::string text = Xml();
+    CurrentWriter()(std::string(path), text);
+}
+
+} // namespace platform::xml

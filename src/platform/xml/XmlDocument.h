@@ -1,0 +1,70 @@
+// The DOM document the export library builds, loads and saves. One load for every use: no
+// network, no DTD loading, no entity substitution, and a document with a DOCTYPE is a parse
+// error, so an entity can pull nothing into a document. Saved as UTF-8 without a declaration.
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _xmlDoc;
+
+namespace platform::xml {
+
+struct ParseError {
+    int32_t errorCode = 0;   // 0: the last load succeeded
+    std::string reason;
+    int32_t line = 0;
+};
+
+// What a save hands its text to: by default the replacing write described at Save. Tests put a
+// failing one in to prove a failed save loses nothing; it throws XmlError to fail.
+using SaveWriter = std::function<void(const std::string& path, std::string_view text)>;
+// Installs a writer (null: the default) and returns the one it replaces.
+SaveWriter ReplaceSaveWriter(SaveWriter writer);
+
+class XmlDocument {
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // Replaces the content with the parsed file; false (see LastParseError) when it does not parse,
+    // and the document is then empty.
+    bool Load(std::string_view path);
+    bool LoadXml(std::string_view text);
+    const ParseError& LastParseError() const { return parseError_; }
+
+    XmlNode DocumentElement() const;
+    std::vector<XmlNode> ChildNodes() const;
+
+    // Throw XmlError for a name that is not a valid XML name.
+    XmlNode CreateElement(std::string_view name);
+    XmlNode CreateProcessingInstruction(std::string_view target, std::string_view data);
+    // Appends a node made by this document at the top level; an element becomes the document
+    // element, and a second one is refused. Throws XmlError.
+    void AppendChild(const XmlNode& child);
+
+    // The document as text: UTF-8, no declaration.
+    std::string Xml() const;
+    // Writes Xml() to the file: a temporary file in the same folder, flushed and renamed over the
+    // target, so a failed save leaves the old file whole. Throws XmlError.
+    void Save(std::string_view path) const;
+
+private:
+    void Reset(_xmlDoc* document);
+    bool Parse(std::string_view bytes);
+    XmlNode Track(struct _xmlNode* node);
+
+    _xmlDoc* document_ = nullptr;
+    std::vector<struct _xmlNode*> created_;   // made here; freed at the end unless attached
+    ParseError parseError_;
+};
+
+} // namespace platform::xml

@@ -1,0 +1,220 @@
+// The XML export's run: the text files, the 32 puts in their order and the library's document,
+// on the small result of the export tests.
+#include "export/ExportAnchor.h"
+#include "export/XmlExportPuts.h"
+#include "export/XmlExporter.h"
+#include "export/XmlLibrary.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/DispatchObject.h"
+#include "platform/registry/RegistryFile.h"
+#include "platform/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+using namespace platform::com;
+
+namespace {
+
+// A stand-in for the library's class: every put is recorded in order and the method returns the
+// result it is given.
+class RecordingClass final : public IDispatch {
+public:
+    static inline std::vector<std::pair<std::string, std::string>> puts;
+    static inline int16_t result = 0;
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == XmlLibraryInterfaceId) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return ++references_; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --references_;
+        if (left == 0)
+            delete this;   // owned by its reference count
+        return left;
+    }
+    HRESULT GetIDsOfNames(const IID&, const OLECHAR* const* names, uint32_t, LCID, DISPID* ids) override
+    {
+        const std::string name = platform::text::Utf16ToUtf8(names[0]);
+        auto found = ids_.try_emplace(name, static_cast<DISPID>(ids_.size() + 1)).first;
+        names_[found->second] = name;
+        *ids = found->second;
+        return S_OK;
+    }
+    HRESULT Invoke(DISPID member, const IID&, LCID, WORD flags, DISPPARAMS* params, VARIANT* out, EXCEPINFO*,
+        uint32_t*) override
+    {
+        if (flags & DISPATCH_PROPERTYPUT) {
+            puts.emplace_back(names_[member], BstrToUtf8(params->rgvarg[0].bstrVal));
+            return S_OK;
+        }
+        if (out) {
+            out->vt = VT_I2;
+            out->iVal = result;
+        }
+        return S_OK;
+    }
+
+private:
+    uint32_t references_ = 0;
+    std::map<std::string, DISPID> ids_;
+    std::map<DISPID, std::string> names_;
+};
+
+HRESULT CreateRecording(const IID& iid, void** object)
+{
+    auto* created = new RecordingClass();   // owned by its reference count from here
+    created->AddRef();
+    const HRESULT hr = created->QueryInterface(iid, object);
+    created->Release();
+    return hr;
+}
+
+class XmlExportTest : public ExportAnchorTest {
+protected:
+    void SetUp() override
+    {
+        ExportAnchorTest::SetUp();
+        BuildResult();
+        std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
+            ExportFile("ExportFieldMaster_XML.txt"));
+        platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
+        ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
+        anchor->XmlFile = temp.File("Work/Qdx export.xml");
+        anchor->BrowserIsVersion6 = true;
+        anchor->InspectionKind = DocumentKind::FileSystem;
+    }
+    using ShownBox = testsupport::ShownText;
+    ShownBox OnlyBox() const
+    {
+        std::vector<ShownBox> boxes;
+        for (const ShownBox& shown : ui.Shown())
+            if (shown.kind == "box")
+                boxes.push_back(shown);
+        EXPECT_EQ(boxes.size(), 1u);
+        return boxes.empty() ? ShownBox{} : boxes.front();
+    }
+    void TearDown() override
+    {
+        CoUninitialize();
+        platform::registry::SetRegistryFilePath("");
+        ExportAnchorTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
+{
+    RecordingClass::puts.clear();
+    RecordingClass::result = 0;
+    const BuiltInClassRegistration registration =
+        RegisterBuiltInClass({XmlLibraryClsid, "Merrowbind.clsExportToXML", "stand-in", &CreateRecording});
+    anchor->ShowFolderCount = true;
+    anchor->AccessRight = 1;
+    anchor->LocationOption = 2;
+    anchor->XmlFont.PointSize = 105;
+    anchor->XmlFont.Colour = 0x0000FF;
+    anchor->XmlHeaderColourA.Colour = 0xFF0000;
+    anchor->XmlHeaderColourB.Colour = 0;
+    anchor->XmlHyperlink = 1;
+    {
+        XmlExporter exporter(document);
+        EXPECT_TRUE(exporter.Run(nullptr, "help"));
+        EXPECT_EQ(exporter.LibraryResult(), 0);
+    }
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    for (const auto& [name, value] : RecordingClass::puts) {
+        names.push_back(name);
+        values[name] = value;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"pub_str_XMLDataFileName", "pub_str_HTMLViewFileName",
+                         "pub_str_XSLTFileName", "pub_str_InsType", "pub_str_CustomHeader", "pub_str_ExportDataFile",
+                         "pub_str_ExportParameterFileName", "pub_str_FilePropHdrMaster", "pub_str_FilePropWholeMaster",
+                         "pub_str_FilePropOrgMaster", "pub_str_ShowFolderName", "pub_str_ShowInsType",
+                         "pub_str_ShowInsDateTime", "pub_str_ShowFolderCount", "pub_str_ShowFileCount",
+                         "pub_str_ShowCustomHeader", "pub_str_ShowSaveButton", "pub_str_ShowPrintButton",
+                         "pub_str_ShowWithFile", "pub_str_IEVersion", "pub_str_AppOvrUpd", "pub_str_FileLocationShow",
+                         "pub_str_TableView", "pub_str_FontStyle", "pub_str_FontSize", "pub_str_ForeColor",
+                         "pub_str_BackColorBody", "pub_str_BackColorHeader", "pub_str_ShowHyperlink", "pub_str_RHlink",
+                         "pub_str_ShowFileType", "pub_str_ErrorMessage"}));
+    EXPECT_EQ(values["pub_str_XSLTFileName"], "QuiddexXSLT_Export.xsl");
+    EXPECT_EQ(values["pub_str_ShowFolderCount"], "1");
+    EXPECT_EQ(values["pub_str_ShowFileCount"], "1");
+    EXPECT_EQ(values["pub_str_IEVersion"], "6");
+    EXPECT_EQ(values["pub_str_AppOvrUpd"], "APPEND");
+    EXPECT_EQ(values["pub_str_FileLocationShow"], "0");
+    EXPECT_EQ(values["pub_str_FontSize"], "10");
+    EXPECT_EQ(values["pub_str_ForeColor"], "ff");
+    EXPECT_EQ(values["pub_str_BackColorHeader"], "ff0000");
+    EXPECT_EQ(values["pub_str_BackColorBody"], "0");
+    EXPECT_EQ(values["pub_str_ShowHyperlink"], "0");
+    EXPECT_EQ(values["pub_str_RHlink"], "1");
+    EXPECT_EQ(values["pub_str_FilePropOrgMaster"], ExportFile("ExportFieldList.txt"));
+    EXPECT_TRUE(std::filesystem::exists(ExportFile("ExportFieldList.txt")));
+    EXPECT_TRUE(std::filesystem::exists(ExportFile("ExportParameters.txt")));
+
+    // An Outlook result gets no links whatever the dialog held; a refusal is a failure.
+    anchor->InspectionKind = DocumentKind::Outlook;
+    RecordingClass::puts.clear();
+    RecordingClass::result = 1;
+    XmlExporter exporter(document);
+    EXPECT_FALSE(exporter.Run(nullptr, "help"));
+    EXPECT_EQ(exporter.LibraryResult(), 1);
+    for (const auto& [name, value] : RecordingClass::puts) {
+        if (name == "pub_str_ShowHyperlink") {
+            EXPECT_EQ(value, "1");
+        }
+        if (name == "pub_str_RHlink") {
+            EXPECT_EQ(value, "0");
+        }
+    }
+}
+
+TEST_F(XmlExportTest, TheLibraryWritesADocumentXmllintAccepts)
+{
+    const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+        + QDX_MERROWBIND + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    anchor->ShowFilesInXml = true;
+    XmlExporter exporter(document);
+    ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
+    const std::string xml = *anchor->XmlFile;
+    const std::string lint = "xmllint --noout --nonet --schema '" + std::string(QDX_FIXTURES_DIR)
+        + "/xml/QuiddexFolders.xsd' '" + xml + "'";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+    std::ifstream in(xml);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Name=\"report.doc\""), std::string::npos);
+}
+
+TEST_F(XmlExportTest, AnUnregisteredLibraryGivesTheBindingBox)
+{
+    XmlExporter exporter(document);
+    EXPECT_FALSE(exporter.Run(nullptr, "Please report this message to help@example."));
+    EXPECT_FALSE(exporter.LibraryResult());
+    const ShownBox box = OnlyBox();
+    EXPECT_EQ(box.caption, "Export to XML");
+    EXPECT_EQ(box.text, "Cannot complete the operation as libmerrowbind.so is not registered in the system.\n\n"
+                                  "Please install Quiddex properly.\n\nPlease report this message to help@example.");
+    EXPECT_FALSE(std::filesystem::exists(ExportFile("ExportFieldList.txt"))) << "nothing is written before binding";
+}
+
+TEST(XmlExportPuts, ColoursAreLowerCaseHexadecimal)
+{
+    EXPECT_EQ(ColourPutText(0x0000FF), "ff");
+    EXPECT_EQ(ColourPutText(0xFF0000), "ff0000");
+    EXPECT_EQ(ColourPutText(0), "0");
+}

@@ -1,0 +1,152 @@
+// Folder trees of an exported document made below a target folder, and never outside it.
+#include "SampleExport.h"
+
+using namespace xmltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every path below a folder with its kind, so a test can tell that nothing changed there.
+std::vector<std::string> TreeOf(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        entries.push_back(e.path().string() + (e.is_directory() ? "/" : ""));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::string FolderDocument(const std::string& rootName, const std::string& childName = "A")
+{
+    const auto attribute = [](const std::string& value) {
+        std::string out;
+        for (const char c : value)
+            out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '"' ? std::string("&quot;")
+                                                                                      : std::string(1, c);
+        return out;
+    };
+    return "<QuiddexFolders><Fields_XML/><Fields_Print/><Inspection Folder=\"/data/x\" ExportView=\"0\">"
+           "<CustPropXML/><CustPropPrint/><CustPropType/><CustPropWidth/><AttPropType/><AttPropWidth/>"
+           "<Folder Name=\""
+        + attribute(rootName) + "\" FT=\"0\" level=\"0\"><Folder Name=\"" + attribute(childName)
+        + "\" FT=\"0\" level=\"1\"><Folder Name=\"B\" FT=\"0\" level=\"2\"/></Folder><File Name=\"f.txt\" FT=\"1\" "
+          "level=\"1\"/></Folder></Inspection></QuiddexFolders>";
+}
+
+class FolderStructureTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        target_ = temp_.File("target");
+        sentinel_ = temp_.File("sentinel");
+        fs::create_directories(target_);
+        fs::create_directories(sentinel_ + "/inside");
+        WriteAll(sentinel_ + "/keep.txt", "kept");
+        sentinelTree_ = TreeOf(sentinel_);
+    }
+    int16_t Create(const std::string& xml, const std::string& target)
+    {
+        auto object = NewObject();
+        Put(object.Get(), u"pub_str_XMLDataFileName", xml);
+        Put(object.Get(), u"pub_str_InFolderName", target);
+        const int16_t result = Call(object.Get(), u"CreateFolderStructure");
+        message_ = Get(object.Get(), u"pub_str_ErrorMessage");
+        return result;
+    }
+    void ExpectSentinelUnchanged(const std::string& what) { EXPECT_EQ(TreeOf(sentinel_), sentinelTree_) << what; }
+
+    std::string target_, sentinel_, message_;
+    std::vector<std::string> sentinelTree_;
+    BoxRecorder boxes_;
+};
+
+} // namespace
+
+TEST_F(FolderStructureTest, MakesTheFoldersOfAnExportOnceAndOnlyFolders)
+{
+    const std::string xml = temp_.File("view.XML");
+    WriteAll(xml, FolderDocument("Docs"));
+    EXPECT_EQ(Create(xml, target_), 0);
+    EXPECT_EQ(message_, "Folder Structure is successfully created !");
+    EXPECT_EQ(TreeOf(target_), (std::vector<std::string>{target_ + "/Docs/", target_ + "/Docs/A/", target_ + "/Docs/A/B/"}));
+
+    EXPECT_EQ(Create(xml, target_), 1);
+    ASSERT_FALSE(boxes_.Boxes().empty());
+    EXPECT_EQ(boxes_.Boxes().back().title, "\"");
+    EXPECT_EQ(boxes_.Boxes().back().text, "The output of creation of folder structure ('Docs') is already exist in the path '"
+            + target_ + "' !\r\nPlease delete the folder 'Docs'");
+
+    // A name the cleaning changes: a?b is made as ab, and an ab already there makes nothing.
+    const std::string cleaned = temp_.File("cleaned.xml");
+    WriteAll(cleaned, FolderDocument("a?b"));
+    EXPECT_EQ(Create(cleaned, target_), 0);
+    EXPECT_TRUE(fs::is_directory(target_ + "/ab/A/B"));
+    fs::remove_all(target_ + "/ab/A");
+    fs::create_directories(temp_.File("second"));
+    fs::create_directories(temp_.File("second/ab/A/B"));
+    EXPECT_EQ(Create(cleaned, temp_.File("second")), 0);
+    EXPECT_EQ(message_, "Folder Structure is already Exists !");
+}
+
+TEST_F(FolderStructureTest, RefusesBadDocumentsAndTargets)
+{
+    const std::string xml = temp_.File("view.xml");
+    WriteAll(xml, FolderDocument("Docs"));
+    struct Case {
+        std::string file, target, message;
+    };
+    const std::vector<Case> cases = {
+        {temp_.File("view.xm"), target_, "This is not a XML Data file !"},
+        {temp_.File("none.xml"), target_, "The XML Data file does not exist !"},
+        {xml, temp_.File("missing"), "The folder " + temp_.File("missing") + " is not exits !"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Create(c.file, c.target), 1) << c.message;
+        EXPECT_EQ(message_, c.message);
+    }
+    EXPECT_TRUE(fs::is_empty(target_));
+}
+
+TEST_F(FolderStructureTest, HostileNamesAndLinksLeaveEverythingOutsideTheTargetAlone)
+{
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"..", "A"}, {"../x", "A"}, {"/etc", "A"}, {"a/b", "A"}, {".", "A"}, {"", "A"}, {"a\x7F" "b", "A"},
+        {"Docs", ".."}, {"Docs", "../../sentinel/evil"}, {"Docs", "\"..\""}, {"Docs", "*"},
+    };
+    for (const auto& [root, child] : hostile) {
+        const std::string xml = temp_.File("hostile.xml");
+        WriteAll(xml, FolderDocument(root, child));
+        EXPECT_EQ(Create(xml, target_), 1) << root << " / " << child;
+        const std::string bad = child == "A" ? root : child;
+        EXPECT_EQ(message_, "The folder name '" + bad + "' is not valid for Folder Structure Creation !");
+        EXPECT_TRUE(fs::is_empty(target_)) << "checked before the first folder is made";
+        ExpectSentinelUnchanged(root + " / " + child);
+    }
+
+    // A link inside the target is never followed: as the root it counts as there, below it the walk stops.
+    fs::create_directory_symlink(sentinel_, target_ + "/Docs");
+    const std::string xml = temp_.File("linked.xml");
+    WriteAll(xml, FolderDocument("Docs", "inside"));
+    EXPECT_EQ(Create(xml, target_), 1);
+    ExpectSentinelUnchanged("a linked root");
+    fs::remove(target_ + "/Docs");
+    fs::create_directory(target_ + "/Docs");
+    fs::create_directory_symlink(sentinel_, target_ + "/Docs/inside");
+    EXPECT_NE(Create(xml, temp_.File("target")), 0);
+    ExpectSentinelUnchanged("a linked sub-folder");
+    EXPECT_FALSE(fs::exists(sentinel_ + "/B"));
+}
+
+TEST_F(FolderStructureTest, AnExportedDocumentMakesItsTree)
+{
+    SampleExport().Write(temp_.Path());
+    const std::string xml = temp_.File("export.xml");
+    auto object = NewObject();
+    PutDataExport(object.Get(), xml);
+    ASSERT_EQ(Call(object.Get(), u"PrepareXmlDataExport"), 0);
+    EXPECT_EQ(Create(xml, target_), 0);
+    EXPECT_TRUE(fs::is_directory(target_ + "/my proj/a & b"));
+    EXPECT_TRUE(fs::is_directory(target_ + "/my proj/Grüße"));
+    EXPECT_FALSE(fs::exists(target_ + "/my proj/top.txt"));
+}
