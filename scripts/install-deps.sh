@@ -14,7 +14,9 @@ packages=(
   shared-mime-info xdg-user-dirs xdg-utils
   # tools that judge our files in the tests
   libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
-  sqlite3 xsltproc libxml2-utils qpdf coreutils
+  sqlite3 xsltproc libxml2-utils qpdf coreutils poppler-utils
+  # a fixed-pitch face with the metrics of the print font
+  fonts-liberation2
   # LibreOffice reads back what we write into office documents
   libreoffice-writer libreoffice-calc
   # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
