@@ -235,3 +235,25 @@ TEST_F(PrintDialogTest, PreviewPagesAndGoesWithTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintDialogTest, NoRowsPreviewTheHeaderAlone)
+{
+    ShowRows(0);
+    Run([](CInspectionPrintDialog* dialog) {
+        AddColumns(dialog);
+        Click(dialog, IDC_PRINT_PREVIEW);
+        PrintPreviewWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<PrintPreviewWindow*>(widget); w && w->isVisible())
+                window = w;
+        ASSERT_NE(window, nullptr);
+        window->PaintPreview();
+        EXPECT_EQ(window->windowTitle(), "Print Preview: [data] Page 1 of 0");
+        EXPECT_FALSE(window->Command(ID_PREVIEW_NEXT)->isEnabled());
+        Click(dialog, IDC_PRINT_CLOSE);
+    });
+}
+
+} // namespace
