@@ -19,6 +19,8 @@ packages=(
   sqlite3 xsltproc libxml2-utils qpdf coreutils unzip
   # LibreOffice reads back what we write into office documents; pdftotext reads its PDF pages
   libreoffice-writer libreoffice-calc poppler-utils
+  # a fixed-pitch face with the metrics of the print font
+  fonts-liberation2
   # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
   locales
   # fuzzing runtime of clang

@@ -2,6 +2,8 @@
 // font, colour and page-setup choices of the exports and of printing.
 #pragma once
 
+#include "platform/print/LogicalFont.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -32,23 +34,7 @@ struct PrintField {
 };
 
 // A font description as the font dialog keeps it.
-struct FontDescription {
-    static constexpr std::size_t MaxFaceLength = 31;
-    int32_t Height = 0;
-    int32_t Width = 0;
-    int32_t Escapement = 0;
-    int32_t Orientation = 0;
-    int32_t Weight = 0;
-    uint8_t Italic = 0;
-    uint8_t Underline = 0;
-    uint8_t StrikeOut = 0;
-    uint8_t CharSet = 0;
-    uint8_t OutPrecision = 0;
-    uint8_t ClipPrecision = 0;
-    uint8_t Quality = 0;
-    uint8_t PitchAndFamily = 0;
-    std::string FaceName;
-};
+using FontDescription = platform::print::LogicalFont;
 
 // Flags of a font choice: printer fonts, start from the description, effects.
 inline constexpr uint32_t FontChoiceFlags = 0x0002 | 0x0040 | 0x0100;

@@ -1,0 +1,20 @@
+// The result view that printing reads its rows from: how many rows it shows, which item stands at
+// each row position, the items themselves and the node whose name titles the preview. The front
+// end's list view implements it; the Anchor holds the one in use.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class TreeNode;
+
+class PreviewView {
+public:
+    virtual ~PreviewView() = default;
+    virtual int32_t GetRowCount() const = 0;
+    // Row position -> index into GetItems().
+    virtual std::span<const int32_t> GetDisplayOrder() const = 0;
+    virtual std::span<TreeNode* const> GetItems() const = 0;
+    // Null when there is none.
+    virtual TreeNode* GetTitleNode() const = 0;
+};
