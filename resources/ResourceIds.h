@@ -35,6 +35,42 @@ inline constexpr int IDC_COMPUTE_CRC = 1474;
 inline constexpr int IDC_SETTINGS_OK = 1004;
 inline constexpr int IDC_SETTINGS_CANCEL = 1005;
 
+// View > Attributes... and its sheet "Attribute Selection": the pages, the buttons of the check-box
+// pages (the boxes are named by their attributes' control ids), and the two lists of the Media and
+// Custom pages with their buttons.
+inline constexpr int ID_VIEW_ATTRIBUTES = 40085;
+inline constexpr int IDD_GENERAL_PAGE = 149;
+inline constexpr int IDD_OTHERS_PAGE = 150;
+inline constexpr int IDD_OUTLOOK_PAGE = 152;
+inline constexpr int IDD_PDF_PAGE = 153;
+inline constexpr int IDD_STATISTICS_PAGE = 154;
+inline constexpr int IDD_SUMMARY_PAGE = 157;
+inline constexpr int IDD_CUSTOM_PAGE = 160;
+inline constexpr int IDD_MEDIA_PAGE = 183;
+inline constexpr int IDC_PAGE_SELECT_ALL = 1272;
+inline constexpr int IDC_PAGE_CLEAR_ALL = 1273;
+inline constexpr int IDC_MEDIA_AVAILABLE = 1086;
+inline constexpr int IDC_MEDIA_SELECTED = 1087;
+inline constexpr int IDC_MEDIA_SELECT = 1082;
+inline constexpr int IDC_MEDIA_SELECT_ALL = 1083;
+inline constexpr int IDC_MEDIA_REMOVE = 1084;
+inline constexpr int IDC_MEDIA_REMOVE_ALL = 1085;
+inline constexpr int IDC_CUSTOM_AVAILABLE = 1475;
+inline constexpr int IDC_CUSTOM_SELECTED = 1476;
+inline constexpr int IDC_CUSTOM_SELECT = 1091;
+inline constexpr int IDC_CUSTOM_SELECT_ALL = 1477;
+inline constexpr int IDC_CUSTOM_REMOVE = 1093;
+inline constexpr int IDC_CUSTOM_REMOVE_ALL = 1094;
+inline constexpr int IDC_CUSTOM_ADD_ATTRIBUTE = 1487;
+
+// Add Custom Attributes.
+inline constexpr int IDD_CUSTOM_PROPERTY_ADD = 166;
+inline constexpr int IDC_CUSTOM_NAME = 1032;
+inline constexpr int IDC_CUSTOM_TYPE = 1033;
+inline constexpr int IDC_CUSTOM_ADD_ROW = 1030;
+inline constexpr int IDC_CUSTOM_REMOVE_ROW = 40129;
+inline constexpr int IDC_CUSTOM_ROWS = 1034;
+
 // Notice window ("... Please Wait").
 inline constexpr int IDD_MSG_INFO = 186;
 inline constexpr int IDC_MSG_INFO_TEXT = 1299;
@@ -44,6 +80,22 @@ inline constexpr int IDD_INSPECTION_PROGRESS = 204;
 inline constexpr int IDC_PROGRESS_FIRST_LINE = 1100;
 inline constexpr int IDC_PROGRESS_SECOND_LINE = 1114;
 inline constexpr int IDC_PROGRESS_STOP = 1298;
+
+// Column Settings (the header's right click). It has no IDOK: "..." is the default button.
+inline constexpr int IDD_COLUMN_SETTINGS = 213;
+inline constexpr int IDC_COLUMN_MOVE_UP = 3;
+inline constexpr int IDC_COLUMN_MOVE_DOWN = 4;
+inline constexpr int IDC_COLUMN_SHOW = 5;
+inline constexpr int IDC_COLUMN_HIDE = 6;
+inline constexpr int IDC_COLUMN_LIST = 1619;
+inline constexpr int IDC_COLUMN_WIDTH = 1151;
+inline constexpr int IDC_COLUMN_APPLY_WIDTH = 1091;
+inline constexpr int IDC_COLUMN_CATEGORY = 1466;
+inline constexpr int IDC_COLUMN_SELECT = 1274;
+inline constexpr int IDC_COLUMN_CLEAR = 1275;
+inline constexpr int IDC_COLUMN_ADD_ATTRIBUTE = 1025;
+inline constexpr int IDC_COLUMN_OK = 1221;
+inline constexpr int IDC_COLUMN_CANCEL = 1296;
 
 // Compute File Digest? of the inspections.
 inline constexpr int IDD_COMPUTE_DIGEST = 209;

@@ -25,6 +25,7 @@ struct CMainFrame::Menus {
     QAction* smallIcons = nullptr;
     QAction* list = nullptr;
     QAction* details = nullptr;
+    QAction* attributes = nullptr;
     QAction* allFiles = nullptr;
     QAction* refresh = nullptr;
     QAction* tile = nullptr;
@@ -113,6 +114,11 @@ void CMainFrame::BuildActions()
     m.smallIcons = style("S&mall Icons", ListStyle::SmallIcons);
     m.list = style("&List", ListStyle::List);
     m.details = style("&Details", ListStyle::Report);
+    m.attributes = new QAction(QStringLiteral("&Attributes..."), this);
+    connect(m.attributes, &QAction::triggered, this, [this] {
+        if (commands_.Attributes)
+            commands_.Attributes();
+    });
     m.allFiles = new QAction(QStringLiteral("All &Files"), this);
     connect(m.allFiles, &QAction::triggered, this, [this] {
         if (CChildFrame* child = ActiveChild())
@@ -169,8 +175,8 @@ void CMainFrame::BuildMenus()
     m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
                     menu("&Help", {m.help, nullptr, m.about})};
     m.document = {fileMenu(true),
-                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, nullptr, m.allFiles,
-                                   m.refresh}),
+                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
+                                   m.allFiles, m.refresh}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
 }

@@ -18,6 +18,7 @@ struct FrameCommands {
     std::function<void()> InspectFolder; // empty: the command is not offered
     std::function<void()> About;
     std::function<void()> Help;
+    std::function<void()> Attributes;
 };
 
 class CMainFrame : public QMainWindow {

@@ -1,6 +1,9 @@
 #include "app/shell/CQuiddexApp.h"
 
 #include "app/dialogs/CAboutDlg.h"
+#include "app/dialogs/CAttributePropertySheet.h"
+#include "app/shell/CChildFrame.h"
+#include "app/shell/CQuiddexView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/InspectFolder.h"
@@ -16,6 +19,7 @@
 #include "shared/UserInterface.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QThread>
@@ -107,6 +111,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Help = [this] { OnHelp(); };
+    commands.Attributes = [this] { OnAttributes(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -164,4 +169,20 @@ void CQuiddexApp::OnHelp()
 {
     if (TheAnchor != nullptr)
         OpenWithShell(TheAnchor->HelpPath);
+}
+
+void CQuiddexApp::OnAttributes()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    // The sheet works on what was found here; nothing looks for the active window again while it runs.
+    const QPointer<CQuiddexView> list = child != nullptr ? child->GetListView() : nullptr;
+    if (list == nullptr)
+        return;
+    const CountedRef<AttributeTemplate> catalogue = list->GetDocument().Template;
+    if (!catalogue)
+        return;
+    CAttributePropertySheet sheet(QStringLiteral("Attribute Selection"), nullptr, 0, *catalogue);
+    sheet.DoModal();
+    if (list != nullptr)
+        list->BuildColumns();
 }

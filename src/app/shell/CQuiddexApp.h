@@ -39,6 +39,9 @@ public:
     void OnInspectFolder();
     void OnAppAbout();
     void OnHelp();
+    // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
+    // the list's columns are rebuilt whatever the sheet returns.
+    void OnAttributes();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;

@@ -1,5 +1,7 @@
 #include "app/shell/CQuiddexView.h"
 
+#include "ResourceIds.h"
+#include "app/dialogs/CAttributeSelectorDialog.h"
 #include "app/shell/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/ResultListModel.h"
@@ -80,6 +82,8 @@ CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* pare
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionClicked, this, &CQuiddexView::OnColumnClick);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &CQuiddexView::OnHeaderRightClick);
     connect(header, &QHeaderView::sectionMoved, this, [this] {
         if (!rebuilding_)
             QTimer::singleShot(0, this, &CQuiddexView::ReorderTemplateFromHeader);
@@ -297,6 +301,17 @@ void CQuiddexView::ReorderTemplateFromHeader()
         if (id > 0 && id != DO_IMPOSE)
             catalogue->AppendSelected(id);
     BuildColumns();
+}
+
+void CQuiddexView::OnHeaderRightClick()
+{
+    // The catalogue outlives the modal run even if the document should go meanwhile.
+    const CountedRef<AttributeTemplate> catalogue = document_.Template;
+    if (!catalogue)
+        return;
+    CAttributeSelectorDialog dialog(this, *catalogue, IsOutlook());
+    if (dialog.DoModal() == IDOK)
+        BuildColumns();
 }
 
 void CQuiddexView::StoreColumnWidth(int column, int width)

@@ -35,6 +35,9 @@ public:
     void OnColumnClick(int column);
     // One click on the check box of a file row toggles its mark once.
     void ToggleImpose(int row);
+    // A right click on the header: Column Settings over the document's catalogue; OK rebuilds
+    // the columns.
+    void OnHeaderRightClick();
     void ActivateRow(int row);
 
     void SetListStyle(ListStyle style);

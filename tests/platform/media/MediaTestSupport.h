@@ -9,6 +9,7 @@
 
 #include "platform/media/MetadataEditor.h"
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 namespace mediatest {
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 using platform::pdf::Document;
 using platform::pdf::PdfError;

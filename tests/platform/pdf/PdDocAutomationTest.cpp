@@ -6,6 +6,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComTestSupport.h"
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 using namespace platform::com;
 using comtest::CallByName;
