@@ -183,6 +183,8 @@ bool FATCompoundFile::Impose(bool dateTimeChosen)
             written = WriteSummarySets(*sets, fed);
             written = WriteUserDefined(*sets, fed) && written;
         }
+    } else {
+        written = false; // the open already logged why
     }
     return FATSimpleFile::Impose(dateTimeChosen) && written;
 }

@@ -28,7 +28,7 @@ FATFile::FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHi
 
 FATFile::FATFile(const FATFile& source)
     : RefCounted(source), catalogue_(source.catalogue_), atRecordStart_(source.atRecordStart_),
-      constructedSize_(source.constructedSize_)
+      constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -38,6 +38,15 @@ FATFile::~FATFile() = default;
 OwnedPtr<FATFile> FATFile::Clone() const { return OwnedPtr<FATFile>(new FATFile(*this)); }
 
 bool FATFile::Impose(bool) { return true; }
+
+void FATFile::TakeFingerprint(std::string_view path)
+{
+    platform::fs::FileFingerprint fingerprint;
+    if (platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok)
+        fingerprint_ = fingerprint;
+    else
+        fingerprint_.reset();
+}
 
 std::string_view FATFile::GetClassName() const { return "FATFile"; }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,12 +14,17 @@
 #include "model/AttributeTemplate.h"
 #include "model/PropertyIds.h"
 #include "model/PropertyValue.h"
+#include "platform/fs/FileFingerprint.h"
 #include "shared/OwnedPtr.h"
 #include "shared/RefCounted.h"
 
 class ImposeFileAccess;
 
 using ValueSlot = OwnedPtr<PropertyValue>;
+
+// How one file's impose ended: written whole, written with a warning, or not (or not wholly)
+// written. Only Written and Warned clear the file's mark.
+enum class ImposeOutcome { Written, Warned, Failed };
 
 // The shared holder handed out for ids an object has no slot for. It is emptied each time it is
 // handed out, so a careless store into it can never leak into another object.
@@ -60,9 +66,16 @@ public:
     bool SetPropertyFromText(int32_t id, std::string_view text);
 
     // Writes the edited values back onto the file named by FILE_LOCATION, handling read-only and
-    // the modification time around the kind's own Impose. Problems go to the log, never thrown.
-    void ImposeToFile(bool dateTimeChosen);
-    void ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
+    // the modification time around the kind's own Impose. A file that changed or vanished since
+    // its fingerprint was taken is not written. Problems go to the log, never thrown.
+    ImposeOutcome ImposeToFile(bool dateTimeChosen);
+    ImposeOutcome ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
+
+    // The state of the file when it was read, apart from the values: edits never touch it.
+    const std::optional<platform::fs::FileFingerprint>& GetFingerprint() const { return fingerprint_; }
+    // Takes the fingerprint of the file named by `path`; none when it cannot be read.
+    void TakeFingerprint(std::string_view path);
+    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint) { fingerprint_ = fingerprint; }
     // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
     void LogImposeError(std::string_view message) const;
 
@@ -113,6 +126,7 @@ private:
     std::array<ValueSlot, 4> baseSlots_;
     bool atRecordStart_ = true;
     uint64_t constructedSize_ = 0;
+    std::optional<platform::fs::FileFingerprint> fingerprint_;
 };
 
 // -1, 0 or 1; an absent value sorts first.

@@ -7,6 +7,7 @@
 #include "model/FileTimeConversions.h"
 #include "model/ImposeFileAccess.h"
 #include "model/ModelSettings.h"
+#include "platform/fs/FileFingerprint.h"
 #include "platform/time/FileTime.h"
 #include "shared/ExceptionLog.h"
 
@@ -17,6 +18,7 @@ namespace ptime = platform::time;
 using fs::FileIoStatus;
 
 constexpr std::string_view FileMissing = "Impose Failed. File not found.";
+constexpr std::string_view FileChanged = "Impose Failed. File changed since inspection.";
 constexpr std::string_view FileReadOnly = "Impose Failed. File is Readonly.";
 constexpr std::string_view CannotClearReadOnly =
     "Impose Failed. Unable to change File Properties for Read/Write flag.";
@@ -56,21 +58,51 @@ public:
     {
     }
 
-    void Run(bool dateTimeChosen)
+    ImposeOutcome Run(bool dateTimeChosen)
     {
-        if (!MayWrite())
-            return;
+        if (!Unchanged() || !MayWrite())
+            return ImposeOutcome::Failed;
         const auto saved = TheModelSettings().KeepModifyTime ? SaveModifyTime() : std::nullopt;
-        file_.Impose(dateTimeChosen);
+        if (!file_.Impose(dateTimeChosen))
+            failed_ = true;
         if (saved)
             RestoreModifyTime(*saved, dateTimeChosen);
         else
             ShowNewModifyTime();
         if (readOnlyWanted_ && readOnlyChosen_)
             MakeReadOnly();
+        // Whatever was written is now the state the view stands for.
+        file_.TakeFingerprint(path_);
+        return failed_ ? ImposeOutcome::Failed : warned_ ? ImposeOutcome::Warned : ImposeOutcome::Written;
     }
 
 private:
+    void Fail(std::string_view message)
+    {
+        file_.LogImposeError(message);
+        failed_ = true;
+    }
+
+    // The file must still be the one that was read: a file another program wrote since then keeps
+    // that program's content. Results without a fingerprint are the caller's to confirm.
+    bool Unchanged()
+    {
+        const auto& taken = file_.GetFingerprint();
+        if (!taken)
+            return true;
+        fs::FileFingerprint now;
+        const FileIoStatus status = fs::ReadFingerprint(path_, now);
+        if (status == FileIoStatus::Missing) {
+            file_.LogImposeError(FileMissing);
+            return false;
+        }
+        if (status != FileIoStatus::Ok || !now.Regular || now != *taken) {
+            file_.LogImposeError(FileChanged);
+            return false;
+        }
+        return true;
+    }
+
     // Step 1-2: a read-only file is written only when the user imposes read-only off.
     bool MayWrite()
     {
@@ -103,8 +135,8 @@ private:
         fs::FileTimes times;
         switch (access_.ReadTimes(path_, times)) {
         case FileIoStatus::Ok: return times.Modify;
-        case FileIoStatus::AccessFailed: file_.LogImposeError(CannotReadToKeepTime); return std::nullopt;
-        default: file_.LogImposeError(CannotOpenToKeepTime); return std::nullopt;
+        case FileIoStatus::AccessFailed: Fail(CannotReadToKeepTime); return std::nullopt;
+        default: Fail(CannotOpenToKeepTime); return std::nullopt;
         }
     }
 
@@ -124,8 +156,8 @@ private:
         }
         switch (access_.SetModifyTime(path_, *kept)) {
         case FileIoStatus::Ok: return;
-        case FileIoStatus::AccessFailed: file_.LogImposeError(CannotRestoreTime); return;
-        default: file_.LogImposeError(CannotOpenToRestoreTime); return;
+        case FileIoStatus::AccessFailed: Fail(CannotRestoreTime); return;
+        default: Fail(CannotOpenToRestoreTime); return;
         }
     }
 
@@ -138,6 +170,7 @@ private:
             ticks = TicksOf(times.Modify);
         if (!ticks) {
             file_.LogImposeError(CannotShowNewTime);
+            warned_ = true;
             return;
         }
         file_.SetAttribute(FILE_MODIFY_DATE, &*ticks, false);
@@ -148,7 +181,7 @@ private:
     void MakeReadOnly()
     {
         if (access_.SetReadOnly(path_, true) != FileIoStatus::Ok)
-            file_.LogImposeError(CannotSetReadOnly);
+            Fail(CannotSetReadOnly);
     }
 
     FATFile& file_;
@@ -156,15 +189,20 @@ private:
     std::string path_;
     bool readOnlyWanted_ = false;
     bool readOnlyChosen_ = false;
+    bool failed_ = false;
+    bool warned_ = false;
 };
 
 } // namespace
 
-void FATFile::ImposeToFile(bool dateTimeChosen) { ImposeToFile(dateTimeChosen, SystemImposeFileAccess()); }
-
-void FATFile::ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access)
+ImposeOutcome FATFile::ImposeToFile(bool dateTimeChosen)
 {
-    ImposeRun(*this, access).Run(dateTimeChosen);
+    return ImposeToFile(dateTimeChosen, SystemImposeFileAccess());
+}
+
+ImposeOutcome FATFile::ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access)
+{
+    return ImposeRun(*this, access).Run(dateTimeChosen);
 }
 
 void FATFile::LogImposeError(std::string_view message) const

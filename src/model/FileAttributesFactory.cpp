@@ -121,7 +121,14 @@ OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params)
         ReportFailure();
         return {};
     }
-    return Built([&] { return entry->Create(params); });
+    // Taken before the kind reads the file, so a change during the read counts as a change.
+    platform::fs::FileFingerprint before;
+    const bool fromDisk = !params.Path.empty() &&
+                          platform::fs::ReadFingerprint(params.Path, before) == platform::fs::FileIoStatus::Ok;
+    OwnedPtr<FATFile> made = Built([&] { return entry->Create(params); });
+    if (made && fromDisk)
+        made->SetFingerprint(before);
+    return made;
 }
 
 OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue)

@@ -122,6 +122,8 @@ TEST(FATCompoundFile, AFileThatIsNoCompoundFileStaysPlain)
     EXPECT_FALSE(file.CanHold(TITLE));
     EXPECT_FALSE(file.Has(TITLE));
     EXPECT_TRUE(file.CanHold(FILE_NAME));
+    // A storage that cannot be opened for writing is a failed impose, not a written one.
+    EXPECT_FALSE(file.Impose(false));
 }
 
 TEST(FATCompoundFile, TheEmptyFormGrowsItsCustomStorage)

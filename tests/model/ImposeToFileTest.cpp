@@ -321,3 +321,60 @@ TEST_F(ImposeToFileTest, AttributesTheHostCannotSetAreLoggedAsFailed)
 }
 
 } // namespace
+
+namespace {
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(ImposeToFileTest, AFileChangedOrGoneSinceItWasReadIsNotWritten)
+{
+    file_->TakeFingerprint(path_);
+    ASSERT_TRUE(file_->GetFingerprint());
+    std::ofstream(path_, std::ios::app) << "another tool\n";
+    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
+    EXPECT_EQ(file_->imposed, 0);
+    EXPECT_EQ(ReadWhole(path_), "content\nanother tool\n");
+    EXPECT_EQ(Log(), Entry("Impose Failed. File changed since inspection."));
+
+    // A folder now standing where the file was is no regular file.
+    fs::remove(path_);
+    fs::create_directory(path_);
+    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
+    fs::remove(path_);
+    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
+    EXPECT_EQ(file_->imposed, 0);
+    EXPECT_EQ(Log(), Entry("Impose Failed. File changed since inspection.") +
+                         Entry("Impose Failed. File changed since inspection.") + Entry("Impose Failed. File not found."));
+}
+
+TEST_F(ImposeToFileTest, AWrittenFileHasItsFingerprintRenewedAndAClone)
+{
+    file_->TakeFingerprint(path_);
+    const OwnedPtr<FATFile> clone = file_->Clone();
+    EXPECT_EQ(clone->GetFingerprint(), file_->GetFingerprint());
+    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Written);
+    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Written); // its own write is no change
+    EXPECT_EQ(file_->imposed, 2);
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ImposeToFileTest, FailuresAndWarningsAreReportedToTheRun)
+{
+    FailingAccess access;
+    TheModelSettings().KeepModifyTime = true;
+    access.setModifyTime = FileIoStatus::AccessFailed;
+    EXPECT_EQ(file_->ImposeToFile(false, access), ImposeOutcome::Failed);
+
+    TheModelSettings().KeepModifyTime = false;
+    access.setModifyTime = FileIoStatus::Ok;
+    access.readTimes = FileIoStatus::AccessFailed;
+    EXPECT_EQ(file_->ImposeToFile(false, access), ImposeOutcome::Warned);
+}
+
+} // namespace

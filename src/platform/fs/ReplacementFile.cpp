@@ -1,5 +1,6 @@
 #include "platform/fs/ReplacementFile.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/ReplacementIdentity.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -53,14 +54,17 @@ void ReplacementFile::Commit()
     Descriptor fd(::open(temp_.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)
         ThrowErrno("cannot reopen " + temp_);
-    struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd.Get(), old.st_mode & 07777) != 0)
-        ThrowErrno("cannot set the permissions of " + temp_);
+    Descriptor original(::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (original.Get() >= 0)
+        CarryIdentity(original.Get(), fd.Get());
+    else if (errno != ENOENT)
+        ThrowErrno("cannot open " + target_);
     if (::fsync(fd.Get()) != 0)
         ThrowErrno("cannot write " + temp_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         ThrowErrno("cannot replace " + target_);
     committed_ = true;
+    SyncFolderOf(target_);
 }
 
 } // namespace platform::fs

@@ -20,8 +20,9 @@ public:
     const std::string& TempPath() const { return temp_; }
     const std::string& TargetPath() const { return target_; }
 
-    // Flushes the temporary file to disk, gives it the old file's permission bits and renames it over
-    // the target. Throws std::system_error; the old file is then untouched.
+    // Gives the temporary file the old file's owner, group, mode and extended attributes, flushes it
+    // to disk, renames it over the target and flushes the folder. Throws std::system_error; the old
+    // file is then untouched.
     void Commit();
 
 private:

@@ -11,9 +11,11 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/fs/ReplacementIdentity.h"
 #include "platform/storage/ByteSource.h"
 #include "platform/storage/StorageFailure.h"
 
@@ -196,11 +198,12 @@ class FileByteSource final : public ByteSource {
     if (::ftruncate(fd, static_cast<off_t>(newSize)) != 0) {
       Fail(WriteFailure(errno));
     }
-    // The new file takes the old one's permissions (and owner, where we may give it).
-    if (::fchmod(fd, info_.st_mode & 07777) != 0) {
-      Fail(WriteFailure(errno));
+    // The new file takes the old one's owner, group, permissions and extended attributes.
+    try {
+      platform::fs::CarryIdentity(fd_.Get(), fd);
+    } catch (const std::system_error& error) {
+      Fail(WriteFailure(error.code().value()));
     }
-    [[maybe_unused]] int ignored = ::fchown(fd, info_.st_uid, info_.st_gid);
     if (::fsync(fd) != 0) {
       Fail(WriteFailure(errno));
     }
@@ -210,12 +213,7 @@ class FileByteSource final : public ByteSource {
     }
   }
 
-  void SyncFolder() const {
-    FileDescriptor folder(::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-      ::fsync(folder.Get());
-    }
-  }
+  void SyncFolder() const { platform::fs::SyncFolderOf(path_); }
 
   FileDescriptor fd_;
   std::string path_;

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "platform/fs/ReplacementFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReplacementFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("qdx-replace-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        target_ = (folder_ / "doc.bin").string();
+        std::ofstream(target_) << "old content";
+    }
+    void TearDown() override
+    {
+        fs::permissions(folder_, fs::perms::owner_all);
+        fs::remove_all(folder_);
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {})); }
+
+    void Replace(std::string_view content)
+    {
+        platform::fs::ReplacementFile out(target_);
+        std::ofstream(out.TempPath()) << content;
+        out.Commit();
+    }
+
+    fs::path folder_;
+    std::string target_;
+};
+
+TEST_F(ReplacementFileTest, TheNewFileKeepsOwnerModeAndExtendedAttributes)
+{
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target_.c_str(), 4321, 8765), 0);
+    }
+    ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
+    const bool xattrs = ::setxattr(target_.c_str(), "user.qdx.note", "kept", 4, 0) == 0;
+
+    Replace("new content");
+
+    EXPECT_EQ(Read(target_), "new content");
+    struct stat info {};
+    ASSERT_EQ(::stat(target_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 8765u);
+    }
+    if (xattrs) {
+        char value[8] = {};
+        ASSERT_EQ(::getxattr(target_.c_str(), "user.qdx.note", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(ReplacementFileTest, AnUncommittedOrFailedReplacementLeavesTheOldFileAndNoTemporary)
+{
+    {
+        platform::fs::ReplacementFile out(target_);
+        std::ofstream(out.TempPath()) << "abandoned";
+    }
+    EXPECT_EQ(Read(target_), "old content");
+    EXPECT_EQ(Entries(), 1u);
+
+    // A target that became a folder cannot be renamed over: the commit fails and cleans up.
+    const std::string folderTarget = (folder_ / "sub").string();
+    fs::create_directory(folderTarget);
+    {
+        platform::fs::ReplacementFile out(folderTarget);
+        EXPECT_THROW(out.Commit(), std::system_error);
+    }
+    EXPECT_EQ(Entries(), 2u);
+    EXPECT_EQ(Read(target_), "old content");
+}
+
+TEST_F(ReplacementFileTest, AFolderThatIsNotWritableRefusesTheReplacement)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(platform::fs::ReplacementFile{target_}, std::system_error);
+    EXPECT_EQ(Read(target_), "old content");
+}
+
+} // namespace
