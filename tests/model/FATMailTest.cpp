@@ -20,6 +20,7 @@
 #include "platform/mail/OutlookAutomation.h"
 #include "platform/time/LocalTime.h"
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 using namespace platform::com;
 namespace fs = std::filesystem;

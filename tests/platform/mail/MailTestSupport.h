@@ -18,6 +18,7 @@
 #include "platform/mail/OutlookAutomation.h"
 #include "platform/time/LocalTime.h"
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 namespace mailtest {
 

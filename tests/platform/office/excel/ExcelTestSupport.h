@@ -12,6 +12,7 @@
 #include "platform/com/ComTestSupport.h"
 #include "platform/office/excel/ExcelAutomation.h"
 #include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
 
 namespace exceltest {
 
