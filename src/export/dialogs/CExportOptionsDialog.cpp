@@ -1,4 +1,5 @@
 #include "export/dialogs/CExportOptionsDialog.h"
+#include "platform/widgets/NamedWidget.h"
 #include "export/dialogs/CExcelSheetsDialog.h"
 #include "export/dialogs/CXmlExportSettingsDialog.h"
 
@@ -36,13 +37,6 @@ constexpr std::string_view RelativeNeedsRootText =
 WindowHandle HandleOf(QWidget* widget)
 {
     return static_cast<WindowHandle>(widget);
-}
-
-template <class T>
-T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
 }
 
 QPushButton* Button(QWidget* parent, const char* text, int id)

@@ -1,4 +1,5 @@
 #include "export/dialogs/CInspectionPrintDialog.h"
+#include "platform/widgets/NamedWidget.h"
 
 #include "ResourceIds.h"
 #include "export/dialogs/PrintPageSettings.h"
@@ -22,13 +23,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 QPushButton* Button(QWidget* parent, const char* text, int id)
 {

@@ -1,4 +1,5 @@
 #include "export/dialogs/CXmlExportSettingsDialog.h"
+#include "platform/widgets/NamedWidget.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/QtText.h"
@@ -18,13 +19,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 QPushButton* Button(QWidget* parent, const char* text, int id)
 {

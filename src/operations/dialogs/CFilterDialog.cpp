@@ -1,4 +1,5 @@
 #include "operations/dialogs/CFilterDialog.h"
+#include "platform/widgets/NamedWidget.h"
 
 #include "ResourceIds.h"
 #include "shared/MessageBoxes.h"
@@ -28,13 +29,6 @@ constexpr std::array<std::array<int, 4>, 2> ButtonIds = {{
     {IDC_FILTER1_ADD, IDC_FILTER1_DELETE, IDC_FILTER1_MODIFY, IDC_FILTER1_CLEAR_ALL},
     {IDC_FILTER2_ADD, IDC_FILTER2_DELETE, IDC_FILTER2_MODIFY, IDC_FILTER2_CLEAR_ALL},
 }};
-
-template <typename T>
-T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 QPushButton* Button(QWidget* parent, const char* text, int id)
 {

@@ -1,4 +1,5 @@
 #include "operations/dialogs/ConditionRowEditor.h"
+#include "platform/widgets/NamedWidget.h"
 
 #include "operations/dialogs/ValuePickers.h"
 #include "platform/widgets/QtText.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr int MaxValueLength = 49;
 
 enum Column { FieldColumn = 0, ConditionColumn, LowColumn, HighColumn, CodeColumn };
-
-template <typename T>
-T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 std::optional<std::string>* PickerText(PickerKind kind)
 {
