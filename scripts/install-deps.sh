@@ -16,7 +16,9 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme
   # tools that judge our files in the tests
   libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
-  sqlite3 xsltproc libxml2-utils qpdf coreutils unzip
+  sqlite3 xsltproc libxml2-utils qpdf coreutils unzip python3-lxml
+  # pages are judged in a real browser driven by selenium
+  chromium chromium-driver python3-selenium
   # LibreOffice reads back what we write into office documents; pdftotext reads its PDF pages
   libreoffice-writer libreoffice-calc poppler-utils
   # a fixed-pitch face with the metrics of the print font

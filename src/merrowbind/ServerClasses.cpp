@@ -1,4 +1,5 @@
 // The classes libmerrowbind.so serves; a class of another subfolder joins by one line here.
+#include "merrowbind/views/FolderViews.h"
 #include "merrowbind/xml/ClsExportToXML.h"
 
 #include "platform/com/ServerEntryPoints.h"
@@ -7,6 +8,7 @@
 
 std::span<const platform::com::ServerClass> platform::com::ServerClasses()
 {
+    merrowbind::views::InstallFolderViews();
     static const std::array classes{
         merrowbind::xml::ExportToXMLServerClass(),
     };

@@ -7,6 +7,7 @@
 #include "platform/registry/UserDirs.h"
 #include "platform/shell/Opener.h"
 #include "platform/shell/Shortcut.h"
+#include "platform/xml/PageRenderer.h"
 #include "shared/MessageBoxes.h"
 
 #include <cstdlib>
@@ -21,6 +22,18 @@ bool IsRefusedFolderPath(std::string_view path)
 
 // The shell's generic failure status.
 constexpr int32_t ShellFailure = static_cast<int32_t>(0x80004005u);
+
+// An .xml file (any case) whose stylesheet instruction names a text/xsl stylesheet: browsers no
+// longer run XSLT over file addresses, so the page is rendered here.
+bool IsStyledXmlDocument(std::string_view path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ext(path.substr(path.size() - 4));
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return ext == ".xml" && platform::xml::StylesheetHref(path).has_value();
+}
 
 } // namespace
 
@@ -127,8 +140,18 @@ std::optional<std::string> GetDesktopFolder()
 int32_t OpenWithShell(std::string_view path)
 {
     // A failure reaches the opener's listener, which tells the user.
-    if (!path.empty())
-        platform::shell::OpenWithDefaultProgram(path);
+    if (path.empty())
+        return 0;
+    if (IsStyledXmlDocument(path)) {
+        const platform::xml::RenderOutcome page = platform::xml::RenderPage(path);
+        if (!page.rendered) {
+            ShowMessageBox("Open Page", "The page could not be made from " + std::string(path) + ":\n" + page.message);
+            return ShellFailure;
+        }
+        platform::shell::OpenWithDefaultProgram(page.htmlPath);
+        return 0;
+    }
+    platform::shell::OpenWithDefaultProgram(path);
     return 0;
 }
 

@@ -73,5 +73,7 @@ int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile,
                        std::string_view description);
 
 // Asks the desktop to open the file with its associated program; 0 also when that fails (the
-// opener's listener is told of the failure). An empty path does nothing.
+// opener's listener is told of the failure). An empty path does nothing. An XML document that
+// names a text/xsl stylesheet is first rendered into "<name>.html" beside it, and that page is
+// opened; when the render fails a box shows why and nothing is opened.
 int32_t OpenWithShell(std::string_view path);

@@ -1,0 +1,319 @@
+#include "platform/xml/PageRenderer.h"
+
+#include "platform/fs/ReplacementFile.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxslt/documents.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace platform::xml {
+
+namespace fsys = std::filesystem;
+
+namespace {
+
+constexpr int ReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct DocFree {
+    void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
+};
+using DocHolder = std::unique_ptr<xmlDoc, DocFree>;
+
+// The render on this thread: the one folder it may read from, and the first message libxml2 or
+// libxslt gave.
+struct RenderScope {
+    fsys::path folder;
+    std::string message;
+};
+thread_local RenderScope* currentScope = nullptr;
+
+void CollectMessage(void*, const char* format, ...)
+{
+    if (!currentScope || !currentScope->message.empty())
+        return;
+    va_list args;
+    va_start(args, format);
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    currentScope->message = line;
+}
+
+// True when the path lies inside the render's folder once links and ".." are resolved.
+bool InsideScope(std::string_view path)
+{
+    if (!currentScope)
+        return false;
+    std::error_code ec;
+    const fsys::path resolved = fsys::weakly_canonical(fsys::path(std::string(path)), ec);
+    if (ec)
+        return false;
+    auto folder = currentScope->folder.begin();
+    auto part = resolved.begin();
+    for (; folder != currentScope->folder.end(); ++folder, ++part)
+        if (part == resolved.end() || *part != *folder)
+            return false;
+    return part != resolved.end();
+}
+
+bool HasDocumentType(xmlDocPtr doc)
+{
+    return doc->intSubset || doc->extSubset;
+}
+
+// Every document libxslt loads (the stylesheet, its imports, document()) comes through here.
+xmlDocPtr ScopedLoader(const xmlChar* uri, xmlDictPtr, int, void*, xsltLoadType)
+{
+    const std::string path = reinterpret_cast<const char*>(uri);
+    if (path.find("://") != std::string::npos || !InsideScope(path)) {
+        CollectMessage(nullptr, "refused to read %s outside the page's folder", path.c_str());
+        return nullptr;
+    }
+    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, ReadOptions);
+    if (doc && HasDocumentType(doc)) {
+        xmlFreeDoc(doc);
+        CollectMessage(nullptr, "refused the document type declaration of %s", path.c_str());
+        return nullptr;
+    }
+    return doc;
+}
+
+int AllowInsideScope(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value)
+{
+    return value && InsideScope(value) ? 1 : 0;
+}
+
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xsltInit();
+        xsltSetLoaderFunc(ScopedLoader);
+        // Parse-time reads (xsl:import, xsl:include) are checked by the default preferences.
+        xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowInsideScope);
+        xsltSetDefaultSecurityPrefs(prefs);
+    });
+}
+
+// The value of one pseudo-attribute of an xml-stylesheet instruction's data.
+std::optional<std::string> PseudoAttribute(std::string_view data, std::string_view name)
+{
+    size_t at = 0;
+    while ((at = data.find(name, at)) != std::string_view::npos) {
+        const bool startsWord = at == 0 || data[at - 1] == ' ' || data[at - 1] == '\t' || data[at - 1] == '\n';
+        size_t p = at + name.size();
+        while (p < data.size() && data[p] == ' ')
+            ++p;
+        if (startsWord && p < data.size() && data[p] == '=') {
+            ++p;
+            while (p < data.size() && data[p] == ' ')
+                ++p;
+            if (p < data.size() && (data[p] == '"' || data[p] == '\'')) {
+                const size_t end = data.find(data[p], p + 1);
+                if (end != std::string_view::npos)
+                    return std::string(data.substr(p + 1, end - p - 1));
+            }
+            return std::nullopt;
+        }
+        at += name.size();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> StylesheetHrefOf(xmlDocPtr doc)
+{
+    for (xmlNodePtr node = doc->children; node; node = node->next) {
+        if (node->type != XML_PI_NODE || !xmlStrEqual(node->name, BAD_CAST "xml-stylesheet"))
+            continue;
+        const std::string data = node->content ? reinterpret_cast<const char*>(node->content) : "";
+        if (PseudoAttribute(data, "type") == "text/xsl")
+            return PseudoAttribute(data, "href");
+    }
+    return std::nullopt;
+}
+
+// A relative path below the document's folder: no scheme, no absolute path, no "..".
+bool IsPlainRelative(std::string_view href)
+{
+    if (href.empty() || href.front() == '/' || href.find(':') != std::string_view::npos
+        || href.find('\\') != std::string_view::npos)
+        return false;
+    for (const fsys::path& part : fsys::path(std::string(href)))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+DocHolder ReadDocument(const std::string& path, std::string& message)
+{
+    DocHolder doc(xmlReadFile(path.c_str(), nullptr, ReadOptions));
+    if (!doc) {
+        const xmlError* error = xmlGetLastError();
+        message = error && error->message ? error->message : "the document does not parse: " + path;
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+    } else if (HasDocumentType(doc.get())) {
+        message = "a document type declaration is refused: " + path;
+        doc.reset();
+    }
+    return doc;
+}
+
+// Holds the generic error handlers on our collector while it lives.
+class MessageCapture {
+public:
+    explicit MessageCapture(RenderScope& scope) : previous_(currentScope)
+    {
+        currentScope = &scope;
+        xmlSetGenericErrorFunc(nullptr, CollectMessage);
+        xsltSetGenericErrorFunc(nullptr, CollectMessage);
+    }
+    ~MessageCapture()
+    {
+        xmlSetGenericErrorFunc(nullptr, nullptr);
+        xsltSetGenericErrorFunc(nullptr, nullptr);
+        currentScope = previous_;
+    }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+private:
+    RenderScope* previous_;
+};
+
+RenderOutcome Refused(std::string message)
+{
+    return {false, {}, std::move(message)};
+}
+
+std::string Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope)
+{
+    std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
+        xsltNewTransformContext(style, document), xsltFreeTransformContext);
+    if (!context)
+        return {};
+    xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
+    DocHolder result(xsltApplyStylesheetUser(style, document, nullptr, nullptr, nullptr, context.get()));
+    if (!result || context->state != XSLT_STATE_OK) {
+        if (scope.message.empty())
+            scope.message = "the stylesheet could not be applied";
+        return {};
+    }
+    xmlChar* text = nullptr;
+    int size = 0;
+    if (xsltSaveResultToString(&text, &size, result.get(), style) != 0) {
+        scope.message = "the page could not be serialised";
+        return {};
+    }
+    std::string page(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(size));
+    xmlFree(text);
+    return page;
+}
+
+void WritePage(const std::string& path, const std::string& page)
+{
+    fs::ReplacementFile file(path);
+    {
+        std::ofstream out(file.TempPath(), std::ios::binary | std::ios::trunc);
+        out << page;
+        out.flush();
+        if (!out)
+            throw std::system_error(errno, std::generic_category(), "cannot write " + path);
+    }
+    file.Commit();
+}
+
+} // namespace
+
+std::optional<std::string> StylesheetHref(std::string_view xmlPath)
+{
+    InitialiseOnce();
+    RenderScope scope;
+    MessageCapture capture(scope);
+    DocHolder doc = ReadDocument(std::string(xmlPath), scope.message);
+    return doc ? StylesheetHrefOf(doc.get()) : std::nullopt;
+}
+
+std::string RenderedPagePath(std::string_view xmlPath)
+{
+    std::string path(xmlPath);
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && path.size() - dot == 4) {
+        std::string ext = path.substr(dot);
+        for (char& c : ext)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (ext == ".xml")
+            return path.substr(0, dot) + ".html";
+    }
+    return path + ".html";
+}
+
+RenderOutcome RenderPage(std::string_view xmlPath)
+{
+    InitialiseOnce();
+    std::error_code ec;
+    const fsys::path documentPath = fsys::weakly_canonical(fsys::path(std::string(xmlPath)), ec);
+    if (ec)
+        return Refused("the document cannot be reached: " + std::string(xmlPath));
+    RenderScope scope;
+    scope.folder = documentPath.parent_path();
+    MessageCapture capture(scope);
+
+    DocHolder document = ReadDocument(documentPath.string(), scope.message);
+    if (!document)
+        return Refused(scope.message);
+    const std::optional<std::string> href = StylesheetHrefOf(document.get());
+    if (!href)
+        return Refused("the document names no text/xsl stylesheet");
+    if (!IsPlainRelative(*href))
+        return Refused("the stylesheet must lie inside the document's folder: " + *href);
+    const std::string stylePath = (scope.folder / *href).string();
+    if (!InsideScope(stylePath))
+        return Refused("the stylesheet must lie inside the document's folder: " + *href);
+
+    std::string message;
+    DocHolder styleDocument = ReadDocument(stylePath, message);
+    if (!styleDocument)
+        return Refused(message);
+    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> style(
+        xsltParseStylesheetDoc(styleDocument.get()), xsltFreeStylesheet);
+    if (!style)
+        return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message);
+    styleDocument.release();   // the stylesheet owns it now
+
+    const std::string page = Transform(document.get(), style.get(), scope);
+    if (!scope.message.empty() && page.empty())
+        return Refused(scope.message);
+    const std::string htmlPath = RenderedPagePath(documentPath.string());
+    try {
+        WritePage(htmlPath, page);
+    } catch (const std::exception& e) {
+        return Refused(e.what());
+    }
+    return {true, htmlPath, {}};
+}
+
+} // namespace platform::xml

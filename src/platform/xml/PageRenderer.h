@@ -1,0 +1,32 @@
+// The page renderer: an XML document whose xml-stylesheet instruction names a text/xsl stylesheet
+// is transformed with libxslt into "<name>.html" beside it, which is what a browser is given. The
+// document and the stylesheet are outside input: the stylesheet must lie inside the document's
+// folder (a relative href without "..", scheme or absolute path), nothing is read from elsewhere
+// or the network, nothing is written by the stylesheet, and no document type is read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+struct RenderOutcome {
+    bool rendered = false;
+    std::string htmlPath;   // the page written (when rendered)
+    std::string message;    // libxslt's or our own reason (when not)
+};
+
+// The href of the document's text/xsl stylesheet instruction, as written; nothing when the file
+// does not parse or names no such stylesheet.
+std::optional<std::string> StylesheetHref(std::string_view xmlPath);
+
+// "<folder>/<name>.html" for "<folder>/<name>.xml" (any case of the extension), else the path
+// with ".html" appended.
+std::string RenderedPagePath(std::string_view xmlPath);
+
+// Transforms the document through its stylesheet into RenderedPagePath (a temporary file renamed
+// over it, so a failure leaves an older page whole).
+RenderOutcome RenderPage(std::string_view xmlPath);
+
+} // namespace platform::xml
