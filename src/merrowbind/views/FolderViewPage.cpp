@@ -78,7 +78,7 @@ void WriteRow(PageWriter& page, const RowValues& row, const std::string& compani
 
 void WriteHead(PageWriter& page, const std::string& companionFolderName)
 {
-    const std::string loadCall = EscapeAttribute("fnGetTags('" + EscapeScriptString(companionFolderName) + "',1)");
+    const std::string loadCall = "fnGetTags('" + EscapeAttribute(EscapeScriptString(companionFolderName)) + "',1)";
     page.Lines({"<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
         "<title>Quiddex: Folder Structure Export</title>",
         "<SCRIPT language=\"JavaScript\" src=\"" + EscapeAttribute(companionFolderName) + "/scripts.js\"></SCRIPT>",

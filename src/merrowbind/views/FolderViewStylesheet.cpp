@@ -39,7 +39,7 @@ InspectionSummary ReadSummary(const platform::xml::XmlDocument& document)
 void WritePrologue(PageWriter& page, const std::string& pageFolder)
 {
     const std::string folder = EscapeTemplateAttribute(pageFolder);
-    const std::string loadCall = EscapeTemplateAttribute("fnGetTags('" + EscapeScriptString(pageFolder) + "',0)");
+    const std::string loadCall = "fnGetTags('" + EscapeTemplateAttribute(EscapeScriptString(pageFolder)) + "',0)";
     page.Lines({"<xsl:stylesheet", "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"", "version = \"1.0\" >",
         "<xsl:output method=\"html\"/>", "<xsl:template match=\" / \">", "<html>", "<head>",
         "<title>Quiddex: Folder Structure Export</title>", "",
