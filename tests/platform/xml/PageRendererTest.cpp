@@ -1,0 +1,99 @@
+// The page renderer: a styled document becomes "<name>.html" beside it; the stylesheet may read
+// and write nothing outside the document's folder, and every refusal says why.
+#include "platform/xml/PageRenderer.h"
+
+#include "support/StandaloneTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::xml;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, std::string_view text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Styled(std::string_view href, std::string_view body = "<r n='x &amp; y'/>")
+{
+    return "<?xml-stylesheet type=\"text/xsl\" href=\"" + std::string(href) + "\"?>" + std::string(body);
+}
+
+constexpr std::string_view NameSheet =
+    "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'><xsl:output method='html'/>"
+    "<xsl:template match='/'><html><body><p><xsl:value-of select='/r/@n'/></p></body></html></xsl:template>"
+    "</xsl:stylesheet>";
+
+TEST(PageRenderer, RendersBesideTheDocumentAndReplacesAnOldPage)
+{
+    testsupport::TempFolder temp;
+    WriteAll(temp.File("a{1}_FILES/s.xsl"), NameSheet);
+    WriteAll(temp.File("Data.XML"), Styled("a{1}_FILES/s.xsl"));
+    WriteAll(temp.File("Data.html"), "old");
+    EXPECT_EQ(StylesheetHref(temp.File("Data.XML")), "a{1}_FILES/s.xsl");
+    const RenderOutcome page = RenderPage(temp.File("Data.XML"));
+    ASSERT_TRUE(page.rendered) << page.message;
+    EXPECT_EQ(page.htmlPath, temp.File("Data.html"));
+    EXPECT_NE(ReadAll(page.htmlPath).find("<p>x &amp; y</p>"), std::string::npos) << ReadAll(page.htmlPath);
+    EXPECT_EQ(RenderedPagePath("/f/a.b"), "/f/a.b.html");
+    EXPECT_EQ(StylesheetHref(temp.File("missing.xml")), std::nullopt);
+}
+
+TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)
+{
+    testsupport::TempFolder temp;
+    const std::string folder = temp.File("doc/");
+    WriteAll(temp.File("outside.xsl"), NameSheet);
+    WriteAll(temp.File("secret.xml"), "<s>secret</s>");
+    WriteAll(folder + "in.xsl", NameSheet);
+    std::filesystem::create_symlink(temp.File("outside.xsl"), folder + "link.xsl");
+    const std::string reads =
+        "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
+        "<xsl:template match='/'><p><xsl:value-of select=\"document('../secret.xml')\"/></p></xsl:template></xsl:stylesheet>";
+    const std::string writes =
+        "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:exsl='http://exslt.org/common' "
+        "extension-element-prefixes='exsl' version='1.0'><xsl:template match='/'>"
+        "<exsl:document href='written.html'><p/></exsl:document><p/></xsl:template></xsl:stylesheet>";
+    const std::string imports =
+        "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
+        "<xsl:import href='../outside.xsl'/></xsl:stylesheet>";
+    WriteAll(folder + "reads.xsl", reads);
+    WriteAll(folder + "writes.xsl", writes);
+    WriteAll(folder + "imports.xsl", imports);
+    const std::vector<std::string> documents = {
+        Styled("../outside.xsl"),
+        Styled(temp.File("outside.xsl")),
+        Styled("file:///" + temp.File("outside.xsl")),
+        Styled("http://example.invalid/s.xsl"),
+        Styled("link.xsl"),
+        Styled("reads.xsl"),
+        Styled("writes.xsl"),
+        Styled("imports.xsl"),
+        Styled("in.xsl", "<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><r n='&e;'/>"),
+        "<?xml-stylesheet type=\"text/css\" href=\"in.xsl\"?><r/>",
+        Styled("absent.xsl"),
+        Styled("in.xsl", "<r"),
+    };
+    for (const std::string& document : documents) {
+        WriteAll(folder + "d.xml", document);
+        std::filesystem::remove(folder + "d.html");
+        const RenderOutcome page = RenderPage(folder + "d.xml");
+        EXPECT_FALSE(page.rendered) << document;
+        EXPECT_FALSE(page.message.empty()) << document;
+        EXPECT_FALSE(std::filesystem::exists(folder + "d.html")) << document;
+        EXPECT_FALSE(std::filesystem::exists(folder + "written.html")) << document;
+    }
+}
+
+} // namespace
