@@ -40,6 +40,8 @@ struct CMainFrame::Menus {
     QAction* closeAll = nullptr;
     QAction* help = nullptr;
     QAction* about = nullptr;
+    QAction* publishFolderStructure = nullptr;
+    QAction* createFolderStructure = nullptr;
     // Menu 128 (no document window) and menu 139 (the document menu).
     std::vector<QMenu*> emptyFrame;
     std::vector<QMenu*> document;
@@ -107,6 +109,16 @@ void CMainFrame::BuildActions()
     if (commands_.ExportXml) {
         m.exportXml = new QAction(QStringLiteral("&XML..."), this);
         connect(m.exportXml, &QAction::triggered, this, [this] { commands_.ExportXml(); });
+    }
+    if (commands_.PublishFolderStructure) {
+        m.publishFolderStructure = new QAction(QStringLiteral("&Folder Structure..."), this);
+        m.publishFolderStructure->setObjectName(QString::number(ID_PUBLISH_FOLDER_STRUCTURE));
+        connect(m.publishFolderStructure, &QAction::triggered, this, [this] { commands_.PublishFolderStructure(); });
+    }
+    if (commands_.CreateFolderStructure) {
+        m.createFolderStructure = new QAction(QStringLiteral("Create &Folder Structure..."), this);
+        m.createFolderStructure->setObjectName(QString::number(ID_TOOLS_CREATE_FOLDER_STRUCTURE));
+        connect(m.createFolderStructure, &QAction::triggered, this, [this] { commands_.CreateFolderStructure(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -219,12 +231,18 @@ void CMainFrame::BuildMenus()
     };
     m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
                     menu("&Help", {m.help, nullptr, m.about})};
+    if (m.createFolderStructure != nullptr)
+        m.emptyFrame.insert(m.emptyFrame.end() - 1, menu("&Tools", {m.createFolderStructure}));
     m.document = {fileMenu(true),
                   menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
                                    m.allFiles, m.refresh}),
                   menu("&Data", {m.search, m.filter}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
+    if (m.publishFolderStructure != nullptr)
+        m.document.insert(m.document.begin() + 3, menu("&Publish", {m.publishFolderStructure}));
+    if (m.createFolderStructure != nullptr)
+        m.document.insert(m.document.end() - 2, menu("&Tools", {m.createFolderStructure}));
 }
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)

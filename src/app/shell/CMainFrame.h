@@ -24,6 +24,8 @@ struct FrameCommands {
     std::function<void()> Search; // Data > Search...
     std::function<void()> Filter; // Data > Filter...
     std::function<void()> ExportWord;    // File > Export > Word (command 9004)
+    std::function<void()> PublishFolderStructure; // Publish > Folder Structure... (32806), document menu
+    std::function<void()> CreateFolderStructure;  // Tools > Create Folder Structure... (14079), both menus
 };
 
 class CMainFrame : public QMainWindow {

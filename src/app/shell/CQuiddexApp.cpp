@@ -21,6 +21,9 @@
 #include "export/WordExport.h"
 #include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
+#include "export/dialogs/QtFolderStructurePrompts.h"
+#include "export/CreateFolderStructure.h"
+#include "export/PublishFolderStructure.h"
 #include "model/InspectionResult.h"
 #include "operations/FilterCommand.h"
 #include "operations/dialogs/CFilterDialog.h"
@@ -46,6 +49,7 @@ CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
 QtOutlookPrompts outlookPrompts;
 QtExportOptionsAsker exportOptionsAsker;
+QtFolderStructurePrompts folderStructurePrompts;
 QtFilterFileChooser filterFileChooser;
 
 constexpr const char* OleInitFailed =
@@ -122,6 +126,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetOutlookPrompts(&outlookPrompts);
     platform::mail::ReplaceFolderPicker(&PickMailFolder);
     SetExportOptionsAsker(&exportOptionsAsker);
+    SetFolderStructurePrompts(&folderStructurePrompts);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
     if (!InitializeObjectServices())
@@ -141,6 +146,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
     commands.Attributes = [this] { OnAttributes(); };
+    commands.PublishFolderStructure = [this] { OnPublishFolderStructure(); };
+    commands.CreateFolderStructure = [] { RunCreateFolderStructure(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -175,6 +182,7 @@ void CQuiddexApp::ExitInstance()
         SetOutlookPrompts(nullptr);
         platform::mail::ReplaceFolderPicker({});
         SetExportOptionsAsker(nullptr);
+        SetFolderStructurePrompts(nullptr);
         SetFilterFileChooser(nullptr);
         SetUserInterface(nullptr);
         ui_.reset();
@@ -248,6 +256,16 @@ void CQuiddexApp::OnExportXml()
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     XmlDataExporter exporter;
     RunXmlExport(document, ExportOptions.Xml, exporter);
+}
+
+void CQuiddexApp::OnPublishFolderStructure()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;   // the command is on the document menu only
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    PublishFolderStructure(&document);
 }
 
 void CQuiddexApp::OnHelp()
