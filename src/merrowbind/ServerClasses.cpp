@@ -1,4 +1,5 @@
 // The classes libmerrowbind.so serves; a class of another subfolder joins by one line here.
+#include "merrowbind/database/ClsExportAppend.h"
 #include "merrowbind/xml/ClsExportToXML.h"
 
 #include "platform/com/ServerEntryPoints.h"
@@ -9,6 +10,7 @@ std::span<const platform::com::ServerClass> platform::com::ServerClasses()
 {
     static const std::array classes{
         merrowbind::xml::ExportToXMLServerClass(),
+        merrowbind::database::ExportAppendServerClass(),
     };
     return classes;
 }
