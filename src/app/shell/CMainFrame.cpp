@@ -23,6 +23,7 @@ struct CMainFrame::Menus {
     QAction* inspectOutlook = nullptr;
     QAction* close = nullptr;
     QAction* exportXml = nullptr;
+    QAction* exportAccess = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
     QAction* split = nullptr;
@@ -107,6 +108,11 @@ void CMainFrame::BuildActions()
     if (commands_.ExportXml) {
         m.exportXml = new QAction(QStringLiteral("&XML..."), this);
         connect(m.exportXml, &QAction::triggered, this, [this] { commands_.ExportXml(); });
+    }
+    if (commands_.ExportAccess) {
+        m.exportAccess = new QAction(QStringLiteral("&Access..."), this);
+        m.exportAccess->setObjectName(QString::number(ID_FILE_EXPORT_ACCESS));
+        connect(m.exportAccess, &QAction::triggered, this, [this] { commands_.ExportAccess(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -205,9 +211,9 @@ void CMainFrame::BuildMenus()
                 if (action != nullptr)
                     inspect->addAction(action);
         }
-        if (document && (m.exportWord != nullptr || m.exportXml != nullptr)) {
+        if (document && (m.exportWord != nullptr || m.exportXml != nullptr || m.exportAccess != nullptr)) {
             QMenu* exports = file->addMenu(QStringLiteral("&Export"));
-            for (QAction* action : {m.exportWord, m.exportXml})
+            for (QAction* action : {m.exportAccess, m.exportWord, m.exportXml})
                 if (action != nullptr)
                     exports->addAction(action);
         }

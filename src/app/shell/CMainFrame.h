@@ -24,6 +24,7 @@ struct FrameCommands {
     std::function<void()> Search; // Data > Search...
     std::function<void()> Filter; // Data > Filter...
     std::function<void()> ExportWord;    // File > Export > Word (command 9004)
+    std::function<void()> ExportAccess;  // File > Export > Access (command 9002)
 };
 
 class CMainFrame : public QMainWindow {

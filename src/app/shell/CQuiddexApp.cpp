@@ -18,6 +18,7 @@
 #include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/AccessDataExporter.h"
 #include "export/WordExport.h"
 #include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
@@ -140,6 +141,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Filter = [this] { OnFilter(); };
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
+    commands.ExportAccess = [this] { OnExportAccess(); };
     commands.Attributes = [this] { OnAttributes(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
@@ -248,6 +250,17 @@ void CQuiddexApp::OnExportXml()
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     XmlDataExporter exporter;
     RunXmlExport(document, ExportOptions.Xml, exporter);
+}
+
+void CQuiddexApp::OnExportAccess()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    AccessDataExporter exporter;
+    RunAccessExport(document, ExportOptions.Access, exporter);
 }
 
 void CQuiddexApp::OnHelp()

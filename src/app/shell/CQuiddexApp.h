@@ -45,6 +45,7 @@ public:
     void OnAppAbout();
     void OnHelp();
     void OnExportXml();
+    void OnExportAccess();
     // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
     // the list's columns are rebuilt whatever the sheet returns.
     void OnAttributes();
