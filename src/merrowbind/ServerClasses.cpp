@@ -1,5 +1,6 @@
 // The classes libmerrowbind.so serves; a class of another subfolder joins by one line here.
 #include "merrowbind/views/FolderViews.h"
+#include "merrowbind/database/ClsExportAppend.h"
 #include "merrowbind/xml/ClsExportToXML.h"
 
 #include "platform/com/ServerEntryPoints.h"
@@ -11,6 +12,7 @@ std::span<const platform::com::ServerClass> platform::com::ServerClasses()
     merrowbind::views::InstallFolderViews();
     static const std::array classes{
         merrowbind::xml::ExportToXMLServerClass(),
+        merrowbind::database::ExportAppendServerClass(),
     };
     return classes;
 }

@@ -23,6 +23,7 @@ struct CMainFrame::Menus {
     QAction* inspectOutlook = nullptr;
     QAction* close = nullptr;
     QAction* exportXml = nullptr;
+    QAction* exportAccess = nullptr;
     QAction* exit = nullptr;
     QAction* statusBar = nullptr;
     QAction* split = nullptr;
@@ -119,6 +120,11 @@ void CMainFrame::BuildActions()
         m.createFolderStructure = new QAction(QStringLiteral("Create &Folder Structure..."), this);
         m.createFolderStructure->setObjectName(QString::number(ID_TOOLS_CREATE_FOLDER_STRUCTURE));
         connect(m.createFolderStructure, &QAction::triggered, this, [this] { commands_.CreateFolderStructure(); });
+    }
+    if (commands_.ExportAccess) {
+        m.exportAccess = new QAction(QStringLiteral("&Access..."), this);
+        m.exportAccess->setObjectName(QString::number(ID_FILE_EXPORT_ACCESS));
+        connect(m.exportAccess, &QAction::triggered, this, [this] { commands_.ExportAccess(); });
     }
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
@@ -217,9 +223,9 @@ void CMainFrame::BuildMenus()
                 if (action != nullptr)
                     inspect->addAction(action);
         }
-        if (document && (m.exportWord != nullptr || m.exportXml != nullptr)) {
+        if (document && (m.exportWord != nullptr || m.exportXml != nullptr || m.exportAccess != nullptr)) {
             QMenu* exports = file->addMenu(QStringLiteral("&Export"));
-            for (QAction* action : {m.exportWord, m.exportXml})
+            for (QAction* action : {m.exportAccess, m.exportWord, m.exportXml})
                 if (action != nullptr)
                     exports->addAction(action);
         }

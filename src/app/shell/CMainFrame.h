@@ -26,6 +26,7 @@ struct FrameCommands {
     std::function<void()> ExportWord;    // File > Export > Word (command 9004)
     std::function<void()> PublishFolderStructure; // Publish > Folder Structure... (32806), document menu
     std::function<void()> CreateFolderStructure;  // Tools > Create Folder Structure... (14079), both menus
+    std::function<void()> ExportAccess;  // File > Export > Access (command 9002)
 };
 
 class CMainFrame : public QMainWindow {

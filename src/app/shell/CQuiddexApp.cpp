@@ -18,6 +18,7 @@
 #include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/AccessDataExporter.h"
 #include "export/WordExport.h"
 #include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
@@ -145,6 +146,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Filter = [this] { OnFilter(); };
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
+    commands.ExportAccess = [this] { OnExportAccess(); };
     commands.Attributes = [this] { OnAttributes(); };
     commands.PublishFolderStructure = [this] { OnPublishFolderStructure(); };
     commands.CreateFolderStructure = [] { RunCreateFolderStructure(); };
@@ -266,6 +268,17 @@ void CQuiddexApp::OnPublishFolderStructure()
     CQuiddexDoc& doc = child->GetDocument();
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     PublishFolderStructure(&document);
+}
+
+void CQuiddexApp::OnExportAccess()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;
+    CQuiddexDoc& doc = child->GetDocument();
+    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
+    AccessDataExporter exporter;
+    RunAccessExport(document, ExportOptions.Access, exporter);
 }
 
 void CQuiddexApp::OnHelp()

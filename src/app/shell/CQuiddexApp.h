@@ -46,6 +46,7 @@ public:
     void OnHelp();
     void OnExportXml();
     void OnPublishFolderStructure();
+    void OnExportAccess();
     // View > Attributes...: the sheet "Attribute Selection" over the active document's catalogue;
     // the list's columns are rebuilt whatever the sheet returns.
     void OnAttributes();

@@ -1,0 +1,258 @@
+// The parameters row and the data rows, with FILE_NAME hyperlinks to the exported files.
+#include "merrowbind/database/ClassConvention.h"
+#include "merrowbind/database/ClsExportAppend.h"
+
+#include "merrowbind/xml/ModuleConvention.h"
+#include "platform/fso/TextStream.h"
+#include "platform/office/dao/DaoError.h"
+#include "platform/office/dao/FieldTypes.h"
+#include "platform/office/dao/Identifiers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace merrowbind::database {
+
+using platform::box::Icon;
+using namespace platform::dao;
+using xml::ReplaceAll;
+using xml::TrimValue;
+
+namespace {
+
+constexpr size_t TextColumnLength = 255;
+constexpr int32_t ErrFieldTooSmall = 3163;
+
+const std::array<std::string, 10> ParameterColumns{"Inspection ID", "Inspection Date", "Inspection Time",
+    "Inspection Folder", "Inspection Mode", "No of Folders Inspected", "No of Files Inspected",
+    "Included File Extension List", "Excluded File Extension List", "Inspection Type"};
+
+// The first `count` characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, size_t count)
+{
+    size_t at = 0;
+    for (size_t seen = 0; at < text.size() && seen < count; ++seen)
+        do
+            ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    return text.substr(0, at);
+}
+
+size_t CharacterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+std::string FirstLine(const std::string& path)
+{
+    platform::fso::TextReader stream(path);
+    std::string line;
+    if (!stream.ReadLine(line))
+        throw xml::RunTimeError(xml::ErrInputPastEndOfFile);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// A data-file value as the field's type stores it.
+Value StoredValue(const Field& field, const std::string& v)
+{
+    switch (field.Type) {
+    case FieldType::Text:
+        return Value(FirstCharacters(v, TextColumnLength));
+    case FieldType::Date:
+    case FieldType::Time:
+        if (auto iso = IsoDateText(v))
+            return Value(std::move(*iso));
+        return Value();
+    case FieldType::Integer:
+    case FieldType::Long:
+        return Value(LeadingInteger(v));
+    case FieldType::Double:
+    case FieldType::Float:
+    case FieldType::Decimal: {
+        size_t used = 0;
+        const double number = std::stod(v, &used);
+        if (used != v.size())
+            throw xml::RunTimeError(xml::ErrTypeMismatch);
+        return Value(number);
+    }
+    case FieldType::Boolean:
+        if (v.empty())
+            return Value();
+        if (const auto yesNo = YesNoValue(v))
+            return Value(*yesNo);
+        throw DaoError(ErrConversion, "Data type conversion error.");
+    default:
+        return Value(v);
+    }
+}
+
+bool IsLink(const std::string& value)
+{
+    return value.size() >= 2 && value.back() == '#' && value.find('#') < value.size() - 1;
+}
+
+} // namespace
+
+// The description form: the description into ErrorMessage, the number into ErrorLevel, a plain box.
+static bool DescriptionForm(ClsExportAppend& object)
+{
+    const Failure failure = CaughtFailure();
+    object.ErrorMessage = failure.description;
+    object.ErrorLevel = static_cast<int16_t>(std::clamp<int32_t>(failure.number, INT16_MIN, INT16_MAX));
+    ShowBox(failure.description);
+    return false;
+}
+
+bool ClsExportAppend::PopulateParamVariables()
+{
+    try {
+        const std::vector<std::string> fields = SplitCommaFields(FirstLine(ExportParameterFileName));
+        if (fields.size() < 9)
+            throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
+        ParamID = fields[0];
+        ParamDate = fields[1];
+        ParamTime = TrimValue(fields[2]);
+        ParamFolder = fields[3];
+        ParamMode = fields[4];
+        ParamFolderCount = fields[5];
+        ParamFileCount = fields[6];
+        const int32_t allFiles = xml::TextToLong(fields[7]);
+        if (allFiles < INT16_MIN || allFiles > INT16_MAX)
+            throw xml::RunTimeError(xml::ErrOverflow);
+        ParamAllFiles = static_cast<int16_t>(allFiles);
+        ParamExtList.clear();
+        for (size_t i = 8; i < fields.size(); ++i)
+            ParamExtList += (i > 8 ? "," : "") + fields[i];
+        ParamInsType = TrimValue(pub_str_InspectionType);
+        if (ParamExtList == " ") {
+            ParamExtList = ParamAllFiles == 0 ? " " : "*.*";
+            ParamExtExclude = "0";
+        } else {
+            ParamExtExclude = ParamAllFiles == 0 ? "0" : "1";
+        }
+        ParamColNames = ParameterColumns;
+        return true;
+    } catch (...) {
+        return DescriptionForm(*this);
+    }
+}
+
+bool ClsExportAppend::PopulateParamTable()
+{
+    try {
+        Rst = std::make_unique<Recordset>(*Db, ParamTable);
+        Rst->AddNew();
+        const std::string* values[] = {&ParamID, &ParamDate, &ParamTime, &ParamFolder, &ParamMode, &ParamFolderCount,
+            &ParamFileCount};
+        for (size_t i = 0; i < std::size(values); ++i) {
+            if (CharacterCount(*values[i]) > TextColumnLength)
+                throw DaoError(ErrFieldTooSmall, "The field is too small to accept the amount of data you attempted to add.");
+            Rst->SetValue(ParamColNames[i], Value(*values[i]));
+        }
+        if (CharacterCount(ParamExtList) > TextColumnLength)
+            ParamExtList = FirstCharacters(ParamExtList, TextColumnLength);
+        Rst->SetValue(ParamExtExclude == "0" ? ParamColNames[7] : ParamColNames[8], Value(ParamExtList));
+        Rst->SetValue(ParamColNames[9], Value(xml::ToUpperAscii(TrimValue(pub_str_InspectionType))));
+        Rst->Update();
+        Rst.reset();
+        return true;
+    } catch (...) {
+        Rst.reset();
+        return DescriptionForm(*this);
+    }
+}
+
+// The address of a FILE_NAME link: the location, cut by Relative_path, and for relative links
+// without the inspected folder.
+std::string ClsExportAppend::HyperlinkAddress(const std::string& location) const
+{
+    std::string loc = TrimValue(location);
+    if (!Relative_path.empty())
+        loc = Relative_path.size() + 1 < loc.size() ? loc.substr(Relative_path.size() + 1) : std::string();
+    if (loc.empty())
+        return loc;
+    const int32_t relative = xml::TextToLong(TrimValue(pub_str_RHlink));
+    if (relative == 1 || relative == -1)
+        loc = ReplaceAll(loc, ParamFolder + "/", "");
+    return loc;
+}
+
+// Rows of an earlier export whose FILE_NAME is not yet a link get one to their own location;
+// every other row stays as it is.
+void ClsExportAppend::RebuildExistingLinks()
+{
+    if (!HyperlinksWanted())
+        return;
+    const Field fileName = Db->GetField(DataTable, "FILE_NAME");
+    const Field location = Db->GetField(DataTable, "F_L_H");
+    if (fileName.Type != FieldType::Memo)
+        return;
+    const std::string table = QuoteIdentifier(DataTable);
+    Statement rows = Db->Prepare("SELECT rowid, " + QuoteIdentifier(fileName.Name) + ", " + QuoteIdentifier(location.Name)
+        + " FROM " + table + " ORDER BY rowid");
+    Statement update = Db->Prepare("UPDATE " + table + " SET " + QuoteIdentifier(fileName.Name) + " = ?1 WHERE rowid = ?2");
+    while (rows.Step()) {
+        const std::string name = rows.Text(1);
+        const std::string loc = HyperlinkAddress(rows.Text(2));
+        if (loc.empty() || IsLink(name))
+            continue;
+        update.Reset();
+        const Value values[] = {Value(TrimValue(name) + "#" + loc + "#"), Value(rows.Integer(0))};
+        update.Bind(values).Run();
+    }
+}
+
+bool ClsExportAppend::Prepare_Table(const std::string& detailFileName)
+{
+    try {
+        Rst = std::make_unique<Recordset>(*Db, DataTable);
+        platform::fso::TextReader data(detailFileName);
+        RebuildExistingLinks();
+        std::vector<const Field*> fields;
+        for (const std::string& name : ExportColNames)
+            fields.push_back(&Rst->FieldNamed(TrimValue(name)));
+        const size_t columns = ExportColNames.size();
+        std::string line;
+        while (data.ReadLine(line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::string trimmed = TrimValue(line);
+            if (trimmed.empty())
+                continue;
+            const std::vector<std::string> cells = xml::Split(trimmed, "\t");
+            if (cells.size() > columns + 1) {
+                ErrorMessage = "Error in Export.txt file";
+                ErrorLevel = 1;
+                ShowBox(ErrorMessage, Icon::Critical);
+                Rst.reset();
+                return false;
+            }
+            std::vector<std::string> values;
+            for (const std::string& cell : cells)
+                if (!TrimValue(cell).empty())
+                    values.push_back(TrimValue(CellValue(TrimValue(cell))));
+            if (values.size() < columns)
+                throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
+            Rst->AddNew();
+            for (size_t i = 0; i < columns; ++i)
+                Rst->SetValue(fields[i]->Name, StoredValue(*fields[i], values[i]));
+            const std::string loc = HyperlinkAddress(values[columns - 2]);
+            const Field& fileName = HyperlinksWanted() && !loc.empty() ? Rst->FieldNamed("FILE_NAME") : *fields[0];
+            if (HyperlinksWanted() && !loc.empty() && fileName.Type == FieldType::Memo)
+                Rst->SetValue(fileName.Name, Value(TrimValue(ValueText(Rst->GetValue(fileName.Name))) + "#" + loc + "#"));
+            Rst->Update();
+        }
+        Rst.reset();
+        return true;
+    } catch (...) {
+        Rst.reset();
+        return DescriptionForm(*this);
+    }
+}
+
+} // namespace merrowbind::database
