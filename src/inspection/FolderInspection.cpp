@@ -3,6 +3,7 @@
 #include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
 #include "model/FileCRC32.h"
+#include "inspection/InspectionFilter.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
 #include "model/PdfAutomationClose.h"
@@ -52,6 +53,17 @@ std::string InspectionTimeLine()
 bool IsWalkedFolder(const FindRecord& entry)
 {
     return (entry.attributes & AttributeDirectory) != 0 && (entry.attributes & AttributeSymbolicLink) == 0;
+}
+
+// The node when the pre-inspection filter lets its object in; otherwise it goes again (a refused
+// folder is never walked).
+TreeNode* KeptByFilter(TreeNode* node, bool asFolder)
+{
+    if (node == nullptr || node->GetAttributes() == nullptr || PassesPreInspectionFilter(*node->GetAttributes(), asFolder))
+        return node;
+    node->Unlink();
+    DeleteTree(node);
+    return nullptr;
 }
 
 std::string WithoutLastCharacter(std::string_view text)
@@ -118,6 +130,7 @@ bool FolderInspection::Run()
     HandOver(root.Release());
     ShowSummary();
     TheAnchor->PreInspectionMode = false;
+    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath, TheAnchor->OwnerWindow);
     return true;
 }
 
@@ -162,6 +175,7 @@ bool FolderInspection::Prepare() const
     TheAnchor->SetVolumeLabel(std::nullopt);
     TheAnchor->AbortRequested = false;
     TheAnchor->PreInspectionMode = true;
+    PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath, TheAnchor->OwnerWindow);
     BuildCRC32Table();
     AppendToExceptionLog(InspectionTimeLine());
     return true;
@@ -203,7 +217,7 @@ void FolderInspection::PollStop(const std::string& path)
 
 void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node)
 {
-    TreeNode* child = AddFolderNode(node, attributeTemplate, path, entry);
+    TreeNode* child = KeptByFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
     if (child == nullptr || traversalMode != 2)
         return;
     Walk(path, *child);
@@ -213,7 +227,7 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
-    AddFileNode(node, attributeTemplate, kind, path, entry);
+    KeptByFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
 }
 
 void FolderInspection::DropIfBlank(TreeNode& node) const
