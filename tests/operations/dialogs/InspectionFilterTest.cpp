@@ -285,3 +285,66 @@ TEST_F(InspectionFilterTest, TheSavedPreInspectionFilterLoadsIntoANewAnchorAndSa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InspectionFilterTest, TheDialogsControlsFollowTheFieldAndLoadAfterAnEditAsksToSave)
+{
+    // A file to load, with a condition of its own.
+    chooser.answer = filterFile;
+    {
+        AnchorFilterHolder holder;
+        WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
+            AddCondition(dialog, 1, "#Files", "Greater Than", "3");
+            Control<QPushButton>(dialog, IDC_IFILTER_SAVE)->click();
+            Control<QPushButton>(dialog, IDC_IFILTER_CANCEL)->click();
+        });
+        ASSERT_EQ(FilterDlgProc(nullptr, holder), 0);
+        EXPECT_TRUE(anchor->PostInspectionFilter->IsEmpty()) << "Cancel keeps the holder's filter";
+    }
+    AnchorFilterHolder holder;
+    WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
+        auto* low = Control<QLineEdit>(dialog, IDC_IFILTER1_LOW);
+        auto* lowPicker = Control<QPushButton>(dialog, IDC_IFILTER1_LOW_PICKER);
+        auto* list = Control<QListWidget>(dialog, IDC_IFILTER1_LIST);
+        EXPECT_EQ(Control<QComboBox>(dialog, IDC_IFILTER1_FIELD)->currentText(), "File Name");
+        EXPECT_FALSE(Control<QPushButton>(dialog, IDC_IFILTER1_DELETE)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(dialog, IDC_IFILTER2_ADD)->isEnabled());
+        // Size: typed values off, the size picker behind "...".
+        Choose(dialog, IDC_IFILTER1_FIELD, "Size");
+        EXPECT_FALSE(low->isEnabled());
+        Choose(dialog, IDC_IFILTER1_OPERATOR, "Greater Than");
+        EXPECT_TRUE(lowPicker->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(dialog, IDC_IFILTER1_HIGH_PICKER)->isEnabled());
+        WhenModalShows([](QWidget* picker) {
+            EXPECT_EQ(picker->objectName(), QString::number(IDD_INPUT_SIZE));
+            Control<QLineEdit>(picker, IDC_SIZE_EDIT)->setText("10");
+            Control<QPushButton>(picker, IDC_SIZE_OK)->click();
+        });
+        lowPicker->click();
+        EXPECT_EQ(low->text(), "10 KB");
+        Control<QPushButton>(dialog, IDC_IFILTER1_ADD)->click();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text().simplified(), "Size Greater Than 10 KB");
+        // Load after the edit: dialog 217, Ignore loads the file.
+        WhenModalShows([](QWidget* prompt) {
+            EXPECT_EQ(prompt->objectName(), QString::number(IDD_SAVE_FILTER));
+            Control<QPushButton>(prompt, IDC_SAVE_FILTER_IGNORE)->click();
+        });
+        Control<QPushButton>(dialog, IDC_IFILTER_LOAD)->click();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text().simplified(), "#Files Greater Than 3");
+        EXPECT_EQ(Control<QComboBox>(dialog, IDC_IFILTER1_FIELD)->currentText(), "#Files") << "the first line is shown";
+        EXPECT_EQ(low->text(), "3");
+        // Deleting the last line resets the field controls.
+        Control<QPushButton>(dialog, IDC_IFILTER1_DELETE)->click();
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_EQ(Control<QComboBox>(dialog, IDC_IFILTER1_FIELD)->currentText(), "File Name");
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_IFILTER1_ANY)->isChecked());
+        Control<QPushButton>(dialog, IDC_IFILTER_OK)->click();
+    });
+    ASSERT_EQ(FilterDlgProc(nullptr, holder), 1);
+    EXPECT_FALSE(anchor->PostInspectionFilter) << "Ok with no level leaves no filter";
+}
+
+} // namespace
