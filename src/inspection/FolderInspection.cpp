@@ -55,17 +55,6 @@ bool IsWalkedFolder(const FindRecord& entry)
     return (entry.attributes & AttributeDirectory) != 0 && (entry.attributes & AttributeSymbolicLink) == 0;
 }
 
-// The node when the pre-inspection filter lets its object in; otherwise it goes again (a refused
-// folder is never walked).
-TreeNode* KeptByFilter(TreeNode* node, bool asFolder)
-{
-    if (node == nullptr || node->GetAttributes() == nullptr || PassesPreInspectionFilter(*node->GetAttributes(), asFolder))
-        return node;
-    node->Unlink();
-    DeleteTree(node);
-    return nullptr;
-}
-
 std::string WithoutLastCharacter(std::string_view text)
 {
     return std::string(text.empty() ? text : text.substr(0, text.size() - 1));
@@ -217,7 +206,7 @@ void FolderInspection::PollStop(const std::string& path)
 
 void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node)
 {
-    TreeNode* child = KeptByFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
+    TreeNode* child = KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
     if (child == nullptr || traversalMode != 2)
         return;
     Walk(path, *child);
@@ -227,7 +216,7 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
-    KeptByFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
+    KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
 }
 
 void FolderInspection::DropIfBlank(TreeNode& node) const

@@ -1,6 +1,7 @@
 #include "inspection/InspectionFilter.h"
 
 #include "inspection/InspectionPrompts.h"
+#include "model/TreeNode.h"
 #include "settings/Anchor.h"
 
 #include <utility>
@@ -38,4 +39,13 @@ bool PassesPreInspectionFilter(const FATFile& object, bool asFolder)
 {
     const Filter* filter = TheAnchor->PreInspectionFilter.Get();
     return filter == nullptr || installedTests == nullptr || installedTests->Accepts(*filter, object, asFolder);
+}
+
+TreeNode* KeptByPreInspectionFilter(TreeNode* node, bool asFolder)
+{
+    if (node == nullptr || node->GetAttributes() == nullptr || PassesPreInspectionFilter(*node->GetAttributes(), asFolder))
+        return node;
+    node->Unlink();
+    DeleteTree(node);
+    return nullptr;
 }

@@ -10,6 +10,7 @@
 
 class FATFile;
 class Filter;
+class TreeNode;
 
 class InspectionFilterTests {
 public:
@@ -33,3 +34,6 @@ void PromptHeldFilter(HeldObject<Filter>& filter, std::optional<std::string>& pa
 
 // Whether the Anchor's pre-inspection filter lets the object in; all pass without one.
 bool PassesPreInspectionFilter(const FATFile& object, bool asFolder);
+// The node just added when the filter lets its object in; otherwise it is unlinked and deleted
+// with what it holds, and the answer is null.
+TreeNode* KeptByPreInspectionFilter(TreeNode* node, bool asFolder);
