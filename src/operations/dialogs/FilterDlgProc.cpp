@@ -135,9 +135,9 @@ InspectionFilterDialog::InspectionFilterDialog(QWidget* owner, FilterHolder& hol
         for (const std::string& choice : choices)
             levels_[level].ApplyTo->addItem(ToQString(choice));
         levels_[level].ApplyTo->setCurrentIndex(static_cast<int>(choices.size()) == 2 ? 0 : 2);
+        QComboBox* fields = levels_[level].Field;
         for (const std::string& name : FilterFieldNames(state_->Catalogue()))
-            for (QComboBox* combo : {levels_[level].Field})
-                combo->addItem(ToQString(name), combo->count());
+            fields->addItem(ToQString(name), fields->count());
         ResetFieldControls(level);
     }
     Refresh();
@@ -167,6 +167,7 @@ QWidget* InspectionFilterDialog::BuildLevel(int level)
     mode->addButton(l.All);
     l.ApplyTo = Named(new QComboBox(box), ids.ApplyTo);
     l.ApplyTo->setEditable(true);
+    l.ApplyTo->setInsertPolicy(QComboBox::NoInsert);
     l.Field = Named(new QComboBox(box), ids.Field);
     l.Operator = Named(new QComboBox(box), ids.Operator);
     l.Low = Named(new QLineEdit(box), ids.Low);
