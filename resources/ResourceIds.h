@@ -222,6 +222,44 @@ inline constexpr int IDC_SIZE_EDIT = 1519;
 inline constexpr int IDC_SIZE_OK = 1517;
 inline constexpr int IDC_SIZE_CANCEL = 1518;
 
+// The older front end's pre- and post-inspection filter (214), its save-changes prompt (217)
+// and the filter options: extensions (111), names (162), dates (164), sizes (165).
+inline constexpr int IDD_INSPECTION_FILTER = 214;
+inline constexpr int IDC_IFILTER1_ANY = 1015, IDC_IFILTER1_ALL = 1016, IDC_IFILTER2_ANY = 1019, IDC_IFILTER2_ALL = 1020;
+inline constexpr int IDC_IFILTER1_APPLY_TO = 1467, IDC_IFILTER2_APPLY_TO = 1466;
+inline constexpr int IDC_IFILTER1_FIELD = 1436, IDC_IFILTER2_FIELD = 1452;
+inline constexpr int IDC_IFILTER1_OPERATOR = 1437, IDC_IFILTER2_OPERATOR = 1453;
+inline constexpr int IDC_IFILTER1_LOW = 1447, IDC_IFILTER2_LOW = 1457;
+inline constexpr int IDC_IFILTER1_LOW_PICKER = 1499, IDC_IFILTER2_LOW_PICKER = 1493;
+inline constexpr int IDC_IFILTER1_HIGH = 1446, IDC_IFILTER2_HIGH = 1458;
+inline constexpr int IDC_IFILTER1_HIGH_PICKER = 1501, IDC_IFILTER2_HIGH_PICKER = 1497;
+inline constexpr int IDC_IFILTER1_LIST = 1440, IDC_IFILTER2_LIST = 1454;
+inline constexpr int IDC_IFILTER1_ADD = 1091, IDC_IFILTER2_ADD = 1092;
+inline constexpr int IDC_IFILTER1_DELETE = 1442, IDC_IFILTER2_DELETE = 1456;
+inline constexpr int IDC_IFILTER1_MODIFY = 1489, IDC_IFILTER2_MODIFY = 1487;
+inline constexpr int IDC_IFILTER1_CLEAR_ALL = 1490, IDC_IFILTER2_CLEAR_ALL = 1488;
+inline constexpr int IDC_IFILTER_NEXT_LEVEL = 1448, IDC_IFILTER_AND = 1017, IDC_IFILTER_OR = 1018;
+inline constexpr int IDC_IFILTER_SAVE = 1459, IDC_IFILTER_LOAD = 1460, IDC_IFILTER_APPLY = 1461;
+inline constexpr int IDC_IFILTER_OK = 1462, IDC_IFILTER_CANCEL = 1463;
+inline constexpr int IDD_SAVE_FILTER = 217, IDC_SAVE_FILTER_SAVE = 1491, IDC_SAVE_FILTER_IGNORE = 1492;
+inline constexpr int IDD_FILE_EXTENSIONS = 111, IDC_EXT_KNOWN = 1049, IDC_EXT_CHOSEN = 1055, IDC_EXT_CHOSEN_LABEL = 1105;
+inline constexpr int IDC_EXT_INCLUDE = 1051, IDC_EXT_REMOVE = 1056, IDC_EXT_REMOVE_ALL = 1057, IDC_EXT_ALL_FILES = 1008;
+inline constexpr int IDC_EXT_OK = 1126, IDC_EXT_CANCEL = 1127, IDC_EXT_APPLY = 1128, IDC_EXT_RESET = 1130;
+inline constexpr int IDD_NAME_FILTER = 162, IDC_NAME_LIST = 1231, IDC_NAME_INCLUDE = 1015, IDC_NAME_EXCLUDE = 1016;
+inline constexpr int IDC_NAME_EDIT = 1234, IDC_NAME_ADD = 1133, IDC_NAME_DELETE = 1232, IDC_NAME_DELETE_ALL = 1233;
+inline constexpr int IDC_NAME_OK = 1126, IDC_NAME_CANCEL = 1127;
+inline constexpr int IDD_DATE_FILTER = 164, IDC_DATE_CREATED = 1237, IDC_DATE_MODIFIED = 1238;
+inline constexpr int IDC_DATE_CREATED_BEFORE = 1018, IDC_DATE_MODIFIED_BEFORE = 1020;
+inline constexpr int IDC_DATE_CREATED_AFTER = 1196, IDC_DATE_MODIFIED_AFTER = 1198;
+inline constexpr int IDC_DATE_CREATED_BETWEEN = 1017, IDC_DATE_MODIFIED_BETWEEN = 1019;
+inline constexpr int IDC_DATE_CREATED_DAYS = 1197, IDC_DATE_MODIFIED_DAYS = 1199;
+inline constexpr int IDC_DATE_CREATED_DAY_EDIT = 1260, IDC_DATE_MODIFIED_DAY_EDIT = 1261;
+// The four date pickers the procedure adds (no template ids): creation low and high, modification low and high.
+inline constexpr int IDC_DATE_CREATED_LOW = 2601, IDC_DATE_CREATED_HIGH = 2602;
+inline constexpr int IDC_DATE_MODIFIED_LOW = 2603, IDC_DATE_MODIFIED_HIGH = 2604;
+inline constexpr int IDD_SIZE_FILTER = 165, IDC_SIZE_AT_LEAST = 1247, IDC_SIZE_LOW = 1251, IDC_SIZE_LOW_KB = 1252;
+inline constexpr int IDC_SIZE_AT_MOST = 1253, IDC_SIZE_HIGH = 1249, IDC_SIZE_HIGH_KB = 1250;
+
 // The Excel export's sheet choice (More... of the Excel options dialog).
 inline constexpr int IDD_EXCEL_SHEETS = 145;
 inline constexpr int IDC_EXCEL_SHEETS_OK = 1017;

@@ -3,6 +3,7 @@
 #include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
 #include "model/FileCRC32.h"
+#include "inspection/InspectionFilter.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
 #include "model/PdfAutomationClose.h"
@@ -118,6 +119,7 @@ bool FolderInspection::Run()
     HandOver(root.Release());
     ShowSummary();
     TheAnchor->PreInspectionMode = false;
+    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath, TheAnchor->OwnerWindow);
     return true;
 }
 
@@ -162,6 +164,7 @@ bool FolderInspection::Prepare() const
     TheAnchor->SetVolumeLabel(std::nullopt);
     TheAnchor->AbortRequested = false;
     TheAnchor->PreInspectionMode = true;
+    PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath, TheAnchor->OwnerWindow);
     BuildCRC32Table();
     AppendToExceptionLog(InspectionTimeLine());
     return true;
@@ -203,7 +206,7 @@ void FolderInspection::PollStop(const std::string& path)
 
 void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node)
 {
-    TreeNode* child = AddFolderNode(node, attributeTemplate, path, entry);
+    TreeNode* child = KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
     if (child == nullptr || traversalMode != 2)
         return;
     Walk(path, *child);
@@ -213,7 +216,7 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
-    AddFileNode(node, attributeTemplate, kind, path, entry);
+    KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
 }
 
 void FolderInspection::DropIfBlank(TreeNode& node) const

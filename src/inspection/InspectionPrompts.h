@@ -1,4 +1,4 @@
-// The questions a folder inspection asks in dialogs of the windowed program. The core only knows
+// The questions an inspection asks in dialogs of the windowed program. The core only knows
 // this interface; the program installs its dialogs, tests a script. Without one nothing is asked.
 #pragma once
 
@@ -9,6 +9,13 @@ public:
     virtual ~InspectionPrompts() = default;
     // The "Compute File Digest?" question; it switches the digests off when the user declines.
     virtual void AskComputeDigest(WindowHandle owner) = 0;
+    // Whether a pre- or post-inspection filter set earlier is applied (the Anchor's
+    // PreInspectionMode tells which); false drops it.
+    virtual bool AskApplyFilter(WindowHandle owner)
+    {
+        (void)owner;
+        return true;
+    }
 };
 
 // The installed prompts, or null.

@@ -1,6 +1,7 @@
 #include "inspection/OutlookInspection.h"
 
 #include "inspection/DownloadNames.h"
+#include "inspection/InspectionFilter.h"
 #include "inspection/InspectionTree.h"
 #include "inspection/OutlookPrompts.h"
 #include "model/MailAutomation.h"
@@ -274,11 +275,14 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     inspection->Prepare();
     TheAnchor->PreInspectionMode = true;
     try {
+        PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath, OutlookMessageOwner);
         inspection->Run();
         TheAnchor->PreInspectionMode = false;
     } catch (const Exception&) {
         inspection->HandleAbort();
         return nullptr;
     }
+    // Asked once the mode is off, so the question names the post-inspection filter.
+    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath, OutlookMessageOwner);
     return inspection->HandOverTemplate();
 }

@@ -8,6 +8,7 @@
 
 #include "inspection/DownloadNames.h"
 #include "inspection/FileAttributeKind.h"
+#include "inspection/InspectionFilter.h"
 #include "inspection/InspectionTree.h"
 #include "model/ExportMaster.h"
 #include "model/FileAttributesFactory.h"
@@ -167,6 +168,8 @@ bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, b
         node = AddUnder(parent, NodeKind::Folder, MailAttributes(template_, FileKind::MailFolder, name, folderPath));
         if (!node)
             return false;
+        if (!KeptByPreInspectionFilter(node, true))
+            return true;
         ++subfolderCount_;
         if (TheAnchor->MailDownload) {
             SetDownloadFolder(folderPath, false);
@@ -236,7 +239,7 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     const std::string mailFolder = downloadFolder_;
     // 8, 9.
     OwnedPtr<FATFile> attributes = MailAttributes(template_, FileKind::Mail, subject, mailPath, &item, session_.Get());
-    if (!attributes)
+    if (!attributes || !PassesPreInspectionFilter(*attributes, false))
         return;
     attachments += count;
     OwnedPtr<FATFile> shown = attributes->Clone();
@@ -291,8 +294,10 @@ void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachm
     // 3. Any other attachment, an embedded item of another class too.
     ++otherAttachmentCount_;
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(saved, TheAnchor->ExecutionMode));
-    if (TreeNode* leaf = AddFileNode(mailNode, template_, kind, saved, *record))
+    if (TreeNode* leaf = KeptByPreInspectionFilter(AddFileNode(mailNode, template_, kind, saved, *record), false))
         leaf->GetAttributes()->SetPropertyFromText(FILE_LOCATION, mailPath);
+    else
+        --otherAttachmentCount_;
     // 4.
     if (TheAnchor->MailDownload && downloadAllowed_)
         MoveWithoutReplacing(saved, downloadFolder_, name);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 enum class MatchMode : int32_t { All = 0, Any = 1 };
-// A level's "Apply To" choice; stored, saved and loaded, never read by a test.
+// A level's "Apply To" choice; only the inspections' test reads it (Filter::PassesAs).
 enum class ApplyTo : int32_t { Files = 0, Folders = 1, Both = 2 };
 
 inline constexpr int32_t MaxConditionsPerLevel = 6;

@@ -1,5 +1,6 @@
 #include "operations/Filter.h"
 
+#include "inspection/InspectionFilter.h"
 #include "model/TreeIterator.h"
 #include "operations/ChildOrder.h"
 #include "shared/Exception.h"
@@ -13,6 +14,31 @@ bool IsLevelIndex(int32_t level)
 {
     return level == 0 || level == 1;
 }
+
+// A stored value outside the three choices (a filter file can hold any number) applies to both.
+bool AppliesTo(const ConditionList& level, bool folder)
+{
+    switch (level.GetApplyTo()) {
+    case ApplyTo::Files: return !folder;
+    case ApplyTo::Folders: return folder;
+    default: return true;
+    }
+}
+
+// The inspections' view of a filter; installed while this file is part of the program, which
+// it is whenever a filter can exist.
+class FilterInspectionTests : public InspectionFilterTests {
+public:
+    bool HoldsCondition(const Filter& filter) const override { return filter.HoldsConditions(); }
+    bool Accepts(const Filter& filter, const FATFile& object, bool asFolder) const override
+    {
+        return filter.PassesAs(object, asFolder);
+    }
+    void ClearModified(Filter& filter) const override { filter.SetModified(false); }
+};
+
+const FilterInspectionTests inspectionTests;
+[[maybe_unused]] const bool inspectionTestsInstalled = (SetInspectionFilterTests(&inspectionTests), true);
 
 // The FilterResetIterator: clears the flag of every node.
 class FilterResetIterator : public TreeIteratorDFS {
@@ -116,11 +142,21 @@ bool Filter::Accept(const FATFile* object) const
 
 bool Filter::Passes(const FATFile& object) const
 {
+    return Evaluate(object, nullptr);
+}
+
+bool Filter::PassesAs(const FATFile& object, bool asFolder) const
+{
+    return Evaluate(object, &asFolder);
+}
+
+bool Filter::Evaluate(const FATFile& object, const bool* asFolder) const
+{
     bool result = true;
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         if (i == 1 && !secondLevel_)
             break;
-        if (!levels_[i])
+        if (!levels_[i] || (asFolder != nullptr && !AppliesTo(*levels_[i], *asFolder)))
             continue;
         result = levels_[i]->Evaluate(object);
         if (result && combination_ == LevelCombination::Or)

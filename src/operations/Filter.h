@@ -51,6 +51,9 @@ public:
     bool Accept(const FATFile* object) const;
     // The test itself: level 0, then level 1 while the second-level flag is set.
     bool Passes(const FATFile& object) const;
+    // The inspections' test: as Passes, but a level whose Apply To leaves out the object's kind
+    // counts as absent, so an object no level applies to passes.
+    bool PassesAs(const FATFile& object, bool asFolder) const;
     // Adds below the copy (a clone of the source container) clones of the leaves that pass and of
     // every mail and folder, recursively; containers left empty are dropped while the
     // remove-empty-folders flag is set. Nodes without an attribute object never pass.
@@ -68,6 +71,8 @@ public:
     void Swap(Filter& other) noexcept;
 
 private:
+    bool Evaluate(const FATFile& object, const bool* asFolder) const;
+
     std::array<OwnedPtr<ConditionList>, 2> levels_;
     LevelCombination combination_ = LevelCombination::Or;
     bool secondLevel_ = false;

@@ -265,6 +265,12 @@ void Anchor::ClearPrintFields()
     PrintFields.clear();
 }
 
+void Anchor::ClearExtensionFilter()
+{
+    ChosenExtensions.Extensions.clear();
+    ChosenExtensions.ReadCursor = 0;
+}
+
 void Anchor::WriteExtensionFilter(std::FILE* stream, std::string_view prefix)
 {
     if (!stream)

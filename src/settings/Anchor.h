@@ -84,6 +84,8 @@ public:
     void AppendPrintField(PrintField field);
     void ClearPrintFields();
 
+    // Frees every chosen extension; count and read cursor go to 0.
+    void ClearExtensionFilter();
     // Writes the extension filter lines of the parameters file with the prefix.
     void WriteExtensionFilter(std::FILE* stream, std::string_view prefix);
 

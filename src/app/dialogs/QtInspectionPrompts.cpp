@@ -1,5 +1,6 @@
 #include "app/dialogs/QtInspectionPrompts.h"
 
+#include "app/dialogs/ApplyFilterDlgProc.h"
 #include "app/dialogs/ComputeDigestDialog.h"
 #include "app/boxes/QtUserInterface.h"
 
@@ -7,4 +8,9 @@ void QtInspectionPrompts::AskComputeDigest(WindowHandle owner)
 {
     ComputeDigestDialog dialog(ToWidget(owner));
     dialog.DoModal();
+}
+
+bool QtInspectionPrompts::AskApplyFilter(WindowHandle owner)
+{
+    return ApplyFilterDlgProc(ToWidget(owner)) == 1;
 }

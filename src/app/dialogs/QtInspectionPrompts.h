@@ -6,4 +6,5 @@
 class QtInspectionPrompts : public InspectionPrompts {
 public:
     void AskComputeDigest(WindowHandle owner) override;
+    bool AskApplyFilter(WindowHandle owner) override;
 };

@@ -1,0 +1,51 @@
+#include "inspection/InspectionFilter.h"
+
+#include "inspection/InspectionPrompts.h"
+#include "model/TreeNode.h"
+#include "settings/Anchor.h"
+
+#include <utility>
+
+namespace {
+
+const InspectionFilterTests* installedTests = nullptr;
+
+} // namespace
+
+const InspectionFilterTests* TheInspectionFilterTests()
+{
+    return installedTests;
+}
+
+const InspectionFilterTests* SetInspectionFilterTests(const InspectionFilterTests* tests)
+{
+    return std::exchange(installedTests, tests);
+}
+
+void PromptHeldFilter(HeldObject<Filter>& filter, std::optional<std::string>& path, WindowHandle owner)
+{
+    if (!filter || installedTests == nullptr || !installedTests->HoldsCondition(*filter.Get()))
+        return;
+    InspectionPrompts* prompts = TheInspectionPrompts();
+    if (prompts == nullptr || prompts->AskApplyFilter(owner)) {
+        installedTests->ClearModified(*filter.Get());
+        return;
+    }
+    filter.Reset();
+    path.reset();
+}
+
+bool PassesPreInspectionFilter(const FATFile& object, bool asFolder)
+{
+    const Filter* filter = TheAnchor->PreInspectionFilter.Get();
+    return filter == nullptr || installedTests == nullptr || installedTests->Accepts(*filter, object, asFolder);
+}
+
+TreeNode* KeptByPreInspectionFilter(TreeNode* node, bool asFolder)
+{
+    if (node == nullptr || node->GetAttributes() == nullptr || PassesPreInspectionFilter(*node->GetAttributes(), asFolder))
+        return node;
+    node->Unlink();
+    DeleteTree(node);
+    return nullptr;
+}
