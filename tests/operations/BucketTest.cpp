@@ -9,6 +9,7 @@
 #include "operations/Bucket.h"
 #include "operations/BucketClasses.h"
 #include "platform/time/LocalTime.h"
+#include "support/TestEnvironment.h"
 
 using platform::time::FileTime;
 
@@ -28,30 +29,6 @@ FileTime Utc(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 12, ui
 {
     return *platform::time::SystemTimeToFileTime({year, month, 0, day, hour, minute, 0, 0});
 }
-
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        saved_ = old != nullptr ? old : "";
-        had_ = old != nullptr;
-        ::setenv("TZ", zone, 1);
-        platform::time::ReloadTimeZone();
-    }
-    ~ZoneScope()
-    {
-        if (had_)
-            ::setenv("TZ", saved_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        platform::time::ReloadTimeZone();
-    }
-
-private:
-    std::string saved_;
-    bool had_ = false;
-};
 
 BucketSpec Spec(uint32_t type, int32_t id, int32_t subType, double size = 0)
 {
@@ -142,12 +119,12 @@ TEST_F(BucketTest, DateAndHourLabelsAreLocal)
         {"Europe/Berlin", Utc(2006, 1, 1, 23, 30), BucketSubType::Day, "1::Monday"},
     };
     for (const Case& c : cases) {
-        ZoneScope zone(c.zone);
+        testsupport::ScopedTimeZone zone(c.zone);
         const BucketSpec spec = Spec(PropertyType::Date, optest::DateId, c.subType);
         EXPECT_EQ(Label(&spec, optest::DateId, Value(PropertyType::Date, &c.when).Get()), c.label)
             << c.zone << " " << c.subType;
     }
-    ZoneScope berlin("Europe/Berlin");
+    testsupport::ScopedTimeZone berlin("Europe/Berlin");
     const BucketSpec hour = Spec(PropertyType::Time, optest::TimeId, BucketSubType::Hour);
     const FileTime late = Utc(2006, 1, 1, 23, 30);
     EXPECT_EQ(Label(&hour, optest::TimeId, Value(PropertyType::Time, &late).Get()), "00:00");
