@@ -274,4 +274,150 @@ TEST_F(ReFolderTest, GroupedEqualNamesLoseNoFileInAnyMode)
               temp.File("Moved/ByType") + "\n");
 }
 
+TEST_F(ReFolderTest, OverwriteAsksMovesTheOldContentToTheTrashAndCancelLeavesTheTargetUntouched)
+{
+    MakeTree("Docs", 2, 2);
+    Inspect();
+    fs::create_directories(temp.File("Out/Docs/d0"));
+    std::ofstream(temp.File("Out/Docs/old.txt")) << "old";
+    const ReFolderChoices overwrite = Choices(ReFolderMode::Copy, ReFolderWriteMode::Overwrite);
+
+    overwriteAnswers = {false};
+    EXPECT_EQ(Run(root, overwrite, temp.File("Out")), 1);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_NE(warnings[0].find(temp.File("Out/Docs") + "/\n\nAll current contents of this folder will be lost."),
+              std::string::npos);
+    EXPECT_EQ(Read(temp.File("Out/Docs/old.txt")), "old");
+    EXPECT_EQ(Digests(temp.File("Out/Docs")).size(), 1U);
+    EXPECT_EQ(ui.TextsOf("progress").back(), "Stopping Re-Folder Operation. This may leave some files in the target folder.");
+
+    overwriteAnswers = {true};
+    EXPECT_EQ(Run(root, overwrite, temp.File("Out")), 0);
+    EXPECT_EQ(warnings.size(), 2U);   // the subfolders went with the old root: asked once
+    EXPECT_FALSE(fs::exists(temp.File("Out/Docs/old.txt")));
+    EXPECT_EQ(Digests(temp.File("Out/Docs")), Digests(tree));
+    EXPECT_EQ(Read(temp.File("data/Trash/files/Docs/old.txt")), "old");
+}
+
+TEST_F(ReFolderTest, ASecondMoveRunKeepsTheFirstRunsFilesInTheTrash)
+{
+    MakeTree("Docs", 2, 3);
+    Inspect();
+    const std::vector<std::string> before = Digests(tree);
+    ReFolderChoices move = Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite);
+    ASSERT_EQ(Run(root, move, temp.File("Out")), 0);
+    EXPECT_EQ(Digests(temp.File("Out/Docs")), before);
+    overwriteAnswers = {true};
+    ui.Clear();
+    EXPECT_EQ(Run(root, move, temp.File("Out")), 0);
+    // The sources are gone, so every file is a reported failure, and the first run's files are in
+    // the trash, whole.
+    EXPECT_EQ(Reports().size(), before.size());
+    EXPECT_EQ(Digests(temp.File("data/Trash/files")), before);
+}
+
+TEST_F(ReFolderTest, FailuresOfSingleFilesAreReportedAndLoseNothing)
+{
+    MakeTree("Docs", 1, 4);
+    Inspect();
+    fs::remove(tree + "/d0/n1.log");
+    // Replaced since the inspection: another file under the old name.
+    fs::remove(tree + "/d0/n2.bin");
+    std::ofstream(tree + "/d0/n2.bin") << "someone else's";
+    const std::vector<std::string> before = Digests(tree);
+
+    // A full disk in the middle of every copy.
+    platform::fs::TransferCalls forced = platform::fs::CurrentTransferCalls();
+    forced.RenameNoReplace = [](const char*, const char*) -> int {
+        errno = EXDEV;
+        return -1;
+    };
+    forced.Write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    platform::fs::ReplaceTransferCalls(&forced);
+    EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), temp.File("Out")), 0);
+    platform::fs::ReplaceTransferCalls(nullptr);
+    EXPECT_EQ(Digests(tree), before);
+    EXPECT_EQ(Digests(temp.File("Out")), std::vector<std::string>{});
+    EXPECT_EQ(Shell("find " + Quoted(temp.File("Out")) + " -type f", temp.File("files")), "");
+    ASSERT_EQ(Reports().size(), 4U);
+    EXPECT_NE(Reports()[1].find("Failed to Move file \"n1.log\""), std::string::npos);
+}
+
+TEST_F(ReFolderTest, TargetChecksRefuseBeforeAnythingIsDone)
+{
+    MakeTree("Docs", 1, 2);
+    Inspect();
+    const ReFolderChoices copy = Choices(ReFolderMode::Copy, ReFolderWriteMode::Overwrite);
+    // The new root would be the inspected folder itself.
+    EXPECT_EQ(Run(root, copy, temp.Path()), 1);
+    EXPECT_NE(ui.TextsOf("box").back().find("is or holds a file or folder of this result"), std::string::npos);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(Digests(tree).size(), 2U);
+
+    EXPECT_EQ(Run(root, copy, temp.File("missing")), 1);
+    ::chmod(temp.File("Out").c_str(), 0555);
+    EXPECT_EQ(Run(root, copy, temp.File("Out")), 1);
+    ::chmod(temp.File("Out").c_str(), 0755);
+    EXPECT_EQ(ui.TextsOf("box").back(), "Path:\n\n\t\t" + temp.File("Out") +
+                                             "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\n"
+                                             "No Re-Folder will be done.");
+    EXPECT_TRUE(fs::is_empty(temp.File("Out")));
+
+    EXPECT_EQ(RunReFolder(root, 2, nullptr, {}), 1);
+    EXPECT_EQ(ui.TextsOf("box").back(), "Refoldering is not supported with Outlook Inspection.");
+    EXPECT_EQ(RunReFolder(nullptr, 1, nullptr, {}), 1);
+
+    // A target inside the inspected folder is allowed.
+    fs::create_directories(tree + "/out");
+    EXPECT_EQ(Run(root, copy, tree + "/out"), 0);
+    EXPECT_EQ(Digests(tree + "/out/Docs").size(), 2U);
+}
+
+TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
+{
+    MakeTree("Docs", 2, 2);
+    Inspect();
+    BucketSpec months;
+    months.Type = PropertyType::Date;
+    months.PropertyId = FILE_MODIFY_DATE;
+    months.DateLevels = {BucketSubType::Month};
+    ASSERT_EQ(std::system(("touch -d '2020-01-15 12:00' " + Quoted(tree) + "/d*/*").c_str()), 0);
+    Inspect();
+    GroupBoxes boxes;
+    boxes[0] = {FILE_MODIFY_DATE, false, months};
+    auto specification = BuildGroupSpecification(catalogue, boxes, "");
+    OwnedTree grouped = GroupLeaves(root, catalogue, *specification, GroupTrims{});
+
+    ReFolderChoices move = Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite);
+    move.ReverseLink = true;
+    move.CleanBlankFolders = true;
+    move.DesktopShortcut = true;
+    move.ViewAfter = true;
+    ASSERT_EQ(Run(grouped.Get(), move, temp.File("Out"), "Months"), 0);
+    const std::string moved = temp.File("Out/Months/01__Jan/n0.txt");
+    EXPECT_TRUE(fs::is_regular_file(moved));
+    // The reverse link keeps its folder from being cleaned; the link resolves to the moved file.
+    EXPECT_EQ(fs::read_symlink(tree + "/d0/Shortcut to n0.txt"), fs::path(moved));
+    EXPECT_EQ(fs::read_symlink(temp.File("Desktop/[Qdx] Shortcut to Months")), fs::path(temp.File("Out/Months")));
+    EXPECT_EQ(grouped->GetName(), "Last Modified[M](+)");
+    const auto& opened = dynamic_cast<platform::shell::RecordingOpener&>(platform::shell::CurrentOpener()).Opened();
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0], temp.File("Out/Months"));
+
+    // Without reverse links the emptied source folders go, the inspected folder with them.
+    MakeTree("Plain", 2, 1);
+    Inspect();
+    move.ReverseLink = false;
+    move.DesktopShortcut = false;
+    fs::create_directories(tree + "/kept");
+    std::ofstream(tree + "/kept/new.txt") << "made after the inspection";
+    ASSERT_EQ(Run(root, move, temp.File("Out")), 0);
+    EXPECT_FALSE(fs::exists(tree + "/d0"));
+    EXPECT_TRUE(fs::exists(tree + "/kept/new.txt"));
+    EXPECT_TRUE(fs::is_regular_file(temp.File("Out/Plain/d1/n0.txt")));
+}
+
 } // namespace
