@@ -97,12 +97,12 @@ std::optional<std::string_view> AcceptDateBucket(BucketSpec& spec, const std::ar
 std::optional<std::string_view> AcceptStringBucket(BucketSpec& spec, bool rangeWise, const LetterRanges& rows)
 {
     if (rangeWise) {
-        for (std::size_t index = 0; index < rows.size(); ++index) {
+        for (std::size_t index = 0; index < rows.size(); ++index)
             if (std::optional<std::string_view> message = CheckRow(rows, index))
                 return message;
+        for (std::size_t index = 0; index < rows.size(); ++index)
             if (EndsShort(rows, index))
                 return Incomplete;
-        }
     }
     spec.RangeStarts.fill(0);
     if (!rangeWise) {
