@@ -27,6 +27,28 @@ std::string GroupSpecification::DefaultName() const
     return name;
 }
 
+std::vector<std::pair<int32_t, std::string>> GroupAttributeChoices(AttributeTemplate& catalogue)
+{
+    std::vector<std::pair<int32_t, std::string>> choices;
+    std::vector<std::pair<int32_t, std::string>> others;
+    for (AttributeTemplateNode* node = catalogue.GetSelectedHead(); node != nullptr; node = node->GetNextSelected())
+        choices.emplace_back(node->GetDefinition().GetId(), node->GetDefinition().GetDisplayName());
+    for (AttributeTemplateIterator walk(catalogue); walk.GetNode() != nullptr; walk.Next()) {
+        const AttributeDefinition& definition = walk.GetNode()->GetDefinition();
+        if (!catalogue.IsSelected(definition.GetId()))
+            others.emplace_back(definition.GetId(), definition.GetDisplayName());
+    }
+    std::sort(others.begin(), others.end());
+    choices.insert(choices.end(), others.begin(), others.end());
+    return choices;
+}
+
+bool HasBucketRefinement(uint32_t type)
+{
+    return type == PropertyType::Int64 || type == PropertyType::Text || type == PropertyType::Date ||
+           type == PropertyType::Time;
+}
+
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes)
 {
     if (boxes[0].PropertyId < 0)

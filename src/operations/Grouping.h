@@ -52,6 +52,12 @@ struct GroupBox {
 };
 using GroupBoxes = std::array<GroupBox, 5>;
 
+// The attributes a box offers after "(none)": the shown ones in column order, then every other
+// one by ascending id; each with its display name.
+std::vector<std::pair<int32_t, std::string>> GroupAttributeChoices(AttributeTemplate& catalogue);
+// Whether a box's "..." button is offered for the attribute's type.
+bool HasBucketRefinement(uint32_t type);
+
 inline constexpr std::string_view GroupsSpecificationTitle = "Groups Specification";
 // The message of the first failed check of the boxes, or nothing.
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes);

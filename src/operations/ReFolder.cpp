@@ -1,5 +1,6 @@
 #include "operations/ReFolder.h"
 
+#include "inspection/DownloadNames.h"
 #include "model/FATFile.h"
 #include "model/PropertyIds.h"
 #include "operations/ReFolderNames.h"

@@ -11,15 +11,6 @@ std::string ReFolderName(std::string_view name)
     return safe;
 }
 
-std::string NumberedName(std::string_view name, int number)
-{
-    const std::size_t dot = name.rfind('.');
-    const bool hasExtension = dot != std::string_view::npos && dot > 0;
-    const std::string_view stem = hasExtension ? name.substr(0, dot) : name;
-    const std::string_view extension = hasExtension ? name.substr(dot) : std::string_view();
-    return std::string(stem) + " (" + std::to_string(number) + ")" + std::string(extension);
-}
-
 bool IsPlainAbsolutePath(std::string_view path)
 {
     if (path.size() < 2 || path.front() != '/')

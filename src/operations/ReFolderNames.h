@@ -8,9 +8,6 @@
 // too, so that no name steps out of its folder.
 std::string ReFolderName(std::string_view name);
 
-// "name (n).ext" for the n-th free name of a file whose name this run already gave.
-std::string NumberedName(std::string_view name, int number);
-
 // An absolute path without "." or ".." steps and without empty steps.
 bool IsPlainAbsolutePath(std::string_view path);
 

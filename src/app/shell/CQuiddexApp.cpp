@@ -8,6 +8,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/DerivedResult.h"
+#include "app/shell/GroupAndReFolder.h"
 #include "app/shell/InspectFolder.h"
 #include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
@@ -124,6 +125,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetExportOptionsAsker(&exportOptionsAsker);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
+    InstallReFolderPrompts(true);
     if (!InitializeObjectServices())
         return false;
     UseInstalledIconTheme();
@@ -138,6 +140,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
     commands.Filter = [this] { OnFilter(); };
+    commands.Group = [this] { OnGroup(); };
+    commands.ReFolder = [this] { OnReFolder(); };
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
     commands.Attributes = [this] { OnAttributes(); };
@@ -176,6 +180,7 @@ void CQuiddexApp::ExitInstance()
         platform::mail::ReplaceFolderPicker({});
         SetExportOptionsAsker(nullptr);
         SetFilterFileChooser(nullptr);
+        InstallReFolderPrompts(false);
         SetUserInterface(nullptr);
         ui_.reset();
     }
@@ -225,6 +230,17 @@ void CQuiddexApp::OnFilter()
         RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(), EditDocumentFilter);
     if (PrepareDerivedResult(*document, std::move(filtered), ResultOrigin::Filter))
         OpenNewDocument();
+}
+
+void CQuiddexApp::OnGroup()
+{
+    if (GroupDocument(GetActiveDocument(), GetActiveView()))
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnReFolder()
+{
+    ReFolderDocument(GetActiveDocument(), GetActiveView());
 }
 
 void CQuiddexApp::OnInspectOutlook()
