@@ -218,6 +218,11 @@ TEST_F(FileUtilitiesTree, ShortcutIsASymbolicLinkWithoutLnk)
     EXPECT_EQ(fs::read_symlink(link), Path("other"));
 
     testsupport::ScriptedUserInterface ui;
+    // A file of the link's name is the user's: never replaced.
+    MakeFile("Shortcut to a.txt");
+    EXPECT_LT(CreateShortcut(Path("target.txt"), Path("Shortcut to a.txt.lnk"), "desc"), 0);
+    EXPECT_TRUE(fs::is_regular_file(Path("Shortcut to a.txt")));
+    ui.Clear();
     EXPECT_LT(CreateShortcut(Path("target.txt"), Path("missing/link.lnk"), "desc"), 0);
     ASSERT_EQ(ui.TextsOf("box").size(), 1u);
     EXPECT_EQ(ui.TextsOf("box")[0], "File System or Win32 Error. Check Documentation.");

@@ -35,6 +35,8 @@ struct CMainFrame::Menus {
     QAction* refresh = nullptr;
     QAction* search = nullptr;
     QAction* filter = nullptr;
+    QAction* group = nullptr;
+    QAction* reFolder = nullptr;
     QAction* tile = nullptr;
     QAction* cascade = nullptr;
     QAction* windowClose = nullptr;
@@ -182,6 +184,16 @@ void CMainFrame::BuildActions()
         if (commands_.Filter)
             commands_.Filter();
     });
+    m.group = new QAction(QStringLiteral("&Group..."), this);
+    connect(m.group, &QAction::triggered, this, [this] {
+        if (commands_.Group)
+            commands_.Group();
+    });
+    m.reFolder = new QAction(QStringLiteral("&Re-Folder..."), this);
+    connect(m.reFolder, &QAction::triggered, this, [this] {
+        if (commands_.ReFolder)
+            commands_.ReFolder();
+    });
     m.tile = new QAction(QStringLiteral("&Tile"), this);
     connect(m.tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     m.cascade = new QAction(QStringLiteral("&Cascade"), this);
@@ -242,7 +254,8 @@ void CMainFrame::BuildMenus()
     m.document = {fileMenu(true),
                   menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
                                    m.allFiles, m.refresh}),
-                  menu("&Data", {m.search, m.filter}),
+                  menu("&Data", {m.search, m.filter, m.group}),
+                  menu("&Tools", {m.reFolder}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
     if (m.publishFolderStructure != nullptr)

@@ -8,6 +8,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/DerivedResult.h"
+#include "app/shell/GroupAndReFolder.h"
 #include "app/shell/InspectFolder.h"
 #include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
@@ -130,6 +131,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetFolderStructurePrompts(&folderStructurePrompts);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
+    InstallReFolderPrompts(true);
     if (!InitializeObjectServices())
         return false;
     UseInstalledIconTheme();
@@ -144,6 +146,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
     commands.Filter = [this] { OnFilter(); };
+    commands.Group = [this] { OnGroup(); };
+    commands.ReFolder = [this] { OnReFolder(); };
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
     commands.ExportAccess = [this] { OnExportAccess(); };
@@ -186,6 +190,7 @@ void CQuiddexApp::ExitInstance()
         SetExportOptionsAsker(nullptr);
         SetFolderStructurePrompts(nullptr);
         SetFilterFileChooser(nullptr);
+        InstallReFolderPrompts(false);
         SetUserInterface(nullptr);
         ui_.reset();
     }
@@ -235,6 +240,17 @@ void CQuiddexApp::OnFilter()
         RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(), EditDocumentFilter);
     if (PrepareDerivedResult(*document, std::move(filtered), ResultOrigin::Filter))
         OpenNewDocument();
+}
+
+void CQuiddexApp::OnGroup()
+{
+    if (GroupDocument(GetActiveDocument(), GetActiveView()))
+        OpenNewDocument();
+}
+
+void CQuiddexApp::OnReFolder()
+{
+    ReFolderDocument(GetActiveDocument(), GetActiveView());
 }
 
 void CQuiddexApp::OnInspectOutlook()

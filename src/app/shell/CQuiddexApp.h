@@ -41,6 +41,8 @@ public:
     void OnInspectFolder();
     void OnSearch();
     void OnFilter();
+    void OnGroup();
+    void OnReFolder();
     void OnInspectOutlook();
     void OnAppAbout();
     void OnHelp();

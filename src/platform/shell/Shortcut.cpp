@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::shell {
@@ -40,6 +41,12 @@ int CreateSymbolicLink(std::string_view target, std::string_view linkPath)
     ::unlink(temporary.c_str());
     if (::symlink(to.c_str(), temporary.c_str()) != 0)
         return errno;
+    // Only an old link is replaced: a file or folder of that name is the user's.
+    struct stat facts {};
+    if (::lstat(link.c_str(), &facts) == 0 && !S_ISLNK(facts.st_mode)) {
+        ::unlink(temporary.c_str());
+        return EEXIST;
+    }
     if (::rename(temporary.c_str(), link.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
