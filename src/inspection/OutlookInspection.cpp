@@ -33,6 +33,17 @@ std::string WithoutTrailingSeparator(std::string path)
     return path;
 }
 
+// The wait window of a step that may take long; one that refuses its text stays blank.
+std::unique_ptr<MsgInfo> WaitWindow(std::string_view text)
+{
+    auto wait = std::make_unique<MsgInfo>();
+    try {
+        wait->SetText(text);
+    } catch (const Exception&) {
+    }
+    return wait;
+}
+
 } // namespace
 
 OutlookInspection::OutlookInspection() : template_(NewInspectionTemplate())
@@ -42,7 +53,7 @@ OutlookInspection::OutlookInspection() : template_(NewInspectionTemplate())
 
 OutlookInspection::~OutlookInspection()
 {
-    const MsgInfo wait;
+    const auto wait = WaitWindow("Quitting Outlook .... Please Wait");
     DetachPstFile();
     MailCall(session_.Get(), u"Logoff");
     DropInspectionTemplate(template_);   // a handed-over catalogue lives on in the result's objects
@@ -258,8 +269,11 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     OutlookPrompts* prompts = TheOutlookPrompts();
     if (TheAnchor->OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
         return nullptr;
+    auto wait = WaitWindow("Loading Outlook .... Please Wait");
     auto inspection = std::make_unique<OutlookInspection>();
-    if (!inspection->StartOutlook() || !inspection->SelectDefaultFolder())
+    const bool started = inspection->StartOutlook();
+    wait.reset();
+    if (!started || !inspection->SelectDefaultFolder())
         return nullptr;
     inspection->LogonCdo();
     if (prompts && !prompts->Browse(*inspection, OutlookMessageOwner))

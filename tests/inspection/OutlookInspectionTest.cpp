@@ -8,7 +8,9 @@
 
 #include "inspection/OutlookInspection.h"
 #include "inspection/OutlookPrompts.h"
+#include "model/AttributeTable.h"
 #include "model/AttributeTemplate.h"
+#include "model/ExportMaster.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNode.h"
@@ -111,8 +113,14 @@ std::string ReadAll(const std::string& path)
 TEST_F(OutlookInspectionTest, TheInboxBecomesATreeOfFoldersMailsAndAttachments)
 {
     anchor->AttachmentScan = true;
+    // a custom field chosen by an earlier inspection is chosen no more
+    ExportField* custom = anchor->ExportMaster->GetField(FILE_SIZE);
+    custom->Category = AttributeCategory::Custom;
+    custom->Flags |= ExportFieldFlag::Chosen;
     const TreeNode* root = Inspect();
     ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(custom->IsChosen());
+    EXPECT_EQ(ui.TextsOf("notice").front(), "Loading Outlook .... Please Wait");
     EXPECT_EQ(Text(*root, FILE_NAME), "Inbox");
     EXPECT_EQ(Text(*root, FILE_TYPE), "FLD");
     const TreeNode* plain = MailNode(*root, "Quarterly figures");
