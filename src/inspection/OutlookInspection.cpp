@@ -8,6 +8,7 @@
 #include "model/PrivateWorkFolder.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/mail/MailProfile.h"
 #include "settings/Anchor.h"
 #include "shared/Exception.h"
 #include "shared/FileUtilities.h"
@@ -78,6 +79,26 @@ bool OutlookInspection::StartOutlook()
     if (TheAnchor)
         TheAnchor->InitializeCom();
     comStarted_ = Succeeded(CoInitialize(nullptr));
+    return ConnectOutlook();
+}
+
+bool OutlookInspection::ReopenProfile()
+{
+    DetachPstFile();
+    MailCall(session_.Get(), u"Logoff");
+    session_.Reset();
+    folder_.Reset();
+    namespace_.Reset();
+    app_.Reset();
+    parentChain_.clear();
+    if (!ConnectOutlook() || !SelectDefaultFolder())
+        return false;
+    LogonCdo();
+    return true;
+}
+
+bool OutlookInspection::ConnectOutlook()
+{
     CLSID clsid;
     if (Failed(CLSIDFromProgID("Outlook.Application", &clsid))) {
         MemoBox("Outlook Scanning", "Failed to locate Outlook Application", OutlookMessageOwner);
@@ -269,6 +290,8 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     OutlookPrompts* prompts = TheOutlookPrompts();
     if (TheAnchor->OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
         return nullptr;
+    if (TheAnchor->MailProfileFolder)
+        platform::mail::SetProfileFolder(*TheAnchor->MailProfileFolder);
     auto wait = WaitWindow("Loading Outlook .... Please Wait");
     auto inspection = std::make_unique<OutlookInspection>();
     const bool started = inspection->StartOutlook();
