@@ -139,6 +139,33 @@ inline constexpr int IDC_MORE_INFO_CLOSE = 1159;
 // The mail folder picker (the namespace's PickFolder): its tree of stores and folders.
 inline constexpr int IDD_MAIL_FOLDER_PICKER = 40094;
 inline constexpr int IDC_MAIL_FOLDER_TREE = 40095;
+// Outlook scan settings (177); the mail profile row is this program's own.
+inline constexpr int IDD_OUTLOOK_SCAN_SETTINGS = 177;
+inline constexpr int IDC_SCAN_SUBFOLDERS = 1074;
+inline constexpr int IDC_SCAN_ATTACHMENTS = 1075;
+inline constexpr int IDC_SCAN_MD5 = 1095;
+inline constexpr int IDC_SCAN_CRC = 1096;
+inline constexpr int IDC_SCAN_SHOW_TIP = 1097;
+inline constexpr int IDC_SCAN_SHOW_INFO = 1098;
+inline constexpr int IDC_SCAN_DOWNLOAD = 1076;
+inline constexpr int IDC_SCAN_SUBJECT_LENGTH = 1077;
+inline constexpr int IDC_SCAN_SUBJECT_LENGTH_LABEL = 1307;
+inline constexpr int IDC_SCAN_FORMAT_LABEL = 1308;
+inline constexpr int IDC_SCAN_FORMAT = 1466;
+inline constexpr int IDC_SCAN_MAX_PATH = 1080;
+inline constexpr int IDC_SCAN_MULTIPLE_MAILS = 1081;
+inline constexpr int IDC_SCAN_PROFILE_FOLDER = 40096;
+inline constexpr int IDC_SCAN_PROFILE_BROWSE = 40097;
+// The settings sheet's "Outlook Mails" page (179).
+inline constexpr int IDD_OUTLOOK_MAILS_PAGE = 179;
+inline constexpr int IDC_MAILS_SUBFOLDERS = 1283;
+inline constexpr int IDC_MAILS_ATTACHMENTS = 1297;
+inline constexpr int IDC_MAILS_DOWNLOAD = 1009;
+inline constexpr int IDC_MAILS_SUBJECT_LENGTH = 1306;
+inline constexpr int IDC_MAILS_FORMAT_TEXT = 1015;
+inline constexpr int IDC_MAILS_FORMAT_EML = 1016;
+inline constexpr int IDC_MAILS_MAX_PATH = 1311;
+inline constexpr int IDC_MAILS_MULTIPLE_MAILS = 1310;
 // Export options (the dialog every export specializes).
 inline constexpr int IDD_EXPORT_OPTIONS = 144;
 inline constexpr int IDC_EXPORT_DESCRIPTION = 1015;

@@ -10,7 +10,7 @@ packages=(
   # program and library
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libzip-dev libxml2-dev libxslt1-dev libsqlite3-dev
-  libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev
+  libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev libbfio-dev
   shared-mime-info xdg-user-dirs xdg-utils
   # the icon themes the result lists fall back on outside a desktop session
   adwaita-icon-theme hicolor-icon-theme
@@ -19,6 +19,8 @@ packages=(
   sqlite3 xsltproc libxml2-utils qpdf coreutils unzip python3-lxml
   # pages are judged in a real browser driven by selenium
   chromium chromium-driver python3-selenium
+  # readers of personal-folders files: two views of the files our generator writes
+  pst-utils pff-tools
   # LibreOffice reads back what we write into office documents; pdftotext reads its PDF pages
   libreoffice-writer libreoffice-calc poppler-utils
   # a fixed-pitch face with the metrics of the print font

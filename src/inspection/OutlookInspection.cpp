@@ -9,6 +9,7 @@
 #include "model/PrivateWorkFolder.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/mail/MailProfile.h"
 #include "settings/Anchor.h"
 #include "shared/Exception.h"
 #include "shared/FileUtilities.h"
@@ -34,6 +35,17 @@ std::string WithoutTrailingSeparator(std::string path)
     return path;
 }
 
+// The wait window of a step that may take long; one that refuses its text stays blank.
+std::unique_ptr<MsgInfo> WaitWindow(std::string_view text)
+{
+    auto wait = std::make_unique<MsgInfo>();
+    try {
+        wait->SetText(text);
+    } catch (const Exception&) {
+    }
+    return wait;
+}
+
 } // namespace
 
 OutlookInspection::OutlookInspection() : template_(NewInspectionTemplate())
@@ -43,7 +55,7 @@ OutlookInspection::OutlookInspection() : template_(NewInspectionTemplate())
 
 OutlookInspection::~OutlookInspection()
 {
-    const MsgInfo wait;
+    const auto wait = WaitWindow("Quitting Outlook .... Please Wait");
     DetachPstFile();
     MailCall(session_.Get(), u"Logoff");
     DropInspectionTemplate(template_);   // a handed-over catalogue lives on in the result's objects
@@ -68,6 +80,26 @@ bool OutlookInspection::StartOutlook()
     if (TheAnchor)
         TheAnchor->InitializeCom();
     comStarted_ = Succeeded(CoInitialize(nullptr));
+    return ConnectOutlook();
+}
+
+bool OutlookInspection::ReopenProfile()
+{
+    DetachPstFile();
+    MailCall(session_.Get(), u"Logoff");
+    session_.Reset();
+    folder_.Reset();
+    namespace_.Reset();
+    app_.Reset();
+    parentChain_.clear();
+    if (!ConnectOutlook() || !SelectDefaultFolder())
+        return false;
+    LogonCdo();
+    return true;
+}
+
+bool OutlookInspection::ConnectOutlook()
+{
     CLSID clsid;
     if (Failed(CLSIDFromProgID("Outlook.Application", &clsid))) {
         MemoBox("Outlook Scanning", "Failed to locate Outlook Application", OutlookMessageOwner);
@@ -259,8 +291,13 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     OutlookPrompts* prompts = TheOutlookPrompts();
     if (TheAnchor->OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
         return nullptr;
+    if (TheAnchor->MailProfileFolder)
+        platform::mail::SetProfileFolder(*TheAnchor->MailProfileFolder);
+    auto wait = WaitWindow("Loading Outlook .... Please Wait");
     auto inspection = std::make_unique<OutlookInspection>();
-    if (!inspection->StartOutlook() || !inspection->SelectDefaultFolder())
+    const bool started = inspection->StartOutlook();
+    wait.reset();
+    if (!started || !inspection->SelectDefaultFolder())
         return nullptr;
     inspection->LogonCdo();
     if (prompts && !prompts->Browse(*inspection, OutlookMessageOwner))

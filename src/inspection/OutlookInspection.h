@@ -42,6 +42,9 @@ public:
 
     // Starting: false (with its box) when the application or its namespace is missing.
     bool StartOutlook();
+    // After the mail profile folder changed: a new application over it, its default folder
+    // chosen and the attached file let go. False (with its box) as StartOutlook.
+    bool ReopenProfile();
     void LogonCdo();
     bool HasSecurityUpdate();
 
@@ -77,6 +80,7 @@ public:
     static bool ConvertTextToHtml(const std::string& textFile, const std::string& htmlFile);
 
 private:
+    bool ConnectOutlook();
     void AdoptFolder(platform::com::ComPtr<IDispatch> folder);
     void BuildParentPath(IDispatch& folder);
     void ComposeDisplayPath();

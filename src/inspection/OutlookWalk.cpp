@@ -10,6 +10,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "inspection/InspectionFilter.h"
 #include "inspection/InspectionTree.h"
+#include "model/AttributeTable.h"
 #include "model/ExportMaster.h"
 #include "model/FileAttributesFactory.h"
 #include "model/FileKind.h"
@@ -29,6 +30,20 @@
 using namespace platform::com;
 
 namespace {
+
+// A mail inspection starts (and an aborted one ends) with no custom field and none chosen for
+// export, and with the text widths measured afresh.
+void ResetExportFields()
+{
+    ExportMaster* master = TheAnchor->ExportMaster.get();
+    if (!master)
+        return;
+    master->DeleteCustomFields();
+    for (auto& field : master->Fields)
+        if (field->Category == AttributeCategory::Custom)
+            field->Flags &= ~ExportFieldFlag::Chosen;
+    master->ResetTextWidths();
+}
 
 constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
 constexpr int32_t MailClass = 43;
@@ -116,10 +131,7 @@ void OutlookInspection::Run()
             ReportMessage("Download Folder: " + TheAnchor->WorkFolder);
         // 4.
         TheAnchor->AbortRequested = false;
-        if (TheAnchor->ExportMaster) {
-            TheAnchor->ExportMaster->DeleteCustomFields();
-            TheAnchor->ExportMaster->ResetTextWidths();
-        }
+        ResetExportFields();
         // 5.
         progress_ = std::make_unique<InfoBox>("Outlook Inspection in Progress", "Stop Inspection");
         progress_->Update("Inspecting PST Folder:", std::nullopt);
@@ -357,10 +369,7 @@ void OutlookInspection::HandleAbort()
     scratch_.reset();
     DetachPstFile();
     MailCall(session_.Get(), u"Logoff");
-    if (TheAnchor->ExportMaster) {
-        TheAnchor->ExportMaster->ResetTextWidths();
-        TheAnchor->ExportMaster->DeleteCustomFields();
-    }
+    ResetExportFields();
     TheAnchor->AbortRequested = false;
     TheAnchor->InspectionKind = 0;
     TheAnchor->PreInspectionMode = false;

@@ -29,7 +29,7 @@ struct SetupLine {
     std::string Value;
 };
 
-inline constexpr std::size_t SetupTagCount = 88;
+inline constexpr std::size_t SetupTagCount = 89;
 extern const std::array<SetupTag, SetupTagCount> SetupTagTable;
 
 // Set to 1 before each callback; a callback clears it to reject its value.

@@ -374,6 +374,7 @@ void OutlookTraversalMode(Parser& p, std::string_view v)
 void OutlookFolderId(Parser& p, std::string_view v) { Text(p.Target().OutlookFolderId, v); }
 void AttachmentScanMode(Parser& p, std::string_view v) { TrueFlagAnyCase(p.Target().AttachmentScan, v); }
 void OutlookLastVisitedPath(Parser& p, std::string_view v) { p.Target().OutlookLastVisitedPath = v; }
+void MailProfileFolder(Parser& p, std::string_view v) { Text(p.Target().MailProfileFolder, v); }
 void ImposePreviewOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ImposePreview, v); }
 void OlDisplayLength(Parser& p, std::string_view v) { Integer(p.Target().MailDisplayLength, v); }
 void OlMaxPathWarn(Parser& p, std::string_view v) { TrueFlag(p.Target().MaxPathWarning, v); }
@@ -465,6 +466,7 @@ const std::array<SetupTag, SetupTagCount> SetupTagTable = {{
     {"$OUTLOOK_FOLDER_ID", OutlookFolderId},
     {"$OUTLOOK_ATTACHMENT_SCAN_MODE", AttachmentScanMode},
     {"$OUTLOOK_LASTVISITEDPATH", OutlookLastVisitedPath},
+    {"$MAIL_PROFILE_FOLDER", MailProfileFolder},
     {"$IMPOSE_PREVIEW_OPT", ImposePreviewOpt},
     {"$OL_DISPLAY_LENGTH", OlDisplayLength},
     {"$OL_MAIL_DOWNLOAD_TYPE", Ignored},

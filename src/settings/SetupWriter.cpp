@@ -218,6 +218,7 @@ private:
         Line("$OUTLOOK_SHOWTIP", TrueFalse(a_.OutlookShowTip));
         Line("$OUTLOOK_SHOWINFO", TrueFalse(a_.OutlookShowInfo));
         Line("$OUTLOOK_LASTVISITEDPATH", a_.OutlookLastVisitedPath);
+        LineIfSet("$MAIL_PROFILE_FOLDER", a_.MailProfileFolder);
         LineIfSet("$OUTLOOK_FOLDER_ID", a_.OutlookFolderId);
         if (a_.ImposePreview)
             Line("$IMPOSE_PREVIEW_OPT", "ON");

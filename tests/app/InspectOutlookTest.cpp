@@ -4,6 +4,8 @@
 
 #include "ResourceIds.h"
 #include "app/dialogs/OutlookDialogs.h"
+#include "app/dialogs/OutlookMailsPage.h"
+#include "app/dialogs/OutlookScanSettingsDialog.h"
 #include "app/dialogs/QtOutlookPrompts.h"
 #include "app/shell/InspectOutlook.h"
 #include "app/shell/PendingAttributeTemplate.h"
@@ -14,10 +16,12 @@
 #include "settings/Anchor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -40,6 +44,7 @@ protected:
         platform::mail::ReplaceFolderPicker(std::move(previousPicker));
         SetOutlookPrompts(previousPrompts);
         platform::mail::SetProfileFolder({});
+        anchor->MailProfileFolder.reset();
         anchor->PendingResult.Reset();
         PendingAttributeTemplate = nullptr;
         AppAnchorTest::TearDown();
@@ -74,8 +79,8 @@ TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
         WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
             auto* folder = Control<QLineEdit>(browse, IDC_OUTLOOK_FOLDER);
             EXPECT_EQ(folder->text().toStdString(), "maildir.Inbox");
-            ChooseFile(browse, MailFixtures + "local-folders/Inbox.sbd/Archive");
-            EXPECT_EQ(folder->text().toStdString(), "Archive");
+            ChooseFile(browse, MailFixtures + "pst/store.pst");
+            EXPECT_EQ(folder->text().toStdString(), "Personal Folders");
             ChooseFile(browse, MailFixtures + "local-folders/Inbox");   // the second detaches the first
             EXPECT_EQ(folder->text().toStdString(), "Inbox");
             ChooseFile(browse, "");   // a cancelled chooser keeps the file attached before
@@ -112,6 +117,78 @@ TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
     EXPECT_NE(PendingAttributeTemplate, nullptr);
 }
 
+// Picks a folder in the folder chooser of the scan settings' profile row.
+void ChooseProfileFolder(QDialog* settings, const std::string& folder)
+{
+    WhenModal<QFileDialog>([folder](QFileDialog* chooser) {
+        chooser->selectFile(QString::fromStdString(folder));
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    Control<QPushButton>(settings, IDC_SCAN_PROFILE_BROWSE)->click();
+}
+
+TEST_F(InspectOutlookTest, ScanSettingsStoreTheOptionsAndANewProfileShowsItsDefaultFolder)
+{
+    anchor->OutlookShowTip = false;
+    anchor->MailDownload = true;
+    std::string before, after, refusedShows;
+    bool greyed = false;
+    WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
+        auto* folder = Control<QLineEdit>(browse, IDC_OUTLOOK_FOLDER);
+        before = folder->text().toStdString();
+        WhenModal<COutlookScanSettingsDialog>([&](COutlookScanSettingsDialog* settings) {
+            auto* profile = Control<QLineEdit>(settings, IDC_SCAN_PROFILE_FOLDER);
+            // a folder without mail is refused and the row keeps its folder
+            WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+            ChooseProfileFolder(settings, MailFixtures + "pst");
+            refusedShows = profile->text().toStdString();
+            ChooseProfileFolder(settings, MailFixtures + "local-folders");
+            Control<QLineEdit>(settings, IDC_SCAN_SUBJECT_LENGTH)->setText("0");
+            Control<QComboBox>(settings, IDC_SCAN_FORMAT)->setCurrentIndex(2);
+            Control<QCheckBox>(settings, IDC_SCAN_SUBFOLDERS)->setChecked(false);
+            Control<QCheckBox>(settings, IDC_SCAN_SHOW_TIP)->setChecked(true);
+            Control<QCheckBox>(settings, IDC_SCAN_DOWNLOAD)->click();   // unticks: the download rows grey
+            greyed = !Control<QLineEdit>(settings, IDC_SCAN_SUBJECT_LENGTH)->isEnabled()
+                     && !Control<QComboBox>(settings, IDC_SCAN_FORMAT)->isEnabled()
+                     && !Control<QCheckBox>(settings, IDC_SCAN_MAX_PATH)->isEnabled();
+            Control<QPushButton>(settings, IDOK)->click();
+        });
+        Control<QPushButton>(browse, IDC_OUTLOOK_SETTINGS)->click();
+        after = folder->text().toStdString();
+        Control<QPushButton>(browse, IDCANCEL)->click();
+    });
+    EXPECT_EQ(InspectOutlookCommand(), 1);
+    EXPECT_EQ(before, "maildir.Inbox");
+    EXPECT_EQ(refusedShows, MailFixtures + "maildir");
+    EXPECT_EQ(after, "local-folders.Inbox");
+    EXPECT_EQ(anchor->MailProfileFolder, MailFixtures + "local-folders");
+    EXPECT_TRUE(greyed);
+    EXPECT_FALSE(anchor->MailDownload);
+    EXPECT_EQ(anchor->MailDisplayLength, 0);
+    EXPECT_EQ(anchor->MailDownloadType, 2);
+    EXPECT_EQ(anchor->OutlookTraversalMode, 1);
+    EXPECT_TRUE(anchor->OutlookShowTip);
+}
+
+TEST_F(InspectOutlookTest, CancelledScanSettingsChangeNothing)
+{
+    anchor->OutlookShowTip = false;
+    anchor->AttachmentScan = false;
+    WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
+        WhenModal<COutlookScanSettingsDialog>([&](COutlookScanSettingsDialog* settings) {
+            Control<QCheckBox>(settings, IDC_SCAN_ATTACHMENTS)->setChecked(true);
+            ChooseProfileFolder(settings, MailFixtures + "local-folders");
+            Control<QPushButton>(settings, IDCANCEL)->click();
+        });
+        Control<QPushButton>(browse, IDC_OUTLOOK_SETTINGS)->click();
+        Control<QPushButton>(browse, IDCANCEL)->click();
+    });
+    EXPECT_EQ(InspectOutlookCommand(), 1);
+    EXPECT_FALSE(anchor->AttachmentScan);
+    EXPECT_FALSE(anchor->MailProfileFolder);
+    EXPECT_EQ(platform::mail::ProfileFolder(), MailFixtures + "maildir");
+}
+
 TEST_F(InspectOutlookTest, CancelInTheBrowseDialogEndsTheCommand)
 {
     anchor->OutlookShowTip = false;
@@ -131,4 +208,44 @@ TEST(OutlookInformationDialogs, SecurityDialogOpensMoreInfoAndStoresTheChoice)
     });
     Control<QPushButton>(&security, IDC_OUTLOOK_MORE_INFO)->click();
     EXPECT_TRUE(moreInfoShown);
+}
+
+TEST_F(InspectOutlookTest, MailsPageRecordFollowsTheControlsAndTheDownloadCheckGreysItsRows)
+{
+    struct Case {
+        bool download;
+        const char* what;
+    };
+    for (const Case c : {Case{false, "download off"}, Case{true, "download on"}}) {
+        SCOPED_TRACE(c.what);
+        OutlookMailsRecord record;
+        record.subfolders = IDC_MAILS_SUBFOLDERS;
+        record.download = c.download ? IDC_MAILS_DOWNLOAD : 0;
+        record.format = IDC_MAILS_FORMAT_EML;
+        OutlookMailsPage page(nullptr, record);
+        EXPECT_TRUE(Control<QCheckBox>(&page, IDC_MAILS_SUBFOLDERS)->isChecked());
+        EXPECT_FALSE(Control<QCheckBox>(&page, IDC_MAILS_ATTACHMENTS)->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(&page, IDC_MAILS_FORMAT_EML)->isChecked());
+        EXPECT_EQ(Control<QLineEdit>(&page, IDC_MAILS_SUBJECT_LENGTH)->isEnabled(), c.download);
+        EXPECT_EQ(Control<QCheckBox>(&page, IDC_MAILS_MAX_PATH)->isEnabled(), c.download);
+
+        Control<QCheckBox>(&page, IDC_MAILS_SUBFOLDERS)->click();
+        Control<QCheckBox>(&page, IDC_MAILS_ATTACHMENTS)->click();
+        Control<QCheckBox>(&page, IDC_MAILS_DOWNLOAD)->click();
+        EXPECT_EQ(record.subfolders, 0);
+        EXPECT_EQ(record.attachments, IDC_MAILS_ATTACHMENTS);
+        EXPECT_EQ(record.download, c.download ? 0 : IDC_MAILS_DOWNLOAD);
+        EXPECT_EQ(Control<QLineEdit>(&page, IDC_MAILS_SUBJECT_LENGTH)->isEnabled(), !c.download);
+        if (c.download)
+            continue;
+        // enabled again, the rows show the Anchor's values and store what the user changes
+        EXPECT_EQ(Control<QLineEdit>(&page, IDC_MAILS_SUBJECT_LENGTH)->text().toStdString(),
+                  std::to_string(TheAnchor->MailDisplayLength));
+        Control<QLineEdit>(&page, IDC_MAILS_SUBJECT_LENGTH)->setText("1234567890123");
+        EXPECT_EQ(record.subjectLength, 123456789);
+        Control<QRadioButton>(&page, IDC_MAILS_FORMAT_TEXT)->click();
+        EXPECT_EQ(record.format, IDC_MAILS_FORMAT_TEXT);
+        Control<QCheckBox>(&page, IDC_MAILS_MULTIPLE_MAILS)->click();
+        EXPECT_EQ(record.multipleMailWarning, TheAnchor->MultipleMailWarning ? 0 : IDC_MAILS_MULTIPLE_MAILS);
+    }
 }

@@ -8,7 +8,9 @@
 
 #include "inspection/OutlookInspection.h"
 #include "inspection/OutlookPrompts.h"
+#include "model/AttributeTable.h"
 #include "model/AttributeTemplate.h"
+#include "model/ExportMaster.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNode.h"
@@ -111,8 +113,14 @@ std::string ReadAll(const std::string& path)
 TEST_F(OutlookInspectionTest, TheInboxBecomesATreeOfFoldersMailsAndAttachments)
 {
     anchor->AttachmentScan = true;
+    // a custom field chosen by an earlier inspection is chosen no more
+    ExportField* custom = anchor->ExportMaster->GetField(FILE_SIZE);
+    custom->Category = AttributeCategory::Custom;
+    custom->Flags |= ExportFieldFlag::Chosen;
     const TreeNode* root = Inspect();
     ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(custom->IsChosen());
+    EXPECT_EQ(ui.TextsOf("notice").front(), "Loading Outlook .... Please Wait");
     EXPECT_EQ(Text(*root, FILE_NAME), "Inbox");
     EXPECT_EQ(Text(*root, FILE_TYPE), "FLD");
     const TreeNode* plain = MailNode(*root, "Quarterly figures");
@@ -241,5 +249,69 @@ TEST_F(OutlookInspectionTest, AnAttachedMboxIsInspectedAndDetachedAgain)
     const auto boxes = ui.TextsOf("box");
     EXPECT_NE(std::find_if(boxes.begin(), boxes.end(),
                            [](const std::string& b) { return b.find("is already open in Outlook") != std::string::npos; }),
+              boxes.end());
+}
+
+TEST_F(OutlookInspectionTest, AnAttachedPersonalFoldersFileInspectsAndDownloadsLikeAMailFolder)
+{
+    struct AttachingPrompts : OutlookPrompts {
+        std::string file;
+        bool ShowStartupInformation(WindowHandle) override { return true; }
+        bool Browse(OutlookInspection& inspection, WindowHandle) override { return inspection.AttachPstFile(file); }
+        bool ShowSecurityInformation(WindowHandle) override { return true; }
+    } prompts;
+    prompts.file = MailFixtures + "pst/store.pst";
+    anchor->AttachmentScan = true;
+    anchor->MailDownload = true;
+    anchor->MailDownloadType = 1;
+    OutlookPrompts* previous = SetOutlookPrompts(&prompts);
+    const TreeNode* root = Inspect();
+    SetOutlookPrompts(previous);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Text(*root, FILE_NAME), "Personal Folders");
+    const TreeNode* inbox = Child(*root, "Inbox");
+    ASSERT_NE(inbox, nullptr);
+    const TreeNode* figures = MailNode(*inbox, "Quarterly figures – Grüße");
+    ASSERT_NE(figures, nullptr);
+    EXPECT_NE(Child(*figures, "figures.csv"), nullptr);
+    EXPECT_NE(Child(*figures, "report.bin"), nullptr);
+    ASSERT_NE(Child(*inbox, "Projects"), nullptr);
+    EXPECT_NE(MailNode(*Child(*inbox, "Projects"), "Project plan"), nullptr);
+
+    // every mail lands below Work as an .eml beside its attachments, the large one whole
+    std::set<std::string> emls;
+    std::string report;
+    for (const auto& entry : fs::recursive_directory_iterator(Work())) {
+        if (entry.path().extension() == ".eml")
+            emls.insert(entry.path().filename().string());
+        if (entry.path().filename() == "report.bin")
+            report = ReadAll(entry.path().string());
+    }
+    for (const char* name : {"Quarterly figures – Grüße.eml", "Page only.eml", "Carrier.eml", "Project plan.eml", "Re_ figures.eml"})
+        EXPECT_TRUE(emls.contains(name)) << name;
+    ASSERT_EQ(report.size(), 12000u);
+    for (size_t i = 0; i < report.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(report[i]), (i * 37 + 11) % 256) << i;
+}
+
+TEST_F(OutlookInspectionTest, APasswordProtectedPersonalFoldersFileIsRefused)
+{
+    struct AttachingPrompts : OutlookPrompts {
+        bool ShowStartupInformation(WindowHandle) override { return true; }
+        bool Browse(OutlookInspection& inspection, WindowHandle) override
+        {
+            attached = inspection.AttachPstFile(MailFixtures + "pst/locked.pst");
+            return false;
+        }
+        bool ShowSecurityInformation(WindowHandle) override { return true; }
+        bool attached = true;
+    } prompts;
+    OutlookPrompts* previous = SetOutlookPrompts(&prompts);
+    Inspect();
+    SetOutlookPrompts(previous);
+    EXPECT_FALSE(prompts.attached);
+    const auto boxes = ui.TextsOf("box");
+    EXPECT_NE(std::find_if(boxes.begin(), boxes.end(),
+                           [](const std::string& b) { return b.find("password protected") != std::string::npos; }),
               boxes.end());
 }

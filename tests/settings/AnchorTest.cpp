@@ -234,6 +234,7 @@ void ChangeEverySetting(Anchor& a, const std::function<std::string(const std::st
     a.OutlookShowInfo = false;
     a.OutlookLastVisitedPath = "/mail/archive.pst";
     a.OutlookFolderId = "0000ABCD";
+    a.MailProfileFolder = "/mail/profile";
     a.ImposePreview = true;
     a.InspectionId = 17;
     a.ShowFolderName = false;
@@ -363,6 +364,7 @@ TEST_F(AnchorTest, EverySettingSurvivesWriteAndRead)
     EXPECT_FALSE(b.OutlookShowInfo);
     EXPECT_EQ(b.OutlookLastVisitedPath, "/mail/archive.pst");
     EXPECT_EQ(b.OutlookFolderId, "0000ABCD");
+    EXPECT_EQ(b.MailProfileFolder, "/mail/profile");
     EXPECT_TRUE(b.ImposePreview);
     EXPECT_EQ(b.InspectionId, 17);
     EXPECT_FALSE(b.ShowFolderName);

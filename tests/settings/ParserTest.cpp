@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(ParserTest, TableHoldsEightyEightDistinctTags)
+TEST_F(ParserTest, TableHoldsEightyNineDistinctTags)
 {
     std::set<std::string_view> tags;
     for (const SetupTag& tag : SetupTagTable) {
@@ -32,7 +32,7 @@ TEST_F(ParserTest, TableHoldsEightyEightDistinctTags)
         EXPECT_LE(tag.Tag.size(), SetupTag::MaxLength);
         EXPECT_NE(tag.Callback, nullptr);
     }
-    EXPECT_EQ(tags.size(), 88u);
+    EXPECT_EQ(tags.size(), 89u);
 }
 
 TEST_F(ParserTest, FirstRejectedEntryStopsTheRestWithOneReport)

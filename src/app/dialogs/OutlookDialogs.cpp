@@ -15,6 +15,7 @@
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
+#include "app/dialogs/OutlookScanSettingsDialog.h"
 #include "inspection/OutlookInspection.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"
@@ -138,12 +139,12 @@ COutlookBrowseDialog::COutlookBrowseDialog(QWidget* parent, OutlookInspection& i
     clear->hide();   // the template leaves it hidden
     QPushButton* pick = Button(this, "...", IDC_OUTLOOK_FOLDER_PICK);
     QPushButton* settings = Button(this, "Settings", IDC_OUTLOOK_SETTINGS);
-    settings->setEnabled(false);   // the scan settings dialog is not part of this build yet
     inspect_ = Button(this, "&Inspect", IDOK, true);
     QPushButton* cancel = Button(this, "&Cancel", IDCANCEL);
     connect(chooseFile, &QPushButton::clicked, this, [this] { ChooseFile(); });
     connect(clear, &QPushButton::clicked, this, [this] { ResetFolder(); });
     connect(pick, &QPushButton::clicked, this, [this] { ChooseFolder(); });
+    connect(settings, &QPushButton::clicked, this, [this] { ShowSettings(); });
     connect(inspect_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -217,6 +218,18 @@ void COutlookBrowseDialog::ChooseFolder()
     if (inspection_.PickFolder())
         ShowFolder();
     inspect_->setEnabled(true);
+}
+
+void COutlookBrowseDialog::ShowSettings()
+{
+    COutlookScanSettingsDialog dialog(this);
+    if (dialog.DoModal() != IDOK || !dialog.ProfileChanged())
+        return;
+    // a new profile has its own default folder; a file attached to the old one is let go
+    file_->clear();
+    inspection_.SetPersonalFoldersFile("");
+    inspection_.ReopenProfile();
+    ShowFolder();
 }
 
 void COutlookBrowseDialog::ResetFolder()

@@ -34,6 +34,7 @@ private:
     void ChooseFolder();
     void ResetFolder();
     void ShowFolder();
+    void ShowSettings();
     // The file chooser of button 1069; empty when nothing usable was chosen.
     std::string BrowsePstFile();
 

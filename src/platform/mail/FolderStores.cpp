@@ -198,6 +198,8 @@ void ScanPlainFolder(MailFolder& folder, const fs::path& path, int depth)
     }
 }
 
+} // namespace
+
 std::string CanonicalPath(const fs::path& path)
 {
     std::error_code ec;
@@ -206,8 +208,6 @@ std::string CanonicalPath(const fs::path& path)
         throw MailError("cannot find " + path.string() + ": " + ec.message());
     return canonical.string();
 }
-
-} // namespace
 
 bool IsMaildir(const fs::path& folder)
 {

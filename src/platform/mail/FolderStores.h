@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/mail/MailStore.h"
 
@@ -15,6 +16,9 @@ std::unique_ptr<MailStore> ReadProfileFolder(const std::filesystem::path& folder
 
 // Throws MailError for a file that is no mbox.
 std::unique_ptr<MailStore> ReadMboxFile(const std::filesystem::path& file);
+
+// The canonical path that names a store; throws MailError when there is nothing there.
+std::string CanonicalPath(const std::filesystem::path& path);
 
 // A Maildir: a folder with "cur" or "new" in it.
 bool IsMaildir(const std::filesystem::path& folder);

@@ -1,12 +1,13 @@
 #include "platform/mail/StoreFiles.h"
 
 #include "platform/mail/FolderStores.h"
+#include "platform/mail/PstStore.h"
 
 namespace platform::mail {
 
 std::unique_ptr<MailStore> ReadStoreFile(const std::filesystem::path& file)
 {
-    return ReadMboxFile(file);
+    return IsPstFile(file) ? ReadPstFile(file) : ReadMboxFile(file);
 }
 
 } // namespace platform::mail

@@ -1,5 +1,4 @@
-// Opening a store kept in one file, whatever its kind: an mbox, or a personal-folders file
-// once that reader is in.
+// Opening a store kept in one file, whatever its kind: an mbox or a personal-folders file.
 #pragma once
 
 #include <filesystem>

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """Prints what Python's email package reads from each mail of one Maildir or mbox folder.
 
-mail_facts.py maildir|mbox <path>
+mail_facts.py maildir|mbox|readpst <path>
 One line per fact: <key> TAB <field> TAB <value as hex of its UTF-8>. Keys are the mailbox
 module's own: a Maildir file's unique name, an mbox message's index. Local times follow TZ.
+"readpst" reads the .eml files readpst -e wrote into one folder, keyed by subject: readpst
+writes only the shown recipients' texts into To and Cc, lists attachments in no fixed order
+and hides an attached message's headers behind a "From " line, so those facts are its own.
 """
+import glob
+import os
 import email.policy
 import email.utils
 import hashlib
@@ -70,8 +75,39 @@ def facts(msg):
     return f
 
 
+def shown_text(msg, name):
+    """The header's decoded text without the quotes readpst puts around it."""
+    text = str(msg[name] or '')
+    return text[1:-1] if len(text) > 1 and text[0] == text[-1] == '"' else text
+
+
+def readpst_facts(path):
+    for file in sorted(glob.glob(os.path.join(path, '*.eml'))):
+        with open(file, 'rb') as f:
+            msg = email.message_from_bytes(f.read(), policy=email.policy.default)
+        f = facts(msg)
+        f['to'], f['cc'] = shown_text(msg, 'to'), shown_text(msg, 'cc')
+        f['bcc'] = shown_text(msg, 'x-libpst-forensic-bcc')
+        parts = {'text': None, 'html': None, 'attachments': []}
+        walk(msg, parts)
+        listed = sorted(parts['attachments'], key=lambda a: (a[1], a[0] if a[1] == 1 else ''))
+        for key in [k for k in f if k.startswith('attachment-')]:
+            del f[key]
+        for i, (name, kind, md5) in enumerate(listed, 1):
+            f['attachment-%d' % i] = '%d %s' % (kind, name) if kind == 1 else '5'
+            if md5:
+                f['attachment-%d-md5' % i] = md5
+        for key in ('recipients', 'first-recipient'):
+            del f[key]
+        for field, value in f.items():
+            print('%s\t%s\t%s' % (f['subject'], field, value.encode('utf-8').hex()))
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
+    if kind == 'readpst':
+        readpst_facts(path)
+        return
     box = mailbox.Maildir(path, factory=None, create=False) if kind == 'maildir' else mailbox.mbox(path, create=False)
     for key in box.keys():
         if str(key).startswith('.'):
