@@ -24,6 +24,7 @@ struct FrameCommands {
     std::function<void()> Search; // Data > Search...
     std::function<void()> Filter; // Data > Filter...
     std::function<void()> ExportWord;    // File > Export > Word (command 9004)
+    std::function<void()> Import;        // File > Import... (command 32807) of both menus
 };
 
 class CMainFrame : public QMainWindow {

@@ -14,6 +14,7 @@
 #include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/dialogs/QtOutlookPrompts.h"
+#include "app/shell/ImportCommand.h"
 #include "app/shell/InspectOutlook.h"
 #include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
@@ -141,6 +142,10 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
     commands.Attributes = [this] { OnAttributes(); };
+    commands.Import = [this] {
+        if (ImportCommand() == 0)
+            OpenNewDocument();
+    };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
