@@ -15,11 +15,6 @@ constexpr int32_t UntouchedKind = 7;
 
 class ImportRefusals : public ImportTest {
 protected:
-    void SetUp() override
-    {
-        ImportTest::SetUp();
-        anchor->InspectionKind = UntouchedKind;
-    }
 
     std::string MakeWorkbooks() const
     {
@@ -33,6 +28,8 @@ protected:
     std::string Refused(const std::string& path, bool xml)
     {
         ui.Clear();
+        anchor->PendingResult.Reset();
+        anchor->InspectionKind = UntouchedKind;
         CountedRef<AttributeTemplate> catalogue;
         testing::internal::CaptureStdout();
         const int status = xml ? RunXmlImport(path, catalogue) : RunExcelImport(path, catalogue);
@@ -74,6 +71,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// Where a DTD may stand: after the XML declaration, or at the start without one.
+size_t DeclarationEnd(const std::string& text)
+{
+    return text.rfind("<?xml", 0) == 0 ? text.find("?>") + 2 : 0;
+}
+
 } // namespace
 
 TEST_F(ImportRefusals, DamagedAndHostileWorkbooks)
@@ -107,10 +110,10 @@ TEST_F(ImportRefusals, DamagedAndHostileXmlDocuments)
     const std::string exported = ExportedXml();
     const std::string secret = temp.File("secret.txt");
     std::ofstream(secret) << "SECRET-CONTENT-42";
-    const size_t declarationEnd = exported.find("?>") + 2;
+    const size_t declarationEnd = DeclarationEnd(exported);
     const std::string head = exported.substr(0, declarationEnd);
     const std::string body = exported.substr(declarationEnd);
-    std::string laughs = "<!DOCTYPE d [<!ENTITY l0 \"lol\">";
+    std::string laughs = "<!DOCTYPE QuiddexFolders [<!ENTITY l0 \"lol\">";
     for (int i = 1; i <= 9; ++i)
         laughs += "<!ENTITY l" + std::to_string(i) + " \"" + [&] {
             std::string tens;
@@ -125,12 +128,13 @@ TEST_F(ImportRefusals, DamagedAndHostileXmlDocuments)
     const std::string twice = body.substr(0, inspectionEnd) + body.substr(inspection, inspectionEnd - inspection)
         + body.substr(inspectionEnd);
     const std::pair<std::string, const char*> cases[] = {
-        {head + laughs + Replaced(body, "Name=\"b.txt\"", "Name=\"&l9;\""), "Failed To Import Data From"},
-        {head + "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]>"
+        {head + laughs + Replaced(body, "Name=\"b.txt\"", "Name=\"&l9;\""), "A DOCTYPE is not allowed"},
+        {head + "<!DOCTYPE QuiddexFolders [<!ENTITY e SYSTEM \"file://" + secret + "\">]>"
                 + Replaced(body, "Name=\"b.txt\"", "Name=\"&e;\""),
-            "Failed To Import Data From"},
-        {head + twice, "Failed To Import Data"},
-        {exported.substr(0, exported.size() / 2), "Failed To Import Data From"},
+            "A DOCTYPE is not allowed"},
+        {head + "<!DOCTYPE QuiddexFolders SYSTEM \"http://127.0.0.1:9/none.dtd\">" + body, "A DOCTYPE is not allowed"},
+        {head + twice, "There are appended data in this XML file."},
+        {exported.substr(0, exported.size() / 2), "You have error"},
     };
     int number = 0;
     for (const auto& [text, expected] : cases) {
@@ -147,14 +151,16 @@ TEST_F(ImportRefusals, DamagedAndHostileXmlDocuments)
 TEST_F(ImportRefusals, AQuoteInAValueShiftsNoColumn)
 {
     const std::string exported = ExportedXml();
-    std::string text = Replaced(exported, "Name=\"b.txt\"", "Name=\"b &quot;q&quot;.txt\"");
-    // A network DTD is never fetched: the document reads as without it.
-    text.insert(text.find("?>") + 2, "<!DOCTYPE d SYSTEM \"http://127.0.0.1:9/none.dtd\">");
+    const std::string text = Replaced(exported, "F_Nm=\"b.txt\"", "F_Nm=\"b &quot;q&quot;.txt\"");
     const std::string path = WriteXml("quoted.xml", text);
     CountedRef<AttributeTemplate> catalogue;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(RunXmlImport(path, catalogue), 0) << (Boxes().empty() ? "" : Boxes().back());
+    const int status = RunXmlImport(path, catalogue);
     testing::internal::GetCapturedStdout();
+    std::string boxes;
+    for (const std::string& box : Boxes())
+        boxes += box + "\n";
+    ASSERT_EQ(status, 0) << boxes;
     const TreeNode* root = anchor->PendingResult->GetRoot();
     std::vector<std::string> names;
     for (const TreeNode* child = root->GetFirstChild(); child; child = child->GetNext())

@@ -11,6 +11,7 @@
 #include "shared/TextUtilities.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace stdfs = std::filesystem;
@@ -77,7 +78,7 @@ protected:
     // The imported tree agrees with the source in shape, kinds, the fixed columns and the text of
     // every exported attribute.
     void ExpectSameTree(Route route, const TreeNode& from, const TreeNode& to, AttributeTemplate& imported,
-        std::string& differences, bool root = true)
+        std::string& differences)
     {
         const FATFile& a = *from.GetAttributes();
         const FATFile& b = *to.GetAttributes();
@@ -89,7 +90,7 @@ protected:
         for (int32_t id : {INDEX_TAG, FILE_TYPE, DO_IMPOSE})
             if (TextOf(a, id) != TextOf(b, id))
                 out << where << "id " << id << " \"" << TextOf(a, id) << "\" became \"" << TextOf(b, id) << "\"\n";
-        const std::string location = root && route == Route::Xml ? TextOf(a, TREE_PATH) : TextOf(a, FILE_LOCATION);
+        const std::string location = TextOf(a, FILE_LOCATION);
         if (location != TextOf(b, FILE_LOCATION))
             out << where << "location \"" << location << "\" became \"" << TextOf(b, FILE_LOCATION) << "\"\n";
         AttributeTemplate& catalogue = *a.GetTemplate();
@@ -121,12 +122,12 @@ protected:
         const TreeNode* x = from.GetFirstChild();
         const TreeNode* y = to.GetFirstChild();
         for (; x && y; x = x->GetNext(), y = y->GetNext())
-            ExpectSameTree(route, *x, *y, imported, differences, false);
+            ExpectSameTree(route, *x, *y, imported, differences);
         if (x || y)
             differences += where + "the children differ in number\n";
     }
 
-    void ExpectRoundTrip(Route route, const std::string& path)
+    void ExpectRoundTrip(Route route, const std::string& path, const std::string& expectedDifferences = "")
     {
         CountedRef<AttributeTemplate> catalogue;
         ui.Clear();
@@ -140,7 +141,7 @@ protected:
             route == Route::Excel ? ResultOrigin::ExcelImport : ResultOrigin::XmlImport);
         std::string differences;
         ExpectSameTree(route, *source->GetRoot(), *anchor->PendingResult->GetRoot(), *catalogue, differences);
-        EXPECT_EQ(differences, "");
+        EXPECT_EQ(differences, expectedDifferences);
     }
 };
 
@@ -154,4 +155,15 @@ TEST_F(ImportRoundTrip, AWorkbookImportsAsItsSource)
 TEST_F(ImportRoundTrip, AnXmlDocumentImportsAsItsSource)
 {
     ExpectRoundTrip(Route::Xml, ExportXml());
+}
+
+TEST_F(ImportRoundTrip, AWorkbookResavedByOpenpyxlKeepsItsOneEdit)
+{
+    const std::string path = ExportExcel();
+    // Row 3 holds the root's first child (tagged highest), the folder "documents"; its new name sorts the same.
+    const std::string edit = "/usr/bin/python3 -c \"import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1]); "
+                             "s = b.worksheets[1]; assert s['A3'].value == 'documents'; s['A3'] = 'documentsx'; "
+                             "b.save(sys.argv[1])\" '" + path + "'";
+    ASSERT_EQ(std::system(edit.c_str()), 0);
+    ExpectRoundTrip(Route::Excel, path, "0.2 documents: \"File Name\" \"documents\" became \"documentsx\"\n");
 }

@@ -20,7 +20,7 @@ def rows(location_of_file="/data/2005"):
         ["data", None, None, "FLD", "/data", "0", "0", 4],
         ["sub", None, None, "FLD", "/data/sub", "0.1", "0", 4],
         ["a.txt", 12, "2005/01/31", "txt", "/data/sub/a.txt", "0.1.0", "1", 4],
-        [2005, 7, None, "", location_of_file, "0.0", "0", 4],
+        [2005, 7, None, "txt", location_of_file, "0.0", "0", 4],
     ]
 
 
@@ -134,7 +134,7 @@ def main():
     workbook(p("formula.xlsx"), data=formula)
     workbook(p("dtd.xlsx"))
     replace_part(p("dtd.xlsx"), "xl/worksheets/sheet2.xml",
-                 lambda data: data.replace(b"?>", b"?><!DOCTYPE worksheet [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>", 1))
+                 lambda data: b"<!DOCTYPE worksheet [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>" + data)
     with open(p("not-a-zip.xlsx"), "w") as f:
         f.write("File Name\tSize\n")
     zip_bomb(p("bomb.xlsx"))
