@@ -4,6 +4,7 @@
 #include "ApplicationFixture.h"
 
 #include "app/shell/CQuiddexDoc.h"
+#include "app/shell/CQuiddexView.h"
 #include "app/shell/ImportCommand.h"
 #include "export/ExportDocument.h"
 #include "export/XmlExporter.h"
@@ -12,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdlib>
@@ -31,17 +33,19 @@ protected:
         ApplicationTest::TearDown();
     }
 
-    // Runs the trigger with `file` chosen in the import dialog and the result box closed; gives
-    // the texts of the boxes in the order they came.
+    // Runs the trigger with `file` chosen in the import dialog and its one box closed; gives the
+    // box's text.
     std::vector<std::string> ImportThrough(const std::function<void()>& trigger, const std::string& file)
     {
         std::vector<std::string> boxes;
         WhenModal<QFileDialog>([this, file, &boxes](QFileDialog* chooser) {
             EXPECT_EQ(chooser->windowTitle().toStdString(), "Select Excel/XML File to Import");
             EXPECT_EQ(chooser->nameFilters(), QStringList({"Excel Files (*.xlsx)", "XML Files (*.xml)"}));
-            chooser->selectFile(QString::fromStdString(file));
+            const std::filesystem::path chosen(file);
+            chooser->setDirectory(QString::fromStdString(chosen.parent_path().string()));
+            chooser->selectFile(QString::fromStdString(chosen.filename().string()));
             QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
-            CloseBoxes(boxes, 3);
+            CloseBoxes(boxes, 1);
         });
         trigger();
         return boxes;
@@ -72,12 +76,14 @@ protected:
 
 } // namespace
 
-TEST_F(ImportCommandTest, CtrlOInTheEmptyFrameOpensTheWorkbookAsAFileSystemResult)
+TEST_F(ImportCommandTest, CtrlOInTheEmptyFrameOpensAWorkbookAndTheMenuRefusesAnAppendedOne)
 {
     const std::string workbooks = MakeWorkbooks();
     QAction* import = Frame().FindAction("File/Import...");
     ASSERT_NE(import, nullptr);
     EXPECT_EQ(import->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     const auto boxes = ImportThrough([&] { QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier); },
         workbooks + "good.xlsx");
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1) << (boxes.empty() ? "" : boxes.back());
@@ -94,7 +100,7 @@ TEST_F(ImportCommandTest, CtrlOInTheEmptyFrameOpensTheWorkbookAsAFileSystemResul
     EXPECT_NE(refused[0].find("contains appended data"), std::string::npos) << refused[0];
 }
 
-TEST_F(ImportCommandTest, FromADocumentWindowAnXmlDocumentOpensItsOwnWindow)
+TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow)
 {
     InspectTree();
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
@@ -111,7 +117,11 @@ TEST_F(ImportCommandTest, FromADocumentWindowAnXmlDocumentOpensItsOwnWindow)
         XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr});
         ASSERT_TRUE(exporter.Run(nullptr, "help"));
     }
-    const auto boxes = ImportThrough([&] { Frame().FindAction("File/Import...")->trigger(); }, *TheAnchor->XmlFile);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    const auto boxes = ImportThrough(
+        [&] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_O, Qt::ControlModifier); },
+        *TheAnchor->XmlFile);
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2) << (boxes.empty() ? "" : boxes.back());
     EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + *TheAnchor->XmlFile});
     EXPECT_EQ(ActiveDocument().InspectionKind, 1);
