@@ -5,6 +5,7 @@
 
 #include "operations/ImportExcel.h"
 #include "operations/ImportXML.h"
+#include "model/PropertyType.h"
 #include "support/TestEnvironment.h"
 
 #include <fstream>
@@ -78,6 +79,31 @@ size_t DeclarationEnd(const std::string& text)
 }
 
 } // namespace
+
+TEST_F(ImportRefusals, AWorkbookWrittenByOpenpyxlAloneImportsWithItsCustomDateAndNumericName)
+{
+    const std::string path = MakeWorkbooks() + "good.xlsx";
+    CountedRef<AttributeTemplate> catalogue;
+    testing::internal::CaptureStdout();
+    const int status = RunExcelImport(path, catalogue);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
+    EXPECT_EQ(anchor->InspectionKind, 1);
+    const AttributeTemplateNode* reviewed = catalogue->FindByDisplayName("Reviewed On");
+    ASSERT_NE(reviewed, nullptr);
+    EXPECT_EQ(reviewed->GetDefinition().GetValueType(), PropertyType::Date);
+    const TreeNode* root = anchor->PendingResult->GetRoot();
+    ASSERT_EQ(root->GetName(), "data");
+    const TreeNode* sub = root->GetFirstChild();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetName(), "sub");
+    const FATFile& a = *sub->GetFirstChild()->GetAttributes();
+    ASSERT_NE(a.GetValue(reviewed->GetDefinition().GetId()), nullptr) << "a compound document holds custom values";
+    EXPECT_EQ(a.GetValue(reviewed->GetDefinition().GetId())->GetText(), "2005/01/31");
+    EXPECT_EQ(a.GetValue(FILE_SIZE)->GetText(), "12");
+    EXPECT_EQ(a.GetValue(DO_IMPOSE)->GetText(), "1");
+    EXPECT_EQ(root->GetLastChild()->GetName(), "2005") << "a number in a text column is its text";
+}
 
 TEST_F(ImportRefusals, DamagedAndHostileWorkbooks)
 {

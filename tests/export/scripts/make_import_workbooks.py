@@ -19,7 +19,7 @@ def rows(location_of_file="/data/2005"):
     return [
         ["data", None, None, "FLD", "/data", "0", "0", 4],
         ["sub", None, None, "FLD", "/data/sub", "0.1", "0", 4],
-        ["a.txt", 12, "2005/01/31", "txt", "/data/sub/a.txt", "0.1.0", "1", 4],
+        ["a.doc", 12, "2005/01/31", "doc", "/data/sub/a.doc", "0.1.0", "1", 5],
         [2005, 7, None, "txt", location_of_file, "0.0", "0", 4],
     ]
 
