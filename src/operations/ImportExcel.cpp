@@ -233,17 +233,21 @@ void ImportExcel::ReadFieldList()
     tailBase_ = static_cast<int32_t>(columns_.size()) + 5;
 }
 
+// false when the cell is empty, which for some columns ends the data; a cell of an empty text
+// (the export's form of a missing value) is there but stores nothing.
 bool ImportExcel::StoreCell(FATFile& attributes, int32_t row, int32_t column, int32_t id, bool allocate)
 {
     const AttributeDefinition* definition = catalogue_->FindDefinition(id);
     if (!definition)
         return false;
-    const ImportedField field = ReadCell(2, row, column, definition->GetValueType());
-    if (!field.raw)
+    const Variant value = ReadValue(2, row, column);
+    if (value.vt == VT_EMPTY)
         return false;
-    if (!allocate && !attributes.Has(id))
-        return true;
-    attributes.SetAttribute(id, field.raw->Pointer(), allocate);
+    const ImportedField field = ReadCellField(definition->GetValueType(), value);
+    if (field.reading == ImportedField::Reading::Refused)
+        Fail(ImportExcelError::InvalidDataType, "Sheet 2, cell " + CellName(row, column));
+    if (field.raw && (allocate || attributes.Has(id)))
+        attributes.SetAttribute(id, field.raw->Pointer(), allocate);
     return true;
 }
 

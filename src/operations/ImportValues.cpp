@@ -136,6 +136,8 @@ ImportedField DateCell(uint32_t type, double serial)
 
 ImportedField TextCell(uint32_t type, std::string_view text)
 {
+    if (text.empty())
+        return ImportedField::NoValue();
     if (type == PropertyType::Text)
         return ImportedField::Of(std::string(text));
     if (IsBlank(text))

@@ -47,9 +47,8 @@ void IndexTagPlacement::PlaceByIndexTag(OwnedPtr<FATFile> attributes, const char
             }
         }
     }
+    // A file without an extension has no FILE_TYPE; it stays a leaf rather than vanishing.
     const std::string type = std::string(attributes->GetTextValue(FILE_TYPE));
-    if (type.empty())
-        return;
     const bool folder = EqualsIgnoreCase(type, "FLD") || EqualsIgnoreCase(type, "VFLD");
     const bool mail = EqualsIgnoreCase(type, "MFL");
     const int32_t kind = folder ? NodeKind::Folder : mail ? NodeKind::Mail : NodeKind::Leaf;

@@ -11,7 +11,7 @@ public:
     // The first record's object becomes the root, a folder node, and the current parent.
     void PlaceRoot(OwnedPtr<FATFile> attributes);
     // Throws Exception "No Type is Found" when the current parent's or the record's INDEX_TAG is
-    // missing. A record without FILE_TYPE adds no node.
+    // missing. "FLD" and "VFLD" make a folder, "MFL" a mail, any other FILE_TYPE (none too) a leaf.
     void PlaceByIndexTag(OwnedPtr<FATFile> attributes, const char* source);
 
     bool HasRoot() const { return static_cast<bool>(root_); }

@@ -77,7 +77,7 @@ protected:
         anchor->AccessRight = 0;
         anchor->ViewAfterExport = false;
         SetExcelOptionsDialog([](const ExcelExportDocument&) { return true; });
-        const ExcelExportDocument document{source.get(), SourceCatalogue(), 1, nullptr};
+        const ExcelExportDocument document{source.get(), SourceCatalogue(), anchor->InspectionKind, nullptr};
         EXPECT_EQ(RunExcelExport(&document), 0);
         SetExcelOptionsDialog(nullptr);
         return *anchor->ExcelFile;
@@ -89,7 +89,7 @@ protected:
         anchor->XmlFile = temp.File("Work/export.xml");
         anchor->BrowserIsVersion6 = true;
         anchor->ShowFilesInXml = true;
-        const ExportDocument document{1, SourceCatalogue(), source.get(), nullptr};
+        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
         XmlExporter exporter(document);
         EXPECT_TRUE(exporter.Run(nullptr, "help"));
         return *anchor->XmlFile;

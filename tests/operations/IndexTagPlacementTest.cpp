@@ -49,7 +49,7 @@ TEST(IndexTagPlacement, ClimbsBackToTheParentOfTheNextRecord)
     placement.PlaceByIndexTag(Record(*catalogue, "part.pdf", "0.0.0", "pdf"), "test");
     placement.PlaceByIndexTag(Record(*catalogue, "typeless", "0.2", ""), "test");
     const OwnedTree tree = placement.TakeTree();
-    EXPECT_EQ(Shape(*tree.Get()), "root(sub(deep.txt) mail.eml(part.pdf))");
+    EXPECT_EQ(Shape(*tree.Get()), "root(sub(deep.txt) mail.eml(part.pdf) typeless)");
     EXPECT_EQ(tree->GetFirstChild()->GetKind(), NodeKind::Folder);
     EXPECT_EQ(tree->GetLastChild()->GetKind(), NodeKind::Mail);
 }
