@@ -51,7 +51,8 @@ TEST(IndexTagPlacement, ClimbsBackToTheParentOfTheNextRecord)
     const OwnedTree tree = placement.TakeTree();
     EXPECT_EQ(Shape(*tree.Get()), "root(sub(deep.txt) mail.eml(part.pdf) typeless)");
     EXPECT_EQ(tree->GetFirstChild()->GetKind(), NodeKind::Folder);
-    EXPECT_EQ(tree->GetLastChild()->GetKind(), NodeKind::Mail);
+    EXPECT_EQ(tree->GetFirstChild()->GetNext()->GetKind(), NodeKind::Mail);
+    EXPECT_EQ(tree->GetLastChild()->GetKind(), NodeKind::Leaf);
 }
 
 TEST(IndexTagPlacement, ARecordWithoutTagIsNoTypeFound)
