@@ -119,6 +119,7 @@ inline constexpr int IDC_WARNING_CANCEL = 1163;
 // Outlook inspection: the command, start-up information, browse, security information, more info.
 inline constexpr int ID_FILE_INSPECT_OUTLOOK = 40093;
 inline constexpr int ID_FILE_EXPORT_ACCESS = 9002;
+inline constexpr int ID_FILE_IMPORT = 32807;
 inline constexpr int IDD_OUTLOOK_STARTUP = 173;
 inline constexpr int IDC_OUTLOOK_STARTUP_TEXT = 1004;
 inline constexpr int IDC_OUTLOOK_STARTUP_HIDE = 1280;

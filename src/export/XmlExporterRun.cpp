@@ -2,7 +2,7 @@
 
 #include "export/ExportTextFiles.h"
 #include "export/XmlExportPuts.h"
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 #include "export/XmlTreeVisitors.h"
 #include "model/PdfAutomation.h"
 #include "platform/com/ClassRegistry.h"

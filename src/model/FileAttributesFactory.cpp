@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/FATCompoundFile.h"
+#include "model/FATImportFile.h"
 #include "model/FATMail.h"
 #include "model/FATMailFolder.h"
 #include "model/FATPDFFile.h"
@@ -68,6 +69,8 @@ OwnedPtr<FATFile> CreateMailFolder(const FileAttributesParams& p)
 }
 OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t) { return Make<FATMailFolder>(t); }
 
+OwnedPtr<FATFile> CreateImportFile(const FileAttributesParams& p) { return Make<FATImportFile>(p.Template); }
+
 struct KindEntry {
     int32_t Kind;
     Creator Create;      // CreateFileAttributes
@@ -84,6 +87,7 @@ constexpr KindEntry Kinds[] = {
     {FileKind::WMFFile, &CreateMediaFile, &CreateEmptyMediaFile},
     {FileKind::Mail, &CreateMail, &CreateEmptyMail},
     {FileKind::MailFolder, &CreateMailFolder, &CreateEmptyMailFolder},
+    {FileKind::ImportFile, &CreateImportFile, nullptr},
 };
 
 const KindEntry* FindKind(int32_t kind)

@@ -4,7 +4,7 @@
 #include "export/RecordingXmlClass.h"
 #include "export/XmlExportPuts.h"
 #include "export/XmlExporter.h"
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/DispatchObject.h"

@@ -21,6 +21,7 @@ struct CMainFrame::Menus {
     QAction* inspectFolder = nullptr;
     QAction* exportWord = nullptr;
     QAction* inspectOutlook = nullptr;
+    QAction* import = nullptr;
     QAction* close = nullptr;
     QAction* exportXml = nullptr;
     QAction* exportAccess = nullptr;
@@ -108,6 +109,12 @@ void CMainFrame::BuildActions()
         m.inspectOutlook = new QAction(QStringLiteral("&Outlook..."), this);
         m.inspectOutlook->setObjectName(QString::number(ID_FILE_INSPECT_OUTLOOK));
         connect(m.inspectOutlook, &QAction::triggered, this, [this] { commands_.InspectOutlook(); });
+    }
+    if (commands_.Import) {
+        m.import = new QAction(QStringLiteral("I&mport..."), this);
+        m.import->setObjectName(QString::number(ID_FILE_IMPORT));
+        m.import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        connect(m.import, &QAction::triggered, this, [this] { commands_.Import(); });
     }
     if (commands_.ExportXml) {
         m.exportXml = new QAction(QStringLiteral("&XML..."), this);
@@ -235,6 +242,8 @@ void CMainFrame::BuildMenus()
                 if (action != nullptr)
                     inspect->addAction(action);
         }
+        if (m.import != nullptr)
+            file->addAction(m.import);
         if (document && (m.exportWord != nullptr || m.exportXml != nullptr || m.exportAccess != nullptr)) {
             QMenu* exports = file->addMenu(QStringLiteral("&Export"));
             for (QAction* action : {m.exportAccess, m.exportWord, m.exportXml})

@@ -29,6 +29,7 @@ struct FrameCommands {
     std::function<void()> PublishFolderStructure; // Publish > Folder Structure... (32806), document menu
     std::function<void()> CreateFolderStructure;  // Tools > Create Folder Structure... (14079), both menus
     std::function<void()> ExportAccess;  // File > Export > Access (command 9002)
+    std::function<void()> Import;        // File > Import... (command 32807) of both menus
 };
 
 class CMainFrame : public QMainWindow {

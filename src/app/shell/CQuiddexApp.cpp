@@ -15,6 +15,7 @@
 #include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/dialogs/QtOutlookPrompts.h"
+#include "app/shell/ImportCommand.h"
 #include "app/shell/InspectOutlook.h"
 #include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
@@ -154,6 +155,10 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Attributes = [this] { OnAttributes(); };
     commands.PublishFolderStructure = [this] { OnPublishFolderStructure(); };
     commands.CreateFolderStructure = [] { RunCreateFolderStructure(); };
+    commands.Import = [this] {
+        if (ImportCommand() == 0)
+            OpenNewDocument();
+    };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());

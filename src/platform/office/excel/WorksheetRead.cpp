@@ -63,7 +63,9 @@ void ReadCellValue(Cell& cell, xmlDoc* doc, xmlNode* node, const std::vector<Sha
         return;
     if (type == "s") {
         const uint32_t index = ParseUnsigned(text);
-        if (index < strings.size() && !text.empty()) {
+        if (!text.empty() && index >= strings.size())
+            throw ExcelError("A cell names shared string " + text + ", which the workbook lacks.");
+        if (!text.empty()) {
             cell.type = CellType::Text;
             cell.text = strings[index].text;
             if (!strings[index].richText.empty()) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,8 +26,29 @@ struct ZipFileClose {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// Deflate reaches about 1000:1 on a part of one repeated byte; a real workbook part stays far
+// below the bound, a zip bomb far above it.
+constexpr uint64_t MaxRatio = 500;
+constexpr uint64_t RatioSlack = 1 << 20;
+
+// What a part may inflate to: its own bound, and the ratio bound over its stored size.
+uint64_t InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0)
+        throw ExcelError("A part of the workbook cannot be read.");
+    uint64_t bound = maxSize;
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE)
+        bound = std::min(bound, stat.comp_size * MaxRatio + RatioSlack);
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > bound)
+        throw ExcelError("A part of the workbook inflates beyond what this program reads (a zip bomb).");
+    return bound;
+}
+
 std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint64_t& total, uint64_t maxTotal)
 {
+    maxSize = InflateBound(archive, index, maxSize);
     std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
     if (!file)
         throw ExcelError("A part of the workbook cannot be read.");

@@ -1,4 +1,4 @@
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 
 std::string XmlLibraryNotRegisteredText(std::string_view helpLine)
 {
