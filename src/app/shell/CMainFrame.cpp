@@ -34,6 +34,7 @@ struct CMainFrame::Menus {
     QAction* refresh = nullptr;
     QAction* search = nullptr;
     QAction* filter = nullptr;
+    QAction* impose = nullptr;
     QAction* tile = nullptr;
     QAction* cascade = nullptr;
     QAction* windowClose = nullptr;
@@ -164,6 +165,12 @@ void CMainFrame::BuildActions()
         if (commands_.Filter)
             commands_.Filter();
     });
+    m.impose = new QAction(QStringLiteral("&Impose..."), this);
+    m.impose->setObjectName(QString::number(ID_TOOLS_IMPOSE));
+    connect(m.impose, &QAction::triggered, this, [this] {
+        if (commands_.Impose)
+            commands_.Impose();
+    });
     m.tile = new QAction(QStringLiteral("&Tile"), this);
     connect(m.tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     m.cascade = new QAction(QStringLiteral("&Cascade"), this);
@@ -223,6 +230,7 @@ void CMainFrame::BuildMenus()
                   menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
                                    m.allFiles, m.refresh}),
                   menu("&Data", {m.search, m.filter}),
+                  menu("&Tools", {m.impose}),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
 }
@@ -291,14 +299,14 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
 void CMainFrame::CloseView()
 {
     if (CChildFrame* child = ActiveChild())
-        child->CloseWithoutPrompt();
+        child->CloseWindow();
 }
 
 void CMainFrame::CloseAll()
 {
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         if (auto* child = qobject_cast<CChildFrame*>(window->widget()))
-            child->CloseWithoutPrompt();
+            child->CloseWindow();
     }
 }
 

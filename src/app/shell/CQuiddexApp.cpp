@@ -8,6 +8,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/DerivedResult.h"
+#include "app/shell/ImposeCommand.h"
 #include "app/shell/InspectFolder.h"
 #include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
@@ -141,6 +142,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Help = [this] { OnHelp(); };
     commands.ExportXml = [this] { OnExportXml(); };
     commands.Attributes = [this] { OnAttributes(); };
+    commands.Impose = [this] { OnImpose(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -248,6 +250,11 @@ void CQuiddexApp::OnExportXml()
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     XmlDataExporter exporter;
     RunXmlExport(document, ExportOptions.Xml, exporter);
+}
+
+void CQuiddexApp::OnImpose()
+{
+    RunDocumentImpose(GetActiveDocument());
 }
 
 void CQuiddexApp::OnHelp()
