@@ -73,7 +73,7 @@ protected:
     // Closes the source window, then walks every tree item of the new one and lists each.
     void BrowseAfterClosingTheSource(CChildFrame* opened)
     {
-        source->CloseWithoutPrompt();
+        source->CloseWindow();
         QApplication::processEvents();
         ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
         QTreeWidget* tree = opened->GetTreeView();

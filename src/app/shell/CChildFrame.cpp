@@ -74,6 +74,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuiddexDoc> document, QWidget* parent)
     const int kind = document_->InspectionKind;
     panes_[0]->setText(kind == 1 ? QStringLiteral("File System") : kind == 2 ? QStringLiteral("Outlook") : QString());
     setWindowTitle(QString::fromStdString(document_->GetTitle()));
+    document_->TitleChanged = [this] { setWindowTitle(QString::fromStdString(document_->GetTitle())); };
     setWindowIcon(GetAppIcon());
     connect(tree_, &CLeftView::NodeSelected, this, [this] {
         list_->ShowChildren(tree_);
@@ -117,9 +118,8 @@ void CChildFrame::BeginKeyboardSplit()
     split_->Begin();
 }
 
-void CChildFrame::CloseWithoutPrompt()
+void CChildFrame::CloseWindow()
 {
-    prompt_ = false;
     if (QWidget* window = parentWidget())
         window->close();
     else
@@ -128,7 +128,6 @@ void CChildFrame::CloseWithoutPrompt()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    if (prompt_)
-        document_->SaveModified();
+    document_->SaveModified();
     event->accept();
 }

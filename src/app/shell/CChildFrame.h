@@ -32,8 +32,9 @@ public:
     void UpdateIndicators();
     // View > Split: the split bar follows the arrow keys until Enter or Escape.
     void BeginKeyboardSplit();
-    // Closes without asking whether to impose (File > Close, Window > Close and Close All).
-    void CloseWithoutPrompt();
+    // Closes the window (File > Close, Window > Close and Close All); a modified document asks
+    // once whether to impose the view, as the close box does.
+    void CloseWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,7 +47,6 @@ private:
     QStatusBar* statusBar_;
     KeyboardSplit* split_;
     std::array<QLabel*, 5> panes_{};
-    bool prompt_ = true;
 };
 
 // "Inspection View", "Filter View", "Search View", "Virtual Folder View", "Imported View"; empty

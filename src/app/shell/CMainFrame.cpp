@@ -38,6 +38,7 @@ struct CMainFrame::Menus {
     QAction* filter = nullptr;
     QAction* group = nullptr;
     QAction* reFolder = nullptr;
+    QAction* impose = nullptr;
     QAction* tile = nullptr;
     QAction* cascade = nullptr;
     QAction* windowClose = nullptr;
@@ -201,6 +202,12 @@ void CMainFrame::BuildActions()
         if (commands_.ReFolder)
             commands_.ReFolder();
     });
+    m.impose = new QAction(QStringLiteral("&Impose..."), this);
+    m.impose->setObjectName(QString::number(ID_TOOLS_IMPOSE));
+    connect(m.impose, &QAction::triggered, this, [this] {
+        if (commands_.Impose)
+            commands_.Impose();
+    });
     m.tile = new QAction(QStringLiteral("&Tile"), this);
     connect(m.tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     m.cascade = new QAction(QStringLiteral("&Cascade"), this);
@@ -260,17 +267,22 @@ void CMainFrame::BuildMenus()
                     menu("&Help", {m.help, nullptr, m.about})};
     if (m.createFolderStructure != nullptr)
         m.emptyFrame.insert(m.emptyFrame.end() - 1, menu("&Tools", {m.createFolderStructure}));
+    const auto toolsMenu = [&] {
+        QMenu* tools = menu("&Tools", {m.impose});
+        if (m.createFolderStructure != nullptr)
+            tools->addAction(m.createFolderStructure);
+        tools->addAction(m.reFolder);
+        return tools;
+    };
     m.document = {fileMenu(true),
                   menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
                                    m.allFiles, m.refresh}),
                   menu("&Data", {m.search, m.filter, m.group}),
-                  menu("&Tools", {m.reFolder}),
+                  toolsMenu(),
                   menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
     if (m.publishFolderStructure != nullptr)
         m.document.insert(m.document.begin() + 3, menu("&Publish", {m.publishFolderStructure}));
-    if (m.createFolderStructure != nullptr)
-        m.document.insert(m.document.end() - 2, menu("&Tools", {m.createFolderStructure}));
 }
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)
@@ -337,14 +349,14 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
 void CMainFrame::CloseView()
 {
     if (CChildFrame* child = ActiveChild())
-        child->CloseWithoutPrompt();
+        child->CloseWindow();
 }
 
 void CMainFrame::CloseAll()
 {
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         if (auto* child = qobject_cast<CChildFrame*>(window->widget()))
-            child->CloseWithoutPrompt();
+            child->CloseWindow();
     }
 }
 

@@ -30,6 +30,7 @@ struct FrameCommands {
     std::function<void()> CreateFolderStructure;  // Tools > Create Folder Structure... (14079), both menus
     std::function<void()> ExportAccess;  // File > Export > Access (command 9002)
     std::function<void()> Import;        // File > Import... (command 32807) of both menus
+    std::function<void()> Impose;        // Tools > Impose... (command 14078)
 };
 
 class CMainFrame : public QMainWindow {

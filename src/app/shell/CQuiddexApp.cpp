@@ -9,6 +9,7 @@
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/DerivedResult.h"
 #include "app/shell/GroupAndReFolder.h"
+#include "app/shell/ImposeCommand.h"
 #include "app/shell/InspectFolder.h"
 #include "app/shell/NodeIcons.h"
 #include "app/shell/OpenFailureBoxes.h"
@@ -159,6 +160,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
         if (ImportCommand() == 0)
             OpenNewDocument();
     };
+    commands.Impose = [this] { OnImpose(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -300,6 +302,11 @@ void CQuiddexApp::OnExportAccess()
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     AccessDataExporter exporter;
     RunAccessExport(document, ExportOptions.Access, exporter);
+}
+
+void CQuiddexApp::OnImpose()
+{
+    RunDocumentImpose(GetActiveDocument());
 }
 
 void CQuiddexApp::OnHelp()

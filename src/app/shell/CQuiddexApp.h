@@ -54,6 +54,8 @@ public:
     void OnAttributes();
     // File > Export > Word on the active document.
     void OnExportWord();
+    // Tools > Impose... on the active document (or none, which the run tells).
+    void OnImpose();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;

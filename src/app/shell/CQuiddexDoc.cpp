@@ -1,10 +1,13 @@
 #include "app/shell/CQuiddexDoc.h"
 
+#include "app/shell/AppServices.h"
+#include "app/shell/ImposeCommand.h"
 #include "app/shell/PendingAttributeTemplate.h"
 #include "settings/Anchor.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNode.h"
+#include "shared/UserInterface.h"
 
 #include <array>
 
@@ -51,12 +54,17 @@ void CQuiddexDoc::SetTitle()
     title_ = std::string(root->GetName()) + " [" + RootLocation(*root) + (modified_ ? " *]" : "]");
     if (title_.size() > MaxTitleLength)
         title_.resize(MaxTitleLength);
+    if (TitleChanged)
+        TitleChanged();
 }
 
 bool CQuiddexDoc::SaveModified()
 {
-    // The question whether to impose the view comes with the impose command; until then a
-    // modified document simply closes.
+    if (IsModified() &&
+        TheUserInterface().ShowBox("Quiddex", "Your view has been changed. Do you want to impose the view ?",
+                                   GetMessageBoxOwner(), BoxButtons::YesNo, BoxIcon::Question) == BoxAnswer::Yes)
+        RunDocumentImpose(this);
+    // Closing goes on whatever the impose did: it has shown its own problems.
     SetModifiedFlag(false);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "shared/RefCounted.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,13 +29,16 @@ public:
     // "name [location]", with " *" before the bracket while modified.
     const std::string& GetTitle() const { return title_; }
     void SetTitle();
-    // Asked when the window is closed through its close box and at exit; closing always goes on.
+    // Asked whenever the window closes and at exit: a modified document asks whether to impose
+    // the view; closing always goes on.
     bool SaveModified();
 
     std::unique_ptr<InspectionResult> Result;
     std::unique_ptr<Filter, void (*)(Filter*)> DocumentFilter{nullptr, [](Filter*) {}};
     int32_t InspectionKind = 0;
     CountedRef<AttributeTemplate> Template;
+    // Told each time the title was rebuilt (the window shows it).
+    std::function<void()> TitleChanged;
 
 private:
     bool modified_ = false;

@@ -4,8 +4,10 @@
 #include "app/dialogs/CAttributeSelectorDialog.h"
 #include "app/shell/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
+#include "app/shell/CSubItemEdit.h"
 #include "app/shell/ResultListModel.h"
 #include "model/AttributeTemplate.h"
+#include "model/EditedValue.h"
 #include "model/FATFile.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
@@ -13,9 +15,14 @@
 #include "model/TreeNode.h"
 #include "model/TreeVisitors.h"
 #include "platform/shell/Opener.h"
+#include "platform/widgets/QtText.h"
+#include "shared/Exception.h"
+#include "shared/UserInterface.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -86,7 +93,12 @@ CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* pare
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Edits start only from the double click that CanEditCell allows.
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setItemDelegate(new CSubItemEdit(table_));
+    table_->viewport()->installEventFilter(this);
+    model_->IsEditable = [this](int row, int column) { return CanEditCell(row, column, false, nullptr) == 2; };
+    model_->StoreEdit = [this](int row, int column, const QString& text) { return EndCellEdit(row, column, text); };
     table_->setShowGrid(true);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
@@ -299,6 +311,94 @@ void CQuiddexView::ActivateRow(int row)
             return;
     }
     OpenLocalFile(StoredLocation(*node));
+}
+
+int CQuiddexView::CanEditCell(int row, int column, bool begin, std::string* message) const
+{
+    if (begin)
+        PendingEditId = -1;
+    if (row < 0 || column < 0)
+        return 0;
+    if (IsOutlook()) {
+        if (message != nullptr)
+            *message = "You are not allowed to edit the properties for mails and their attachments !";
+        return 0;
+    }
+    // The first attribute (FILE_NAME) opens its file and the check-box column ticks: neither edits.
+    const int32_t id = model_->ColumnId(column);
+    if (column == 0 || id < 0)
+        return 0;
+    try {
+        AttributeDefinition* definition = document_.Template ? document_.Template->FindDefinition(id) : nullptr;
+        if (definition == nullptr || row >= std::ssize(ShownNodes))
+            return 0;
+        const TreeNode& node = *ShownNodes[static_cast<std::size_t>(row)];
+        const bool editable = definition->IsImposeable() && node.GetKind() == NodeKind::Leaf;
+        if (!editable || !node.CanHoldProperty(id)) {
+            if (message != nullptr)
+                *message = "Property '" + definition->GetDisplayName() + "' for '" + std::string(node.GetName()) +
+                           "' cannot be edited !";
+            return editable ? 1 : 0;
+        }
+        if (begin) {
+            PendingEditId = id;
+            definition->SetChosenForImpose(true);
+        }
+        return 2;
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
+void CQuiddexView::BeginCellEdit(int row, int column)
+{
+    std::string message;
+    if (CanEditCell(row, column, true, &message) == 2) {
+        EditItem = row;
+        EditColumn = column;
+        table_->edit(model_->index(row, column));
+        return;
+    }
+    if (!message.empty())
+        TheUserInterface().ShowBox("Edit Property", message, QApplication::activeWindow(), BoxButtons::Ok,
+                                   BoxIcon::None);
+}
+
+bool CQuiddexView::EndCellEdit(int row, int column, const QString& text)
+{
+    const int32_t id = model_->ColumnId(column);
+    const bool pending = EditColumn != 0 && row == EditItem && column == EditColumn && PendingEditId == id;
+    EditColumn = 0;
+    if (!pending || row < 0 || row >= std::ssize(ShownNodes))
+        return false;
+    TreeNode& node = *ShownNodes[static_cast<std::size_t>(row)];
+    FATFile* attributes = node.GetAttributes();
+    if (attributes == nullptr || !StoreEditedText(*attributes, id, ToUtf8(EditText(node, id)), ToUtf8(text)))
+        return false;
+    SetImposeMark(node, true);
+    PendingEditId = -1;
+    if (!document_.IsModified()) {
+        document_.SetModifiedFlag(true);
+        document_.SetTitle();
+    }
+    model_->RefreshRow(row);
+    return true;
+}
+
+bool CQuiddexView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != table_->viewport() || event->type() != QEvent::MouseButtonDblClick)
+        return QStackedWidget::eventFilter(watched, event);
+    const auto* click = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = table_->indexAt(click->position().toPoint());
+    // The first attribute and the check boxes keep the list's own double click (which activates
+    // the row); an attribute cell edits or tells why not, and nothing else.
+    if (click->button() != Qt::LeftButton || !index.isValid() || index.column() == 0 ||
+        (!IsOutlook() && model_->ColumnId(index.column()) == CheckBoxColumnId))
+        return QStackedWidget::eventFilter(watched, event);
+    // The editor covers the cell it edits, so a double click here is never on that cell.
+    BeginCellEdit(index.row(), index.column());
+    return true;
 }
 
 void CQuiddexView::ReorderTemplateFromHeader()

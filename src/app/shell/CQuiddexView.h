@@ -6,6 +6,7 @@
 
 #include <QStackedWidget>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
     void OnHeaderRightClick();
     void ActivateRow(int row);
 
+    // Whether the cell (the model's row and logical column) may be edited: 0 no, 1 the attribute
+    // is editable but this node's object cannot hold it, 2 yes. With `begin` the attribute
+    // becomes chosen for impose and the pending edit id is set. A refusal's text goes to `message`.
+    int CanEditCell(int row, int column, bool begin, std::string* message) const;
+    // A double click on an attribute cell other than the first: the editor over it, or the
+    // refusal in the "Edit Property" box.
+    void BeginCellEdit(int row, int column);
+    // The ended edit's text: stored when it converts, which marks the file and the document.
+    bool EndCellEdit(int row, int column, const QString& text);
+
     void SetListStyle(ListStyle style);
     ListStyle GetListStyle() const { return style_; }
 
@@ -59,6 +70,13 @@ public:
     bool AllFilesMode = false;
     int32_t SortColumn = -1;
     int32_t ColumnCount = 0;
+    // The cell being edited (EditColumn 0: none) and the id the edit is for (-1: none).
+    int32_t EditItem = 0;
+    int32_t EditColumn = 0;
+    mutable int32_t PendingEditId = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetRows(std::vector<TreeNode*> rows);

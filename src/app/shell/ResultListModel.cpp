@@ -1,16 +1,21 @@
 #include "app/shell/ResultListModel.h"
 
 #include "app/shell/NodeIcons.h"
+#include "model/EditedValue.h"
+#include "model/FATFile.h"
 #include "model/PropertyIds.h"
 #include "model/TreeNode.h"
 #include "shared/NumberUtilities.h"
 
+#include <QColor>
 #include <array>
 #include <string>
 
 namespace {
 
 constexpr std::size_t CellBufferSize = 1024;
+// The pale green of editable cells.
+const QColor EditableCellColour(230, 255, 240);
 
 } // namespace
 
@@ -30,6 +35,12 @@ QString CellText(const TreeNode& node, int32_t id)
             value = grouped;
     }
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+QString EditText(const TreeNode& node, int32_t id)
+{
+    const FATFile* attributes = node.GetAttributes();
+    return attributes != nullptr && id >= 0 ? QString::fromStdString(EditStartText(*attributes, id)) : QString();
 }
 
 bool IsImposeMarked(const TreeNode& node)
@@ -98,6 +109,12 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return ::CellText(node, id);
+    case Qt::EditRole:
+        return EditText(node, id);
+    case Qt::BackgroundRole:
+        if (id == CheckBoxColumnId)
+            return {};
+        return IsEditable && IsEditable(index.row(), index.column()) ? EditableCellColour : QColor(Qt::white);
     case Qt::DecorationRole:
         // The row icon stands in the first attribute column.
         return index.column() == 0 ? QVariant(ListRowIcon(node)) : QVariant();
@@ -120,7 +137,16 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
     const TreeNode& node = *(*rows_)[static_cast<std::size_t>(index.row())];
     if (ColumnId(index.column()) == CheckBoxColumnId && node.GetKind() != NodeKind::Leaf)
         flags &= ~Qt::ItemIsEnabled;
+    if (IsEditable && IsEditable(index.row(), index.column()))
+        flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+bool ResultListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !StoreEdit)
+        return false;
+    return StoreEdit(index.row(), index.column(), value.toString());
 }
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const

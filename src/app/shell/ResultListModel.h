@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TreeNode;
@@ -28,6 +29,13 @@ public:
     // Folders and mails are never marked for impose: their check box is inactive.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // An edit of a cell ends with a text: the view stores it (Escape never gets here).
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Set by the view: whether a cell is editable now (tinted and offered to the editor), and
+    // what an ended edit does with its text.
+    std::function<bool(int row, int column)> IsEditable;
+    std::function<bool(int row, int column, const QString& text)> StoreEdit;
 
 private:
     QString CellText(const TreeNode& node, int32_t id) const;
@@ -40,5 +48,7 @@ private:
 
 // The value text of a cell: line breaks and tabs as blanks, file sizes with thousands separators.
 QString CellText(const TreeNode& node, int32_t id);
+// The whole value, with its tabs and line ends, as the editor of the cell starts from it.
+QString EditText(const TreeNode& node, int32_t id);
 bool IsImposeMarked(const TreeNode& node);
 void SetImposeMark(TreeNode& node, bool marked);
