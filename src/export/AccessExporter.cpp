@@ -6,7 +6,7 @@
 #include "export/ExportRows.h"
 #include "export/ExportTextFiles.h"
 #include "export/AccessLibrary.h"
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 #include "model/PdfAutomation.h"
 #include "platform/com/ClassRegistry.h"
 #include "settings/Anchor.h"

@@ -2,7 +2,7 @@
 
 #include "export/ExportHelpAddress.h"
 #include "export/FolderStructurePrompts.h"
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 #include "model/PdfAutomation.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/volume/DriveType.h"

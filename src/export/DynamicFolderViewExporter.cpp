@@ -5,7 +5,7 @@
 #include "export/ExportRows.h"
 #include "export/ExportTextFiles.h"
 #include "export/PublishFolderStructure.h"
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 #include "model/PdfAutomation.h"
 #include "model/TreeIterator.h"
 #include "platform/com/ClassRegistry.h"

@@ -2,7 +2,7 @@
 // the exports that drive it.
 #pragma once
 
-#include "export/XmlLibrary.h"
+#include "shared/XmlLibrary.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/DispatchObject.h"
 #include "platform/text/Utf.h"
