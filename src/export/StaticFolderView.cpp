@@ -19,10 +19,11 @@ namespace {
 constexpr const char* ExportSource = "StaticFolderView";
 constexpr std::string_view RowOpening =
     "  <td align=\"left\" valign=\"top\" bgcolor=\"#66cccc\"><font size=\"3\" color=\"#FFFFFF\"> \n";
-// A download of the page as the browser holds it, in place of the old browser's Save As.
+// A download of the page as the browser holds it, in place of the old browser's Save As. Inside an
+// inline handler a bare URL is the document's address, hence window.URL.
 constexpr std::string_view SaveScript =
     "var a=document.createElement('a');"
-    "a.href=URL.createObjectURL(new Blob(['<!DOCTYPE html>\\n'+document.documentElement.outerHTML],{type:'text/html'}));"
+    "a.href=window.URL.createObjectURL(new Blob(['<!DOCTYPE html>\\n'+document.documentElement.outerHTML],{type:'text/html'}));"
     "a.download=decodeURIComponent(location.pathname.split('/').pop())||'Quiddex Folder View.htm';"
     "document.body.appendChild(a);a.click();a.remove();";
 

@@ -69,7 +69,7 @@ TEST_F(ApplicationTest, StartsWithTheEmptyFrameItsMenusAndTheAnchor)
     ASSERT_NE(app->MainFrame(), nullptr);
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_EQ(Frame().windowTitle(), "Quiddex");
-    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Help"}));
+    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Tools", "Help"}));
     QAction* inspect = Frame().FindAction("File/Inspect/Folder...");
     ASSERT_NE(inspect, nullptr);
     EXPECT_EQ(inspect->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -118,7 +118,7 @@ TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)
     EXPECT_EQ(child->GetDocument().InspectionKind, 1);
     EXPECT_EQ(child->windowTitle().toStdString(), "Tree [" + tree + "]");
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Quiddex - Tree [" + tree + "]");
-    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Data", "Tools", "Window", "Help"}));
+    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Data", "Publish", "Tools", "Window", "Help"}));
     EXPECT_NE(Frame().FindAction("File/Close"), nullptr);
     EXPECT_TRUE(Frame().FindAction("View/Details")->isChecked());
 
@@ -184,7 +184,7 @@ TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
     Frame().FindAction("Window/Close All")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
-    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Help"}));
+    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Tools", "Help"}));
     EXPECT_EQ(Frame().windowTitle(), "Quiddex");
     Frame().FindAction("File/Exit")->trigger();
     EXPECT_FALSE(Frame().isVisible());

@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryFile.h"
 #include "platform/shell/Opener.h"
 #include "platform/volume/SystemFiles.h"
+#include "support/RunTool.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,20 @@ TEST_F(FolderStructureTest, StaticPageWithEverySwitchOnAndOff)
     EXPECT_EQ(PublishStaticFolderView(&document), 0);
     EXPECT_TRUE(Showed("does not exist or you do not have permission to write to it."));
     EXPECT_EQ(opener->Opened().size(), opened);
+}
+
+TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)
+{
+    anchor->ApplicationFolder = temp.Path() + "/";
+    std::filesystem::copy_file(std::string(QDX_APP_DIR) + "/Folder.ico", temp.File("Folder.ico"));
+    anchor->ShowSaveButton = true;
+    anchor->ShowCustomHeader = true;
+    anchor->CustomHeader = "</script><img src=x onerror=alert(1)>";
+    prompts.kind = true;
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    const auto result = testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_browser.py")
+        + " " + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
