@@ -118,7 +118,7 @@ TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)
     EXPECT_EQ(child->GetDocument().InspectionKind, 1);
     EXPECT_EQ(child->windowTitle().toStdString(), "Tree [" + tree + "]");
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Quiddex - Tree [" + tree + "]");
-    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Data", "Window", "Help"}));
+    EXPECT_EQ(MenuTitles(Frame()), QStringList({"File", "View", "Data", "Tools", "Window", "Help"}));
     EXPECT_NE(Frame().FindAction("File/Close"), nullptr);
     EXPECT_TRUE(Frame().FindAction("View/Details")->isChecked());
 
