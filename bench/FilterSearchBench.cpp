@@ -20,23 +20,6 @@ using namespace walkbench;
 namespace Op = ConditionOperator;
 
 // The inspected tree, kept for the whole process.
-struct Inspected {
-    SilentUserInterface silent;
-    std::unique_ptr<Anchor> anchor;
-    TreeNode* root = nullptr;
-    AttributeTemplate* catalogue = nullptr;
-
-    Inspected()
-    {
-        SetUserInterface(&silent);
-        anchor = MakeAnchor(Tree());
-        anchor->CurrentFolder = Tree().tree.string();
-        FolderInspection inspection;
-        root = anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
-        catalogue = root != nullptr ? root->GetAttributes()->GetTemplate() : nullptr;
-    }
-};
-
 Inspected& TheInspected()
 {
     static Inspected inspected;

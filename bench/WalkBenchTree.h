@@ -3,6 +3,8 @@
 // interface that keeps the run off the terminal.
 #pragma once
 
+#include "inspection/FolderInspection.h"
+#include "model/InspectionResult.h"
 #include "settings/Anchor.h"
 #include "platform/fs/Path.h"
 #include "shared/UserInterface.h"
@@ -81,5 +83,23 @@ inline std::unique_ptr<Anchor> MakeAnchor(const GeneratedTree& generated)
     anchor->ComputeCrc = false;
     return anchor;
 }
+
+// The tree inspected once with the run kept silent, for the benchmarks that work on the result.
+struct Inspected {
+    SilentUserInterface silent;
+    std::unique_ptr<Anchor> anchor;
+    TreeNode* root = nullptr;
+    AttributeTemplate* catalogue = nullptr;
+
+    Inspected()
+    {
+        SetUserInterface(&silent);
+        anchor = MakeAnchor(Tree());
+        anchor->CurrentFolder = Tree().tree.string();
+        FolderInspection inspection;
+        root = anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
+        catalogue = root != nullptr ? root->GetAttributes()->GetTemplate() : nullptr;
+    }
+};
 
 } // namespace walkbench
