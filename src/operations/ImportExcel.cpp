@@ -9,6 +9,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/SafeArray.h"
 #include "platform/office/excel/CellAddress.h"
 #include "settings/Anchor.h"
 #include "shared/Exception.h"
@@ -168,8 +169,42 @@ bool ImportExcel::OpenWorkbook()
     return ready;
 }
 
+// A data row of sheet 2 is read whole, with one Range call for its n + 5 cells.
+void ImportExcel::ReadDataRow(int32_t row)
+{
+    const std::string address = CellName(row, 1) + ":" + CellName(row, tailBase_);
+    Variant range;
+    const Variant text(address);
+    const VARIANT given[] = {text};
+    Variant values;
+    if (wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &range, sheets_[1].Get(), u"Range", given) != 1
+        || range.vt != VT_DISPATCH || !range.pdispVal
+        || wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &values, range.pdispVal, u"Value", {}) != 1
+        || values.vt != (VT_ARRAY | VT_VARIANT) || !values.parray || SafeArrayGetDim(values.parray) != 2)
+        throw Exception("The row " + std::to_string(row) + " cannot be read.", ExceptionSeverity::Fatal, Source,
+            __LINE__);
+    int32_t rowLow = 0, columnLow = 0, columnHigh = -1;
+    SafeArrayGetLBound(values.parray, 1, &rowLow);
+    SafeArrayGetLBound(values.parray, 2, &columnLow);
+    SafeArrayGetUBound(values.parray, 2, &columnHigh);
+    rowValues_.assign(static_cast<size_t>(tailBase_), Variant());
+    for (int32_t c = 0; c < tailBase_ && columnLow + c <= columnHigh; ++c) {
+        const int32_t index[2] = {rowLow, columnLow + c};
+        VARIANT value;
+        VariantInit(&value);
+        if (Succeeded(SafeArrayGetElement(values.parray, index, &value)))
+            rowValues_[static_cast<size_t>(c)] = Variant::Attach(value);
+    }
+    cachedRow_ = row;
+}
+
 Variant ImportExcel::ReadValue(int sheet, int32_t row, int32_t column)
 {
+    if (sheet == 2 && row >= 2 && tailBase_ > 5 && column >= 1 && column <= tailBase_) {
+        if (cachedRow_ != row)
+            ReadDataRow(row);
+        return rowValues_[static_cast<size_t>(column - 1)];
+    }
     const std::string cell = CellName(row, column);
     Variant address(cell + ":" + cell);
     Variant range;

@@ -57,6 +57,7 @@ private:
     bool StartExcel();
     bool OpenWorkbook();
     platform::com::Variant ReadValue(int sheet, int32_t row, int32_t column);
+    void ReadDataRow(int32_t row);
     ImportedField ReadCell(int sheet, int32_t row, int32_t column, uint32_t type);
     int32_t ReadMarker(int32_t row, std::string_view columnLetters);
     void CheckMarkers();
@@ -71,6 +72,8 @@ private:
     platform::com::ComPtr<platform::com::IDispatch> application_, workbooks_, workbook_, worksheets_;
     std::array<platform::com::ComPtr<platform::com::IDispatch>, 3> sheets_;
     std::vector<int32_t> columns_;
+    std::vector<platform::com::Variant> rowValues_;
+    int32_t cachedRow_ = 0;
     int32_t tailBase_ = 5;
     int32_t recordCount_ = 0;
     std::string detail_;
