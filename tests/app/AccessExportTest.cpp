@@ -49,21 +49,14 @@ protected:
             Control<QAbstractButton>(dialog, IDC_EXPORT_LINK_ABSOLUTE)->click();
             if (Control<QAbstractButton>(dialog, IDC_EXPORT_VIEW)->isChecked())
                 Control<QAbstractButton>(dialog, IDC_EXPORT_VIEW)->click();
-            AnswerBoxes(text);
+            WhenModal<QMessageBox>([&text](QMessageBox* box) {
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
             Control<QAbstractButton>(dialog, IDC_EXPORT_EXPORT)->click();
         });
         Frame().FindAction("File/Export/Access...")->trigger();
         return text;
-    }
-
-    // Answers every box with OK; the text is the last one's (the result box comes last).
-    static void AnswerBoxes(QString& text)
-    {
-        WhenModal<QMessageBox>([&text](QMessageBox* box) {
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-            AnswerBoxes(text);
-        });
     }
 
     std::string registry_;

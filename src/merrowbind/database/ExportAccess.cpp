@@ -93,11 +93,15 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     if (replacing && (info.st_mode & S_IWUSR) == 0)
         throw DaoError(ErrFileCannotBeReplaced, "The file is read-only.");
     BuildPath = BuildFileName(DBFileName);
-    const bool built = PopulateParamVariables() && CreateDB() && fnSetColumnProperties() && fnHideHelperColumns()
-        && fnCreateParamTable() && PopulateParamTable() && Prepare_Table(DetailFileName);
-    if (!built)
+    if (!(PopulateParamVariables() && CreateDB()))
+        return ExportFailed;
+    // One transaction: the rows are written at once, not synced one by one.
+    Db->BeginTrans();
+    if (!(fnSetColumnProperties() && fnHideHelperColumns() && fnCreateParamTable() && PopulateParamTable()
+            && Prepare_Table(DetailFileName)))
         return ExportFailed;
     Rst.reset();
+    Db->CommitTrans();
     Db->Close();
     Db.reset();
     if (std::rename(BuildPath.c_str(), DBFileName.c_str()) != 0)
