@@ -105,8 +105,9 @@ TEST_F(ExcelMembersTest, DataRowsGoInBlocksOfAThousand)
 {
     object_.FieldColCount = 2;   // with the inspection id: three columns
     std::string data;
-    for (int i = 1; i <= 1001; ++i)
+    for (int i = 1; i <= 1000; ++i)
         data += Line({std::to_string(i), "x", "y"});
+    data += Line({"1001"});   // shorter than the line that filled its block row before
     const std::string file = temp_.File("Export.txt");
     WriteAll(file, data);
     int32_t row = 2;
@@ -115,7 +116,7 @@ TEST_F(ExcelMembersTest, DataRowsGoInBlocksOfAThousand)
     const auto writes = Matching(".Resize(");
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_TRUE(writes[0].starts_with("Sheet.Range(A2).Resize(1000,3).Value={1|x|y;2|x|y;"));
-    EXPECT_EQ(writes[1], "Sheet.Range(A1002).Resize(1,3).Value={1001|x|y}");
+    EXPECT_EQ(writes[1], "Sheet.Range(A1002).Resize(1,3).Value={1001||}");
     EXPECT_TRUE(Logged("Sheet.Range(B:B).NumberFormat=@"));
     EXPECT_TRUE(Logged("Sheet.Range(C1).HorizontalAlignment=-4108"));
     EXPECT_TRUE(Logged("Sheet.Range(C1002).Borders(9).LineStyle=1"));
