@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/com/DispatchObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/ServerClass.h"
 #include "platform/office/dao/Database.h"
+#include "platform/fso/TextStream.h"
 #include "platform/office/dao/Recordset.h"
 
 #include <array>
@@ -49,6 +51,16 @@ public:
     bool CreateDB();
     bool Create_DB();
     int16_t GetPropType(const std::string& propertyName);
+    // The Excel members: they write through ExcelApp, ExcelBook and ExcelSheet (CreateFile
+    // through files only). AppendData hands the row before its last block back in rowNo;
+    // Create_Group throws a failure of its first pass, before its trap.
+    bool PopulateParamSheet(int32_t rowNo);
+    bool AppendData(int32_t& rowNo, const std::string& detailFileName);
+    bool Create_Header();
+    bool InsertCol(const std::string& colNo, const std::string& propName);
+    bool CreateFile();
+    bool PutData(const std::string& colNo, const std::string& propName);
+    bool Create_Group(int32_t startRowNo, int32_t endRowNo);
 
     // Properties.
     std::string FilePropMaster;
@@ -76,6 +88,7 @@ public:
     bool fnSetColumnProperties();
     bool fnIsValidAppendFile();
     bool fnCreateParamTable();
+    std::string fnNextColumnLetter(const std::string& letters);
 
     // Member state (lists at positions 0 .. n - 1).
     uint8_t ShowHlinkFlag = 0;
@@ -103,7 +116,19 @@ public:
     std::optional<std::string> Tdf;
     std::optional<platform::dao::Field> Fld;
     std::unique_ptr<platform::dao::Recordset> Rst;
+    // Nothing in the program sets the Excel references or the timing stream; the library's own
+    // tests set them.
+    platform::com::ComPtr<platform::com::IDispatch> ExcelApp, ExcelBook, ExcelSheet;
+    std::unique_ptr<platform::fso::TextReader> TxtStream;
     int16_t InsertedColCount = 0;
+    std::array<int16_t, 100> InsertedCols{};
+    int16_t InsertedColIdx = 0;
+    std::string ColLetter;
+    int32_t NextRow = 0;
+    std::string PerfKind, PerfFiles, PerfAggrTime, PerfAvgTime, PerfAggrSize, PerfAvgSize;
+    bool FirstLine = false;
+    std::string LineText;
+    std::string DataLine;
     int16_t Counter = 0;
     int16_t ValidAppend = 0;
     std::optional<int16_t> FieldTypeValue;
@@ -123,6 +148,7 @@ private:
     std::string HyperlinkAddress(const std::string& location) const;
     void RebuildExistingLinks();
     bool HyperlinksWanted() const;
+    bool ExcelFailure();
 };
 
 } // namespace merrowbind::database

@@ -46,7 +46,7 @@ size_t CharacterCount(const std::string& text)
     return count;
 }
 
-std::string FirstLine(const std::string& path)
+std::string FirstLineOf(const std::string& path)
 {
     platform::fso::TextReader stream(path);
     std::string line;
@@ -111,7 +111,7 @@ static bool DescriptionForm(ClsExportAppend& object)
 bool ClsExportAppend::PopulateParamVariables()
 {
     try {
-        const std::vector<std::string> fields = SplitCommaFields(FirstLine(ExportParameterFileName));
+        const std::vector<std::string> fields = SplitCommaFields(FirstLineOf(ExportParameterFileName));
         if (fields.size() < 9)
             throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
         ParamID = fields[0];
