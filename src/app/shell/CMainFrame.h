@@ -24,6 +24,7 @@ struct FrameCommands {
     std::function<void()> Search; // Data > Search...
     std::function<void()> Filter; // Data > Filter...
     std::function<void()> ExportWord;    // File > Export > Word (command 9004)
+    std::function<void()> ExportExcel;   // File > Export > Excel (command 9003)
 };
 
 class CMainFrame : public QMainWindow {

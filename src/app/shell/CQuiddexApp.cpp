@@ -18,6 +18,7 @@
 #include "inspection/OutlookPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
+#include "export/RunExcelExport.h"
 #include "export/WordExport.h"
 #include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
@@ -26,6 +27,7 @@
 #include "operations/dialogs/CFilterDialog.h"
 #include "operations/dialogs/CSearchDialog.h"
 #include "operations/dialogs/QtFilterFileChooser.h"
+#include "platform/office/excel/ExcelAutomation.h"
 #include "platform/office/word/WordAutomation.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
@@ -134,6 +136,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.ExportWord = [this] { OnExportWord(); };
+    commands.ExportExcel = [this] { OnExportExcel(); };
     commands.InspectOutlook = [this] { OnInspectOutlook(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
@@ -158,6 +161,7 @@ bool CQuiddexApp::InitializeObjectServices()
     }
     comInitialized_ = true;
     wordRegistration_ = platform::office::word::RegisterWordApplicationClass();
+    excelRegistration_ = platform::excel::RegisterExcelApplicationClass();
     return true;
 }
 
@@ -196,6 +200,16 @@ void CQuiddexApp::OnExportWord()
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     WordExport exporter;
     RunWordExport(document, ExportOptions.Word, exporter);
+}
+
+void CQuiddexApp::OnExportExcel()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;
+    CQuiddexDoc& doc = child->GetDocument();
+    RunExcelExport(ExportDocument{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)},
+                   ExportOptions.Excel);
 }
 
 void CQuiddexApp::OnInspectFolder()

@@ -50,6 +50,7 @@ public:
     void OnAttributes();
     // File > Export > Word on the active document.
     void OnExportWord();
+    void OnExportExcel();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<OpenFailureBoxes> openFailures_;
     // Word for the Word export, built into the program for its whole run.
     platform::com::BuiltInClassRegistration wordRegistration_;
+    platform::com::BuiltInClassRegistration excelRegistration_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };
