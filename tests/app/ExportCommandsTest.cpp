@@ -8,28 +8,21 @@
 #include "platform/registry/RegistryFile.h"
 #include "platform/shell/Opener.h"
 #include "platform/widgets/QtText.h"
+#include "support/RunTool.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 
-#include <cstdlib>
-
 namespace {
 
-std::string Quoted(std::string_view text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using testsupport::ShellQuote;
 
-// Prints what the command prints; its exit status must be 0.
-std::string Output(const std::string& command, const std::string& scratch)
+// What the command prints; its exit status must be 0.
+std::string Output(const std::string& command)
 {
-    EXPECT_EQ(std::system((command + " > " + Quoted(scratch) + " 2>&1").c_str()), 0) << command;
-    std::ifstream in(scratch);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const testsupport::ToolResult result = testsupport::RunTool(command);
+    EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.output;
+    return result.output;
 }
 
 class ExportCommandsTest : public ApplicationTest {
@@ -98,12 +91,12 @@ TEST_F(ExportCommandsTest, ExcelWritesTheInspectedFolderIntoAWorkbook)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("has been successfully completed."), std::string::npos) << boxes.back();
     const std::string eval = std::string(QDX_FIXTURES_DIR) + "/../platform/office/excel/xlsx_eval.py";
-    const std::string printed = Output("/usr/bin/python3 " + Quoted(eval) + " " + Quoted(book) +
+    const std::string printed = Output("/usr/bin/python3 " + ShellQuote(eval) + " " + ShellQuote(book) +
         " 'wb.sheetnames'"
         " 'sorted(r[0].value for r in ws(2).iter_rows(min_row=2))'"
         " '[r[0].hyperlink.target.startswith(\"file:///\") and r[0].hyperlink.target.endswith(\"/Tree/big.bin\") for r in ws(2).iter_rows(min_row=2) if r[0].value == \"big.bin\"]'"
         " '[x.value for x in ws(2)[1]][0], ws(2).freeze_panes'"
-        " 'ws(1)[\"A1\"].value'", temp.File("openpyxl.txt"));
+        " 'ws(1)[\"A1\"].value'");
     EXPECT_EQ(printed, "['Quiddex Summary', 'Quiddex Nested View', 'Sheet3']\n"
                        "['Tree', 'alpha', 'beta', 'big.bin', 'inner', 'middle.doc', 'small.txt', 'x.txt']\n"
                        "[True]\n"
@@ -116,8 +109,8 @@ TEST_F(ExportCommandsTest, ExcelWritesTheInspectedFolderIntoAWorkbook)
 
 TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
 {
-    Output(Quoted(QDX_REGSVR) + " --registry " + Quoted(temp.File("Registry.txt")) + " " +
-        Quoted(QDX_MERROWBIND), temp.File("regsvr.txt"));
+    Output(ShellQuote(QDX_REGSVR) + " --registry " + ShellQuote(temp.File("Registry.txt")) + " " +
+        ShellQuote(QDX_MERROWBIND));
     std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
                                temp.File("Home/Export/ExportFieldMaster_XML.txt"));
     const std::string xml = temp.File("Work/Tree export.xml");
@@ -135,9 +128,9 @@ TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
     EXPECT_TRUE(settingsShown);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("has been successfully completed."), std::string::npos) << boxes.back();
-    Output("xmllint --noout --nonet --schema " + Quoted(std::string(QDX_FIXTURES_DIR) + "/xml/QuiddexFolders.xsd") + " " +
-           Quoted(xml), temp.File("xmllint.txt"));
-    const std::string names = Output("xmllint --nonet --xpath '//*/@Name' " + Quoted(xml), temp.File("names.txt"));
+    Output("xmllint --noout --nonet --schema " + ShellQuote(std::string(QDX_FIXTURES_DIR) + "/xml/QuiddexFolders.xsd") + " " +
+           ShellQuote(xml));
+    const std::string names = Output("xmllint --nonet --xpath '//*/@Name' " + ShellQuote(xml));
     for (const char* name : {"alpha", "inner", "x.txt", "beta", "big.bin", "middle.doc", "small.txt"})
         EXPECT_NE(names.find("Name=\"" + std::string(name) + "\""), std::string::npos) << name << "\n" << names;
 }
