@@ -1,9 +1,16 @@
-// MD5 and CRC-32 of a 256 MiB file, beside md5sum on the same file (all from the page cache).
+// MD5 and CRC-32 of a 256 MiB file, beside md5sum on the same file (all from the page cache);
+// and the folder walk with both digests over the generated tree of 100,000 files beside
+// `find -type f -print0 | xargs -0 md5sum` over the same files (ratio_to_md5sum; the goal is at
+// most 1.1).
+#include "ToolTiming.h"
+#include "WalkBenchTree.h"
+#include "inspection/FolderInspection.h"
 #include "model/FileCRC32.h"
 #include "model/FileMD5.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,8 +82,38 @@ void Md5sumThroughput(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
 }
 
+void DigestWalk(benchmark::State& state)
+{
+    using namespace walkbench;
+    const GeneratedTree& generated = Tree();
+    SilentUserInterface silent;
+    UserInterface* previous = SetUserInterface(&silent);
+    const TraceToNull trace;
+    const std::unique_ptr<Anchor> anchor = MakeAnchor(generated);
+    anchor->ComputeMd5 = true;
+    anchor->ComputeCrc = true;
+    double ours = 0;
+    for (auto _ : state) {
+        anchor->CurrentFolder = generated.tree.string();
+        const auto start = std::chrono::steady_clock::now();
+        { FolderInspection inspection; }
+        ours += benchtools::Seconds(std::chrono::steady_clock::now() - start);
+        if (!LastInspectionSucceeded)
+            state.SkipWithError("the inspection failed");
+        anchor->PendingResult.Reset();
+    }
+    SetUserInterface(previous);
+    const double md5sum = benchtools::CommandSeconds("find '" + generated.tree.string() +
+                                                     "' -type f -print0 | xargs -0 md5sum > /dev/null");
+    if (md5sum == 0)
+        state.SkipWithError("the md5sum pipeline failed");
+    state.counters["md5sum_ms"] = md5sum * 1000;
+    state.counters["ratio_to_md5sum"] = md5sum > 0 ? ours / static_cast<double>(state.iterations()) / md5sum : 0;
+}
+
 } // namespace
 
+BENCHMARK(DigestWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(FileMD5Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(FileCRC32Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(Md5sumThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();

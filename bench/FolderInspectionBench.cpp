@@ -1,25 +1,24 @@
-// The folder walk on a generated tree of 100,000 files in 5,000 folders, without digests, beside
-// `find` printing size, time and path of every entry of the same tree. The walk's counters give
-// the heap kept per node of the result and the peak resident size of the process.
+// The folder walk without digests, tree built and handed over, on the generated tree (100,000
+// files in 5,000 folders), a wide folder of 100,000 files and a tree 200 levels deep, each beside
+// `find` printing size, time and path of every entry of the same tree (ratio_to_find; the goal is
+// at most 1.5). The walk's counters give the heap kept per node of the result (goal: at most 800
+// bytes) and the peak resident size of the process.
+#include "ToolTiming.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "platform/fs/Path.h"
 #include "shared/UserInterface.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace walkbench;
+using benchtools::Seconds;
 
 long PeakResidentKb()
 {
@@ -28,40 +27,45 @@ long PeakResidentKb()
     return usage.ru_maxrss;
 }
 
-void BM_FolderInspection(benchmark::State& state)
+void Inspect(benchmark::State& state, const GeneratedTree& generated)
 {
-    const GeneratedTree& generated = Tree();
     SilentUserInterface silent;
     UserInterface* previous = SetUserInterface(&silent);
+    const TraceToNull trace;
     const std::unique_ptr<Anchor> held = MakeAnchor(generated);
     Anchor& anchor = *held;
     double heapPerNode = 0;
+    double ours = 0;
     for (auto _ : state) {
         anchor.CurrentFolder = generated.tree.string();
+        const auto start = std::chrono::steady_clock::now();
         const std::size_t heapBefore = mallinfo2().uordblks;
         FolderInspection inspection;
         const std::size_t heapAfter = mallinfo2().uordblks;
-        heapPerNode = (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) / (5'001.0 + 100'000.0);
+        ours += Seconds(std::chrono::steady_clock::now() - start);
+        heapPerNode = (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) / generated.nodes;
         if (!LastInspectionSucceeded)
             state.SkipWithError("the inspection failed");
         // The result goes before the catalogue its values belong to.
         anchor.PendingResult.Reset();
     }
     SetUserInterface(previous);
+    const double find = benchtools::CommandSeconds("find '" + generated.tree.string() + "' -printf '%s %T@ %p\\n' > /dev/null");
+    if (find == 0)
+        state.SkipWithError("find failed");
+    state.counters["find_ms"] = find * 1000;
+    state.counters["ratio_to_find"] = find > 0 ? ours / static_cast<double>(state.iterations()) / find : 0;
     state.counters["heap_bytes_per_node"] = heapPerNode;
     state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
-    state.counters["nodes"] = 105'001;
+    state.counters["nodes"] = generated.nodes;
 }
-BENCHMARK(BM_FolderInspection)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_FindPrintf(benchmark::State& state)
-{
-    const std::string command = "find '" + Tree().tree.string() + "' -printf '%s %T@ %p\\n' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("find failed");
-    }
-}
-BENCHMARK(BM_FindPrintf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_FolderInspection(benchmark::State& state) { Inspect(state, Tree()); }
+void BM_WideFolderInspection(benchmark::State& state) { Inspect(state, WideTree()); }
+void BM_DeepTreeInspection(benchmark::State& state) { Inspect(state, DeepTree()); }
+
+BENCHMARK(BM_FolderInspection)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WideFolderInspection)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DeepTreeInspection)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -1,14 +1,18 @@
-// The walk benchmarks' tree: 100,000 files in 5,000 folders, made once per process in the
-// temporary folder and removed at exit, with an Anchor over its application folder and a user
-// interface that keeps the run off the terminal.
+// The walk benchmarks' trees, each made once per process in the temporary folder and removed at
+// exit: the generated tree of 100,000 files in 5,000 folders, a wide folder of 100,000 files and a
+// tree 200 levels deep with 500 files on each level; with an Anchor over a tree's application
+// folder, a user interface that keeps the run off the terminal and the node trace sent to
+// /dev/null.
 #pragma once
 
 #include "inspection/FolderInspection.h"
 #include "model/InspectionResult.h"
 #include "settings/Anchor.h"
 #include "platform/fs/Path.h"
+#include "shared/TraceOutput.h"
 #include "shared/UserInterface.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +27,9 @@ inline constexpr int TopFolders = 50;
 inline constexpr int SubFoldersEach = 99; // 50 + 50 x 99 = 5,000 folders
 inline constexpr int FilesPerFolder = 20; // 5,000 x 20 = 100,000 files
 inline constexpr const char* Extensions[] = {".txt", ".doc", ".pdf", ".mp3", ".dat", ""};
+inline constexpr int WideFiles = 100'000;
+inline constexpr int DeepLevels = 200;
+inline constexpr int FilesPerLevel = 500; // 200 x 500 = 100,000 files
 
 // Nothing of the run reaches the terminal: the walk would report every folder.
 class SilentUserInterface : public ConsoleUserInterface {
@@ -34,27 +41,49 @@ public:
     void ReportMessage(std::string_view, const char*, int) override {}
 };
 
-inline void FillFolder(const stdfs::path& folder)
+inline void FillFolder(const stdfs::path& folder, int files = FilesPerFolder)
 {
     stdfs::create_directories(folder);
-    for (int i = 0; i < FilesPerFolder; ++i)
+    for (int i = 0; i < files; ++i)
         std::ofstream(folder / ("file" + std::to_string(i) + Extensions[i % 6])) << std::string(i * 37 % 700, 'q');
 }
+
+enum class TreeShape { Generated, Wide, Deep };
 
 struct GeneratedTree {
     stdfs::path app;
     stdfs::path tree;
-    GeneratedTree()
+    int nodes = 0; // folders and files, the inspected folder included
+    explicit GeneratedTree(TreeShape shape = TreeShape::Generated)
     {
-        app = stdfs::temp_directory_path() / ("qdx-bench-" + std::to_string(::getpid()));
+        app = stdfs::temp_directory_path() /
+              ("qdx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(shape)));
         tree = app / "Tree";
         stdfs::create_directories(app / "Home" / "Export");
         stdfs::create_directories(app / "Work");
-        for (int top = 0; top < TopFolders; ++top) {
-            const stdfs::path upper = tree / ("top" + std::to_string(top));
-            FillFolder(upper);
-            for (int sub = 0; sub < SubFoldersEach; ++sub)
-                FillFolder(upper / ("sub" + std::to_string(sub)));
+        switch (shape) {
+        case TreeShape::Generated:
+            for (int top = 0; top < TopFolders; ++top) {
+                const stdfs::path upper = tree / ("top" + std::to_string(top));
+                FillFolder(upper);
+                for (int sub = 0; sub < SubFoldersEach; ++sub)
+                    FillFolder(upper / ("sub" + std::to_string(sub)));
+            }
+            nodes = 1 + TopFolders * (1 + SubFoldersEach) * (1 + FilesPerFolder);
+            break;
+        case TreeShape::Wide:
+            FillFolder(tree, WideFiles);
+            nodes = 1 + WideFiles;
+            break;
+        case TreeShape::Deep: {
+            stdfs::path level = tree;
+            for (int depth = 0; depth < DeepLevels; ++depth) {
+                level /= "level" + std::to_string(depth);
+                FillFolder(level, FilesPerLevel);
+            }
+            nodes = 1 + DeepLevels * (1 + FilesPerLevel);
+            break;
+        }
         }
     }
     ~GeneratedTree()
@@ -69,6 +98,36 @@ inline const GeneratedTree& Tree()
     static const GeneratedTree tree;
     return tree;
 }
+
+inline const GeneratedTree& WideTree()
+{
+    static const GeneratedTree tree(TreeShape::Wide);
+    return tree;
+}
+
+inline const GeneratedTree& DeepTree()
+{
+    static const GeneratedTree tree(TreeShape::Deep);
+    return tree;
+}
+
+// The node trace goes to /dev/null while it lives.
+class TraceToNull {
+public:
+    TraceToNull() : null_(std::fopen("/dev/null", "w")), previous_(SetTraceStream(null_)) {}
+    ~TraceToNull()
+    {
+        SetTraceStream(previous_);
+        if (null_)
+            std::fclose(null_);
+    }
+    TraceToNull(const TraceToNull&) = delete;
+    TraceToNull& operator=(const TraceToNull&) = delete;
+
+private:
+    std::FILE* null_;
+    std::FILE* previous_;
+};
 
 inline std::unique_ptr<Anchor> MakeAnchor(const GeneratedTree& generated)
 {

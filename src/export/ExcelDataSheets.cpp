@@ -146,7 +146,7 @@ bool ExcelExporter::WriteHeaderRow(int sheet)
     const int32_t h = dataHeaderRow;
     int32_t column = 1;
     try {
-        for (SelectedAttributeCursor& cursor = document->attributes->ResetCursor();
+        for (SelectedAttributeCursor& cursor = document->Template->ResetCursor();
              cursor.GetDefinition() && column <= columnCount; cursor.Advance(), ++column) {
             SetRange(CellAddress(column, h));
             Put(currentRange.Get(), u"ColumnWidth", Variant(cursor.GetDefinition()->GetColumnWidth()));
@@ -170,7 +170,7 @@ void ExcelExporter::WriteFixedHeaders(int sheet, int32_t column)
 {
     SelectSheet(sheet);
     for (const int32_t id : {FILE_TYPE, FILE_LOCATION, INDEX_TAG, DO_IMPOSE}) {
-        const AttributeDefinition* definition = document->attributes->FindDefinition(id);
+        const AttributeDefinition* definition = document->Template->FindDefinition(id);
         SetRange(CellAddress(column++, dataHeaderRow));
         if (!definition)
             continue;
@@ -253,7 +253,7 @@ bool ExcelExporter::PutNodeRow(FATFile* attributes, int32_t rowInBatch)
 {
     int32_t column = 1;
     try {
-        for (SelectedAttributeCursor& cursor = document->attributes->ResetCursor(); cursor.GetDefinition();
+        for (SelectedAttributeCursor& cursor = document->Template->ResetCursor(); cursor.GetDefinition();
              cursor.Advance(), ++column) {
             const AttributeDefinition& definition = *cursor.GetDefinition();
             const std::string text = attributes && attributes->Has(definition.GetId()) ? NodeText(attributes, definition.GetId()) : "";

@@ -37,20 +37,20 @@ int32_t LeadingInteger(std::string_view text)
 
 } // namespace
 
-ExcelExporter::ExcelExporter(const ExcelExportDocument* exported)
+ExcelExporter::ExcelExporter(const ExportDocument* exported)
 {
     if (!exported) {
         MemoBox("Export to Excel", "No Document is found for export.");
         throw Exception("Export Failed", ExceptionSeverity::Fatal, "ExportExcel", __LINE__);
     }
     document = exported;
-    root = document->result ? document->result->GetRoot() : nullptr;
+    root = document->Result ? document->Result->GetRoot() : nullptr;
     wrapper = std::make_unique<AutomationWrapper>(2);
     wrapper->SetReportTitle("Excel to Export Automation Exception");
     wrapper->SetThrowOnError();
     int32_t selected = 0;
-    if (document->attributes)
-        for (SelectedAttributeCursor& cursor = document->attributes->ResetCursor(); cursor.GetDefinition(); cursor.Advance())
+    if (document->Template)
+        for (SelectedAttributeCursor& cursor = document->Template->ResetCursor(); cursor.GetDefinition(); cursor.Advance())
             ++selected;
     columnCount = selected + 5;
     summarySheet = TheAnchor->ShowParameterSheet;

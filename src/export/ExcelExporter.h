@@ -9,24 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "export/ExportDocument.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "shared/AutomationWrapper.h"
 #include "shared/Base.h"
 #include "shared/ProgressWindow.h"
 
-class AttributeTemplate;
 class FATFile;
-class InspectionResult;
 class TreeNode;
-
-// What the export reads of the document of a result window.
-struct ExcelExportDocument {
-    InspectionResult* result = nullptr;
-    AttributeTemplate* attributes = nullptr;
-    int32_t inspectionKind = 0;
-    WindowHandle ownerWindow = nullptr;   // the frame of the active view, which owns the boxes
-};
 
 // At most this many attributes fit before the data columns reach the marker column DD.
 inline constexpr int32_t MaxExcelAttributes = 102;
@@ -36,7 +27,7 @@ public:
     using IDispatch = platform::com::IDispatch;
 
     // Without a document: the box "No Document is found for export." and Exception "Export Failed".
-    explicit ExcelExporter(const ExcelExportDocument* document);
+    explicit ExcelExporter(const ExportDocument* document);
     ~ExcelExporter() override;
     ExcelExporter(const ExcelExporter&) = delete;
     ExcelExporter& operator=(const ExcelExporter&) = delete;
@@ -128,7 +119,7 @@ private:
     std::unique_ptr<AutomationWrapper> wrapper;
     std::unique_ptr<ProgressWindow> progress;
     TreeNode* root = nullptr;
-    const ExcelExportDocument* document = nullptr;
+    const ExportDocument* document = nullptr;
     int32_t columnCount = 0;
     int32_t countedNodes = 0;
     int32_t summaryStartRow = 0;

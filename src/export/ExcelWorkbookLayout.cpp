@@ -111,15 +111,15 @@ void FillAttributeRows(Block& block, AttributeTemplate* attributes)
 
 bool ExcelExporter::WriteSummarySheet()
 {
-    InspectionParameters* parameters = document->result ? document->result->GetParameters() : nullptr;
+    InspectionParameters* parameters = document->Result ? document->Result->GetParameters() : nullptr;
     if (!parameters) {
         InternalProblem("Parameters information not found.");
         return false;
     }
     try {
         auto block = std::make_unique<Block>();
-        FillInspectionRows(*block, *parameters, document->inspectionKind, hyperlinkType);
-        FillAttributeRows(*block, document->attributes);
+        FillInspectionRows(*block, *parameters, document->InspectionKind, hyperlinkType);
+        FillAttributeRows(*block, document->Template);
         const SAFEARRAYBOUND bounds[2] = {{BlockRows, 1}, {BlockColumns, 1}};
         Variant array;
         array.vt = VT_ARRAY | VT_VARIANT;
@@ -172,7 +172,7 @@ void ExcelExporter::WriteHyperlinkMarker(std::string_view address)
 
 void ExcelExporter::WriteDataMarkers()
 {
-    const int32_t kind = document->inspectionKind;
+    const int32_t kind = document->InspectionKind;
     const int32_t link = EffectiveHyperlinkType();
     const int32_t mode = TheAnchor->AccessRight;
     // The next export's header row follows the rows this one wrote.

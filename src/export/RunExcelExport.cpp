@@ -1,8 +1,8 @@
 #include "export/RunExcelExport.h"
 
-#include <stdexcept>
-
 #include "export/ExcelExportTexts.h"
+#include "export/ExcelExporter.h"
+#include "export/ExportCommandFrame.h"
 #include "model/InspectionResult.h"
 #include "settings/Anchor.h"
 #include "shared/Exception.h"
@@ -10,12 +10,6 @@
 #include "shared/MemoBox.h"
 
 namespace {
-
-ExcelOptionsDialog& OptionsDialog()
-{
-    static ExcelOptionsDialog dialog;
-    return dialog;
-}
 
 // The run from starting Excel to quitting it; true when the workbook was written and Excel quit.
 bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
@@ -39,39 +33,33 @@ bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
 
 } // namespace
 
-void SetExcelOptionsDialog(ExcelOptionsDialog dialog)
+int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& options)
 {
-    OptionsDialog() = std::move(dialog);
-}
-
-int RunExcelExport(const ExcelExportDocument* document)
-{
-    if (!document)
-        throw std::logic_error("RunExcelExport needs a document");
     // 1.
-    if (document->inspectionKind == 3 || document->inspectionKind == 4) {
-        MemoBox("Export to Excel", "Export to Excel is Currently not supported with Import. Please inspect before export.");
+    if (document.IsImport()) {
+        MemoBox("Export to Excel", ImportRefusalText("Excel"));
         return 1;
     }
     // 3.
-    if (!OptionsDialog() || !OptionsDialog()(*document))
+    ExportOptionsAsker* asker = TheExportOptionsAsker();
+    if (!asker || !asker->AskExportOptions(ExportKind::Excel, document, options))
         return 1;
     // 5. to 7.
-    ExcelExporter exporter(document);
-    exporter.SetOwnerWindow(document->ownerWindow);
+    ExcelExporter exporter(&document);
+    exporter.SetOwnerWindow(document.Window);
     if (exporter.ColumnCount() - 5 > MaxExcelAttributes) {
         MemoBox(excel_texts::FailureCaption, excel_texts::TooManyAttributes);
         return 1;
     }
-    TreeNode* root = document->result ? document->result->GetRoot() : nullptr;
+    TreeNode* root = document.Root();
     TheAnchor->AddVolumeLabelTag(root);
     exporter.ReportStart();
     // 8. to 12.
     bool succeeded = false;
     bool excelStarted = false;
     try {
-        if (document->ownerWindow)
-            exporter.SetProgressWindow(std::make_unique<ProgressWindow>(document->ownerWindow, "Exporting Data To Excel"));
+        if (document.Window)
+            exporter.SetProgressWindow(std::make_unique<ProgressWindow>(document.Window, "Exporting Data To Excel"));
         succeeded = RunInExcel(exporter, excelStarted);
     } catch (const Exception&) {
         // A failed call that left the run ends it as a failed one.

@@ -1,14 +1,10 @@
-// File > Export > Excel: the options dialog, then the export run in Excel and its result box.
+// File > Export > Excel: the export frame's options dialog for the document, then the export run
+// in Excel and its result box.
 #pragma once
 
-#include <functional>
+#include "export/ExportDocument.h"
+#include "export/ExportOptionsState.h"
 
-#include "export/ExcelExporter.h"
-
-// The export options dialog of the export frame, shown for the document: true when the user
-// chose Export (it has stored the options in the Anchor), false on Cancel.
-using ExcelOptionsDialog = std::function<bool(const ExcelExportDocument&)>;
-void SetExcelOptionsDialog(ExcelOptionsDialog dialog);
-
-// 1 when refused or cancelled, 0 after an export run. A null document is a programming error.
-int RunExcelExport(const ExcelExportDocument* document);
+// 1 when the document was refused or the dialog cancelled, 0 after an export run (whatever its
+// outcome). The dialog comes from the installed ExportOptionsAsker, starting from `options`.
+int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& options);

@@ -4,6 +4,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "model/FileCRC32.h"
 #include "inspection/InspectionFilter.h"
+#include "model/NameCompare.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
 #include "model/PdfAutomationClose.h"
@@ -19,6 +20,7 @@
 #include "shared/MemoBox.h"
 #include "shared/MessageBoxes.h"
 
+#include <algorithm>
 #include <string_view>
 
 bool LastInspectionSucceeded = false;
@@ -53,6 +55,20 @@ std::string InspectionTimeLine()
 bool IsWalkedFolder(const FindRecord& entry)
 {
     return (entry.attributes & AttributeDirectory) != 0 && (entry.attributes & AttributeSymbolicLink) == 0;
+}
+
+// The children of a folder keep folders before files and names ascending without case, a name
+// equal to earlier ones after them. The entries are taken in the reverse of that order (entries
+// of one name in listing order), so that each new child goes in front of the first one instead
+// of being carried along the list: a folder of many entries is built in linear time.
+void OrderForInsertion(std::vector<FindRecord>& listing)
+{
+    std::stable_sort(listing.begin(), listing.end(), [](const FindRecord& a, const FindRecord& b) {
+        const bool aFolder = IsWalkedFolder(a);
+        if (aFolder != IsWalkedFolder(b))
+            return !aFolder;
+        return CompareIgnoringCase(a.name, b.name) > 0;
+    });
 }
 
 std::string WithoutLastCharacter(std::string_view text)
@@ -174,8 +190,7 @@ bool FolderInspection::Prepare() const
 // itself and never followed, so a link back up the tree cannot make the walk go round.
 void FolderInspection::Walk(const std::string& path, TreeNode& node)
 {
-    const std::optional<std::vector<FindRecord>> listing =
-        platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
+    std::optional<std::vector<FindRecord>> listing = platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
     if (!listing) {
         const int code = platform::error::LastError();
         LogError("Inspection: the folder " + path + " cannot be read and stays without content ["
@@ -183,6 +198,7 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node)
         return;
     }
     PollStop(path);
+    OrderForInsertion(*listing);
     for (const FindRecord& entry : *listing) {
         const std::string entryPath = platform::fs::JoinPath(path, entry.name);
         if (IsWalkedFolder(entry)) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -21,12 +22,20 @@ public:
     {
         if (text_.empty())
             return;
-        std::fwrite(text_.data(), 1, text_.size(), stdout);
+        std::fwrite(text_.data(), 1, text_.size(), Stream());
         text_.clear();
+    }
+    std::FILE* Stream() const { return stream_ ? stream_ : stdout; }
+    std::FILE* Replace(std::FILE* stream)
+    {
+        Flush();
+        std::fflush(Stream());
+        return std::exchange(stream_, stream);
     }
 
 private:
     std::string text_;
+    std::FILE* stream_ = nullptr;
 };
 
 TraceBuffer& Buffer()
@@ -45,5 +54,10 @@ void TraceNodeName(std::string_view name)
 void FlushTrace()
 {
     Buffer().Flush();
-    std::fflush(stdout);
+    std::fflush(Buffer().Stream());
+}
+
+std::FILE* SetTraceStream(std::FILE* stream)
+{
+    return Buffer().Replace(stream);
 }

@@ -1,4 +1,5 @@
 #include "export/RunExcelExport.h"
+#include "export/ExcelOptionsAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -92,24 +93,22 @@ protected:
         { FolderInspection inspection; }
         ASSERT_TRUE(anchor->PendingResult);
         result.reset(anchor->PendingResult.Release());
-        document.result = result.get();
-        document.attributes = result->GetRoot()->GetAttributes()->GetTemplate();
-        document.inspectionKind = 1;
+        document.Result = result.get();
+        document.Template = result->GetRoot()->GetAttributes()->GetTemplate();
+        document.InspectionKind = 1;
         anchor->InspectionKind = 1;
         // Beside the inspected folder, so that relative links can point into it.
         anchor->ExcelFile = temp.File("export.xlsx");
-        document.attributes->AppendSelected(FILE_SIZE);
+        document.Template->AppendSelected(FILE_SIZE);
         AddVirtualFolder(*result->GetRoot());
         anchor->AccessRight = 0;
         anchor->ExcelHyperlink = 1;
         anchor->ViewAfterExport = false;
         ASSERT_TRUE(platform::com::Succeeded(platform::com::CoInitialize(nullptr)));
-        SetExcelOptionsDialog([this](const ExcelExportDocument&) { return ++dialogs, answer; });
         ui.Clear();
     }
     void TearDown() override
     {
-        SetExcelOptionsDialog(nullptr);
         platform::com::CoUninitialize();
         result.reset();
         const std::string log = anchor->ExceptionLogPath;
@@ -129,10 +128,10 @@ protected:
     testsupport::ScriptedUserInterface ui;
     std::unique_ptr<Anchor> anchor;
     std::unique_ptr<InspectionResult> result;
-    ExcelExportDocument document;
+    ExportDocument document;
+    ExcelExportOptionsState options;
+    ExcelOptionsAnswer dialog;
     std::string tree;
-    int dialogs = 0;
-    bool answer = true;
     platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
 };
 
@@ -141,7 +140,7 @@ protected:
 TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
 {
     anchor->ShowRawSheet = true;
-    EXPECT_EQ(RunExcelExport(&document), 0);
+    EXPECT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     const auto lines = Openpyxl(Path(), {
         "wb.sheetnames",
@@ -187,9 +186,9 @@ TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
 
 TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
 {
-    ASSERT_EQ(RunExcelExport(&document), 0);
+    ASSERT_EQ(RunExcelExport(document, options), 0);
     anchor->AccessRight = 1;
-    ASSERT_EQ(RunExcelExport(&document), 0);
+    ASSERT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     const auto lines = Openpyxl(Path(), {
         "c(2,'A21').value, c(2,'A21').font.b, [c(2,'DD%d' % r).value for r in range(1, 5)]",
@@ -203,7 +202,7 @@ TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
     const std::string before = testsupport::ReadFile(Path());
     anchor->ExcelHyperlink = 2;
     ui.Clear();
-    ASSERT_EQ(RunExcelExport(&document), 0);
+    ASSERT_EQ(RunExcelExport(document, options), 0);
     const auto boxes = ui.TextsOf("box");
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
         [](const std::string& box) { return box.find("It is not a valid Excel work book") != std::string::npos; }));
@@ -214,28 +213,39 @@ TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
 TEST_F(ExcelExport, FailsWithTheRightBoxes)
 {
     // Cancel starts nothing; an import result is refused before the dialog.
-    answer = false;
-    EXPECT_EQ(RunExcelExport(&document), 1);
+    dialog.answer = false;
+    EXPECT_EQ(RunExcelExport(document, options), 1);
     EXPECT_FALSE(stdfs::exists(Path()));
-    answer = true;
-    document.inspectionKind = 3;
-    EXPECT_EQ(RunExcelExport(&document), 1);
-    EXPECT_EQ(dialogs, 1);
-    document.inspectionKind = 1;
+    dialog.answer = true;
+    document.InspectionKind = DocumentKind::ExcelImport;
+    EXPECT_EQ(RunExcelExport(document, options), 1);
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_TRUE(dialog.askedForExcel);
+    document.InspectionKind = DocumentKind::FileSystem;
 
     // A read-only target gives only the command's failure box.
     std::ofstream(Path()) << "kept";
     ::chmod(Path().c_str(), 0444);
     ui.Clear();
-    EXPECT_EQ(RunExcelExport(&document), 0);
+    EXPECT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(Path()), "kept");
     ::chmod(Path().c_str(), 0644);
 
+    // So does a target another program holds open.
+    {
+        std::ifstream holder(Path());
+        ui.Clear();
+        EXPECT_EQ(RunExcelExport(document, options), 0);
+    }
+    EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos);
+    EXPECT_EQ(ui.TextsOf("box").size(), 1u);
+    EXPECT_EQ(testsupport::ReadFile(Path()), "kept");
+
     // Without the class, Excel is not found.
     excel = {};
     ui.Clear();
-    EXPECT_EQ(RunExcelExport(&document), 0);
+    EXPECT_EQ(RunExcelExport(document, options), 0);
     const auto all = ui.Shown();
     ASSERT_GE(all.size(), 2u);
     bool notFound = false;

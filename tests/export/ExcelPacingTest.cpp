@@ -1,4 +1,5 @@
 #include "export/RunExcelExport.h"
+#include "export/ExcelOptionsAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,9 @@ protected:
         log->values[u"Version"] = Variant("11.0");
         RecordingObject::TheLog() = log;
         ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
-        SetExcelOptionsDialog([](const ExcelExportDocument&) { return true; });
     }
     void TearDown() override
     {
-        SetExcelOptionsDialog(nullptr);
         CoUninitialize();
         RecordingObject::TheLog().reset();
         result = nullptr;
@@ -70,9 +69,9 @@ protected:
     void Export(int folders, int leavesPerFolder, int rootLeaves)
     {
         result = MakeResult(attributes.Get(), folders, leavesPerFolder, rootLeaves);
-        ExcelExportDocument document{result.Get(), attributes.Get(), 1, &ownerWindow};
+        const ExportDocument document{DocumentKind::FileSystem, attributes.Get(), result.Get(), &ownerWindow};
         ui.Clear();
-        ASSERT_EQ(RunExcelExport(&document), 0);
+        ASSERT_EQ(RunExcelExport(document, options), 0);
     }
     size_t BatchPuts() const
     {
@@ -88,6 +87,8 @@ protected:
 
     testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
+    ExcelExportOptionsState options;
+    ExcelOptionsAnswer dialog;
     std::unique_ptr<Anchor> anchor;
     CountedRef<AttributeTemplate> attributes{new AttributeTemplate(DefaultTemplateName)};
     OwnedPtr<InspectionResult> result;

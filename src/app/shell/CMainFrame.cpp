@@ -20,6 +20,7 @@
 struct CMainFrame::Menus {
     QAction* inspectFolder = nullptr;
     QAction* exportWord = nullptr;
+    QAction* exportExcel = nullptr;
     QAction* inspectOutlook = nullptr;
     QAction* import = nullptr;
     QAction* close = nullptr;
@@ -100,6 +101,11 @@ void CMainFrame::BuildActions()
         m.inspectFolder = new QAction(QStringLiteral("&Folder..."), this);
         m.inspectFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         connect(m.inspectFolder, &QAction::triggered, this, [this] { commands_.InspectFolder(); });
+    }
+    if (commands_.ExportExcel) {
+        m.exportExcel = new QAction(QStringLiteral("E&xcel..."), this);
+        m.exportExcel->setObjectName(QStringLiteral("9003"));
+        connect(m.exportExcel, &QAction::triggered, this, [this] { commands_.ExportExcel(); });
     }
     if (commands_.ExportWord) {
         m.exportWord = new QAction(QStringLiteral("&Word..."), this);
@@ -251,9 +257,9 @@ void CMainFrame::BuildMenus()
         }
         if (m.import != nullptr)
             file->addAction(m.import);
-        if (document && (m.exportWord != nullptr || m.exportXml != nullptr || m.exportAccess != nullptr)) {
+        if (document && (m.exportAccess != nullptr || m.exportExcel != nullptr || m.exportWord != nullptr || m.exportXml != nullptr)) {
             QMenu* exports = file->addMenu(QStringLiteral("&Export"));
-            for (QAction* action : {m.exportAccess, m.exportWord, m.exportXml})
+            for (QAction* action : {m.exportAccess, m.exportExcel, m.exportWord, m.exportXml})
                 if (action != nullptr)
                     exports->addAction(action);
         }

@@ -31,6 +31,7 @@ struct FrameCommands {
     std::function<void()> ExportAccess;  // File > Export > Access (command 9002)
     std::function<void()> Import;        // File > Import... (command 32807) of both menus
     std::function<void()> Impose;        // Tools > Impose... (command 14078)
+    std::function<void()> ExportExcel;   // File > Export > Excel (command 9003)
 };
 
 class CMainFrame : public QMainWindow {

@@ -22,6 +22,7 @@
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/StartupReports.h"
 #include "export/AccessDataExporter.h"
+#include "export/RunExcelExport.h"
 #include "export/WordExport.h"
 #include "export/XmlDataExporter.h"
 #include "export/dialogs/QtExportOptionsAsker.h"
@@ -33,6 +34,7 @@
 #include "operations/dialogs/CFilterDialog.h"
 #include "operations/dialogs/CSearchDialog.h"
 #include "operations/dialogs/QtFilterFileChooser.h"
+#include "platform/office/excel/ExcelAutomation.h"
 #include "platform/office/word/WordAutomation.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
@@ -144,6 +146,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.ExportWord = [this] { OnExportWord(); };
+    commands.ExportExcel = [this] { OnExportExcel(); };
     commands.InspectOutlook = [this] { OnInspectOutlook(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
@@ -178,6 +181,7 @@ bool CQuiddexApp::InitializeObjectServices()
     }
     comInitialized_ = true;
     wordRegistration_ = platform::office::word::RegisterWordApplicationClass();
+    excelRegistration_ = platform::excel::RegisterExcelApplicationClass();
     return true;
 }
 
@@ -218,6 +222,16 @@ void CQuiddexApp::OnExportWord()
     const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     WordExport exporter;
     RunWordExport(document, ExportOptions.Word, exporter);
+}
+
+void CQuiddexApp::OnExportExcel()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return;
+    CQuiddexDoc& doc = child->GetDocument();
+    RunExcelExport(ExportDocument{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)},
+                   ExportOptions.Excel);
 }
 
 void CQuiddexApp::OnInspectFolder()

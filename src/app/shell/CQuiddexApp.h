@@ -56,6 +56,7 @@ public:
     void OnExportWord();
     // Tools > Impose... on the active document (or none, which the run tells).
     void OnImpose();
+    void OnExportExcel();
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<OpenFailureBoxes> openFailures_;
     // Word for the Word export, built into the program for its whole run.
     platform::com::BuiltInClassRegistration wordRegistration_;
+    platform::com::BuiltInClassRegistration excelRegistration_;
     std::unique_ptr<CMainFrame> frame_;
     bool comInitialized_ = false;
 };
