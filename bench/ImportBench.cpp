@@ -5,6 +5,7 @@
 #include "WalkBenchTree.h"
 
 #include "export/ExportDocument.h"
+#include "export/ExportCommandFrame.h"
 #include "export/RunExcelExport.h"
 #include "export/XmlExporter.h"
 #include "inspection/FolderInspection.h"
@@ -29,6 +30,19 @@ namespace {
 using namespace walkbench;
 
 // The inspected tree exported once per process into the Work folder of the walk tree.
+// Answers the export's options dialog with Export: the bench has put its choices in the Anchor.
+class ExportAnswer : public ExportOptionsAsker {
+public:
+    ExportAnswer() : previous_(SetExportOptionsAsker(this)) {}
+    ~ExportAnswer() override { SetExportOptionsAsker(previous_); }
+    ExportAnswer(const ExportAnswer&) = delete;
+    ExportAnswer& operator=(const ExportAnswer&) = delete;
+    bool AskExportOptions(ExportKind, const ExportDocument&, ExportOptionsState&) override { return true; }
+
+private:
+    ExportOptionsAsker* previous_;
+};
+
 struct Exported {
     SilentUserInterface silent;
     UserInterface* previous = SetUserInterface(&silent);
@@ -55,10 +69,9 @@ struct Exported {
         anchor->ExcelFile = workbook;
         anchor->AccessRight = 0;
         anchor->ViewAfterExport = false;
-        SetExcelOptionsDialog([](const ExcelExportDocument&) { return true; });
-        const ExcelExportDocument excelDocument{result.get(), catalogue, 1, nullptr};
-        RunExcelExport(&excelDocument);
-        SetExcelOptionsDialog(nullptr);
+        ExportAnswer answer;
+        ExcelExportOptionsState options;
+        RunExcelExport(ExportDocument{1, catalogue, result.get(), nullptr}, options);
         xml = (Tree().app / "Work" / "bench.xml").string();
         anchor->XmlFile = xml;
         anchor->BrowserIsVersion6 = true;

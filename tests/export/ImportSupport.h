@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/ExcelExporter.h"
+#include "export/ExcelOptionsAnswer.h"
 #include "export/ExportDocument.h"
 #include "export/RunExcelExport.h"
 #include "export/XmlExporter.h"
@@ -76,10 +77,10 @@ protected:
         anchor->ExcelFile = temp.File("Work/export.xlsx");
         anchor->AccessRight = 0;
         anchor->ViewAfterExport = false;
-        SetExcelOptionsDialog([](const ExcelExportDocument&) { return true; });
-        const ExcelExportDocument document{source.get(), SourceCatalogue(), anchor->InspectionKind, nullptr};
-        EXPECT_EQ(RunExcelExport(&document), 0);
-        SetExcelOptionsDialog(nullptr);
+        ExcelOptionsAnswer dialog;
+        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
+        ExcelExportOptionsState options;
+        EXPECT_EQ(RunExcelExport(document, options), 0);
         return *anchor->ExcelFile;
     }
 
