@@ -19,7 +19,7 @@ class TreeNode;
 
 // 1 when the last inspection finished and its result was handed over, 0 after a failure or an abort.
 extern bool LastInspectionSucceeded;
-// The owner of the inspection's message boxes, set by the command before it starts.
+// The owner of the inspection's message boxes, set by the command while it runs and null otherwise.
 extern WindowHandle InspectionMessageOwner;
 
 class FolderInspection : public Base {

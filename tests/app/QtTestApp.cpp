@@ -4,11 +4,19 @@
 
 namespace {
 
+class DropModalStepsAtTestEnd : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { ++ModalStepGeneration(); }
+};
+
 // The application is made before the first test and destroyed before main returns, while Qt's
 // own globals still exist.
 class QtApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
+    void SetUp() override
+    {
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        testing::UnitTest::GetInstance()->listeners().Append(new DropModalStepsAtTestEnd);
+    }
     void TearDown() override { m_app.reset(); }
 
 private:

@@ -7,12 +7,23 @@
 #include <functional>
 #include <memory>
 
+// Counts the tests that have ended: a step armed by one test and never run is dropped when it ends,
+// so it can't answer a later test's box with references into a finished test.
+inline int& ModalStepGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 // Runs the step once a modal window of type T is the active one (others are waited out).
 template <typename T>
 void WhenModal(std::function<void(T*)> step)
 {
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [step = std::move(step), weak = std::weak_ptr<std::function<void()>>(poll)]() {
+    *poll = [step = std::move(step), weak = std::weak_ptr<std::function<void()>>(poll),
+             generation = ModalStepGeneration()]() {
+        if (generation != ModalStepGeneration())
+            return;
         if (T* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
             step(modal);
             return;

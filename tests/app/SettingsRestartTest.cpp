@@ -7,6 +7,7 @@
 #include "app/dialogs/ComputeDigestDialog.h"
 #include "app/shell/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
+#include "inspection/FolderInspection.h"
 #include "model/FATFile.h"
 #include "model/InspectionResult.h"
 #include "model/PropertyIds.h"
@@ -142,4 +143,28 @@ TEST_F(SettingsRestartTest, SettingsShowWhatTheSetupFileHoldsAfterARestart)
 
     Restart();
     EXPECT_EQ(ThroughSettings([](QWidget*) { return IDC_SETTINGS_CANCEL; }), chosen);
+}
+
+// An inspection after the program has exited and started again must not own its summary box by the
+// frame of the first run, which the exit destroyed.
+TEST_F(SettingsRestartTest, InspectionAfterARestartLeavesNoBoxOwnedByTheOldFrame)
+{
+    ASSERT_TRUE(app->InitInstance(0));
+    InspectTree();
+    EXPECT_EQ(InspectionMessageOwner, nullptr) << "the command's owner outlived the command";
+    Restart();
+
+    TheAnchor->CurrentFolder = tree;
+    TheAnchor->InspectHomeFolder = false;
+    bool shown = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = true;
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    {
+        FolderInspection inspection;
+        EXPECT_TRUE(LastInspectionSucceeded);
+    }
+    EXPECT_TRUE(shown);
 }

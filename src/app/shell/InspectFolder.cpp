@@ -10,12 +10,26 @@
 
 #include <QApplication>
 
+namespace {
+
+// The inspection's boxes are owned by the window that was active when the command ran, for as long
+// as the command runs: a handle left behind would name a frame that a later exit has destroyed.
+class InspectionOwnerScope {
+public:
+    explicit InspectionOwnerScope(WindowHandle owner) { InspectionMessageOwner = owner; }
+    ~InspectionOwnerScope() { InspectionMessageOwner = nullptr; }
+    InspectionOwnerScope(const InspectionOwnerScope&) = delete;
+    InspectionOwnerScope& operator=(const InspectionOwnerScope&) = delete;
+};
+
+} // namespace
+
 int InspectFolder()
 {
     CInspectFolderDialog dialog(QApplication::activeWindow());
     if (dialog.DoModal() != IDOK)
         return 1;
-    InspectionMessageOwner = ToHandle(QApplication::activeWindow());
+    const InspectionOwnerScope owner(ToHandle(QApplication::activeWindow()));
     OwnedPtr<FolderInspection> inspection(new FolderInspection());
     if (!LastInspectionSucceeded)
         return 1;
