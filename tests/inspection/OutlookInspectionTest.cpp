@@ -338,7 +338,9 @@ TEST_F(OutlookInspectionTest, AnotherStatisticsPassKeepsMailAndFolderSizes)
     const auto first = containerSizes();
     const TreeNode* plain = MailNode(*root, "Quarterly figures");
     ASSERT_NE(plain, nullptr);
-    EXPECT_GT(std::stoll(Text(*plain, FILE_SIZE)), plain->SumChildSizes()) << "the mail's own bytes and its contents";
+    const auto* size = static_cast<const int64_t*>(plain->GetProperty(FILE_SIZE));
+    ASSERT_NE(size, nullptr);
+    EXPECT_GT(*size, plain->SumChildSizes()) << "the mail's own bytes and its contents";
     anchor->PendingResult.Get()->ComputeStatistics();
     EXPECT_EQ(containerSizes(), first);
     anchor->PendingResult.Get()->ComputeStatistics();
