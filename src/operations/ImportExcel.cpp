@@ -9,6 +9,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/SafeArray.h"
 #include "platform/office/excel/CellAddress.h"
 #include "settings/Anchor.h"
 #include "shared/Exception.h"
@@ -170,6 +171,8 @@ bool ImportExcel::OpenWorkbook()
 
 Variant ImportExcel::ReadValue(int sheet, int32_t row, int32_t column)
 {
+    if (sheet == 2 && row == loadedRow_ && column >= 1 && static_cast<size_t>(column) <= rowValues_.size())
+        return rowValues_[static_cast<size_t>(column - 1)];
     const std::string cell = CellName(row, column);
     Variant address(cell + ":" + cell);
     Variant range;
@@ -182,6 +185,33 @@ Variant ImportExcel::ReadValue(int sheet, int32_t row, int32_t column)
     if (wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &value, range.pdispVal, u"Value", {}) != 1)
         throw Exception("The cell " + cell + " cannot be read.", ExceptionSeverity::Fatal, Source, __LINE__);
     return value;
+}
+
+void ImportExcel::LoadRow(int32_t row)
+{
+    loadedRow_ = 0;
+    rowValues_.clear();
+    const std::string first = CellName(row, 1);
+    const std::string last = CellName(row, tailBase_);
+    Variant address(first + ":" + last);
+    Variant range;
+    const VARIANT given[] = {address};
+    if (wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &range, sheets_[1].Get(), u"Range", given) != 1
+        || range.vt != VT_DISPATCH || !range.pdispVal)
+        return;   // the cells are then read one by one, and report their own failure
+    Variant values;
+    if (wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &values, range.pdispVal, u"Value", {}) != 1
+        || values.vt != (VT_ARRAY | VT_VARIANT) || !values.parray)
+        return;
+    rowValues_.resize(static_cast<size_t>(tailBase_));
+    for (int32_t column = 1; column <= tailBase_; ++column) {
+        const int32_t index[2] = {1, column};
+        if (Failed(SafeArrayGetElement(values.parray, index, &rowValues_[static_cast<size_t>(column - 1)]))) {
+            rowValues_.clear();
+            return;
+        }
+    }
+    loadedRow_ = row;
 }
 
 ImportedField ImportExcel::ReadCell(int sheet, int32_t row, int32_t column, uint32_t type)
@@ -254,6 +284,7 @@ bool ImportExcel::StoreCell(FATFile& attributes, int32_t row, int32_t column, in
 OwnedPtr<FATFile> ImportExcel::ReadRow(int32_t row)
 {
     const int32_t n = tailBase_ - 5;
+    LoadRow(row);
     if (ReadValue(2, row, 1).vt == VT_EMPTY)
         return {};
     const ImportedField kind = ReadCell(2, row, n + 5, PropertyType::Int);

@@ -57,6 +57,8 @@ private:
     bool StartExcel();
     bool OpenWorkbook();
     platform::com::Variant ReadValue(int sheet, int32_t row, int32_t column);
+    // The data sheet's row read in one call, which ReadValue then answers from.
+    void LoadRow(int32_t row);
     ImportedField ReadCell(int sheet, int32_t row, int32_t column, uint32_t type);
     int32_t ReadMarker(int32_t row, std::string_view columnLetters);
     void CheckMarkers();
@@ -72,6 +74,8 @@ private:
     std::array<platform::com::ComPtr<platform::com::IDispatch>, 3> sheets_;
     std::vector<int32_t> columns_;
     int32_t tailBase_ = 5;
+    int32_t loadedRow_ = 0;
+    std::vector<platform::com::Variant> rowValues_;
     int32_t recordCount_ = 0;
     std::string detail_;
     int32_t errorCode_ = 0;
