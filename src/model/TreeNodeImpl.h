@@ -127,6 +127,11 @@ public:
     void AddMailFolderCount() override {}
     void AddMailCount() override;
     void AddAttachmentCount() override;
+
+private:
+    // What the contents added to the mail's size in the last statistics pass, taken back at the
+    // next reset so the size stays the mail's own plus its contents.
+    int64_t contentSize_ = 0;
 };
 
 // A file-system folder, a mail folder, a virtual folder, a root or an iterator's sentinel.

@@ -63,9 +63,20 @@ void MailNode::ResetStatistics()
 {
     ResetNumber(MAIL_COUNT);
     ResetNumber(MAIL_NO_ATTACHMENTS);
+    // The size holds the mail's own bytes, which no pass can recount, so only the contents' share goes.
+    if (contentSize_ != 0 && HasProperty(FILE_SIZE)) {
+        const int64_t own = OwnNumber(FILE_SIZE) - contentSize_;
+        SetProperty(FILE_SIZE, &own);
+    }
+    contentSize_ = 0;
 }
 
-void MailNode::AddSize() { AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE)); }
+void MailNode::AddSize()
+{
+    // Every child has added its size by now.
+    contentSize_ = HasProperty(FILE_SIZE) ? SumChildSizes() : 0;
+    AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
+}
 
 void MailNode::AddMailCount() { AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT) + 1); }
 

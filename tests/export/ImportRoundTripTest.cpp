@@ -132,10 +132,6 @@ protected:
             if (match->GetDefinition().GetValueType() != definition.GetValueType())
                 out << where << "\"" << definition.GetDisplayName() << "\" type " << definition.GetValueType()
                     << " became " << match->GetDefinition().GetValueType() << "\n";
-            // The statistics pass adds a mail's contents to the size it holds, which already
-            // counts them, so a mail and the folders above it grow by their contents again.
-            if (kind == 2 && definition.GetId() == FILE_SIZE && !from.IsLeaf())
-                continue;
             if (expected != got)
                 out << where << "\"" << definition.GetDisplayName() << "\" \"" << expected << "\" became \"" << got
                     << "\"\n";

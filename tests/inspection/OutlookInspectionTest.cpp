@@ -315,3 +315,34 @@ TEST_F(OutlookInspectionTest, APasswordProtectedPersonalFoldersFileIsRefused)
                            [](const std::string& b) { return b.find("password protected") != std::string::npos; }),
               boxes.end());
 }
+
+TEST_F(OutlookInspectionTest, AnotherStatisticsPassKeepsMailAndFolderSizes)
+{
+    anchor->AttachmentScan = true;
+    TreeNode* root = Inspect();
+    ASSERT_NE(root, nullptr);
+    const auto containerSizes = [root] {
+        std::vector<std::pair<std::string, std::string>> sizes;
+        std::vector<const TreeNode*> pending{root};
+        while (!pending.empty()) {
+            const TreeNode* node = pending.back();
+            pending.pop_back();
+            if (node->IsLeaf())
+                continue;
+            sizes.emplace_back(Text(*node, FILE_LOCATION) + "/" + Text(*node, FILE_NAME), Text(*node, FILE_SIZE));
+            for (const TreeNode* child : Children(*node))
+                pending.push_back(child);
+        }
+        return sizes;
+    };
+    const auto first = containerSizes();
+    const TreeNode* plain = MailNode(*root, "Quarterly figures");
+    ASSERT_NE(plain, nullptr);
+    const auto* size = static_cast<const int64_t*>(plain->GetProperty(FILE_SIZE));
+    ASSERT_NE(size, nullptr);
+    EXPECT_GT(*size, plain->SumChildSizes()) << "the mail's own bytes and its contents";
+    anchor->PendingResult.Get()->ComputeStatistics();
+    EXPECT_EQ(containerSizes(), first);
+    anchor->PendingResult.Get()->ComputeStatistics();
+    EXPECT_EQ(containerSizes(), first);
+}
