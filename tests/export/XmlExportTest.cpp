@@ -10,6 +10,7 @@
 #include "platform/com/DispatchObject.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/text/Utf.h"
+#include "support/RunTool.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,25 @@ TEST_F(XmlExportTest, TheLibraryWritesADocumentXmllintAccepts)
     std::ifstream in(xml);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Name=\"report.doc\""), std::string::npos);
+}
+
+// The data file doubles a quote inside a cell; the document must hold the values as they were.
+TEST_F(XmlExportTest, QuotesAndCommasInValuesReachTheDocumentUnchanged)
+{
+    const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+        + QDX_MERROWBIND + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Select({FILE_NAME, FILE_TYPE, customId});
+    anchor->ShowFilesInXml = true;
+    XmlExporter exporter(document);
+    ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
+    const testsupport::ToolResult read = testsupport::RunTool("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
+        "for e in E.parse(sys.argv[1]).iter('File'):\n"
+        "    print('|'.join(v for v in e.attrib.values() if chr(34) in v))\" "
+        + testsupport::ShellQuote(*anchor->XmlFile));
+    ASSERT_EQ(read.exitCode, 0);
+    EXPECT_NE(read.output.find("say \"hi\" and more \xC3\x9C" "ber.txt"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("\nv\"2\", final\n"), std::string::npos) << read.output;
 }
 
 TEST_F(XmlExportTest, AnUnregisteredLibraryGivesTheBindingBox)

@@ -62,24 +62,6 @@ std::vector<std::string> SplitCommaFields(std::string_view line)
     }
 }
 
-std::string CellValue(std::string_view cell)
-{
-    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
-        std::string value;
-        for (size_t i = 1; i + 1 < cell.size(); ++i) {
-            value += cell[i];
-            if (cell[i] == '"' && i + 2 < cell.size() && cell[i + 1] == '"')
-                ++i;
-        }
-        return value;
-    }
-    std::string value;
-    for (const char c : cell)
-        if (c != '"')
-            value += c;
-    return value;
-}
-
 int64_t LeadingInteger(std::string_view text)
 {
     size_t at = text.find_first_not_of(' ');

@@ -2,6 +2,7 @@
 // boxes without a caption, and the readers of the comma files.
 #pragma once
 
+#include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/RunTimeError.h"
 
 #include "platform/box/MessageBox.h"
@@ -27,9 +28,7 @@ void ShowBox(std::string_view text, platform::box::Icon icon = platform::box::Ic
 // inside it written twice, so a comma inside it is text. An unquoted field runs to the next comma.
 std::vector<std::string> SplitCommaFields(std::string_view line);
 
-// One cell of the data file: the text between its quotes with doubled quotes made single; a cell
-// that is not quoted loses every double quote.
-std::string CellValue(std::string_view cell);
+using xml::CellValue;
 
 // The leading whole number of a text, with its sign (0 when there is none), in 64 bits.
 int64_t LeadingInteger(std::string_view text);

@@ -15,9 +15,20 @@ bool Contains(std::string_view text, std::string_view what)
     return text.find(what) != std::string_view::npos;
 }
 
-std::string Unquoted(std::string_view text)
+// A piece of a quoted cell, trimmed, with the typographic apostrophe made plain as in CleanCell.
+std::string CleanPiece(std::string_view piece, bool opens)
 {
-    return RemoveAll(text, "\"");
+    return ReplaceAll(QuotedCellText(TrimValue(piece), opens, false), "\xE2\x80\x99", "'");
+}
+
+// The cells of a line read by the quoting rule, untrimmed.
+RootRow CellValues(const std::vector<std::string>& cells)
+{
+    RootRow values;
+    values.reserve(cells.size());
+    for (const std::string& cell : cells)
+        values.push_back(CellValue(cell));
+    return values;
 }
 
 // The keep rule: every row with files shown, otherwise folder rows only.
@@ -76,13 +87,13 @@ void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
 {
     const std::string trimmed = TrimValue(line);
     if (!Contains(trimmed, MailBodyEnd)) {
-        Cell(s, f.row, f.openingLastCell) += TrimValue(CleanCell(line));
+        Cell(s, f.row, f.openingLastCell) += TrimValue(CleanPiece(line, false));
         return;
     }
     const std::vector<std::string> pieces = Split(trimmed, MailBodyEnd);
     if (pieces.size() != 2)
         return;
-    Cell(s, f.row, f.openingLastCell) += TrimValue(CleanCell(pieces[0]));
+    Cell(s, f.row, f.openingLastCell) += TrimValue(CleanPiece(pieces[0], false));
     const std::vector<std::string> rest = Split(TrimValue(pieces[1]), "\t");
     if (rest.size() >= 2)
         for (size_t k = 1; k < rest.size(); ++k)
@@ -109,7 +120,10 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
             ++f.row;
     }
     for (int32_t i = 0; i <= last; ++i) {
-        std::string value = CleanCell(cells[static_cast<size_t>(i)]);
+        const std::string& cell = cells[static_cast<size_t>(i)];
+        // A mail body that goes on below opens here, its closing quote lines further down.
+        const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
+        std::string value = opensBody ? CleanPiece(cell, true) : CleanCell(cell);
         if (i == last && Contains(TrimValue(value), MailBodyStart)) {
             value = RemoveAll(value, MailBodyStart);
             f.inMailBody = true;
@@ -120,8 +134,8 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
         if (keep && f.row >= 0)
             Cell(s, f.row, i) = i == 4 ? value : TrimValue(value);
     }
-    if (Unquoted(cells[1]) == "0")
-        rootRow = cells;
+    if (CellValue(cells[1]) == "0")
+        rootRow = CellValues(cells);
     f.openingLastCell = last;
 }
 
@@ -143,7 +157,7 @@ void FillTable(ExportToXMLState& s, RootRow& rootRow)
 
 std::string CleanCell(std::string_view cell)
 {
-    return ReplaceAll(RemoveAll(TrimValue(cell), "\""), "\xE2\x80\x99", "'");
+    return ReplaceAll(CellValue(TrimValue(cell)), "\xE2\x80\x99", "'");
 }
 
 bool IsFolderType(std::string_view upperType)
@@ -205,9 +219,9 @@ int32_t fnFindRootPath()
         if (rootRow.size() < 2 || static_cast<int32_t>(rootRow.size()) <= s.TreePathColumn
             || static_cast<int32_t>(rootRow.size()) <= carrier)
             throw RunTimeError(ErrSubscriptOutOfRange);
-        if (Unquoted(rootRow[1]) == "0") {
-            s.RootType = ToUpperAscii(Unquoted(rootRow[static_cast<size_t>(s.FileTypeColumn)]));
-            rootRow[static_cast<size_t>(carrier)] = Unquoted(rootRow[static_cast<size_t>(s.TreePathColumn)]);
+        if (rootRow[1] == "0") {
+            s.RootType = ToUpperAscii(rootRow[static_cast<size_t>(s.FileTypeColumn)]);
+            rootRow[static_cast<size_t>(carrier)] = rootRow[static_cast<size_t>(s.TreePathColumn)];
             std::vector<std::string> rootPath = Split(rootRow[static_cast<size_t>(carrier)], "/");
             if (const int32_t status = fnGenerateXmlRootFile(rootPath, rootRow); status != 0)
                 return status;

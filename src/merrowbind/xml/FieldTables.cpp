@@ -22,11 +22,6 @@ constexpr std::string_view UnknownWidth = "50";
 constexpr std::array<const char*, 9> ParameterNameTexts = {"ID", "Date", "Time", "Folder", "Mode",
     "NoofFoldersInspected", "NoofFilesInspected", "Tag", "FileExtensions"};
 
-std::string Unquoted(std::string_view text)
-{
-    return RemoveAll(text, "\"");
-}
-
 // A field-list key: "/", "%", blank and "#" become "_".
 std::string CleanFieldKey(std::string_view key)
 {
@@ -74,7 +69,10 @@ void ReadFieldList(ExportToXMLState& s)
             throw RunTimeError(ErrSubscriptOutOfRange);
         parts.resize(4);
         for (std::string& part : parts)
-            part = TrimValue(Unquoted(part));
+            part = TrimValue(CellValue(TrimValue(part)));
+        // The key names XML attributes that earlier documents of an append already hold: it keeps
+        // losing its quotes, while the names shown keep theirs.
+        parts[0] = RemoveAll(parts[0], "\"");
         const std::string key = CleanFieldKey(parts[0]);
         if (ToUpperAscii(TrimValue(key)).find("CUST_PROP_") != std::string::npos) {
             ++custom;
@@ -195,10 +193,10 @@ int32_t fnExportParameterName()
         for (int32_t i = 0; i < 9; ++i) {
             if (static_cast<size_t>(i) >= parts.size())
                 throw RunTimeError(ErrSubscriptOutOfRange);
-            s.ParameterValues[i] = Unquoted(TrimValue(parts[static_cast<size_t>(i)]));
+            s.ParameterValues[i] = CellValue(TrimValue(parts[static_cast<size_t>(i)]));
         }
         for (size_t i = 9; i < parts.size(); ++i)
-            s.ParameterValues[8].append(",").append(Unquoted(TrimValue(parts[i])));
+            s.ParameterValues[8].append(",").append(CellValue(TrimValue(parts[i])));
         if (TrimValue(s.ParameterValues[8]).empty())
             s.ParameterValues[8] = "*.*";
         return 0;

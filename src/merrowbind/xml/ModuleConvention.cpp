@@ -78,6 +78,29 @@ std::string RemoveAll(std::string_view text, std::string_view what)
     return ReplaceAll(text, what, "");
 }
 
+std::string QuotedCellText(std::string_view piece, bool opens, bool closes)
+{
+    if (opens && piece.starts_with('"'))
+        piece.remove_prefix(1);
+    if (closes && piece.ends_with('"'))
+        piece.remove_suffix(1);
+    std::string text;
+    text.reserve(piece.size());
+    for (size_t i = 0; i < piece.size(); ++i) {
+        text += piece[i];
+        if (piece[i] == '"' && i + 1 < piece.size() && piece[i + 1] == '"')
+            ++i;
+    }
+    return text;
+}
+
+std::string CellValue(std::string_view cell)
+{
+    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
+        return QuotedCellText(cell, true, true);
+    return RemoveAll(cell, "\"");
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> parts;

@@ -47,6 +47,15 @@ std::string ToUpperAscii(std::string_view text);
 std::string RemoveAll(std::string_view text, std::string_view what);
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
+
+// The export text files quote a cell and write a double quote inside it twice. The text of a piece
+// of such a cell: each doubled quote becomes one; `opens` and `closes` say whether the piece starts
+// and ends with the cell's own quote, which goes (a mail body spans lines, so it comes in pieces).
+std::string QuotedCellText(std::string_view piece, bool opens, bool closes);
+
+// One whole cell: the text between its quotes with doubled quotes made single; a cell that is not
+// quoted loses every double quote.
+std::string CellValue(std::string_view cell);
 bool ContainsIgnoreCase(std::string_view text, std::string_view what);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 

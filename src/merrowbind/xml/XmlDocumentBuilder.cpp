@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::string_view RootName = "QuiddexFolders";
 
-std::string Unquoted(std::string_view text)
-{
-    return RemoveAll(text, "\"");
-}
-
 std::string LastComponent(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -56,8 +51,8 @@ void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
     const XmlNode fieldsPrint = doc.CreateElement("Fields_Print");
     const int32_t m = s.MasterKeys.UpperBound();
     for (int32_t i = 0; i < m; ++i) {
-        fieldsXml.SetAttribute(s.MasterKeys[i], Unquoted(s.MasterXmlNames[i]));
-        fieldsPrint.SetAttribute(s.MasterKeys[i], Unquoted(s.MasterPrintNames[i]));
+        fieldsXml.SetAttribute(s.MasterKeys[i], s.MasterXmlNames[i]);
+        fieldsPrint.SetAttribute(s.MasterKeys[i], s.MasterPrintNames[i]);
     }
     root.AppendChild(fieldsXml);
     root.AppendChild(fieldsPrint);
@@ -76,7 +71,7 @@ std::string FileLink(const ExportToXMLState& s, const std::vector<std::string>& 
 {
     if (s.FileLocationColumn == 0)
         return {};
-    const std::string location = TrimValue(Unquoted(At(row, s.FileLocationColumn)));
+    const std::string location = TrimValue(At(row, s.FileLocationColumn));
     if (s.RHlink != 1)
         return FileUrl(location);
     if (isRoot && rootIsRowZero)
@@ -89,7 +84,7 @@ void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const
     bool isRoot, bool rootIsRowZero)
 {
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
-        std::string value = TrimValue(Unquoted(At(row, column)));
+        std::string value = TrimValue(At(row, column));
         if (value.empty() && !isRoot)
             value.assign(1, ' ');
         element.SetAttribute(TrimValue(s.ListXmlNames[column]), value);
@@ -112,7 +107,7 @@ XmlNode NewNodeElement(XmlDocument& doc, std::string_view name, const std::strin
 void SetParameterAttributes(const ExportToXMLState& s, const XmlNode& inspection)
 {
     for (int32_t i = 0; i < 9; ++i)
-        inspection.SetAttribute(s.ParameterNames[i], Unquoted(s.ParameterValues[i]));
+        inspection.SetAttribute(s.ParameterNames[i], s.ParameterValues[i]);
 }
 
 void ComputeInspectedFolderTexts(ExportToXMLState& s)
@@ -228,13 +223,13 @@ void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t fi
 {
     for (int32_t r = firstRow; r < s.DataRowCount; ++r) {
         const std::vector<std::string>& row = s.DataTable[static_cast<size_t>(r)];
-        const std::string treePath = Unquoted(At(row, s.TreePathColumn));
+        const std::string& treePath = At(row, s.TreePathColumn);
         const RowPlace place = PlaceOf(s, treePath, parentPath);
         if (place.endsWalk)
             return;
         if (!place.candidate || place.depthBelow != 1)
             continue;
-        const std::string type = ToUpperAscii(Unquoted(At(row, s.FileTypeColumn)));
+        const std::string type = ToUpperAscii(At(row, s.FileTypeColumn));
         const int32_t level = SeparatorCount(treePath) - s.RootDepth;
         make(r, row, treePath, type, place.below.substr(place.below.find('/') + 1), level);
     }
@@ -278,9 +273,7 @@ int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<st
     return RunProcedure("fnGenerateXmlRootFile", [&] {
         ExportToXMLState& s = State();
         for (std::string& part : rootPath)
-            part = Unquoted(RemoveAll(part, ":"));
-        for (std::string& cell : rootRow)
-            cell = Unquoted(cell);
+            part = RemoveAll(part, ":");
         s.XmlDocument.reset();
         if (s.XsltMode == 1)
             CreateForXSLT(s.XMLDataFileName);

@@ -39,12 +39,11 @@ protected:
     {
         return {{u"pub_str_CustomHeader", HostileHeader}, {u"pub_str_InsType", "R&D <b>"}};
     }
-    // Root, R&D, the two halves of the script path, the files: in document order, as the document
-    // holds them (the export's data file reader drops double quotes from every value).
+    // Root, R&D, the two halves of the script path, the files: in document order, as the names are.
     std::vector<std::string> RowTexts() const
     {
         const auto& n = HostileNames;
-        return {"proj", n[0], n[1], n[2], "O'Brien x.txt", n[4], n[5]};
+        return {"proj", n[0], n[1], n[2], n[3], n[4], n[5]};
     }
 };
 

@@ -60,14 +60,14 @@ TEST_F(GoldenFilesTest, TheWritersFilesGiveAValidDocument)
         EXPECT_EQ(root.GetAttribute("Name"), "data");
         // These rows carry no folder type, so every node below the root is written as a file.
         EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"File:Virtual", "File:mail.eml", "File:report.doc",
-                                        "File:say hi and more \xC3\x9C" "ber.txt"}));
+                                        "File:say \"hi\" and more \xC3\x9C" "ber.txt"}));
         const XmlNode report = root.ChildNodes().at(2);
         EXPECT_EQ(report.GetAttribute("F_TP"), "Microsoft Word Document");
         EXPECT_EQ(report.GetAttribute("F_Sz"), "20480");
         if (std::string(c.data).find("files-on") != std::string::npos) {
-            EXPECT_EQ(report.GetAttribute("C_P_1"), "v2, final");
+            EXPECT_EQ(report.GetAttribute("C_P_1"), "v\"2\", final");
             EXPECT_EQ(inspection.FirstChild().GetAttribute("CUST_PROP_Ver.1__a_b_1"), "C_P_1");
-            EXPECT_EQ(inspection.ChildNodes().at(1).GetAttribute("CUST_PROP_Ver.1__a_b_1"), "Ver.1 (a,b)");
+            EXPECT_EQ(inspection.ChildNodes().at(1).GetAttribute("CUST_PROP_Ver.1__a_b_1"), "Ver.1 (a,\"b\")");
         }
     }
 }

@@ -117,7 +117,7 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     EXPECT_EQ(s.DataTable[6][0], "");
     EXPECT_EQ(s.FileTypeColumn, 6);
     EXPECT_EQ(s.DataLastColumn, 10);
-    EXPECT_EQ(root[1], "\"0\"");
+    EXPECT_EQ(root[1], "0") << "the root row is read by the quoting rule";
 
     ASSERT_EQ(fnExportFieldName(), 0);
     s.ShowWithFile = 0;
