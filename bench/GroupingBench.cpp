@@ -51,11 +51,11 @@ void BM_GroupByTypeThenSizeInterval(benchmark::State& state)
     kilobytes.Size = 1;
     kilobytes.SubType = BucketSubType::KB;
     boxes[1] = {FILE_SIZE, false, kilobytes};
-    const auto specification = BuildGroupSpecification(inspected.catalogue, boxes, "");
+    const auto grouping = BuildGroupLevels(inspected.catalogue, boxes, "");
     int64_t leaves = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const OwnedTree grouped = GroupLeaves(inspected.root, inspected.catalogue, *specification, GroupTrims{});
+        const OwnedTree grouped = GroupLeaves(inspected.root, inspected.catalogue, *grouping, GroupTrims{});
         leaves = grouped->CountDescendants(NodeKind::Leaf, false);
     }
     const double perRun =

@@ -398,7 +398,7 @@ inline constexpr int IDC_CFS_CANCEL = 1413;
 // Grouping, its bucket dialogs and Re-Folder.
 inline constexpr int ID_DATA_GROUP = 40121;
 inline constexpr int ID_TOOLS_REFOLDER = 40120;
-inline constexpr int IDD_GROUP_SPECIFICATION = 226;
+inline constexpr int IDD_GROUPING = 226;
 inline constexpr int IDC_GROUP_BY_FIRST = 1466;   // 1466-1470, one per box
 inline constexpr int IDC_GROUP_BUCKET_BUTTONS[] = {1487, 1489, 1490, 1491, 1492};
 inline constexpr int IDC_GROUP_ASCENDING[] = {1532, 1536, 1539, 1542, 1545};
@@ -409,7 +409,7 @@ inline constexpr int IDC_GROUP_MIDDLE_TRIM = 1009;
 inline constexpr int IDC_GROUP_RIGHT_TRIM = 1550;
 inline constexpr int IDC_GROUP_OK = 1529;
 inline constexpr int IDC_GROUP_CANCEL = 1530;
-inline constexpr int IDD_BUCKET_SPECIFICATION = 229;
+inline constexpr int IDD_BUCKET_CHOICE = 229;
 inline constexpr int IDC_BUCKET_INTERVAL = 1559;
 inline constexpr int IDC_BUCKET_ON = 1560;
 inline constexpr int IDC_BUCKET_OK = 1557;

@@ -1,5 +1,5 @@
 // What the three bucket dialogs check and store when OK is pressed: each answers the message of
-// the first failed check (the dialog stays open) or stores into the spec and answers nothing.
+// the first failed check (the dialog stays open) or stores into the bucket choice and answers nothing.
 #pragma once
 
 #include "operations/BucketSpec.h"
@@ -9,7 +9,7 @@
 #include <string_view>
 
 inline constexpr std::string_view IntervalBucketErrorTitle = "Bucket Error";
-inline constexpr std::string_view BucketSpecificationTitle = "Bucket Specification";
+inline constexpr std::string_view BucketDialogTitle = "Bucket Specification";
 // The item data of a combo's "(none)" or "-" entry.
 inline constexpr int32_t NoChoice = -1;
 

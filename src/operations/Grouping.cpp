@@ -52,13 +52,13 @@ bool HasBucketRefinement(uint32_t type)
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes)
 {
     if (boxes[0].PropertyId < 0)
-        return "The group specification is not valid. First group must be selected.";
+        return "The group grouping is not valid. First group must be selected.";
     bool gap = false;
     for (const GroupBox& box : boxes) {
         if (box.PropertyId < 0)
             gap = true;
         else if (gap)
-            return "The group specification is not valid. Make sure that the group by boxes are sequentially filled up.";
+            return "The group grouping is not valid. Make sure that the group by boxes are sequentially filled up.";
     }
     return std::nullopt;
 }
@@ -80,7 +80,7 @@ bool IsDateSpec(const GroupBox& box) { return box.Spec && box.Spec->Type == Prop
 
 } // namespace
 
-std::unique_ptr<GroupSpecification> BuildGroupSpecification(AttributeTemplate* catalogue, const GroupBoxes& boxes,
+std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
                                                             std::string_view nameText)
 {
     std::size_t used = 0;
@@ -89,7 +89,7 @@ std::unique_ptr<GroupSpecification> BuildGroupSpecification(AttributeTemplate* c
         capacity += IsDateSpec(boxes[used]) ? static_cast<int>(DateLevelsOf(*boxes[used].Spec).size()) : 1;
         ++used;
     }
-    auto specification = std::make_unique<GroupSpecification>(capacity);
+    auto grouping = std::make_unique<GroupSpecification>(capacity);
     for (std::size_t index = 0; index < used; ++index) {
         const GroupBox& box = boxes[index];
         if (IsDateSpec(box)) {
@@ -97,18 +97,18 @@ std::unique_ptr<GroupSpecification> BuildGroupSpecification(AttributeTemplate* c
             for (int32_t level : DateLevelsOf(*box.Spec)) {
                 spec.SubType = level;
                 auto made = CreateBucket(catalogue, box.PropertyId, box.Descending, &spec);
-                specification->AddLevel(made);
+                grouping->AddLevel(made);
             }
             continue;
         }
         auto made = CreateBucket(catalogue, box.PropertyId, box.Descending, box.Spec ? &*box.Spec : nullptr);
-        specification->AddLevel(made);
+        grouping->AddLevel(made);
     }
     std::string name(nameText.substr(0, 300));
     TrimLeft(name);
     TrimRight(name);
-    specification->SetName(name.empty() ? specification->DefaultName() : name);
-    return specification;
+    grouping->SetName(name.empty() ? grouping->DefaultName() : name);
+    return grouping;
 }
 
 namespace {
@@ -123,8 +123,8 @@ struct PendingFolder {
 
 class Grouper {
 public:
-    Grouper(const GroupSpecification& specification, const GroupTrims& trims)
-        : specification_(specification), trims_(trims)
+    Grouper(const GroupSpecification& grouping, const GroupTrims& trims)
+        : grouping_(grouping), trims_(trims)
     {
     }
 
@@ -132,8 +132,8 @@ public:
     {
         FATFile* attributes = leaf.GetAttributes();
         PendingFolder* parent = &root;
-        for (int index = 0; index < specification_.GetLevelCount() && attributes != nullptr; ++index) {
-            GroupLevel& level = specification_.GetLevel(index);
+        for (int index = 0; index < grouping_.GetLevelCount() && attributes != nullptr; ++index) {
+            GroupLevel& level = grouping_.GetLevel(index);
             parent = &FindOrMake(*parent, level, PresentValue(level, *attributes));
         }
         parent->leaves.push_back(leaf.Clone(false).Release());
@@ -196,7 +196,7 @@ private:
         return **folders.insert(at, std::move(made));
     }
 
-    const GroupSpecification& specification_;
+    const GroupSpecification& grouping_;
     const GroupTrims& trims_;
 };
 
@@ -244,10 +244,10 @@ void WalkPreOrder(TreeNode* root, Visit visit)
 
 } // namespace
 
-OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& specification,
+OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& grouping,
                       const GroupTrims& trims, WindowHandle progressOwner)
 {
-    OwnedTree grouped = MakeGroupRoot(catalogue, specification.GetName());
+    OwnedTree grouped = MakeGroupRoot(catalogue, grouping.GetName());
     if (!grouped)
         return grouped;
     PendingFolder root;
@@ -258,7 +258,7 @@ OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const Grou
             progress.SetRange(0, CountNodes(source));
             progress.SetStep(1);
             progress.StepIt();
-            Grouper grouper(specification, trims);
+            Grouper grouper(grouping, trims);
             WalkPreOrder(source, [&](TreeNode& node) {
                 if (node.GetKind() != NodeKind::Leaf || node.GetFlag() != 0)
                     return;
@@ -279,9 +279,9 @@ OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, WindowHandle
         return {};
     }
     std::optional<GroupingChoices> choices = edit(*catalogue, owner);
-    if (!choices || !choices->Specification)
+    if (!choices || !choices->Grouping)
         return {};
-    OwnedTree grouped = GroupLeaves(root, catalogue, *choices->Specification, choices->Trims, owner);
+    OwnedTree grouped = GroupLeaves(root, catalogue, *choices->Grouping, choices->Trims, owner);
     ShowMessageBox("Group By Attribute", "Grouping Completed Successfully.\r\nPress OK To See The Grouped View", owner);
     return grouped;
 }

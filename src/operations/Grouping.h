@@ -22,7 +22,7 @@ class GroupSpecification {
 public:
     explicit GroupSpecification(int capacity) : capacity_(capacity) {}
 
-    // False when the holder is empty or the specification full; else the level moves in.
+    // False when the holder is empty or every level taken; else the level moves in.
     bool AddLevel(std::unique_ptr<GroupLevel>& level);
     int GetLevelCount() const { return static_cast<int>(levels_.size()); }
     GroupLevel& GetLevel(int index) const { return *levels_[static_cast<std::size_t>(index)]; }
@@ -44,7 +44,7 @@ struct GroupTrims {
     bool Middle = true;
 };
 
-// One box of the Group Specification dialog.
+// One box of the grouping dialog (226).
 struct GroupBox {
     int32_t PropertyId = -1;    // -1: "(none)"
     bool Descending = false;
@@ -58,15 +58,15 @@ std::vector<std::pair<int32_t, std::string>> GroupAttributeChoices(AttributeTemp
 // Whether a box's "..." button is offered for the attribute's type.
 bool HasBucketRefinement(uint32_t type);
 
-inline constexpr std::string_view GroupsSpecificationTitle = "Groups Specification";
+inline constexpr std::string_view GroupsDialogTitle = "Groups Specification";
 // The message of the first failed check of the boxes, or nothing.
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes);
 // The levels of the leading boxes with an attribute; `name` trimmed, or the default name.
-std::unique_ptr<GroupSpecification> BuildGroupSpecification(AttributeTemplate* catalogue, const GroupBoxes& boxes,
+std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
                                                             std::string_view name);
 
 struct GroupingChoices {
-    std::unique_ptr<GroupSpecification> Specification;
+    std::unique_ptr<GroupSpecification> Grouping;
     GroupTrims Trims;
 };
 
@@ -74,7 +74,7 @@ struct GroupingChoices {
 using GroupEditor = std::function<std::optional<GroupingChoices>(AttributeTemplate& catalogue, WindowHandle owner)>;
 
 // Groups the leaves of the source tree whose flag is clear. The source is not changed.
-OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& specification,
+OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& grouping,
                       const GroupTrims& trims, WindowHandle progressOwner = nullptr);
 
 // The whole command: the dialog, the grouping and its boxes; the grouped root, or none when there

@@ -51,11 +51,11 @@ protected:
 TEST_F(GroupReFolderCommandsTest, GroupBySizeIntervalThenTypeOpensTheGroupedResult)
 {
     QString done;
-    WhenDialog(IDD_GROUP_SPECIFICATION, [&](QDialog* dialog) {
+    WhenDialog(IDD_GROUPING, [&](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Group Specification");
         Choose(dialog, IDC_GROUP_BY_FIRST, FILE_SIZE);
         EXPECT_TRUE(Control<QPushButton>(dialog, IDC_GROUP_BUCKET_BUTTONS[0])->isEnabled());
-        WhenDialog(IDD_BUCKET_SPECIFICATION, [](QDialog* bucket) {
+        WhenDialog(IDD_BUCKET_CHOICE, [](QDialog* bucket) {
             EXPECT_EQ(Control<QLineEdit>(bucket, IDC_BUCKET_INTERVAL)->text(), "1");
             Choose(bucket, IDC_BUCKET_ON, 3);   // MB
             Control<QPushButton>(bucket, IDC_BUCKET_OK)->click();

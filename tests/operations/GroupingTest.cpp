@@ -100,8 +100,8 @@ protected:
 
     OwnedTree Group(const GroupBoxes& boxes, std::string_view name = "")
     {
-        auto specification = BuildGroupSpecification(catalogue, boxes, name);
-        return GroupLeaves(root, catalogue, *specification, GroupTrims{});
+        auto grouping = BuildGroupLevels(catalogue, boxes, name);
+        return GroupLeaves(root, catalogue, *grouping, GroupTrims{});
     }
 
     testsupport::ScopedTimeZone zone{"UTC"};
@@ -218,11 +218,11 @@ TEST_F(GroupingTest, RefusedLevelsLeaveLeavesUnderTheRootByName)
 TEST_F(GroupingTest, CommandChecksTheBoxesAndReports)
 {
     GroupBoxes boxes;
-    EXPECT_EQ(CheckGroupBoxes(boxes), "The group specification is not valid. First group must be selected.");
+    EXPECT_EQ(CheckGroupBoxes(boxes), "The group grouping is not valid. First group must be selected.");
     boxes[0].PropertyId = FILE_TYPE;
     boxes[2].PropertyId = FILE_SIZE;
     EXPECT_EQ(CheckGroupBoxes(boxes),
-              "The group specification is not valid. Make sure that the group by boxes are sequentially filled up.");
+              "The group grouping is not valid. Make sure that the group by boxes are sequentially filled up.");
     boxes[1].PropertyId = FILE_TYPE;
     EXPECT_EQ(CheckGroupBoxes(boxes), std::nullopt);
 
@@ -232,7 +232,7 @@ TEST_F(GroupingTest, CommandChecksTheBoxesAndReports)
         return std::optional<GroupingChoices>();
     }));
     const OwnedTree grouped = RunGrouping(root, catalogue, nullptr, [&](AttributeTemplate& names, WindowHandle) {
-        return std::optional<GroupingChoices>(GroupingChoices{BuildGroupSpecification(&names, boxes, ""), {}});
+        return std::optional<GroupingChoices>(GroupingChoices{BuildGroupLevels(&names, boxes, ""), {}});
     });
     ASSERT_TRUE(grouped);
     EXPECT_EQ(grouped->GetName(), "Type(+)Type(+)Size(+)");

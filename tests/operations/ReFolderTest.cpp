@@ -144,8 +144,8 @@ protected:
     {
         GroupBoxes boxes;
         boxes[0] = {FILE_TYPE, false, std::nullopt};
-        auto specification = BuildGroupSpecification(catalogue, boxes, "ByType");
-        return GroupLeaves(root, catalogue, *specification, GroupTrims{});
+        auto grouping = BuildGroupLevels(catalogue, boxes, "ByType");
+        return GroupLeaves(root, catalogue, *grouping, GroupTrims{});
     }
 
     int Run(TreeNode* node, const ReFolderChoices& choices, const std::string& target, const std::string& rootName = "")
@@ -388,8 +388,8 @@ TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
     Inspect();
     GroupBoxes boxes;
     boxes[0] = {FILE_MODIFY_DATE, false, months};
-    auto specification = BuildGroupSpecification(catalogue, boxes, "");
-    OwnedTree grouped = GroupLeaves(root, catalogue, *specification, GroupTrims{});
+    auto grouping = BuildGroupLevels(catalogue, boxes, "");
+    OwnedTree grouped = GroupLeaves(root, catalogue, *grouping, GroupTrims{});
 
     ReFolderChoices move = Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite);
     move.ReverseLink = true;

@@ -6,7 +6,7 @@
 #include "model/InspectionResult.h"
 #include "operations/Grouping.h"
 #include "operations/ReFolder.h"
-#include "operations/dialogs/CGroupSpecificationDialog.h"
+#include "operations/dialogs/CGroupingDialog.h"
 #include "operations/dialogs/CReFolderDialog.h"
 #include "ResourceIds.h"
 
@@ -26,7 +26,7 @@ TreeNode* RootOf(CQuiddexDoc* document)
 bool GroupDocument(CQuiddexDoc* document, QWidget* owner)
 {
     AttributeTemplate* catalogue = document != nullptr ? document->Template.Get() : nullptr;
-    OwnedTree grouped = RunGrouping(RootOf(document), catalogue, owner, EditGroupSpecification);
+    OwnedTree grouped = RunGrouping(RootOf(document), catalogue, owner, EditGrouping);
     return document != nullptr && PrepareDerivedResult(*document, std::move(grouped), ResultOrigin::Grouping);
 }
 

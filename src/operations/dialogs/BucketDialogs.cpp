@@ -76,7 +76,7 @@ void Select(QComboBox& combo, int32_t data)
 
 int EditIntervalBucket(BucketSpec& spec, QWidget* owner)
 {
-    QDialog* dialog = MakeDialog(owner, IDD_BUCKET_SPECIFICATION, "Bucket Specification");
+    QDialog* dialog = MakeDialog(owner, IDD_BUCKET_CHOICE, "Bucket Specification");
     auto* grid = new QGridLayout(dialog);
     auto* interval = Named(new QLineEdit(dialog), IDC_BUCKET_INTERVAL);
     auto* unit = Named(new QComboBox(dialog), IDC_BUCKET_ON);
@@ -122,7 +122,7 @@ int EditDateBucket(BucketSpec& spec, QWidget* owner)
         grid->addWidget(combo, level, 1);
         combos[static_cast<std::size_t>(level)] = combo;
     }
-    AddButtons(*dialog, *grid, 7, IDC_DATE_BUCKET_OK, IDC_DATE_BUCKET_CANCEL, BucketSpecificationTitle, [&] {
+    AddButtons(*dialog, *grid, 7, IDC_DATE_BUCKET_OK, IDC_DATE_BUCKET_CANCEL, BucketDialogTitle, [&] {
         std::array<int32_t, 7> chosen{};
         for (std::size_t level = 0; level < combos.size(); ++level)
             chosen[level] = Chosen(*combos[level]);
@@ -165,7 +165,7 @@ int EditStringBucket(BucketSpec& spec, QWidget* owner)
     enableRows();
     QObject::connect(alphabet, &QRadioButton::clicked, dialog, enableRows);
     QObject::connect(ranges, &QRadioButton::clicked, dialog, enableRows);
-    AddButtons(*dialog, *grid, 11, IDC_STRING_OK, IDC_STRING_CANCEL, BucketSpecificationTitle, [&] {
+    AddButtons(*dialog, *grid, 11, IDC_STRING_OK, IDC_STRING_CANCEL, BucketDialogTitle, [&] {
         LetterRanges rows{};
         for (std::size_t row = 0; row < rows.size(); ++row)
             rows[row] = {Chosen(*combos[2 * row]), Chosen(*combos[2 * row + 1])};

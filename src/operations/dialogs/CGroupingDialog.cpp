@@ -1,4 +1,4 @@
-#include "operations/dialogs/CGroupSpecificationDialog.h"
+#include "operations/dialogs/CGroupingDialog.h"
 
 #include "ResourceIds.h"
 #include "model/PropertyType.h"
@@ -17,13 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CGroupSpecificationDialog::CGroupSpecificationDialog(QWidget* parent, AttributeTemplate& catalogue)
+CGroupingDialog::CGroupingDialog(QWidget* parent, AttributeTemplate& catalogue)
     : QDialog(parent), catalogue_(catalogue), name_(Named(new QLineEdit(this), IDC_GROUP_NAME)),
       leftTrim_(Named(new QCheckBox(QStringLiteral("LeftTrim"), this), IDC_GROUP_LEFT_TRIM)),
       middleTrim_(Named(new QCheckBox(QStringLiteral("Middle Trim"), this), IDC_GROUP_MIDDLE_TRIM)),
       rightTrim_(Named(new QCheckBox(QStringLiteral("Right Trim"), this), IDC_GROUP_RIGHT_TRIM))
 {
-    setObjectName(QString::number(IDD_GROUP_SPECIFICATION));
+    setObjectName(QString::number(IDD_GROUPING));
     setWindowTitle(QStringLiteral("Group Specification"));
     auto* grid = new QGridLayout(this);
     const auto choices = GroupAttributeChoices(catalogue_);
@@ -71,11 +71,11 @@ CGroupSpecificationDialog::CGroupSpecificationDialog(QWidget* parent, AttributeT
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 7, 0, 1, 5);
-    connect(ok, &QPushButton::clicked, this, &CGroupSpecificationDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &CGroupingDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CGroupSpecificationDialog::UpdateBucketButton(std::size_t box)
+void CGroupingDialog::UpdateBucketButton(std::size_t box)
 {
     const int32_t id = attributes_[box]->currentData().toInt();
     if (id < 0)
@@ -84,7 +84,7 @@ void CGroupSpecificationDialog::UpdateBucketButton(std::size_t box)
     buckets_[box]->setEnabled(definition != nullptr && HasBucketRefinement(definition->GetValueType()));
 }
 
-void CGroupSpecificationDialog::EditBucket(std::size_t box)
+void CGroupingDialog::EditBucket(std::size_t box)
 {
     const int32_t id = attributes_[box]->currentData().toInt();
     const AttributeDefinition* definition = catalogue_.FindDefinition(id);
@@ -107,7 +107,7 @@ void CGroupSpecificationDialog::EditBucket(std::size_t box)
         spec.reset();
 }
 
-void CGroupSpecificationDialog::accept()
+void CGroupingDialog::accept()
 {
     GroupBoxes boxes;
     for (std::size_t box = 0; box < boxes.size(); ++box) {
@@ -117,19 +117,19 @@ void CGroupSpecificationDialog::accept()
             boxes[box].Spec = specs_[box];
     }
     if (const std::optional<std::string_view> refusal = CheckGroupBoxes(boxes)) {
-        ShowMessageBox(GroupsSpecificationTitle, *refusal, this);
+        ShowMessageBox(GroupsDialogTitle, *refusal, this);
         return;
     }
     GroupingChoices choices;
-    choices.Specification = BuildGroupSpecification(&catalogue_, boxes, ToUtf8(name_->text()));
+    choices.Grouping = BuildGroupLevels(&catalogue_, boxes, ToUtf8(name_->text()));
     choices.Trims = {leftTrim_->isChecked(), rightTrim_->isChecked(), middleTrim_->isChecked()};
     choices_ = std::move(choices);
     QDialog::accept();
 }
 
-std::optional<GroupingChoices> EditGroupSpecification(AttributeTemplate& catalogue, WindowHandle owner)
+std::optional<GroupingChoices> EditGrouping(AttributeTemplate& catalogue, WindowHandle owner)
 {
-    CGroupSpecificationDialog dialog(static_cast<QWidget*>(owner), catalogue);
+    CGroupingDialog dialog(static_cast<QWidget*>(owner), catalogue);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.TakeChoices();

@@ -14,9 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CGroupSpecificationDialog : public QDialog {
+class CGroupingDialog : public QDialog {
 public:
-    CGroupSpecificationDialog(QWidget* parent, AttributeTemplate& catalogue);
+    CGroupingDialog(QWidget* parent, AttributeTemplate& catalogue);
 
     // The choices once OK was pressed and the boxes passed their checks.
     std::optional<GroupingChoices> TakeChoices() { return std::move(choices_); }
@@ -40,4 +40,4 @@ private:
 };
 
 // The Group command's editor.
-std::optional<GroupingChoices> EditGroupSpecification(AttributeTemplate& catalogue, WindowHandle owner);
+std::optional<GroupingChoices> EditGrouping(AttributeTemplate& catalogue, WindowHandle owner);
