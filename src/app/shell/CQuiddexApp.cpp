@@ -215,23 +215,19 @@ void CQuiddexApp::OpenNewDocument()
 
 void CQuiddexApp::OnExportWord()
 {
-    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
-    if (child == nullptr)
+    const std::optional<ExportDocument> document = ActiveExportDocument();
+    if (!document)
         return;   // the command is on the document menu only
-    CQuiddexDoc& doc = child->GetDocument();
-    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     WordExport exporter;
-    RunWordExport(document, ExportOptions.Word, exporter);
+    RunWordExport(*document, ExportOptions.Word, exporter);
 }
 
 void CQuiddexApp::OnExportExcel()
 {
-    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
-    if (child == nullptr)
+    const std::optional<ExportDocument> document = ActiveExportDocument();
+    if (!document)
         return;
-    CQuiddexDoc& doc = child->GetDocument();
-    RunExcelExport(ExportDocument{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)},
-                   ExportOptions.Excel);
+    RunExcelExport(*document, ExportOptions.Excel);
 }
 
 void CQuiddexApp::OnInspectFolder()
@@ -288,39 +284,42 @@ void CQuiddexApp::OnAppAbout()
 
 void CQuiddexApp::OnExportXml()
 {
-    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
-    if (child == nullptr)
+    const std::optional<ExportDocument> document = ActiveExportDocument();
+    if (!document)
         return;
-    CQuiddexDoc& doc = child->GetDocument();
-    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     XmlDataExporter exporter;
-    RunXmlExport(document, ExportOptions.Xml, exporter);
+    RunXmlExport(*document, ExportOptions.Xml, exporter);
 }
 
 void CQuiddexApp::OnPublishFolderStructure()
 {
-    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
-    if (child == nullptr)
+    const std::optional<ExportDocument> document = ActiveExportDocument();
+    if (!document)
         return;   // the command is on the document menu only
-    CQuiddexDoc& doc = child->GetDocument();
-    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
-    PublishFolderStructure(&document);
+    PublishFolderStructure(&*document);
 }
 
 void CQuiddexApp::OnExportAccess()
 {
-    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
-    if (child == nullptr)
+    const std::optional<ExportDocument> document = ActiveExportDocument();
+    if (!document)
         return;
-    CQuiddexDoc& doc = child->GetDocument();
-    const ExportDocument document{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
     AccessDataExporter exporter;
-    RunAccessExport(document, ExportOptions.Access, exporter);
+    RunAccessExport(*document, ExportOptions.Access, exporter);
 }
 
 void CQuiddexApp::OnImpose()
 {
     RunDocumentImpose(GetActiveDocument());
+}
+
+std::optional<ExportDocument> CQuiddexApp::ActiveExportDocument() const
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (child == nullptr)
+        return std::nullopt;
+    CQuiddexDoc& doc = child->GetDocument();
+    return ExportDocument{doc.InspectionKind, doc.Template.Get(), doc.GetResult(), ToHandle(child)};
 }
 
 void CQuiddexApp::OnHelp()

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "app/shell/BootstrapAnchor.h"
+#include "export/ExportDocument.h"
 #include "export/ExportOptionsState.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class OpenFailureBoxes;
@@ -62,6 +64,8 @@ public:
     ExportOptionsStates ExportOptions;
 
 private:
+    // The active document window's result as the exports take it; none without a document window.
+    std::optional<ExportDocument> ActiveExportDocument() const;
     bool InitializeObjectServices();
 
     AnchorMaker makeAnchor_;
