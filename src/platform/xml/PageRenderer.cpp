@@ -11,7 +11,9 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +234,44 @@ std::string Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& 
     return page;
 }
 
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - at);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[at + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+size_t LastBodyEnd(const std::string& page)
+{
+    for (size_t at = page.size(); at >= 7; --at) {
+        size_t k = 0;
+        for (; k < 7; ++k) {
+            const char c = page[at - 7 + k];
+            const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            if (lower != "</body>"[k])
+                break;
+        }
+        if (k == 7)
+            return at - 7;
+    }
+    return std::string::npos;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 void WritePage(const std::string& path, const std::string& page)
 {
     fs::ReplacementFile file(path);
@@ -246,6 +286,15 @@ void WritePage(const std::string& path, const std::string& page)
 }
 
 } // namespace
+
+std::string WithDocumentCopy(std::string page, std::string_view documentBytes)
+{
+    const std::string copy = "<script type=\"text/plain\" id=\"" + std::string(DocumentCopyId) + "\">"
+        + Base64(documentBytes) + "</script>\n";
+    const size_t at = LastBodyEnd(page);
+    page.insert(at == std::string::npos ? page.size() : at, copy);
+    return page;
+}
 
 std::optional<std::string> StylesheetHref(std::string_view xmlPath)
 {
@@ -304,9 +353,10 @@ RenderOutcome RenderPage(std::string_view xmlPath)
         return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message);
     styleDocument.release();   // the stylesheet owns it now
 
-    const std::string page = Transform(document.get(), style.get(), scope);
+    std::string page = Transform(document.get(), style.get(), scope);
     if (!scope.message.empty() && page.empty())
         return Refused(scope.message);
+    page = WithDocumentCopy(std::move(page), ReadBytes(documentPath.string()));
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
         WritePage(htmlPath, page);

@@ -3,6 +3,9 @@
 // document and the stylesheet are outside input: the stylesheet must lie inside the document's
 // folder (a relative href without "..", scheme or absolute path), nothing is read from elsewhere
 // or the network, nothing is written by the stylesheet, and no document type is read.
+// A page opened from a file can neither read its document nor write a file, so the rendered page
+// carries an inert base64 copy of the document for its scripts, in a text/plain script element
+// before its last "</body>".
 #pragma once
 
 #include <optional>
@@ -24,6 +27,13 @@ std::optional<std::string> StylesheetHref(std::string_view xmlPath);
 // "<folder>/<name>.html" for "<folder>/<name>.xml" (any case of the extension), else the path
 // with ".html" appended.
 std::string RenderedPagePath(std::string_view xmlPath);
+
+// The id of the element holding the document's copy.
+inline constexpr std::string_view DocumentCopyId = "qdxDocument";
+
+// The page with the document's copy inserted before its last "</body>" (any case), or appended
+// when it has none.
+std::string WithDocumentCopy(std::string page, std::string_view documentBytes);
 
 // Transforms the document through its stylesheet into RenderedPagePath (a temporary file renamed
 // over it, so a failure leaves an older page whole).

@@ -28,7 +28,7 @@ TEST_F(FolderViewTest, StylesheetPassesTheToolsAndRendersAsXsltproc)
     EXPECT_EQ(page.htmlPath, temp_.File("Data.html"));
     const auto reference = RunTool("cd " + ShellQuote(temp_.Path()) + " && xsltproc --nonet Data_FILES/QuiddexXSLT_Export.xsl Data.xml");
     ASSERT_EQ(reference.exitCode, 0);
-    EXPECT_EQ(xmltest::ReadAll(page.htmlPath), reference.output);
+    EXPECT_EQ(WithoutDocumentCopy(xmltest::ReadAll(page.htmlPath)), reference.output);
 }
 
 TEST_F(FolderViewTest, FlagsChooseTheRowsOfTheRenderedPage)

@@ -42,6 +42,16 @@ inline ExportInput PlainTree()
     return FolderTree("proj", {"a", "b", "c.txt", "d.txt", "e", "f.txt"});
 }
 
+// A rendered page without the document's copy that the renderer adds for the page scripts, so it
+// can be compared with what xsltproc makes of the same stylesheet.
+inline std::string WithoutDocumentCopy(std::string page)
+{
+    const size_t at = page.find("<script type=\"text/plain\" id=\"qdxDocument\">");
+    if (at != std::string::npos)
+        page.erase(at, page.find("</script>\n", at) + 10 - at);
+    return page;
+}
+
 class FolderViewTest : public xmltest::LibraryTest {
 protected:
     // The program's puts for the dynamic view; `changes` replaces single values.

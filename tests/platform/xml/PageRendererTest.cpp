@@ -2,6 +2,7 @@
 // and write nothing outside the document's folder, and every refusal says why.
 #include "platform/xml/PageRenderer.h"
 
+#include "support/RunTool.h"
 #include "support/StandaloneTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,31 @@ TEST(PageRenderer, RendersBesideTheDocumentAndReplacesAnOldPage)
     EXPECT_NE(ReadAll(page.htmlPath).find("<p>x &amp; y</p>"), std::string::npos) << ReadAll(page.htmlPath);
     EXPECT_EQ(RenderedPagePath("/f/a.b"), "/f/a.b.html");
     EXPECT_EQ(StylesheetHref(temp.File("missing.xml")), std::nullopt);
+}
+
+TEST(PageRenderer, CarriesAnInertCopyOfTheDocumentBeforeTheLastBodyEnd)
+{
+    testsupport::TempFolder temp;
+    WriteAll(temp.File("s.xsl"), NameSheet);
+    // Every length modulo three, a byte above 127 and text that would close a script.
+    for (const std::string body : {"<r n='x'/>", "<r n='\xC3\xA9'/>", "<r n='&lt;/script&gt;x'/>"}) {
+        const std::string document = Styled("s.xsl", body);
+        WriteAll(temp.File("d.xml"), document);
+        const RenderOutcome page = RenderPage(temp.File("d.xml"));
+        ASSERT_TRUE(page.rendered) << page.message;
+        const std::string html = ReadAll(page.htmlPath);
+        const std::string open = "<script type=\"text/plain\" id=\"qdxDocument\">";
+        const size_t at = html.find(open);
+        ASSERT_NE(at, std::string::npos) << html;
+        const size_t end = html.find("</script>", at);
+        EXPECT_EQ(html.find("</body>", end), end + 10) << html;
+        const std::string encoded = html.substr(at + open.size(), end - at - open.size());
+        const auto decoded = testsupport::RunTool("printf %s '" + encoded + "' | base64 -d");
+        EXPECT_EQ(decoded.output, document);
+    }
+    EXPECT_EQ(WithDocumentCopy("<p>a</p></BODY>x</body>", "ab"),
+        "<p>a</p></BODY>x<script type=\"text/plain\" id=\"qdxDocument\">YWI=</script>\n</body>");
+    EXPECT_EQ(WithDocumentCopy("<p/>", "abc"), "<p/><script type=\"text/plain\" id=\"qdxDocument\">YWJj</script>\n");
 }
 
 TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)
