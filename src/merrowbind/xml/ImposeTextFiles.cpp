@@ -2,6 +2,7 @@
 
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/FieldTables.h"
+#include "merrowbind/xml/InspectionFieldLists.h"
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
@@ -63,60 +64,6 @@ std::string RequiredAttribute(const XmlNode& element, const std::string& name)
     return ImposeFieldText(*value);
 }
 
-// The per-Inspection tables reset to their spare entries (FieldXmlNames keeps entries 0 to 2).
-void ResetTablesForInspection(ExportToXMLState& s)
-{
-    for (SpareList* list : {&s.CustomKeys, &s.CustomXmlNames, &s.CustomPrintNames, &s.CustomTypes, &s.CustomWidths,
-             &s.FieldTypes, &s.FieldWidths})
-        list->ResetToSpare();
-    s.FieldXmlNames.ResizeTo(2);
-}
-
-void StoreValues(SpareList& list, const std::vector<Attribute>& attributes)
-{
-    for (size_t i = 0; i < attributes.size(); ++i)
-        list.StoreWithSpare(static_cast<int32_t>(i), attributes[i].value);
-}
-
-// Step 3 of the per-Inspection step: the property elements and the root Folder's names.
-void ScanInspection(ExportToXMLState& s, const XmlNode& inspection, std::vector<Attribute>& types,
-    std::vector<Attribute>& widths)
-{
-    int taken = 0;
-    for (XmlNode child = inspection.FirstChild(); child && taken < 7; child = child.NextSibling()) {
-        const std::string name = ToUpperAscii(child.NodeName());
-        const std::vector<Attribute> attributes = child.Attributes();
-        if (name == "CUSTPROPXML") {
-            for (size_t i = 0; i < attributes.size(); ++i) {
-                s.CustomKeys.StoreWithSpare(static_cast<int32_t>(i), attributes[i].name);
-                s.CustomXmlNames.StoreWithSpare(static_cast<int32_t>(i), attributes[i].value);
-            }
-        } else if (name == "CUSTPROPPRINT") {
-            StoreValues(s.CustomPrintNames, attributes);
-        } else if (name == "CUSTPROPTYPE") {
-            StoreValues(s.CustomTypes, attributes);
-        } else if (name == "CUSTPROPWIDTH") {
-            StoreValues(s.CustomWidths, attributes);
-        } else if (name == "ATTPROPTYPE") {
-            StoreValues(s.FieldTypes, attributes);
-            types = attributes;
-        } else if (name == "ATTPROPWIDTH") {
-            StoreValues(s.FieldWidths, attributes);
-            widths = attributes;
-        } else if (name == "FOLDER") {
-            int32_t at = 2;
-            for (const Attribute& a : attributes) {
-                const std::string upper = ToUpperAscii(a.name);
-                if (upper != "NAME" && upper != "FT" && upper != "LEVEL")
-                    s.FieldXmlNames.StoreWithSpare(at++, a.name);
-            }
-        } else {
-            continue;
-        }
-        ++taken;
-    }
-}
-
 } // namespace
 
 std::string ImposeFieldText(std::string_view value)
@@ -172,9 +119,8 @@ int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& data
             int32_t inspectionId = 0;
             if (const int32_t status = fnGetParameterForImpose(inspection, parameterLine, inspectionId); status != 0)
                 return status;
-            ResetTablesForInspection(s);
             std::vector<Attribute> types, widths;
-            ScanInspection(s, inspection, types, widths);
+            ReadInspectionFieldLists(inspection, types, widths);
             if (const int32_t status = fnPrepareFieldNameFromXML(&types, &widths); status != 0)
                 return status;
             if (const int32_t status = fnCreateFieldList_for_Impose(parameterLine); status != 0)
