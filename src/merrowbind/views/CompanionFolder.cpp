@@ -1,5 +1,6 @@
 #include "merrowbind/views/CompanionFolder.h"
 
+#include "merrowbind/views/DisplaySettings.h"
 #include "merrowbind/views/PageWriter.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ModuleConvention.h"
@@ -64,16 +65,6 @@ void CopyPageFile(const std::string& from, const std::string& to)
         throw FsoError(70, "Permission denied");
 }
 
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
 std::string CompanionFolderName(std::string_view xmlFileName)
@@ -113,20 +104,7 @@ int32_t fnCopyFiles(std::string& folderPath, std::string& companionFolderName)
 
 std::string EditPageColour(std::string_view colour)
 {
-    constexpr std::string_view fallback = "#E4F8D3";
-    if (colour.empty())
-        return std::string(fallback);
-    if (colour.front() == '#') {
-        const std::string_view digits = colour.substr(1);
-        for (const char c : digits)
-            if (!IsLetter(c) && !IsDigit(c))
-                return std::string(fallback);
-        return digits.size() <= 6 ? std::string(colour) : std::string(fallback);
-    }
-    for (const char c : colour)
-        if (!IsLetter(c))
-            return std::string(fallback);
-    return std::string(colour);
+    return CssColour(colour, DefaultBackColorBody);
 }
 
 int32_t fnCreateEditDialog(std::string&)
