@@ -29,7 +29,7 @@ int32_t fnPrepareHTML();
 // The rows of the node's children and their subtrees; 0 or the failure's number.
 int32_t fnGetChild(const platform::xml::XmlNode& node, PageWriter& page, const std::string& companionFolderName);
 
-// Installs the folder views into the XML component (the data views stay as they were).
+// Installs the views into the XML component.
 void InstallFolderViews();
 
 } // namespace merrowbind::views

@@ -65,12 +65,13 @@ TEST_F(ExportToXMLTest, ANewDocumentHasTheFormatItsSchemaAndOrderSay)
     SampleExport().Write(temp_.Path());
     const std::string xml = temp_.File("My Export.xml");
     ASSERT_EQ(Export(xml), 0) << (boxes_.Boxes().empty() ? "" : boxes_.Boxes()[0].text);
-    EXPECT_EQ(message_, "Export is successfully completed !");
+    EXPECT_EQ(message_, "View is successfully prepared !");
     EXPECT_EQ(launch_, xml);
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(SchemaErrors(xml), "");
     const std::string text = ReadAll(xml);
-    EXPECT_EQ(text.rfind("<QuiddexFolders>", 0), 0u) << "no declaration, no stylesheet instruction";
+    EXPECT_EQ(text.rfind("<?xml-stylesheet type=\"text/xsl\" href=\"My Export_FILES/QuiddexXSLT_Export.xsl\"?>", 0), 0u)
+        << "no declaration, the view's stylesheet instruction first";
 
     XmlDocument doc;
     ASSERT_TRUE(doc.Load(xml));
