@@ -112,8 +112,9 @@ TEST_F(DataExportPageTest, SectionsAndRowsByDocumentAndFlags)
                 "  row Fl 1 1 File Name z.txt Type : TXT Location : Size : 7 Title : Body : links - "
                 "edit fnShowEditFlat:TTL br 0\n",
             "data-page-records.htm"},
-        {"folders only, full location", MixedTree(), {{u"pub_str_ShowWithFile", "0"}, {u"pub_str_FileLocationShow", "0"}},
-            Head + tableHeader + "File Name|Type|Location|Size|Title|Body\n" + summary
+        {"folders only, full location, no print", MixedTree(),
+            {{u"pub_str_ShowWithFile", "0"}, {u"pub_str_FileLocationShow", "0"}, {u"pub_str_ShowPrintButton", "2"}},
+            xmltest::ReplaceAll(Head, "buttons Print,Save Data", "buttons Save Data") + tableHeader + "File Name|Type|Location|Size|Title|Body\n" + summary
                 + "  row HFld 0 0 R&D|FLD|/data/R&D||| links file:///data/R%26D edit - br 0\n"
                   "  row OFld 1 0 a<b>|FLD|/data/R&D/a<b>||| links file:///data/R%26D/a%3Cb%3E edit - br 0\n"},
         {"virtual root", VirtualTree(), {{u"pub_str_InsType", "file system"}},
