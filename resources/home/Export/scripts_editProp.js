@@ -1,18 +1,17 @@
-// Script of the impose edit page "editProperty.html": the value to impose is typed in text1 and
-// handed back to the page that opened this one.
+// Script of the impose edit page "editProperty.html": the view opens it with the value to edit
+// after "#"; the typed text is posted back to the view, which keeps the cell it belongs to.
 
 function fnLoad() {
-    var opener = window.opener;
-    if (opener && typeof opener.qdxEditValue === "string")
-        document.f1.text1.value = opener.qdxEditValue;
+    var hash = window.location.hash;
+    if (hash.charAt(0) === "#")
+        document.f1.text1.value = decodeURIComponent(hash.substring(1));
 }
 
 function fnUnload() {
 }
 
 function fnClose() {
-    var opener = window.opener;
-    if (opener && typeof opener.qdxImposeValue === "function")
-        opener.qdxImposeValue(document.f1.text1.value);
+    if (window.opener)
+        window.opener.postMessage(String(document.f1.text1.value), "*");
     window.close();
 }

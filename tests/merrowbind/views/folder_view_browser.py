@@ -9,26 +9,16 @@
 import json
 import pathlib
 import sys
-import zlib
 
-from selenium import webdriver
 from selenium.common.exceptions import NoAlertPresentException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+
+from page_browser import browser, png_is_blank
 
 
 def fail(reason):
     print(reason)
     sys.exit(1)
-
-
-def browser():
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=900,700", "--allow-file-access-from-files"):
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def tree_rows(driver):
@@ -55,18 +45,6 @@ def subtree(rows, index):
 
 def is_folder(row):
     return row.get_attribute("id") in ("HFld", "OFld")
-
-
-def png_is_blank(data):
-    # Decodes the IDAT stream and asks whether more than one byte value occurs in it.
-    at, idat = 8, b""
-    while at < len(data):
-        length = int.from_bytes(data[at:at + 4], "big")
-        kind = data[at + 4:at + 8]
-        if kind == b"IDAT":
-            idat += data[at + 8:at + 8 + length]
-        at += 12 + length
-    return len(set(zlib.decompress(idat))) <= 2
 
 
 def main():
