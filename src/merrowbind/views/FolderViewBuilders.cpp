@@ -1,4 +1,5 @@
 #include "merrowbind/views/CompanionFolder.h"
+#include "merrowbind/views/DataExportPage.h"
 #include "merrowbind/views/DataExportViews.h"
 #include "merrowbind/views/FolderViews.h"
 #include "merrowbind/xml/ViewGeneration.h"
@@ -15,7 +16,7 @@ class FolderViewBuilders final : public xml::ViewBuilders {
 public:
     explicit FolderViewBuilders(std::unique_ptr<xml::ViewBuilders> others) : others_(std::move(others)) {}
     int32_t PrepareHTML() override { return fnPrepareHTML(); }
-    int32_t PrepareHTML_For_Export() override { return others_->PrepareHTML_For_Export(); }
+    int32_t PrepareHTML_For_Export() override { return fnPrepareHTML_For_Export(); }
     int32_t PrepareXSLT() override { return fnPrepareXSLT(); }
     int32_t PrepareXSLT_For_Export() override { return fnPrepareXSLT_For_Export(); }
     int32_t CopyFiles() override

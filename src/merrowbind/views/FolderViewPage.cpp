@@ -3,6 +3,7 @@
 #include "merrowbind/views/CompanionFolder.h"
 #include "merrowbind/views/FolderViewFrame.h"
 #include "merrowbind/views/FolderViews.h"
+#include "merrowbind/views/NodeRow.h"
 #include "merrowbind/views/PageText.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ModuleConvention.h"
@@ -10,54 +11,12 @@
 
 #include "platform/xml/XmlDocument.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 namespace merrowbind::views {
 
 using namespace merrowbind::xml;
 using platform::box::Icon;
 
 namespace {
-
-constexpr int32_t NoLevel = -9;
-
-struct RowValues {
-    std::string name, kind;
-    int32_t level = NoLevel;
-    bool Complete() const { return !name.empty() && !kind.empty() && level != NoLevel; }
-};
-
-// The largest whole number not above the text's value, as a signed 32-bit number.
-int32_t FloorLevel(const std::string& text)
-{
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
-        throw RunTimeError(ErrTypeMismatch);
-    const double floored = std::floor(value);
-    if (floored < std::numeric_limits<int32_t>::min() || floored > std::numeric_limits<int32_t>::max())
-        throw RunTimeError(ErrOverflow);
-    return static_cast<int32_t>(floored);
-}
-
-RowValues ReadRowValues(const platform::xml::XmlNode& node)
-{
-    RowValues row;
-    for (const platform::xml::Attribute& a : node.Attributes()) {
-        const std::string name = ToUpperAscii(a.name);
-        if (name == "NAME")
-            row.name = a.value;
-        else if (name == "FT")
-            row.kind = a.value;
-        else if (name == "LEVEL")
-            row.level = FloorLevel(a.value);
-        if (row.Complete())
-            break;
-    }
-    return row;
-}
 
 void WriteRow(PageWriter& page, const RowValues& row, const std::string& companionFolderName)
 {
