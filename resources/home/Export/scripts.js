@@ -174,13 +174,13 @@ function qdxValueNodes(cell, flat) {
     return nodes;
 }
 
-// A cell's value without the blank the view writes after it.
+// A cell's value without the line ends and the blank the view writes around it.
 function qdxCellValue(cell, flat) {
     var text = "";
     var nodes = qdxValueNodes(cell, flat);
     for (var i = 0; i < nodes.length; ++i)
         text += nodes[i].textContent;
-    return text.replace(/^\s+/, "").replace(/\u00a0\s*$/, "");
+    return text.replace(/^\s+|\s+$/g, "");
 }
 
 function qdxShowCellValue(cell, flat, value) {
@@ -219,7 +219,10 @@ function qdxOnEditMessage(event) {
     qdxEditCell = null;
     var value = event.data.replace(/(\r\n|\n|\r)$/, "");
     if (/[\t\r\n"]/.test(value)) {
-        window.alert("This value cannot be imposed: it holds a TAB, a line break or a double quote.");
+        // Shown once the edit window has gone, so it cannot hold that window's close.
+        window.setTimeout(function () {
+            window.alert("This value cannot be imposed: it holds a TAB, a line break or a double quote.");
+        }, 0);
         return;
     }
     edit.cell.qdxValue = value;

@@ -153,9 +153,11 @@ def submit_in_edit_page(driver, cell, value, typed=True):
     if typed:
         text.clear()
         text.send_keys(value)
+        driver.find_element(By.NAME, "but1").click()
     else:
-        driver.execute_script("document.f1.text1.value = arguments[0]", value)
-    driver.find_element(By.NAME, "but1").click()
+        # A refusal's message in the view must not hold up this window's click.
+        driver.execute_script("document.f1.text1.value = arguments[0];"
+                              "setTimeout(function () { document.f1.but1.click(); }, 0)", value)
     driver.switch_to.window(main)
     return shown
 
@@ -188,13 +190,15 @@ def edit(driver, page, downloads, row_text, field, value):
     expect_no_alert(driver, "on saving")
     saved = wait_for_file(downloads, name)
     print("saved", saved)
-    driver.execute_script("arguments[0].setAttribute('level', '7')", row)
+    # The second save is caught before it downloads (a browser asks before a second download).
+    driver.execute_script("arguments[0].setAttribute('level', '7');"
+                          "window.qdxOfferDownload = function (text) { window.qdxSavedText = text; }", row)
     driver.find_element(By.NAME, "Save").click()
     mismatch = take_alert(driver, "for a row that no longer matches its element")
     if "does not match" not in mismatch:
         fail("the mismatch message was %r" % mismatch)
-    second = wait_for_file(downloads, pathlib.Path(name).stem + " (1)" + pathlib.Path(name).suffix)
-    if 'ED="1"' in second.read_text(encoding="utf-8"):
+    second = driver.execute_script("return window.qdxSavedText")
+    if second is None or 'ED="1"' in second or value in second:
         fail("the refused edit was saved")
     print("ok")
 
