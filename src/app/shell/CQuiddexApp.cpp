@@ -16,6 +16,8 @@
 #include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/dialogs/QtOutlookPrompts.h"
+#include "app/dialogs/QtSettingsDialogs.h"
+#include "settings/SettingsDialogs.h"
 #include "app/shell/ImportCommand.h"
 #include "app/shell/InspectOutlook.h"
 #include "inspection/OutlookPrompts.h"
@@ -57,6 +59,7 @@ QtOutlookPrompts outlookPrompts;
 QtExportOptionsAsker exportOptionsAsker;
 QtFolderStructurePrompts folderStructurePrompts;
 QtFilterFileChooser filterFileChooser;
+QtSettingsDialogs settingsDialogs;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -135,6 +138,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetFolderStructurePrompts(&folderStructurePrompts);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
+    SetSettingsDialogs(&settingsDialogs);
     InstallReFolderPrompts(true);
     if (!InitializeObjectServices())
         return false;
@@ -201,6 +205,7 @@ void CQuiddexApp::ExitInstance()
         SetExportOptionsAsker(nullptr);
         SetFolderStructurePrompts(nullptr);
         SetFilterFileChooser(nullptr);
+        SetSettingsDialogs(nullptr);
         InstallReFolderPrompts(false);
         SetUserInterface(nullptr);
         ui_.reset();
