@@ -17,6 +17,7 @@
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/dialogs/QtOutlookPrompts.h"
 #include "app/dialogs/QtSettingsDialogs.h"
+#include "app/shell/SettingsCommands.h"
 #include "settings/SettingsDialogs.h"
 #include "app/shell/ImportCommand.h"
 #include "app/shell/InspectOutlook.h"
@@ -168,6 +169,11 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
             OpenNewDocument();
     };
     commands.Impose = [this] { OnImpose(); };
+    commands.FolderOptions = [] { FolderOptionsCommand(); };
+    commands.ExportSettings = [this] { ExportSettingsCommand(frame_.get()); };
+    commands.ImportSettings = [this] { ImportSettingsCommand(frame_.get()); };
+    commands.FolderStructureOptions = [this] { FolderStructureOptionsCommand(frame_.get()); };
+    commands.VolumeLabel = [this] { VolumeLabelCommand(frame_.get()); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
