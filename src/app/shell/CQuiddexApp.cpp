@@ -16,6 +16,9 @@
 #include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/dialogs/QtOutlookPrompts.h"
+#include "app/dialogs/QtSettingsDialogs.h"
+#include "app/shell/SettingsCommands.h"
+#include "settings/SettingsDialogs.h"
 #include "app/shell/ImportCommand.h"
 #include "app/shell/InspectOutlook.h"
 #include "inspection/OutlookPrompts.h"
@@ -57,6 +60,7 @@ QtOutlookPrompts outlookPrompts;
 QtExportOptionsAsker exportOptionsAsker;
 QtFolderStructurePrompts folderStructurePrompts;
 QtFilterFileChooser filterFileChooser;
+QtSettingsDialogs settingsDialogs;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -135,6 +139,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetFolderStructurePrompts(&folderStructurePrompts);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
+    SetSettingsDialogs(&settingsDialogs);
     InstallReFolderPrompts(true);
     if (!InitializeObjectServices())
         return false;
@@ -164,6 +169,11 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
             OpenNewDocument();
     };
     commands.Impose = [this] { OnImpose(); };
+    commands.FolderOptions = [] { FolderOptionsCommand(); };
+    commands.ExportSettings = [this] { ExportSettingsCommand(frame_.get()); };
+    commands.ImportSettings = [this] { ImportSettingsCommand(frame_.get()); };
+    commands.FolderStructureOptions = [this] { FolderStructureOptionsCommand(frame_.get()); };
+    commands.VolumeLabel = [this] { VolumeLabelCommand(frame_.get()); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -201,6 +211,7 @@ void CQuiddexApp::ExitInstance()
         SetExportOptionsAsker(nullptr);
         SetFolderStructurePrompts(nullptr);
         SetFilterFileChooser(nullptr);
+        SetSettingsDialogs(nullptr);
         InstallReFolderPrompts(false);
         SetUserInterface(nullptr);
         ui_.reset();
