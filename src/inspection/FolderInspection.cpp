@@ -111,6 +111,7 @@ bool FolderInspection::Run()
 {
     ReportStart();
     AskDigestQuestion();
+    const ExceptionLogHold logHold;
     TimingRun timing;
     OwnedTree root;
     {

@@ -2,6 +2,7 @@
 
 #include "model/FileKind.h"
 #include "model/ModelSettings.h"
+#include "model/TextPropertyValue.h"
 
 namespace {
 
@@ -122,6 +123,27 @@ bool FATFile::SetAttribute(int32_t id, const void* raw, bool allocate)
     if (!value)
         return false;
     value->SetRawValue(raw);
+    definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
+    GetSlot(id) = std::move(value);
+    return true;
+}
+
+bool FATFile::StoreText(int32_t id, std::string_view text)
+{
+    if (!Has(id))
+        return false;
+    auto* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    auto value = PropertyValue::Create(definition->GetValueType());
+    if (!value)
+        return false;
+    // The raw form of a text ends at its first null character.
+    const std::string_view raw = text.substr(0, text.find('\0'));
+    if (value->GetType() == PropertyType::Text)
+        static_cast<TextPropertyValue&>(*value).SetValue(std::string(raw));
+    else
+        value->SetRawValue(std::string(raw).c_str());
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
     GetSlot(id) = std::move(value);
     return true;

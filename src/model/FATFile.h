@@ -118,8 +118,8 @@ protected:
     uint32_t SizeOfBaseValues() const { return SizeOfValues(baseSlots_); }
     // The constructors' store: no allocation, definition widened.
     bool StoreValue(int32_t id, const void* raw) { return SetAttribute(id, raw, false); }
-    // The same for a text, which the value needs ended by a null character.
-    bool StoreText(int32_t id, std::string_view text) { return StoreValue(id, std::string(text).c_str()); }
+    // The same for a text; a Text value takes the one copy made of it.
+    bool StoreText(int32_t id, std::string_view text);
 
 private:
     CountedRef<AttributeTemplate> catalogue_;

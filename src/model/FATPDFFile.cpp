@@ -2,12 +2,12 @@
 
 #include "model/FileKind.h"
 
-FATPDFFile::FATPDFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue), pdf_(PdfStorage{}) {}
+FATPDFFile::FATPDFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue), pdf_(std::make_unique<PdfStorage>()) {}
 
 FATPDFFile::FATPDFFile(const FATPDFFile& source) : FATSimpleFile(source), pdfInfoRead_(source.pdfInfoRead_)
 {
     if (source.pdf_) {
-        pdf_.emplace();
+        pdf_ = std::make_unique<PdfStorage>();
         CopyValues(*source.pdf_, *pdf_);
     }
 }
@@ -31,7 +31,7 @@ bool FATPDFFile::CanHold(int32_t id) const { return IsPdfId(id) || FATSimpleFile
 bool FATPDFFile::Has(int32_t id) const
 {
     if (IsPdfId(id))
-        return pdf_.has_value();
+        return pdf_ != nullptr;
     return FATSimpleFile::Has(id);
 }
 

@@ -6,6 +6,7 @@
 #include "model/FATSimpleFile.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ private:
     bool ImposePdfInfo(platform::com::IDispatch& pdf, const std::string& path);
     bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, const std::string& path);
 
-    std::optional<PdfStorage> pdf_;
+    // Kept apart: a file that never opened as a PDF carries only the pointer.
+    std::unique_ptr<PdfStorage> pdf_;
     bool pdfInfoRead_ = false;
 };

@@ -100,7 +100,7 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
         return;
     }
     // 3.
-    pdf_.emplace();
+    pdf_ = std::make_unique<PdfStorage>();
     pdfInfoRead_ = true;
     // 4-8.
     ReadInfoTexts(pdf);

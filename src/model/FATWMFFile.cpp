@@ -15,27 +15,25 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPa
     : FATSimpleFile(catalogue, record, path)
 {
     readingPath_ = std::string(documentPath);
-    media_.emplace();
+    hasMedia_ = true;
     ReadMediaAttributes(); // a file the editor cannot read keeps its plain attributes
     readingPath_.clear();
 }
 
 FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
 {
-    media_.emplace();
+    hasMedia_ = true;
     customCount_ = catalogue ? std::max(0, catalogue->GetCount() - catalogue->GetCustomBase()) : 0;
     custom_.resize(static_cast<std::size_t>(customCount_));
     hasCustom_ = true;
 }
 
 FATWMFFile::FATWMFFile(const FATWMFFile& source)
-    : FATSimpleFile(source), attributeCount_(source.attributeCount_), customCount_(source.customCount_),
-      readTexts_(source.readTexts_)
+    : FATSimpleFile(source), hasMedia_(source.hasMedia_), attributeCount_(source.attributeCount_),
+      customCount_(source.customCount_), readTexts_(source.readTexts_)
 {
-    if (source.media_) {
-        media_.emplace();
-        CopyValues(*source.media_, *media_);
-    }
+    if (source.media_)
+        CopyValues(*source.media_, Media());
     if (source.hasCustom_ && customCount_ != 0) {
         custom_.resize(source.custom_.size());
         CopyValues(source.custom_, custom_);
@@ -44,6 +42,13 @@ FATWMFFile::FATWMFFile(const FATWMFFile& source)
 }
 
 FATWMFFile::~FATWMFFile() = default;
+
+FATWMFFile::MediaStorage& FATWMFFile::Media()
+{
+    if (!media_)
+        media_ = std::make_unique<MediaStorage>();
+    return *media_;
+}
 
 OwnedPtr<FATFile> FATWMFFile::Clone() const
 {
@@ -62,7 +67,7 @@ int32_t FATWMFFile::GetKind() const
 
 bool FATWMFFile::CanHold(int32_t id) const
 {
-    return (IsMediaId(id) && media_) || IsFileId(id) || IsBaseId(id);
+    return (IsMediaId(id) && hasMedia_) || IsFileId(id) || IsBaseId(id);
 }
 
 bool FATWMFFile::IsCustomId(int32_t id) const
@@ -77,7 +82,7 @@ bool FATWMFFile::IsCustomId(int32_t id) const
 bool FATWMFFile::Has(int32_t id) const
 {
     if (IsMediaId(id))
-        return media_.has_value();
+        return hasMedia_;
     return IsCustomId(id) || FATSimpleFile::Has(id);
 }
 
@@ -92,7 +97,7 @@ uint32_t FATWMFFile::GetStorageSize() const
 ValueSlot& FATWMFFile::GetSlot(int32_t id)
 {
     if (IsMediaId(id))
-        return media_ ? (*media_)[static_cast<std::size_t>(id - FirstMediaId)] : EmptySlot();
+        return hasMedia_ ? Media()[static_cast<std::size_t>(id - FirstMediaId)] : EmptySlot();
     if (IsCustomId(id))
         return custom_[static_cast<std::size_t>(id - GetTemplate()->GetCustomBase())];
     return FATSimpleFile::GetSlot(id);

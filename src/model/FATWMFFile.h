@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +66,12 @@ private:
     bool ModifyMediaAttribute(const std::vector<uint16_t>& indices, std::string_view text);
     bool AddMediaAttribute(std::string_view name, std::string_view text);
 
-    std::optional<std::array<ValueSlot, MediaSlotCount>> media_;
+    using MediaStorage = std::array<ValueSlot, MediaSlotCount>;
+    // The object answers for every media id from the start; the slots themselves are made when
+    // one is first reached, so a file without media values carries no empty slots.
+    MediaStorage& Media();
+    bool hasMedia_ = false;
+    std::unique_ptr<MediaStorage> media_;
     std::vector<ValueSlot> custom_;
     bool hasCustom_ = false;
     std::string readingPath_;

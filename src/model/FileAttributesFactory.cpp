@@ -12,6 +12,7 @@
 #include "model/FATVirtualFolder.h"
 #include "model/FATWMFFile.h"
 #include "model/FileKind.h"
+#include "platform/fs/FindRecord.h"
 
 namespace {
 
@@ -115,6 +116,18 @@ OwnedPtr<FATFile> Built(Build build)
     }
 }
 
+// A listed entry's record was taken before any reading, by the same look that gave its values; a
+// link's record may describe the link itself, while the fingerprint follows links.
+bool FingerprintBeforeReading(const FileAttributesParams& params, platform::fs::FileFingerprint& fingerprint)
+{
+    if (const platform::fs::FindRecord* record = params.FindData;
+        record && (record->attributes & platform::fs::AttributeSymbolicLink) == 0) {
+        fingerprint = record->fingerprint;
+        return true;
+    }
+    return platform::fs::ReadFingerprint(params.Path, fingerprint) == platform::fs::FileIoStatus::Ok;
+}
+
 } // namespace
 
 OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params)
@@ -127,8 +140,7 @@ OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params)
     }
     // Taken before the kind reads the file, so a change during the read counts as a change.
     platform::fs::FileFingerprint before;
-    const bool fromDisk = !params.Path.empty() &&
-                          platform::fs::ReadFingerprint(params.Path, before) == platform::fs::FileIoStatus::Ok;
+    const bool fromDisk = !params.Path.empty() && FingerprintBeforeReading(params, before);
     OwnedPtr<FATFile> made = Built([&] { return entry->Create(params); });
     if (made && fromDisk)
         made->SetFingerprint(before);

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -49,6 +51,19 @@ std::string TextOf(const TreeNode& node, int32_t id)
         return {};
     const PropertyValue* value = attributes->GetValue(id);
     return value ? value->GetText() : std::string();
+}
+
+// TextOf without the copy, for a Text value or none; nothing for a value of another type.
+std::optional<std::string_view> TextViewOf(const TreeNode& node, int32_t id)
+{
+    const FATFile* attributes = node.GetAttributes();
+    const PropertyValue* value = attributes ? attributes->GetValue(id) : nullptr;
+    if (!value)
+        return std::string_view();
+    if (value->GetType() != PropertyType::Text)
+        return std::nullopt;
+    const auto* text = static_cast<const char*>(value->GetRawValue());
+    return text ? std::string_view(text) : std::string_view(" ");
 }
 
 int32_t Count(const TreeNode& root, int32_t id)
@@ -116,10 +131,17 @@ void BuildTreePath(TreeNode& node)
     FATFile* attributes = node.GetAttributes();
     if (!attributes || !attributes->Has(TREE_PATH))
         return;
-    const std::string name(node.GetName());
-    std::string path = name;
-    if (const TreeNode* parent = node.GetParent())
-        path = TextOf(*parent, TREE_PATH) + std::string(1, platform::fs::PathSeparator) + name;
+    const std::string_view name = node.GetName();
+    std::string path;
+    if (const TreeNode* parent = node.GetParent()) {
+        const std::optional<std::string_view> view = TextViewOf(*parent, TREE_PATH);
+        const std::string other = view ? std::string() : TextOf(*parent, TREE_PATH);
+        const std::string_view above = view ? *view : std::string_view(other);
+        path.reserve(above.size() + 1 + name.size());
+        path.append(above);
+        path += platform::fs::PathSeparator;
+    }
+    path.append(name);
     attributes->SetAttribute(TREE_PATH, path.c_str(), false);
 }
 

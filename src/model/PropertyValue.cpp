@@ -6,12 +6,23 @@
 #include "model/NumberPropertyValues.h"
 #include "model/PropertyParsers.h"
 #include "model/TextPropertyValue.h"
+#include "model/ValuePool.h"
 #include "shared/Exception.h"
 #include "shared/TextUtilities.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+void* PropertyValue::operator new(std::size_t size)
+{
+    return AllocateValueMemory(size);
+}
+
+void PropertyValue::operator delete(void* memory, std::size_t size) noexcept
+{
+    FreeValueMemory(memory, size);
+}
 
 const void* RawValue::Pointer() const
 {

@@ -48,6 +48,10 @@ public:
 
     virtual std::uint32_t GetType() const = 0;
 
+    // Values are many and small: their memory comes from the value pool (ValuePool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     // The value as text into the caller's buffer of `length` characters (at most the span's size).
     // When the text fits with its terminator the buffer is returned and `length` stays. Otherwise the
     // first length - 1 characters are copied, the buffer ends at its last position, `length` is set

@@ -69,10 +69,15 @@ void TreeNodeImpl::AssignIndexTags()
     FATFile* attributes = GetAttributes();
     if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
         return;
-    const std::string tag(attributes->GetTextValue(INDEX_TAG));
+    std::string tag(attributes->GetTextValue(INDEX_TAG));
+    tag += '.';
+    const std::size_t stem = tag.size();
     int32_t number = CountChildren(NodeKind::Leaf) + CountChildren(NodeKind::Mail) + CountChildren(NodeKind::Folder);
-    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
-        StoreIndexTag(*child, tag + "." + std::to_string(--number));
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
+        tag.resize(stem);
+        tag += std::to_string(--number);
+        StoreIndexTag(*child, tag);
+    }
     for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
         for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
             if (child->GetKind() == kind)

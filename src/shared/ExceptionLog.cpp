@@ -20,6 +20,26 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The log kept open while a hold lives, with the path it was opened at.
+struct HeldLog
+{
+    int holds = 0;
+    std::string path;
+    std::unique_ptr<std::FILE, FileCloser> file;
+
+    void Close()
+    {
+        file.reset();
+        path.clear();
+    }
+};
+
+HeldLog& TheHeldLog()
+{
+    static HeldLog held;
+    return held;
+}
+
 std::string TwoDigits(int value)
 {
     return platform::text::FormatZeroPadded(value, 2);
@@ -59,12 +79,25 @@ std::string LabelLine(std::string_view label, std::string_view text)
 
 void SetExceptionLogPath(std::string path)
 {
+    TheHeldLog().Close();
     LogPath() = std::move(path);
 }
 
 void ClearExceptionLogPath()
 {
+    TheHeldLog().Close();
     LogPath().reset();
+}
+
+ExceptionLogHold::ExceptionLogHold()
+{
+    ++TheHeldLog().holds;
+}
+
+ExceptionLogHold::~ExceptionLogHold()
+{
+    if (--TheHeldLog().holds == 0)
+        TheHeldLog().Close();
 }
 
 std::optional<std::string> ExceptionLogPath()
@@ -77,10 +110,22 @@ bool AppendToExceptionLog(std::string_view text)
     const auto& path = LogPath();
     if (!path || path->empty())
         return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path->c_str(), "a"));
-    if (!file)
-        return false;
-    return std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    HeldLog& held = TheHeldLog();
+    if (held.holds == 0) {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path->c_str(), "a"));
+        if (!file)
+            return false;
+        return std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    }
+    if (!held.file || held.path != *path) {
+        held.Close();
+        held.file.reset(std::fopen(path->c_str(), "a"));
+        if (!held.file)
+            return false;
+        held.path = *path;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), held.file.get()) == text.size();
+    return std::fflush(held.file.get()) == 0 && written;
 }
 
 std::string LogDateTimeLines()

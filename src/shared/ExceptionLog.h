@@ -16,6 +16,17 @@ std::optional<std::string> ExceptionLogPath();
 // Appends text to the log as it is; false when there is no log or it cannot be written.
 bool AppendToExceptionLog(std::string_view text);
 
+// While one lives, the log stays open between entries instead of being opened for each: a walk
+// that logs every broken file costs no open per entry. Each entry still reaches the file at once.
+class ExceptionLogHold
+{
+public:
+    ExceptionLogHold();
+    ~ExceptionLogHold();
+    ExceptionLogHold(const ExceptionLogHold&) = delete;
+    ExceptionLogHold& operator=(const ExceptionLogHold&) = delete;
+};
+
 // A rule-framed ERROR entry; never fails visibly.
 void LogError(std::string_view message);
 

@@ -13,7 +13,8 @@
 namespace platform::fs {
 namespace {
 
-constexpr unsigned WantedFields = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+constexpr unsigned WantedFields =
+    STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
 
 time::FileTime TicksOf(const struct statx_timestamp& t)
 {
@@ -43,6 +44,13 @@ FindRecord RecordOf(const struct statx& st, std::string name, bool isLink)
     record.lastWriteTime = TicksOf(st.stx_mtime);
     record.size = isFolder ? 0 : st.stx_size;
     record.name = std::move(name);
+    FileFingerprint& fingerprint = record.fingerprint;
+    fingerprint.Device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    fingerprint.Inode = st.stx_ino;
+    fingerprint.Size = st.stx_size;
+    fingerprint.ModifySeconds = st.stx_mtime.tv_sec;
+    fingerprint.ModifyNanoseconds = st.stx_mtime.tv_nsec;
+    fingerprint.Regular = S_ISREG(st.stx_mode);
     return record;
 }
 

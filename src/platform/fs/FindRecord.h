@@ -2,6 +2,7 @@
 // Each record costs one statx of the entry (two for a symbolic link: the link, then its target).
 #pragma once
 
+#include "platform/fs/FileFingerprint.h"
 #include "platform/time/FileTime.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct FindRecord
     std::uint64_t size = 0; // 0 for a folder
     std::string name;       // the entry's own name
     std::string alternateName; // the short name; this host has none, so always empty
+    // Taken by the same look at the entry as the rest, so a walk needs no second one; for a link
+    // it describes whatever the record describes (the target, or the link's own entry).
+    FileFingerprint fingerprint;
 };
 
 // The record of the entry a path names (a link is followed; a dangling link describes the link

@@ -1,0 +1,14 @@
+// The memory of attribute values. A walk makes a dozen small values per entry; taking them from
+// blocks of equal-sized cells spares each one the allocator's own header and rounding, and a
+// freed cell serves the next value of its size. Larger objects go to the ordinary heap.
+// Single-threaded, as the program is. Builds with the address sanitizer use the ordinary heap,
+// so that every value stays checked.
+#pragma once
+
+#include <cstddef>
+
+void* AllocateValueMemory(std::size_t size);
+void FreeValueMemory(void* memory, std::size_t size) noexcept;
+
+// The bytes of the blocks that no value occupies now: kept for the next values, not by any.
+std::size_t SpareValueMemory();
