@@ -1,57 +1,100 @@
 #include "operations/ChildOrder.h"
 
-#include "model/NameCompare.h"
-
 #include <algorithm>
-#include <string_view>
+#include <cstring>
 
 namespace {
 
-// The sort key of a child, read once: a name is looked up through the attribute object.
-struct ChildKey {
-    int32_t Kind;
-    std::string_view Name;
-    TreeNode* Node;
-};
+constexpr std::size_t PrefixBytes = sizeof(uint64_t);
 
-bool GoesFirst(const ChildKey& a, const ChildKey& b)
+// The C locale's case folding of one byte.
+char Folded(char c)
 {
-    if (a.Kind != b.Kind)
-        return a.Kind > b.Kind;
-    return CompareIgnoringCase(a.Name, b.Name) < 0;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
 
-void LinkChildrenInOrder(TreeNode& container, std::vector<OwnedTree>& children)
+OrderedChildren::OrderedChildren(std::size_t expected)
+{
+    children_.reserve(expected);
+    keys_.reserve(expected);
+}
+
+void OrderedChildren::Add(OwnedTree child, int32_t kind, std::string_view name)
+{
+    const std::size_t offset = names_.size();
+    uint64_t prefix = 0;
+    names_.resize(offset + name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char folded = Folded(name[i]);
+        names_[offset + i] = folded;
+        if (i < PrefixBytes)
+            prefix |= static_cast<uint64_t>(static_cast<unsigned char>(folded)) << (8 * (PrefixBytes - 1 - i));
+    }
+    keys_.push_back({prefix, offset, name.size(), keys_.size(), kind});
+    children_.push_back(std::move(child));
+}
+
+void OrderedChildren::Add(OwnedTree child)
+{
+    const int32_t kind = child->GetKind();
+    const std::string_view name = child->GetName();
+    Add(std::move(child), kind, name);
+}
+
+// Higher kind first, then the folded names byte by byte with the shorter of two equal beginnings
+// first, then the order given: a stable sort on what CompareIgnoringCase compares.
+bool OrderedChildren::GoesFirst(const Key& a, const Key& b) const
+{
+    if (a.Kind != b.Kind)
+        return a.Kind > b.Kind;
+    if (a.Prefix != b.Prefix)
+        return a.Prefix < b.Prefix;
+    const std::size_t common = std::min(a.Length, b.Length);
+    if (common > PrefixBytes) {
+        const int order =
+            std::memcmp(names_.data() + a.Offset + PrefixBytes, names_.data() + b.Offset + PrefixBytes, common - PrefixBytes);
+        if (order != 0)
+            return order < 0;
+    }
+    if (a.Length != b.Length)
+        return a.Length < b.Length;
+    return a.Position < b.Position;
+}
+
+void OrderedChildren::LinkUnder(TreeNode& container)
 {
     if (container.GetFirstChild() != nullptr) {
-        // Children already there: let each new one find its place.
-        for (OwnedTree& child : children)
+        for (OwnedTree& child : children_)
             container.AddChild(child.Release());
-        children.clear();
-        return;
-    }
-    std::vector<ChildKey> keys;
-    keys.reserve(children.size());
-    for (const OwnedTree& held : children)
-        keys.push_back({held->GetKind(), held->GetName(), held.Get()});
-    std::stable_sort(keys.begin(), keys.end(), GoesFirst);
-    for (OwnedTree& held : children)
-        (void)held.Release(); // the keys hold every child now; the container takes them below
-    TreeNode* previous = nullptr;
-    for (const ChildKey& key : keys) {
-        TreeNode* child = key.Node;
-        child->SetParent(&container);
-        child->SetPrevious(previous);
-        child->SetNext(nullptr);
+    } else {
+        std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) { return GoesFirst(a, b); });
+        TreeNode* previous = nullptr;
+        for (const Key& key : keys_) {
+            TreeNode* child = children_[key.Position].Release();
+            child->SetParent(&container);
+            child->SetPrevious(previous);
+            child->SetNext(nullptr);
+            if (previous != nullptr)
+                previous->SetNext(child);
+            else
+                container.SetFirstChild(child);
+            previous = child;
+        }
         if (previous != nullptr)
-            previous->SetNext(child);
-        else
-            container.SetFirstChild(child);
-        previous = child;
+            container.SetLastChild(previous);
     }
-    if (previous != nullptr)
-        container.SetLastChild(previous);
+    children_.clear();
+    keys_.clear();
+    names_.clear();
+}
+
+void LinkChildrenInOrder(TreeNode& container, std::vector<OwnedTree>& children)
+{
+    OrderedChildren ordered(children.size());
+    for (OwnedTree& child : children)
+        ordered.Add(std::move(child));
     children.clear();
+    ordered.LinkUnder(container);
 }

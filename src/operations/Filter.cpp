@@ -6,7 +6,6 @@
 #include "shared/Exception.h"
 
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -167,24 +166,32 @@ bool Filter::Evaluate(const FATFile& object, const bool* asFolder) const
     return result;
 }
 
-void Filter::CopyAccepted(const TreeNode& source, TreeNode& copy) const
+void Filter::CopyAccepted(const TreeNode& source, TreeNode& copy) const { CopyBelow<false>(source, copy); }
+
+void Filter::ClearFlagsAndCopyAccepted(TreeNode& source, TreeNode& copy) const { CopyBelow<true>(source, copy); }
+
+template <bool ClearFlags>
+void Filter::CopyBelow(std::conditional_t<ClearFlags, TreeNode, const TreeNode>& source, TreeNode& copy) const
 {
-    std::vector<OwnedTree> kept;
-    for (const TreeNode* child = source.GetFirstChild(); child != nullptr; child = child->GetNext()) {
-        if (child->GetKind() == NodeKind::Leaf) {
+    OrderedChildren kept;
+    for (auto* child = source.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        if constexpr (ClearFlags)
+            child->SetFlag(0);
+        const int32_t kind = child->GetKind();
+        if (kind == NodeKind::Leaf) {
             const FATFile* attributes = child->GetAttributes();
             if (attributes != nullptr && Passes(*attributes))
-                kept.emplace_back(child->Clone(false).Release());
+                kept.Add(OwnedTree(child->Clone(false).Release()), kind, child->GetName());
             continue;
         }
-        if (child->GetKind() != NodeKind::Mail && child->GetKind() != NodeKind::Folder)
+        if (kind != NodeKind::Mail && kind != NodeKind::Folder)
             continue;
         OwnedTree clone(child->Clone(false).Release());
-        CopyAccepted(*child, *clone.Get());
+        CopyBelow<ClearFlags>(*child, *clone.Get());
         if (!(removeEmptyFolders_ && clone->HasNoChildren()))
-            kept.push_back(std::move(clone));
+            kept.Add(std::move(clone), kind, child->GetName());
     }
-    LinkChildrenInOrder(copy, kept);
+    kept.LinkUnder(copy);
 }
 
 void Filter::Swap(Filter& other) noexcept

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 enum class LevelCombination : int32_t { And = 0, Or = 1 };
 
@@ -58,6 +59,9 @@ public:
     // every mail and folder, recursively; containers left empty are dropped while the
     // remove-empty-folders flag is set. Nodes without an attribute object never pass.
     void CopyAccepted(const TreeNode& source, TreeNode& copy) const;
+    // The same, clearing the flag of every node below the source on the way, as ResetTreeFlags
+    // would before: one walk where two would reach every node of a large tree.
+    void ClearFlagsAndCopyAccepted(TreeNode& source, TreeNode& copy) const;
 
     // The filter file through the installed chooser (see FilterFile.h). A cancelled dialog gives
     // true and leaves everything as it was. False means nothing was changed; the reason goes to
@@ -72,6 +76,8 @@ public:
 
 private:
     bool Evaluate(const FATFile& object, const bool* asFolder) const;
+    template <bool ClearFlags>
+    void CopyBelow(std::conditional_t<ClearFlags, TreeNode, const TreeNode>& source, TreeNode& copy) const;
 
     std::array<OwnedPtr<ConditionList>, 2> levels_;
     LevelCombination combination_ = LevelCombination::Or;

@@ -9,13 +9,13 @@
 #include "shared/MsgInfo.h"
 
 #include <iostream>
-#include <vector>
 
 namespace {
 
 constexpr int DialogOk = 1;
 
-// Visits the whole tree and keeps a childless clone of every node that meets the search.
+// Visits the whole tree and keeps a childless clone of every node that meets the search, with
+// the sort key read while the node's attributes are at hand.
 class SearchIterator : public TreeIteratorDFS {
 public:
     SearchIterator(TreeNode* root, Filter& filter) : TreeIteratorDFS(root, &filter) {}
@@ -28,13 +28,13 @@ public:
             return;
         std::cout << attributes->GetTextValue(FILE_TYPE);
         if (static_cast<const Filter*>(GetUserData())->Passes(*attributes))
-            found_.emplace_back(node->Clone(false).Release());
+            found_.Add(OwnedTree(node->Clone(false).Release()), node->GetKind(), node->GetName());
     }
 
-    std::vector<OwnedTree>& Found() { return found_; }
+    OrderedChildren& Found() { return found_; }
 
 private:
-    std::vector<OwnedTree> found_;
+    OrderedChildren found_;
 };
 
 OwnedTree MakeSearchResultsFolder(AttributeTemplate* catalogue)
@@ -66,13 +66,15 @@ OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, Docume
     Filter& filter = **documentFilter;
     if (edit(filter, *catalogue, owner) != DialogOk)
         return {};
-    ResetTreeFlags(root);
-    if (filter.IsEmpty())
+    if (filter.IsEmpty()) {
+        ResetTreeFlags(root);
         return {};
+    }
+    root->SetFlag(0);
     OwnedTree copy(root->Clone(false).Release());
     MsgInfo notice(owner);
     notice.SetText("Filtering Your Data .... Please Wait");
-    filter.CopyAccepted(*root, *copy.Get());
+    filter.ClearFlagsAndCopyAccepted(*root, *copy.Get());
     return copy;
 }
 
@@ -93,6 +95,6 @@ OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle o
     filter.SetSearchResultsRoot(results.Get());
     SearchIterator search(root, filter);
     search.Run();
-    LinkChildrenInOrder(*results.Get(), search.Found());
+    search.Found().LinkUnder(*results.Get());
     return results;
 }

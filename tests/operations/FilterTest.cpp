@@ -150,6 +150,30 @@ TEST_F(FilterTest, LevelsHoldSixConditionsAndRemovingTheLastDeletesTheLevel)
     EXPECT_TRUE(filter.IsEmpty());
 }
 
+TEST_F(FilterTest, TheFilterCommandsWalkCopiesAsCopyAcceptedAndClearsEveryFlag)
+{
+    Filter filter;
+    AddTo(filter, 0, Make("Size", Op::GreaterThan, "1 KB"));
+    const std::vector<std::string> expected = Filtered(filter);
+
+    std::vector<TreeNode*> nodes;
+    const auto flagAll = [&nodes](TreeNode* node, const auto& self) -> void {
+        node->SetFlag(1);
+        nodes.push_back(node);
+        for (TreeNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext())
+            self(child, self);
+    };
+    flagAll(root.Get(), flagAll);
+    OwnedTree copy(root->Clone(false).Release());
+    filter.ClearFlagsAndCopyAccepted(*root.Get(), *copy.Get());
+    std::vector<std::string> lines;
+    Dump(*copy.Get(), 0, lines);
+    EXPECT_EQ(lines, expected);
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->GetFlag(), 0) << "node " << i << " " << nodes[i]->GetName();
+    EXPECT_EQ(root->GetFlag(), 1) << "the source container itself is the caller's";
+}
+
 TEST_F(FilterTest, ResetClearsEveryFlag)
 {
     root->SetFlag(1);

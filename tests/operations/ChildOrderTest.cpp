@@ -1,0 +1,106 @@
+#include "OperationsFixture.h"
+
+#include "model/TreeNode.h"
+#include "operations/ChildOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace optest;
+
+namespace {
+
+struct Child {
+    int32_t Kind;
+    std::string Name;
+};
+
+// Children linked at once must stand exactly where adding them one by one puts them.
+class ChildOrderTest : public testing::Test {
+protected:
+    OwnedTree Node(const Child& child)
+    {
+        OwnedPtr<FATFile> attributes(new TestAttributes(catalogue.Get(), {FILE_NAME}, 3));
+        StoreText(*attributes, FILE_NAME, child.Name);
+        return OwnedTree(CreateTreeNode(child.Kind, std::move(attributes)).Release());
+    }
+
+    static std::vector<std::string> Listed(const TreeNode& container)
+    {
+        std::vector<std::string> names;
+        const TreeNode* previous = nullptr;
+        for (const TreeNode* child = container.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+            EXPECT_EQ(child->GetParent(), &container);
+            EXPECT_EQ(child->GetPrevious(), previous);
+            names.push_back(std::to_string(child->GetKind()) + ":" + std::string(child->GetName()));
+            previous = child;
+        }
+        EXPECT_EQ(container.GetLastChild(), previous);
+        return names;
+    }
+
+    std::vector<std::string> AddedOneByOne(const std::vector<Child>& children)
+    {
+        OwnedTree container = Node({NodeKind::Folder, "container"});
+        for (const Child& child : children)
+            container->AddChild(Node(child).Release());
+        return Listed(*container.Get());
+    }
+
+    CountedRef<AttributeTemplate> catalogue = TestCatalogue();
+};
+
+TEST_F(ChildOrderTest, LinkingAtOnceGivesTheOrderOfAddingOneByOne)
+{
+    const int32_t L = NodeKind::Leaf;
+    const int32_t F = NodeKind::Folder;
+    const int32_t M = NodeKind::Mail;
+    const std::vector<std::vector<Child>> cases = {
+        {},
+        {{L, "only"}},
+        // case folds to lower, so '_' (between the capitals and the small letters) sorts first
+        {{L, "b"}, {L, "B"}, {L, "a"}, {L, "_"}, {L, "A"}, {L, "[x"}, {L, "Z"}},
+        // beginnings equal over the first eight bytes and beyond, shorter first
+        {{L, "abcdefghij"}, {L, "ABCDEFGH"}, {L, "abcdefghi"}, {L, "abcdefgh"}, {L, "ABCDEFGHIJ"}, {L, "abcdefgg"},
+         {L, "abcdefghiJK"}, {L, "abcdefghijk"}},
+        {{L, "file10.doc"}, {L, "file1.doc"}, {L, "file1"}, {L, ""}, {L, "file1.DOC"}, {L, "File1.doc"}},
+        // bytes above 127 compare unsigned, after every letter
+        {{L, "\xc3\xa9t\xc3\xa9"}, {L, "zed"}, {L, "\xc3\xa9"}, {L, "eta"}, {L, "\x7f"}},
+        // higher kind first, equal names in the order given within each kind
+        {{L, "same"}, {F, "same"}, {M, "same"}, {L, "Same"}, {F, "SAME"}, {L, "other"}, {F, "b"}, {M, "a"}},
+    };
+    for (const std::vector<Child>& children : cases) {
+        OwnedTree container = Node({NodeKind::Folder, "container"});
+        std::vector<OwnedTree> held;
+        for (const Child& child : children)
+            held.push_back(Node(child));
+        LinkChildrenInOrder(*container.Get(), held);
+        EXPECT_TRUE(held.empty());
+        EXPECT_EQ(Listed(*container.Get()), AddedOneByOne(children));
+
+        OwnedTree keyed = Node({NodeKind::Folder, "container"});
+        OrderedChildren ordered;
+        for (const Child& child : children)
+            ordered.Add(Node(child), child.Kind, child.Name);
+        ordered.LinkUnder(*keyed.Get());
+        EXPECT_TRUE(ordered.IsEmpty());
+        EXPECT_EQ(Listed(*keyed.Get()), AddedOneByOne(children));
+    }
+}
+
+TEST_F(ChildOrderTest, ChildrenAddedToAFilledContainerFindTheirPlaces)
+{
+    OwnedTree container = Node({NodeKind::Folder, "container"});
+    container->AddChild(Node({NodeKind::Leaf, "m"}).Release());
+    OrderedChildren ordered;
+    ordered.Add(Node({NodeKind::Leaf, "z"}));
+    ordered.Add(Node({NodeKind::Folder, "q"}));
+    ordered.Add(Node({NodeKind::Leaf, "a"}));
+    ordered.LinkUnder(*container.Get());
+    EXPECT_EQ(Listed(*container.Get()), (std::vector<std::string>{"3:q", "1:a", "1:m", "1:z"}));
+}
+
+} // namespace
