@@ -1,6 +1,8 @@
 #include "app/shell/CQuiddexApp.h"
 
 #include "app/dialogs/CAboutDlg.h"
+#include "app/facade/QdxAPIImpl.h"
+#include "app/frontend/PreviewServices.h"
 #include "app/dialogs/CAttributePropertySheet.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQuiddexView.h"
@@ -143,6 +145,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
         return false;
+    facade_ = std::make_unique<QdxAPIImpl>();
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.ExportWord = [this] { OnExportWord(); };
@@ -164,6 +167,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
             OpenNewDocument();
     };
     commands.Impose = [this] { OnImpose(); };
+    commands.InspectionPreview = [this] { OnInspectionPreview(); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -187,7 +191,10 @@ bool CQuiddexApp::InitializeObjectServices()
 
 void CQuiddexApp::ExitInstance()
 {
+    // The front-end window goes first: its destruction still needs the Anchor.
+    DestroyPreviewWindow();
     frame_.reset();
+    facade_.reset();
     DestroyAnchor();
     if (comInitialized_) {
         UninitializeComForThread();
@@ -306,6 +313,14 @@ void CQuiddexApp::OnExportAccess()
         return;
     AccessDataExporter exporter;
     RunAccessExport(*document, ExportOptions.Access, exporter);
+}
+
+void CQuiddexApp::OnInspectionPreview()
+{
+    if (facade_->CreateMainWindow() != 0)
+        return;
+    facade_->ShowMainWindow();
+    facade_->RunMessageLoop();
 }
 
 void CQuiddexApp::OnImpose()
