@@ -14,6 +14,33 @@ inline constexpr int IDR_APP_ICON = 101;
 inline constexpr int IDC_ABOUT_OK = 1155;
 inline constexpr int IDC_ABOUT_NOTICE = 1164;
 
+// Tools > Options: Folder..., Export Settings..., Import Settings..., Folder Structure...,
+// Volume Label...
+inline constexpr int ID_OPTIONS_FOLDER = 40101;
+inline constexpr int ID_OPTIONS_EXPORT_SETTINGS = 40102;
+inline constexpr int ID_OPTIONS_IMPORT_SETTINGS = 40103;
+inline constexpr int ID_OPTIONS_FOLDER_STRUCTURE = 40105;
+inline constexpr int ID_OPTIONS_VOLUME_LABEL = 40108;
+// Folder Settings.
+inline constexpr int IDD_FOLDER_SETTINGS = 126;
+inline constexpr int IDC_FOLDERS_ROOT_CURRENT = 1111, IDC_FOLDERS_ROOT_EDIT = 1121, IDC_FOLDERS_ROOT_BROWSE = 1112;
+inline constexpr int IDC_FOLDERS_WORK_CURRENT = 1115, IDC_FOLDERS_WORK_EDIT = 1006, IDC_FOLDERS_WORK_BROWSE = 1116;
+inline constexpr int IDC_FOLDERS_HOME_CURRENT = 1113, IDC_FOLDERS_HOME_EDIT = 1005, IDC_FOLDERS_HOME_BROWSE = 1114;
+inline constexpr int IDC_FOLDERS_RESET = 1019, IDC_FOLDERS_APPLY = 3;
+// Folder Structure (the options of the folder-view pages).
+inline constexpr int IDD_FOLDER_STRUCTURE_OPTIONS = 193;
+inline constexpr int IDC_FSO_FOLDER_NAME = 1314, IDC_FSO_INSPECTION_TYPE = 1315, IDC_FSO_INSPECTION_DATE = 1312;
+inline constexpr int IDC_FSO_FOLDER_COUNT = 1316, IDC_FSO_CUSTOM_HEADER = 1317, IDC_FSO_HEADER_TEXT = 1318;
+inline constexpr int IDC_FSO_SAVE_BUTTON = 1009, IDC_FSO_PRINT_BUTTON = 1010;
+// Volume Label / Comment.
+inline constexpr int IDD_VOLUME_LABEL = 220;
+inline constexpr int IDC_VOLUME_LABEL_EDIT = 1514, IDC_VOLUME_LABEL_OK = 1221, IDC_VOLUME_LABEL_CANCEL = 1296;
+// The settings sheet "Settings" of the older front end and its "Files && Folders" page.
+inline constexpr int IDD_FILES_FOLDERS_PAGE = 178;
+// The older front end's About box with its notice.
+inline constexpr int IDD_FRONT_END_ABOUT = 100;
+inline constexpr int IDC_FRONT_END_ABOUT_NOTICE = 1319;
+
 // Inspect A Folder (also the document template's resource).
 inline constexpr int IDD_INSPECT_FOLDER = 139;
 inline constexpr int IDC_INSPECT_FOLDER_EDIT = 1243;

@@ -86,6 +86,18 @@ public:
 
     // Frees every chosen extension; count and read cursor go to 0.
     void ClearExtensionFilter();
+
+    // Settings files of the user's choice, in the setup file's form (".isf"), chosen in the Work
+    // folder with dialogs owned by `owner` (none: PreviewWindow). 1 when saved or loaded, 0 when
+    // cancelled or (import) unreadable, in which case nothing changed; failures throw Exception.
+    int32_t ExportSettings(WindowHandle owner = nullptr);
+    int32_t ImportSettings(WindowHandle owner = nullptr);
+    // Extension, name, date and size filters back to off.
+    void ResetFilters();
+    // The sheet "Settings" over the inspection and mail options; the sheet's result (1: OK).
+    int32_t ShowSettingsSheet(WindowHandle parent);
+    // The older front end's About box; throws "Dialog Box Fails" when it cannot be shown.
+    void ShowAboutDialog();
     // Writes the extension filter lines of the parameters file with the prefix.
     void WriteExtensionFilter(std::FILE* stream, std::string_view prefix);
 

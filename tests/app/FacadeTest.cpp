@@ -192,6 +192,7 @@ TEST_F(FacadeTest, LoadSettingsFileReadsFirstAndFailsOnARejectedEntry)
     EXPECT_EQ(api.LoadSettingsFile(file), 0);
     EXPECT_EQ(anchor->TraversalMode, 2);
     EXPECT_TRUE(anchor->IncludeBlankFolders);
+    EXPECT_FALSE(anchor->MinSizeFilterOn);
     EXPECT_FALSE(anchor->MailDownload);
 
     // An unreadable file changes nothing.

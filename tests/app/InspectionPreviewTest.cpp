@@ -22,6 +22,7 @@
 #include "platform/print/PrinterList.h"
 #include "platform/sync/NamedMutex.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QMenuBar>
@@ -160,6 +161,29 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].first, "Filter");
         EXPECT_NE(boxes[1].second.find("inspect again"), std::string::npos);
+
+        // Settings maps its pages onto the options; a subject length outside 24..200 becomes 48.
+        TheAnchor->MailDownload = true;
+        WhenModalShows([](QWidget* sheet) {
+            EXPECT_EQ(sheet->windowTitle(), "Settings");
+            Control<QCheckBox>(sheet, 1474)->setChecked(true);
+            Control<QLineEdit>(sheet, IDC_MAILS_SUBJECT_LENGTH)->setText("10");
+            Control<QPushButton>(sheet, IDOK)->click();
+        });
+        CloseNextBox(boxes);
+        window.Command(SettingsSheet)->trigger();
+        EXPECT_TRUE(TheAnchor->ComputeCrc);
+        EXPECT_EQ(TheAnchor->MailDisplayLength, 48);
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[2].first, "Settings");
+
+        TheAnchor->MinSizeFilterOn = true;
+        CloseNextBox(boxes);
+        window.Command(RemoveAllFilters)->trigger();
+        EXPECT_FALSE(TheAnchor->MinSizeFilterOn);
+        ASSERT_EQ(boxes.size(), 4u);
+        EXPECT_EQ(boxes[3], std::make_pair(std::string("Filter"),
+                                           std::string("\tAll filters have been removed.\n\tPlease do inspection again to \n\tget the effect.")));
 
         // The post-inspection filter keeps only the files whose name holds an "a".
         WhenModal<InspectionFilterDialog>([](InspectionFilterDialog* dialog) {

@@ -3,6 +3,8 @@
 // the subject length holds the number. The sheet maps the record back on its OK.
 #pragma once
 
+#include "settings/SettingsSheetRecords.h"
+
 #include <QWidget>
 #include <cstdint>
 
@@ -10,16 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-
-struct OutlookMailsRecord {
-    int32_t subfolders = 0;
-    int32_t download = 0;
-    int32_t attachments = 0;
-    int32_t subjectLength = 0;
-    int32_t format = 0;
-    int32_t maxPathWarning = 0;
-    int32_t multipleMailWarning = 0;
-};
 
 class OutlookMailsPage : public QWidget {
     Q_OBJECT

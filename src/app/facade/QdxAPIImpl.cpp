@@ -66,6 +66,7 @@ void CleanUpFailedInspection()
 void ResetFileSettings()
 {
     Anchor& a = *TheAnchor;
+    a.ResetFilters();
     a.TraversalMode = 1;
     a.OutlookTraversalMode = 1;
     a.ExecutionMode = 0;

@@ -2,6 +2,9 @@
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
+#include "app/dialogs/FolderSettingsProc.h"
+#include "app/dialogs/FolderStructureDlgProc.h"
+#include "app/dialogs/VolLabelDlgProc.h"
 #include "app/frontend/CPreviewWindow.h"
 #include "app/frontend/PreviewCommandIds.h"
 #include "app/frontend/PreviewListView.h"
@@ -9,6 +12,7 @@
 #include "app/frontend/FrontEndState.h"
 #include "app/frontend/WindowProc.h"
 #include "app/shell/InspectOutlook.h"
+#include "app/shell/SettingsCommands.h"
 #include "export/CreateFolderStructure.h"
 #include "export/dialogs/CInspectionPrintDialog.h"
 #include "model/FileAttributesList.h"
@@ -236,6 +240,32 @@ void DispatchPreviewCommand(CPreviewWindow& window, int id)
             TheAnchor->FileAttributesList->Clear();
             FilterOptionNotice(window);
         }
+        break;
+    case PreviewCommand::About:
+        TheAnchor->ShowAboutDialog();
+        break;
+    case PreviewCommand::SettingsSheet:
+        TheAnchor->ShowSettingsSheet(ToHandle(&window));
+        break;
+    case PreviewCommand::FolderSettings:
+        FolderSettingsProc(&window);
+        break;
+    case PreviewCommand::ExportSettings:
+        ExportSettingsCommand(&window);
+        break;
+    case PreviewCommand::ImportSettings:
+        ImportSettingsCommand(&window);
+        break;
+    case PreviewCommand::FolderStructure:
+        FolderStructureDlgProc(&window);
+        break;
+    case PreviewCommand::VolumeLabel:
+        VolLabelDlgProc(&window);
+        break;
+    case PreviewCommand::RemoveAllFilters:
+        TheAnchor->ResetFilters();
+        MemoBox("Filter", "\tAll filters have been removed.\r\n\tPlease do inspection again to \r\n\tget the effect.",
+                ToHandle(&window));
         break;
     case PreviewCommand::SwitchResult:
         SwitchHeldRoots();

@@ -51,6 +51,7 @@ struct CMainFrame::Menus {
     QAction* publishFolderStructure = nullptr;
     QAction* createFolderStructure = nullptr;
     QAction* inspectionPreview = nullptr;
+    std::vector<QAction*> options; // Tools > Options
     // Menu 128 (no document window) and menu 139 (the document menu).
     std::vector<QMenu*> emptyFrame;
     std::vector<QMenu*> document;
@@ -150,6 +151,19 @@ void CMainFrame::BuildActions()
         m.exportAccess->setObjectName(QString::number(ID_FILE_EXPORT_ACCESS));
         connect(m.exportAccess, &QAction::triggered, this, [this] { commands_.ExportAccess(); });
     }
+    const auto option = [this, &m](const char* text, int id, const std::function<void()>& command) {
+        if (!command)
+            return;
+        auto* action = new QAction(QString::fromLatin1(text), this);
+        action->setObjectName(QString::number(id));
+        connect(action, &QAction::triggered, this, [command] { command(); });
+        m.options.push_back(action);
+    };
+    option("&Folder...", ID_OPTIONS_FOLDER, commands_.FolderOptions);
+    option("&Export Settings...", ID_OPTIONS_EXPORT_SETTINGS, commands_.ExportSettings);
+    option("&Import Settings...", ID_OPTIONS_IMPORT_SETTINGS, commands_.ImportSettings);
+    option("Folder &Structure...", ID_OPTIONS_FOLDER_STRUCTURE, commands_.FolderStructureOptions);
+    option("&Volume Label...", ID_OPTIONS_VOLUME_LABEL, commands_.VolumeLabel);
     m.close = new QAction(QStringLiteral("&Close"), this);
     connect(m.close, &QAction::triggered, this, &CMainFrame::CloseView);
     m.exit = new QAction(QStringLiteral("E&xit"), this);
@@ -277,13 +291,21 @@ void CMainFrame::BuildMenus()
         file->addAction(m.exit);
         return file;
     };
+    const auto addOptions = [&](QMenu* tools) {
+        if (m.options.empty())
+            return;
+        QMenu* options = tools->addMenu(QStringLiteral("&Options"));
+        for (QAction* action : m.options)
+            options->addAction(action);
+    };
     m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
                     menu("&Help", {m.help, nullptr, m.about})};
-    if (m.createFolderStructure != nullptr || m.inspectionPreview != nullptr) {
-        QMenu* tools = menu("&Tools", {});
+    if (m.createFolderStructure != nullptr || m.inspectionPreview != nullptr || !m.options.empty()) {
+        QMenu* tools = new QMenu(QStringLiteral("&Tools"), this);
         for (QAction* action : {m.createFolderStructure, m.inspectionPreview})
             if (action != nullptr)
                 tools->addAction(action);
+        addOptions(tools);
         m.emptyFrame.insert(m.emptyFrame.end() - 1, tools);
     }
     const auto toolsMenu = [&] {
@@ -293,6 +315,7 @@ void CMainFrame::BuildMenus()
         tools->addAction(m.reFolder);
         if (m.inspectionPreview != nullptr)
             tools->addAction(m.inspectionPreview);
+        addOptions(tools);
         return tools;
     };
     m.document = {fileMenu(true),

@@ -18,6 +18,9 @@
 #include "app/dialogs/OutlookDialogs.h"
 #include "app/dialogs/QtInspectionPrompts.h"
 #include "app/dialogs/QtOutlookPrompts.h"
+#include "app/dialogs/QtSettingsDialogs.h"
+#include "app/shell/SettingsCommands.h"
+#include "settings/SettingsDialogs.h"
 #include "app/shell/ImportCommand.h"
 #include "app/shell/InspectOutlook.h"
 #include "inspection/OutlookPrompts.h"
@@ -59,6 +62,7 @@ QtOutlookPrompts outlookPrompts;
 QtExportOptionsAsker exportOptionsAsker;
 QtFolderStructurePrompts folderStructurePrompts;
 QtFilterFileChooser filterFileChooser;
+QtSettingsDialogs settingsDialogs;
 
 constexpr const char* OleInitFailed =
     "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
@@ -137,6 +141,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     SetFolderStructurePrompts(&folderStructurePrompts);
     openFailures_ = std::make_unique<OpenFailureBoxes>();
     SetFilterFileChooser(&filterFileChooser);
+    SetSettingsDialogs(&settingsDialogs);
     InstallReFolderPrompts(true);
     if (!InitializeObjectServices())
         return false;
@@ -168,6 +173,11 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     };
     commands.Impose = [this] { OnImpose(); };
     commands.InspectionPreview = [this] { OnInspectionPreview(); };
+    commands.FolderOptions = [] { FolderOptionsCommand(); };
+    commands.ExportSettings = [this] { ExportSettingsCommand(frame_.get()); };
+    commands.ImportSettings = [this] { ImportSettingsCommand(frame_.get()); };
+    commands.FolderStructureOptions = [this] { FolderStructureOptionsCommand(frame_.get()); };
+    commands.VolumeLabel = [this] { VolumeLabelCommand(frame_.get()); };
     frame_ = std::make_unique<CMainFrame>(std::move(commands));
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
@@ -208,6 +218,7 @@ void CQuiddexApp::ExitInstance()
         SetExportOptionsAsker(nullptr);
         SetFolderStructurePrompts(nullptr);
         SetFilterFileChooser(nullptr);
+        SetSettingsDialogs(nullptr);
         InstallReFolderPrompts(false);
         SetUserInterface(nullptr);
         ui_.reset();
