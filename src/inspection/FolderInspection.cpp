@@ -2,6 +2,7 @@
 
 #include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
+#include "model/FileAttributesList.h"
 #include "model/FileCRC32.h"
 #include "inspection/InspectionFilter.h"
 #include "model/NameCompare.h"
@@ -251,6 +252,12 @@ void FolderInspection::HandOver(TreeNode* root) const
     AppendToExceptionLog("\n\t\t==============================\n\n");
     if (!Unattended())
         TheAnchor->RootFolder = TheAnchor->ResolveFolderPath(TheAnchor->CurrentFolder);
+    // The item-field file holds the objects of this run: they are collected for it first.
+    if (TheAnchor->ItemFieldFilePath && TheAnchor->FileAttributesList) {
+        TheAnchor->FileAttributesList->Clear();
+        root->CollectAttributes(*TheAnchor->FileAttributesList.Get());
+        TheAnchor->WriteItemFieldFile(*TheAnchor->ItemFieldFilePath);
+    }
 }
 
 void FolderInspection::ShowSummary() const

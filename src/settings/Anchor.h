@@ -112,6 +112,13 @@ public:
     // The absolute form of a folder path by the folder rule.
     std::string ResolveFolderPath(std::string_view value) const;
 
+    // Services of the programming facade. The item-field file gets the chosen export fields of
+    // every attribute object, oldest first: 1 written, 0 when it cannot be made (the old file stays).
+    int32_t WriteItemFieldFile(std::string_view path);
+    // A word kept for the facade's hosts; nothing sets it.
+    int32_t GetFacadeStatus() const { return FacadeStatus; }
+    int32_t FacadeStatus = 0;
+
     // Handles, owned objects and hand-over state.
     WindowHandle OwnerWindow = nullptr;
     WindowHandle Instance = nullptr;
@@ -305,6 +312,10 @@ inline constexpr std::string_view DefaultXmlFileName = "Qdx.xml";
 
 // The one Anchor, valid from the first step of its constructor until its destructor ends.
 extern Anchor* TheAnchor;
+
+// Whether an export file may stand at the path for the hyperlink type: a relative link (1) needs the
+// file directly in RootFolder (while one is set); every other type allows any path.
+bool IsExportPathAllowed(std::string_view path, int32_t hyperlinkType);
 
 // The folder rule: a value "." or beginning with "./" is taken below the application folder; the
 // components ".." step up; the result has no trailing separator.

@@ -1,11 +1,13 @@
 #include "app/shell/CMainFrame.h"
 
 #include "ResourceIds.h"
+#include "app/frontend/PreviewCommandIds.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/CQuiddexView.h"
+#include "app/shell/MenuPath.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -48,6 +50,7 @@ struct CMainFrame::Menus {
     QAction* about = nullptr;
     QAction* publishFolderStructure = nullptr;
     QAction* createFolderStructure = nullptr;
+    QAction* inspectionPreview = nullptr;
     std::vector<QAction*> options; // Tools > Options
     // Menu 128 (no document window) and menu 139 (the document menu).
     std::vector<QMenu*> emptyFrame;
@@ -137,6 +140,11 @@ void CMainFrame::BuildActions()
         m.createFolderStructure = new QAction(QStringLiteral("Create &Folder Structure..."), this);
         m.createFolderStructure->setObjectName(QString::number(ID_TOOLS_CREATE_FOLDER_STRUCTURE));
         connect(m.createFolderStructure, &QAction::triggered, this, [this] { commands_.CreateFolderStructure(); });
+    }
+    if (commands_.InspectionPreview) {
+        m.inspectionPreview = new QAction(QStringLiteral("Inspection &Preview..."), this);
+        m.inspectionPreview->setObjectName(QString::number(ID_TOOLS_INSPECTION_PREVIEW));
+        connect(m.inspectionPreview, &QAction::triggered, this, [this] { commands_.InspectionPreview(); });
     }
     if (commands_.ExportAccess) {
         m.exportAccess = new QAction(QStringLiteral("&Access..."), this);
@@ -292,10 +300,11 @@ void CMainFrame::BuildMenus()
     };
     m.emptyFrame = {fileMenu(false), menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details}),
                     menu("&Help", {m.help, nullptr, m.about})};
-    if (m.createFolderStructure != nullptr || !m.options.empty()) {
+    if (m.createFolderStructure != nullptr || m.inspectionPreview != nullptr || !m.options.empty()) {
         QMenu* tools = new QMenu(QStringLiteral("&Tools"), this);
-        if (m.createFolderStructure != nullptr)
-            tools->addAction(m.createFolderStructure);
+        for (QAction* action : {m.createFolderStructure, m.inspectionPreview})
+            if (action != nullptr)
+                tools->addAction(action);
         addOptions(tools);
         m.emptyFrame.insert(m.emptyFrame.end() - 1, tools);
     }
@@ -304,6 +313,8 @@ void CMainFrame::BuildMenus()
         if (m.createFolderStructure != nullptr)
             tools->addAction(m.createFolderStructure);
         tools->addAction(m.reFolder);
+        if (m.inspectionPreview != nullptr)
+            tools->addAction(m.inspectionPreview);
         addOptions(tools);
         return tools;
     };
@@ -395,22 +406,7 @@ void CMainFrame::CloseAll()
 
 QAction* CMainFrame::FindAction(const QString& path) const
 {
-    const QStringList parts = path.split(QLatin1Char('/'));
-    QList<QAction*> actions = menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& part : parts) {
-        found = nullptr;
-        for (QAction* action : actions) {
-            if (QString(action->text()).remove(QLatin1Char('&')) == part) {
-                found = action;
-                break;
-            }
-        }
-        if (found == nullptr)
-            return nullptr;
-        actions = found->menu() != nullptr ? found->menu()->actions() : QList<QAction*>();
-    }
-    return found;
+    return FindMenuAction(*menuBar(), path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

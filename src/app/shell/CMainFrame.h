@@ -32,6 +32,7 @@ struct FrameCommands {
     std::function<void()> Import;        // File > Import... (command 32807) of both menus
     std::function<void()> Impose;        // Tools > Impose... (command 14078)
     std::function<void()> ExportExcel;   // File > Export > Excel (command 9003)
+    std::function<void()> InspectionPreview; // Tools > Inspection Preview... of both menus
     // Tools > Options > Folder..., Export Settings..., Import Settings..., Folder Structure...,
     // Volume Label... (commands 40101, 40102, 40103, 40105, 40108), both menus.
     std::function<void()> FolderOptions;

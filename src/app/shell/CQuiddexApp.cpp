@@ -1,6 +1,8 @@
 #include "app/shell/CQuiddexApp.h"
 
 #include "app/dialogs/CAboutDlg.h"
+#include "app/facade/QdxAPIImpl.h"
+#include "app/frontend/PreviewServices.h"
 #include "app/dialogs/CAttributePropertySheet.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQuiddexView.h"
@@ -148,6 +150,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
         return false;
+    facade_ = std::make_unique<QdxAPIImpl>();
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
     commands.ExportWord = [this] { OnExportWord(); };
@@ -169,6 +172,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
             OpenNewDocument();
     };
     commands.Impose = [this] { OnImpose(); };
+    commands.InspectionPreview = [this] { OnInspectionPreview(); };
     commands.FolderOptions = [] { FolderOptionsCommand(); };
     commands.ExportSettings = [this] { ExportSettingsCommand(frame_.get()); };
     commands.ImportSettings = [this] { ImportSettingsCommand(frame_.get()); };
@@ -197,7 +201,10 @@ bool CQuiddexApp::InitializeObjectServices()
 
 void CQuiddexApp::ExitInstance()
 {
+    // The front-end window goes first: its destruction still needs the Anchor.
+    DestroyPreviewWindow();
     frame_.reset();
+    facade_.reset();
     DestroyAnchor();
     if (comInitialized_) {
         UninitializeComForThread();
@@ -317,6 +324,14 @@ void CQuiddexApp::OnExportAccess()
         return;
     AccessDataExporter exporter;
     RunAccessExport(*document, ExportOptions.Access, exporter);
+}
+
+void CQuiddexApp::OnInspectionPreview()
+{
+    if (facade_->CreateMainWindow() != 0)
+        return;
+    facade_->ShowMainWindow();
+    facade_->RunMessageLoop();
 }
 
 void CQuiddexApp::OnImpose()

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CMainFrame;
+class QdxAPI;
 class OpenFailureBoxes;
 class QtUserInterface;
 
@@ -59,6 +60,10 @@ public:
     // Tools > Impose... on the active document (or none, which the run tells).
     void OnImpose();
     void OnExportExcel();
+    // Tools > Inspection Preview...: the older front end through the programming interface, its
+    // window's messages pumped until the window is gone.
+    void OnInspectionPreview();
+    QdxAPI* Facade() const { return facade_.get(); }
 
     // The last choices of each export's options dialog, for the run of the program.
     ExportOptionsStates ExportOptions;
@@ -75,6 +80,7 @@ private:
     platform::com::BuiltInClassRegistration wordRegistration_;
     platform::com::BuiltInClassRegistration excelRegistration_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<QdxAPI> facade_;
     bool comInitialized_ = false;
 };
 

@@ -344,13 +344,17 @@ void CInspectionPrintDialog::closeEvent(QCloseEvent* event)
 
 void RunPrintDialog(QWidget* owner)
 {
-    std::unique_ptr<InspectionPrint> job = InspectionPrint::FromAnchorSettings();
-    TheAnchor->PrintJob = job.get();
-    struct ClearJob {
-        ~ClearJob() { TheAnchor->PrintJob = nullptr; }
-    } clear;
-    CInspectionPrintDialog dialog(*job, owner);
-    dialog.DoModal();
-    // The preview goes with the job, before the dialog it reads.
-    job->PreviewWindow.reset();
+    // A failure ends the command quietly; it is in the exception log already.
+    try {
+        std::unique_ptr<InspectionPrint> job = InspectionPrint::FromAnchorSettings();
+        TheAnchor->PrintJob = job.get();
+        struct ClearJob {
+            ~ClearJob() { TheAnchor->PrintJob = nullptr; }
+        } clear;
+        CInspectionPrintDialog dialog(*job, owner);
+        dialog.DoModal();
+        // The preview goes with the job, before the dialog it reads.
+        job->PreviewWindow.reset();
+    } catch (const Exception&) {
+    }
 }

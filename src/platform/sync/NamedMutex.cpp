@@ -31,11 +31,11 @@ bool NamedMutex::TryLock()
     return owned_;
 }
 
-void NamedMutex::Unlock()
+bool NamedMutex::Unlock()
 {
-    if (fd_ >= 0 && owned_)
-        ::flock(fd_, LOCK_UN);
+    const bool released = fd_ < 0 || !owned_ || ::flock(fd_, LOCK_UN) == 0;
     owned_ = false;
+    return released;
 }
 
 std::string DefaultLockFolder()

@@ -20,7 +20,9 @@ public:
 
     // Takes the mutex without waiting; false when another holder has it.
     bool TryLock();
-    void Unlock();
+    // Gives up what this object owns; false when the release failed.
+    bool Unlock();
+    bool IsOwned() const { return owned_; }
 
 private:
     std::string path_;

@@ -1,0 +1,188 @@
+// The facade's export files: each name goes through the file check (and, for the files of the
+// exports, the hyperlink check) before it is stored as a full path.
+#include "app/facade/QdxAPIImpl.h"
+
+#include "app/shell/CQuiddexView.h"
+#include "platform/fs/Entries.h"
+#include "settings/Anchor.h"
+#include "shared/FileUtilities.h"
+#include "shared/InitializeCom.h"
+#include "shared/TextUtilities.h"
+#include "shared/UserInterface.h"
+
+namespace {
+
+constexpr const char* Source = "QdxAPIImpl";
+
+void Report(std::string_view text)
+{
+    ReportMessage(text, Source, 0);
+}
+
+// The export's hyperlink type counts only for a folder inspection's result.
+int32_t EffectiveHyperlink(int32_t hyperlink)
+{
+    return TheAnchor->InspectionKind == 1 ? hyperlink : 0;
+}
+
+} // namespace
+
+std::string FacadeFullPath(std::string_view name)
+{
+    return name.find('/') != std::string_view::npos ? std::string(name) : TheAnchor->WorkFolder + std::string(name);
+}
+
+bool FacadeFileRefused(std::string_view fullPath)
+{
+    // The mode bits decide, so a read-only file is refused also when the caller could write it.
+    return platform::fs::EntryExists(fullPath) && (platform::fs::IsOwnerReadOnly(fullPath) || IsFileInUse(fullPath));
+}
+
+int32_t QdxAPIImpl::SetCheckedFile(FacadeName name, std::optional<std::string>& setting)
+{
+    if (!name)
+        return 1;
+    std::string path = FacadeFullPath(*name);
+    if (FacadeFileRefused(path))
+        return 1;
+    setting = std::move(path);
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetExportPath(FacadeName name, std::optional<std::string>& setting, int32_t hyperlink,
+                                  std::string_view refusal)
+{
+    if (!name)
+        return 1;
+    const std::string path = FacadeFullPath(*name);
+    if (FacadeFileRefused(path))
+        return 1;
+    if (!IsExportPathAllowed(path, EffectiveHyperlink(hyperlink))) {
+        Report(refusal);
+        return 1;
+    }
+    setting = path;
+    return 0;
+}
+
+int32_t QdxAPIImpl::CheckAndSetHyperlink(const std::optional<std::string>& file, int32_t& hyperlink, int32_t type,
+                                         std::string_view refusal)
+{
+    if (file && !IsExportPathAllowed(*file, type)) {
+        Report(refusal);
+        return 1;
+    }
+    hyperlink = type;
+    return 0;
+}
+
+int32_t QdxAPIImpl::CheckXmlFile(std::string_view missing)
+{
+    const std::optional<std::string>& file = TheAnchor->XmlFile;
+    if (!file) {
+        Report(missing);
+        return 1;
+    }
+    const std::optional<std::string_view> extension = GetFileExtension(*file);
+    const bool accepted = extension && (TheAnchor->BrowserIsVersion6 ? EqualsIgnoreCase(*extension, "XML")
+                                                                     : EqualsIgnoreCase(*extension, "HTM"));
+    if (!accepted) {
+        Report("Invalid File Extension, please check IE version of your system.");
+        return 1;
+    }
+    TheAnchor->InitializeCom();
+    UninitializeComForThread();
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetExportFile(FacadeName name)
+{
+    return SetCheckedFile(name, TheAnchor->UserExportFile);
+}
+
+std::string QdxAPIImpl::GetExportFile()
+{
+    return TheAnchor->UserExportFile.value_or(std::string());
+}
+
+int32_t QdxAPIImpl::FinishExport()
+{
+    TheAnchor->InitializeCom();
+    Report("Export Succeed");
+    UninitializeComForThread();
+    // The file is opened only as a row of the list would be: never anything that would run.
+    if (TheAnchor->ViewAfterExport && TheAnchor->WordFile)
+        OpenLocalFile(*TheAnchor->WordFile);
+    return 0;
+}
+
+std::string QdxAPIImpl::GetWordExportFile()
+{
+    return TheAnchor->WordFile.value_or(std::string());
+}
+
+int32_t QdxAPIImpl::SetWordExportFile(FacadeName name)
+{
+    return SetExportPath(name, TheAnchor->WordFile, TheAnchor->WordHyperlink,
+                         "Export path does not match with EXP_WRD_HLINK path");
+}
+
+int32_t QdxAPIImpl::SetAccessExportFile(FacadeName name)
+{
+    return SetExportPath(name, TheAnchor->AccessFile, TheAnchor->AccessHyperlink,
+                         "Export path does not match with EXP_ACC_HLINK path");
+}
+
+int32_t QdxAPIImpl::SetXmlExportFile(FacadeName name)
+{
+    return SetExportPath(name, TheAnchor->XmlFile, TheAnchor->XmlHyperlink,
+                         "Export path does not match with EXP_XML_HLINK path");
+}
+
+int32_t QdxAPIImpl::CheckXmlExportFile()
+{
+    return CheckXmlFile("Export File is not specified");
+}
+
+int32_t QdxAPIImpl::SetFolderViewPage(FacadeName name)
+{
+    std::optional<std::string> page;
+    if (SetCheckedFile(name, page) != 0)
+        return 1;
+    TheAnchor->FolderViewPagePath = *page;
+    return 0;
+}
+
+int32_t QdxAPIImpl::CheckDynamicViewFile()
+{
+    return CheckXmlFile("Specify XML file name to Dynamic View");
+}
+
+int32_t QdxAPIImpl::SetItemFieldFile(FacadeName name)
+{
+    return SetCheckedFile(name, TheAnchor->ItemFieldFilePath);
+}
+
+int32_t QdxAPIImpl::CheckAndSetExcelHyperlink(int32_t type)
+{
+    return CheckAndSetHyperlink(TheAnchor->ExcelFile, TheAnchor->ExcelHyperlink, type,
+                                "Hyperlink does not match with EXP_EXL_LOCATION path");
+}
+
+int32_t QdxAPIImpl::CheckAndSetAccessHyperlink(int32_t type)
+{
+    return CheckAndSetHyperlink(TheAnchor->AccessFile, TheAnchor->AccessHyperlink, type,
+                                "Hyperlink does not match with EXP_ACC_LOCATION path");
+}
+
+int32_t QdxAPIImpl::CheckAndSetWordHyperlink(int32_t type)
+{
+    return CheckAndSetHyperlink(TheAnchor->WordFile, TheAnchor->WordHyperlink, type,
+                                "Hyperlink does not match with EXP_WRD_LOCATION path");
+}
+
+int32_t QdxAPIImpl::CheckAndSetXmlHyperlink(int32_t type)
+{
+    return CheckAndSetHyperlink(TheAnchor->XmlFile, TheAnchor->XmlHyperlink, type,
+                                "Hyperlink does not match with EXP_XML_LOCATION path");
+}

@@ -1,0 +1,479 @@
+#include "app/facade/QdxAPIImpl.h"
+
+#include "app/frontend/CPreviewWindow.h"
+#include "app/boxes/QtUserInterface.h"
+#include "app/frontend/PreviewServices.h"
+#include "app/frontend/WindowProc.h"
+#include "inspection/FolderInspection.h"
+#include "model/ExportMaster.h"
+#include "model/FileAttributesList.h"
+#include "model/InspectionParameters.h"
+#include "model/PdfAutomationClose.h"
+#include "settings/Anchor.h"
+#include "settings/Parser.h"
+#include "shared/Exception.h"
+#include "shared/FileUtilities.h"
+#include "shared/OwnedPtr.h"
+
+#include <QEventLoop>
+
+#include <cstdio>
+
+namespace {
+
+// The window operations tell their failures on standard output, as the host reads them.
+int32_t FailedWindowOperation(const char* what)
+{
+    std::printf("Failed to %s Quiddex main window.\n", what);
+    std::printf("Exiting ...\n");
+    std::fflush(stdout);
+    return 1;
+}
+
+// The front-end window while it is the Anchor's owner window; never the main frame.
+CPreviewWindow* OwnedFrontEndWindow()
+{
+    CPreviewWindow* window = ThePreviewWindow();
+    return window != nullptr && ToHandle(window) == TheAnchor->OwnerWindow ? window : nullptr;
+}
+
+std::string ResolvedFolder(std::string_view text)
+{
+    std::string folder = TheAnchor->ResolveFolderPath(text);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+const InspectionParameters* Parameters()
+{
+    return TheAnchor->CurrentParameters.Get();
+}
+
+// What a failed run leaves behind is undone, so the next one starts clean.
+void CleanUpFailedInspection()
+{
+    if (TheAnchor->FileAttributesList)
+        TheAnchor->FileAttributesList->Clear();
+    if (TheAnchor->ExportMaster)
+        TheAnchor->ExportMaster->ResetTextWidths();
+    TheAnchor->AbortRequested = false;
+    TheAnchor->InspectionKind = 0;
+    ClosePdfAutomationQuietly();
+}
+
+// The settings a settings file may set go back to their defaults, as before a fresh start.
+void ResetFileSettings()
+{
+    Anchor& a = *TheAnchor;
+    a.ResetFilters();
+    a.TraversalMode = 1;
+    a.OutlookTraversalMode = 1;
+    a.ExecutionMode = 0;
+    a.IncludeBlankFolders = false;
+    a.FolderSizeIndicator = false;
+    a.MailDownload = false;
+    for (const OwnedPtr<ExportField>& field : a.ExportMaster->Fields) {
+        if (!field)
+            continue;
+        const bool chosen = field->State == 4 && (field->Flags & ExportFieldFlag::IsAttribute) != 0;
+        field->Flags = chosen ? field->Flags | ExportFieldFlag::Chosen : field->Flags & ~ExportFieldFlag::Chosen;
+    }
+}
+
+} // namespace
+
+int32_t QdxAPIImpl::CreateMainWindow()
+{
+    return CreateInspectWindow(true) == 0 ? FailedWindowOperation("create") : 0;
+}
+
+int32_t QdxAPIImpl::DestroyMainWindow()
+{
+    CPreviewWindow* window = OwnedFrontEndWindow();
+    if (window == nullptr)
+        return FailedWindowOperation("destroy");
+    delete window;
+    return 0;
+}
+
+int32_t QdxAPIImpl::RunMessageLoop()
+{
+    CPreviewWindow* window = ThePreviewWindow();
+    if (window == nullptr)
+        return 0;
+    // Only this loop ends with the window; the program's own loop goes on.
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 0;
+}
+
+int32_t QdxAPIImpl::ShowMainWindow()
+{
+    if (CPreviewWindow* window = OwnedFrontEndWindow())
+        window->show();
+    return 0;
+}
+
+int32_t QdxAPIImpl::HideMainWindow()
+{
+    if (CPreviewWindow* window = OwnedFrontEndWindow())
+        window->hide();
+    return 0;
+}
+
+int32_t QdxAPIImpl::OpenPreviewWindow()
+{
+    return CreatePreviewWindow() == 0 ? FailedWindowOperation("create") : 0;
+}
+
+int32_t QdxAPIImpl::SetVerbose(bool verbose)
+{
+    TheAnchor->VerboseCom = verbose;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetSetupDump(bool dump)
+{
+    TheAnchor->SetupDump = dump;
+    TheAnchor->SaveSetupFile();
+    return 0;
+}
+
+int32_t QdxAPIImpl::GetInspectionId()
+{
+    return TheAnchor->InspectionId;
+}
+
+std::string QdxAPIImpl::GetInspectionDate()
+{
+    return Parameters() != nullptr ? Parameters()->GetDate() : std::string();
+}
+
+std::string QdxAPIImpl::GetInspectionTime()
+{
+    return Parameters() != nullptr ? Parameters()->GetTime() : std::string(" ");
+}
+
+int32_t QdxAPIImpl::GetFolderCount()
+{
+    return Parameters() != nullptr ? Parameters()->GetFolderCount() : -1;
+}
+
+int32_t QdxAPIImpl::GetFileCount()
+{
+    return Parameters() != nullptr ? Parameters()->GetFileCount() : -1;
+}
+
+std::string QdxAPIImpl::GetInspectionFolder()
+{
+    return TheAnchor->CurrentFolder.empty() ? TheAnchor->RootFolder : TheAnchor->CurrentFolder;
+}
+
+int32_t QdxAPIImpl::GetTraversalMode()
+{
+    return TheAnchor->TraversalMode;
+}
+
+int32_t QdxAPIImpl::GetExecutionMode()
+{
+    return TheAnchor->ExecutionMode;
+}
+
+bool QdxAPIImpl::GetBlankFolderOption()
+{
+    return TheAnchor->IncludeBlankFolders;
+}
+
+bool QdxAPIImpl::GetExtractPdf()
+{
+    return TheAnchor->ExtractPdf;
+}
+
+bool QdxAPIImpl::GetSuppressPdfError()
+{
+    return TheAnchor->SuppressPdfErrors;
+}
+
+bool QdxAPIImpl::GetFolderSizeIndicator()
+{
+    return TheAnchor->FolderSizeIndicator;
+}
+
+int32_t QdxAPIImpl::SetTraversalMode(int32_t mode)
+{
+    TheAnchor->TraversalMode = mode;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetExecutionMode(int32_t)
+{
+    // Only the one execution mode exists.
+    TheAnchor->ExecutionMode = 0;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetBlankFolderOption(bool include)
+{
+    TheAnchor->IncludeBlankFolders = include;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetExtractPdf(bool extract)
+{
+    TheAnchor->ExtractPdf = extract;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetSuppressPdfError(bool suppress)
+{
+    if (!TheAnchor->ExtractPdf)
+        return 1;
+    TheAnchor->SuppressPdfErrors = suppress;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetFolderSizeIndicator(bool indicate)
+{
+    TheAnchor->FolderSizeIndicator = indicate;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetInspectionFolder(FacadeName path)
+{
+    Anchor& a = *TheAnchor;
+    if (path && (IsVolumeRoot(*path) || FolderExists(*path))) {
+        if (IsVolumeRoot(*path))
+            a.InspectRootIsVolume = true;
+        a.CurrentFolder = ResolvedFolder(*path);
+        folderChosen_ = true;
+        return 0;
+    }
+    folderChosen_ = false;
+    if (!a.RootFolder.empty())
+        a.CurrentFolder = ResolvedFolder(a.RootFolder);
+    return path ? 1 : 0;
+}
+
+bool QdxAPIImpl::HomeFolderExists()
+{
+    std::string home = TheAnchor->HomeFolder;
+    if (!home.empty() && home.back() == '/')
+        home.pop_back();
+    return PathExists(home);
+}
+
+int32_t QdxAPIImpl::SetTraversalMode2(int32_t mode)
+{
+    return SetTraversalMode(mode);
+}
+
+int32_t QdxAPIImpl::RunInspection()
+{
+    Anchor& a = *TheAnchor;
+    // The folder chosen since the last run is walked; the root only when none was.
+    if (!std::exchange(folderChosen_, false) && !a.RootFolder.empty())
+        a.CurrentFolder = ResolvedFolder(a.RootFolder);
+    a.InspectHomeFolder = false;
+    bool succeeded = false;
+    try {
+        const OwnedPtr<FolderInspection> inspection(new FolderInspection());
+        succeeded = LastInspectionSucceeded;
+        if (succeeded) {
+            a.InspectionKind = 1;
+            a.RootFolder = ResolvedFolder(a.CurrentFolder);
+        }
+    } catch (const Exception&) {
+        succeeded = false;
+    }
+    // A failed run is a failure to the host too, never success with nothing inspected.
+    if (!succeeded) {
+        CleanUpFailedInspection();
+        return 1;
+    }
+    a.SaveSetupFile();
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetAccessRight(int32_t right)
+{
+    TheAnchor->AccessRight = right;
+    return 0;
+}
+
+int32_t QdxAPIImpl::GetAccessRight()
+{
+    return TheAnchor->AccessRight;
+}
+
+int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type)
+{
+    TheAnchor->ExcelHyperlink = type;
+    return 0;
+}
+
+int32_t QdxAPIImpl::GetExcelHyperlink()
+{
+    return TheAnchor->InspectionKind == 1 ? TheAnchor->ExcelHyperlink : 0;
+}
+
+int32_t QdxAPIImpl::SetViewAfterExport(bool view)
+{
+    TheAnchor->ViewAfterExport = view;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowFileType(bool show)
+{
+    TheAnchor->ShowFileTypeInXml = show;
+    return 0;
+}
+
+bool QdxAPIImpl::GetViewAfterExport()
+{
+    return TheAnchor->ViewAfterExport;
+}
+
+int32_t QdxAPIImpl::SetExcelSheets(bool parameters, bool nested, bool raw)
+{
+    if (!parameters && !nested && !raw)
+        return 1;
+    TheAnchor->ShowParameterSheet = parameters;
+    TheAnchor->ShowNestedSheet = nested;
+    TheAnchor->ShowRawSheet = raw;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowParamSheet(bool show)
+{
+    TheAnchor->ShowParameterSheet = show;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowNestSheet(bool show)
+{
+    TheAnchor->ShowNestedSheet = show;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowRawSheet(bool show)
+{
+    TheAnchor->ShowRawSheet = show;
+    return 0;
+}
+
+bool QdxAPIImpl::GetShowParamSheet()
+{
+    return TheAnchor->ShowParameterSheet;
+}
+
+bool QdxAPIImpl::GetShowNestSheet()
+{
+    return TheAnchor->ShowNestedSheet;
+}
+
+bool QdxAPIImpl::GetShowRawSheet()
+{
+    return TheAnchor->ShowRawSheet;
+}
+
+int32_t QdxAPIImpl::SelectExportField(int32_t index)
+{
+    if (ExportField* field = TheAnchor->ExportMaster->GetField(index))
+        field->Flags |= ExportFieldFlag::Chosen;
+    return 0;
+}
+
+int32_t QdxAPIImpl::DeselectExportField(int32_t index)
+{
+    if (ExportField* field = TheAnchor->ExportMaster->GetField(index))
+        field->Flags &= ~ExportFieldFlag::Chosen;
+    return 0;
+}
+
+void QdxAPIImpl::SelectDefaultExportFields()
+{
+    for (const OwnedPtr<ExportField>& field : TheAnchor->ExportMaster->Fields) {
+        if (field)
+            field->Flags = field->State == 4 ? field->Flags | ExportFieldFlag::Chosen
+                                             : field->Flags & ~ExportFieldFlag::Chosen;
+    }
+}
+
+void QdxAPIImpl::SelectAllExportFields()
+{
+    for (const OwnedPtr<ExportField>& field : TheAnchor->ExportMaster->Fields) {
+        if (field)
+            field->Flags |= ExportFieldFlag::Chosen;
+    }
+}
+
+int32_t QdxAPIImpl::NoOperation()
+{
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetWordAccessRight(int32_t right)
+{
+    TheAnchor->WordAccessRight = right;
+    return 0;
+}
+
+int32_t QdxAPIImpl::NoOperation2()
+{
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowFilesInXml(bool show)
+{
+    TheAnchor->ShowFilesInXml = show;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowTableView(bool show)
+{
+    TheAnchor->ShowTableView = show;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetLocationOption(int32_t option)
+{
+    TheAnchor->LocationOption = option;
+    return 0;
+}
+
+int32_t QdxAPIImpl::SetShowFileType2(bool show)
+{
+    return SetShowFileType(show);
+}
+
+int32_t QdxAPIImpl::LoadSettingsFile(std::string_view path)
+{
+    // The file is read whole before anything is reset: an unreadable one changes nothing.
+    Parser parser;
+    if (parser.Load(path) == 0)
+        return 1;
+    ResetFileSettings();
+    return parser.Dispatch() == 0 ? 1 : 0;
+}
+
+int32_t QdxAPIImpl::GetReservedValue()
+{
+    return TheAnchor->GetFacadeStatus();
+}
+
+int32_t QdxAPIImpl::SetViewAfterExport2(bool view)
+{
+    return SetViewAfterExport(view);
+}
+
+bool QdxAPIImpl::GetViewAfterExport2()
+{
+    return GetViewAfterExport();
+}
+
+int32_t QdxAPIImpl::NoOperation3()
+{
+    return 0;
+}

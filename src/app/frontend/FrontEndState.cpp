@@ -1,0 +1,7 @@
+#include "app/frontend/FrontEndState.h"
+
+FrontEndState& TheFrontEndState()
+{
+    static FrontEndState state;
+    return state;
+}

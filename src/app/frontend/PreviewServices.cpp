@@ -1,0 +1,126 @@
+#include "app/frontend/PreviewServices.h"
+
+#include "app/boxes/QtUserInterface.h"
+#include "app/frontend/CPreviewWindow.h"
+#include "app/frontend/PreviewListView.h"
+#include "inspection/FolderInspection.h"
+#include "inspection/InspectionFilter.h"
+#include "operations/Filter.h"
+#include "operations/ImportExcel.h"
+#include "operations/ImportXML.h"
+#include "platform/office/excel/ExcelAutomation.h"
+#include "settings/Anchor.h"
+#include "shared/OwnedPtr.h"
+
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+QPointer<CPreviewWindow> theWindow;
+
+// While a run started here is under way its boxes belong to the front-end window.
+class MessageOwnerScope {
+public:
+    explicit MessageOwnerScope(WindowHandle owner) { InspectionMessageOwner = owner; }
+    ~MessageOwnerScope() { InspectionMessageOwner = nullptr; }
+    MessageOwnerScope(const MessageOwnerScope&) = delete;
+    MessageOwnerScope& operator=(const MessageOwnerScope&) = delete;
+};
+
+// Closes the front-end window when the window it was opened over closes: exiting the program
+// ends the front end first.
+class ClosesWithOwner : public QObject {
+public:
+    explicit ClosesWithOwner(CPreviewWindow* window) : QObject(window) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            static_cast<QWidget*>(parent())->close();
+        return false;
+    }
+};
+
+void PromptFilter(HeldObject<Filter>& filter, std::optional<std::string>& path)
+{
+    if (!filter && path) {
+        filter.Reset(new Filter);
+        filter->Load(nullptr);
+    }
+    PromptHeldFilter(filter, path, TheAnchor->OwnerWindow);
+}
+
+} // namespace
+
+CPreviewWindow* ThePreviewWindow()
+{
+    return theWindow.data();
+}
+
+void DestroyPreviewWindow()
+{
+    delete theWindow.data();
+}
+
+int32_t CreatePreviewWindow()
+{
+    // One front-end window at a time: a second would leave the first without its handles.
+    if (theWindow)
+        return 0;
+    PromptPreInspectionFilter();
+    PromptPostInspectionFilter();
+    theWindow = new CPreviewWindow();
+    if (QWidget* owner = ToWidget(TheAnchor->OwnerWindow))
+        owner->installEventFilter(new ClosesWithOwner(theWindow.data()));
+    TheAnchor->OwnerWindow = ToHandle(theWindow.data());
+    TheAnchor->PreviewWindow = ToHandle(theWindow.data());
+    return 1;
+}
+
+void PromptPreInspectionFilter()
+{
+    TheAnchor->PreInspectionMode = true;
+    PromptFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath);
+    TheAnchor->PreInspectionMode = false;
+}
+
+void PromptPostInspectionFilter()
+{
+    PromptFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath);
+}
+
+void InspectFolderAgain()
+{
+    TheAnchor->InspectionKind = 1;
+    {
+        const MessageOwnerScope owner(TheAnchor->PreviewWindow);
+        const OwnedPtr<FolderInspection> inspection(new FolderInspection());
+    }
+    TheAnchor->SaveSetupFile();
+}
+
+int32_t ImportExcelFile()
+{
+    // The workbook layer answers "Excel.Application" for as long as the import runs.
+    const platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
+    CountedRef<AttributeTemplate> catalogue;
+    if (RunExcelImport(TheAnchor->WorkFilePath(DefaultExcelFileName), catalogue) != 0)
+        return 0;
+    TheAnchor->InspectionKind = 3;
+    return 1;
+}
+
+int32_t ImportXmlFile()
+{
+    CountedRef<AttributeTemplate> catalogue;
+    if (RunXmlImport(TheAnchor->WorkFilePath(DefaultXmlFileName), catalogue) != 0)
+        return 0;
+    TheAnchor->InspectionKind = 4;
+    return 1;
+}
+
+int32_t ForwardToPreviewView(InspectionResult* root, int32_t flag)
+{
+    PreviewListView* view = ThePreviewListView();
+    return view != nullptr ? view->ShowRoot(root, flag) : 0;
+}
