@@ -12,6 +12,7 @@
 #include "shared/Timing.h"
 #include "platform/error/LastError.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/SequentialRead.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
 #include "shared/Exception.h"
@@ -201,6 +202,7 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node)
     }
     PollStop(path);
     OrderForInsertion(*listing);
+    const platform::fs::NearFolder near(path);
     for (const FindRecord& entry : *listing) {
         const std::string entryPath = platform::fs::JoinPath(path, entry.name);
         if (IsWalkedFolder(entry)) {

@@ -45,7 +45,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord*
 {
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
     StoreValue(FILE_SIZE, &size);
-    const std::string nameSource = record ? record->name : std::string(path);
+    const std::string_view nameSource = record ? std::string_view(record->name) : path;
     if (MayBeVolumeRoot(record) && IsVolumeRoot(path)) {
         ReadVolumeRoot(path);
         return;

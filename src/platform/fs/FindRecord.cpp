@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace platform::fs {
 namespace {
@@ -54,10 +56,12 @@ FindRecord RecordOf(const struct statx& st, std::string name, bool isLink)
     return record;
 }
 
-// One entry relative to a folder descriptor (or the current folder).
-std::optional<FindRecord> StatEntry(int folderFd, const char* path, std::string name, bool knownLink,
+// One entry relative to a folder descriptor (or the current folder); a null path is the name.
+std::optional<FindRecord> StatEntry(int folderFd, const char* path, std::string&& name, bool knownLink,
                                     bool followLinks = true)
 {
+    if (path == nullptr)
+        path = name.c_str();
     struct statx st {};
     bool isLink = knownLink;
     if (!knownLink || !followLinks) {
@@ -88,8 +92,16 @@ std::string NameOf(std::string_view path)
     return trimmed.substr(slash + 1);
 }
 
-struct FolderCloser {
-    void operator()(DIR* folder) const { ::closedir(folder); }
+struct FolderHandle {
+    explicit FolderHandle(int handle) : fd(handle) {}
+    ~FolderHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    int fd;
 };
 
 } // namespace
@@ -112,19 +124,32 @@ std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder)
 std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkRecords links)
 {
     const bool followLinks = links == LinkRecords::Target;
-    const std::unique_ptr<DIR, FolderCloser> listing(::opendir(std::string(folder).c_str()));
-    if (!listing) {
+    const FolderHandle listing(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.fd < 0) {
         error::SetLastErrorFromErrno();
         return std::nullopt;
     }
-    const int fd = ::dirfd(listing.get());
+    const int fd = listing.fd;
+    // The names first, so that the records are made in place once their number is known. The
+    // folder is read in large blocks into one buffer that serves every listing.
+    std::vector<std::pair<std::string, bool>> names; // with whether the folder lists the entry as a link
+    thread_local std::vector<char> block(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, block.data(), block.size());
+        if (got <= 0)
+            break; // the end, or a read that failed: what was read stands, as a listing's end
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(block.data() + at);
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.emplace_back(name, entry->d_type == DT_LNK);
+            at += entry->d_reclen;
+        }
+    }
     std::vector<FindRecord> records;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const bool knownLink = entry->d_type == DT_LNK;
-        if (std::optional<FindRecord> record = StatEntry(fd, entry->d_name, std::string(name), knownLink, followLinks))
+    records.reserve(names.size());
+    for (auto& [name, knownLink] : names) {
+        if (std::optional<FindRecord> record = StatEntry(fd, nullptr, std::move(name), knownLink, followLinks))
             records.push_back(std::move(*record));
     }
     return records;

@@ -1,11 +1,13 @@
 #include "platform/fs/SequentialRead.h"
 
 #include "platform/error/LastError.h"
+#include "platform/fs/Path.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::fs {
 namespace {
@@ -20,10 +22,18 @@ public:
 
     std::optional<std::size_t> Read(std::span<std::byte> into) override
     {
+        // Only a file read on past a full first block is worth the hint: most files are only
+        // looked at for their first bytes.
+        if (filledBlock_ && !advised_) {
+            ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+            advised_ = true;
+        }
         for (;;) {
             const ssize_t got = ::read(fd_, into.data(), into.size());
-            if (got >= 0)
+            if (got >= 0) {
+                filledBlock_ = !into.empty() && static_cast<std::size_t>(got) == into.size();
                 return static_cast<std::size_t>(got);
+            }
             if (errno != EINTR) {
                 error::SetLastErrorFromErrno();
                 return std::nullopt;
@@ -33,11 +43,28 @@ public:
 
 private:
     int fd_;
+    bool filledBlock_ = false;
+    bool advised_ = false;
 };
+
+NearFolder*& CurrentNearFolder()
+{
+    static NearFolder* current = nullptr;
+    return current;
+}
+
+int OpenForReading(const std::string& path)
+{
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+    if (const NearFolder* near = CurrentNearFolder(); near && near->Handle() >= 0)
+        if (const std::optional<std::string_view> name = near->EntryName(path))
+            return ::openat(near->Handle(), std::string(*name).c_str(), flags);
+    return ::open(path.c_str(), flags);
+}
 
 std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenForReading(path);
     if (fd < 0) {
         error::SetLastErrorFromErrno();
         return nullptr;
@@ -49,7 +76,6 @@ std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
         error::SetLastError(EISDIR);
         return nullptr;
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<FileSource>(fd);
 }
 
@@ -60,6 +86,34 @@ ReadOpener& CurrentOpener()
 }
 
 } // namespace
+
+NearFolder::NearFolder(std::string_view folder)
+    : folder_(folder), handle_(::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+      previous_(std::exchange(CurrentNearFolder(), this))
+{
+}
+
+NearFolder::~NearFolder()
+{
+    CurrentNearFolder() = previous_;
+    if (handle_ >= 0)
+        ::close(handle_);
+}
+
+std::optional<std::string_view> NearFolder::EntryName(std::string_view path) const
+{
+    if (folder_.empty() || path.size() <= folder_.size() || !path.starts_with(folder_))
+        return std::nullopt;
+    std::string_view name = path.substr(folder_.size());
+    if (folder_.back() != PathSeparator) {
+        if (name.front() != PathSeparator)
+            return std::nullopt;
+        name.remove_prefix(1);
+    }
+    if (name.empty() || name == "." || name == ".." || name.find(PathSeparator) != std::string_view::npos)
+        return std::nullopt;
+    return name;
+}
 
 std::unique_ptr<ByteSource> OpenSequentialRead(const std::string& path)
 {

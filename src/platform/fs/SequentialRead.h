@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform::fs {
 
@@ -26,5 +27,25 @@ std::unique_ptr<ByteSource> OpenSequentialRead(const std::string& path);
 
 // Installs another opener and returns the previous one; an empty opener restores the real one.
 ReadOpener ReplaceReadOpener(ReadOpener opener);
+
+// While one lives, the files directly in its folder are opened through a handle of the folder, so
+// that each open looks up one name instead of the folder's whole path. The newest one counts; it
+// gives the previous one back when it goes.
+class NearFolder {
+public:
+    explicit NearFolder(std::string_view folder);
+    ~NearFolder();
+    NearFolder(const NearFolder&) = delete;
+    NearFolder& operator=(const NearFolder&) = delete;
+
+    // The name of `path` within the folder when the path names an entry directly in it.
+    std::optional<std::string_view> EntryName(std::string_view path) const;
+    int Handle() const { return handle_; }
+
+private:
+    std::string folder_;
+    int handle_;
+    NearFolder* previous_;
+};
 
 } // namespace platform::fs

@@ -74,6 +74,19 @@ TEST_F(FindRecordFolder, FileFolderAndLinkRecords)
     EXPECT_FALSE(FindEntry(""));
 }
 
+// The walk keeps the listing's fingerprint instead of looking at each file again.
+TEST_F(FindRecordFolder, ListedFingerprintIsTheFilesOwn)
+{
+    const std::optional<std::vector<FindRecord>> listing = ListFolder(root_.string(), LinkRecords::OwnEntry);
+    ASSERT_TRUE(listing);
+    const auto data = std::find_if(listing->begin(), listing->end(), [](const FindRecord& r) { return r.name == "data.bin"; });
+    ASSERT_NE(data, listing->end());
+    FileFingerprint own;
+    ASSERT_EQ(ReadFingerprint(Path("data.bin"), own), FileIoStatus::Ok);
+    EXPECT_EQ(data->fingerprint, own);
+    EXPECT_TRUE(data->fingerprint.Regular);
+}
+
 TEST_F(FindRecordFolder, ReadOnlyIsTheOwnersWriteBit)
 {
     ::chmod(Path("data.bin").c_str(), 0444);
