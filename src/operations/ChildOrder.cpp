@@ -34,8 +34,8 @@ void OrderedChildren::Add(OwnedTree child, int32_t kind, std::string_view name)
             prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(folded))
                                      << (8 * (WordBytes - 1 - i % WordBytes));
     }
-    keys_.push_back({prefix, offset, name.size(), keys_.size(), kind});
     children_.push_back(std::move(child));
+    keys_.push_back({prefix, offset, name.size(), children_.size() - 1, kind});
 }
 
 void OrderedChildren::Add(OwnedTree child)
