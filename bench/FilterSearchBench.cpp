@@ -114,6 +114,38 @@ void BM_TwoLevelFilterRemovingEmptyFolders(benchmark::State& state)
 }
 BENCHMARK(BM_TwoLevelFilterRemovingEmptyFolders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The pass a search result gets before its window opens (counts and sizes, tree paths, index
+// tags), timed alone on the result of the search matching every node: it is not part of the
+// searches above.
+void BM_StatisticsOfTheSearchResult(benchmark::State& state)
+{
+    Inspected& inspected = TheInspected();
+    if (inspected.root == nullptr) {
+        state.SkipWithError("the inspection failed");
+        return;
+    }
+    std::ostringstream discard;
+    std::streambuf* kept = std::cout.rdbuf(discard.rdbuf());
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(
+            Search(inspected, {Row("File Name", Op::Containing, "")}).Release(), ResultOrigin::Search);
+        discard.str({});
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        result->ComputeStatistics();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        result.Reset();
+        state.ResumeTiming();
+    }
+    std::cout.rdbuf(kept);
+    const double perRun = seconds / static_cast<double>(state.iterations());
+    state.counters["x_find"] = FindSeconds() > 0 ? perRun / FindSeconds() : 0;
+}
+BENCHMARK(BM_StatisticsOfTheSearchResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_FindNameAndSize(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr std::size_t PrefixBytes = sizeof(uint64_t);
+constexpr std::size_t WordBytes = sizeof(uint64_t);
+constexpr std::size_t PrefixBytes = 2 * WordBytes;
 
 // The C locale's case folding of one byte.
 char Folded(char c)
@@ -24,16 +25,17 @@ OrderedChildren::OrderedChildren(std::size_t expected)
 void OrderedChildren::Add(OwnedTree child, int32_t kind, std::string_view name)
 {
     const std::size_t offset = names_.size();
-    uint64_t prefix = 0;
-    names_.resize(offset + name.size());
+    std::array<uint64_t, 2> prefix{};
+    names_.append(name);
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const char folded = Folded(name[i]);
-        names_[offset + i] = folded;
+        char& folded = names_[offset + i];
+        folded = Folded(folded);
         if (i < PrefixBytes)
-            prefix |= static_cast<uint64_t>(static_cast<unsigned char>(folded)) << (8 * (PrefixBytes - 1 - i));
+            prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(folded))
+                                     << (8 * (WordBytes - 1 - i % WordBytes));
     }
-    keys_.push_back({prefix, offset, name.size(), keys_.size(), kind});
     children_.push_back(std::move(child));
+    keys_.push_back({prefix, offset, name.size(), children_.size() - 1, kind});
 }
 
 void OrderedChildren::Add(OwnedTree child)

@@ -5,6 +5,7 @@
 
 #include "model/TreeNode.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ public:
 
 private:
     struct Key {
-        uint64_t Prefix; // the first folded bytes, big-endian, zeros after the end
+        std::array<uint64_t, 2> Prefix; // the first folded bytes, big-endian, zeros after the end
         std::size_t Offset; // of the folded name in names_
         std::size_t Length;
         std::size_t Position; // keeps equal names in the order given
