@@ -134,10 +134,15 @@ void WriteArchive(const std::string& temporary, const std::vector<std::pair<std:
         zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
         if (!source)
             throw ExcelError("The workbook cannot be written.");
-        if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(source);
             throw ExcelError("The workbook cannot be written.");
         }
+        // The fastest deflate: an export saves its workbook again and again as it grows, and
+        // sheet XML shrinks nearly as well at this level as at the default one.
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
+            throw ExcelError("The workbook cannot be written.");
     }
     if (zip_close(archive.get()) != 0)
         throw ExcelError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");
