@@ -84,6 +84,6 @@ void BM_ExcelExport(benchmark::State& state)
     result.reset();
     SetUserInterface(previousInterface);
 }
-BENCHMARK(BM_ExcelExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ExcelExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

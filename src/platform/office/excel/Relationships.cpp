@@ -85,10 +85,24 @@ const Relationship* FindRelationship(const std::vector<Relationship>& relationsh
 
 std::string UnusedRelationshipId(const std::vector<Relationship>& relationships, std::string_view stem)
 {
-    for (size_t n = relationships.size() + 1;; ++n) {
+    return RelationshipIdMaker(relationships).Next(stem);
+}
+
+RelationshipIdMaker::RelationshipIdMaker(const std::vector<Relationship>& relationships)
+    : count_(relationships.size())
+{
+    for (const Relationship& r : relationships)
+        used_.insert(r.id);
+}
+
+std::string RelationshipIdMaker::Next(std::string_view stem)
+{
+    for (size_t n = count_ + 1;; ++n) {
         std::string id = std::string(stem) + std::to_string(n);
-        if (std::none_of(relationships.begin(), relationships.end(), [&](const Relationship& r) { return r.id == id; }))
+        if (used_.insert(id).second) {
+            ++count_;
             return id;
+        }
     }
 }
 

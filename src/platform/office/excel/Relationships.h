@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/office/excel/Worksheet.h"
@@ -40,5 +41,18 @@ std::string SerializeRelationships(const std::vector<Relationship>& relationship
 const Relationship* FindRelationship(const std::vector<Relationship>& relationships, std::string_view type);
 // An id that none of them has.
 std::string UnusedRelationshipId(const std::vector<Relationship>& relationships, std::string_view stem);
+
+// The ids UnusedRelationshipId gives for relationships added one after another, without
+// searching the whole list for each: a sheet may carry a link on every row.
+class RelationshipIdMaker {
+public:
+    explicit RelationshipIdMaker(const std::vector<Relationship>& relationships);
+    // The caller adds a relationship of this id.
+    std::string Next(std::string_view stem);
+
+private:
+    std::unordered_set<std::string> used_;
+    size_t count_;
+};
 
 } // namespace platform::excel

@@ -45,9 +45,22 @@ Cell& Worksheet::At(CellRef ref)
     return *cells.insert(at, std::move(cell));
 }
 
+void Worksheet::IndexLinks()
+{
+    linkPositions_.clear();
+    for (size_t i = 0; i < hyperlinks.size(); ++i)
+        linkPositions_[LinkKey(hyperlinks[i].cell)] = i;
+}
+
 void Worksheet::SetHyperlink(Hyperlink link)
 {
-    std::erase_if(hyperlinks, [&](const Hyperlink& old) { return old.cell == link.cell; });
+    if (linkPositions_.size() != hyperlinks.size())
+        IndexLinks();
+    if (linkPositions_.count(LinkKey(link.cell)) != 0) {
+        std::erase_if(hyperlinks, [&](const Hyperlink& old) { return old.cell == link.cell; });
+        IndexLinks();
+    }
+    linkPositions_[LinkKey(link.cell)] = hyperlinks.size();
     hyperlinks.push_back(std::move(link));
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/office/excel/Cell.h"
@@ -63,9 +64,17 @@ public:
     const Cell* Find(CellRef ref) const;
     Cell* Find(CellRef ref);
     Cell& At(CellRef ref);   // made when missing
+    // Replaces the cell's link, which then comes last.
     void SetHyperlink(Hyperlink link);
     // The last row and column that hold a cell (1,1 for an empty sheet).
     CellRef UsedEnd() const;
+
+private:
+    // Where each cell's link stands in `hyperlinks`, so that a sheet of many links is made in
+    // linear time; rebuilt when it no longer matches the list.
+    std::unordered_map<uint64_t, size_t> linkPositions_;
+    static uint64_t LinkKey(CellRef cell) { return uint64_t{cell.row} << 32 | cell.column; }
+    void IndexLinks();
 };
 
 } // namespace platform::excel

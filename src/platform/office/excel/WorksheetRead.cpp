@@ -7,6 +7,7 @@
 #include "platform/office/excel/NumberText.h"
 #include "platform/office/excel/Relationships.h"
 #include "platform/office/excel/WorksheetXml.h"
+#include "platform/office/excel/XmlStream.h"
 #include "platform/office/excel/XmlText.h"
 
 namespace platform::excel {
@@ -102,14 +103,17 @@ std::string OtherAttributes(xmlNode* node, std::initializer_list<const char*> mo
     return out;
 }
 
-void ReadRows(Worksheet& sheet, xmlDoc* doc, xmlNode* sheetData, const std::vector<SharedString>& strings)
-{
-    uint32_t rowNumber = 0;
-    for (xmlNode* rowNode = FirstChild(sheetData, "row"); rowNode; rowNode = NextSibling(rowNode, "row")) {
-        rowNumber = HasAttribute(rowNode, "r") ? ParseUnsigned(Attribute(rowNode, "r")) : rowNumber + 1;
-        if (rowNumber == 0 || rowNumber > MaxRows)
-            throw ExcelError("A row of the sheet " + sheet.name + " lies outside the sheet.");
-        Row& row = sheet.rows[rowNumber];
+// The rows of the sheet's data, each read as the parse finishes it.
+class RowReader {
+public:
+    RowReader(Worksheet& sheet, const std::vector<SharedString>& strings) : sheet_(sheet), strings_(strings) {}
+
+    void Read(xmlNode* rowNode)
+    {
+        rowNumber_ = HasAttribute(rowNode, "r") ? ParseUnsigned(Attribute(rowNode, "r")) : rowNumber_ + 1;
+        if (rowNumber_ == 0 || rowNumber_ > MaxRows)
+            throw ExcelError("A row of the sheet " + sheet_.name + " lies outside the sheet.");
+        Row& row = sheet_.rows[rowNumber_];
         row.outlineLevel = static_cast<uint8_t>(std::min<uint32_t>(ParseUnsigned(Attribute(rowNode, "outlineLevel")), 7));
         const std::string hidden = Attribute(rowNode, "hidden");
         row.hidden = hidden == "1" || hidden == "true";
@@ -119,18 +123,23 @@ void ReadRows(Worksheet& sheet, xmlDoc* doc, xmlNode* sheetData, const std::vect
             if (HasAttribute(cellNode, "r")) {
                 const auto ref = ParseCellName(Attribute(cellNode, "r"));
                 if (!ref)
-                    throw ExcelError("A cell of the sheet " + sheet.name + " has no valid address.");
+                    throw ExcelError("A cell of the sheet " + sheet_.name + " has no valid address.");
                 column = ref->column;
             } else if (++column > MaxColumns) {
-                throw ExcelError("A cell of the sheet " + sheet.name + " lies outside the sheet.");
+                throw ExcelError("A cell of the sheet " + sheet_.name + " lies outside the sheet.");
             }
-            Cell& cell = sheet.At({rowNumber, column});
+            Cell& cell = sheet_.At({rowNumber_, column});
             cell.ClearValue();
             cell.style = ParseUnsigned(Attribute(cellNode, "s"));
-            ReadCellValue(cell, doc, cellNode, strings);
+            ReadCellValue(cell, rowNode->doc, cellNode, strings_);
         }
     }
-}
+
+private:
+    Worksheet& sheet_;
+    const std::vector<SharedString>& strings_;
+    uint32_t rowNumber_ = 0;
+};
 
 void ReadColumns(Worksheet& sheet, xmlNode* cols)
 {
@@ -195,23 +204,32 @@ void ReadHyperlinks(Worksheet& sheet, xmlNode* links, const std::vector<Relation
 
 std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_view partName)
 {
-    const XmlDocPtr doc = ParseXml(bytes, partName);
     std::vector<SharedString> strings;
-    xmlNode* root = xmlDocGetRootElement(doc.get());
-    for (xmlNode* item = FirstChild(root, "si"); item; item = NextSibling(item, "si")) {
-        SharedString string{StringItemText(item), {}};
-        // Formatted runs are kept where they can be written back under the default namespace.
-        if (FirstChild(item, "r") && !(root->ns && root->ns->prefix))
-            string.richText = InnerXml(doc.get(), item);
-        strings.push_back(std::move(string));
-    }
+    const StreamedChildren items{[](const xmlNode*, int depth) { return depth == 1; },
+        [&](xmlNode* item) {
+            if (!IsElement(item, "si"))
+                return;
+            const xmlNode* root = item->parent;
+            SharedString string{StringItemText(item), {}};
+            // Formatted runs are kept where they can be written back under the default namespace.
+            if (FirstChild(item, "r") && !(root->ns && root->ns->prefix))
+                string.richText = InnerXml(item->doc, item);
+            strings.push_back(std::move(string));
+        }};
+    ParseXmlStreamed(bytes, partName, items);
     return strings;
 }
 
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
     const std::vector<SharedString>& strings, const std::string& folder)
 {
-    sheet.document = ParseXml(bytes, sheet.partName);
+    RowReader rows(sheet, strings);
+    const StreamedChildren data{[](const xmlNode* element, int depth) { return depth == 2 && IsElement(element, "sheetData"); },
+        [&](xmlNode* child) {
+            if (IsElement(child, "row"))
+                rows.Read(child);
+        }};
+    sheet.document = ParseXmlStreamed(bytes, sheet.partName, data);
     xmlNode* root = xmlDocGetRootElement(sheet.document.get());
     if (!IsElement(root, "worksheet"))
         throw ExcelError("The part " + sheet.partName + " is not a worksheet.");
@@ -219,7 +237,6 @@ void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relatio
     sheet.summaryBelow = below != "0" && below != "false";
     ReadView(sheet, FirstChild(root, "sheetViews"));
     ReadColumns(sheet, FirstChild(root, "cols"));
-    ReadRows(sheet, sheet.document.get(), FirstChild(root, "sheetData"), strings);
     ReadHyperlinks(sheet, FirstChild(root, "hyperlinks"), relationships, folder);
     for (const char* name : {"cols", "sheetData", "hyperlinks", "dimension"})
         FreeChildren(FirstChild(root, name));

@@ -219,6 +219,17 @@ void WriteRows(SheetText& text, const Worksheet& sheet, SharedStringWriter& stri
     text.Close("sheetData");
 }
 
+// Room for the sheet's XML taken at once: a large sheet grown by doubling copies itself
+// again and again.
+size_t EstimatedSize(const Worksheet& sheet)
+{
+    constexpr size_t BytesPerCell = 32, BytesPerRow = 32, BytesPerLink = 96;
+    size_t size = 4096 + sheet.hyperlinks.size() * BytesPerLink;
+    for (const auto& [number, row] : sheet.rows)
+        size += BytesPerRow + row.cells.size() * BytesPerCell;
+    return size;
+}
+
 void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string& relationshipPrefix,
     const std::string& folder, bool absolute, WrittenSheet& written)
 {
@@ -226,11 +237,12 @@ void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string&
         return;
     text.Open("hyperlinks");
     text.out += '>';
+    RelationshipIdMaker ids(written.relationships);
     for (const Hyperlink& link : sheet.hyperlinks) {
         text.Open("hyperlink");
         text.Attribute("ref", CellName(link.cell));
         if (!link.target.empty()) {
-            Relationship r{UnusedRelationshipId(written.relationships, "rIdLink"), std::string(relationship::Hyperlink),
+            Relationship r{ids.Next("rIdLink"), std::string(relationship::Hyperlink),
                 LinkAddressForSave(link.target, folder, absolute), true};
             text.Attribute(relationshipPrefix + ":id", r.id);
             written.relationships.push_back(std::move(r));
@@ -357,6 +369,7 @@ WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const
     WrittenSheet written;
     written.relationships = sheet.relationships;
     SheetText text(root->ns && root->ns->prefix ? std::string(reinterpret_cast<const char*>(root->ns->prefix)) + ":" : "");
+    text.out.reserve(EstimatedSize(sheet));
     text.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     WriteRootStart(text, root);
     for (xmlNode* child = root->children; child; child = child->next) {

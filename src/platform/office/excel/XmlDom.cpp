@@ -31,18 +31,32 @@ std::string Take(xmlChar* text)
 
 } // namespace
 
-XmlDocPtr ParseXml(std::string_view bytes, std::string_view partName)
+void PrepareParse(std::string_view bytes, std::string_view partName)
 {
     static const bool initialized = (xmlInitParser(), true);
     (void)initialized;
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         throw ExcelError("The part " + std::string(partName) + " is too large.");
-    XmlDocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+XmlDocPtr WellFormedPart(XmlDocPtr doc, std::string_view partName)
+{
     // A workbook part never carries a DTD; refusing one keeps entity tricks out.
     if (!doc || doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get()))
-        throw ExcelError("The part " + std::string(partName) + " is not well-formed XML.");
+        throw NotWellFormed(partName);
     return doc;
+}
+
+ExcelError NotWellFormed(std::string_view partName)
+{
+    return ExcelError("The part " + std::string(partName) + " is not well-formed XML.");
+}
+
+XmlDocPtr ParseXml(std::string_view bytes, std::string_view partName)
+{
+    PrepareParse(bytes, partName);
+    XmlDocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, PartParseOptions));
+    return WellFormedPart(std::move(doc), partName);
 }
 
 std::string SerializeDocument(xmlDoc* doc)

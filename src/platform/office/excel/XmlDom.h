@@ -2,12 +2,15 @@
 // and the few look-ups its readers need. Parts are parsed without network, DTD or entities.
 #pragma once
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/office/excel/ExcelError.h"
 
 namespace platform::excel {
 
@@ -18,6 +21,14 @@ using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
 // Throws ExcelError naming the part when the bytes are not well-formed XML or carry a DTD.
 XmlDocPtr ParseXml(std::string_view bytes, std::string_view partName);
+
+// What every parse of a part shares: no network, and libxml2's own reports kept quiet.
+inline constexpr int PartParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Initializes the parser once and refuses a part too large for it.
+void PrepareParse(std::string_view bytes, std::string_view partName);
+// The parsed document, or ExcelError when there is none, it has no root or it carries a DTD.
+XmlDocPtr WellFormedPart(XmlDocPtr doc, std::string_view partName);
+ExcelError NotWellFormed(std::string_view partName);
 
 // The whole document with its declaration, UTF-8.
 std::string SerializeDocument(xmlDoc* doc);

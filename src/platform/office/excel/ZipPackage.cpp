@@ -30,9 +30,18 @@ struct ZipFileClose {
 // below the bound, a zip bomb far above it.
 constexpr uint64_t MaxRatio = 500;
 constexpr uint64_t RatioSlack = 1 << 20;
+constexpr zip_uint32_t FastDeflate = 1;
+
+// Room taken at once for the size a part declares; a larger one grows as it is read.
+constexpr uint64_t MaxReserve = uint64_t{256} << 20;
+
+struct EntryBound {
+    uint64_t bound;      // what the part may inflate to
+    uint64_t declared;   // its declared size within the bound, 0 when unknown
+};
 
 // What a part may inflate to: its own bound, and the ratio bound over its stored size.
-uint64_t InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
+EntryBound InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -43,16 +52,18 @@ uint64_t InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
         bound = std::min(bound, stat.comp_size * MaxRatio + RatioSlack);
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > bound)
         throw ExcelError("A part of the workbook inflates beyond what this program reads (a zip bomb).");
-    return bound;
+    return {bound, (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0};
 }
 
 std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint64_t& total, uint64_t maxTotal)
 {
-    maxSize = InflateBound(archive, index, maxSize);
+    const EntryBound entry = InflateBound(archive, index, maxSize);
+    maxSize = entry.bound;
     std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
     if (!file)
         throw ExcelError("A part of the workbook cannot be read.");
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(std::min({entry.declared, maxTotal - std::min(total, maxTotal), MaxReserve})));
     char chunk[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
@@ -123,10 +134,15 @@ void WriteArchive(const std::string& temporary, const std::vector<std::pair<std:
         zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
         if (!source)
             throw ExcelError("The workbook cannot be written.");
-        if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(source);
             throw ExcelError("The workbook cannot be written.");
         }
+        // The fastest deflate: an export saves its workbook again and again as it grows, and
+        // sheet XML shrinks nearly as well at this level as at the default one.
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
+            throw ExcelError("The workbook cannot be written.");
     }
     if (zip_close(archive.get()) != 0)
         throw ExcelError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");

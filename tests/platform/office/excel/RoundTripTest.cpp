@@ -93,3 +93,50 @@ TEST_F(ExcelRoundTrip, LibreOfficeReadsOurWorkbookAndWeReadItsOwn)
     EXPECT_EQ(lines[0], "['First', 'Second']");
     EXPECT_EQ(lines[1], "('007', 1024, 'added')");
 }
+
+// A sheet part written by hand: a namespace prefix, blanks and comments between rows and cells,
+// a CDATA value, an inline string of runs and a row without its number. Its values read as they
+// stand and its formula survives our save.
+TEST_F(ExcelRoundTrip, ReadsAHandWrittenSheetPart)
+{
+    const std::string path = folder_.File("hand.xlsx");
+    const std::string script =
+        "import sys, zipfile\n"
+        "main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "parts = {\n"
+        " '[Content_Types].xml': '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+        "  '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>'\n"
+        "  '<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>'\n"
+        "  '<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>'\n"
+        "  '</Types>',\n"
+        " '_rels/.rels': '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+        "  '<Relationship Id=\"rId1\" Type=\"' + rel + '/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>',\n"
+        " 'xl/workbook.xml': '<workbook xmlns=\"' + main + '\" xmlns:r=\"' + rel + '\"><sheets>'\n"
+        "  '<sheet name=\"Hand\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>',\n"
+        " 'xl/_rels/workbook.xml.rels': '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+        "  '<Relationship Id=\"rId1\" Type=\"' + rel + '/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>',\n"
+        " 'xl/worksheets/sheet1.xml': '<?xml version=\"1.0\"?>\\n<x:worksheet xmlns:x=\"' + main + '\">\\n'\n"
+        "  ' <x:sheetData>\\n  <!-- rows -->\\n  <x:row r=\"1\">\\n   <x:c r=\"A1\"> <x:v>2</x:v> </x:c>\\n'\n"
+        "  '   <x:c r=\"B1\"><x:f>A1*21</x:f><x:v>42</x:v></x:c>\\n  </x:row>\\n  <?note a?>\\n'\n"
+        "  '  <x:row>\\n   <x:c r=\"A2\" t=\"inlineStr\"><x:is><x:r><x:t>in</x:t></x:r> <x:r><x:t>line</x:t></x:r></x:is></x:c>\\n'\n"
+        "  '   <x:c r=\"B2\" t=\"str\"><x:v><![CDATA[a&b]]></x:v></x:c>\\n  </x:row>\\n </x:sheetData>\\n</x:worksheet>\\n',\n"
+        "}\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for name, text in parts.items():\n"
+        "        z.writestr(name, text)\n";
+    ASSERT_EQ(RunTool("/usr/bin/python3 -c " + ShellQuote(script) + " " + ShellQuote(path)).exitCode, 0);
+    Variant book = Invoke(Get(app_.Get(), u"Workbooks").pdispVal, u"Open", {Variant(path)});
+    ASSERT_EQ(book.vt, VT_DISPATCH);
+    Variant sheet = Sheet(book.pdispVal, 1);
+    EXPECT_EQ(Value(sheet.pdispVal, "A1:A1").dblVal, 2.0);
+    EXPECT_EQ(Value(sheet.pdispVal, "B1:B1").dblVal, 42.0);
+    EXPECT_EQ(BstrToUtf8(Value(sheet.pdispVal, "A2:A2").bstrVal), "inline");
+    EXPECT_EQ(BstrToUtf8(Value(sheet.pdispVal, "B2:B2").bstrVal), "a&b");
+    EXPECT_EQ(Value(sheet.pdispVal, "C1:C1").vt, VT_EMPTY);
+    Invoke(book.pdispVal, u"SaveAs", {Variant(path)});
+    Invoke(book.pdispVal, u"Close");
+    const auto lines = Openpyxl(path, {"c(1,'A1').value, c(1,'B1').value, c(1,'A2').value, c(1,'B2').value"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "(2, '=A1*21', 'inline', 'a&b')");
+}
