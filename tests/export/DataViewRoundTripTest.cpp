@@ -1,10 +1,12 @@
 // The impose round trip of the data export view: a folder holding a real document is inspected
 // and exported with its title; in Chromium the title is edited on the impose page and the data
 // saved; the library turns the saved document into the import text with the new title, marked
-// for impose. The saved document is kept as a fixture for the import and impose leg.
+// for impose; File > Import's run takes the document back and Tools > Impose's run writes the
+// title onto the file. The saved document is kept as a fixture for the import and impose leg.
 #include "ImportSupport.h"
 
 #include "model/PropertyIds.h"
+#include "operations/Impose.h"
 #include "operations/ImportXML.h"
 #include "platform/xml/PageRenderer.h"
 #include "support/RunTool.h"
@@ -61,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserReachesTheImportTextMarkedForImpose)
+TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserIsImportedAndImposedOntoTheFile)
 {
     const std::string tree = temp.File("Tree");
     stdfs::create_directories(tree);
@@ -95,6 +97,29 @@ TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserReachesTheImportTextMarkedForI
     EXPECT_EQ(after, expected);
     if (std::getenv("QDX_UPDATE_GOLDEN"))
         stdfs::copy_file(saved, Fixtures + "views/impose-edited.xml", stdfs::copy_options::overwrite_existing);
+
+    // The last leg: the saved document imported, its edited file marked, and the impose run writes
+    // the new title onto the document that exiftool then reads.
+    CountedRef<AttributeTemplate> imported;
+    testing::internal::CaptureStdout();
+    const int status = RunXmlImport(saved, imported);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
+    ASSERT_TRUE(anchor->PendingResult);
+    TreeNode* report = anchor->PendingResult->GetRoot()->GetFirstChild();
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->GetName(), "report.doc");
+    const auto* mark = static_cast<const uint8_t*>(report->GetProperty(DO_IMPOSE));
+    ASSERT_TRUE(mark != nullptr && *mark != 0);
+    anchor->OpenLogAfterImpose = false;
+    ImposeDocument document{anchor->InspectionKind, imported.Get(), anchor->PendingResult->GetRoot()};
+    ui.AnswerBox(BoxAnswer::Yes); // the import's files carry no fingerprints: write them anyway
+    const auto chooseTitle = [](AttributeTemplate& catalogue, WindowHandle) {
+        catalogue.FindDefinition(TITLE)->SetChosenForImpose(true);
+        return 1;
+    };
+    EXPECT_EQ(RunImpose(&document, chooseTitle), 0);
+    EXPECT_EQ(testsupport::ToolLine("exiftool -s3 -FlashPix:Title " + ShellQuote(tree + "/report.doc")), NewTitle);
 }
 
 TEST_F(DataViewRoundTrip, TheSavedDocumentGivesAnImportLineWithTheNewTitleAndImposeLast)
