@@ -11,10 +11,9 @@ namespace merrowbind::views {
 
 namespace {
 
-// The folder views over the builders they replace, which keep the data views.
+// The folder views and the data export views, in place of the module's placeholders.
 class FolderViewBuilders final : public xml::ViewBuilders {
 public:
-    explicit FolderViewBuilders(std::unique_ptr<xml::ViewBuilders> others) : others_(std::move(others)) {}
     int32_t PrepareHTML() override { return fnPrepareHTML(); }
     int32_t PrepareHTML_For_Export() override { return fnPrepareHTML_For_Export(); }
     int32_t PrepareXSLT() override { return fnPrepareXSLT(); }
@@ -24,9 +23,6 @@ public:
         std::string folder, name;
         return fnCopyFiles(folder, name);
     }
-
-private:
-    std::unique_ptr<xml::ViewBuilders> others_;
 };
 
 } // namespace
@@ -35,8 +31,7 @@ void InstallFolderViews()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        auto previous = xml::InstallViewBuilders(nullptr);
-        xml::InstallViewBuilders(std::make_unique<FolderViewBuilders>(std::move(previous)));
+        xml::InstallViewBuilders(std::make_unique<FolderViewBuilders>());
     });
 }
 
