@@ -4,6 +4,7 @@
 #include "merrowbind/views/DataExportViews.h"
 #include "merrowbind/views/DisplaySettings.h"
 #include "merrowbind/views/PageText.h"
+#include "merrowbind/views/StylesheetRun.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/FieldTables.h"
 #include "merrowbind/xml/InspectionFieldLists.h"
@@ -110,28 +111,17 @@ int32_t PrepareXsltForExport()
     s.WithFieldAttributes = 1;
     const int32_t interim = fnExportToXML();
     XmlDocument document;
-    if (!document.Load(s.XMLDataFileName)) {
-        ShowBox("You have error " + document.LastParseError().reason, DefaultTitle, Icon::None);
+    if (!ReloadExportedDocument(document))
         return interim;
-    }
-    std::string folderPath, companionName;
-    if (const int32_t copied = fnCopyFiles(folderPath, companionName); copied > 0)
-        return copied;
-    if (s.XSLTFileName.find('/') == std::string::npos)
-        s.XSLTFileName = folderPath + companionName + "/" + s.XSLTFileName;
+    std::string pageFolder;
+    if (const int32_t placed = PlaceStylesheet(pageFolder); placed > 0)
+        return placed;
     PageWriter page(s.XSLTFileName);
-    const std::string pageFolder = PageFolderName(companionName);
     WritePageHead(page, pageFolder);
     if (const int32_t status = WriteSections(page, document, pageFolder); status > 0)
         return status;
     WritePageEnd(page);
-    page.Close();
-    s.XsltMode = 0;
-    // A failed export still gets its view, but never passes for a successful one.
-    s.ErrorLevel = interim > 0 ? interim : 0;
-    if (interim <= 0)
-        s.ErrorMessage = "View is successfully prepared !";
-    return s.ErrorLevel;
+    return FinishStylesheet(page, interim);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "merrowbind/views/FolderViewFrame.h"
 #include "merrowbind/views/FolderViews.h"
 #include "merrowbind/views/PageText.h"
+#include "merrowbind/views/StylesheetRun.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlDocumentBuilder.h"
@@ -16,15 +17,6 @@ using namespace merrowbind::xml;
 using platform::box::Icon;
 
 namespace {
-
-// Reloads the saved document; false after the "You have error " box.
-bool ReloadDocument(platform::xml::XmlDocument& document)
-{
-    if (document.Load(State().XMLDataFileName))
-        return true;
-    ShowBox("You have error " + document.LastParseError().reason, DefaultTitle, Icon::None);
-    return false;
-}
 
 InspectionSummary ReadSummary(const platform::xml::XmlDocument& document)
 {
@@ -87,17 +79,14 @@ int32_t PrepareXslt()
     InspectionSummary summary;
     {
         platform::xml::XmlDocument document;
-        if (!ReloadDocument(document))
+        if (!ReloadExportedDocument(document))
             return interim;
         summary = ReadSummary(document);
     }
-    std::string folderPath, companionName;
-    if (const int32_t copied = fnCopyFiles(folderPath, companionName); copied > 0)
-        return copied;
-    if (s.XSLTFileName.find('/') == std::string::npos)
-        s.XSLTFileName = folderPath + companionName + "/" + s.XSLTFileName;
+    std::string pageFolder;
+    if (const int32_t placed = PlaceStylesheet(pageFolder); placed > 0)
+        return placed;
     PageWriter page(s.XSLTFileName);
-    const std::string pageFolder = PageFolderName(companionName);
     WritePrologue(page, pageFolder);
     WriteFolderHeaderRows(page, summary, FolderViewKind::Stylesheet);
     WriteFolderButtonRowAndFrame(page);
@@ -105,13 +94,7 @@ int32_t PrepareXslt()
     page.Line("</xsl:for-each>");
     WriteFolderClosing(page);
     page.Lines({"</xsl:template>", "</xsl:stylesheet>"});
-    page.Close();
-    s.XsltMode = 0;
-    // A failed export still gets its view, but never passes for a successful one.
-    s.ErrorLevel = interim > 0 ? interim : 0;
-    if (interim <= 0)
-        s.ErrorMessage = "View is successfully prepared !";
-    return s.ErrorLevel;
+    return FinishStylesheet(page, interim);
 }
 
 } // namespace
