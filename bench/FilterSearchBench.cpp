@@ -51,8 +51,14 @@ ConditionRow Row(const char* field, int32_t code, const char* low)
     return {field, node->GetDefinition().GetId(), "", low, "", code};
 }
 
-// Runs the flow per iteration with its standard-output trace kept off the terminal, and counts
-// the nodes of each result.
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the flow per iteration with its standard-output trace kept off the terminal. The time is
+// the flow's and its result's teardown, which the user pays when the window closes; counting the
+// result's nodes and emptying the trace are the bench's own and stay out of it.
 template <typename Flow>
 void Measure(benchmark::State& state, Flow flow)
 {
@@ -63,15 +69,21 @@ void Measure(benchmark::State& state, Flow flow)
     }
     std::ostringstream discard;
     std::streambuf* kept = std::cout.rdbuf(discard.rdbuf());
-    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
     int64_t nodes = 0;
     for (auto _ : state) {
-        const OwnedTree result = flow(inspected);
+        auto start = std::chrono::steady_clock::now();
+        OwnedTree result = flow(inspected);
+        double iteration = SecondsSince(start);
         nodes = result ? result->CountDescendants(NodeKind::Leaf, false) + result->CountDescendants(NodeKind::Folder, false) : 0;
         discard.str({});
+        start = std::chrono::steady_clock::now();
+        result = OwnedTree();
+        iteration += SecondsSince(start);
+        state.SetIterationTime(iteration);
+        seconds += iteration;
     }
-    const double perRun =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+    const double perRun = seconds / static_cast<double>(state.iterations());
     std::cout.rdbuf(kept);
     state.counters["result_nodes"] = static_cast<double>(nodes);
     state.counters["x_find"] = FindSeconds() > 0 ? perRun / FindSeconds() : 0;
@@ -88,13 +100,13 @@ void BM_SearchMatchingEveryNode(benchmark::State& state)
 {
     Measure(state, [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "")}); });
 }
-BENCHMARK(BM_SearchMatchingEveryNode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SearchMatchingEveryNode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_SearchNameContaining(benchmark::State& state)
 {
     Measure(state, [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "7")}); });
 }
-BENCHMARK(BM_SearchNameContaining)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SearchNameContaining)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_TwoLevelFilterRemovingEmptyFolders(benchmark::State& state)
 {
@@ -112,7 +124,7 @@ void BM_TwoLevelFilterRemovingEmptyFolders(benchmark::State& state)
         return copy;
     });
 }
-BENCHMARK(BM_TwoLevelFilterRemovingEmptyFolders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TwoLevelFilterRemovingEmptyFolders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The pass a search result gets before its window opens (counts and sizes, tree paths, index
 // tags), timed alone on the result of the search matching every node: it is not part of the

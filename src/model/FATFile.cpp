@@ -12,7 +12,7 @@ std::size_t BaseIndex(int32_t id) { return static_cast<std::size_t>(id - DO_IMPO
 
 ValueSlot& EmptySlot()
 {
-    static ValueSlot slot;
+    static thread_local ValueSlot slot;
     slot.Reset();
     return slot;
 }

@@ -27,7 +27,8 @@ using ValueSlot = OwnedPtr<PropertyValue>;
 enum class ImposeOutcome { Written, Warned, Failed };
 
 // The shared holder handed out for ids an object has no slot for. It is emptied each time it is
-// handed out, so a careless store into it can never leak into another object.
+// handed out, so a careless store into it can never leak into another object; each thread has
+// its own, so objects may be read from several at once.
 ValueSlot& EmptySlot();
 
 class FATFile : public RefCounted {
@@ -50,7 +51,8 @@ public:
     virtual ValueSlot& GetSlot(int32_t id);
     virtual bool Allocate(int32_t id);
 
-    const ValueSlot& GetSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
+    // Reading never makes storage, so an object may be read from several threads at once.
+    const ValueSlot& GetSlot(int32_t id) const { return ReadSlot(id); }
     // The value of an id when the object has a slot for it and the slot holds one.
     const PropertyValue* GetValue(int32_t id) const;
     // The text of a Text value; empty when there is none.
@@ -109,6 +111,9 @@ public:
     uint64_t GetConstructedSize() const { return constructedSize_; }
 
 protected:
+    // The slot of the id as GetSlot finds it; a kind that makes storage on first reach answers
+    // the empty slot there instead.
+    virtual const ValueSlot& ReadSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
 

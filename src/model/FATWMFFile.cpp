@@ -103,6 +103,15 @@ ValueSlot& FATWMFFile::GetSlot(int32_t id)
     return FATSimpleFile::GetSlot(id);
 }
 
+// A read of a media id before any media slot was made finds no value: making the slots there
+// would write to an object that other threads may be reading.
+const ValueSlot& FATWMFFile::ReadSlot(int32_t id) const
+{
+    if (IsMediaId(id) && !media_)
+        return EmptySlot();
+    return FATSimpleFile::ReadSlot(id);
+}
+
 bool FATWMFFile::Allocate(int32_t)
 {
     return false;

@@ -50,6 +50,7 @@ public:
 
 protected:
     FATWMFFile(const FATWMFFile& source);
+    const ValueSlot& ReadSlot(int32_t id) const override;
 
 private:
     static constexpr std::size_t MediaSlotCount = 97;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,11 +83,68 @@ private:
     std::size_t spare_ = 0;
 };
 
-// Never destroyed: values of static objects may be freed after it would have gone.
+// The pools not in use by a thread. Never destroyed: values of static objects may be freed after
+// it would have gone.
+class Depot {
+public:
+    Pool* Take()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (idle_.empty())
+            return new Pool;
+        Pool* pool = idle_.back();
+        idle_.pop_back();
+        return pool;
+    }
+
+    void Give(Pool* pool)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        idle_.push_back(pool);
+    }
+
+    std::size_t Spare()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        std::size_t spare = 0;
+        for (const Pool* pool : idle_)
+            spare += pool->Spare();
+        return spare;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<Pool*> idle_;
+};
+
+Depot& TheDepot()
+{
+    static Depot* depot = new Depot;
+    return *depot;
+}
+
+// Each thread takes a pool of its own and hands it back when it ends, so the worker threads of
+// a walk reuse the pools of the walks before; a cell freed on another thread than the one that
+// took it joins that thread's pool. The pointer has no destructor: values freed while a thread
+// ends, after it gave its pool back, take a pool again.
+thread_local Pool* threadPool = nullptr;
+
+struct PoolReturn {
+    ~PoolReturn()
+    {
+        if (threadPool != nullptr)
+            TheDepot().Give(std::exchange(threadPool, nullptr));
+    }
+};
+thread_local PoolReturn poolReturn;
+
 Pool& ThePool()
 {
-    static Pool* pool = new Pool;
-    return *pool;
+    if (threadPool == nullptr) {
+        threadPool = TheDepot().Take();
+        [[maybe_unused]] PoolReturn& armed = poolReturn;
+    }
+    return *threadPool;
 }
 
 bool Pooled(std::size_t size)
@@ -112,5 +171,5 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept
 
 std::size_t SpareValueMemory()
 {
-    return QDX_VALUE_POOL != 0 ? ThePool().Spare() : 0;
+    return QDX_VALUE_POOL != 0 ? ThePool().Spare() + TheDepot().Spare() : 0;
 }

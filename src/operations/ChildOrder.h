@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,24 +27,37 @@ public:
     void Add(OwnedTree child);
     bool IsEmpty() const { return children_.empty(); }
 
+    // Puts the keys in the order the children are linked in; a worker thread can do it for the
+    // part it gathered.
+    void Sort();
+
     // The container takes every child over in order; this holder is empty afterwards. Children
     // already under the container keep their places and each new one finds its own.
     void LinkUnder(TreeNode& container);
+    // The same for the children of several holders, those of an earlier holder going first among
+    // equal names: as if they had all been added to one holder in turn.
+    static void LinkUnder(TreeNode& container, std::span<OrderedChildren> parts);
 
 private:
+    // 32 bytes: a search of a large tree makes one for every node.
     struct Key {
         std::array<uint64_t, 2> Prefix; // the first folded bytes, big-endian, zeros after the end
-        std::size_t Offset; // of the folded name in names_
-        std::size_t Length;
-        std::size_t Position; // keeps equal names in the order given
+        uint32_t Offset; // of the folded name in names_
+        uint32_t Length;
+        uint32_t Position; // keeps equal names in the order given
         int32_t Kind;
     };
 
+    void AddKey(int32_t kind, std::string_view name);
     bool GoesFirst(const Key& a, const Key& b) const;
+    // The name order alone; 0 for equal names.
+    static int CompareNames(const OrderedChildren& x, const Key& a, const OrderedChildren& y, const Key& b);
+    void LinkAfter(TreeNode& container, TreeNode*& previous, const Key& key);
 
     std::vector<OwnedTree> children_;
     std::vector<Key> keys_;
     std::string names_; // every folded name, one after another
+    bool sorted_ = false;
 };
 
 // The children must be unlinked; the container takes them over and the vector is emptied.

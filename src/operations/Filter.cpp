@@ -3,9 +3,12 @@
 #include "inspection/InspectionFilter.h"
 #include "model/TreeIterator.h"
 #include "operations/ChildOrder.h"
+#include "operations/WalkPieces.h"
 #include "shared/Exception.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,12 +169,20 @@ bool Filter::Evaluate(const FATFile& object, const bool* asFolder) const
     return result;
 }
 
-void Filter::CopyAccepted(const TreeNode& source, TreeNode& copy) const { CopyBelow<false>(source, copy); }
+void Filter::CopyAccepted(const TreeNode& source, TreeNode& copy, std::size_t threads) const
+{
+    Copy<false>(source, copy, threads);
+}
 
-void Filter::ClearFlagsAndCopyAccepted(TreeNode& source, TreeNode& copy) const { CopyBelow<true>(source, copy); }
+void Filter::ClearFlagsAndCopyAccepted(TreeNode& source, TreeNode& copy, std::size_t threads) const
+{
+    Copy<true>(source, copy, threads);
+}
 
-template <bool ClearFlags>
-void Filter::CopyBelow(std::conditional_t<ClearFlags, TreeNode, const TreeNode>& source, TreeNode& copy) const
+// One level of the copy: the source's leaves that pass and its containers as `copyBelow` copies
+// them, each container with what it keeps below.
+template <bool ClearFlags, typename CopyContainer>
+void Filter::CopyLevel(Source<ClearFlags>& source, TreeNode& copy, CopyContainer&& copyBelow) const
 {
     OrderedChildren kept;
     for (auto* child = source.GetFirstChild(); child != nullptr; child = child->GetNext()) {
@@ -186,12 +197,57 @@ void Filter::CopyBelow(std::conditional_t<ClearFlags, TreeNode, const TreeNode>&
         }
         if (kind != NodeKind::Mail && kind != NodeKind::Folder)
             continue;
-        OwnedTree clone(child->Clone(false).Release());
-        CopyBelow<ClearFlags>(*child, *clone.Get());
+        OwnedTree clone = copyBelow(*child);
         if (!(removeEmptyFolders_ && clone->HasNoChildren()))
             kept.Add(std::move(clone), kind, child->GetName());
     }
     kept.LinkUnder(copy);
+}
+
+template <bool ClearFlags>
+void Filter::Copy(Source<ClearFlags>& source, TreeNode& copy, std::size_t threads) const
+{
+    if (threads > 1) {
+        CopyInParallel<ClearFlags>(source, copy, threads);
+        return;
+    }
+    CopyLevel<ClearFlags>(source, copy, [this](Source<ClearFlags>& container) {
+        OwnedTree clone(container.Clone(false).Release());
+        Copy<ClearFlags>(container, *clone.Get(), 1);
+        return clone;
+    });
+}
+
+// The containers below the source are copied on worker threads, each with its whole subtree,
+// and then take their places in the level. Below a single container the next level is shared
+// out instead. Every node is reached by one thread only.
+template <bool ClearFlags>
+void Filter::CopyInParallel(Source<ClearFlags>& source, TreeNode& copy, std::size_t threads) const
+{
+    std::vector<Source<ClearFlags>*> containers;
+    for (auto* child = source.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        if constexpr (ClearFlags)
+            child->SetFlag(0); // before the clone that copies it
+        if (child->GetKind() == NodeKind::Mail || child->GetKind() == NodeKind::Folder)
+            containers.push_back(child);
+    }
+    std::vector<OwnedTree> copies(containers.size());
+    const auto copyOne = [&](std::size_t i, std::size_t below) {
+        OwnedTree clone(containers[i]->Clone(false).Release());
+        Copy<ClearFlags>(*containers[i], *clone.Get(), below);
+        copies[i] = std::move(clone);
+    };
+    if (containers.size() == 1) {
+        copyOne(0, threads);
+    } else {
+        for (const std::exception_ptr& failure :
+             RunPieces(containers.size(), threads, [&](std::size_t i) { copyOne(i, 1); })) {
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+    }
+    std::size_t next = 0;
+    CopyLevel<ClearFlags>(source, copy, [&](Source<ClearFlags>&) { return std::move(copies[next++]); });
 }
 
 void Filter::Swap(Filter& other) noexcept

@@ -10,6 +10,7 @@
 #include "shared/UserInterface.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,10 +59,11 @@ public:
     // Adds below the copy (a clone of the source container) clones of the leaves that pass and of
     // every mail and folder, recursively; containers left empty are dropped while the
     // remove-empty-folders flag is set. Nodes without an attribute object never pass.
-    void CopyAccepted(const TreeNode& source, TreeNode& copy) const;
+    // With more than one thread the leaves are tested on that many first; the copy is the same.
+    void CopyAccepted(const TreeNode& source, TreeNode& copy, std::size_t threads = 1) const;
     // The same, clearing the flag of every node below the source on the way, as ResetTreeFlags
     // would before: one walk where two would reach every node of a large tree.
-    void ClearFlagsAndCopyAccepted(TreeNode& source, TreeNode& copy) const;
+    void ClearFlagsAndCopyAccepted(TreeNode& source, TreeNode& copy, std::size_t threads = 1) const;
 
     // The filter file through the installed chooser (see FilterFile.h). A cancelled dialog gives
     // true and leaves everything as it was. False means nothing was changed; the reason goes to
@@ -77,7 +79,13 @@ public:
 private:
     bool Evaluate(const FATFile& object, const bool* asFolder) const;
     template <bool ClearFlags>
-    void CopyBelow(std::conditional_t<ClearFlags, TreeNode, const TreeNode>& source, TreeNode& copy) const;
+    using Source = std::conditional_t<ClearFlags, TreeNode, const TreeNode>;
+    template <bool ClearFlags>
+    void Copy(Source<ClearFlags>& source, TreeNode& copy, std::size_t threads) const;
+    template <bool ClearFlags>
+    void CopyInParallel(Source<ClearFlags>& source, TreeNode& copy, std::size_t threads) const;
+    template <bool ClearFlags, typename CopyContainer>
+    void CopyLevel(Source<ClearFlags>& source, TreeNode& copy, CopyContainer&& copyBelow) const;
 
     std::array<OwnedPtr<ConditionList>, 2> levels_;
     LevelCombination combination_ = LevelCombination::Or;

@@ -5,6 +5,7 @@
 #include "model/PropertyIds.h"
 #include "model/TreeIterator.h"
 #include "operations/ChildOrder.h"
+#include "operations/WalkPieces.h"
 #include "shared/MessageBoxes.h"
 #include "shared/MsgInfo.h"
 
@@ -37,6 +38,38 @@ private:
     OrderedChildren found_;
 };
 
+void SearchPieceOf(const WalkPiece& piece, const Filter& filter, std::string& trace, OrderedChildren& found)
+{
+    WalkPieceNodes(piece, [&](const TreeNode& node) {
+        const FATFile* attributes = node.GetAttributes();
+        if (attributes == nullptr)
+            return;
+        trace += attributes->GetTextValue(FILE_TYPE);
+        if (!filter.Passes(*attributes))
+            return;
+        found.Add(OwnedTree(node.Clone(false).Release()), node.GetKind(), node.GetName());
+    });
+    found.Sort();
+}
+
+// Every piece's trace goes out in walk order, up to the first piece that failed, whose failure
+// then goes on as a single walk's would have.
+void SearchInPieces(const TreeNode& root, const Filter& filter, std::size_t threads, TreeNode& results)
+{
+    const std::vector<WalkPiece> pieces = CutWalk(root, threads * 8);
+    std::vector<std::string> traces(pieces.size());
+    std::vector<OrderedChildren> found(pieces.size());
+    const std::vector<std::exception_ptr> thrown = RunPieces(pieces.size(), threads, [&](std::size_t i) {
+        SearchPieceOf(pieces[i], filter, traces[i], found[i]);
+    });
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::cout << traces[i];
+        if (thrown[i])
+            std::rethrow_exception(thrown[i]);
+    }
+    OrderedChildren::LinkUnder(results, found);
+}
+
 OwnedTree MakeSearchResultsFolder(AttributeTemplate* catalogue)
 {
     FileAttributesParams params;
@@ -55,7 +88,7 @@ DocumentFilterSlot MakeDocumentFilter()
 }
 
 OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, DocumentFilterSlot* documentFilter,
-                            WindowHandle owner, const FilterEditor& edit)
+                            WindowHandle owner, const FilterEditor& edit, std::size_t threads)
 {
     if (root == nullptr || catalogue == nullptr || documentFilter == nullptr) {
         ShowMessageBox("Filter", "No inspection result is found. Please inspect before Filtering.", owner);
@@ -74,11 +107,12 @@ OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, Docume
     OwnedTree copy(root->Clone(false).Release());
     MsgInfo notice(owner);
     notice.SetText("Filtering Your Data .... Please Wait");
-    filter.ClearFlagsAndCopyAccepted(*root, *copy.Get());
+    filter.ClearFlagsAndCopyAccepted(*root, *copy.Get(), threads);
     return copy;
 }
 
-OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit)
+OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit,
+                    std::size_t threads)
 {
     if (root == nullptr || catalogue == nullptr) {
         ShowMessageBox("Search", "No inspection result is found. Please inspect before Searching.", owner);
@@ -93,8 +127,12 @@ OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle o
     if (!results)
         return {};
     filter.SetSearchResultsRoot(results.Get());
-    SearchIterator search(root, filter);
-    search.Run();
-    search.Found().LinkUnder(*results.Get());
+    if (threads <= 1) {
+        SearchIterator search(root, filter);
+        search.Run();
+        search.Found().LinkUnder(*results.Get());
+        return results;
+    }
+    SearchInPieces(*root, filter, threads, *results.Get());
     return results;
 }

@@ -6,8 +6,10 @@
 #include "model/AttributeTemplate.h"
 #include "model/TreeNode.h"
 #include "operations/Filter.h"
+#include "operations/WalkPieces.h"
 #include "shared/UserInterface.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -19,10 +21,13 @@ using DocumentFilterSlot = std::unique_ptr<Filter, void (*)(Filter*)>;
 DocumentFilterSlot MakeDocumentFilter();
 
 // Filters the document's tree with its filter, edited first by the Filter dialog. `owner` parents
-// the dialog and the notice.
+// the dialog and the notice. The tree is read on up to `threads` threads; the copy is the same
+// for any number.
 OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, DocumentFilterSlot* documentFilter,
-                            WindowHandle owner, const FilterEditor& edit);
+                            WindowHandle owner, const FilterEditor& edit, std::size_t threads = WalkThreads());
 
 // Collects, under a new "Search Results" folder, clones of every node that meets all the
-// conditions of the Search dialog.
-OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit);
+// conditions of the Search dialog; the tree is read on up to `threads` threads, with the same
+// results and trace for any number.
+OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit,
+                    std::size_t threads = WalkThreads());

@@ -1,17 +1,19 @@
 // The base of objects shared by several holders. The holder that drops the last reference
-// deletes the object. The count is 32 bits wide, so it cannot wrap in practice.
+// deletes the object. The count is 32 bits wide, so it cannot wrap in practice. It is atomic:
+// the searches hold references from worker threads, and a shared object may be reached from two.
 #pragma once
 
 #include "shared/Base.h"
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
 class RefCounted : public Base
 {
 public:
-    std::uint32_t ReferenceCount() const noexcept { return count; }
-    void AddReference() noexcept { ++count; }
+    std::uint32_t ReferenceCount() const noexcept { return count.load(std::memory_order_relaxed); }
+    void AddReference() noexcept { count.fetch_add(1, std::memory_order_relaxed); }
 
     // Drops one reference of `object` (null allowed) and deletes it when that was the last one.
     // Returns the references left.
@@ -24,7 +26,7 @@ protected:
     RefCounted& operator=(const RefCounted&) { return *this; }
 
 private:
-    std::uint32_t count = 0;
+    std::atomic<std::uint32_t> count{0};
 };
 
 // A holder of one reference to a counted object.
