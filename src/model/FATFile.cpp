@@ -128,7 +128,9 @@ bool FATFile::SetAttribute(int32_t id, const void* raw, bool allocate)
     return true;
 }
 
-bool FATFile::StoreText(int32_t id, std::string_view text)
+bool FATFile::StoreText(int32_t id, std::string_view text) { return StoreTextLike(id, text, id); }
+
+bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
 {
     if (!Has(id))
         return false;
@@ -141,12 +143,21 @@ bool FATFile::StoreText(int32_t id, std::string_view text)
     // The raw form of a text ends at its first null character.
     const std::string_view raw = text.substr(0, text.find('\0'));
     if (value->GetType() == PropertyType::Text)
-        static_cast<TextPropertyValue&>(*value).SetValue(std::string(raw));
+        static_cast<TextPropertyValue&>(*value).SetValue(TextLike(raw, sameAs));
     else
         value->SetRawValue(std::string(raw).c_str());
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
     GetSlot(id) = std::move(value);
     return true;
+}
+
+SharedText FATFile::TextLike(std::string_view text, int32_t sameAs) const
+{
+    const PropertyValue* other = GetValue(sameAs);
+    const auto* held = other && other->GetType() == PropertyType::Text ? dynamic_cast<const TextPropertyValue*>(other) : nullptr;
+    if (held && !held->Value().IsNull() && held->Value().View().ends_with(text))
+        return held->Value().Tail(text.size());
+    return SharedText(text);
 }
 
 bool FATFile::SetPropertyFromText(int32_t id, std::string_view text)

@@ -14,6 +14,7 @@
 #include "model/AttributeTemplate.h"
 #include "model/PropertyIds.h"
 #include "model/PropertyValue.h"
+#include "model/SharedText.h"
 #include "platform/fs/FileFingerprint.h"
 #include "shared/OwnedPtr.h"
 #include "shared/RefCounted.h"
@@ -61,6 +62,10 @@ public:
     bool SetAttribute(int32_t id, const void* raw, bool allocate);
     // Sets the value already in the slot and widens the definition; the value's text length.
     static uint32_t SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw);
+    // Stores a text as the constructors do (up to its first null character, definition widened);
+    // when the value of `sameAs` holds the same text or ends with it, the new value shares those
+    // characters.
+    bool StoreTextLike(int32_t id, std::string_view text, int32_t sameAs);
     // Converts the text for the id's type and stores it; false when the text does not convert or
     // the object cannot hold the id (nothing is stored then).
     bool SetPropertyFromText(int32_t id, std::string_view text);
@@ -122,6 +127,9 @@ protected:
     bool StoreText(int32_t id, std::string_view text);
 
 private:
+    // The characters of the value of `sameAs` when they are or end with the text, else a new block.
+    SharedText TextLike(std::string_view text, int32_t sameAs) const;
+
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
     bool atRecordStart_ = true;
