@@ -51,7 +51,8 @@ public:
     virtual ValueSlot& GetSlot(int32_t id);
     virtual bool Allocate(int32_t id);
 
-    const ValueSlot& GetSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
+    // The slot for reading: the one GetSlot gives, or an empty one where none was made yet.
+    const ValueSlot& GetSlot(int32_t id) const { return FindSlot(id); }
     // The value of an id when the object has a slot for it and the slot holds one.
     const PropertyValue* GetValue(int32_t id) const;
     // The text of a Text value; empty when there is none.
@@ -114,6 +115,9 @@ public:
     uint64_t GetConstructedSize() const { return constructedSize_; }
 
 protected:
+    // The reading side of GetSlot; kinds that make their slots when first reached give an empty
+    // slot for one not made yet, instead of making it.
+    virtual const ValueSlot& FindSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
 

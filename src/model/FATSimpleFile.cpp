@@ -67,7 +67,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue) : FATFile(catalogue, 
 
 FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
 {
-    CopyValues(source.fileSlots_, fileSlots_);
+    fileSlots_.CopyFrom(source.fileSlots_);
 }
 
 FATSimpleFile::~FATSimpleFile() = default;
@@ -173,8 +173,16 @@ uint32_t FATSimpleFile::GetStorageSize() const
 ValueSlot& FATSimpleFile::GetSlot(int32_t id)
 {
     if (IsFileId(id))
-        return fileSlots_[static_cast<std::size_t>(id)];
+        return fileSlots_.Reach(static_cast<std::size_t>(id));
     return FATFile::GetSlot(id);
+}
+
+const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
+{
+    if (!IsFileId(id))
+        return FATFile::FindSlot(id);
+    const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id));
+    return slot ? *slot : EmptySlot();
 }
 
 bool FATSimpleFile::Allocate(int32_t)

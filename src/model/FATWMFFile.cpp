@@ -17,7 +17,7 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPa
     readingPath_ = std::string(documentPath);
     hasMedia_ = true;
     ReadMediaAttributes(); // a file the editor cannot read keeps its plain attributes
-    readingPath_.clear();
+    std::string().swap(readingPath_); // the path's memory goes with it
 }
 
 FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)

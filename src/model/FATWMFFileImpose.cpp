@@ -133,7 +133,7 @@ bool FATWMFFile::ImposeMediaAttribute(AttributeDefinition& definition, const std
     readingPath_ = path;
     const bool written = indices->empty() ? AddMediaAttribute(MediaRuntimeName(definition.GetKey()), text)
                                           : ModifyMediaAttribute(*indices, text);
-    readingPath_.clear();
+    std::string().swap(readingPath_); // the path's memory goes with it
     if (written)
         readTexts_[definition.GetId()] = text;
     return written;
