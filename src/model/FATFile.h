@@ -38,6 +38,10 @@ public:
     ~FATFile() override;
     FATFile& operator=(const FATFile&) = delete;
 
+    // One per node: their memory comes from the value pool, as the values' does.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     // The eleven operations every kind answers.
     virtual OwnedPtr<FATFile> Clone() const;
     // Writes the editable values back onto the file; the base class has none to write.
@@ -78,10 +82,17 @@ public:
     ImposeOutcome ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
 
     // The state of the file when it was read, apart from the values: edits never touch it.
-    const std::optional<platform::fs::FileFingerprint>& GetFingerprint() const { return fingerprint_; }
+    std::optional<platform::fs::FileFingerprint> GetFingerprint() const
+    {
+        return hasFingerprint_ ? std::optional(fingerprint_) : std::nullopt;
+    }
     // Takes the fingerprint of the file named by `path`; none when it cannot be read.
     void TakeFingerprint(std::string_view path);
-    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint) { fingerprint_ = fingerprint; }
+    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint)
+    {
+        fingerprint_ = fingerprint;
+        hasFingerprint_ = true;
+    }
     // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
     void LogImposeError(std::string_view message) const;
 
@@ -134,11 +145,13 @@ private:
     // The characters of the value of `sameAs` when they are or end with the text, else a new block.
     SharedText TextLike(std::string_view text, int32_t sameAs) const;
 
+    // The two flags first: they fill the room the reference count leaves.
+    bool atRecordStart_ = true;
+    bool hasFingerprint_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
-    bool atRecordStart_ = true;
     uint64_t constructedSize_ = 0;
-    std::optional<platform::fs::FileFingerprint> fingerprint_;
+    platform::fs::FileFingerprint fingerprint_;
 };
 
 // -1, 0 or 1; an absent value sorts first.

@@ -28,6 +28,21 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
     hasCustom_ = true;
 }
 
+const std::string* FATWMFFile::ReadTexts::Find(int32_t id) const
+{
+    if (!texts_)
+        return nullptr;
+    const auto found = texts_->find(id);
+    return found != texts_->end() ? &found->second : nullptr;
+}
+
+std::string& FATWMFFile::ReadTexts::operator[](int32_t id)
+{
+    if (!texts_)
+        texts_ = std::make_unique<Map>();
+    return (*texts_)[id];
+}
+
 FATWMFFile::FATWMFFile(const FATWMFFile& source)
     : FATSimpleFile(source), hasMedia_(source.hasMedia_), attributeCount_(source.attributeCount_),
       customCount_(source.customCount_), readTexts_(source.readTexts_)

@@ -79,5 +79,18 @@ private:
     int32_t customCount_ = 0;
     // The text of each value as read from the file: a held value that still shows it is unchanged
     // and is never written back, so no display form ever reaches the file.
-    std::map<int32_t, std::string> readTexts_;
+    // Kept apart: a file without media values carries only the pointer.
+    class ReadTexts {
+    public:
+        ReadTexts() = default;
+        ReadTexts(const ReadTexts& other) : texts_(other.texts_ ? std::make_unique<Map>(*other.texts_) : nullptr) {}
+        ReadTexts& operator=(const ReadTexts&) = delete;
+        const std::string* Find(int32_t id) const;
+        std::string& operator[](int32_t id);
+
+    private:
+        using Map = std::map<int32_t, std::string>;
+        std::unique_ptr<Map> texts_;
+    };
+    ReadTexts readTexts_;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -13,36 +14,36 @@ SharedText::SharedText(std::string_view text)
     if (text.size() > std::numeric_limits<std::uint32_t>::max() - BlockBytes(0))
         throw std::length_error("text too long for a value");
     void* memory = AllocateValueMemory(BlockBytes(text.size()));
-    block_ = std::construct_at(static_cast<Header*>(memory), Header{1, static_cast<std::uint32_t>(text.size())});
-    char* chars = reinterpret_cast<char*>(block_ + 1);
+    Header* block = std::construct_at(static_cast<Header*>(memory), Header{1, static_cast<std::uint32_t>(text.size())});
+    char* chars = reinterpret_cast<char*>(block + 1);
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
+    bits_ = reinterpret_cast<std::uintptr_t>(block);
+    if ((bits_ & ~AddressMask) != 0) { // a heap beyond 48 bits of address: never on this platform
+        FreeValueMemory(block, BlockBytes(text.size()));
+        throw std::bad_alloc();
+    }
 }
 
-SharedText::SharedText(const SharedText& other) noexcept : block_(other.block_), start_(other.start_)
+SharedText::SharedText(const SharedText& other) noexcept : bits_(other.bits_)
 {
-    if (block_)
-        ++block_->holders;
+    if (Header* block = Block())
+        ++block->holders;
 }
 
-SharedText::SharedText(SharedText&& other) noexcept
-    : block_(std::exchange(other.block_, nullptr)), start_(std::exchange(other.start_, 0))
-{
-}
+SharedText::SharedText(SharedText&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
 
 SharedText& SharedText::operator=(const SharedText& other) noexcept
 {
     SharedText copy(other);
-    std::swap(block_, copy.block_);
-    std::swap(start_, copy.start_);
+    std::swap(bits_, copy.bits_);
     return *this;
 }
 
 SharedText& SharedText::operator=(SharedText&& other) noexcept
 {
     SharedText taken(std::move(other));
-    std::swap(block_, taken.block_);
-    std::swap(start_, taken.start_);
+    std::swap(bits_, taken.bits_);
     return *this;
 }
 
@@ -50,27 +51,32 @@ SharedText::~SharedText() { Drop(); }
 
 void SharedText::Drop() noexcept
 {
-    if (block_ && --block_->holders == 0)
-        FreeValueMemory(block_, BlockBytes(block_->length));
-    block_ = nullptr;
-    start_ = 0;
+    if (Header* block = Block(); block && --block->holders == 0)
+        FreeValueMemory(block, BlockBytes(block->length));
+    bits_ = 0;
 }
 
-SharedText SharedText::Tail(std::size_t count) const noexcept
+SharedText SharedText::Tail(std::size_t count) const
 {
+    const std::string_view text = View();
+    if (count >= text.size())
+        return *this;
+    const std::size_t start = Start() + (text.size() - count);
+    if (start > LargestStart)
+        return SharedText(text.substr(text.size() - count));
     SharedText tail(*this);
-    const std::size_t size = View().size();
-    if (count < size)
-        tail.start_ += static_cast<std::uint32_t>(size - count);
+    tail.bits_ = (tail.bits_ & AddressMask) | (static_cast<std::uintptr_t>(start) << StartShift);
     return tail;
 }
 
 std::string_view SharedText::View() const noexcept
 {
-    return block_ ? std::string_view(Data(), block_->length - start_) : std::string_view();
+    const Header* block = Block();
+    return block ? std::string_view(Data(), block->length - Start()) : std::string_view();
 }
 
 const char* SharedText::Data() const noexcept
 {
-    return block_ ? reinterpret_cast<const char*>(block_ + 1) + start_ : nullptr;
+    const Header* block = Block();
+    return block ? reinterpret_cast<const char*>(block + 1) + Start() : nullptr;
 }

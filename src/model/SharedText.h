@@ -20,16 +20,17 @@ public:
     SharedText& operator=(SharedText&& other) noexcept;
     ~SharedText();
 
-    // The last `count` characters (all when there are fewer) in the same block; null for null.
-    SharedText Tail(std::size_t count) const noexcept;
+    // The last `count` characters (all when there are fewer); null for null. A tail shares the
+    // block where its start can be kept beside the block's address, else it gets a copy.
+    SharedText Tail(std::size_t count) const;
 
-    bool IsNull() const noexcept { return block_ == nullptr; }
+    bool IsNull() const noexcept { return bits_ == 0; }
     // The text, empty for null.
     std::string_view View() const noexcept;
     // The zero-terminated characters; null for null.
     const char* Data() const noexcept;
     // Whether both hold characters of the same block (not merely equal texts).
-    bool SharesWith(const SharedText& other) const noexcept { return block_ != nullptr && block_ == other.block_; }
+    bool SharesWith(const SharedText& other) const noexcept { return !IsNull() && Block() == other.Block(); }
 
 private:
     struct Header {
@@ -37,10 +38,18 @@ private:
         std::uint32_t length;
     };
 
+    static_assert(sizeof(std::uintptr_t) == 8, "the text's start is kept in the address's unused bits");
+    // Addresses of this platform's heap fit in 48 bits: the top 16 keep where the text starts.
+    static constexpr unsigned StartShift = 48;
+    static constexpr std::uintptr_t AddressMask = (std::uintptr_t{1} << StartShift) - 1;
+    static constexpr std::uint32_t LargestStart = 0xFFFF;
+
     static std::size_t BlockBytes(std::size_t length) { return sizeof(Header) + length + 1; }
+    Header* Block() const noexcept { return reinterpret_cast<Header*>(bits_ & AddressMask); }
+    std::uint32_t Start() const noexcept { return static_cast<std::uint32_t>(bits_ >> StartShift); }
     void Drop() noexcept;
 
-    Header* block_ = nullptr;
-    // Where the text starts in the block: a tail's first character.
-    std::uint32_t start_ = 0;
+    // The block's address, and in the top bits where the text starts in it (a tail's first
+    // character); 0 for null.
+    std::uintptr_t bits_ = 0;
 };

@@ -1,4 +1,4 @@
-// The memory of attribute values, their texts and the tree nodes. A walk makes a dozen small
+// The memory of attribute values, their texts, the attribute objects and the tree nodes. A walk makes a dozen small
 // values per entry; taking them from blocks of equal-sized cells spares each one the allocator's
 // own header and rounding, and a freed cell serves the next value of its size. Larger objects go
 // to the ordinary heap.

@@ -67,6 +67,13 @@ TEST(SharedText, TailsShareTheBlockAndEndWithIt)
     const SharedText copy(tail);
     EXPECT_EQ(copy.View(), "file.txt");
     EXPECT_TRUE(SharedText().Tail(2).IsNull());
+
+    const SharedText huge(std::string(70000, 'h') + "end"); // a start too far in: a copy of its own
+    const SharedText far = huge.Tail(3);
+    EXPECT_EQ(far.View(), "end");
+    EXPECT_FALSE(far.SharesWith(huge));
+    EXPECT_EQ(huge.Tail(60000).View(), std::string(59997, 'h') + "end");
+    EXPECT_TRUE(huge.Tail(60000).SharesWith(huge));
 }
 
 TEST(SharedText, TextValueCopiesAnswerTheSameAndChangeApart)
