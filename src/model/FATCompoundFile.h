@@ -3,6 +3,7 @@
 // user-defined properties, which become custom attributes of the catalogue.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,27 @@ private:
     static Storage NewStorage(std::size_t slots);
     static Storage CopyOf(const Storage& source);
 
-    std::optional<Storage> summary_;
-    std::optional<Storage> documentSummary_;
-    std::optional<Storage> custom_;
+    // A storage that may be absent, at one pointer's cost while it is (most files are no
+    // compound documents and have none).
+    class HeldStorage {
+    public:
+        HeldStorage& operator=(Storage storage)
+        {
+            held_ = std::make_unique<Storage>(std::move(storage));
+            return *this;
+        }
+        bool has_value() const { return held_ != nullptr; }
+        explicit operator bool() const { return has_value(); }
+        Storage& operator*() const { return *held_; }
+        Storage* operator->() const { return held_.get(); }
+
+    private:
+        std::unique_ptr<Storage> held_;
+    };
+
+    HeldStorage summary_;
+    HeldStorage documentSummary_;
+    HeldStorage custom_;
     int32_t customCount_ = 0;
     bool compound_ = false;
 };

@@ -3,12 +3,17 @@
 #include "model/FileKind.h"
 #include "model/ModelSettings.h"
 #include "model/TextPropertyValue.h"
+#include "model/ValuePool.h"
 
 namespace {
 
 std::size_t BaseIndex(int32_t id) { return static_cast<std::size_t>(id - DO_IMPOSE); }
 
 } // namespace
+
+void* FATFile::operator new(std::size_t size) { return AllocateValueMemory(size); }
+
+void FATFile::operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
 
 ValueSlot& EmptySlot()
 {
@@ -28,8 +33,8 @@ FATFile::FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHi
 }
 
 FATFile::FATFile(const FATFile& source)
-    : RefCounted(source), catalogue_(source.catalogue_), atRecordStart_(source.atRecordStart_),
-      constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
+    : RefCounted(source), atRecordStart_(source.atRecordStart_), hasFingerprint_(source.hasFingerprint_),
+      catalogue_(source.catalogue_), constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -43,10 +48,8 @@ bool FATFile::Impose(bool) { return true; }
 void FATFile::TakeFingerprint(std::string_view path)
 {
     platform::fs::FileFingerprint fingerprint;
-    if (platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok)
-        fingerprint_ = fingerprint;
-    else
-        fingerprint_.reset();
+    hasFingerprint_ = platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok;
+    fingerprint_ = hasFingerprint_ ? fingerprint : platform::fs::FileFingerprint();
 }
 
 std::string_view FATFile::GetClassName() const { return "FATFile"; }
@@ -128,7 +131,9 @@ bool FATFile::SetAttribute(int32_t id, const void* raw, bool allocate)
     return true;
 }
 
-bool FATFile::StoreText(int32_t id, std::string_view text)
+bool FATFile::StoreText(int32_t id, std::string_view text) { return StoreTextLike(id, text, id); }
+
+bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
 {
     if (!Has(id))
         return false;
@@ -141,12 +146,21 @@ bool FATFile::StoreText(int32_t id, std::string_view text)
     // The raw form of a text ends at its first null character.
     const std::string_view raw = text.substr(0, text.find('\0'));
     if (value->GetType() == PropertyType::Text)
-        static_cast<TextPropertyValue&>(*value).SetValue(std::string(raw));
+        static_cast<TextPropertyValue&>(*value).SetValue(TextLike(raw, sameAs));
     else
         value->SetRawValue(std::string(raw).c_str());
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
     GetSlot(id) = std::move(value);
     return true;
+}
+
+SharedText FATFile::TextLike(std::string_view text, int32_t sameAs) const
+{
+    const PropertyValue* other = GetValue(sameAs);
+    const auto* held = other && other->GetType() == PropertyType::Text ? dynamic_cast<const TextPropertyValue*>(other) : nullptr;
+    if (held && !held->Value().IsNull() && held->Value().View().ends_with(text))
+        return held->Value().Tail(text.size());
+    return SharedText(text);
 }
 
 bool FATFile::SetPropertyFromText(int32_t id, std::string_view text)

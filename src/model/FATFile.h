@@ -14,6 +14,7 @@
 #include "model/AttributeTemplate.h"
 #include "model/PropertyIds.h"
 #include "model/PropertyValue.h"
+#include "model/SharedText.h"
 #include "platform/fs/FileFingerprint.h"
 #include "shared/OwnedPtr.h"
 #include "shared/RefCounted.h"
@@ -38,6 +39,10 @@ public:
     ~FATFile() override;
     FATFile& operator=(const FATFile&) = delete;
 
+    // One per node: their memory comes from the value pool, as the values' does.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     // The eleven operations every kind answers.
     virtual OwnedPtr<FATFile> Clone() const;
     // Writes the editable values back onto the file; the base class has none to write.
@@ -52,7 +57,7 @@ public:
     virtual bool Allocate(int32_t id);
 
     // Reading never makes storage, so an object may be read from several threads at once.
-    const ValueSlot& GetSlot(int32_t id) const { return ReadSlot(id); }
+    const ValueSlot& GetSlot(int32_t id) const { return FindSlot(id); }
     // The value of an id when the object has a slot for it and the slot holds one.
     const PropertyValue* GetValue(int32_t id) const;
     // The text of a Text value; empty when there is none.
@@ -63,6 +68,10 @@ public:
     bool SetAttribute(int32_t id, const void* raw, bool allocate);
     // Sets the value already in the slot and widens the definition; the value's text length.
     static uint32_t SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw);
+    // Stores a text as the constructors do (up to its first null character, definition widened);
+    // when the value of `sameAs` holds the same text or ends with it, the new value shares those
+    // characters.
+    bool StoreTextLike(int32_t id, std::string_view text, int32_t sameAs);
     // Converts the text for the id's type and stores it; false when the text does not convert or
     // the object cannot hold the id (nothing is stored then).
     bool SetPropertyFromText(int32_t id, std::string_view text);
@@ -74,10 +83,17 @@ public:
     ImposeOutcome ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
 
     // The state of the file when it was read, apart from the values: edits never touch it.
-    const std::optional<platform::fs::FileFingerprint>& GetFingerprint() const { return fingerprint_; }
+    std::optional<platform::fs::FileFingerprint> GetFingerprint() const
+    {
+        return hasFingerprint_ ? std::optional(fingerprint_) : std::nullopt;
+    }
     // Takes the fingerprint of the file named by `path`; none when it cannot be read.
     void TakeFingerprint(std::string_view path);
-    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint) { fingerprint_ = fingerprint; }
+    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint)
+    {
+        fingerprint_ = fingerprint;
+        hasFingerprint_ = true;
+    }
     // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
     void LogImposeError(std::string_view message) const;
 
@@ -111,9 +127,9 @@ public:
     uint64_t GetConstructedSize() const { return constructedSize_; }
 
 protected:
-    // The slot of the id as GetSlot finds it; a kind that makes storage on first reach answers
-    // the empty slot there instead.
-    virtual const ValueSlot& ReadSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
+    // The reading side of GetSlot; kinds that make their slots when first reached give an empty
+    // slot for one not made yet, instead of making it.
+    virtual const ValueSlot& FindSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
 
@@ -127,11 +143,16 @@ protected:
     bool StoreText(int32_t id, std::string_view text);
 
 private:
+    // The characters of the value of `sameAs` when they are or end with the text, else a new block.
+    SharedText TextLike(std::string_view text, int32_t sameAs) const;
+
+    // The two flags first: they fill the room the reference count leaves.
+    bool atRecordStart_ = true;
+    bool hasFingerprint_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
-    bool atRecordStart_ = true;
     uint64_t constructedSize_ = 0;
-    std::optional<platform::fs::FileFingerprint> fingerprint_;
+    platform::fs::FileFingerprint fingerprint_;
 };
 
 // -1, 0 or 1; an absent value sorts first.

@@ -57,7 +57,9 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord*
             throw Exception("Error in Finding First File", ExceptionSeverity::Fatal, "SimpleFileAttributes", 130);
         record = &*own;
     }
-    StoreText(FILE_NAME, nameSource);
+    // The name and the tree path are the location's tail: one block of characters serves them.
+    StoreText(FILE_LOCATION, path);
+    StoreTextLike(FILE_NAME, nameSource, FILE_LOCATION);
     ReadEntry(*record, path);
 }
 
@@ -65,7 +67,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue) : FATFile(catalogue, 
 
 FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
 {
-    CopyValues(source.fileSlots_, fileSlots_);
+    fileSlots_.CopyFrom(source.fileSlots_);
 }
 
 FATSimpleFile::~FATSimpleFile() = default;
@@ -77,8 +79,8 @@ void FATSimpleFile::ReadVolumeRoot(std::string_view path)
     if (const auto& owner = TheModelSettings().Owner; owner && owner->SetVolumeLabel)
         owner->SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
     StoreText(FILE_NAME, path);
-    StoreText(FILE_LOCATION, path);
-    StoreText(FILE_DOS_NAME, path);
+    StoreTextLike(FILE_LOCATION, path, FILE_NAME);
+    StoreTextLike(FILE_DOS_NAME, path, FILE_NAME);
     StoreText(FILE_TYPE, "DRIVE");
 }
 
@@ -88,18 +90,18 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
         StoreText(FILE_TYPE, "FLD");
     } else {
         if (const std::optional<std::string_view> extension = GetFileExtension(record.name))
-            StoreText(FILE_TYPE, *extension);
+            StoreTextLike(FILE_TYPE, *extension, FILE_NAME);
         ReadDigests(path);
     }
     const uint8_t yes = 1;
     for (const auto& [id, bit] : FlagBits)
         if (record.attributes & bit)
             StoreValue(id, &yes);
-    StoreText(FILE_LOCATION, path);
+    // Most entries have no short name of their own.
     if (!record.alternateName.empty())
-        StoreText(FILE_DOS_NAME, record.alternateName);
+        StoreTextLike(FILE_DOS_NAME, record.alternateName, FILE_NAME);
     else
-        StoreText(FILE_DOS_NAME, record.name.empty() ? path : std::string_view(record.name));
+        StoreTextLike(FILE_DOS_NAME, record.name.empty() ? path : std::string_view(record.name), FILE_NAME);
     // One instant gives both the date and the time value.
     if (record.creationTime) {
         StoreValue(FILE_CREATE_DATE, &*record.creationTime);
@@ -171,8 +173,16 @@ uint32_t FATSimpleFile::GetStorageSize() const
 ValueSlot& FATSimpleFile::GetSlot(int32_t id)
 {
     if (IsFileId(id))
-        return fileSlots_[static_cast<std::size_t>(id)];
+        return fileSlots_.Reach(static_cast<std::size_t>(id));
     return FATFile::GetSlot(id);
+}
+
+const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
+{
+    if (!IsFileId(id))
+        return FATFile::FindSlot(id);
+    const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id));
+    return slot ? *slot : EmptySlot();
 }
 
 bool FATSimpleFile::Allocate(int32_t)

@@ -3,6 +3,7 @@
 // when the settings ask for them, the MD5 and CRC-32 digests of a file's content.
 #pragma once
 
+#include "model/CompactSlots.h"
 #include "model/FATFile.h"
 
 #include <array>
@@ -35,13 +36,15 @@ public:
 
 protected:
     FATSimpleFile(const FATSimpleFile& source);
+    const ValueSlot& FindSlot(int32_t id) const override;
     static bool IsFileId(int32_t id) { return id >= FILE_NAME && id <= CRC_32; }
-    uint32_t SizeOfFileValues() const { return SizeOfValues(fileSlots_); }
+    uint32_t SizeOfFileValues() const { return fileSlots_.SizeOfValues(&SizeOfValues); }
 
 private:
     void ReadVolumeRoot(std::string_view path);
     void ReadEntry(const platform::fs::FindRecord& record, std::string_view path);
     void ReadDigests(std::string_view path);
 
-    std::array<ValueSlot, 20> fileSlots_;
+    // A file fills twelve of its twenty ids, a folder thirteen, a file with digests fourteen.
+    CompactSlots<20, 12> fileSlots_;
 };

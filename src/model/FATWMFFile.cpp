@@ -17,7 +17,7 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPa
     readingPath_ = std::string(documentPath);
     hasMedia_ = true;
     ReadMediaAttributes(); // a file the editor cannot read keeps its plain attributes
-    readingPath_.clear();
+    std::string().swap(readingPath_); // the path's memory goes with it
 }
 
 FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
@@ -26,6 +26,21 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
     customCount_ = catalogue ? std::max(0, catalogue->GetCount() - catalogue->GetCustomBase()) : 0;
     custom_.resize(static_cast<std::size_t>(customCount_));
     hasCustom_ = true;
+}
+
+const std::string* FATWMFFile::ReadTexts::Find(int32_t id) const
+{
+    if (!texts_)
+        return nullptr;
+    const auto found = texts_->find(id);
+    return found != texts_->end() ? &found->second : nullptr;
+}
+
+std::string& FATWMFFile::ReadTexts::operator[](int32_t id)
+{
+    if (!texts_)
+        texts_ = std::make_unique<Map>();
+    return (*texts_)[id];
 }
 
 FATWMFFile::FATWMFFile(const FATWMFFile& source)
@@ -105,11 +120,11 @@ ValueSlot& FATWMFFile::GetSlot(int32_t id)
 
 // A read of a media id before any media slot was made finds no value: making the slots there
 // would write to an object that other threads may be reading.
-const ValueSlot& FATWMFFile::ReadSlot(int32_t id) const
+const ValueSlot& FATWMFFile::FindSlot(int32_t id) const
 {
     if (IsMediaId(id) && !media_)
         return EmptySlot();
-    return FATSimpleFile::ReadSlot(id);
+    return FATSimpleFile::FindSlot(id);
 }
 
 bool FATWMFFile::Allocate(int32_t)

@@ -50,7 +50,7 @@ public:
 
 protected:
     FATWMFFile(const FATWMFFile& source);
-    const ValueSlot& ReadSlot(int32_t id) const override;
+    const ValueSlot& FindSlot(int32_t id) const override;
 
 private:
     static constexpr std::size_t MediaSlotCount = 97;
@@ -80,5 +80,18 @@ private:
     int32_t customCount_ = 0;
     // The text of each value as read from the file: a held value that still shows it is unchanged
     // and is never written back, so no display form ever reaches the file.
-    std::map<int32_t, std::string> readTexts_;
+    // Kept apart: a file without media values carries only the pointer.
+    class ReadTexts {
+    public:
+        ReadTexts() = default;
+        ReadTexts(const ReadTexts& other) : texts_(other.texts_ ? std::make_unique<Map>(*other.texts_) : nullptr) {}
+        ReadTexts& operator=(const ReadTexts&) = delete;
+        const std::string* Find(int32_t id) const;
+        std::string& operator[](int32_t id);
+
+    private:
+        using Map = std::map<int32_t, std::string>;
+        std::unique_ptr<Map> texts_;
+    };
+    ReadTexts readTexts_;
 };

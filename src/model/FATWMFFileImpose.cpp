@@ -93,7 +93,7 @@ std::optional<std::string> FATWMFFile::ChangedText(int32_t id) const
     if (!value)
         return std::nullopt;
     std::string text = value->GetText();
-    if (const auto read = readTexts_.find(id); read != readTexts_.end() && read->second == text)
+    if (const std::string* read = readTexts_.Find(id); read && *read == text)
         return std::nullopt;
     return text;
 }
@@ -111,7 +111,7 @@ bool FATWMFFile::Impose(bool dateTimeChosen)
         // A display form only shows a value: it never reaches the file. A user who edited one
         // hears of it; an imported copy of one is simply no value.
         if (IsMediaDisplayPlaceholder(*text)) {
-            if (readTexts_.contains(id)) {
+            if (readTexts_.Find(id)) {
                 LogImposeError(Failure(definition->GetKey(), "\"" + *text + "\" only shows a value and is not written"));
                 allWritten = false;
             }
@@ -133,7 +133,7 @@ bool FATWMFFile::ImposeMediaAttribute(AttributeDefinition& definition, const std
     readingPath_ = path;
     const bool written = indices->empty() ? AddMediaAttribute(MediaRuntimeName(definition.GetKey()), text)
                                           : ModifyMediaAttribute(*indices, text);
-    readingPath_.clear();
+    std::string().swap(readingPath_); // the path's memory goes with it
     if (written)
         readTexts_[definition.GetId()] = text;
     return written;

@@ -142,7 +142,8 @@ void BuildTreePath(TreeNode& node)
         path += platform::fs::PathSeparator;
     }
     path.append(name);
-    attributes->SetAttribute(TREE_PATH, path.c_str(), false);
+    // In a folder inspection the tree path is the tail of the location: one block serves both.
+    attributes->StoreTextLike(TREE_PATH, path, FILE_LOCATION);
 }
 
 InspectionResult::InspectionResult(TreeNode* root, int32_t origin)

@@ -70,7 +70,13 @@ OwnedPtr<PropertyValue> PropertyValue::Copy(const PropertyValue* source)
     if (source == nullptr)
         return nullptr;
     OwnedPtr<PropertyValue> copy = Create(source->GetType());
-    if (copy)
+    if (!copy)
+        return copy;
+    // A text copy shares the characters: blocks never change.
+    const auto* text = source->GetType() == PropertyType::Text ? dynamic_cast<const TextPropertyValue*>(source) : nullptr;
+    if (text)
+        static_cast<TextPropertyValue&>(*copy).SetValue(text->Value());
+    else
         copy->SetRawValue(source->GetRawValue());
     return copy;
 }

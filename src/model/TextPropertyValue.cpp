@@ -29,9 +29,9 @@ int CompareIgnoreCase(std::string_view a, std::string_view b)
 
 std::string TextPropertyValue::GetText(bool trim) const
 {
-    if (!text)
+    if (text.IsNull())
         return " ";
-    return trim ? Trimmed(*text) : *text;
+    return trim ? Trimmed(text.View()) : std::string(text.View());
 }
 
 char* TextPropertyValue::GetText(std::span<char> buffer, std::size_t& length, bool trim) const
@@ -41,25 +41,23 @@ char* TextPropertyValue::GetText(std::span<char> buffer, std::size_t& length, bo
 
 const void* TextPropertyValue::GetRawValue() const
 {
-    return text ? text->c_str() : nullptr;
+    return text.Data();
 }
 
 void TextPropertyValue::SetRawValue(const void* raw)
 {
-    if (raw == nullptr)
-        text.reset();
-    else
-        text = std::string(static_cast<const char*>(raw));
+    // The new block is made before the old one goes: `raw` may be this value's own text.
+    text = raw == nullptr ? SharedText() : SharedText(std::string_view(static_cast<const char*>(raw)));
 }
 
 std::size_t TextPropertyValue::GetTextLength() const
 {
-    return text ? text->size() + 1 : 1;
+    return text.View().size() + 1;
 }
 
 std::size_t TextPropertyValue::GetSize() const
 {
-    return sizeof(*this) + (text ? text->size() + 1 : 0);
+    return sizeof(*this) + (text.IsNull() ? 0 : text.View().size() + 1);
 }
 
 int TextPropertyValue::Compare(const PropertyValue& other, bool& comparable) const
@@ -68,8 +66,7 @@ int TextPropertyValue::Compare(const PropertyValue& other, bool& comparable) con
     comparable = o != nullptr;
     if (!o)
         return 0;
-    return CompareIgnoreCase(text ? std::string_view(*text) : std::string_view(),
-                             o->text ? std::string_view(*o->text) : std::string_view());
+    return CompareIgnoreCase(text.View(), o->text.View());
 }
 
 bool TextPropertyValue::IsLess(const PropertyValue& other) const

@@ -1,9 +1,9 @@
-// A text value (owned), or null when it was never given one.
+// A text value, or null when it was never given one.
 #pragma once
 
 #include "model/PropertyValue.h"
+#include "model/SharedText.h"
 
-#include <optional>
 #include <string>
 
 class TextPropertyValue : public PropertyValue
@@ -26,13 +26,14 @@ public:
     bool IsGreater(const PropertyValue& other) const override;
     bool IsEqual(const PropertyValue& other) const override;
 
-    const std::optional<std::string>& Value() const { return text; }
-    void SetValue(std::optional<std::string> value) { text = std::move(value); }
+    // The characters, which a copy of the value shares.
+    const SharedText& Value() const { return text; }
+    void SetValue(SharedText value) { text = std::move(value); }
 
 protected:
     std::string FormatText() const override { return {}; }
 
 private:
     int Compare(const PropertyValue& other, bool& comparable) const;
-    std::optional<std::string> text;
+    SharedText text;
 };

@@ -5,6 +5,7 @@
 
 #include "model/FileAttributesList.h"
 #include "model/PropertyIds.h"
+#include "model/ValuePool.h"
 #include "shared/Exception.h"
 
 namespace {
@@ -49,6 +50,10 @@ OwnedPtr<TreeNode> CreateTreeNode(int32_t kind, OwnedPtr<FATFile> attributes)
 }
 
 void DestroyNode(TreeNode* node) { OwnedPtr<TreeNode> doomed(node); }
+
+void* TreeNodeImpl::operator new(std::size_t size) { return AllocateValueMemory(size); }
+
+void TreeNodeImpl::operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
 
 TreeNodeImpl::TreeNodeImpl(FATFile* attributes) : attributes_(attributes) {}
 

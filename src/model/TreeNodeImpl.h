@@ -14,6 +14,10 @@ public:
     TreeNodeImpl(const TreeNodeImpl&) = delete;
     TreeNodeImpl& operator=(const TreeNodeImpl&) = delete;
 
+    // A node per entry: their memory comes from the value pool, as the values' does.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     bool HasNoChildren() const override { return true; }
     void SetFlag(uint8_t flag) override { flag_ = flag; }
     uint8_t GetFlag() const override { return flag_; }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr std::size_t Grain = 8;
-constexpr std::size_t LargestCell = 64;
+constexpr std::size_t LargestCell = 512;
 constexpr std::size_t BlockBytes = 64 * 1024;
 
 struct FreeCell {

@@ -1,6 +1,7 @@
-// The memory of attribute values. A walk makes a dozen small values per entry; taking them from
-// blocks of equal-sized cells spares each one the allocator's own header and rounding, and a
-// freed cell serves the next value of its size. Larger objects go to the ordinary heap.
+// The memory of attribute values, their texts, the attribute objects and the tree nodes. A walk
+// makes a dozen small values per entry; taking them from blocks of equal-sized cells spares each
+// one the allocator's own header and rounding, and a freed cell serves the next value of its size.
+// Larger objects go to the ordinary heap.
 // Each thread takes cells from a pool of its own, so walks on worker threads need no lock.
 // Builds with the address sanitizer use the ordinary heap, so that every value stays checked.
 #pragma once
