@@ -14,7 +14,9 @@ SharedText::SharedText(std::string_view text)
     if (text.size() > std::numeric_limits<std::uint32_t>::max() - BlockBytes(0))
         throw std::length_error("text too long for a value");
     void* memory = AllocateValueMemory(BlockBytes(text.size()));
-    Header* block = std::construct_at(static_cast<Header*>(memory), Header{1, static_cast<std::uint32_t>(text.size())});
+    Header* block = std::construct_at(static_cast<Header*>(memory));
+    block->holders.store(1, std::memory_order_relaxed);
+    block->length = static_cast<std::uint32_t>(text.size());
     char* chars = reinterpret_cast<char*>(block + 1);
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
