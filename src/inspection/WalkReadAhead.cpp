@@ -32,8 +32,9 @@ WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
 
 unsigned& WalkReadAheadThreads()
 {
-    // The walk's own thread and the one that plans the reading keep a core each.
-    static unsigned threads = std::clamp(std::thread::hardware_concurrency(), 3u, 8u) - 2;
+    // The walk's own thread and the one that plans the reading keep a core each. More helpers
+    // than three mostly contend in the kernel for the same folders.
+    static unsigned threads = std::clamp(std::thread::hardware_concurrency(), 3u, 5u) - 2;
     return threads;
 }
 
