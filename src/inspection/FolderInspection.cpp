@@ -5,9 +5,10 @@
 #include "model/FileAttributesList.h"
 #include "model/FileCRC32.h"
 #include "inspection/InspectionFilter.h"
-#include "model/NameCompare.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
+#include "inspection/WalkOrder.h"
+#include "inspection/WalkReadAhead.h"
 #include "model/PdfAutomationClose.h"
 #include "shared/Timing.h"
 #include "platform/error/LastError.h"
@@ -22,7 +23,6 @@
 #include "shared/MemoBox.h"
 #include "shared/MessageBoxes.h"
 
-#include <algorithm>
 #include <string_view>
 
 bool LastInspectionSucceeded = false;
@@ -30,8 +30,6 @@ WindowHandle InspectionMessageOwner = nullptr;
 
 namespace {
 
-using platform::fs::AttributeDirectory;
-using platform::fs::AttributeSymbolicLink;
 using platform::fs::FindRecord;
 
 constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
@@ -52,25 +50,6 @@ std::string InspectionTimeLine()
     return "Inspection Time : " + std::to_string(local.month) + "/" + std::to_string(local.day) + "/"
         + std::to_string(local.year) + ",  " + std::to_string(local.hour) + ":" + std::to_string(local.minute)
         + ":" + std::to_string(local.second) + " \n\n";
-}
-
-bool IsWalkedFolder(const FindRecord& entry)
-{
-    return (entry.attributes & AttributeDirectory) != 0 && (entry.attributes & AttributeSymbolicLink) == 0;
-}
-
-// The children of a folder keep folders before files and names ascending without case, a name
-// equal to earlier ones after them. The entries are taken in the reverse of that order (entries
-// of one name in listing order), so that each new child goes in front of the first one instead
-// of being carried along the list: a folder of many entries is built in linear time.
-void OrderForInsertion(std::vector<FindRecord>& listing)
-{
-    std::stable_sort(listing.begin(), listing.end(), [](const FindRecord& a, const FindRecord& b) {
-        const bool aFolder = IsWalkedFolder(a);
-        if (aFolder != IsWalkedFolder(b))
-            return !aFolder;
-        return CompareIgnoringCase(a.name, b.name) > 0;
-    });
 }
 
 std::string WithoutLastCharacter(std::string_view text)
@@ -129,9 +108,12 @@ bool FolderInspection::Run()
             progress = std::make_unique<InfoBox>("File System Inspection in Progress", "Stop Inspection");
             progress->Update("Inspecting Folder:", std::nullopt);
         }
+        const std::unique_ptr<WalkReadAhead> ahead = StartReadAhead();
+        readAhead = ahead.get();
         const FindRecord* record = TheAnchor->InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, folder, record);
-        Walk(folder, *root.Get());
+        Walk(folder, *root.Get(), readAhead != nullptr);
+        readAhead = nullptr;
         progress.reset();
     }
     StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
@@ -140,6 +122,20 @@ bool FolderInspection::Run()
     TheAnchor->PreInspectionMode = false;
     PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath, TheAnchor->OwnerWindow);
     return true;
+}
+
+// Helpers read the tree ahead of the walk; the walk builds the same tree with or without them.
+std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
+{
+    const unsigned threads = WalkReadAheadThreads();
+    if (threads == 0)
+        return nullptr;
+    WalkReadAheadPlan plan;
+    plan.folder = folder;
+    plan.recursive = traversalMode == 2;
+    plan.digests = TheAnchor->ComputeMd5 && TheAnchor->ComputeCrc;
+    plan.executionMode = TheAnchor->ExecutionMode;
+    return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }
 
 // A stop or any other failure: the partial tree is gone already (it unwound with the run).
@@ -191,9 +187,13 @@ bool FolderInspection::Prepare() const
 
 // Each folder is read once; every entry comes with its own metadata. A link is listed as the link
 // itself and never followed, so a link back up the tree cannot make the walk go round.
-void FolderInspection::Walk(const std::string& path, TreeNode& node)
+// `ahead`: the folder was planned by the read-ahead, so its listing and entries may wait there.
+void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
 {
-    std::optional<std::vector<FindRecord>> listing = platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
+    std::optional<std::vector<FindRecord>> listing = ahead ? readAhead->TakeListing(position) : std::nullopt;
+    const bool listedAhead = listing.has_value();
+    if (!listedAhead)
+        listing = platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
     if (!listing) {
         const int code = platform::error::LastError();
         LogError("Inspection: the folder " + path + " cannot be read and stays without content ["
@@ -201,17 +201,21 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node)
         return;
     }
     PollStop(path);
-    OrderForInsertion(*listing);
+    if (!listedAhead)
+        OrderForInsertion(*listing);
     const platform::fs::NearFolder near(path);
+    position.push_back(0);
     for (const FindRecord& entry : *listing) {
         const std::string entryPath = platform::fs::JoinPath(path, entry.name);
         if (IsWalkedFolder(entry)) {
             if (!entry.name.starts_with('.'))
-                AddFolder(entryPath, entry, node);
+                AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
         } else {
-            AddFile(entryPath, entry, node);
+            AddFile(entryPath, entry, node, listedAhead && readAhead->ReadsAhead(entry, entryPath));
         }
+        ++position.back();
     }
+    position.pop_back();
 }
 
 void FolderInspection::PollStop(const std::string& path)
@@ -224,18 +228,20 @@ void FolderInspection::PollStop(const std::string& path)
     throw Exception("Inspection terminated at user request", ExceptionSeverity::Note, "Inspect", __LINE__);
 }
 
-void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node)
+void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
 {
     TreeNode* child = KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
     if (child == nullptr || traversalMode != 2)
         return;
-    Walk(path, *child);
+    Walk(path, *child, ahead);
     DropIfBlank(*child);
 }
 
-void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node)
+void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
+    const std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
+    const FileReadAheadUse use(read.get());
     KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
 }
 

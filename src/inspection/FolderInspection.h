@@ -12,10 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AttributeTemplate;
 class InfoBox;
 class TreeNode;
+class WalkReadAhead;
 
 // 1 when the last inspection finished and its result was handed over, 0 after a failure or an abort.
 extern bool LastInspectionSucceeded;
@@ -40,9 +42,10 @@ private:
     void ReportStart() const;
     void AskDigestQuestion() const;
     bool Prepare() const;
-    void Walk(const std::string& path, TreeNode& node);
-    void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node);
-    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node);
+    std::unique_ptr<WalkReadAhead> StartReadAhead() const;
+    void Walk(const std::string& path, TreeNode& node, bool ahead);
+    void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
+    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
     void PollStop(const std::string& path);
     void DropIfBlank(TreeNode& node) const;
     void HandOver(TreeNode* root) const;
@@ -54,4 +57,6 @@ private:
     int32_t traversalMode;
     std::string folder;
     AttributeTemplate* attributeTemplate;
+    WalkReadAhead* readAhead = nullptr; // while the walk runs, when helpers read ahead of it
+    std::vector<std::uint32_t> position; // of the entry the walk is at, as the read-ahead names it
 };

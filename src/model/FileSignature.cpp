@@ -1,5 +1,6 @@
 #include "model/FileSignature.h"
 
+#include "model/FileReadAhead.h"
 #include "platform/fs/SequentialRead.h"
 #include "platform/media/AsfHeader.h"
 
@@ -16,6 +17,9 @@ namespace {
 // Up to `count` leading bytes; nothing when the file cannot be opened or a read fails.
 std::optional<std::vector<std::uint8_t>> LeadingBytes(std::string_view path, std::size_t count)
 {
+    if (const FileReadAhead* ahead = FileReadAheadOf(path); ahead && (ahead->wholeFile || ahead->leading.size() >= count))
+        return std::vector<std::uint8_t>(ahead->leading.begin(),
+                                         ahead->leading.begin() + static_cast<std::ptrdiff_t>(std::min(count, ahead->leading.size())));
     const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenSequentialRead(std::string(path));
     if (!source)
         return std::nullopt;

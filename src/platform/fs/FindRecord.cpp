@@ -92,18 +92,6 @@ std::string NameOf(std::string_view path)
     return trimmed.substr(slash + 1);
 }
 
-struct FolderHandle {
-    explicit FolderHandle(int handle) : fd(handle) {}
-    ~FolderHandle()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-    int fd;
-};
-
 } // namespace
 
 std::optional<FindRecord> FindEntry(std::string_view path)
@@ -123,35 +111,59 @@ std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder)
 
 std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkRecords links)
 {
-    const bool followLinks = links == LinkRecords::Target;
-    const FolderHandle listing(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.fd < 0) {
-        error::SetLastErrorFromErrno();
+    FolderReading reading(folder, links);
+    if (!reading.Opened())
         return std::nullopt;
+    reading.Look(0, reading.Count());
+    return std::move(reading).Records();
+}
+
+FolderReading::FolderReading(std::string_view folder, LinkRecords links)
+    : followLinks_(links == LinkRecords::Target), fd_(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (fd_ < 0) {
+        error::SetLastErrorFromErrno();
+        return;
     }
-    const int fd = listing.fd;
     // The names first, so that the records are made in place once their number is known. The
     // folder is read in large blocks into one buffer that serves every listing.
-    std::vector<std::pair<std::string, bool>> names; // with whether the folder lists the entry as a link
     thread_local std::vector<char> block(64 * 1024);
     for (;;) {
-        const ssize_t got = ::getdents64(fd, block.data(), block.size());
+        const ssize_t got = ::getdents64(fd_, block.data(), block.size());
         if (got <= 0)
             break; // the end, or a read that failed: what was read stands, as a listing's end
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(block.data() + at);
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..")
-                names.emplace_back(name, entry->d_type == DT_LNK);
+                names_.emplace_back(name, entry->d_type == DT_LNK);
             at += entry->d_reclen;
         }
     }
-    std::vector<FindRecord> records;
-    records.reserve(names.size());
-    for (auto& [name, knownLink] : names) {
-        if (std::optional<FindRecord> record = StatEntry(fd, nullptr, std::move(name), knownLink, followLinks))
-            records.push_back(std::move(*record));
+    records_.resize(names_.size());
+}
+
+FolderReading::~FolderReading()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void FolderReading::Look(std::size_t begin, std::size_t end)
+{
+    for (std::size_t at = begin; at < end; ++at) {
+        auto& [name, knownLink] = names_[at];
+        records_[at] = StatEntry(fd_, nullptr, std::move(name), knownLink, followLinks_);
     }
+}
+
+std::vector<FindRecord> FolderReading::Records() &&
+{
+    std::vector<FindRecord> records;
+    records.reserve(records_.size());
+    for (std::optional<FindRecord>& record : records_)
+        if (record)
+            records.push_back(std::move(*record));
     return records;
 }
 

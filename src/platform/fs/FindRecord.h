@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::fs {
@@ -50,5 +51,30 @@ std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder);
 // one statx each, so that a walk that never follows links sees what the link itself is.
 enum class LinkRecords { Target, OwnEntry };
 std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkRecords links);
+
+// A listing made in two steps, so that several threads can look at the entries of a large folder:
+// the names are read at once, then each range of them gets its statx calls (ranges that don't
+// overlap may be looked at by different threads at the same time).
+class FolderReading {
+public:
+    FolderReading(std::string_view folder, LinkRecords links);
+    ~FolderReading();
+    FolderReading(const FolderReading&) = delete;
+    FolderReading& operator=(const FolderReading&) = delete;
+
+    // False, with the last error set, when the folder can't be listed.
+    bool Opened() const { return fd_ >= 0; }
+    std::size_t Count() const { return names_.size(); }
+    void Look(std::size_t begin, std::size_t end);
+    // The records of the looked-at entries, in the order the folder lists them; entries that
+    // vanished are left out.
+    std::vector<FindRecord> Records() &&;
+
+private:
+    bool followLinks_;
+    int fd_;
+    std::vector<std::pair<std::string, bool>> names_; // with whether the folder lists the entry as a link
+    std::vector<std::optional<FindRecord>> records_;
+};
 
 } // namespace platform::fs

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -56,8 +57,8 @@ NearFolder*& CurrentNearFolder()
 int OpenForReading(const std::string& path)
 {
     constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
-    if (const NearFolder* near = CurrentNearFolder(); near && near->Handle() >= 0)
-        if (const std::optional<std::string_view> name = near->EntryName(path))
+    if (const NearFolder* near = CurrentNearFolder())
+        if (const std::optional<std::string_view> name = near->EntryName(path); name && near->Handle() >= 0)
             return ::openat(near->Handle(), std::string(*name).c_str(), flags);
     return ::open(path.c_str(), flags);
 }
@@ -85,12 +86,33 @@ ReadOpener& CurrentOpener()
     return opener;
 }
 
+std::mutex& OpenerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The installed opener's file, or nothing when the real one opens.
+std::optional<std::unique_ptr<ByteSource>> OpenThroughInstalled(const std::string& path)
+{
+    const std::lock_guard hold(OpenerLock());
+    const ReadOpener& opener = CurrentOpener();
+    if (!opener)
+        return std::nullopt;
+    return opener(path);
+}
+
 } // namespace
 
-NearFolder::NearFolder(std::string_view folder)
-    : folder_(folder), handle_(::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
-      previous_(std::exchange(CurrentNearFolder(), this))
+NearFolder::NearFolder(std::string_view folder) : folder_(folder), previous_(std::exchange(CurrentNearFolder(), this)) {}
+
+int NearFolder::Handle() const
 {
+    if (!opened_) {
+        opened_ = true;
+        handle_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    return handle_;
 }
 
 NearFolder::~NearFolder()
@@ -117,12 +139,33 @@ std::optional<std::string_view> NearFolder::EntryName(std::string_view path) con
 
 std::unique_ptr<ByteSource> OpenSequentialRead(const std::string& path)
 {
-    const ReadOpener& opener = CurrentOpener();
-    return opener ? opener(path) : OpenRealFile(path);
+    if (std::optional<std::unique_ptr<ByteSource>> installed = OpenThroughInstalled(path))
+        return std::move(*installed);
+    return OpenRealFile(path);
+}
+
+std::unique_ptr<ByteSource> OpenRegularFileAt(int folderHandle, std::string_view name, const std::string& path)
+{
+    if (std::optional<std::unique_ptr<ByteSource>> installed = OpenThroughInstalled(path))
+        return std::move(*installed);
+    // Not blocking: a file that turned into a pipe since it was listed must not hold the reader.
+    const int fd = ::openat(folderHandle, std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error::SetLastErrorFromErrno();
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error::SetLastError(EINVAL);
+        return nullptr;
+    }
+    return std::make_unique<FileSource>(fd);
 }
 
 ReadOpener ReplaceReadOpener(ReadOpener opener)
 {
+    const std::lock_guard hold(OpenerLock());
     ReadOpener previous = std::move(CurrentOpener());
     CurrentOpener() = std::move(opener);
     return previous;

@@ -1,5 +1,6 @@
 // Reading a file front to back in large blocks, the way digests consume it.
-// Opening goes through one replaceable opener, so tests can fake a file that fails mid-way.
+// Opening goes through one replaceable opener, so tests can fake a file that fails mid-way; an
+// installed opener is called by one thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,11 @@ using ReadOpener = std::function<std::unique_ptr<ByteSource>(const std::string& 
 // Opens an existing file for sequential reading; null (the last error is set then) when it can't.
 std::unique_ptr<ByteSource> OpenSequentialRead(const std::string& path);
 
+// Opens the regular file `name` directly in the folder whose handle is given, from any thread;
+// `path` names the same file for an opener installed in place of the real one. Null when the file
+// can't be opened or is no regular file: a pipe or device is never opened for reading here.
+std::unique_ptr<ByteSource> OpenRegularFileAt(int folderHandle, std::string_view name, const std::string& path);
+
 // Installs another opener and returns the previous one; an empty opener restores the real one.
 ReadOpener ReplaceReadOpener(ReadOpener opener);
 
@@ -40,11 +46,13 @@ public:
 
     // The name of `path` within the folder when the path names an entry directly in it.
     std::optional<std::string_view> EntryName(std::string_view path) const;
-    int Handle() const { return handle_; }
+    // Opened on first use: a folder whose files are all read elsewhere costs no open.
+    int Handle() const;
 
 private:
     std::string folder_;
-    int handle_;
+    mutable int handle_ = -1;
+    mutable bool opened_ = false;
     NearFolder* previous_;
 };
 

@@ -1,20 +1,52 @@
 #include "platform/time/LocalTime.h"
 
+#include <array>
+#include <atomic>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 
 namespace platform::time {
 
 namespace {
 
-// Offset from UTC, in seconds, of local time at the given instant.
-std::optional<std::int64_t> OffsetAt(std::int64_t unixSeconds)
+// Counts the reloads of the zone: offsets kept from before one are not used after it.
+std::atomic<unsigned> zoneGeneration{0};
+
+std::optional<std::int64_t> LookUpOffset(std::int64_t unixSeconds)
 {
     const auto t = static_cast<std::time_t>(unixSeconds);
     std::tm fields{};
     if (localtime_r(&t, &fields) == nullptr)
         return std::nullopt;
     return fields.tm_gmtoff;
+}
+
+// The offset of one hour of UTC, kept when the hour begins and ends with it (no zone changes its
+// offset twice within an hour, so then the whole hour has it).
+struct HourOffset {
+    std::int64_t hour = std::numeric_limits<std::int64_t>::min();
+    unsigned generation = 0;
+    std::int64_t offset = 0;
+};
+
+// Offset from UTC, in seconds, of local time at the given instant. A walk converts the times of
+// every file, nearly all within a few hours, and each look-up walks the zone's rules.
+std::optional<std::int64_t> OffsetAt(std::int64_t unixSeconds)
+{
+    constexpr std::int64_t Hour = 3'600;
+    const std::int64_t hour = unixSeconds / Hour - (unixSeconds % Hour < 0 ? 1 : 0);
+    thread_local std::array<HourOffset, 256> kept{};
+    HourOffset& slot = kept[static_cast<std::uint64_t>(hour) % kept.size()];
+    const unsigned generation = zoneGeneration.load(std::memory_order_relaxed);
+    if (slot.hour == hour && slot.generation == generation)
+        return slot.offset;
+    const auto first = LookUpOffset(hour * Hour);
+    const auto last = LookUpOffset(hour * Hour + Hour - 1);
+    if (!first || !last || *first != *last)
+        return LookUpOffset(unixSeconds);
+    slot = HourOffset{hour, generation, *first};
+    return *first;
 }
 
 std::int64_t SignedTicks(std::int64_t seconds)
@@ -102,6 +134,7 @@ std::optional<FileTime> LocalFileTimeToFileTime(FileTime local)
 void ReloadTimeZone()
 {
     tzset();
+    zoneGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace platform::time

@@ -1,0 +1,15 @@
+// The order in which the folder walk takes a folder's entries, and which entries it walks into.
+#pragma once
+
+#include "platform/fs/FindRecord.h"
+
+#include <vector>
+
+// A folder entry that is a folder itself and not a link to one.
+bool IsWalkedFolder(const platform::fs::FindRecord& entry);
+
+// The children of a folder keep folders before files and names ascending without case, a name
+// equal to earlier ones after them. The entries are taken in the reverse of that order (entries
+// of one name in listing order), so that each new child goes in front of the first one instead
+// of being carried along the list: a folder of many entries is built in linear time.
+void OrderForInsertion(std::vector<platform::fs::FindRecord>& listing);

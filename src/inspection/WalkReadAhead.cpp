@@ -1,0 +1,469 @@
+#include "inspection/WalkReadAhead.h"
+
+#include "inspection/FileAttributeKind.h"
+#include "inspection/WalkOrder.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/SequentialRead.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <utility>
+
+using platform::fs::FindRecord;
+
+namespace {
+
+constexpr std::size_t StreamLimit = 4096; // entries read ahead of the walk and not yet taken
+constexpr int HandleLimit = 64;           // folders held open for the reading of their files
+constexpr std::size_t ListingsAhead = 16; // sibling folders listed ahead of the walk into the first
+constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
+
+WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
+{
+    WalkPosition position;
+    position.reserve(folder.size() + 1);
+    position = folder;
+    position.push_back(index);
+    return position;
+}
+
+} // namespace
+
+unsigned& WalkReadAheadThreads()
+{
+    // The walk's own thread and the one that plans the reading keep a core each. More helpers
+    // than three mostly contend in the kernel for the same folders.
+    static unsigned threads = std::clamp(std::thread::hardware_concurrency(), 3u, 5u) - 2;
+    return threads;
+}
+
+// A folder held open while its files are read, so that each open looks up one name.
+struct WalkReadAhead::FolderHandle {
+    FolderHandle(WalkReadAhead& owner, const std::string& path)
+        : owner(owner), descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~FolderHandle()
+    {
+        {
+            const std::lock_guard hold(owner.lock_);
+            --owner.liveHandles_;
+        }
+        owner.changed_.notify_all();
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    int Get() const { return descriptor.Get() >= 0 ? descriptor.Get() : AT_FDCWD; }
+
+    WalkReadAhead& owner;
+    platform::fs::Descriptor descriptor;
+};
+
+// A large folder's entries looked at by every helper that comes free, a range at a time.
+struct WalkReadAhead::SharedLook {
+    SharedLook(const std::string& path) : reading(path, platform::fs::LinkRecords::OwnEntry) {}
+
+    void LookAtRanges()
+    {
+        const std::size_t ranges = (reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
+        for (std::size_t range; (range = next.fetch_add(1)) < ranges;) {
+            reading.Look(range * EntriesAtATime, std::min(reading.Count(), (range + 1) * EntriesAtATime));
+            if (finished.fetch_add(1) + 1 == ranges)
+                finished.notify_all();
+        }
+    }
+    void WaitForRanges()
+    {
+        const std::size_t ranges = (reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
+        for (std::size_t now; (now = finished.load()) < ranges;)
+            finished.wait(now);
+    }
+
+    platform::fs::FolderReading reading;
+    std::atomic<std::size_t> next = 0;
+    std::atomic<std::size_t> finished = 0;
+};
+
+struct WalkReadAhead::Job {
+    // An entry of a listed folder that is read ahead: a folder to list or a file to read.
+    struct Child {
+        std::uint32_t index;
+        bool folder;
+        std::string path;
+        std::string name;
+    };
+
+    bool listing = false;
+    WalkPosition position;
+    std::string path;
+    std::string name;                     // a file's name in its folder
+    std::shared_ptr<FolderHandle> folder; // a file's folder, held until the file is read
+    // Whoever sets it first has the job: a helper runs it, the walk passes it or reads the file
+    // itself. Every job queued for the helpers is marked done, run or not.
+    std::atomic<bool> claimed = false;
+    std::atomic<bool> done = false;
+    // Written before `done`, read after it.
+    std::optional<std::vector<FindRecord>> records;
+    std::vector<Child> children; // for the planning thread; the walk takes `records`
+    std::shared_ptr<FileReadAhead> file;
+    std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
+};
+
+// Orders the folders waiting to be listed so that the one the walk reaches first comes first.
+bool WalkReadAhead::LaterInWalk(const JobPtr& a, const JobPtr& b)
+{
+    return b->position < a->position;
+}
+
+WalkReadAhead::WalkReadAhead(WalkReadAheadPlan plan, unsigned threads) : plan_(std::move(plan)), helpers_(threads)
+{
+    try {
+        threads_.reserve(threads + 1);
+        threads_.emplace_back([this] { Scout(); });
+        for (unsigned i = 0; i < threads; ++i)
+            threads_.emplace_back([this] { Work(); });
+    } catch (...) {
+        Stop();
+        throw;
+    }
+}
+
+WalkReadAhead::~WalkReadAhead()
+{
+    Stop();
+}
+
+void WalkReadAhead::Stop()
+{
+    {
+        const std::lock_guard hold(lock_);
+        stop_ = true;
+        for (const JobPtr& job : queue_)
+            Finish(*job);
+        for (const JobPtr& job : listingQueue_)
+            Finish(*job);
+    }
+    work_.notify_all();
+    changed_.notify_all();
+    threads_.clear();
+    queue_.clear();
+    listingQueue_.clear();
+    stream_.clear();
+}
+
+bool WalkReadAhead::ReadsAhead(const FindRecord& entry, const std::string& path) const
+{
+    if (!entry.fingerprint.Regular || (entry.attributes & platform::fs::AttributeSymbolicLink) != 0)
+        return false;
+    if (plan_.digests)
+        return true;
+    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode));
+    return kind == CompoundFileKind || kind == PdfFileKind || kind == MediaFileKind;
+}
+
+bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
+{
+    return plan_.recursive && IsWalkedFolder(entry) && !entry.name.starts_with('.');
+}
+
+std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position)
+{
+    const JobPtr job = Take(position, true);
+    if (!job)
+        return std::nullopt;
+    return std::move(job->records);
+}
+
+std::shared_ptr<const FileReadAhead> WalkReadAhead::TakeFile(const WalkPosition& position)
+{
+    const JobPtr job = Take(position, false);
+    return job ? std::move(job->file) : nullptr;
+}
+
+// Entries before the position were passed by the walk; one after it means the entry was never
+// planned (its folder could not be listed ahead).
+WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool listing)
+{
+    std::unique_lock hold(lock_);
+    for (;;) {
+        while (!stream_.empty() && stream_.front()->position < position) {
+            stream_.front()->claimed = true;
+            stream_.pop_front();
+        }
+        if (!stream_.empty() || scoutDone_)
+            break;
+        changed_.notify_all();
+        changed_.wait(hold);
+    }
+    if (stream_.empty() || stream_.front()->position != position || stream_.front()->listing != listing)
+        return nullptr;
+    JobPtr job = std::move(stream_.front());
+    stream_.pop_front();
+    if (roomWanted_)
+        changed_.notify_all();
+    hold.unlock();
+    // A file no helper has begun is read here rather than waited for, the same way.
+    if (!listing && !job->claimed.exchange(true)) {
+        RunFile(*job);
+        job->folder.reset();
+        return job;
+    }
+    job->done.wait(false);
+    return job;
+}
+
+void WalkReadAhead::Finish(Job& job)
+{
+    job.claimed = true;
+    job.done = true;
+    job.done.notify_all();
+}
+
+void WalkReadAhead::Scout()
+{
+    try {
+        auto root = std::make_shared<Job>();
+        root->listing = true;
+        root->path = plan_.folder;
+        Dispatch(root);
+        if (Plan(std::span(&root, 1), false))
+            ScoutFolder(root);
+    } catch (...) {
+        // The walk reads what was not planned itself.
+    }
+    {
+        const std::lock_guard hold(lock_);
+        scoutDone_ = true;
+    }
+    changed_.notify_all();
+}
+
+// Plans a listed folder's entries in the walk's order: its files, then each subfolder with all
+// below it. The first subfolders are listed before the files are read, the next ones as the plan
+// goes into each: a folder's listing holds up all below it, a file only itself.
+void WalkReadAhead::ScoutFolder(const JobPtr& folder)
+{
+    if (!WaitDone(folder))
+        return;
+    std::vector<Job::Child> children = std::move(folder->children);
+    std::vector<JobPtr> subfolders;
+    for (Job::Child& child : children) {
+        if (!child.folder)
+            continue;
+        auto job = std::make_shared<Job>();
+        job->listing = true;
+        job->position = Below(folder->position, child.index);
+        job->path = std::move(child.path);
+        subfolders.push_back(std::move(job));
+    }
+    std::size_t dispatched = 0;
+    const auto dispatchUpTo = [&](std::size_t next) {
+        for (; dispatched < subfolders.size() && dispatched <= next + ListingsAhead; ++dispatched)
+            Dispatch(subfolders[dispatched]);
+    };
+    dispatchUpTo(0);
+    std::shared_ptr<FolderHandle> handle;
+    std::vector<JobPtr> files;
+    std::size_t nextSubfolder = 0;
+    for (Job::Child& child : children) {
+        if (child.folder) {
+            handle.reset();
+            if (!Plan(files))
+                return;
+            dispatchUpTo(nextSubfolder);
+            const JobPtr subfolder = std::move(subfolders[nextSubfolder++]);
+            if (!Plan(std::span(&subfolder, 1), false))
+                return;
+            ScoutFolder(subfolder);
+            continue;
+        }
+        if (!handle && !(handle = OpenHandle(folder->path)))
+            return;
+        auto job = std::make_shared<Job>();
+        job->position = Below(folder->position, child.index);
+        job->path = std::move(child.path);
+        job->name = std::move(child.name);
+        job->folder = handle;
+        files.push_back(std::move(job));
+    }
+    handle.reset();
+    Plan(files);
+}
+
+std::shared_ptr<WalkReadAhead::FolderHandle> WalkReadAhead::OpenHandle(const std::string& path)
+{
+    {
+        std::unique_lock hold(lock_);
+        changed_.wait(hold, [&] { return stop_ || liveHandles_ < HandleLimit; });
+        if (stop_)
+            return nullptr;
+        ++liveHandles_;
+    }
+    return std::make_shared<FolderHandle>(*this, path);
+}
+
+// Puts the jobs in the walk's stream as room comes free, and the files also before the helpers;
+// false on the stop.
+bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool dispatch)
+{
+    std::unique_lock hold(lock_);
+    for (std::size_t at = 0; at < jobs.size();) {
+        roomWanted_ = true;
+        changed_.wait(hold, [&] { return stop_ || stream_.size() < StreamLimit; });
+        roomWanted_ = false;
+        if (stop_)
+            return false;
+        const std::size_t count = std::min(jobs.size() - at, StreamLimit - stream_.size());
+        const auto batch = jobs.subspan(at, count);
+        stream_.insert(stream_.end(), batch.begin(), batch.end());
+        if (dispatch)
+            queue_.insert(queue_.end(), batch.begin(), batch.end());
+        at += count;
+        changed_.notify_all();
+        if (dispatch)
+            work_.notify_all();
+    }
+    return true;
+}
+
+// The same for the files gathered so far, which it leaves empty.
+bool WalkReadAhead::Plan(std::vector<JobPtr>& files)
+{
+    const bool planned = Plan(files, true);
+    files.clear();
+    return planned;
+}
+
+void WalkReadAhead::Dispatch(const JobPtr& job)
+{
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_) {
+            Finish(*job);
+            return;
+        }
+        listingQueue_.push_back(job);
+        std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
+    }
+    work_.notify_one();
+}
+
+bool WalkReadAhead::WaitDone(const JobPtr& job)
+{
+    job->done.wait(false);
+    return job->records.has_value() && !stop_;
+}
+
+// Takes a folder to list, or else a few files to read, at a time.
+void WalkReadAhead::Work()
+{
+    constexpr std::size_t FilesAtATime = 4;
+    std::vector<JobPtr> jobs;
+    for (;;) {
+        {
+            std::unique_lock hold(lock_);
+            work_.wait(hold, [&] { return stop_ || !queue_.empty() || !listingQueue_.empty(); });
+            if (stop_)
+                return;
+            if (!listingQueue_.empty()) {
+                std::pop_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
+                jobs.push_back(std::move(listingQueue_.back()));
+                listingQueue_.pop_back();
+            } else {
+                for (; !queue_.empty() && jobs.size() < FilesAtATime; queue_.pop_front())
+                    jobs.push_back(std::move(queue_.front()));
+            }
+        }
+        for (const JobPtr& job : jobs) {
+            if (!stop_ && !job->claimed.exchange(true))
+                Run(*job);
+            job->folder.reset();
+            job->done = true;
+            job->done.notify_all();
+        }
+        jobs.clear();
+    }
+}
+
+void WalkReadAhead::Run(Job& job)
+{
+    try {
+        if (job.look)
+            job.look->LookAtRanges();
+        else if (job.listing)
+            RunListing(job);
+        else
+            RunFile(job);
+    } catch (...) {
+        // Whatever failed here the walk does itself, with its own errors.
+        job.records.reset();
+        job.children.clear();
+        job.file.reset();
+    }
+}
+
+void WalkReadAhead::RunListing(Job& job)
+{
+    const auto look = std::make_shared<SharedLook>(job.path);
+    if (!look->reading.Opened())
+        return;
+    ShareLook(job, look);
+    look->LookAtRanges();
+    look->WaitForRanges();
+    std::optional<std::vector<FindRecord>> records = std::move(look->reading).Records();
+    OrderForInsertion(*records);
+    for (std::uint32_t index = 0; index < records->size(); ++index) {
+        const FindRecord& entry = (*records)[index];
+        if (IsWalkedFolder(entry)) {
+            if (ListsAhead(entry))
+                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), {}});
+        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name); ReadsAhead(entry, path)) {
+            job.children.push_back({index, false, std::move(path), entry.name});
+        }
+    }
+    job.records = std::move(records);
+}
+
+// Asks the other helpers to look at a large folder's entries too.
+void WalkReadAhead::ShareLook(const Job& listing, const std::shared_ptr<SharedLook>& look)
+{
+    const std::size_t ranges = (look->reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
+    if (ranges < 2 || helpers_ < 2)
+        return;
+    const std::size_t helpers = std::min<std::size_t>(ranges, helpers_) - 1;
+    {
+        const std::lock_guard hold(lock_);
+        for (std::size_t i = 0; i < helpers && !stop_; ++i) {
+            auto share = std::make_shared<Job>();
+            share->listing = true;
+            share->position = listing.position;
+            share->look = look;
+            listingQueue_.push_back(std::move(share));
+            std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
+        }
+    }
+    work_.notify_all();
+}
+
+void WalkReadAhead::RunFile(Job& job) const
+{
+    try {
+        ReadFile(job);
+    } catch (...) {
+        job.file.reset();
+    }
+}
+
+void WalkReadAhead::ReadFile(Job& job) const
+{
+    const bool inFolder = job.folder && job.folder->Get() != AT_FDCWD;
+    const std::unique_ptr<platform::fs::ByteSource> source =
+        platform::fs::OpenRegularFileAt(job.folder ? job.folder->Get() : AT_FDCWD, inFolder ? job.name : job.path, job.path);
+    if (!source)
+        return;
+    auto file = std::make_shared<FileReadAhead>();
+    file->path = job.path;
+    if (ReadFileAhead(*source, plan_.digests, stop_, *file))
+        job.file = std::move(file);
+}

@@ -1,0 +1,93 @@
+// Reads a folder tree ahead of the walk that builds its result: helper threads list the folders
+// (each entry with its own statx) as soon as their parent's listing names them, and read each
+// file's first bytes, or the whole file into both digests, while the walk builds the nodes of the
+// entries before it. The helpers only make system calls and compute into their own results; the
+// walk takes them in its own order and does the work itself wherever a result is missing or failed,
+// so what it builds, logs and reports stays what it would be without them.
+//
+// Entries are named by their position in the walk: the index of each step from the inspected
+// folder down, in the order the walk takes a folder's entries.
+#pragma once
+
+#include "model/FileReadAhead.h"
+#include "platform/fs/FindRecord.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+using WalkPosition = std::vector<std::uint32_t>;
+
+struct WalkReadAheadPlan {
+    std::string folder;         // the inspected folder
+    bool recursive = true;      // walk into subfolders
+    bool digests = false;       // MD5 and CRC-32 of every file
+    std::int32_t executionMode = 0; // decides which files get a signature look
+};
+
+// The number of helper threads a walk starts; 0 walks without them.
+unsigned& WalkReadAheadThreads();
+
+class WalkReadAhead {
+public:
+    WalkReadAhead(WalkReadAheadPlan plan, unsigned threads);
+    // Stops the helpers and waits for them: a walk that ends early leaves nothing running.
+    ~WalkReadAhead();
+    WalkReadAhead(const WalkReadAhead&) = delete;
+    WalkReadAhead& operator=(const WalkReadAhead&) = delete;
+
+    // Whether a file, or a folder, of a folder listed ahead was read, or listed, ahead.
+    bool ReadsAhead(const platform::fs::FindRecord& entry, const std::string& path) const;
+    bool ListsAhead(const platform::fs::FindRecord& entry) const;
+
+    // The folder's listing in the walk's order, or nothing: the walk then lists it itself.
+    std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position);
+    // What was read of the file, or null: the walk then reads it itself.
+    std::shared_ptr<const FileReadAhead> TakeFile(const WalkPosition& position);
+
+private:
+    struct Job;
+    struct FolderHandle;
+    using JobPtr = std::shared_ptr<Job>;
+
+    static bool LaterInWalk(const JobPtr& a, const JobPtr& b);
+    void Stop();
+    JobPtr Take(const WalkPosition& position, bool listing);
+    void Scout();
+    void ScoutFolder(const JobPtr& folder);
+    std::shared_ptr<FolderHandle> OpenHandle(const std::string& path);
+    bool Plan(std::span<const JobPtr> jobs, bool dispatch);
+    bool Plan(std::vector<JobPtr>& files);
+    void Dispatch(const JobPtr& job);
+    static void Finish(Job& job);
+    bool WaitDone(const JobPtr& job);
+    void Work();
+    void Run(Job& job);
+    void RunListing(Job& job);
+    struct SharedLook;
+    void ShareLook(const Job& listing, const std::shared_ptr<SharedLook>& look);
+    void RunFile(Job& job) const;
+    void ReadFile(Job& job) const;
+
+    const WalkReadAheadPlan plan_;
+    const unsigned helpers_;
+    std::mutex lock_;
+    std::condition_variable changed_; // the stream longer or shorter, a folder closed, the plan finished
+    std::condition_variable work_;    // a job queued, or the stop
+    std::deque<JobPtr> stream_;       // in the walk's order, made and not yet taken
+    std::deque<JobPtr> queue_;        // files for the helpers, in the order they should be read
+    std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
+    int liveHandles_ = 0;
+    bool roomWanted_ = false; // the plan waits for the walk to take from the stream
+    bool scoutDone_ = false;
+    std::atomic<bool> stop_ = false;
+    std::vector<std::jthread> threads_; // last: they go before what they use
+};

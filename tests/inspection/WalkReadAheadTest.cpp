@@ -1,0 +1,298 @@
+// The walk with helpers reading ahead builds, logs and prints exactly what the walk without them
+// does, also where files and folders fail; a stop leaves no helper running.
+#include "inspection/FolderInspection.h"
+#include "inspection/WalkReadAhead.h"
+#include "model/InspectionResult.h"
+#include "model/PropertyIds.h"
+#include "model/TreeNode.h"
+#include "platform/fs/SequentialRead.h"
+#include "settings/Anchor.h"
+#include "shared/TraceOutput.h"
+#include "support/ProgramLayout.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestEnvironment.h"
+#include "support/WholeFileSource.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// The number of threads the helper count is set to for a scope, and back at its end.
+class HelperThreads {
+public:
+    explicit HelperThreads(unsigned count) : previous_(std::exchange(WalkReadAheadThreads(), count)) {}
+    ~HelperThreads() { WalkReadAheadThreads() = previous_; }
+    HelperThreads(const HelperThreads&) = delete;
+    HelperThreads& operator=(const HelperThreads&) = delete;
+
+private:
+    unsigned previous_;
+};
+
+// Every file opened through the file layer is counted; the ones named "locked*" fail to open.
+class CountingOpener {
+public:
+    CountingOpener()
+        : previous_(platform::fs::ReplaceReadOpener([this](const std::string& path) {
+              ++opens[path];
+              // A folder is no file to read, as for the real opener.
+              if (stdfs::path(path).filename().string().starts_with("locked") || stdfs::is_directory(path))
+                  return std::unique_ptr<platform::fs::ByteSource>();
+              return std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(path));
+          }))
+    {
+    }
+    ~CountingOpener() { platform::fs::ReplaceReadOpener(std::move(previous_)); }
+    CountingOpener(const CountingOpener&) = delete;
+    CountingOpener& operator=(const CountingOpener&) = delete;
+
+    std::map<std::string, int> opens;
+
+private:
+    platform::fs::ReadOpener previous_;
+};
+
+void Write(const stdfs::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A chain of folders whose full path is longer than a path may be: the deepest ones can't be
+// listed by their path, not even by root.
+void MakeUnlistableChain(const stdfs::path& top)
+{
+    const std::string name(200, 'n');
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < 24 && fd >= 0; ++level) {
+        ::mkdirat(fd, name.c_str(), 0755);
+        if (level == 23) {
+            const int file = ::openat(fd, "x.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (file >= 0)
+                ::close(file);
+        }
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Fakes and real documents, a link, a dangling link, an empty file, a file that fails to open, a
+// folder that can't be listed, dot entries and nested folders with a few hundred files.
+void MakeTree(const stdfs::path& root)
+{
+    const stdfs::path fixtures(QDX_FIXTURES_DIR);
+    stdfs::create_directories(root / "docs" / "deep" / "deeper");
+    stdfs::create_directories(root / ".hidden");
+    stdfs::create_directories(root / "empty");
+    Write(root / "fake.pdf", "not a pdf at all");
+    Write(root / "late.pdf", std::string(1019, ' ') + "%PDF-1.4 but too late");
+    Write(root / "fake.doc", std::string(700, 'd'));
+    Write(root / "fake.mp3", "ID2 almost a tag");
+    Write(root / "fake.dat", std::string(2000, 'x'));
+    Write(root / "empty.doc", "");
+    Write(root / "locked.doc", "can't be read");
+    Write(root / "locked.txt", "can't be read either");
+    Write(root / ".profile", "dot file");
+    Write(root / ".hidden" / "inside.txt", "never walked");
+    stdfs::copy_file(fixtures / "storage" / "report.doc", root / "docs" / "real.dat");
+    stdfs::copy_file(fixtures / "storage" / "report.doc", root / "docs" / "deep" / "real.doc");
+    stdfs::create_symlink(root / "fake.doc", root / "link.doc");
+    stdfs::create_symlink(root / "nowhere.doc", root / "dangling.doc");
+    stdfs::create_directory_symlink(root / "docs", root / "docs-link");
+    for (int i = 0; i < 300; ++i)
+        Write(root / "docs" / "deep" / "deeper" / ("f" + std::to_string(i) + (i % 3 ? ".txt" : ".doc")),
+              std::string(static_cast<std::size_t>(i * 11), static_cast<char>('a' + i % 26)));
+    MakeUnlistableChain(root / "docs");
+}
+
+std::string Text(const TreeNode& node, int32_t id)
+{
+    std::array<char, 4096> buffer{};
+    const char* text = node.GetPropertyText(id, buffer, false);
+    return text ? text : "<none>";
+}
+
+// Every node with every attribute it answers, depth first; the run's own number left out.
+void Dump(const TreeNode& node, std::ostringstream& out)
+{
+    out << "node kind=" << static_cast<int>(node.GetKind()) << " class=" << node.GetAttributes()->GetKind() << "\n";
+    for (int32_t id = 0; id < FixedAttributeCount; ++id)
+        if (id != INSPECTION_ID)
+            out << id << '=' << Text(node, id) << '\n';
+    for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
+        Dump(*child, out);
+}
+
+std::string WithoutTimeLines(const std::string& log)
+{
+    std::istringstream in(log);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("Inspection Time : ") && !line.starts_with("Time: "))
+            kept += line + "\n";
+    return kept;
+}
+
+struct Outcome {
+    bool succeeded = false;
+    std::string tree;
+    std::string log;
+    std::string printed;
+    std::string trace;
+    std::map<std::string, int> opens;
+};
+
+class WalkReadAheadTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::MakeProgramFolders(temp);
+        tree = temp.File("Tree");
+        stdfs::create_directories(tree);
+        MakeTree(tree);
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ExceptionLog-readahead-" + std::to_string(::getpid()) + ".txt");
+        anchor->InspectHomeFolder = false;
+        anchor->TraversalMode = 2;
+        anchor->IncludeBlankFolders = true;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        const std::string log = anchor->ExceptionLogPath;
+        anchor->PendingResult.Reset();
+        anchor.reset();
+        stdfs::remove(log, ignored);
+    }
+
+    Outcome Inspect(unsigned helpers, bool digests)
+    {
+        const HelperThreads threads(helpers);
+        anchor->CurrentFolder = tree;
+        anchor->ComputeMd5 = anchor->ComputeCrc = digests;
+        stdfs::remove(anchor->ExceptionLogPath);
+        std::FILE* trace = std::tmpfile();
+        std::FILE* previousTrace = SetTraceStream(trace);
+        Outcome outcome;
+        {
+            CountingOpener opener;
+            testing::internal::CaptureStdout();
+            try {
+                FolderInspection inspection;
+            } catch (...) {
+                outcome.printed = testing::internal::GetCapturedStdout();
+                throw;
+            }
+            outcome.printed = testing::internal::GetCapturedStdout();
+            outcome.opens = opener.opens;
+        }
+        SetTraceStream(previousTrace);
+        std::fflush(trace);
+        std::rewind(trace);
+        for (int c; (c = std::fgetc(trace)) != EOF;)
+            outcome.trace += static_cast<char>(c);
+        std::fclose(trace);
+        outcome.succeeded = LastInspectionSucceeded;
+        if (anchor->PendingResult) {
+            std::ostringstream out;
+            Dump(*anchor->PendingResult->GetRoot(), out);
+            outcome.tree = out.str();
+        }
+        anchor->PendingResult.Reset();
+        outcome.log = WithoutTimeLines(testsupport::ReadFile(anchor->ExceptionLogPath));
+        return outcome;
+    }
+
+    testsupport::TempFolder temp;
+    testsupport::ScriptedUserInterface ui;
+    std::string tree;
+    std::unique_ptr<Anchor> anchor;
+};
+
+} // namespace
+
+TEST_F(WalkReadAheadTest, HelpersChangeNothingThatTheWalkBuildsLogsOrPrints)
+{
+    for (const bool digests : {false, true}) {
+        SCOPED_TRACE(digests ? "with digests" : "without digests");
+        const Outcome alone = Inspect(0, digests);
+        const Outcome helped = Inspect(4, digests);
+        ASSERT_TRUE(alone.succeeded);
+        ASSERT_TRUE(helped.succeeded);
+        EXPECT_EQ(helped.tree, alone.tree);
+        EXPECT_EQ(helped.log, alone.log);
+        EXPECT_EQ(helped.printed, alone.printed);
+        EXPECT_EQ(helped.trace, alone.trace);
+        // One read stands in for every read of the walk's; a file that failed to open is tried
+        // once more by the walk, which reports the failure; links are left to the walk.
+        ASSERT_FALSE(alone.opens.empty());
+        for (const auto& [path, opens] : alone.opens) {
+            const int helpedOpens = helped.opens.count(path) ? helped.opens.at(path) : 0;
+            const std::string name = stdfs::path(path).filename().string();
+            if (name.starts_with("locked"))
+                EXPECT_EQ(helpedOpens, opens + 1) << path;
+            else if (stdfs::is_symlink(path))
+                EXPECT_EQ(helpedOpens, opens) << path;
+            else
+                EXPECT_EQ(helpedOpens, 1) << path;
+        }
+        EXPECT_EQ(helped.opens.size(), alone.opens.size());
+        // The failures are really there to be reproduced.
+        EXPECT_NE(alone.log.find("cannot be read and stays without content"), std::string::npos);
+        EXPECT_NE(alone.tree.find("class=5"), std::string::npos);
+        if (digests) {
+            EXPECT_NE(alone.printed.find(tree + "/locked.txt can't be opened\n"), std::string::npos);
+        }
+        EXPECT_NE(alone.tree.find("Quarterly Report"), std::string::npos);
+    }
+}
+
+// A ".dat" file without the compound signature is read once, by whichever thread reads it, and
+// never reaches the storage layer; a real one still is a document.
+TEST_F(WalkReadAheadTest, AFakeDocumentIsReadOnceAndARealOneStillOpensAsADocument)
+{
+    const Outcome helped = Inspect(4, false);
+    ASSERT_TRUE(helped.succeeded);
+    EXPECT_EQ(helped.opens.at(tree + "/fake.dat"), 1);
+    EXPECT_EQ(helped.opens.at(tree + "/docs/real.dat"), 1);
+    EXPECT_EQ(helped.opens.count(tree + "/docs/deep/deeper/f1.txt"), 0u);
+    const std::size_t real = helped.tree.find("Quarterly Report");
+    ASSERT_NE(real, std::string::npos);
+    const std::size_t node = helped.tree.rfind("node kind=", real);
+    EXPECT_TRUE(helped.tree.substr(node, helped.tree.find('\n', node) - node).ends_with(" class=5"));
+}
+
+TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
+{
+    const auto threadsNow = [] {
+        return std::distance(stdfs::directory_iterator("/proc/self/task"), stdfs::directory_iterator{});
+    };
+    const auto before = threadsNow();
+    for (const int poll : {2, 4}) {
+        ui.StopAtPoll(poll);
+        const HelperThreads threads(4);
+        anchor->CurrentFolder = tree;
+        anchor->ComputeMd5 = anchor->ComputeCrc = true;
+        testing::internal::CaptureStdout();
+        { FolderInspection inspection; }
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(LastInspectionSucceeded) << poll;
+        EXPECT_EQ(anchor->PendingResult.Get(), nullptr);
+        EXPECT_EQ(threadsNow(), before) << poll;
+    }
+    ui.StopAtPoll(0);
+    EXPECT_TRUE(Inspect(4, false).succeeded);
+}
