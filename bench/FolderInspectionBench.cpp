@@ -28,10 +28,11 @@ long PeakResidentKb()
     return usage.ru_maxrss;
 }
 
-// The heap the process uses, without the value pool's free cells (they hold no value of a result).
+// The heap the process uses, the value pool's blocks with it but without their free cells (they
+// hold no value of a result).
 std::size_t HeapInUse()
 {
-    return mallinfo2().uordblks - SpareValueMemory();
+    return mallinfo2().uordblks + HeldValueMemory() - SpareValueMemory();
 }
 
 void Inspect(benchmark::State& state, const GeneratedTree& generated)

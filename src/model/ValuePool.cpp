@@ -1,7 +1,10 @@
 #include "model/ValuePool.h"
 
+#include "platform/memory/PresentPages.h"
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -22,19 +25,89 @@ namespace {
 
 constexpr std::size_t Grain = 8;
 constexpr std::size_t LargestCell = 512;
-constexpr std::size_t BlockBytes = 64 * 1024;
+// A pool's blocks double from the first size to the largest, so a thread that makes a few values
+// holds little and one that makes a large result takes its memory in few calls.
+constexpr std::size_t FirstBlockBytes = 64 * 1024;
+constexpr std::size_t LargestBlockBytes = 1024 * 1024;
 
 struct FreeCell {
     FreeCell* next;
 };
+
+// Free cells move between pools in chains of this many: values made on worker threads are often
+// freed on another, and without the move that thread's pool would keep growing while the workers
+// carve fresh blocks for each walk.
+constexpr std::size_t ChainCells = 256;
+// Cells of one grain have no room for the link between chains; they stay where they are freed.
+constexpr std::size_t SmallestMovedIndex = 2;
+
+// A chain lies in its own free cells: the first holds the link to the next chain.
+struct Chain {
+    FreeCell* cells;
+    Chain* next;
+};
+
+// The chains no pool holds, one list for each cell size. Never destroyed, as the depot below.
+class ChainStore {
+public:
+    void Put(std::size_t index, FreeCell* cells) noexcept
+    {
+        auto* chain = reinterpret_cast<Chain*>(cells);
+        const std::lock_guard<std::mutex> hold(lock_);
+        chain->next = chains_[index];
+        chains_[index] = chain;
+        ++counts_[index];
+    }
+
+    FreeCell* Take(std::size_t index)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        Chain* chain = chains_[index];
+        if (chain == nullptr)
+            return nullptr;
+        chains_[index] = chain->next;
+        --counts_[index];
+        return reinterpret_cast<FreeCell*>(chain);
+    }
+
+    std::size_t Spare()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        std::size_t spare = 0;
+        for (std::size_t index = 0; index < counts_.size(); ++index)
+            spare += counts_[index] * ChainCells * index * Grain;
+        return spare;
+    }
+
+private:
+    std::mutex lock_;
+    std::array<Chain*, LargestCell / Grain + 1> chains_{};
+    std::array<std::size_t, LargestCell / Grain + 1> counts_{};
+};
+
+ChainStore& TheChains()
+{
+    static ChainStore* chains = new ChainStore;
+    return *chains;
+}
+
+std::atomic<std::size_t> heldBytes{0};
 
 class Pool {
 public:
     void* Take(std::size_t size)
     {
         const std::size_t index = IndexOf(size);
+        if (free_[index] == nullptr && index >= SmallestMovedIndex) {
+            free_[index] = TheChains().Take(index);
+            if (free_[index] != nullptr) {
+                counts_[index] = ChainCells;
+                spare_ += ChainCells * CellBytes(index);
+            }
+        }
         if (FreeCell* cell = free_[index]) {
             free_[index] = cell->next;
+            --counts_[index];
             spare_ -= CellBytes(index);
             return cell;
         }
@@ -48,6 +121,8 @@ public:
         cell->next = free_[index];
         free_[index] = cell;
         spare_ += CellBytes(index);
+        if (++counts_[index] >= 2 * ChainCells && index >= SmallestMovedIndex)
+            PutChain(index);
     }
 
     std::size_t Spare() const { return spare_ + (end_ - next_); }
@@ -67,17 +142,40 @@ private:
                 Give(next_, CellBytes(leftIndex));
                 next_ += CellBytes(leftIndex);
             }
-            blocks_.push_back(static_cast<char*>(::operator new(BlockBytes)));
-            next_ = blocks_.back();
-            end_ = next_ + BlockBytes;
+            NewBlock();
         }
         void* cell = next_;
         next_ += bytes;
         return cell;
     }
 
+    // The newest cells of the size go to the store; the pool keeps as many.
+    void PutChain(std::size_t index) noexcept
+    {
+        FreeCell* first = free_[index];
+        FreeCell* last = first;
+        for (std::size_t i = 1; i < ChainCells; ++i)
+            last = last->next;
+        free_[index] = last->next;
+        last->next = nullptr;
+        counts_[index] -= ChainCells;
+        spare_ -= ChainCells * CellBytes(index);
+        TheChains().Put(index, first);
+    }
+
+    // Its pages are present from the start: a walk filling the block would otherwise wait on
+    // a fault for each of them.
+    void NewBlock()
+    {
+        next_ = static_cast<char*>(platform::memory::MapPresentPages(blockBytes_));
+        heldBytes += blockBytes_;
+        end_ = next_ + blockBytes_;
+        blockBytes_ = std::min(blockBytes_ * 2, LargestBlockBytes);
+    }
+
     std::array<FreeCell*, LargestCell / Grain + 1> free_{};
-    std::vector<char*> blocks_;
+    std::array<std::size_t, LargestCell / Grain + 1> counts_{};
+    std::size_t blockBytes_ = FirstBlockBytes;
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::size_t spare_ = 0;
@@ -171,5 +269,10 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept
 
 std::size_t SpareValueMemory()
 {
-    return QDX_VALUE_POOL != 0 ? ThePool().Spare() + TheDepot().Spare() : 0;
+    return QDX_VALUE_POOL != 0 ? ThePool().Spare() + TheDepot().Spare() + TheChains().Spare() : 0;
+}
+
+std::size_t HeldValueMemory()
+{
+    return heldBytes;
 }

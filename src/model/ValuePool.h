@@ -13,3 +13,5 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept;
 
 // The bytes of the blocks that no value occupies now: kept for the next values, not by any.
 std::size_t SpareValueMemory();
+// The bytes of all blocks taken from the system; they are not part of the ordinary heap.
+std::size_t HeldValueMemory();

@@ -1,12 +1,17 @@
 #include "operations/ChildOrder.h"
 
+#include "operations/WalkPieces.h"
+
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
 constexpr std::size_t WordBytes = sizeof(uint64_t);
 constexpr std::size_t PrefixBytes = 2 * WordBytes;
+// Below this, starting threads costs more than linking on one.
+constexpr std::size_t ChildrenWorthThreads = 16 * 1024;
 
 // The C locale's case folding of one byte.
 char Folded(char c)
@@ -86,25 +91,120 @@ void OrderedChildren::Sort()
     sorted_ = true;
 }
 
-void OrderedChildren::LinkAfter(TreeNode& container, TreeNode*& previous, const Key& key)
+void OrderedChildren::LinkUnder(TreeNode& container, std::size_t threads)
 {
-    TreeNode* child = children_[key.Position].Release();
-    child->SetParent(&container);
-    child->SetPrevious(previous);
-    child->SetNext(nullptr);
-    if (previous != nullptr)
-        previous->SetNext(child);
-    else
-        container.SetFirstChild(child);
-    previous = child;
+    LinkUnder(container, std::span<OrderedChildren>(this, 1), threads);
 }
 
-void OrderedChildren::LinkUnder(TreeNode& container)
+// Where each part's children of one name range begin: the ranges split the merged order at the
+// names of splitter keys, all children of one name falling in one range, so each range merges
+// and links apart from the others.
+struct OrderedChildren::Ranges {
+    std::vector<std::vector<std::size_t>> Starts; // [range][part], one row more at the end
+    std::vector<std::size_t> Offsets; // of each range in the merged order, and the total
+};
+
+OrderedChildren::Ranges OrderedChildren::CutRanges(std::span<OrderedChildren> parts, std::size_t wanted)
 {
-    LinkUnder(container, std::span<OrderedChildren>(this, 1));
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].Sort();
+        if (parts[i].keys_.size() > parts[largest].keys_.size())
+            largest = i;
+    }
+    const OrderedChildren& model = parts[largest];
+    Ranges ranges;
+    ranges.Starts.assign(wanted + 1, std::vector<std::size_t>(parts.size(), 0));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        ranges.Starts[wanted][i] = parts[i].keys_.size();
+    for (std::size_t range = 1; range < wanted; ++range) {
+        const Key& splitter = model.keys_[model.keys_.size() * range / wanted];
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::vector<Key>& keys = parts[i].keys_;
+            const auto before = [&](const Key& key, const Key& split) { return CompareNames(parts[i], key, model, split) < 0; };
+            ranges.Starts[range][i] = static_cast<std::size_t>(
+                std::lower_bound(keys.begin(), keys.end(), splitter, before) - keys.begin());
+        }
+    }
+    ranges.Offsets.assign(wanted + 1, 0);
+    for (std::size_t range = 0; range < wanted; ++range) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            count += ranges.Starts[range + 1][i] - ranges.Starts[range][i];
+        ranges.Offsets[range + 1] = ranges.Offsets[range] + count;
+    }
+    return ranges;
 }
 
-void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> parts)
+// Of the parts' heads, the one that goes first, the earlier part's among equal names, comes next;
+// each child is linked to its neighbours within the range. Only the keys and the range's own
+// children are touched.
+void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
+                                 TreeNode& container, std::vector<TreeNode*>& order)
+{
+    std::vector<std::size_t> heads = ranges.Starts[range];
+    const std::vector<std::size_t>& ends = ranges.Starts[range + 1];
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (heads[i] < ends[i])
+            open.push_back(i);
+    const auto after = [&](std::size_t x, std::size_t y) { // the heap's top goes first
+        const int order = CompareNames(parts[x], parts[x].keys_[heads[x]], parts[y], parts[y].keys_[heads[y]]);
+        return order != 0 ? order > 0 : x > y;
+    };
+    std::make_heap(open.begin(), open.end(), after);
+    const std::size_t begin = ranges.Offsets[range];
+    std::size_t next = begin;
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), after);
+        const std::size_t i = open.back();
+        TreeNode* child = parts[i].children_[parts[i].keys_[heads[i]].Position].Get();
+        TreeNode* previous = next > begin ? order[next - 1] : nullptr;
+        child->SetParent(&container);
+        child->SetPrevious(previous);
+        child->SetNext(nullptr);
+        if (previous != nullptr)
+            previous->SetNext(child);
+        order[next++] = child;
+        if (++heads[i] < ends[i])
+            std::push_heap(open.begin(), open.end(), after);
+        else
+            open.pop_back();
+    }
+}
+
+// The ranges go to several threads when there are many children: most of the time goes to
+// reaching nodes that other threads made. Then the ranges are joined.
+void OrderedChildren::MergeAndLink(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads)
+{
+    std::size_t total = 0;
+    for (const OrderedChildren& part : parts)
+        total += part.keys_.size();
+    if (total == 0)
+        return;
+    const std::size_t wanted = total >= ChildrenWorthThreads && threads > 1 ? threads : 1;
+    const Ranges ranges = CutRanges(parts, wanted);
+    std::vector<TreeNode*> order(total, nullptr);
+    const auto merge = [&](std::size_t range) { MergeRange(parts, ranges, range, container, order); };
+    if (wanted == 1) {
+        merge(0);
+    } else {
+        for (const std::exception_ptr& thrown : RunPieces(wanted, threads, merge))
+            if (thrown)
+                std::rethrow_exception(thrown);
+    }
+    for (std::size_t range = 1; range < wanted; ++range) {
+        const std::size_t at = ranges.Offsets[range];
+        if (at > 0 && at < total) {
+            order[at - 1]->SetNext(order[at]);
+            order[at]->SetPrevious(order[at - 1]);
+        }
+    }
+    container.SetFirstChild(order.front());
+    container.SetLastChild(order.back());
+}
+
+void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads)
 {
     if (container.GetFirstChild() != nullptr) {
         for (OrderedChildren& part : parts) {
@@ -112,32 +212,12 @@ void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> 
                 container.AddChild(child.Release());
         }
     } else {
-        // Each part in order, then the parts merged: of the parts' heads, the one that goes
-        // first, the earlier part's among equal names, is linked next.
-        std::vector<std::size_t> heads(parts.size(), 0);
-        std::vector<std::size_t> open;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            parts[i].Sort();
-            if (!parts[i].keys_.empty())
-                open.push_back(i);
+        MergeAndLink(container, parts, threads);
+        // The container holds them now.
+        for (OrderedChildren& part : parts) {
+            for (OwnedTree& child : part.children_)
+                static_cast<void>(child.Release());
         }
-        const auto after = [&](std::size_t x, std::size_t y) { // the heap's top goes first
-            const int order = CompareNames(parts[x], parts[x].keys_[heads[x]], parts[y], parts[y].keys_[heads[y]]);
-            return order != 0 ? order > 0 : x > y;
-        };
-        std::make_heap(open.begin(), open.end(), after);
-        TreeNode* previous = nullptr;
-        while (!open.empty()) {
-            std::pop_heap(open.begin(), open.end(), after);
-            const std::size_t i = open.back();
-            parts[i].LinkAfter(container, previous, parts[i].keys_[heads[i]]);
-            if (++heads[i] < parts[i].keys_.size())
-                std::push_heap(open.begin(), open.end(), after);
-            else
-                open.pop_back();
-        }
-        if (previous != nullptr)
-            container.SetLastChild(previous);
     }
     for (OrderedChildren& part : parts) {
         part.children_.clear();

@@ -32,11 +32,12 @@ public:
     void Sort();
 
     // The container takes every child over in order; this holder is empty afterwards. Children
-    // already under the container keep their places and each new one finds its own.
-    void LinkUnder(TreeNode& container);
+    // already under the container keep their places and each new one finds its own. Many children
+    // of an empty container are linked on up to `threads` threads.
+    void LinkUnder(TreeNode& container, std::size_t threads = 1);
     // The same for the children of several holders, those of an earlier holder going first among
     // equal names: as if they had all been added to one holder in turn.
-    static void LinkUnder(TreeNode& container, std::span<OrderedChildren> parts);
+    static void LinkUnder(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads = 1);
 
 private:
     // 32 bytes: a search of a large tree makes one for every node.
@@ -52,7 +53,12 @@ private:
     bool GoesFirst(const Key& a, const Key& b) const;
     // The name order alone; 0 for equal names.
     static int CompareNames(const OrderedChildren& x, const Key& a, const OrderedChildren& y, const Key& b);
-    void LinkAfter(TreeNode& container, TreeNode*& previous, const Key& key);
+    // The children of all parts linked in merged order; they stay owned by the parts.
+    struct Ranges;
+    static Ranges CutRanges(std::span<OrderedChildren> parts, std::size_t wanted);
+    static void MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
+                           TreeNode& container, std::vector<TreeNode*>& order);
+    static void MergeAndLink(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads);
 
     std::vector<OwnedTree> children_;
     std::vector<Key> keys_;

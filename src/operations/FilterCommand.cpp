@@ -67,7 +67,7 @@ void SearchInPieces(const TreeNode& root, const Filter& filter, std::size_t thre
         if (thrown[i])
             std::rethrow_exception(thrown[i]);
     }
-    OrderedChildren::LinkUnder(results, found);
+    OrderedChildren::LinkUnder(results, found, threads);
 }
 
 OwnedTree MakeSearchResultsFolder(AttributeTemplate* catalogue)

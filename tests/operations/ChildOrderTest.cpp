@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,35 @@ TEST_F(ChildOrderTest, ChildrenAddedToAFilledContainerFindTheirPlaces)
     ordered.Add(Node({NodeKind::Leaf, "a"}));
     ordered.LinkUnder(*container.Get());
     EXPECT_EQ(Listed(*container.Get()), (std::vector<std::string>{"3:q", "1:a", "1:m", "1:z"}));
+}
+
+// Enough children that the parts are merged and linked on several threads, with few names so
+// that equal names straddle the ranges the threads take: each child must stand where one thread
+// puts it.
+TEST_F(ChildOrderTest, ManyChildrenOfManyPartsLinkedOnThreadsStandAsOnOneThread)
+{
+    const auto linked = [&](std::size_t threads) {
+        OwnedTree container = Node({NodeKind::Folder, "container"});
+        std::vector<OrderedChildren> parts(7);
+        std::map<const TreeNode*, std::string> labels;
+        for (int i = 0; i < 20000; ++i) {
+            const Child child{i % 13 == 0 ? NodeKind::Folder : NodeKind::Leaf,
+                              (i % 2 != 0 ? "Name" : "name") + std::to_string(i * 7919 % 61)};
+            OwnedTree node = Node(child);
+            const std::size_t part = static_cast<std::size_t>(i * 31 % 7);
+            labels[node.Get()] = std::to_string(part) + "/" + std::to_string(i);
+            parts[part].Add(std::move(node), child.Kind, child.Name);
+        }
+        OrderedChildren::LinkUnder(*container.Get(), parts, threads);
+        EXPECT_EQ(Listed(*container.Get()).size(), 20000U);
+        std::vector<std::string> order;
+        for (const TreeNode* child = container->GetFirstChild(); child != nullptr; child = child->GetNext())
+            order.push_back(labels[child]);
+        return order;
+    };
+    const std::vector<std::string> alone = linked(1);
+    EXPECT_EQ(linked(4), alone);
+    EXPECT_EQ(linked(3), alone);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+// Memory taken from the system in whole pages that are present when the call returns. A first
+// write to a fresh page costs a fault of its own; making a large block present in one call costs
+// a fraction of that, which matters where a walk fills megabytes of new memory at once.
+#pragma once
+
+#include <cstddef>
+
+namespace platform::memory {
+
+// Zeroed, writable memory of at least `bytes`, a whole number of pages; throws std::bad_alloc
+// when the system has none.
+void* MapPresentPages(std::size_t bytes);
+// Gives back what MapPresentPages returned for the same byte count.
+void UnmapPages(void* pages, std::size_t bytes) noexcept;
+
+} // namespace platform::memory
