@@ -90,8 +90,8 @@ std::string_view FATFile::GetTextValue(int32_t id) const
     const auto* value = GetValue(id);
     if (!value || value->GetType() != PropertyType::Text)
         return {};
-    const auto* text = static_cast<const char*>(value->GetRawValue());
-    return text ? std::string_view(text) : std::string_view();
+    // A text value holds its length; its characters end at the first null as the raw form does.
+    return static_cast<const TextPropertyValue*>(value)->Value().View();
 }
 
 AttributeDefinition* FATFile::FindDefinition(int32_t id) const
@@ -122,6 +122,11 @@ bool FATFile::SetAttribute(int32_t id, const void* raw, bool allocate)
     auto* definition = FindDefinition(id);
     if (!definition || !raw)
         return false;
+    if (HoldsWholeNumber(FindSlot(id), definition->GetValueType())) {
+        // Counts and sizes are rewritten many times over; a number keeps its value object.
+        SetSlotValue(GetSlot(id), *definition, raw);
+        return true;
+    }
     auto value = PropertyValue::Create(definition->GetValueType());
     if (!value)
         return false;
@@ -129,6 +134,13 @@ bool FATFile::SetAttribute(int32_t id, const void* raw, bool allocate)
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
     GetSlot(id) = std::move(value);
     return true;
+}
+
+bool FATFile::HoldsWholeNumber(const ValueSlot& slot, uint32_t type)
+{
+    if (!slot || slot->GetType() != type)
+        return false;
+    return type == PropertyType::Int || type == PropertyType::Long || type == PropertyType::ULong || type == PropertyType::Int64;
 }
 
 bool FATFile::StoreText(int32_t id, std::string_view text) { return StoreTextLike(id, text, id); }

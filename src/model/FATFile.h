@@ -68,6 +68,7 @@ public:
     bool SetAttribute(int32_t id, const void* raw, bool allocate);
     // Sets the value already in the slot and widens the definition; the value's text length.
     static uint32_t SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw);
+    static bool HoldsWholeNumber(const ValueSlot& slot, uint32_t type);
     // Stores a text as the constructors do (up to its first null character, definition widened);
     // when the value of `sameAs` holds the same text or ends with it, the new value shares those
     // characters.

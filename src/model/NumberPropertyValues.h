@@ -4,6 +4,7 @@
 #include "model/PropertyValue.h"
 
 #include <cstdint>
+#include <type_traits>
 
 // One number of type T, compared numerically.
 template <typename T, std::uint32_t Code>
@@ -14,6 +15,21 @@ public:
     const void* GetRawValue() const override { return &value; }
     void SetRawValue(const void* raw) override { value = raw ? *static_cast<const T*>(raw) : T{}; }
     std::size_t GetSize() const override { return sizeof(*this); }
+    // A whole number's decimal text is counted, not formatted.
+    std::size_t GetTextLength() const override
+    {
+        if constexpr (std::is_integral_v<T>) {
+            std::size_t length = value < 0 ? 2 : 1;
+            auto rest = value;
+            do {
+                ++length;
+                rest /= 10;
+            } while (rest != 0);
+            return length;
+        } else {
+            return PropertyValue::GetTextLength();
+        }
+    }
     bool IsLess(const PropertyValue& other) const override
     {
         const auto* o = Same(other);

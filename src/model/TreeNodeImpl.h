@@ -60,6 +60,7 @@ public:
     void SetUserData(int32_t data) override { userData_ = data; }
 
 protected:
+    int32_t CountTaggedChildren() const;
     // The node's own count or size of an id; 0 when it has none.
     int64_t OwnNumber(int32_t id) const;
     // Stores the parent's current value of the id plus the amount into the parent.

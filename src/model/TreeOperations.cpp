@@ -72,7 +72,7 @@ void TreeNodeImpl::AssignIndexTags()
     std::string tag(attributes->GetTextValue(INDEX_TAG));
     tag += '.';
     const std::size_t stem = tag.size();
-    int32_t number = CountChildren(NodeKind::Leaf) + CountChildren(NodeKind::Mail) + CountChildren(NodeKind::Folder);
+    int32_t number = CountTaggedChildren();
     for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
         tag.resize(stem);
         tag += std::to_string(--number);
@@ -82,6 +82,19 @@ void TreeNodeImpl::AssignIndexTags()
         for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
             if (child->GetKind() == kind)
                 child->AssignIndexTags();
+}
+
+int32_t TreeNodeImpl::CountTaggedChildren() const
+{
+    // The leaves, mails and folders CountChildren would give, in one pass over the children.
+    const int32_t own = GetKind();
+    int32_t count = 0;
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
+        const int32_t kind = child->GetKind();
+        if ((kind == NodeKind::Leaf || kind == NodeKind::Mail || kind == NodeKind::Folder) && kind <= own)
+            ++count;
+    }
+    return count;
 }
 
 void TreeNodeImpl::RelinkSiblings()

@@ -22,6 +22,15 @@ std::string ToChars(Args... args)
     }
 }
 
+// A 64-bit whole number needs at most 20 characters with its sign.
+template <typename Whole>
+std::string WholeToChars(Whole value)
+{
+    std::array<char, 24> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), end);
+}
+
 std::string NonFinite(double value)
 {
     if (std::isnan(value))
@@ -33,12 +42,12 @@ std::string NonFinite(double value)
 
 std::string FormatInt(std::int64_t value)
 {
-    return ToChars(value);
+    return WholeToChars(value);
 }
 
 std::string FormatUInt(std::uint64_t value)
 {
-    return ToChars(value);
+    return WholeToChars(value);
 }
 
 std::string FormatFixed(double value, int precision)
