@@ -87,11 +87,9 @@ const PropertyValue* FATFile::GetValue(int32_t id) const { return Has(id) ? GetS
 
 std::string_view FATFile::GetTextValue(int32_t id) const
 {
-    const auto* value = GetValue(id);
-    if (!value || value->GetType() != PropertyType::Text)
-        return {};
     // A text value holds its length; its characters end at the first null as the raw form does.
-    return static_cast<const TextPropertyValue*>(value)->Value().View();
+    const TextPropertyValue* text = AsTextValue(GetValue(id));
+    return text ? text->Value().View() : std::string_view();
 }
 
 AttributeDefinition* FATFile::FindDefinition(int32_t id) const
@@ -168,8 +166,7 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
 
 SharedText FATFile::TextLike(std::string_view text, int32_t sameAs) const
 {
-    const PropertyValue* other = GetValue(sameAs);
-    const auto* held = other && other->GetType() == PropertyType::Text ? dynamic_cast<const TextPropertyValue*>(other) : nullptr;
+    const TextPropertyValue* held = AsTextValue(GetValue(sameAs));
     if (held && !held->Value().IsNull() && held->Value().View().ends_with(text))
         return held->Value().Tail(text.size());
     return SharedText(text);

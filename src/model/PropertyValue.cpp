@@ -73,7 +73,7 @@ OwnedPtr<PropertyValue> PropertyValue::Copy(const PropertyValue* source)
     if (!copy)
         return copy;
     // A text copy shares the characters: blocks never change.
-    const auto* text = source->GetType() == PropertyType::Text ? dynamic_cast<const TextPropertyValue*>(source) : nullptr;
+    const TextPropertyValue* text = AsTextValue(source);
     if (text)
         static_cast<TextPropertyValue&>(*copy).SetValue(text->Value());
     else

@@ -62,7 +62,7 @@ std::size_t TextPropertyValue::GetSize() const
 
 int TextPropertyValue::Compare(const PropertyValue& other, bool& comparable) const
 {
-    const auto* o = other.GetType() == PropertyType::Text ? dynamic_cast<const TextPropertyValue*>(&other) : nullptr;
+    const TextPropertyValue* o = AsTextValue(&other);
     comparable = o != nullptr;
     if (!o)
         return 0;

@@ -37,3 +37,10 @@ private:
     int Compare(const PropertyValue& other, bool& comparable) const;
     SharedText text;
 };
+
+// The value as a text value, or null when it holds another type: only a text value answers the
+// Text type code.
+inline const TextPropertyValue* AsTextValue(const PropertyValue* value)
+{
+    return value && value->GetType() == PropertyType::Text ? static_cast<const TextPropertyValue*>(value) : nullptr;
+}
