@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <iterator>
 #include <utility>
 
 using platform::fs::FindRecord;
@@ -15,6 +16,8 @@ using platform::fs::FindRecord;
 namespace {
 
 constexpr std::size_t StreamLimit = 4096; // entries read ahead of the walk and not yet taken
+constexpr std::size_t RoomAtATime = 512;  // the room the plan waits for once the stream is full
+constexpr std::size_t TakenAtATime = 64;  // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;           // folders held open for the reading of their files
 constexpr std::size_t ListingsAhead = 16; // sibling folders listed ahead of the walk into the first
 constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
@@ -150,6 +153,7 @@ void WalkReadAhead::Stop()
     queue_.clear();
     listingQueue_.clear();
     stream_.clear();
+    taken_.clear();
 }
 
 bool WalkReadAhead::ReadsAhead(const FindRecord& entry, const std::string& path) const
@@ -185,24 +189,18 @@ std::shared_ptr<const FileReadAhead> WalkReadAhead::TakeFile(const WalkPosition&
 // planned (its folder could not be listed ahead).
 WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool listing)
 {
-    std::unique_lock hold(lock_);
     for (;;) {
-        while (!stream_.empty() && stream_.front()->position < position) {
-            stream_.front()->claimed = true;
-            stream_.pop_front();
+        while (!taken_.empty() && taken_.front()->position < position) {
+            taken_.front()->claimed = true;
+            taken_.pop_front();
         }
-        if (!stream_.empty() || scoutDone_)
+        if (!taken_.empty() || !Refill())
             break;
-        changed_.notify_all();
-        changed_.wait(hold);
     }
-    if (stream_.empty() || stream_.front()->position != position || stream_.front()->listing != listing)
+    if (taken_.empty() || taken_.front()->position != position || taken_.front()->listing != listing)
         return nullptr;
-    JobPtr job = std::move(stream_.front());
-    stream_.pop_front();
-    if (roomWanted_)
-        changed_.notify_all();
-    hold.unlock();
+    JobPtr job = std::move(taken_.front());
+    taken_.pop_front();
     // A file no helper has begun is read here rather than waited for, the same way.
     if (!listing && !job->claimed.exchange(true)) {
         RunFile(*job);
@@ -211,6 +209,35 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
     }
     job->done.wait(false);
     return job;
+}
+
+// Moves the next jobs of the stream to the walk's own end of it, a batch at a time: the lock and
+// the planning thread's wake-up are then shared by many entries. False once the plan is finished
+// and all of it taken.
+bool WalkReadAhead::Refill()
+{
+    std::unique_lock hold(lock_);
+    while (stream_.empty() && !scoutDone_) {
+        changed_.notify_all();
+        changed_.wait(hold);
+    }
+    if (stream_.empty())
+        return false;
+    const std::size_t count = std::min(stream_.size(), TakenAtATime);
+    std::move(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(count), std::back_inserter(taken_));
+    stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(count));
+    const bool wake = roomWanted_ && HasRoom();
+    hold.unlock();
+    if (wake)
+        changed_.notify_all();
+    return true;
+}
+
+// The plan, once it found the stream full, goes on only when a good part of it was taken, so that
+// it wakes once for many entries rather than once for each.
+bool WalkReadAhead::HasRoom() const
+{
+    return stream_.size() + RoomAtATime <= StreamLimit;
 }
 
 void WalkReadAhead::Finish(Job& job)
@@ -309,9 +336,11 @@ bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool dispatch)
 {
     std::unique_lock hold(lock_);
     for (std::size_t at = 0; at < jobs.size();) {
-        roomWanted_ = true;
-        changed_.wait(hold, [&] { return stop_ || stream_.size() < StreamLimit; });
-        roomWanted_ = false;
+        if (stream_.size() >= StreamLimit) {
+            roomWanted_ = true;
+            changed_.wait(hold, [&] { return stop_ || HasRoom(); });
+            roomWanted_ = false;
+        }
         if (stop_)
             return false;
         const std::size_t count = std::min(jobs.size() - at, StreamLimit - stream_.size());

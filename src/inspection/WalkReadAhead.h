@@ -61,6 +61,8 @@ private:
     static bool LaterInWalk(const JobPtr& a, const JobPtr& b);
     void Stop();
     JobPtr Take(const WalkPosition& position, bool listing);
+    bool Refill();
+    bool HasRoom() const;
     void Scout();
     void ScoutFolder(const JobPtr& folder);
     std::shared_ptr<FolderHandle> OpenHandle(const std::string& path);
@@ -83,6 +85,7 @@ private:
     std::condition_variable changed_; // the stream longer or shorter, a folder closed, the plan finished
     std::condition_variable work_;    // a job queued, or the stop
     std::deque<JobPtr> stream_;       // in the walk's order, made and not yet taken
+    std::deque<JobPtr> taken_;        // the walk's own: the front of the stream, taken in one step
     std::deque<JobPtr> queue_;        // files for the helpers, in the order they should be read
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
     int liveHandles_ = 0;

@@ -107,6 +107,10 @@ public:
         }
         if (FreeCell* cell = free_[index]) {
             free_[index] = cell->next;
+            // Freed cells lie anywhere and are seldom in the cache: fetching the next one now
+            // spares the next value of the size a wait on memory for its link.
+            if (cell->next != nullptr)
+                __builtin_prefetch(cell->next, 1);
             --counts_[index];
             spare_ -= CellBytes(index);
             return cell;
