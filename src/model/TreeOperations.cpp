@@ -66,22 +66,48 @@ OwnedTree TreeNodeImpl::ExportSubtree()
 
 void TreeNodeImpl::AssignIndexTags()
 {
-    FATFile* attributes = GetAttributes();
-    if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
+    if (!TagChildren(false))
         return;
-    std::string tag(attributes->GetTextValue(INDEX_TAG));
-    tag += '.';
-    const std::size_t stem = tag.size();
-    int32_t number = CountTaggedChildren();
-    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
-        tag.resize(stem);
-        tag += std::to_string(--number);
-        StoreIndexTag(*child, tag);
-    }
     for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
         for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
             if (child->GetKind() == kind)
                 child->AssignIndexTags();
+}
+
+// Folders and mails are all the children that are not leaves, so every link is relinked.
+void TreeNodeImpl::AssignIndexTagsAndRelinkSiblings()
+{
+    if (!TagChildren(true)) {
+        RelinkSiblings();
+        return;
+    }
+    for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
+        for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
+            if (child->GetKind() == kind)
+                child->AssignIndexTagsAndRelinkSiblings();
+}
+
+bool TreeNodeImpl::TagChildren(bool relink)
+{
+    FATFile* attributes = GetAttributes();
+    if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
+        return false;
+    std::string tag(attributes->GetTextValue(INDEX_TAG));
+    tag += '.';
+    const std::size_t stem = tag.size();
+    int32_t number = CountTaggedChildren();
+    TreeNode* previous = nullptr;
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
+        if (relink && previous)
+            child->SetPrevious(previous);
+        previous = child;
+        tag.resize(stem);
+        tag += std::to_string(--number);
+        StoreIndexTag(*child, tag);
+    }
+    if (relink)
+        SetLastChild(previous);
+    return true;
 }
 
 int32_t TreeNodeImpl::CountTaggedChildren() const
