@@ -25,6 +25,24 @@ void StoreIndexTag(TreeNode& child, const std::string& tag)
         attributes->SetAttribute(INDEX_TAG, tag.c_str(), false);
 }
 
+// Asks for the memory that tracing the children's names reads, level by level for all children
+// (their attribute objects, name values, name texts), so that the waits for a long child list
+// overlap instead of following one another. Changes nothing.
+void PrefetchChildNames(const TreeNode& parent)
+{
+    constexpr int Lines = 4; // an attribute object's fields and its first slots
+    for (const TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext())
+        for (int line = 0; line < Lines; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(child->GetAttributes()) + 64 * line);
+    for (const TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext())
+        if (const FATFile* attributes = child->GetAttributes())
+            __builtin_prefetch(attributes->GetValue(FILE_NAME));
+    for (const TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext())
+        if (const FATFile* attributes = child->GetAttributes())
+            if (const PropertyValue* name = attributes->GetValue(FILE_NAME))
+                __builtin_prefetch(name->GetRawValue());
+}
+
 } // namespace
 
 void DeleteTree(TreeNode* root)
@@ -95,6 +113,7 @@ bool TreeNodeImpl::TagChildren(bool relink)
     std::string tag(attributes->GetTextValue(INDEX_TAG));
     tag += '.';
     const std::size_t stem = tag.size();
+    PrefetchChildNames(*this);
     int32_t number = CountTaggedChildren();
     TreeNode* previous = nullptr;
     for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
