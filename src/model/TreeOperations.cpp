@@ -25,22 +25,28 @@ void StoreIndexTag(TreeNode& child, const std::string& tag)
         attributes->SetAttribute(INDEX_TAG, tag.c_str(), false);
 }
 
-// Asks for the memory that tracing the children's names reads, level by level for all children
-// (their attribute objects, name values, name texts), so that the waits for a long child list
-// overlap instead of following one another. Changes nothing.
+// Asks for the memory that tracing the children's names reads, level by level for the first
+// children (their attribute objects, name values, name texts), so that the waits for a child list
+// overlap instead of following one another; more would no longer stay in the cache. Changes nothing.
 void PrefetchChildNames(const TreeNode& parent)
 {
     constexpr int Lines = 4; // an attribute object's fields and its first slots
-    for (const TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext())
+    constexpr int Children = 64;
+    const auto each = [&](const auto& ask) {
+        int n = 0;
+        for (const TreeNode* child = parent.GetFirstChild(); child && n < Children; child = child->GetNext(), ++n)
+            if (const FATFile* attributes = child->GetAttributes())
+                ask(*attributes);
+    };
+    each([](const FATFile& attributes) {
         for (int line = 0; line < Lines; ++line)
-            __builtin_prefetch(reinterpret_cast<const char*>(child->GetAttributes()) + 64 * line);
-    for (const TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext())
-        if (const FATFile* attributes = child->GetAttributes())
-            __builtin_prefetch(attributes->GetValue(FILE_NAME));
-    for (const TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext())
-        if (const FATFile* attributes = child->GetAttributes())
-            if (const PropertyValue* name = attributes->GetValue(FILE_NAME))
-                __builtin_prefetch(name->GetRawValue());
+            __builtin_prefetch(reinterpret_cast<const char*>(&attributes) + 64 * line);
+    });
+    each([](const FATFile& attributes) { __builtin_prefetch(attributes.GetValue(FILE_NAME)); });
+    each([](const FATFile& attributes) {
+        if (const PropertyValue* name = attributes.GetValue(FILE_NAME))
+            __builtin_prefetch(name->GetRawValue());
+    });
 }
 
 } // namespace
