@@ -174,15 +174,10 @@ void InspectionResult::RunStatisticsPass(bool mail)
 {
     StatisticsIterator statistics(root_, mail);
     statistics.Run();
-    CompleteStatistics();
+    CompleteWalkedStatistics();
 }
 
 void InspectionResult::CompleteWalkedStatistics()
-{
-    CompleteStatistics();
-}
-
-void InspectionResult::CompleteStatistics()
 {
     if (root_) {
         if (FATFile* attributes = root_->GetAttributes(); attributes && attributes->Has(INDEX_TAG))

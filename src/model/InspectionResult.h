@@ -41,7 +41,8 @@ public:
     virtual char* FormatContainerCount(const TreeNode& node, std::span<char> buffer) const = 0;
 
     // ComputeStatistics of a file-system tree whose every node went through EnterWalkedNode and
-    // LeaveWalkedNode while it was built: what is left are the index tags, links and parameters.
+    // LeaveWalkedNode while it was built: what is left are the index tags, links and parameters
+    // (also the pass's own last step).
     void CompleteWalkedStatistics();
 
     TreeNode* GetRoot() const { return root_; }
@@ -54,9 +55,6 @@ protected:
     void ReplaceParameters(OwnedPtr<InspectionParameters> parameters) { parameters_ = std::move(parameters); }
 
 private:
-    // The pass after its walk over the nodes.
-    void CompleteStatistics();
-
     TreeNode* root_;
     OwnedPtr<InspectionParameters> parameters_;
     int32_t inspectionId_;
