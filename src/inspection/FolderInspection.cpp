@@ -4,6 +4,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "model/FileAttributesList.h"
 #include "model/FileCRC32.h"
+#include "model/InspectionResult.h"
 #include "inspection/InspectionFilter.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
@@ -112,6 +113,7 @@ bool FolderInspection::Run()
         readAhead = ahead.get();
         const FindRecord* record = TheAnchor->InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, folder, record);
+        EnterWalkedNode(*root.Get()); // it has no parent to leave its totals in
         Walk(folder, *root.Get(), readAhead != nullptr);
         readAhead = nullptr;
         progress.reset();
@@ -231,10 +233,15 @@ void FolderInspection::PollStop(const std::string& path)
 void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
 {
     TreeNode* child = KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
-    if (child == nullptr || traversalMode != 2)
+    if (child == nullptr)
         return;
-    Walk(path, *child, ahead);
-    DropIfBlank(*child);
+    EnterWalkedNode(*child);
+    if (traversalMode == 2) {
+        Walk(path, *child, ahead);
+        if (DroppedIfBlank(*child))
+            return;
+    }
+    LeaveWalkedNode(*child);
 }
 
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
@@ -242,13 +249,15 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
     const std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     const FileReadAheadUse use(read.get());
-    KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
+    if (TreeNode* child = KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false)) {
+        EnterWalkedNode(*child);
+        LeaveWalkedNode(*child);
+    }
 }
 
-void FolderInspection::DropIfBlank(TreeNode& node) const
+bool FolderInspection::DroppedIfBlank(TreeNode& node) const
 {
-    if (!TheAnchor->IncludeBlankFolders)
-        DropBlankFolder(node);
+    return !TheAnchor->IncludeBlankFolders && DropBlankFolder(node);
 }
 
 void FolderInspection::HandOver(TreeNode* root) const

@@ -47,7 +47,8 @@ private:
     void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
     void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
     void PollStop(const std::string& path);
-    void DropIfBlank(TreeNode& node) const;
+    // Whether the folder was dropped for having no child (it is deleted then).
+    bool DroppedIfBlank(TreeNode& node) const;
     void HandOver(TreeNode* root) const;
     void ShowSummary() const;
     bool Unattended() const;

@@ -74,18 +74,19 @@ TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t ki
     return AddNode(parent, NodeKind::Leaf, NewAttributes(catalogue, kind, path, &entry));
 }
 
-void DropBlankFolder(TreeNode& node)
+bool DropBlankFolder(TreeNode& node)
 {
     if (node.GetParent() == nullptr || !node.HasNoChildren())
-        return;
+        return false;
     node.Unlink();
     DeleteTree(&node);
+    return true;
 }
 
 void HandOverFileSystemResult(TreeNode* root)
 {
     OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
-    result->ComputeStatistics();
+    result->CompleteWalkedStatistics();
     TheAnchor->PendingResult.Reset(result.Release());
 }
 

@@ -28,11 +28,11 @@ TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const st
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
                       const platform::fs::FindRecord& entry);
 
-// Unlinks and deletes a folder node that has no child.
-void DropBlankFolder(TreeNode& node);
+// Unlinks and deletes a folder node that has a parent and no child; whether it did.
+bool DropBlankFolder(TreeNode& node);
 
-// Wraps the root into a file-system result (origin 1), computes its statistics and makes it the
-// Anchor's pending result.
+// Wraps the root into a file-system result (origin 1), completes its statistics (the walk entered
+// and left every node, see EnterWalkedNode) and makes it the Anchor's pending result.
 void HandOverFileSystemResult(TreeNode* root);
 
 struct PendingCounts {

@@ -14,19 +14,21 @@
 
 namespace {
 
+// What the pass does at a node once its counts are reset, before its children.
+void VisitNode(TreeNode& node)
+{
+    BuildTreePath(node);
+    if (FATFile* attributes = node.GetAttributes())
+        attributes->ReleaseExtraSlots();
+}
+
 // The statistics visitor: every container is reset when it is entered and adds its totals into
 // its parent when it is left, so each ends with the totals of its subtree.
 class StatisticsIterator : public TreeIteratorDFS {
 public:
     StatisticsIterator(TreeNode* root, bool mail) : TreeIteratorDFS(root), mail_(mail) {}
 
-    void Visit() override
-    {
-        TreeNode* node = GetCurrent();
-        BuildTreePath(*node);
-        if (FATFile* attributes = node->GetAttributes())
-            attributes->ReleaseExtraSlots();
-    }
+    void Visit() override { VisitNode(*GetCurrent()); }
     void OnDescend(TreeNode* child) override { child->ResetStatistics(); }
     void OnSibling(TreeNode* sibling) override { sibling->ResetStatistics(); }
     void OnLeaveUp(TreeNode* node) override { Propagate(node); }
@@ -146,6 +148,17 @@ void BuildTreePath(TreeNode& node)
     attributes->StoreTextLike(TREE_PATH, path, FILE_LOCATION);
 }
 
+void EnterWalkedNode(TreeNode& node)
+{
+    node.ResetStatistics();
+    VisitNode(node);
+}
+
+void LeaveWalkedNode(TreeNode& node)
+{
+    node.PropagateFileStatistics();
+}
+
 InspectionResult::InspectionResult(TreeNode* root, int32_t origin)
     : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin)
 {
@@ -161,11 +174,15 @@ void InspectionResult::RunStatisticsPass(bool mail)
 {
     StatisticsIterator statistics(root_, mail);
     statistics.Run();
+    CompleteWalkedStatistics();
+}
+
+void InspectionResult::CompleteWalkedStatistics()
+{
     if (root_) {
         if (FATFile* attributes = root_->GetAttributes(); attributes && attributes->Has(INDEX_TAG))
             attributes->SetAttribute(INDEX_TAG, "0", false);
-        root_->AssignIndexTags();
-        root_->RelinkSiblings();
+        root_->AssignIndexTagsAndRelinkSiblings();
     }
     FlushTrace();
     UpdateParameters();

@@ -40,6 +40,11 @@ public:
     virtual char* FormatItemCount(const TreeNode& node, std::span<char> buffer) const = 0;
     virtual char* FormatContainerCount(const TreeNode& node, std::span<char> buffer) const = 0;
 
+    // ComputeStatistics of a file-system tree whose every node went through EnterWalkedNode and
+    // LeaveWalkedNode while it was built: what is left are the index tags, links and parameters
+    // (also the pass's own last step).
+    void CompleteWalkedStatistics();
+
     TreeNode* GetRoot() const { return root_; }
     int32_t GetInspectionId() const { return inspectionId_; }
     int32_t GetOrigin() const { return origin_; }
@@ -80,3 +85,9 @@ OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t or
 // TREE_PATH of a node: its parent's TREE_PATH, the separator and its FILE_NAME; the root's is its
 // FILE_NAME alone. Stored only where the attribute object has the slot.
 void BuildTreePath(TreeNode& node);
+
+// The file statistics pass's share of one node, done while a tree is built in pre-order and the
+// node is fresh: Enter once it has joined the tree and before any child (its counts reset, its tree
+// path, its extra slots released), Leave once its subtree is final (its totals added into its parent).
+void EnterWalkedNode(TreeNode& node);
+void LeaveWalkedNode(TreeNode& node);

@@ -85,6 +85,9 @@ public:
     // Writes a deep copy of the subtree to the export data file and returns the copy.
     virtual OwnedTree ExportSubtree() = 0;
     virtual void AssignIndexTags() = 0;
+    // AssignIndexTags, then RelinkSiblings, in one walk over each child list: the same tags, trace
+    // lines and links.
+    virtual void AssignIndexTagsAndRelinkSiblings() = 0;
     virtual void RelinkSiblings() = 0;
     virtual bool CanHoldProperty(int32_t id) const = 0;
     virtual bool HasProperty(int32_t id) const = 0;

@@ -140,9 +140,12 @@ bool TreeNodeImpl::SetPropertyFromText(int32_t id, std::string_view text)
     return GetAttributes() && GetAttributes()->SetPropertyFromText(id, text);
 }
 
-int64_t TreeNodeImpl::OwnNumber(int32_t id) const
+namespace {
+
+// A node's count or size of an id; 0 when it has none.
+int64_t NumberOf(const FATFile* attributes, int32_t id)
 {
-    const PropertyValue* value = GetAttributes() ? GetAttributes()->GetValue(id) : nullptr;
+    const PropertyValue* value = attributes ? attributes->GetValue(id) : nullptr;
     if (!value)
         return 0;
     switch (value->GetType()) {
@@ -154,34 +157,43 @@ int64_t TreeNodeImpl::OwnNumber(int32_t id) const
     }
 }
 
+// Stores a whole number in the slot the attribute object has for the id, as wide as its definition.
+void StoreNumber(FATFile& attributes, const AttributeDefinition& definition, int32_t id, int64_t number)
+{
+    if (definition.GetValueType() == PropertyType::Int64) {
+        attributes.SetAttribute(id, &number, false);
+    } else {
+        const auto narrow = static_cast<int32_t>(number);
+        attributes.SetAttribute(id, &narrow, false);
+    }
+}
+
+} // namespace
+
+int64_t TreeNodeImpl::OwnNumber(int32_t id) const { return NumberOf(GetAttributes(), id); }
+
+// Statistics run over every node of a large tree: the parent's attribute object is asked directly.
 void TreeNodeImpl::AddToParent(int32_t id, int64_t amount) const
 {
-    auto* parent = dynamic_cast<TreeNodeImpl*>(GetParent());
-    if (!parent || !parent->HasProperty(id))
+    const TreeNode* parent = GetParent();
+    FATFile* attributes = parent ? parent->GetAttributes() : nullptr;
+    if (!attributes || !attributes->Has(id))
         return;
-    const auto* definition = parent->GetAttributes()->FindDefinition(id);
-    if (!definition)
-        return;
-    const int64_t sum = parent->OwnNumber(id) + amount;
-    if (definition->GetValueType() == PropertyType::Int64) {
-        parent->SetProperty(id, &sum);
-    } else {
-        const auto narrow = static_cast<int32_t>(sum);
-        parent->SetProperty(id, &narrow);
-    }
+    if (const auto* definition = attributes->FindDefinition(id))
+        StoreNumber(*attributes, *definition, id, NumberOf(attributes, id) + amount);
 }
 
 void TreeNodeImpl::ResetNumber(int32_t id)
 {
-    if (!HasProperty(id))
+    FATFile* attributes = GetAttributes();
+    if (!attributes || !attributes->Has(id))
         return;
-    const auto* definition = GetAttributes()->FindDefinition(id);
-    const int64_t zero64 = 0;
-    const int32_t zero32 = 0;
-    if (definition && definition->GetValueType() == PropertyType::Int64)
-        SetProperty(id, &zero64);
-    else
-        SetProperty(id, &zero32);
+    if (const auto* definition = attributes->FindDefinition(id)) {
+        StoreNumber(*attributes, *definition, id, 0);
+    } else {
+        const int32_t zero = 0;
+        attributes->SetAttribute(id, &zero, false);
+    }
 }
 
 int32_t ContainerNode::CountDirectChildren(int32_t kind) const

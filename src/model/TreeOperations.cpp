@@ -25,6 +25,30 @@ void StoreIndexTag(TreeNode& child, const std::string& tag)
         attributes->SetAttribute(INDEX_TAG, tag.c_str(), false);
 }
 
+// Asks for the memory that tracing the children's names reads, level by level for the first
+// children (their attribute objects, name values, name texts), so that the waits for a child list
+// overlap instead of following one another; more would no longer stay in the cache. Changes nothing.
+void PrefetchChildNames(const TreeNode& parent)
+{
+    constexpr int Lines = 4; // an attribute object's fields and its first slots
+    constexpr int Children = 64;
+    const auto each = [&](const auto& ask) {
+        int n = 0;
+        for (const TreeNode* child = parent.GetFirstChild(); child && n < Children; child = child->GetNext(), ++n)
+            if (const FATFile* attributes = child->GetAttributes())
+                ask(*attributes);
+    };
+    each([](const FATFile& attributes) {
+        for (int line = 0; line < Lines; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(&attributes) + 64 * line);
+    });
+    each([](const FATFile& attributes) { __builtin_prefetch(attributes.GetValue(FILE_NAME)); });
+    each([](const FATFile& attributes) {
+        if (const PropertyValue* name = attributes.GetValue(FILE_NAME))
+            __builtin_prefetch(name->GetRawValue());
+    });
+}
+
 } // namespace
 
 void DeleteTree(TreeNode* root)
@@ -66,22 +90,49 @@ OwnedTree TreeNodeImpl::ExportSubtree()
 
 void TreeNodeImpl::AssignIndexTags()
 {
-    FATFile* attributes = GetAttributes();
-    if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
+    if (!TagChildren(false))
         return;
-    std::string tag(attributes->GetTextValue(INDEX_TAG));
-    tag += '.';
-    const std::size_t stem = tag.size();
-    int32_t number = CountTaggedChildren();
-    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
-        tag.resize(stem);
-        tag += std::to_string(--number);
-        StoreIndexTag(*child, tag);
-    }
     for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
         for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
             if (child->GetKind() == kind)
                 child->AssignIndexTags();
+}
+
+// Folders and mails are all the children that are not leaves, so every link is relinked.
+void TreeNodeImpl::AssignIndexTagsAndRelinkSiblings()
+{
+    if (!TagChildren(true)) {
+        RelinkSiblings();
+        return;
+    }
+    for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
+        for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
+            if (child->GetKind() == kind)
+                child->AssignIndexTagsAndRelinkSiblings();
+}
+
+bool TreeNodeImpl::TagChildren(bool relink)
+{
+    FATFile* attributes = GetAttributes();
+    if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
+        return false;
+    std::string tag(attributes->GetTextValue(INDEX_TAG));
+    tag += '.';
+    const std::size_t stem = tag.size();
+    PrefetchChildNames(*this);
+    int32_t number = CountTaggedChildren();
+    TreeNode* previous = nullptr;
+    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
+        if (relink && previous)
+            child->SetPrevious(previous);
+        previous = child;
+        tag.resize(stem);
+        tag += std::to_string(--number);
+        StoreIndexTag(*child, tag);
+    }
+    if (relink)
+        SetLastChild(previous);
+    return true;
 }
 
 int32_t TreeNodeImpl::CountTaggedChildren() const

@@ -9,6 +9,7 @@
 #include "model/PropertyIds.h"
 #include "platform/com/DispatchObject.h"
 #include "model/TreeNode.h"
+#include "shared/TraceOutput.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -137,6 +139,32 @@ void Dump(const TreeNode& node, int depth, std::vector<std::string>& lines)
     lines.push_back(line);
     for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
         Dump(*child, depth + 1, lines);
+}
+
+// Every node with every attribute and its links (back link, last child), depth first.
+void Snapshot(const TreeNode& node, std::string& out)
+{
+    const auto name = [](const TreeNode* other) { return other ? Text(*other, FILE_NAME) : "-"; };
+    out += "node " + name(&node) + " previous=" + name(node.GetPrevious()) + " last=" + name(node.GetLastChild()) + "\n";
+    for (int32_t id = 0; id < FixedAttributeCount; ++id)
+        out += std::to_string(id) + '=' + Text(node, id) + '\n';
+    for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
+        Snapshot(*child, out);
+}
+
+// What the trace receives while `work` runs.
+std::string TraceOf(const std::function<void()>& work)
+{
+    std::FILE* trace = std::tmpfile();
+    std::FILE* previous = SetTraceStream(trace);
+    work();
+    SetTraceStream(previous);
+    std::rewind(trace);
+    std::string text;
+    for (int c; (c = std::fgetc(trace)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(trace);
+    return text;
 }
 
 class FolderInspectionTest : public testing::Test {
@@ -465,4 +493,27 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath)
                   .find("\r\n The file " + tree + "/report.PDF is an invalid PDF file"),
               std::string::npos);
+}
+
+// The walk does the statistics pass's work node by node as it builds the tree; the whole pass run
+// again over the handed-over tree must find nothing to change, nor trace anything else.
+TEST_F(FolderInspectionTest, TheWalkLeavesWhatTheStatisticsPassWouldMake)
+{
+    for (const auto& [mode, blank] : {std::pair{2, true}, std::pair{2, false}, std::pair{1, true}}) {
+        SCOPED_TRACE(std::to_string(mode) + (blank ? " with blank folders" : " without blank folders"));
+        anchor->TraversalMode = mode;
+        anchor->IncludeBlankFolders = blank;
+        const std::string walkTrace = TraceOf([] { FolderInspection inspection; });
+        ASSERT_TRUE(anchor->PendingResult);
+        std::string walked;
+        Snapshot(*anchor->PendingResult->GetRoot(), walked);
+        const std::string passTrace = TraceOf([&] { anchor->PendingResult->ComputeStatistics(); });
+        std::string passed;
+        Snapshot(*anchor->PendingResult->GetRoot(), passed);
+        EXPECT_EQ(walked, passed);
+        EXPECT_EQ(walkTrace, passTrace);
+        EXPECT_NE(walked.find(std::to_string(TREE_PATH) + "=Tree/sub\n"), std::string::npos);
+        EXPECT_NE(walkTrace.find("\nsub\n"), std::string::npos);
+        anchor->PendingResult.Reset();
+    }
 }
