@@ -110,6 +110,7 @@ bool FolderInspection::Run()
         }
         const std::unique_ptr<WalkReadAhead> ahead = StartReadAhead();
         readAhead = ahead.get();
+        const ExceptionLogBatch logBatch;
         const FindRecord* record = TheAnchor->InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, folder, record);
         Walk(folder, *root.Get(), readAhead != nullptr);
@@ -216,10 +217,13 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
         ++position.back();
     }
     position.pop_back();
+    if (listedAhead)
+        readAhead->GiveBack(std::move(*listing));
 }
 
 void FolderInspection::PollStop(const std::string& path)
 {
+    WriteOutExceptionLogWhenDue();
     if (!progress || progress->Update(std::nullopt, path) != InfoBox::StopPressed)
         return;
     TheAnchor->AbortRequested = true;
@@ -240,9 +244,13 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
-    const std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
-    const FileReadAheadUse use(read.get());
-    KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
+    std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
+    {
+        const FileReadAheadUse use(read.get());
+        KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false);
+    }
+    if (read)
+        readAhead->GiveBack(std::move(read));
 }
 
 void FolderInspection::DropIfBlank(TreeNode& node) const
