@@ -212,7 +212,7 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
             if (!entry.name.starts_with('.'))
                 AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
         } else {
-            AddFile(entryPath, entry, node, listedAhead && readAhead->ReadsAhead(entry, entryPath));
+            AddFile(entryPath, entry, node, listedAhead);
         }
         ++position.back();
     }
@@ -241,9 +241,11 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
     DropIfBlank(*child);
 }
 
-void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
+// `listedAhead`: the file's folder was listed by the read-ahead, so the file may wait there.
+void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
+    const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);
     std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     {
         const FileReadAheadUse use(read.get());

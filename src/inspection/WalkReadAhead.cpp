@@ -173,13 +173,12 @@ void WalkReadAhead::Spent::MoveInto(Spent& other)
     append(files, other.files);
 }
 
-bool WalkReadAhead::ReadsAhead(const FindRecord& entry, const std::string& path) const
+bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
 {
     if (!entry.fingerprint.Regular || (entry.attributes & platform::fs::AttributeSymbolicLink) != 0)
         return false;
     if (plan_.digests)
         return true;
-    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode));
     return kind == CompoundFileKind || kind == PdfFileKind || kind == MediaFileKind;
 }
 
@@ -497,7 +496,8 @@ void WalkReadAhead::RunListing(Job& job)
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
                 job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), {}});
-        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name); ReadsAhead(entry, path)) {
+        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name);
+                   ReadsAhead(entry, CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode)))) {
             job.children.push_back({index, false, std::move(path), entry.name});
         }
     }

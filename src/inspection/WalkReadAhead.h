@@ -44,8 +44,9 @@ public:
     WalkReadAhead(const WalkReadAhead&) = delete;
     WalkReadAhead& operator=(const WalkReadAhead&) = delete;
 
-    // Whether a file, or a folder, of a folder listed ahead was read, or listed, ahead.
-    bool ReadsAhead(const platform::fs::FindRecord& entry, const std::string& path) const;
+    // Whether a file (of the given attribute kind), or a folder, of a folder listed ahead was
+    // read, or listed, ahead.
+    bool ReadsAhead(const platform::fs::FindRecord& entry, std::int32_t kind) const;
     bool ListsAhead(const platform::fs::FindRecord& entry) const;
 
     // The folder's listing in the walk's order, or nothing: the walk then lists it itself.
