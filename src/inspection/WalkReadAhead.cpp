@@ -224,7 +224,9 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
 {
     for (;;) {
         while (!taken_.empty() && taken_.front()->position < position) {
-            taken_.front()->claimed = true;
+            // Only the thread that claims a job touches its folder handle.
+            if (!taken_.front()->claimed.exchange(true))
+                taken_.front()->folder.reset();
             spent_.jobs.push_back(std::move(taken_.front()));
             taken_.pop_front();
         }
@@ -454,9 +456,11 @@ void WalkReadAhead::Work()
             }
         }
         for (const JobPtr& job : jobs) {
-            if (!stop_ && !job->claimed.exchange(true))
+            // The walk may have claimed the job and be reading the file through the handle.
+            if (!stop_ && !job->claimed.exchange(true)) {
                 Run(*job);
-            job->folder.reset();
+                job->folder.reset();
+            }
             job->done = true;
             job->done.notify_all();
         }
