@@ -111,6 +111,7 @@ bool FolderInspection::Run()
         }
         const std::unique_ptr<WalkReadAhead> ahead = StartReadAhead();
         readAhead = ahead.get();
+        const ExceptionLogBatch logBatch;
         const FindRecord* record = TheAnchor->InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, folder, record);
         EnterWalkedNode(*root.Get()); // it has no parent to leave its totals in
@@ -213,15 +214,18 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
             if (!entry.name.starts_with('.'))
                 AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
         } else {
-            AddFile(entryPath, entry, node, listedAhead && readAhead->ReadsAhead(entry, entryPath));
+            AddFile(entryPath, entry, node, listedAhead);
         }
         ++position.back();
     }
     position.pop_back();
+    if (listedAhead)
+        readAhead->GiveBack(std::move(*listing));
 }
 
 void FolderInspection::PollStop(const std::string& path)
 {
+    WriteOutExceptionLogWhenDue();
     if (!progress || progress->Update(std::nullopt, path) != InfoBox::StopPressed)
         return;
     TheAnchor->AbortRequested = true;
@@ -244,15 +248,21 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
     LeaveWalkedNode(*child);
 }
 
-void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
+// `listedAhead`: the file's folder was listed by the read-ahead, so the file may wait there.
+void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead)
 {
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
-    const std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
-    const FileReadAheadUse use(read.get());
-    if (TreeNode* child = KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false)) {
-        EnterWalkedNode(*child);
-        LeaveWalkedNode(*child);
+    const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);
+    std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
+    {
+        const FileReadAheadUse use(read.get());
+        if (TreeNode* child = KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false)) {
+            EnterWalkedNode(*child);
+            LeaveWalkedNode(*child);
+        }
     }
+    if (read)
+        readAhead->GiveBack(std::move(read));
 }
 
 bool FolderInspection::DroppedIfBlank(TreeNode& node) const

@@ -45,7 +45,7 @@ private:
     std::unique_ptr<WalkReadAhead> StartReadAhead() const;
     void Walk(const std::string& path, TreeNode& node, bool ahead);
     void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
-    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
+    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool listedAhead);
     void PollStop(const std::string& path);
     // Whether the folder was dropped for having no child (it is deleted then).
     bool DroppedIfBlank(TreeNode& node) const;

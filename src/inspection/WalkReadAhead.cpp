@@ -21,6 +21,7 @@ constexpr std::size_t TakenAtATime = 64;  // entries the walk moves to its own e
 constexpr int HandleLimit = 64;           // folders held open for the reading of their files
 constexpr std::size_t ListingsAhead = 16; // sibling folders listed ahead of the walk into the first
 constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
+constexpr std::size_t SpentAtATime = 256; // what the walk is done with, handed to the helpers at once
 
 WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
 {
@@ -154,15 +155,30 @@ void WalkReadAhead::Stop()
     listingQueue_.clear();
     stream_.clear();
     taken_.clear();
+    spent_ = {};
+    toFree_ = {};
 }
 
-bool WalkReadAhead::ReadsAhead(const FindRecord& entry, const std::string& path) const
+void WalkReadAhead::Spent::MoveInto(Spent& other)
+{
+    const auto append = [](auto& from, auto& to) {
+        if (to.empty())
+            to.swap(from);
+        else
+            std::move(from.begin(), from.end(), std::back_inserter(to));
+        from.clear();
+    };
+    append(jobs, other.jobs);
+    append(listings, other.listings);
+    append(files, other.files);
+}
+
+bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
 {
     if (!entry.fingerprint.Regular || (entry.attributes & platform::fs::AttributeSymbolicLink) != 0)
         return false;
     if (plan_.digests)
         return true;
-    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode));
     return kind == CompoundFileKind || kind == PdfFileKind || kind == MediaFileKind;
 }
 
@@ -173,16 +189,33 @@ bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
 
 std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position)
 {
-    const JobPtr job = Take(position, true);
+    JobPtr job = Take(position, true);
     if (!job)
         return std::nullopt;
-    return std::move(job->records);
+    std::optional<std::vector<FindRecord>> records = std::move(job->records);
+    spent_.jobs.push_back(std::move(job));
+    return records;
 }
 
 std::shared_ptr<const FileReadAhead> WalkReadAhead::TakeFile(const WalkPosition& position)
 {
-    const JobPtr job = Take(position, false);
-    return job ? std::move(job->file) : nullptr;
+    JobPtr job = Take(position, false);
+    if (!job)
+        return nullptr;
+    std::shared_ptr<const FileReadAhead> file = std::move(job->file);
+    spent_.jobs.push_back(std::move(job));
+    return file;
+}
+
+void WalkReadAhead::GiveBack(std::vector<FindRecord>&& listing)
+{
+    spent_.listings.push_back(std::move(listing));
+}
+
+void WalkReadAhead::GiveBack(std::shared_ptr<const FileReadAhead>&& file)
+{
+    if (file)
+        spent_.files.push_back(std::move(file));
 }
 
 // Entries before the position were passed by the walk; one after it means the entry was never
@@ -191,7 +224,10 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
 {
     for (;;) {
         while (!taken_.empty() && taken_.front()->position < position) {
-            taken_.front()->claimed = true;
+            // Only the thread that claims a job touches its folder handle.
+            if (!taken_.front()->claimed.exchange(true))
+                taken_.front()->folder.reset();
+            spent_.jobs.push_back(std::move(taken_.front()));
             taken_.pop_front();
         }
         if (!taken_.empty() || !Refill())
@@ -227,9 +263,22 @@ bool WalkReadAhead::Refill()
     std::move(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(count), std::back_inserter(taken_));
     stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(count));
     const bool wake = roomWanted_ && HasRoom();
+    const bool handedOver = HandOverSpent();
     hold.unlock();
     if (wake)
         changed_.notify_all();
+    if (handedOver)
+        work_.notify_one();
+    return true;
+}
+
+// Under the lock. Freeing on the walk's thread what helpers made would take their allocator's
+// locks and wait on memory another core wrote; a helper frees it instead, many at a time.
+bool WalkReadAhead::HandOverSpent()
+{
+    if (spent_.Count() < SpentAtATime)
+        return false;
+    spent_.MoveInto(toFree_);
     return true;
 }
 
@@ -390,11 +439,13 @@ void WalkReadAhead::Work()
     constexpr std::size_t FilesAtATime = 4;
     std::vector<JobPtr> jobs;
     for (;;) {
+        Spent freed; // after the jobs, outside the lock
         {
             std::unique_lock hold(lock_);
-            work_.wait(hold, [&] { return stop_ || !queue_.empty() || !listingQueue_.empty(); });
+            work_.wait(hold, [&] { return stop_ || !queue_.empty() || !listingQueue_.empty() || toFree_.Count() != 0; });
             if (stop_)
                 return;
+            toFree_.MoveInto(freed);
             if (!listingQueue_.empty()) {
                 std::pop_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
                 jobs.push_back(std::move(listingQueue_.back()));
@@ -405,9 +456,11 @@ void WalkReadAhead::Work()
             }
         }
         for (const JobPtr& job : jobs) {
-            if (!stop_ && !job->claimed.exchange(true))
+            // The walk may have claimed the job and be reading the file through the handle.
+            if (!stop_ && !job->claimed.exchange(true)) {
                 Run(*job);
-            job->folder.reset();
+                job->folder.reset();
+            }
             job->done = true;
             job->done.notify_all();
         }
@@ -447,7 +500,8 @@ void WalkReadAhead::RunListing(Job& job)
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
                 job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), {}});
-        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name); ReadsAhead(entry, path)) {
+        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name);
+                   ReadsAhead(entry, CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode)))) {
             job.children.push_back({index, false, std::move(path), entry.name});
         }
     }

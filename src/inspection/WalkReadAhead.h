@@ -44,25 +44,39 @@ public:
     WalkReadAhead(const WalkReadAhead&) = delete;
     WalkReadAhead& operator=(const WalkReadAhead&) = delete;
 
-    // Whether a file, or a folder, of a folder listed ahead was read, or listed, ahead.
-    bool ReadsAhead(const platform::fs::FindRecord& entry, const std::string& path) const;
+    // Whether a file (of the given attribute kind), or a folder, of a folder listed ahead was
+    // read, or listed, ahead.
+    bool ReadsAhead(const platform::fs::FindRecord& entry, std::int32_t kind) const;
     bool ListsAhead(const platform::fs::FindRecord& entry) const;
 
     // The folder's listing in the walk's order, or nothing: the walk then lists it itself.
     std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position);
     // What was read of the file, or null: the walk then reads it itself.
     std::shared_ptr<const FileReadAhead> TakeFile(const WalkPosition& position);
+    // Takes back what the walk is done with: helpers free it, as most of it was made on theirs.
+    void GiveBack(std::vector<platform::fs::FindRecord>&& listing);
+    void GiveBack(std::shared_ptr<const FileReadAhead>&& file);
 
 private:
     struct Job;
     struct FolderHandle;
     using JobPtr = std::shared_ptr<Job>;
+    // What the walk is done with, gathered to be freed on a helper thread.
+    struct Spent {
+        std::vector<JobPtr> jobs;
+        std::vector<std::vector<platform::fs::FindRecord>> listings;
+        std::vector<std::shared_ptr<const FileReadAhead>> files;
+
+        std::size_t Count() const { return jobs.size() + listings.size() + files.size(); }
+        void MoveInto(Spent& other);
+    };
 
     static bool LaterInWalk(const JobPtr& a, const JobPtr& b);
     void Stop();
     JobPtr Take(const WalkPosition& position, bool listing);
     bool Refill();
     bool HasRoom() const;
+    bool HandOverSpent();
     void Scout();
     void ScoutFolder(const JobPtr& folder);
     std::shared_ptr<FolderHandle> OpenHandle(const std::string& path);
@@ -88,6 +102,8 @@ private:
     std::deque<JobPtr> taken_;        // the walk's own: the front of the stream, taken in one step
     std::deque<JobPtr> queue_;        // files for the helpers, in the order they should be read
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
+    Spent spent_;                     // the walk's own, handed over a batch at a time
+    Spent toFree_;                    // for the next helper that comes free
     int liveHandles_ = 0;
     bool roomWanted_ = false; // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;

@@ -31,11 +31,16 @@ constexpr std::pair<int32_t, std::uint32_t> FlagBits[] = {
     {IS_HIDDEN, fs::AttributeHidden},       {IS_SYSTEM, fs::AttributeSystem},
 };
 
-// A listed plain file cannot be a volume root; asking would cost every file of a walk one more
-// look at the disk. Links are asked, as the test follows them.
-bool MayBeVolumeRoot(const fs::FindRecord* record)
+// A listed plain file cannot be a volume root, and a listed folder's own look mostly tells
+// already; asking would cost every entry of a walk one more look at the disk. Links are asked, as
+// the test follows them.
+bool IsListedVolumeRoot(const fs::FindRecord* record, std::string_view path)
 {
-    return record == nullptr || (record->attributes & (fs::AttributeDirectory | fs::AttributeSymbolicLink)) != 0;
+    if (record != nullptr && (record->attributes & (fs::AttributeDirectory | fs::AttributeSymbolicLink)) == 0)
+        return false;
+    if (record != nullptr && record->mountRoot == false)
+        return false;
+    return IsVolumeRoot(path);
 }
 
 } // namespace
@@ -46,7 +51,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord*
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
     StoreValue(FILE_SIZE, &size);
     const std::string_view nameSource = record ? std::string_view(record->name) : path;
-    if (MayBeVolumeRoot(record) && IsVolumeRoot(path)) {
+    if (IsListedVolumeRoot(record, path)) {
         ReadVolumeRoot(path);
         return;
     }

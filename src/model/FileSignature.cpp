@@ -14,12 +14,9 @@
 
 namespace {
 
-// Up to `count` leading bytes; nothing when the file cannot be opened or a read fails.
+// Up to `count` leading bytes of the file itself; nothing when it cannot be opened or a read fails.
 std::optional<std::vector<std::uint8_t>> LeadingBytes(std::string_view path, std::size_t count)
 {
-    if (const FileReadAhead* ahead = FileReadAheadOf(path); ahead && (ahead->wholeFile || ahead->leading.size() >= count))
-        return std::vector<std::uint8_t>(ahead->leading.begin(),
-                                         ahead->leading.begin() + static_cast<std::ptrdiff_t>(std::min(count, ahead->leading.size())));
     const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenSequentialRead(std::string(path));
     if (!source)
         return std::nullopt;
@@ -38,9 +35,14 @@ std::optional<std::vector<std::uint8_t>> LeadingBytes(std::string_view path, std
     return bytes;
 }
 
+// What was read ahead of the file is looked at where it lies.
 template <typename Test>
 SignatureMatch Match(std::string_view path, std::size_t count, Test test)
 {
+    if (const FileReadAhead* ahead = FileReadAheadOf(path); ahead && (ahead->wholeFile || ahead->leading.size() >= count)) {
+        const auto bytes = std::span<const std::uint8_t>(ahead->leading).first(std::min(count, ahead->leading.size()));
+        return test(bytes) ? SignatureMatch::Matches : SignatureMatch::Differs;
+    }
     const std::optional<std::vector<std::uint8_t>> bytes = LeadingBytes(path, count);
     if (!bytes)
         return SignatureMatch::Unreadable;

@@ -13,12 +13,6 @@ FileTime Given(const void* raw)
     return raw ? *static_cast<const FileTime*>(raw) : FileTime{};
 }
 
-// The instant of the given local fields, or nothing when it cannot be expressed.
-std::optional<FileTime> Rebuilt(const SystemTime& local)
-{
-    return LocalToUtc(local);
-}
-
 } // namespace
 
 SystemTime FileTimePropertyValue::LocalFields() const
@@ -56,12 +50,7 @@ void DatePropertyValue::SetRawValue(const void* raw)
     // Local midnight of the day, so that dates compare by day. A day whose midnight lies outside
     // the range of instants keeps the value as given.
     const FileTime given = Given(raw);
-    instant = given;
-    auto local = UtcToLocal(given);
-    if (!local)
-        return;
-    local->hour = local->minute = local->second = local->milliseconds = 0;
-    instant = Rebuilt(*local).value_or(given);
+    instant = LocalDayStart(given).value_or(given);
 }
 
 std::string DatePropertyValue::FormatText() const
@@ -74,14 +63,7 @@ void TimePropertyValue::SetRawValue(const void* raw)
 {
     // The time of day on 1 January 2000, so that times compare by time of day.
     const FileTime given = Given(raw);
-    instant = given;
-    auto local = UtcToLocal(given);
-    if (!local)
-        return;
-    local->year = 2000;
-    local->month = 1;
-    local->day = 1;
-    instant = Rebuilt(*local).value_or(given);
+    instant = LocalTimeOfDayOn(given, 2000, 1, 1).value_or(given);
 }
 
 std::string TimePropertyValue::FormatText() const

@@ -4,6 +4,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -20,17 +21,44 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The log kept open while a hold lives, with the path it was opened at.
+using Clock = std::chrono::steady_clock;
+
+// How long gathered entries may wait to be written out while a batch lives.
+constexpr Clock::duration WriteOutDelay = std::chrono::milliseconds(250);
+
+// The log kept open while a hold lives, with the path it was opened at. Within a batch, `gathered`
+// tells that entries wait in the stream's buffer, since `gatheredAt`.
 struct HeldLog
 {
     int holds = 0;
+    int batches = 0;
+    bool gathered = false;
+    Clock::time_point gatheredAt;
     std::string path;
     std::unique_ptr<std::FILE, FileCloser> file;
 
+    // Closing the stream writes out what it holds.
     void Close()
     {
         file.reset();
         path.clear();
+        gathered = false;
+    }
+
+    bool WriteOut()
+    {
+        gathered = false;
+        return !file || std::fflush(file.get()) == 0;
+    }
+
+    bool Gather()
+    {
+        if (!gathered) {
+            gathered = true;
+            gatheredAt = Clock::now();
+            return true;
+        }
+        return Clock::now() - gatheredAt < WriteOutDelay || WriteOut();
     }
 };
 
@@ -100,6 +128,30 @@ ExceptionLogHold::~ExceptionLogHold()
         TheHeldLog().Close();
 }
 
+ExceptionLogBatch::ExceptionLogBatch()
+{
+    ++TheHeldLog().batches;
+}
+
+ExceptionLogBatch::~ExceptionLogBatch()
+{
+    if (--TheHeldLog().batches == 0)
+        TheHeldLog().WriteOut();
+}
+
+void WriteOutExceptionLog()
+{
+    if (TheHeldLog().gathered)
+        TheHeldLog().WriteOut();
+}
+
+void WriteOutExceptionLogWhenDue()
+{
+    HeldLog& held = TheHeldLog();
+    if (held.gathered && Clock::now() - held.gatheredAt >= WriteOutDelay)
+        held.WriteOut();
+}
+
 std::optional<std::string> ExceptionLogPath()
 {
     return LogPath();
@@ -125,6 +177,8 @@ bool AppendToExceptionLog(std::string_view text)
         held.path = *path;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), held.file.get()) == text.size();
+    if (held.batches > 0)
+        return held.Gather() && written;
     return std::fflush(held.file.get()) == 0 && written;
 }
 

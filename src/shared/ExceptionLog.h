@@ -13,7 +13,8 @@ void SetExceptionLogPath(std::string path);
 void ClearExceptionLogPath();
 std::optional<std::string> ExceptionLogPath();
 
-// Appends text to the log as it is; false when there is no log or it cannot be written.
+// Appends text to the log as it is; false when there is no log or it cannot be written (inside a
+// batch, a failure of a later write-out is not reported).
 bool AppendToExceptionLog(std::string_view text);
 
 // While one lives, the log stays open between entries instead of being opened for each: a walk
@@ -26,6 +27,27 @@ public:
     ExceptionLogHold(const ExceptionLogHold&) = delete;
     ExceptionLogHold& operator=(const ExceptionLogHold&) = delete;
 };
+
+// While one lives, the log is held open and its entries are written out a block at a time, so a
+// walk that logs thousands of broken files costs a few writes. Nothing is lost and nobody sees the
+// file behind: what was gathered goes out when the batch ends (the walk finished, stopped or
+// failed), before every message box, when the log's path changes, at exit, and otherwise once it
+// is a quarter of a second old (at the next entry or WriteOutExceptionLogWhenDue).
+class ExceptionLogBatch
+{
+public:
+    ExceptionLogBatch();
+    ~ExceptionLogBatch();
+    ExceptionLogBatch(const ExceptionLogBatch&) = delete;
+    ExceptionLogBatch& operator=(const ExceptionLogBatch&) = delete;
+
+private:
+    ExceptionLogHold hold_;
+};
+
+// Writes out what a batch gathered: all of it, or only once it is due as above.
+void WriteOutExceptionLog();
+void WriteOutExceptionLogWhenDue();
 
 // A rule-framed ERROR entry; never fails visibly.
 void LogError(std::string_view message);

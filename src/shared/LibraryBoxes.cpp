@@ -1,5 +1,6 @@
 #include "shared/LibraryBoxes.h"
 
+#include "shared/ExceptionLog.h"
 #include "shared/UserInterface.h"
 
 #include "platform/box/MessageBox.h"
@@ -25,6 +26,7 @@ BoxIcon IconOf(platform::box::Icon icon)
 
 void ShowLibraryBox(std::string_view text, std::string_view title, platform::box::Icon icon)
 {
+    WriteOutExceptionLog();
     TheUserInterface().ShowBox(title, text, nullptr, BoxButtons::Ok, IconOf(icon));
 }
 

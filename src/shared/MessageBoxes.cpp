@@ -1,6 +1,7 @@
 #include "shared/MessageBoxes.h"
 
 #include "shared/Exception.h"
+#include "shared/ExceptionLog.h"
 
 #include <charconv>
 #include <string>
@@ -70,6 +71,7 @@ std::string LowerHex(std::uint32_t value)
 
 int ShowMessageBox(std::string_view caption, std::string_view text, WindowHandle owner)
 {
+    WriteOutExceptionLog();
     TheUserInterface().ShowBox(caption, text, owner, BoxButtons::Ok, BoxIcon::None);
     return 0;
 }
@@ -77,6 +79,7 @@ int ShowMessageBox(std::string_view caption, std::string_view text, WindowHandle
 int ShowConfirmDialog(std::string_view caption, std::string_view text, WindowHandle owner, std::string_view firstLabel,
                       std::string_view secondLabel)
 {
+    WriteOutExceptionLog();
     const int result = TheUserInterface().ShowConfirm(caption, text, owner, firstLabel, secondLabel);
     if (result < 0)
         throw Exception("Dialog Box Fails", ExceptionSeverity::Fatal, "Utility", __LINE__);
@@ -97,6 +100,7 @@ void ShowStorageError(std::uint32_t status)
 {
     if (status == FileAlreadyExists)
         return;
+    WriteOutExceptionLog();
     TheUserInterface().ShowBox("Interface Problem: 0x" + LowerHex(status), StorageErrorText(status), nullptr,
                                BoxButtons::Ok, BoxIcon::None);
 }

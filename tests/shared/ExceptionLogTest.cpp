@@ -1,10 +1,14 @@
 #include "platform/error/LastError.h"
 #include "shared/Exception.h"
 #include "shared/ExceptionLog.h"
+#include "shared/MessageBoxes.h"
 #include "support/TestEnvironment.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -81,6 +85,42 @@ TEST_F(ExceptionLogTest, TwoErrorEntriesAreEachFramedByRules)
                               "Time:     14:05:09\n";
     EXPECT_EQ(log.Contents(), block + "ERROR: first\n\n=================================\n\n" + block +
                                   "ERROR: second\n\n=================================\n\n");
+}
+
+// A batch's entries wait to be written out together, yet each is in the file whenever someone can
+// look: at every message box, when the batch ends inside a longer hold (a walk inside its run),
+// and when an exception leaves it (a stopped walk).
+TEST_F(ExceptionLogTest, ABatchWritesEveryEntryOutBeforeABoxAndWhenItEnds)
+{
+    struct LogReadingInterface : ConsoleUserInterface {
+        const ScopedExceptionLog* log = nullptr;
+        std::vector<std::string> seen;
+        BoxAnswer ShowBox(std::string_view, std::string_view, WindowHandle, BoxButtons, BoxIcon) override
+        {
+            seen.push_back(log->Contents());
+            return BoxAnswer::Ok;
+        }
+    } ui;
+    ui.log = &log;
+    UserInterface* previous = SetUserInterface(&ui);
+    const ExceptionLogHold run;
+    {
+        const ExceptionLogBatch walk;
+        AppendToExceptionLog("one\n");
+        ShowMessageBox("Inspection Error", "one");
+        AppendToExceptionLog("two\n");
+    }
+    EXPECT_EQ(log.Contents(), "one\ntwo\n");
+    try {
+        const ExceptionLogBatch walk;
+        AppendToExceptionLog("three\n");
+        throw Exception("stopped", ExceptionSeverity::Note, "Inspect", 7);
+    } catch (const Exception&) {
+        EXPECT_EQ(log.Contents().substr(0, 14), "one\ntwo\nthree\n");
+        EXPECT_NE(log.Contents().find("USR Msg:  stopped\nFile:     Inspect\nLine:     7\n"), std::string::npos);
+    }
+    SetUserInterface(previous);
+    EXPECT_EQ(ui.seen, std::vector<std::string>{"one\n"});
 }
 
 TEST(ExceptionLogWithoutPath, NothingIsLoggedAndTheExceptionStillCarriesItsFacts)

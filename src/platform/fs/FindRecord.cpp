@@ -34,6 +34,8 @@ FindRecord RecordOf(const struct statx& st, std::string name, bool isLink)
     const bool isFolder = S_ISDIR(st.stx_mode);
     if (isFolder)
         record.attributes |= AttributeDirectory;
+    if (isFolder && (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        record.mountRoot = (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     if ((st.stx_mode & S_IWUSR) == 0)
         record.attributes |= AttributeReadOnly;
     if (IsHiddenName(name))

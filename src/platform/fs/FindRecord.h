@@ -27,6 +27,8 @@ inline constexpr std::uint32_t AttributeCompressed = 0x800;
 struct FindRecord
 {
     std::uint32_t attributes = 0;
+    // For a folder, whether a file system is mounted on it, where the look at it could tell.
+    std::optional<bool> mountRoot;
     std::optional<time::FileTime> creationTime; // absent where the file system keeps none
     time::FileTime lastAccessTime;
     time::FileTime lastWriteTime;

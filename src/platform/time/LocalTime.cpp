@@ -56,8 +56,9 @@ std::int64_t SignedTicks(std::int64_t seconds)
 
 std::optional<FileTime> Shifted(FileTime time, std::int64_t seconds)
 {
-    const auto ticks = static_cast<std::int64_t>(time.ticks) + SignedTicks(seconds);
-    if (ticks < 0)
+    // Ticks just below 2^63 (a file dated in the year 30828) must not overflow.
+    std::int64_t ticks = 0;
+    if (__builtin_add_overflow(static_cast<std::int64_t>(time.ticks), SignedTicks(seconds), &ticks) || ticks < 0)
         return std::nullopt;
     return FileTime{static_cast<std::uint64_t>(ticks)};
 }
@@ -82,7 +83,73 @@ std::optional<std::int64_t> WallToUnix(std::int64_t wall)
     return wall - *before;
 }
 
+// One kept answer of LocalToUtc: the key names the local fields it was asked for.
+struct KeptInstant {
+    std::uint64_t key = ~std::uint64_t{0};
+    unsigned generation = 0;
+    std::optional<FileTime> instant;
+};
+
+// The answer for `key` from a thread's small table, asked of `convert` when not kept.
+template <std::size_t Size, typename Convert>
+std::optional<FileTime> Kept(std::array<KeptInstant, Size>& kept, std::uint64_t key, Convert convert)
+{
+    const unsigned generation = zoneGeneration.load(std::memory_order_relaxed);
+    KeptInstant& slot = kept[key % Size];
+    if (slot.key != key || slot.generation != generation)
+        slot = KeptInstant{key, generation, convert()};
+    return slot.instant;
+}
+
+// Local ticks below 2^63, as FileTimeToSystemTime takes them.
+std::optional<std::uint64_t> LocalTicks(FileTime utc)
+{
+    const auto local = FileTimeToLocalFileTime(utc);
+    if (!local || local->ticks >= (std::uint64_t{1} << 63))
+        return std::nullopt;
+    return local->ticks;
+}
+
 } // namespace
+
+std::optional<FileTime> LocalDayStart(FileTime utc)
+{
+    const auto local = LocalTicks(utc);
+    if (!local)
+        return std::nullopt;
+    const std::uint64_t day = *local / TicksPerDay;
+    thread_local std::array<KeptInstant, 64> kept{};
+    return Kept(kept, day, [day]() -> std::optional<FileTime> {
+        const auto fields = FileTimeToSystemTime(FileTime{day * TicksPerDay});
+        return fields ? LocalToUtc(*fields) : std::nullopt;
+    });
+}
+
+std::optional<FileTime> LocalTimeOfDayOn(FileTime utc, std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
+    const auto local = LocalTicks(utc);
+    if (!local)
+        return std::nullopt;
+    // The milliseconds only add to the answer for the whole second.
+    const std::uint64_t inDay = *local % TicksPerDay;
+    const std::uint64_t second = inDay / TicksPerSecond;
+    const auto milliseconds = static_cast<std::uint16_t>(inDay % TicksPerSecond / TicksPerMillisecond);
+    const std::uint64_t key = (((std::uint64_t{year} << 4 | month) << 5 | day) << 17) | second;
+    thread_local std::array<KeptInstant, 256> kept{};
+    const auto whole = Kept(kept, key, [&]() -> std::optional<FileTime> {
+        SystemTime fields;
+        fields.year = year;
+        fields.month = month;
+        fields.day = day;
+        fields.hour = static_cast<std::uint16_t>(second / 3600);
+        fields.minute = static_cast<std::uint16_t>(second / 60 % 60);
+        fields.second = static_cast<std::uint16_t>(second % 60);
+        return LocalToUtc(fields);
+    });
+    if (!whole)
+        return std::nullopt;
+    return FileTime{whole->ticks + milliseconds * TicksPerMillisecond};
+}
 
 std::optional<FileTime> FileTimeToLocalFileTime(FileTime utc)
 {

@@ -20,6 +20,12 @@ std::optional<FileTime> LocalToUtc(const SystemTime& local);
 std::optional<FileTime> FileTimeToLocalFileTime(FileTime utc);
 std::optional<FileTime> LocalFileTimeToFileTime(FileTime local);
 
+// LocalToUtc of the local fields of `utc` with the time of day set to 00:00:00.000, or with the
+// date set to the given day: nothing where UtcToLocal or LocalToUtc gives nothing. A walk asks
+// the same local days and seconds for thousands of files, so each thread keeps the last answers.
+std::optional<FileTime> LocalDayStart(FileTime utc);
+std::optional<FileTime> LocalTimeOfDayOn(FileTime utc, std::uint16_t year, std::uint16_t month, std::uint16_t day);
+
 // Reads TZ again; call after changing it (the C library caches the zone).
 void ReloadTimeZone();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
 
 using namespace platform::time;
 using testsupport::ScopedTimeZone;
@@ -159,5 +160,50 @@ TEST(LocalTime, AgreesWithTheCLibraryOverAWholeYear)
                 EXPECT_EQ(ours, theirs) << name << " " << local.month << "/" << local.day << " " << local.hour << ":"
                                         << local.minute;
         }
+    }
+}
+
+// The kept answers of the day-start and time-of-day conversions are those of UtcToLocal and
+// LocalToUtc themselves: over a year in steps that cross every change of offset, asked twice (the
+// second time from what was kept), in zones one after the other over the same instants (nothing
+// kept under one zone answers under the next), and at the ends of the range of ticks.
+TEST(LocalTime, DayStartAndTimeOfDayAnswerAsTheFieldConversions)
+{
+    const auto dayStart = [](FileTime utc) -> std::optional<FileTime> {
+        auto local = UtcToLocal(utc);
+        if (!local)
+            return std::nullopt;
+        local->hour = local->minute = local->second = local->milliseconds = 0;
+        return LocalToUtc(*local);
+    };
+    const auto timeOfDay = [](FileTime utc) -> std::optional<FileTime> {
+        auto local = UtcToLocal(utc);
+        if (!local)
+            return std::nullopt;
+        local->year = 2000, local->month = 1, local->day = 1;
+        return LocalToUtc(*local);
+    };
+    const std::uint64_t start = Ticks(Fields(2024, 1, 1, 0, 0, 0, 250)) + 1234;
+    const std::uint64_t step = 7 * 60 * TicksPerSecond + 3 * TicksPerMillisecond;
+    for (const char* name : {"Europe/Berlin", "Australia/Lord_Howe", "UTC", "America/New_York"}) {
+        ScopedTimeZone zone(name);
+        for (int round = 0; round < 2; ++round)
+            for (std::uint64_t ticks = start; ticks < start + 366 * TicksPerDay; ticks += step) {
+                const FileTime utc{ticks};
+                ASSERT_EQ(LocalDayStart(utc), dayStart(utc)) << name << " " << ticks;
+                ASSERT_EQ(LocalTimeOfDayOn(utc, 2000, 1, 1), timeOfDay(utc)) << name << " " << ticks;
+            }
+        for (const std::uint64_t ticks : {std::uint64_t{0}, std::uint64_t{1} << 62, (std::uint64_t{1} << 63) - 1,
+                                          std::uint64_t{1} << 63, ~std::uint64_t{0}}) {
+            EXPECT_EQ(LocalDayStart(FileTime{ticks}), dayStart(FileTime{ticks})) << name << " " << ticks;
+            EXPECT_EQ(LocalTimeOfDayOn(FileTime{ticks}, 2000, 1, 1), timeOfDay(FileTime{ticks})) << name << " " << ticks;
+        }
+    }
+    // 14:00 on 1 July read in Berlin, then in New York: the same local day and second.
+    for (const auto& [name, hour] : {std::pair{"Europe/Berlin", 12}, std::pair{"America/New_York", 18}}) {
+        ScopedTimeZone zone(name);
+        const FileTime utc{Ticks(Fields(2024, 7, 1, hour))};
+        EXPECT_EQ(LocalDayStart(utc), dayStart(utc)) << name;
+        EXPECT_EQ(LocalTimeOfDayOn(utc, 2000, 1, 1), timeOfDay(utc)) << name;
     }
 }
