@@ -27,12 +27,6 @@ void StoreIndexTag(TreeNode& child, const std::string& tag)
 
 } // namespace
 
-void DeleteTree(TreeNode* root)
-{
-    if (root)
-        TreeDeleteIterator(root).Run();
-}
-
 OwnedTree& OwnedTree::operator=(OwnedTree&& other) noexcept
 {
     if (this != &other) {

@@ -1,6 +1,6 @@
 #include "operations/ChildOrder.h"
 
-#include "operations/WalkPieces.h"
+#include "model/WalkPieces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +12,9 @@ constexpr std::size_t WordBytes = sizeof(uint64_t);
 constexpr std::size_t PrefixBytes = 2 * WordBytes;
 // Below this, starting threads costs more than linking on one.
 constexpr std::size_t ChildrenWorthThreads = 16 * 1024;
+// How far ahead in its part a child is fetched while merging, and its source's attributes.
+constexpr std::size_t NodesAhead = 8;
+constexpr std::size_t AttributesAhead = 4;
 
 // The C locale's case folding of one byte.
 char Folded(char c)
@@ -30,7 +33,48 @@ OrderedChildren::OrderedChildren(std::size_t expected)
 void OrderedChildren::Add(OwnedTree child, int32_t kind, std::string_view name)
 {
     children_.push_back(std::move(child));
+    if (!sources_.empty())
+        sources_.push_back(nullptr);
     AddKey(kind, name);
+}
+
+void OrderedChildren::AddClone(const TreeNode& source, int32_t kind, std::string_view name)
+{
+    if (sources_.empty())
+        sources_.resize(children_.size(), nullptr);
+    children_.emplace_back();
+    sources_.push_back(&source);
+    AddKey(kind, name);
+}
+
+TreeNode* OrderedChildren::ChildAt(std::size_t position)
+{
+    OwnedTree& child = children_[position];
+    if (!child)
+        child = OwnedTree(sources_[position]->Clone(false).Release());
+    return child.Get();
+}
+
+void OrderedChildren::Prefetch(std::size_t position, bool attributes) const
+{
+    const TreeNode* node = children_[position] ? children_[position].Get() : sources_[position];
+    if (!attributes)
+        __builtin_prefetch(node);
+    else if (!children_[position])
+        __builtin_prefetch(node->GetAttributes(), 1); // the clone takes a reference
+}
+
+void OrderedChildren::Unlink(std::span<OrderedChildren> parts)
+{
+    for (OrderedChildren& part : parts) {
+        for (OwnedTree& child : part.children_) {
+            if (child) {
+                child->SetParent(nullptr);
+                child->SetNext(nullptr);
+                child->SetPrevious(nullptr);
+            }
+        }
+    }
 }
 
 void OrderedChildren::AddKey(int32_t kind, std::string_view name)
@@ -63,8 +107,11 @@ int OrderedChildren::CompareNames(const OrderedChildren& x, const Key& a, const 
 {
     if (a.Kind != b.Kind)
         return a.Kind > b.Kind ? -1 : 1;
-    if (a.Prefix != b.Prefix)
-        return a.Prefix < b.Prefix ? -1 : 1;
+    // Word by word: comparing the arrays whole calls memcmp.
+    if (a.Prefix[0] != b.Prefix[0])
+        return a.Prefix[0] < b.Prefix[0] ? -1 : 1;
+    if (a.Prefix[1] != b.Prefix[1])
+        return a.Prefix[1] < b.Prefix[1] ? -1 : 1;
     const std::size_t common = std::min(a.Length, b.Length);
     if (common > PrefixBytes) {
         const int order = std::memcmp(x.names_.data() + a.Offset + PrefixBytes, y.names_.data() + b.Offset + PrefixBytes,
@@ -152,13 +199,30 @@ void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges&
         const int order = CompareNames(parts[x], parts[x].keys_[heads[x]], parts[y], parts[y].keys_[heads[y]]);
         return order != 0 ? order > 0 : x > y;
     };
+    // Each part's next children are fetched ahead, and their sources' attribute objects once the
+    // sources are at hand: equal names come from one part in long runs, other names from the
+    // parts in turn.
+    const auto fetch = [&](std::size_t i, std::size_t ahead, bool attributes) {
+        if (heads[i] + ahead < ends[i])
+            parts[i].Prefetch(parts[i].keys_[heads[i] + ahead].Position, attributes);
+    };
+    const auto fetchHead = [&](std::size_t i) {
+        fetch(i, NodesAhead, false);
+        fetch(i, AttributesAhead, true);
+    };
+    for (const std::size_t i : open) {
+        for (std::size_t ahead = 0; ahead < NodesAhead; ++ahead)
+            fetch(i, ahead, false);
+        for (std::size_t ahead = 0; ahead < AttributesAhead; ++ahead)
+            fetch(i, ahead, true);
+    }
     std::make_heap(open.begin(), open.end(), after);
     const std::size_t begin = ranges.Offsets[range];
     std::size_t next = begin;
     while (!open.empty()) {
         std::pop_heap(open.begin(), open.end(), after);
         const std::size_t i = open.back();
-        TreeNode* child = parts[i].children_[parts[i].keys_[heads[i]].Position].Get();
+        TreeNode* child = parts[i].ChildAt(parts[i].keys_[heads[i]].Position);
         TreeNode* previous = next > begin ? order[next - 1] : nullptr;
         child->SetParent(&container);
         child->SetPrevious(previous);
@@ -166,8 +230,10 @@ void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges&
         if (previous != nullptr)
             previous->SetNext(child);
         order[next++] = child;
-        if (++heads[i] < ends[i])
+        if (++heads[i] < ends[i]) {
+            fetchHead(i);
             std::push_heap(open.begin(), open.end(), after);
+        }
         else
             open.pop_back();
     }
@@ -186,12 +252,17 @@ void OrderedChildren::MergeAndLink(TreeNode& container, std::span<OrderedChildre
     const Ranges ranges = CutRanges(parts, wanted);
     std::vector<TreeNode*> order(total, nullptr);
     const auto merge = [&](std::size_t range) { MergeRange(parts, ranges, range, container, order); };
-    if (wanted == 1) {
-        merge(0);
-    } else {
-        for (const std::exception_ptr& thrown : RunPieces(wanted, threads, merge))
-            if (thrown)
-                std::rethrow_exception(thrown);
+    try {
+        if (wanted == 1) {
+            merge(0);
+        } else {
+            for (const std::exception_ptr& thrown : RunPieces(wanted, threads, merge))
+                if (thrown)
+                    std::rethrow_exception(thrown);
+        }
+    } catch (...) {
+        Unlink(parts);
+        throw;
     }
     for (std::size_t range = 1; range < wanted; ++range) {
         const std::size_t at = ranges.Offsets[range];
@@ -208,8 +279,10 @@ void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> 
 {
     if (container.GetFirstChild() != nullptr) {
         for (OrderedChildren& part : parts) {
-            for (OwnedTree& child : part.children_)
-                container.AddChild(child.Release());
+            for (std::size_t i = 0; i < part.children_.size(); ++i) {
+                part.ChildAt(i);
+                container.AddChild(part.children_[i].Release());
+            }
         }
     } else {
         MergeAndLink(container, parts, threads);
@@ -221,6 +294,7 @@ void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> 
     }
     for (OrderedChildren& part : parts) {
         part.children_.clear();
+        part.sources_.clear();
         part.keys_.clear();
         part.names_.clear();
         part.sorted_ = false;

@@ -25,6 +25,10 @@ public:
     void Add(OwnedTree child, int32_t kind, std::string_view name);
     // Reads kind and name from the child.
     void Add(OwnedTree child);
+    // A childless clone of the source (its Clone(false)), made when the children are linked: made
+    // in their linked order, the clones lie in memory as they stand in the list. The source must
+    // stay as it is until then.
+    void AddClone(const TreeNode& source, int32_t kind, std::string_view name);
     bool IsEmpty() const { return children_.empty(); }
 
     // Puts the keys in the order the children are linked in; a worker thread can do it for the
@@ -59,8 +63,16 @@ private:
     static void MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
                            TreeNode& container, std::vector<TreeNode*>& order);
     static void MergeAndLink(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads);
+    // The child at the position, its clone made first where it has a source.
+    TreeNode* ChildAt(std::size_t position);
+    // Fetches the child at the position, or its source, ahead of its linking; or the source's
+    // attribute object, once the source is at hand.
+    void Prefetch(std::size_t position, bool attributes) const;
+    // After a failed merge: every child alone again, owned by its part.
+    static void Unlink(std::span<OrderedChildren> parts);
 
-    std::vector<OwnedTree> children_;
+    std::vector<OwnedTree> children_; // null where the child is still to be cloned
+    std::vector<const TreeNode*> sources_; // empty, or one for each child: null where it is given
     std::vector<Key> keys_;
     std::string names_; // every folded name, one after another
     bool sorted_ = false;

@@ -4,8 +4,8 @@
 #include "model/FileKind.h"
 #include "model/PropertyIds.h"
 #include "model/TreeIterator.h"
+#include "model/WalkPieces.h"
 #include "operations/ChildOrder.h"
-#include "operations/WalkPieces.h"
 #include "shared/MessageBoxes.h"
 #include "shared/MsgInfo.h"
 
@@ -47,7 +47,14 @@ void SearchPieceOf(const WalkPiece& piece, const Filter& filter, std::string& tr
         trace += attributes->GetTextValue(FILE_TYPE);
         if (!filter.Passes(*attributes))
             return;
-        found.Add(OwnedTree(node.Clone(false).Release()), node.GetKind(), node.GetName());
+        // A leaf's clone shares its attribute object and is made when linked; a mail's or a
+        // folder's copies its attributes here, on the walk's threads, as folders would otherwise
+        // all be copied by the thread linking the first names.
+        const int32_t kind = node.GetKind();
+        if (kind == NodeKind::Leaf)
+            found.AddClone(node, kind, node.GetName());
+        else
+            found.Add(OwnedTree(node.Clone(false).Release()), kind, node.GetName());
     });
     found.Sort();
 }
