@@ -30,6 +30,13 @@ OrderedChildren::OrderedChildren(std::size_t expected)
     keys_.reserve(expected);
 }
 
+void OrderedChildren::Reserve(std::size_t children)
+{
+    children_.reserve(children);
+    sources_.reserve(children);
+    keys_.reserve(children);
+}
+
 void OrderedChildren::Add(OwnedTree child, int32_t kind, std::string_view name)
 {
     children_.push_back(std::move(child));
@@ -79,16 +86,15 @@ void OrderedChildren::Unlink(std::span<OrderedChildren> parts)
 
 void OrderedChildren::AddKey(int32_t kind, std::string_view name)
 {
-    const std::size_t offset = names_.size();
     std::array<uint64_t, 2> prefix{};
-    names_.append(name);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char& folded = names_[offset + i];
-        folded = Folded(folded);
-        if (i < PrefixBytes)
-            prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(folded))
-                                     << (8 * (WordBytes - 1 - i % WordBytes));
-    }
+    const std::size_t head = std::min(name.size(), PrefixBytes);
+    for (std::size_t i = 0; i < head; ++i)
+        prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(Folded(name[i])))
+                                 << (8 * (WordBytes - 1 - i % WordBytes));
+    // Only what lies beyond the prefix is kept apart: most names fit in it.
+    const std::size_t offset = names_.size();
+    for (const char c : name.substr(head))
+        names_.push_back(Folded(c));
     keys_.push_back({prefix, static_cast<uint32_t>(offset), static_cast<uint32_t>(name.size()),
                      static_cast<uint32_t>(children_.size() - 1), kind});
     sorted_ = false;
@@ -114,7 +120,7 @@ int OrderedChildren::CompareNames(const OrderedChildren& x, const Key& a, const 
         return a.Prefix[1] < b.Prefix[1] ? -1 : 1;
     const std::size_t common = std::min(a.Length, b.Length);
     if (common > PrefixBytes) {
-        const int order = std::memcmp(x.names_.data() + a.Offset + PrefixBytes, y.names_.data() + b.Offset + PrefixBytes,
+        const int order = std::memcmp(x.names_.data() + a.Offset, y.names_.data() + b.Offset,
                                       common - PrefixBytes);
         if (order != 0)
             return order;

@@ -30,6 +30,9 @@ public:
     // stay as it is until then.
     void AddClone(const TreeNode& source, int32_t kind, std::string_view name);
     bool IsEmpty() const { return children_.empty(); }
+    // Room for so many children in all, of either way of adding: growing by steps would copy
+    // the keys into new memory again and again.
+    void Reserve(std::size_t children);
 
     // Puts the keys in the order the children are linked in; a worker thread can do it for the
     // part it gathered.
@@ -47,7 +50,7 @@ private:
     // 32 bytes: a search of a large tree makes one for every node.
     struct Key {
         std::array<uint64_t, 2> Prefix; // the first folded bytes, big-endian, zeros after the end
-        uint32_t Offset; // of the folded name in names_
+        uint32_t Offset; // in names_ of the folded bytes after the prefix
         uint32_t Length;
         uint32_t Position; // keeps equal names in the order given
         int32_t Kind;
@@ -74,7 +77,7 @@ private:
     std::vector<OwnedTree> children_; // null where the child is still to be cloned
     std::vector<const TreeNode*> sources_; // empty, or one for each child: null where it is given
     std::vector<Key> keys_;
-    std::string names_; // every folded name, one after another
+    std::string names_; // the folded bytes of every name after its prefix, one after another
     bool sorted_ = false;
 };
 

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int DialogOk = 1;
+// What a node's type is expected to add to the trace.
+constexpr std::size_t TypeBytes = 4;
 
 // Visits the whole tree and keeps a childless clone of every node that meets the search, with
 // the sort key read while the node's attributes are at hand.
@@ -38,8 +40,13 @@ private:
     OrderedChildren found_;
 };
 
+// The piece's nodes are counted first, so that what they may give is kept in memory taken once.
 void SearchPieceOf(const WalkPiece& piece, const Filter& filter, std::string& trace, OrderedChildren& found)
 {
+    std::size_t nodes = 0;
+    WalkPieceNodes(piece, [&](const TreeNode&) { ++nodes; });
+    found.Reserve(nodes);
+    trace.reserve(nodes * TypeBytes);
     WalkPieceNodes(piece, [&](const TreeNode& node) {
         const FATFile* attributes = node.GetAttributes();
         if (attributes == nullptr)
