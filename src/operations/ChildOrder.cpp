@@ -154,7 +154,6 @@ void OrderedChildren::LinkUnder(TreeNode& container, std::size_t threads)
 // and links apart from the others.
 struct OrderedChildren::Ranges {
     std::vector<std::vector<std::size_t>> Starts; // [range][part], one row more at the end
-    std::vector<std::size_t> Offsets; // of each range in the merged order, and the total
 };
 
 OrderedChildren::Ranges OrderedChildren::CutRanges(std::span<OrderedChildren> parts, std::size_t wanted)
@@ -179,21 +178,14 @@ OrderedChildren::Ranges OrderedChildren::CutRanges(std::span<OrderedChildren> pa
                 std::lower_bound(keys.begin(), keys.end(), splitter, before) - keys.begin());
         }
     }
-    ranges.Offsets.assign(wanted + 1, 0);
-    for (std::size_t range = 0; range < wanted; ++range) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            count += ranges.Starts[range + 1][i] - ranges.Starts[range][i];
-        ranges.Offsets[range + 1] = ranges.Offsets[range] + count;
-    }
     return ranges;
 }
 
 // Of the parts' heads, the one that goes first, the earlier part's among equal names, comes next;
 // each child is linked to its neighbours within the range. Only the keys and the range's own
 // children are touched.
-void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
-                                 TreeNode& container, std::vector<TreeNode*>& order)
+std::pair<TreeNode*, TreeNode*> OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges,
+                                                            std::size_t range, TreeNode& container)
 {
     std::vector<std::size_t> heads = ranges.Starts[range];
     const std::vector<std::size_t>& ends = ranges.Starts[range + 1];
@@ -223,26 +215,35 @@ void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges&
             fetch(i, ahead, true);
     }
     std::make_heap(open.begin(), open.end(), after);
-    const std::size_t begin = ranges.Offsets[range];
-    std::size_t next = begin;
+    TreeNode* first = nullptr;
+    TreeNode* previous = nullptr;
     while (!open.empty()) {
         std::pop_heap(open.begin(), open.end(), after);
         const std::size_t i = open.back();
-        TreeNode* child = parts[i].ChildAt(parts[i].keys_[heads[i]].Position);
-        TreeNode* previous = next > begin ? order[next - 1] : nullptr;
-        child->SetParent(&container);
-        child->SetPrevious(previous);
-        child->SetNext(nullptr);
-        if (previous != nullptr)
-            previous->SetNext(child);
-        order[next++] = child;
-        if (++heads[i] < ends[i]) {
+        // The part goes on giving while its head still goes before every other part's: equal
+        // names come from one part in long runs.
+        while (true) {
+            TreeNode* child = parts[i].ChildAt(parts[i].keys_[heads[i]].Position);
+            child->SetParent(&container);
+            child->SetPrevious(previous);
+            child->SetNext(nullptr);
+            if (previous != nullptr)
+                previous->SetNext(child);
+            else
+                first = child;
+            previous = child;
+            if (++heads[i] == ends[i]) {
+                open.pop_back();
+                break;
+            }
             fetchHead(i);
-            std::push_heap(open.begin(), open.end(), after);
+            if (open.size() > 1 && after(i, open.front())) {
+                std::push_heap(open.begin(), open.end(), after);
+                break;
+            }
         }
-        else
-            open.pop_back();
     }
+    return {first, previous};
 }
 
 // The ranges go to several threads when there are many children: most of the time goes to
@@ -256,8 +257,8 @@ void OrderedChildren::MergeAndLink(TreeNode& container, std::span<OrderedChildre
         return;
     const std::size_t wanted = total >= ChildrenWorthThreads && threads > 1 ? threads : 1;
     const Ranges ranges = CutRanges(parts, wanted);
-    std::vector<TreeNode*> order(total, nullptr);
-    const auto merge = [&](std::size_t range) { MergeRange(parts, ranges, range, container, order); };
+    std::vector<std::pair<TreeNode*, TreeNode*>> linked(wanted, {nullptr, nullptr});
+    const auto merge = [&](std::size_t range) { linked[range] = MergeRange(parts, ranges, range, container); };
     try {
         if (wanted == 1) {
             merge(0);
@@ -270,15 +271,21 @@ void OrderedChildren::MergeAndLink(TreeNode& container, std::span<OrderedChildre
         Unlink(parts);
         throw;
     }
-    for (std::size_t range = 1; range < wanted; ++range) {
-        const std::size_t at = ranges.Offsets[range];
-        if (at > 0 && at < total) {
-            order[at - 1]->SetNext(order[at]);
-            order[at]->SetPrevious(order[at - 1]);
+    TreeNode* first = nullptr;
+    TreeNode* last = nullptr;
+    for (const auto& [rangeFirst, rangeLast] : linked) {
+        if (rangeFirst == nullptr)
+            continue;
+        if (last != nullptr) {
+            last->SetNext(rangeFirst);
+            rangeFirst->SetPrevious(last);
+        } else {
+            first = rangeFirst;
         }
+        last = rangeLast;
     }
-    container.SetFirstChild(order.front());
-    container.SetLastChild(order.back());
+    container.SetFirstChild(first);
+    container.SetLastChild(last);
 }
 
 void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads)

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The new children of one container with their sort keys, taken as they are added: the caller
@@ -63,8 +64,9 @@ private:
     // The children of all parts linked in merged order; they stay owned by the parts.
     struct Ranges;
     static Ranges CutRanges(std::span<OrderedChildren> parts, std::size_t wanted);
-    static void MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
-                           TreeNode& container, std::vector<TreeNode*>& order);
+    // Links the range's children to each other and answers its first and last.
+    static std::pair<TreeNode*, TreeNode*> MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges,
+                                                      std::size_t range, TreeNode& container);
     static void MergeAndLink(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads);
     // The child at the position, its clone made first where it has a source.
     TreeNode* ChildAt(std::size_t position);
