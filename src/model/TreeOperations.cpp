@@ -51,12 +51,6 @@ void PrefetchChildNames(const TreeNode& parent)
 
 } // namespace
 
-void DeleteTree(TreeNode* root)
-{
-    if (root)
-        TreeDeleteIterator(root).Run();
-}
-
 OwnedTree& OwnedTree::operator=(OwnedTree&& other) noexcept
 {
     if (this != &other) {

@@ -1,6 +1,6 @@
 #include "operations/ChildOrder.h"
 
-#include "operations/WalkPieces.h"
+#include "model/WalkPieces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +12,9 @@ constexpr std::size_t WordBytes = sizeof(uint64_t);
 constexpr std::size_t PrefixBytes = 2 * WordBytes;
 // Below this, starting threads costs more than linking on one.
 constexpr std::size_t ChildrenWorthThreads = 16 * 1024;
+// How far ahead in its part a child is fetched while merging, and its source's attributes.
+constexpr std::size_t NodesAhead = 8;
+constexpr std::size_t AttributesAhead = 4;
 
 // The C locale's case folding of one byte.
 char Folded(char c)
@@ -27,24 +30,71 @@ OrderedChildren::OrderedChildren(std::size_t expected)
     keys_.reserve(expected);
 }
 
+void OrderedChildren::Reserve(std::size_t children)
+{
+    children_.reserve(children);
+    sources_.reserve(children);
+    keys_.reserve(children);
+}
+
 void OrderedChildren::Add(OwnedTree child, int32_t kind, std::string_view name)
 {
     children_.push_back(std::move(child));
+    if (!sources_.empty())
+        sources_.push_back(nullptr);
     AddKey(kind, name);
+}
+
+void OrderedChildren::AddClone(const TreeNode& source, int32_t kind, std::string_view name)
+{
+    if (sources_.empty())
+        sources_.resize(children_.size(), nullptr);
+    children_.emplace_back();
+    sources_.push_back(&source);
+    AddKey(kind, name);
+}
+
+TreeNode* OrderedChildren::ChildAt(std::size_t position)
+{
+    OwnedTree& child = children_[position];
+    if (!child)
+        child = OwnedTree(sources_[position]->Clone(false).Release());
+    return child.Get();
+}
+
+void OrderedChildren::Prefetch(std::size_t position, bool attributes) const
+{
+    const TreeNode* node = children_[position] ? children_[position].Get() : sources_[position];
+    if (!attributes)
+        __builtin_prefetch(node);
+    else if (!children_[position])
+        __builtin_prefetch(node->GetAttributes(), 1); // the clone takes a reference
+}
+
+void OrderedChildren::Unlink(std::span<OrderedChildren> parts)
+{
+    for (OrderedChildren& part : parts) {
+        for (OwnedTree& child : part.children_) {
+            if (child) {
+                child->SetParent(nullptr);
+                child->SetNext(nullptr);
+                child->SetPrevious(nullptr);
+            }
+        }
+    }
 }
 
 void OrderedChildren::AddKey(int32_t kind, std::string_view name)
 {
-    const std::size_t offset = names_.size();
     std::array<uint64_t, 2> prefix{};
-    names_.append(name);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char& folded = names_[offset + i];
-        folded = Folded(folded);
-        if (i < PrefixBytes)
-            prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(folded))
-                                     << (8 * (WordBytes - 1 - i % WordBytes));
-    }
+    const std::size_t head = std::min(name.size(), PrefixBytes);
+    for (std::size_t i = 0; i < head; ++i)
+        prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(Folded(name[i])))
+                                 << (8 * (WordBytes - 1 - i % WordBytes));
+    // Only what lies beyond the prefix is kept apart: most names fit in it.
+    const std::size_t offset = names_.size();
+    for (const char c : name.substr(head))
+        names_.push_back(Folded(c));
     keys_.push_back({prefix, static_cast<uint32_t>(offset), static_cast<uint32_t>(name.size()),
                      static_cast<uint32_t>(children_.size() - 1), kind});
     sorted_ = false;
@@ -63,11 +113,14 @@ int OrderedChildren::CompareNames(const OrderedChildren& x, const Key& a, const 
 {
     if (a.Kind != b.Kind)
         return a.Kind > b.Kind ? -1 : 1;
-    if (a.Prefix != b.Prefix)
-        return a.Prefix < b.Prefix ? -1 : 1;
+    // Word by word: comparing the arrays whole calls memcmp.
+    if (a.Prefix[0] != b.Prefix[0])
+        return a.Prefix[0] < b.Prefix[0] ? -1 : 1;
+    if (a.Prefix[1] != b.Prefix[1])
+        return a.Prefix[1] < b.Prefix[1] ? -1 : 1;
     const std::size_t common = std::min(a.Length, b.Length);
     if (common > PrefixBytes) {
-        const int order = std::memcmp(x.names_.data() + a.Offset + PrefixBytes, y.names_.data() + b.Offset + PrefixBytes,
+        const int order = std::memcmp(x.names_.data() + a.Offset, y.names_.data() + b.Offset,
                                       common - PrefixBytes);
         if (order != 0)
             return order;
@@ -101,7 +154,6 @@ void OrderedChildren::LinkUnder(TreeNode& container, std::size_t threads)
 // and links apart from the others.
 struct OrderedChildren::Ranges {
     std::vector<std::vector<std::size_t>> Starts; // [range][part], one row more at the end
-    std::vector<std::size_t> Offsets; // of each range in the merged order, and the total
 };
 
 OrderedChildren::Ranges OrderedChildren::CutRanges(std::span<OrderedChildren> parts, std::size_t wanted)
@@ -126,21 +178,14 @@ OrderedChildren::Ranges OrderedChildren::CutRanges(std::span<OrderedChildren> pa
                 std::lower_bound(keys.begin(), keys.end(), splitter, before) - keys.begin());
         }
     }
-    ranges.Offsets.assign(wanted + 1, 0);
-    for (std::size_t range = 0; range < wanted; ++range) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            count += ranges.Starts[range + 1][i] - ranges.Starts[range][i];
-        ranges.Offsets[range + 1] = ranges.Offsets[range] + count;
-    }
     return ranges;
 }
 
 // Of the parts' heads, the one that goes first, the earlier part's among equal names, comes next;
 // each child is linked to its neighbours within the range. Only the keys and the range's own
 // children are touched.
-void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
-                                 TreeNode& container, std::vector<TreeNode*>& order)
+std::pair<TreeNode*, TreeNode*> OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges,
+                                                            std::size_t range, TreeNode& container)
 {
     std::vector<std::size_t> heads = ranges.Starts[range];
     const std::vector<std::size_t>& ends = ranges.Starts[range + 1];
@@ -152,25 +197,53 @@ void OrderedChildren::MergeRange(std::span<OrderedChildren> parts, const Ranges&
         const int order = CompareNames(parts[x], parts[x].keys_[heads[x]], parts[y], parts[y].keys_[heads[y]]);
         return order != 0 ? order > 0 : x > y;
     };
+    // Each part's next children are fetched ahead, and their sources' attribute objects once the
+    // sources are at hand: equal names come from one part in long runs, other names from the
+    // parts in turn.
+    const auto fetch = [&](std::size_t i, std::size_t ahead, bool attributes) {
+        if (heads[i] + ahead < ends[i])
+            parts[i].Prefetch(parts[i].keys_[heads[i] + ahead].Position, attributes);
+    };
+    const auto fetchHead = [&](std::size_t i) {
+        fetch(i, NodesAhead, false);
+        fetch(i, AttributesAhead, true);
+    };
+    for (const std::size_t i : open) {
+        for (std::size_t ahead = 0; ahead < NodesAhead; ++ahead)
+            fetch(i, ahead, false);
+        for (std::size_t ahead = 0; ahead < AttributesAhead; ++ahead)
+            fetch(i, ahead, true);
+    }
     std::make_heap(open.begin(), open.end(), after);
-    const std::size_t begin = ranges.Offsets[range];
-    std::size_t next = begin;
+    TreeNode* first = nullptr;
+    TreeNode* previous = nullptr;
     while (!open.empty()) {
         std::pop_heap(open.begin(), open.end(), after);
         const std::size_t i = open.back();
-        TreeNode* child = parts[i].children_[parts[i].keys_[heads[i]].Position].Get();
-        TreeNode* previous = next > begin ? order[next - 1] : nullptr;
-        child->SetParent(&container);
-        child->SetPrevious(previous);
-        child->SetNext(nullptr);
-        if (previous != nullptr)
-            previous->SetNext(child);
-        order[next++] = child;
-        if (++heads[i] < ends[i])
-            std::push_heap(open.begin(), open.end(), after);
-        else
-            open.pop_back();
+        // The part goes on giving while its head still goes before every other part's: equal
+        // names come from one part in long runs.
+        while (true) {
+            TreeNode* child = parts[i].ChildAt(parts[i].keys_[heads[i]].Position);
+            child->SetParent(&container);
+            child->SetPrevious(previous);
+            child->SetNext(nullptr);
+            if (previous != nullptr)
+                previous->SetNext(child);
+            else
+                first = child;
+            previous = child;
+            if (++heads[i] == ends[i]) {
+                open.pop_back();
+                break;
+            }
+            fetchHead(i);
+            if (open.size() > 1 && after(i, open.front())) {
+                std::push_heap(open.begin(), open.end(), after);
+                break;
+            }
+        }
     }
+    return {first, previous};
 }
 
 // The ranges go to several threads when there are many children: most of the time goes to
@@ -184,32 +257,45 @@ void OrderedChildren::MergeAndLink(TreeNode& container, std::span<OrderedChildre
         return;
     const std::size_t wanted = total >= ChildrenWorthThreads && threads > 1 ? threads : 1;
     const Ranges ranges = CutRanges(parts, wanted);
-    std::vector<TreeNode*> order(total, nullptr);
-    const auto merge = [&](std::size_t range) { MergeRange(parts, ranges, range, container, order); };
-    if (wanted == 1) {
-        merge(0);
-    } else {
-        for (const std::exception_ptr& thrown : RunPieces(wanted, threads, merge))
-            if (thrown)
-                std::rethrow_exception(thrown);
-    }
-    for (std::size_t range = 1; range < wanted; ++range) {
-        const std::size_t at = ranges.Offsets[range];
-        if (at > 0 && at < total) {
-            order[at - 1]->SetNext(order[at]);
-            order[at]->SetPrevious(order[at - 1]);
+    std::vector<std::pair<TreeNode*, TreeNode*>> linked(wanted, {nullptr, nullptr});
+    const auto merge = [&](std::size_t range) { linked[range] = MergeRange(parts, ranges, range, container); };
+    try {
+        if (wanted == 1) {
+            merge(0);
+        } else {
+            for (const std::exception_ptr& thrown : RunPieces(wanted, threads, merge))
+                if (thrown)
+                    std::rethrow_exception(thrown);
         }
+    } catch (...) {
+        Unlink(parts);
+        throw;
     }
-    container.SetFirstChild(order.front());
-    container.SetLastChild(order.back());
+    TreeNode* first = nullptr;
+    TreeNode* last = nullptr;
+    for (const auto& [rangeFirst, rangeLast] : linked) {
+        if (rangeFirst == nullptr)
+            continue;
+        if (last != nullptr) {
+            last->SetNext(rangeFirst);
+            rangeFirst->SetPrevious(last);
+        } else {
+            first = rangeFirst;
+        }
+        last = rangeLast;
+    }
+    container.SetFirstChild(first);
+    container.SetLastChild(last);
 }
 
 void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads)
 {
     if (container.GetFirstChild() != nullptr) {
         for (OrderedChildren& part : parts) {
-            for (OwnedTree& child : part.children_)
-                container.AddChild(child.Release());
+            for (std::size_t i = 0; i < part.children_.size(); ++i) {
+                part.ChildAt(i);
+                container.AddChild(part.children_[i].Release());
+            }
         }
     } else {
         MergeAndLink(container, parts, threads);
@@ -221,6 +307,7 @@ void OrderedChildren::LinkUnder(TreeNode& container, std::span<OrderedChildren> 
     }
     for (OrderedChildren& part : parts) {
         part.children_.clear();
+        part.sources_.clear();
         part.keys_.clear();
         part.names_.clear();
         part.sorted_ = false;

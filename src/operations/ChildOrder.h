@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The new children of one container with their sort keys, taken as they are added: the caller
@@ -25,7 +26,14 @@ public:
     void Add(OwnedTree child, int32_t kind, std::string_view name);
     // Reads kind and name from the child.
     void Add(OwnedTree child);
+    // A childless clone of the source (its Clone(false)), made when the children are linked: made
+    // in their linked order, the clones lie in memory as they stand in the list. The source must
+    // stay as it is until then.
+    void AddClone(const TreeNode& source, int32_t kind, std::string_view name);
     bool IsEmpty() const { return children_.empty(); }
+    // Room for so many children in all, of either way of adding: growing by steps would copy
+    // the keys into new memory again and again.
+    void Reserve(std::size_t children);
 
     // Puts the keys in the order the children are linked in; a worker thread can do it for the
     // part it gathered.
@@ -43,7 +51,7 @@ private:
     // 32 bytes: a search of a large tree makes one for every node.
     struct Key {
         std::array<uint64_t, 2> Prefix; // the first folded bytes, big-endian, zeros after the end
-        uint32_t Offset; // of the folded name in names_
+        uint32_t Offset; // in names_ of the folded bytes after the prefix
         uint32_t Length;
         uint32_t Position; // keeps equal names in the order given
         int32_t Kind;
@@ -56,13 +64,22 @@ private:
     // The children of all parts linked in merged order; they stay owned by the parts.
     struct Ranges;
     static Ranges CutRanges(std::span<OrderedChildren> parts, std::size_t wanted);
-    static void MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges, std::size_t range,
-                           TreeNode& container, std::vector<TreeNode*>& order);
+    // Links the range's children to each other and answers its first and last.
+    static std::pair<TreeNode*, TreeNode*> MergeRange(std::span<OrderedChildren> parts, const Ranges& ranges,
+                                                      std::size_t range, TreeNode& container);
     static void MergeAndLink(TreeNode& container, std::span<OrderedChildren> parts, std::size_t threads);
+    // The child at the position, its clone made first where it has a source.
+    TreeNode* ChildAt(std::size_t position);
+    // Fetches the child at the position, or its source, ahead of its linking; or the source's
+    // attribute object, once the source is at hand.
+    void Prefetch(std::size_t position, bool attributes) const;
+    // After a failed merge: every child alone again, owned by its part.
+    static void Unlink(std::span<OrderedChildren> parts);
 
-    std::vector<OwnedTree> children_;
+    std::vector<OwnedTree> children_; // null where the child is still to be cloned
+    std::vector<const TreeNode*> sources_; // empty, or one for each child: null where it is given
     std::vector<Key> keys_;
-    std::string names_; // every folded name, one after another
+    std::string names_; // the folded bytes of every name after its prefix, one after another
     bool sorted_ = false;
 };
 

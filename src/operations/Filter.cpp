@@ -2,8 +2,8 @@
 
 #include "inspection/InspectionFilter.h"
 #include "model/TreeIterator.h"
+#include "model/WalkPieces.h"
 #include "operations/ChildOrder.h"
-#include "operations/WalkPieces.h"
 #include "shared/Exception.h"
 
 #include <algorithm>

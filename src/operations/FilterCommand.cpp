@@ -4,8 +4,8 @@
 #include "model/FileKind.h"
 #include "model/PropertyIds.h"
 #include "model/TreeIterator.h"
+#include "model/WalkPieces.h"
 #include "operations/ChildOrder.h"
-#include "operations/WalkPieces.h"
 #include "shared/MessageBoxes.h"
 #include "shared/MsgInfo.h"
 
@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int DialogOk = 1;
+// What a node's type is expected to add to the trace.
+constexpr std::size_t TypeBytes = 4;
 
 // Visits the whole tree and keeps a childless clone of every node that meets the search, with
 // the sort key read while the node's attributes are at hand.
@@ -38,8 +40,13 @@ private:
     OrderedChildren found_;
 };
 
+// The piece's nodes are counted first, so that what they may give is kept in memory taken once.
 void SearchPieceOf(const WalkPiece& piece, const Filter& filter, std::string& trace, OrderedChildren& found)
 {
+    std::size_t nodes = 0;
+    WalkPieceNodes(piece, [&](const TreeNode&) { ++nodes; });
+    found.Reserve(nodes);
+    trace.reserve(nodes * TypeBytes);
     WalkPieceNodes(piece, [&](const TreeNode& node) {
         const FATFile* attributes = node.GetAttributes();
         if (attributes == nullptr)
@@ -47,7 +54,14 @@ void SearchPieceOf(const WalkPiece& piece, const Filter& filter, std::string& tr
         trace += attributes->GetTextValue(FILE_TYPE);
         if (!filter.Passes(*attributes))
             return;
-        found.Add(OwnedTree(node.Clone(false).Release()), node.GetKind(), node.GetName());
+        // A leaf's clone shares its attribute object and is made when linked; a mail's or a
+        // folder's copies its attributes here, on the walk's threads, as folders would otherwise
+        // all be copied by the thread linking the first names.
+        const int32_t kind = node.GetKind();
+        if (kind == NodeKind::Leaf)
+            found.AddClone(node, kind, node.GetName());
+        else
+            found.Add(OwnedTree(node.Clone(false).Release()), kind, node.GetName());
     });
     found.Sort();
 }

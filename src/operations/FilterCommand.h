@@ -5,8 +5,8 @@
 
 #include "model/AttributeTemplate.h"
 #include "model/TreeNode.h"
+#include "model/WalkPieces.h"
 #include "operations/Filter.h"
-#include "operations/WalkPieces.h"
 #include "shared/UserInterface.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,45 @@ TEST_F(TreeIteratorTest, DeleteTreeDestroysEachNodeOnceChildrenFirst)
     DeleteTree(root);
     EXPECT_EQ(destroyed, (std::vector<std::string>{"w", "x", "sub", "y", "root"}));
     DeleteTree(nullptr);
+}
+
+// Counts its destruction; the threads that destroy a large tree may do so at the same time.
+class CountedAttributes : public TestAttributes {
+public:
+    CountedAttributes(AttributeTemplate* catalogue, std::atomic<int>& gone)
+        : TestAttributes(catalogue, {FILE_NAME}), gone_(gone)
+    {
+    }
+    ~CountedAttributes() override { ++gone_; }
+
+private:
+    std::atomic<int>& gone_;
+};
+
+// Large enough to be destroyed on several threads, with folders at three depths: a parent going
+// before its children would be read after its end, which the sanitizer reports.
+TEST_F(TreeIteratorTest, ALargeTreeIsDestroyedOnceWholeChildrenFirst)
+{
+    std::atomic<int> gone{0};
+    const CountedRef<FATFile> shared(new CountedAttributes(catalogue_.Get(), gone));
+    const auto folder = [&] { return CreateTreeNode(NodeKind::Folder, MakeOwned<FATFile, CountedAttributes>(catalogue_.Get(), gone)).Release(); };
+    const auto leaf = [&] { return CreateTreeNode(NodeKind::Leaf, shared.Get()).Release(); };
+    TreeNode* root = folder();
+    int folders = 1;
+    int leaves = 0;
+    for (int top = 0; top < 40; ++top) {
+        TreeNode* upper = folder();
+        TreeNode* lower = folder();
+        root->AddChild(upper);
+        upper->AddChild(lower);
+        folders += 2;
+        for (int i = 0; i < 150; ++i, ++leaves)
+            (i % 5 == 0 ? upper : lower)->AddChild(leaf());
+    }
+    EXPECT_EQ(shared->ReferenceCount(), static_cast<uint32_t>(leaves + 1));
+    DeleteTree(root);
+    EXPECT_EQ(gone.load(), folders);
+    EXPECT_EQ(shared->ReferenceCount(), 1U);
 }
 
 TEST_F(TreeIteratorTest, CountAndCollectTheFiles)

@@ -68,6 +68,9 @@ TEST_F(ChildOrderTest, LinkingAtOnceGivesTheOrderOfAddingOneByOne)
         {{L, "abcdefghij"}, {L, "ABCDEFGH"}, {L, "abcdefghi"}, {L, "abcdefgh"}, {L, "ABCDEFGHIJ"}, {L, "abcdefgg"},
          {L, "abcdefghiJK"}, {L, "abcdefghijk"}},
         {{L, "file10.doc"}, {L, "file1.doc"}, {L, "file1"}, {L, ""}, {L, "file1.DOC"}, {L, "File1.doc"}},
+        // equal over the first sixteen bytes, apart after them
+        {{L, "Quarterly report 2.pdf"}, {L, "quarterly report 10.pdf"}, {L, "QUARTERLY REPORT 1.pdf"},
+         {L, "quarterly report"}, {L, "quarterly report 1"}, {L, "Quarterly Report 1.PDF"}},
         // bytes above 127 compare unsigned, after every letter
         {{L, "\xc3\xa9t\xc3\xa9"}, {L, "zed"}, {L, "\xc3\xa9"}, {L, "eta"}, {L, "\x7f"}},
         // higher kind first, equal names in the order given within each kind
@@ -131,6 +134,46 @@ TEST_F(ChildOrderTest, ManyChildrenOfManyPartsLinkedOnThreadsStandAsOnOneThread)
     const std::vector<std::string> alone = linked(1);
     EXPECT_EQ(linked(4), alone);
     EXPECT_EQ(linked(3), alone);
+}
+
+// Clones made as they are linked, mixed with nodes given whole, stand where the given nodes
+// would, each over its source's attribute object, on one thread or several; the sources stay
+// alone.
+TEST_F(ChildOrderTest, ClonesMadeWhenLinkedStandWhereGivenNodesWould)
+{
+    std::vector<OwnedTree> sources;
+    std::vector<Child> children;
+    for (int i = 0; i < 20000; ++i) {
+        children.push_back({NodeKind::Leaf, (i % 2 != 0 ? "Name" : "name") + std::to_string(i * 7919 % 61)});
+        sources.push_back(Node(children.back()));
+    }
+    const auto linked = [&](std::size_t threads, bool late) {
+        OwnedTree container = Node({NodeKind::Folder, "container"});
+        std::vector<OrderedChildren> parts(7);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            OrderedChildren& part = parts[i * 31 % 7];
+            if (late && i % 3 != 0)
+                part.AddClone(*sources[i].Get(), children[i].Kind, children[i].Name);
+            else
+                part.Add(OwnedTree(sources[i]->Clone(false).Release()), children[i].Kind, children[i].Name);
+        }
+        OrderedChildren::LinkUnder(*container.Get(), parts, threads);
+        EXPECT_EQ(Listed(*container.Get()).size(), sources.size());
+        std::vector<const FATFile*> order;
+        for (const TreeNode* child = container->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+            EXPECT_EQ(child->GetAttributes()->ReferenceCount(), 2U);
+            order.push_back(child->GetAttributes());
+        }
+        return order;
+    };
+    const std::vector<const FATFile*> given = linked(1, false);
+    EXPECT_EQ(linked(1, true), given);
+    EXPECT_EQ(linked(4, true), given);
+    for (const OwnedTree& source : sources) {
+        EXPECT_EQ(source->GetParent(), nullptr);
+        EXPECT_EQ(source->GetNext(), nullptr);
+        EXPECT_EQ(source->GetAttributes()->ReferenceCount(), 1U);
+    }
 }
 
 } // namespace

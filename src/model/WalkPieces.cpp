@@ -1,7 +1,8 @@
-#include "operations/WalkPieces.h"
+#include "model/WalkPieces.h"
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -16,8 +17,10 @@ bool CanCut(const WalkPiece& piece)
     return piece.WithSubtrees && piece.First == piece.Last && piece.First->GetFirstChild() != nullptr;
 }
 
-void AddChildPieces(const TreeNode& parent, std::vector<WalkPiece>& pieces)
+// Answers the children looked at.
+std::size_t AddChildPieces(const TreeNode& parent, std::vector<WalkPiece>& pieces)
 {
+    std::size_t seen = 0;
     WalkPiece run{nullptr, nullptr, true};
     std::size_t length = 0;
     const auto endRun = [&] {
@@ -27,6 +30,7 @@ void AddChildPieces(const TreeNode& parent, std::vector<WalkPiece>& pieces)
         length = 0;
     };
     for (TreeNode* child = parent.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        ++seen;
         if (child->GetFirstChild() != nullptr) {
             endRun();
             pieces.push_back({child, child, true});
@@ -39,14 +43,21 @@ void AddChildPieces(const TreeNode& parent, std::vector<WalkPiece>& pieces)
             endRun();
     }
     endRun();
+    return seen;
 }
 
 } // namespace
 
 std::vector<WalkPiece> CutWalk(const TreeNode& root, std::size_t wanted)
 {
-    std::vector<WalkPiece> pieces{{&root, &root, true}};
-    for (int pass = 0; pass < Passes && pieces.size() < wanted; ++pass) {
+    return CutWalk(root, wanted, 0).Pieces;
+}
+
+WalkCut CutWalk(const TreeNode& root, std::size_t wanted, std::size_t leastSeen)
+{
+    WalkCut done{{{&root, &root, true}}, 1};
+    std::vector<WalkPiece>& pieces = done.Pieces;
+    for (int pass = 0; pass < Passes && (pieces.size() < wanted || done.Seen < leastSeen); ++pass) {
         if (std::none_of(pieces.begin(), pieces.end(), CanCut))
             break;
         std::vector<WalkPiece> cut;
@@ -57,11 +68,11 @@ std::vector<WalkPiece> CutWalk(const TreeNode& root, std::size_t wanted)
                 continue;
             }
             cut.push_back({piece.First, piece.First, false});
-            AddChildPieces(*piece.First, cut);
+            done.Seen += AddChildPieces(*piece.First, cut);
         }
         pieces.swap(cut);
     }
-    return pieces;
+    return done;
 }
 
 std::size_t WalkThreads()
@@ -86,8 +97,12 @@ std::vector<std::exception_ptr> RunPieces(std::size_t count, std::size_t threads
     std::vector<std::jthread> helpers;
     const std::size_t extra = std::min(threads, count) > 1 ? std::min(threads, count) - 1 : 0;
     helpers.reserve(extra);
-    for (std::size_t i = 0; i < extra; ++i)
-        helpers.emplace_back(take);
+    try {
+        for (std::size_t i = 0; i < extra; ++i)
+            helpers.emplace_back(take);
+    } catch (const std::system_error&) {
+        // The helpers that started and the caller do all the work.
+    }
     take();
     helpers.clear(); // joins
     return thrown;

@@ -21,6 +21,14 @@ struct WalkPiece {
 // shape allows.
 std::vector<WalkPiece> CutWalk(const TreeNode& root, std::size_t wanted);
 
+// The pieces, cut on until at least `leastSeen` nodes were looked at, and how many were: fewer
+// when the tree has no more.
+struct WalkCut {
+    std::vector<WalkPiece> Pieces;
+    std::size_t Seen = 0;
+};
+WalkCut CutWalk(const TreeNode& root, std::size_t wanted, std::size_t leastSeen);
+
 // Calls visit with every node of the piece in walk order.
 template <typename Visit>
 void WalkPieceNodes(const WalkPiece& piece, Visit&& visit)
