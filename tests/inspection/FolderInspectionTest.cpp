@@ -180,14 +180,7 @@ protected:
         anchor->CurrentFolder = tree;
         ui.Clear();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        const std::string log = anchor->ExceptionLogPath;
-        anchor->PendingResult.Reset();
-        anchor.reset();
-        stdfs::remove(log, ignored);
-    }
+    void TearDown() override { testsupport::DropTemporaryAnchor(anchor); }
 
     std::vector<std::string> InspectAndDump(int32_t mode, bool blankFolders)
     {

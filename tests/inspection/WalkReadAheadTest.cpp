@@ -169,14 +169,7 @@ protected:
         anchor->TraversalMode = 2;
         anchor->IncludeBlankFolders = true;
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        const std::string log = anchor->ExceptionLogPath;
-        anchor->PendingResult.Reset();
-        anchor.reset();
-        stdfs::remove(log, ignored);
-    }
+    void TearDown() override { testsupport::DropTemporaryAnchor(anchor); }
 
     Outcome Inspect(unsigned helpers, bool digests)
     {

@@ -86,13 +86,7 @@ protected:
         catalogue = root->GetAttributes()->GetTemplate();
     }
 
-    void TearDown() override
-    {
-        const std::string log = anchor->ExceptionLogPath;
-        anchor->PendingResult.Reset();
-        anchor.reset();
-        std::filesystem::remove(log);
-    }
+    void TearDown() override { testsupport::DropTemporaryAnchor(anchor); }
 
     std::vector<std::string> Find(const std::string& tests, const char* print = "%P\\n") const
     {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace testsupport {
 
@@ -24,6 +25,16 @@ inline std::unique_ptr<Anchor> MakeTemporaryAnchor(const TempFolder& temp, const
     return std::make_unique<Anchor>(temp.File(setupFile), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
                                     temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",
                                     "DebugReport.txt", logName, "Quiddex.html");
+}
+
+// The result goes before the anchor whose catalogue its values belong to, then the anchor's log.
+inline void DropTemporaryAnchor(std::unique_ptr<Anchor>& anchor)
+{
+    std::error_code ignored;
+    const std::string log = anchor->ExceptionLogPath;
+    anchor->PendingResult.Reset();
+    anchor.reset();
+    std::filesystem::remove(log, ignored);
 }
 
 } // namespace testsupport
