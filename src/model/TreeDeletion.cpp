@@ -2,6 +2,7 @@
 // into pieces as a search cuts it, each piece's nodes destroyed with their subtrees by one thread,
 // and the nodes the cut went through after all of them, children before their parents.
 #include "model/TreeNode.h"
+#include "model/TreeVisitors.h"
 #include "model/WalkPieces.h"
 
 #include <cstddef>
@@ -13,7 +14,8 @@ namespace {
 // Below this many nodes, starting threads costs more than destroying on one.
 constexpr std::size_t NodesWorthThreads = 4096;
 
-// The node and every node below it, children before their parents; its siblings stay.
+// The node and every node below it, children before their parents; its siblings stay (the
+// delete iterator takes a root's following siblings along).
 void DeleteOne(TreeNode* top)
 {
     TreeNode* node = top;
@@ -36,15 +38,6 @@ void DeleteOne(TreeNode* top)
             }
             node = parent;
         }
-    }
-}
-
-void DeleteFromOn(TreeNode* first)
-{
-    while (first != nullptr) {
-        TreeNode* next = first->GetNext();
-        DeleteOne(first);
-        first = next;
     }
 }
 
@@ -108,5 +101,5 @@ bool DeleteInPieces(TreeNode& root)
 void DeleteTree(TreeNode* root)
 {
     if (root != nullptr && !DeleteInPieces(*root))
-        DeleteFromOn(root);
+        TreeDeleteIterator(root).Run();
 }
