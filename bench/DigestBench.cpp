@@ -5,8 +5,8 @@
 #include "ToolTiming.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "model/FileCRC32.h"
-#include "model/FileMD5.h"
+#include "model/digests/FileCRC32.h"
+#include "model/digests/FileMD5.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 #include "ToolTiming.h"
 #include "WalkBenchTree.h"
 
-#include "export/ExportCommandFrame.h"
-#include "export/RunExcelExport.h"
+#include "export/frame/ExportCommandFrame.h"
+#include "export/excel/RunExcelExport.h"
 #include "inspection/FolderInspection.h"
-#include "model/InspectionResult.h"
-#include "model/PropertyIds.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
 #include "platform/com/Apartment.h"
 #include "platform/office/excel/ExcelAutomation.h"
 

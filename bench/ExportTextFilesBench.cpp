@@ -1,10 +1,10 @@
 // The rows of the export data file in their three forms and both field lists, for a result of
 // 100,000 nodes with 15 selected attributes, beside /usr/bin/python3's csv module rewriting the
 // same rows (TAB separated, every field quoted). The target: no slower than Python.
-#include "export/ExportFieldLists.h"
-#include "export/ExportRows.h"
-#include "model/FileAttributesFactory.h"
-#include "model/PropertyIds.h"
+#include "export/frame/ExportFieldLists.h"
+#include "export/frame/ExportRows.h"
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/attributes/PropertyIds.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // find's (x_find).
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "model/InspectionResult.h"
-#include "operations/FilterCommand.h"
-#include "operations/FilterDialogLogic.h"
+#include "model/results/InspectionResult.h"
+#include "operations/filter/FilterCommand.h"
+#include "operations/filter/FilterDialogLogic.h"
 
 #include <benchmark/benchmark.h>
 

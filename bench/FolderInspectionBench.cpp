@@ -6,8 +6,8 @@
 #include "ToolTiming.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "model/ValuePool.h"
-#include "shared/UserInterface.h"
+#include "model/values/ValuePool.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // ratio to that pipeline's (x_find_sort).
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
-#include "model/InspectionResult.h"
-#include "model/PropertyIds.h"
-#include "model/PropertyType.h"
-#include "operations/Grouping.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/values/PropertyType.h"
+#include "operations/grouping/Grouping.h"
 
 #include <benchmark/benchmark.h>
 

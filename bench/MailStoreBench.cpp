@@ -1,8 +1,8 @@
 // Reading 20,000 mails (headers and bodies) from a Maildir and from one mbox through the mail
 // layer, beside Python's mailbox and email packages reading the same mails; the counter
 // "x_python" is how many times faster the layer is.
-#include "platform/mail/FolderStores.h"
-#include "platform/mail/MailStore.h"
+#include "platform/mail/store/FolderStores.h"
+#include "platform/mail/store/MailStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Creating, formatting and comparing property values: one value per attribute of every file, so
 // these run hundreds of times per inspected file.
-#include "model/PropertyValue.h"
+#include "model/values/PropertyValue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "inspection/FolderInspection.h"
-#include "model/InspectionResult.h"
+#include "model/results/InspectionResult.h"
 #include "settings/Anchor.h"
 #include "platform/fs/Path.h"
-#include "shared/TraceOutput.h"
-#include "shared/UserInterface.h"
+#include "shared/log/TraceOutput.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,19 +1,40 @@
 # Helpers that keep every folder's CMakeLists.txt to a line or two.
-# Sources are found by glob, so adding a file needs no edit here.
+# Sources are found by glob, so adding or moving a file needs no edit here.
 
-# qdx_library(<target> [FOLDERS <subfolders>...] [DEPS <targets or imported libs>...] [EXCLUDE <files>...])
-# One static library from the .cpp files of the calling folder, or of the subfolders it is laid out in.
-function(qdx_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;FOLDERS" ${ARGN})
-  if(ARG_FOLDERS)
-    set(sources)
-    foreach(folder IN LISTS ARG_FOLDERS)
-      file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-      list(APPEND sources ${folder_sources})
-    endforeach()
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# qdx_sources(<out> <folder> [DIALOGS|NO_DIALOGS])
+# The .cpp files below a folder, less those of subfolders that hold a CMakeLists.txt of their own
+# (another library or test binary) and of fuzz/ folders (built with clang apart). A floor's rooms
+# are subfolders, so a file moved between rooms needs no edit here. DIALOGS keeps only the files of
+# dialogs/ folders, NO_DIALOGS leaves them out: the Qt dialogs of a floor make a library of their own.
+function(qdx_sources out folder)
+  cmake_parse_arguments(ARG "DIALOGS;NO_DIALOGS" "" "" ${ARGN})
+  file(GLOB_RECURSE found RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*.cpp)
+  file(GLOB_RECURSE lists RELATIVE ${folder} ${folder}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(sub ${list} DIRECTORY)
+    list(FILTER found EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  list(FILTER found EXCLUDE REGEX "(^|/)fuzz/")
+  if(ARG_DIALOGS)
+    list(FILTER found INCLUDE REGEX "(^|/)dialogs/")
+  elseif(ARG_NO_DIALOGS)
+    list(FILTER found EXCLUDE REGEX "(^|/)dialogs/")
   endif()
+  list(TRANSFORM found PREPEND ${folder}/)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# qdx_library(<target> [DIALOGS|NO_DIALOGS] [DEPS <targets or imported libs>...] [EXCLUDE <files>...])
+# One static library from the .cpp files of the calling folder and its rooms (see qdx_sources).
+function(qdx_library target)
+  cmake_parse_arguments(ARG "DIALOGS;NO_DIALOGS" "" "DEPS;EXCLUDE" ${ARGN})
+  set(mode)
+  if(ARG_DIALOGS)
+    set(mode DIALOGS)
+  elseif(ARG_NO_DIALOGS)
+    set(mode NO_DIALOGS)
+  endif()
+  qdx_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${mode})
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
   endforeach()
@@ -29,10 +50,11 @@ function(qdx_library target)
 endfunction()
 
 # qdx_test(<name> DEPS <targets>...)
-# One GoogleTest binary from the .cpp files of the calling test folder, registered with CTest.
+# One GoogleTest binary from the .cpp files of the calling test folder and its rooms, registered
+# with CTest.
 function(qdx_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qdx_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT sources)
     return()
   endif()

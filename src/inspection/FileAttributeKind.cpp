@@ -1,6 +1,6 @@
 #include "inspection/FileAttributeKind.h"
 
-#include "shared/FileUtilities.h"
+#include "shared/base/FileUtilities.h"
 
 #include <algorithm>
 #include <array>

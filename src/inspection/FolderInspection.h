@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/fs/FindRecord.h"
-#include "shared/Base.h"
-#include "shared/UserInterface.h"
+#include "shared/base/Base.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "inspection/InspectionFilter.h"
 
 #include "inspection/InspectionPrompts.h"
-#include "model/TreeNode.h"
+#include "model/tree/TreeNode.h"
 #include "settings/Anchor.h"
 
 #include <utility>

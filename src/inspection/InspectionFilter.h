@@ -3,7 +3,7 @@
 #pragma once
 
 #include "settings/HeldObject.h"
-#include "shared/UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // this interface; the program installs its dialogs, tests a script. Without one nothing is asked.
 #pragma once
 
-#include "shared/UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 class InspectionPrompts {
 public:

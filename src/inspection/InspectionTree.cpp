@@ -2,12 +2,12 @@
 
 #include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
-#include "model/InspectionParameters.h"
-#include "model/AttributeTemplate.h"
-#include "model/FileAttributesFactory.h"
-#include "model/InspectionResult.h"
-#include "model/TreeNode.h"
-#include "shared/Exception.h"
+#include "model/results/InspectionParameters.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/results/InspectionResult.h"
+#include "model/tree/TreeNode.h"
+#include "shared/log/Exception.h"
 
 #include <memory>
 #include <utility>

@@ -3,7 +3,7 @@
 // the hand-over of a finished tree to the Anchor.
 #pragma once
 
-#include "model/TreeNode.h"
+#include "model/tree/TreeNode.h"
 #include "platform/fs/FindRecord.h"
 
 #include <cstdint>

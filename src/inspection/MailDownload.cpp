@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "inspection/DownloadNames.h"
-#include "model/MailAutomation.h"
-#include "model/PrivateWorkFolder.h"
+#include "model/mail/MailAutomation.h"
+#include "model/access/PrivateWorkFolder.h"
 #include "settings/Anchor.h"
-#include "shared/MessageBoxes.h"
+#include "shared/boxes/MessageBoxes.h"
 
 using namespace platform::com;
 

@@ -13,9 +13,9 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/fs/FindRecord.h"
-#include "platform/mail/OutlookAutomation.h"
-#include "shared/Base.h"
-#include "shared/UserInterface.h"
+#include "platform/mail/objects/OutlookAutomation.h"
+#include "shared/base/Base.h"
+#include "shared/boxes/UserInterface.h"
 
 class AttributeTemplate;
 class InfoBox;

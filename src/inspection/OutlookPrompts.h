@@ -4,7 +4,7 @@
 // and the default folder is inspected.
 #pragma once
 
-#include "shared/UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 class OutlookInspection;
 

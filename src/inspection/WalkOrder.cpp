@@ -1,6 +1,6 @@
 #include "inspection/WalkOrder.h"
 
-#include "model/NameCompare.h"
+#include "model/tree/NameCompare.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // folder down, in the order the walk takes a folder's entries.
 #pragma once
 
-#include "model/FileReadAhead.h"
+#include "model/digests/FileReadAhead.h"
 #include "platform/fs/FindRecord.h"
 
 #include <atomic>

@@ -3,15 +3,15 @@
 #include "settings/KnownExtensions.h"
 #include "settings/Parser.h"
 #include "settings/RegistryExtensions.h"
-#include "model/ExportMaster.h"
-#include "model/FileAttributesList.h"
-#include "model/ModelSettings.h"
+#include "model/exportfields/ExportMaster.h"
+#include "model/attributes/FileAttributesList.h"
+#include "model/attributes/ModelSettings.h"
 #include "platform/fs/Path.h"
 #include "platform/sync/NamedMutex.h"
-#include "shared/ComReportSettings.h"
-#include "shared/Exception.h"
-#include "shared/ExceptionLog.h"
-#include "shared/UserInterface.h"
+#include "shared/automation/ComReportSettings.h"
+#include "shared/log/Exception.h"
+#include "shared/log/ExceptionLog.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,11 +4,11 @@
 // document that shows it. Every part of the program reaches it through TheAnchor.
 #pragma once
 
-#include "model/ChosenExtensionList.h"
+#include "model/results/ChosenExtensionList.h"
 #include "settings/HeldObject.h"
 #include "settings/NameFilterList.h"
 #include "settings/SettingsRecords.h"
-#include "shared/Base.h"
+#include "shared/base/Base.h"
 
 #include <cstdint>
 #include <cstdio>

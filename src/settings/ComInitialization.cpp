@@ -1,9 +1,9 @@
 #include "settings/ComInitialization.h"
 
 #include "settings/Anchor.h"
-#include "shared/Exception.h"
-#include "shared/InitializeCom.h"
-#include "shared/MemoBox.h"
+#include "shared/log/Exception.h"
+#include "shared/automation/InitializeCom.h"
+#include "shared/boxes/MemoBox.h"
 
 namespace {
 

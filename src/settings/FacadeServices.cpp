@@ -1,8 +1,8 @@
 #include "settings/Anchor.h"
 
-#include "model/ExportMaster.h"
-#include "model/FileAttributesList.h"
-#include "model/PropertyIds.h"
+#include "model/exportfields/ExportMaster.h"
+#include "model/attributes/FileAttributesList.h"
+#include "model/attributes/PropertyIds.h"
 #include "platform/fs/ReplacementFile.h"
 
 #include <cstdio>

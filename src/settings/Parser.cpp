@@ -1,8 +1,8 @@
 #include "settings/Parser.h"
 
 #include "settings/Anchor.h"
-#include "shared/Exception.h"
-#include "shared/UserInterface.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <string>
 

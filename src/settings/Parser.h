@@ -2,7 +2,7 @@
 // each entry to the callback of its tag in SetupTagTable.
 #pragma once
 
-#include "shared/Base.h"
+#include "shared/base/Base.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "settings/SettingsSheetRecords.h"
-#include "shared/UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <optional>
 #include <string>

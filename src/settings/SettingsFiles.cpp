@@ -5,10 +5,10 @@
 
 #include "settings/Parser.h"
 #include "settings/SettingsDialogs.h"
-#include "model/AttributeTable.h"
-#include "model/ExportMaster.h"
-#include "shared/Exception.h"
-#include "shared/MemoBox.h"
+#include "model/attributes/AttributeTable.h"
+#include "model/exportfields/ExportMaster.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/MemoBox.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "settings/Anchor.h"
 
 #include "settings/SettingsDialogs.h"
-#include "model/FileAttributesList.h"
-#include "shared/Exception.h"
-#include "shared/MemoBox.h"
+#include "model/attributes/FileAttributesList.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/MemoBox.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include "settings/Anchor.h"
 #include "settings/Parser.h"
 #include "settings/SetupText.h"
-#include "model/ExportMaster.h"
+#include "model/exportfields/ExportMaster.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/Path.h"
-#include "shared/Exception.h"
-#include "shared/FileUtilities.h"
-#include "shared/UserInterface.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <cstdio>
 #include <filesystem>

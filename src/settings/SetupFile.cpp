@@ -1,7 +1,7 @@
 #include "settings/SetupFile.h"
 
 #include "platform/fs/Entries.h"
-#include "shared/Exception.h"
+#include "shared/log/Exception.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 
 #include "settings/SetupFile.h"
 #include "settings/SetupText.h"
-#include "model/AttributeTable.h"
-#include "model/ExportMaster.h"
+#include "model/attributes/AttributeTable.h"
+#include "model/exportfields/ExportMaster.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "settings/Anchor.h"
 
-#include "model/FATFile.h"
-#include "model/PropertyIds.h"
-#include "model/PropertyValue.h"
-#include "model/TreeNode.h"
+#include "model/kinds/FATFile.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/values/PropertyValue.h"
+#include "model/tree/TreeNode.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "QtTestApp.h"
 
-#include "app/dialogs/QtInspectionPrompts.h"
+#include "app/dialogs/inspection/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"

@@ -8,7 +8,7 @@
 
 #include "ResourceIds.h"
 #include "app/shell/CChildFrame.h"
-#include "app/dialogs/CInspectFolderDialog.h"
+#include "app/dialogs/inspection/CInspectFolderDialog.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexApp.h"
 #include "settings/Anchor.h"

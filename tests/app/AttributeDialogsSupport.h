@@ -5,8 +5,8 @@
 #include "QtTestApp.h"
 
 #include "ResourceIds.h"
-#include "app/dialogs/CCustomPropertyAdd.h"
-#include "model/AttributeTemplate.h"
+#include "app/dialogs/settings/CCustomPropertyAdd.h"
+#include "model/attributes/AttributeTemplate.h"
 
 #include <QComboBox>
 #include <QLineEdit>

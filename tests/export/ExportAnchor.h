@@ -4,10 +4,10 @@
 // with its attachment. The same result makes the golden files under tests/fixtures/export/.
 #pragma once
 
-#include "export/ExportDocument.h"
-#include "model/CustomAttributeDefinition.h"
-#include "model/FileAttributesFactory.h"
-#include "model/PropertyIds.h"
+#include "export/frame/ExportDocument.h"
+#include "model/attributes/CustomAttributeDefinition.h"
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/attributes/PropertyIds.h"
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"

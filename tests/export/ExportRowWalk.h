@@ -2,7 +2,7 @@
 // asked, as the Access export does) gets its first-cell flag set and is handed to the writer.
 #pragma once
 
-#include "model/TreeIterator.h"
+#include "model/tree/TreeIterator.h"
 
 #include <functional>
 #include <utility>

@@ -2,8 +2,8 @@
 // order (or in an order the test gives), titled by the root.
 #pragma once
 
-#include "export/PreviewView.h"
-#include "model/TreeNode.h"
+#include "export/print/PreviewView.h"
+#include "model/tree/TreeNode.h"
 
 #include <vector>
 

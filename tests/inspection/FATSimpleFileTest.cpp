@@ -1,12 +1,12 @@
-#include "model/FileStreaming.h"
+#include "model/digests/FileStreaming.h"
 #include "inspection/InspectionAnchor.h"
 #include "support/ScratchFolder.h"
-#include "model/AttributeTemplate.h"
-#include "model/FATSimpleFile.h"
-#include "model/FileAttributesFactory.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FATSimpleFile.h"
+#include "model/kinds/FileAttributesFactory.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"
-#include "shared/Exception.h"
+#include "shared/log/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/InspectionParameters.h"
+#include "model/results/InspectionParameters.h"
 #include "support/ScratchFolder.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
-#include "shared/Exception.h"
+#include "shared/log/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 
 #include "inspection/OutlookInspection.h"
 #include "inspection/OutlookPrompts.h"
-#include "model/AttributeTable.h"
-#include "model/AttributeTemplate.h"
-#include "model/ExportMaster.h"
-#include "model/InspectionResult.h"
-#include "model/PropertyIds.h"
-#include "model/TreeNode.h"
-#include "platform/mail/MailProfile.h"
+#include "model/attributes/AttributeTable.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/exportfields/ExportMaster.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/tree/TreeNode.h"
+#include "platform/mail/store/MailProfile.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "model/AttributeTemplate.h"
-#include "model/FATFile.h"
-#include "shared/RefCounted.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FATFile.h"
+#include "shared/base/RefCounted.h"
 
 inline CountedRef<AttributeTemplate> NewTemplate()
 {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "model/ModelTestSupport.h"
-#include "model/AttributeDefinition.h"
-#include "model/PropertyIds.h"
-#include "model/PropertyType.h"
-#include "model/TaggedNumber.h"
+#include "model/attributes/AttributeDefinition.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/values/PropertyType.h"
+#include "model/values/TaggedNumber.h"
 #include "platform/time/FileTime.h"
 
 #include <string>

@@ -5,12 +5,12 @@
 #include "settings/Parser.h"
 #include "platform/sync/NamedMutex.h"
 #include "settings/SetupFile.h"
-#include "model/AttributeTemplate.h"
-#include "model/ExportMaster.h"
-#include "model/FATFile.h"
-#include "model/ModelSettings.h"
-#include "model/PropertyIds.h"
-#include "shared/ExceptionLog.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/exportfields/ExportMaster.h"
+#include "model/kinds/FATFile.h"
+#include "model/attributes/ModelSettings.h"
+#include "model/attributes/PropertyIds.h"
+#include "shared/log/ExceptionLog.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -5,9 +5,9 @@
 #include "settings/Parser.h"
 #include "settings/SettingsDialogs.h"
 #include "settings/SetupFile.h"
-#include "model/ExportMaster.h"
-#include "model/PropertyIds.h"
-#include "shared/Exception.h"
+#include "model/exportfields/ExportMaster.h"
+#include "model/attributes/PropertyIds.h"
+#include "shared/log/Exception.h"
 #include "support/RunTool.h"
 
 #include <sys/stat.h>

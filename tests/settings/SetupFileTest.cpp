@@ -1,6 +1,6 @@
 #include "settings/SetupFile.h"
 
-#include "shared/Exception.h"
+#include "shared/log/Exception.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

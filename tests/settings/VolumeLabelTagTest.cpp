@@ -1,9 +1,9 @@
 #include "AnchorFixture.h"
 
 #include "model/ModelTestSupport.h"
-#include "model/FATVirtualFolder.h"
-#include "model/FileAttributesList.h"
-#include "model/TreeNode.h"
+#include "model/kinds/FATVirtualFolder.h"
+#include "model/attributes/FileAttributesList.h"
+#include "model/tree/TreeNode.h"
 
 class VolumeLabelTagTest : public AnchorTest {
 protected:

@@ -1,10 +1,10 @@
-#include "shared/AutomationWrapper.h"
+#include "shared/automation/AutomationWrapper.h"
 
 #include "settings/Anchor.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchObject.h"
-#include "shared/Exception.h"
-#include "shared/InitializeCom.h"
+#include "shared/log/Exception.h"
+#include "shared/automation/InitializeCom.h"
 #include "platform/com/Apartment.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"

@@ -1,8 +1,8 @@
 #include "platform/box/MessageBox.h"
-#include "shared/InfoBox.h"
-#include "shared/MemoBox.h"
-#include "shared/MsgInfo.h"
-#include "shared/ProgressWindow.h"
+#include "shared/boxes/InfoBox.h"
+#include "shared/boxes/MemoBox.h"
+#include "shared/boxes/MsgInfo.h"
+#include "shared/boxes/ProgressWindow.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/error/LastError.h"
-#include "shared/Exception.h"
-#include "shared/ExceptionLog.h"
-#include "shared/MessageBoxes.h"
+#include "shared/log/Exception.h"
+#include "shared/log/ExceptionLog.h"
+#include "shared/boxes/MessageBoxes.h"
 #include "support/TestEnvironment.h"
 
 #include <cerrno>

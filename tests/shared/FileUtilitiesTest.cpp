@@ -1,4 +1,4 @@
-#include "shared/FileUtilities.h"
+#include "shared/base/FileUtilities.h"
 
 #include "platform/shell/Opener.h"
 #include "support/ScriptedUserInterface.h"

@@ -1,5 +1,5 @@
-#include "shared/OwnedPtr.h"
-#include "shared/RefCounted.h"
+#include "shared/base/OwnedPtr.h"
+#include "shared/base/RefCounted.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "shared/Exception.h"
-#include "shared/MessageBoxes.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/MessageBoxes.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "support/ScratchFolder.h"
-#include "shared/Timing.h"
+#include "shared/base/Timing.h"
 #include "platform/time/PerformanceCounter.h"
 
 #include <gtest/gtest.h>

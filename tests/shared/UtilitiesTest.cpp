@@ -1,8 +1,8 @@
-#include "shared/DateUtilities.h"
-#include "shared/Exception.h"
-#include "shared/NumberUtilities.h"
-#include "shared/TextUtilities.h"
-#include "shared/WideText.h"
+#include "shared/base/DateUtilities.h"
+#include "shared/log/Exception.h"
+#include "shared/base/NumberUtilities.h"
+#include "shared/base/TextUtilities.h"
+#include "shared/base/WideText.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // first button and is counted, so a test can insist that every prompt was expected.
 #pragma once
 
-#include "shared/UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <deque>
 #include <string>

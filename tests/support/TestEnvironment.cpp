@@ -3,7 +3,7 @@
 #include "platform/fs/Path.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
-#include "shared/ExceptionLog.h"
+#include "shared/log/ExceptionLog.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // the program as a Qt window. The report hooks write to standard output as the console one does.
 #pragma once
 
-#include "shared/UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <QPointer>
 #include <QWidget>

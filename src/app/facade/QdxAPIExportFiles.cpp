@@ -2,13 +2,13 @@
 // exports, the hyperlink check) before it is stored as a full path.
 #include "app/facade/QdxAPIImpl.h"
 
-#include "app/shell/CQuiddexView.h"
+#include "app/views/CQuiddexView.h"
 #include "platform/fs/Entries.h"
 #include "settings/Anchor.h"
-#include "shared/FileUtilities.h"
-#include "shared/InitializeCom.h"
-#include "shared/TextUtilities.h"
-#include "shared/UserInterface.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/automation/InitializeCom.h"
+#include "shared/base/TextUtilities.h"
+#include "shared/boxes/UserInterface.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include "app/frontend/PreviewServices.h"
 #include "app/frontend/WindowProc.h"
 #include "inspection/FolderInspection.h"
-#include "model/ExportMaster.h"
-#include "model/FileAttributesList.h"
-#include "model/InspectionParameters.h"
-#include "model/PdfAutomationClose.h"
+#include "model/exportfields/ExportMaster.h"
+#include "model/attributes/FileAttributesList.h"
+#include "model/results/InspectionParameters.h"
+#include "model/access/PdfAutomationClose.h"
 #include "settings/Anchor.h"
 #include "settings/Parser.h"
-#include "shared/Exception.h"
-#include "shared/FileUtilities.h"
-#include "shared/OwnedPtr.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/base/OwnedPtr.h"
 
 #include <QEventLoop>
 

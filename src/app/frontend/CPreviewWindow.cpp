@@ -8,7 +8,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/MenuPath.h"
 #include "settings/Anchor.h"
-#include "shared/Exception.h"
+#include "shared/log/Exception.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>

@@ -2,8 +2,8 @@
 // run started from it, the two results it can switch between and the save-filter question.
 #pragma once
 
-#include "model/InspectionResult.h"
-#include "shared/OwnedPtr.h"
+#include "model/results/InspectionResult.h"
+#include "shared/base/OwnedPtr.h"
 
 struct FrontEndState {
     bool PreviewTaskHeld = false;

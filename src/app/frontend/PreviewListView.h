@@ -4,7 +4,7 @@
 // Printing reads its rows through the print view's operations.
 #pragma once
 
-#include "export/PreviewView.h"
+#include "export/print/PreviewView.h"
 
 #include <QPointer>
 #include <QTableView>

@@ -5,12 +5,12 @@
 #include "app/frontend/PreviewListView.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionFilter.h"
-#include "operations/Filter.h"
-#include "operations/ImportExcel.h"
-#include "operations/ImportXML.h"
+#include "operations/filter/Filter.h"
+#include "operations/import/ImportExcel.h"
+#include "operations/import/ImportXML.h"
 #include "platform/office/excel/ExcelAutomation.h"
 #include "settings/Anchor.h"
-#include "shared/OwnedPtr.h"
+#include "shared/base/OwnedPtr.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "platform/sync/NamedMutex.h"
 #include "settings/Anchor.h"
-#include "shared/Exception.h"
+#include "shared/log/Exception.h"
 
 bool ProbeTaskMutex()
 {

@@ -3,10 +3,10 @@
 #include "ResourceIds.h"
 #include "app/frontend/PreviewListView.h"
 #include "app/frontend/PreviewServices.h"
-#include "operations/FilterHolder.h"
-#include "operations/dialogs/FilterDlgProc.h"
-#include "shared/Exception.h"
-#include "shared/MemoBox.h"
+#include "operations/filter/FilterHolder.h"
+#include "operations/filter/dialogs/FilterDlgProc.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/MemoBox.h"
 
 #include <QApplication>
 #include <QWidget>

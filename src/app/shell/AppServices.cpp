@@ -1,10 +1,10 @@
 #include "app/shell/AppServices.h"
 
 #include "app/shell/CChildFrame.h"
-#include "app/shell/CLeftView.h"
+#include "app/views/CLeftView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQuiddexApp.h"
-#include "app/shell/CQuiddexView.h"
+#include "app/views/CQuiddexView.h"
 
 #include <QApplication>
 #include <QStyle>

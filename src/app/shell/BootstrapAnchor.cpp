@@ -2,8 +2,8 @@
 
 #include "settings/Anchor.h"
 #include "platform/error/LastError.h"
-#include "shared/Exception.h"
-#include "shared/UserInterface.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 #include "app/shell/CChildFrame.h"
 
 #include "app/shell/AppServices.h"
-#include "app/shell/CLeftView.h"
+#include "app/views/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
-#include "app/shell/CQuiddexView.h"
-#include "app/shell/KeyboardSplit.h"
-#include "model/InspectionResult.h"
-#include "model/PropertyIds.h"
-#include "model/TreeNode.h"
+#include "app/views/CQuiddexView.h"
+#include "app/views/KeyboardSplit.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/tree/TreeNode.h"
 
 #include <QCloseEvent>
 #include <QLabel>

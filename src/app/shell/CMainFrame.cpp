@@ -4,9 +4,9 @@
 #include "app/frontend/PreviewCommandIds.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/CChildFrame.h"
-#include "app/shell/CLeftView.h"
+#include "app/views/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
-#include "app/shell/CQuiddexView.h"
+#include "app/views/CQuiddexView.h"
 #include "app/shell/MenuPath.h"
 
 #include <QActionGroup>

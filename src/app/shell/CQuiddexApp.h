@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/shell/BootstrapAnchor.h"
-#include "export/ExportDocument.h"
-#include "export/ExportOptionsState.h"
+#include "export/frame/ExportDocument.h"
+#include "export/frame/ExportOptionsState.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "app/shell/CQuiddexDoc.h"
 
 #include "app/shell/AppServices.h"
-#include "app/shell/ImposeCommand.h"
+#include "app/commands/ImposeCommand.h"
 #include "app/shell/PendingAttributeTemplate.h"
 #include "settings/Anchor.h"
-#include "model/InspectionResult.h"
-#include "model/PropertyIds.h"
-#include "model/TreeNode.h"
-#include "shared/UserInterface.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/tree/TreeNode.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <array>
 

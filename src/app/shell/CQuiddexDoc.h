@@ -4,9 +4,9 @@
 // left pending in the Anchor and in PendingAttributeTemplate.
 #pragma once
 
-#include "model/AttributeTemplate.h"
-#include "shared/Base.h"
-#include "shared/RefCounted.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "shared/base/Base.h"
+#include "shared/base/RefCounted.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "app/shell/OpenFailureBoxes.h"
 
 #include "app/shell/AppServices.h"
-#include "shared/MessageBoxes.h"
+#include "shared/boxes/MessageBoxes.h"
 
 namespace {
 

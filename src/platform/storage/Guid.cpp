@@ -1,6 +1,6 @@
 #include "platform/storage/Guid.h"
 
-#include "platform/storage/LittleEndian.h"
+#include "platform/storage/compound/LittleEndian.h"
 
 namespace platform::storage {
 

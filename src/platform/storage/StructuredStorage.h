@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/storage/Guid.h"
-#include "platform/storage/PropSpec.h"
-#include "platform/storage/PropVariant.h"
+#include "platform/storage/properties/PropSpec.h"
+#include "platform/storage/properties/PropVariant.h"
 #include "platform/storage/StorageModes.h"
 #include "platform/storage/StorageStatus.h"
 

@@ -5,8 +5,8 @@
 
 #include "ResourceIds.h"
 #include "export/ExportAnchor.h"
-#include "export/dialogs/CExportOptionsDialog.h"
-#include "export/dialogs/QtExportOptionsAsker.h"
+#include "export/frame/dialogs/CExportOptionsDialog.h"
+#include "export/frame/dialogs/QtExportOptionsAsker.h"
 #include "platform/widgets/QtText.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "QtTestApp.h"
 
 #include "ResourceIds.h"
-#include "export/PrintAnchor.h"
-#include "export/dialogs/CInspectionPrintDialog.h"
-#include "export/dialogs/PrintPreviewWindow.h"
-#include "model/PropertyIds.h"
+#include "export/print/PrintAnchor.h"
+#include "export/print/dialogs/CInspectionPrintDialog.h"
+#include "export/print/dialogs/PrintPreviewWindow.h"
+#include "model/attributes/PropertyIds.h"
 #include "platform/print/PrinterList.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // Export to Word settings (dialog 206), offscreen.
-#include "export/dialogs/CWordExportSettingsDialog.h"
+#include "export/word/dialogs/CWordExportSettingsDialog.h"
 
 #include <QColorDialog>
 #include <QFontDialog>

@@ -4,9 +4,9 @@
 
 #include "ResourceIds.h"
 #include "export/ExportAnchor.h"
-#include "export/dialogs/CExportOptionsDialog.h"
-#include "export/dialogs/CXmlExportSettingsDialog.h"
-#include "export/dialogs/QtExportOptionsAsker.h"
+#include "export/frame/dialogs/CExportOptionsDialog.h"
+#include "export/xml/dialogs/CXmlExportSettingsDialog.h"
+#include "export/frame/dialogs/QtExportOptionsAsker.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

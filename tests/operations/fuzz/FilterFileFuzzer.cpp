@@ -1,8 +1,8 @@
 // libFuzzer entry: any bytes given to the filter file reader are either refused with a reason or
 // read into the filter they would load; what is read is written again and must read back the same.
-#include "operations/FilterFileFormat.h"
+#include "operations/filter/FilterFileFormat.h"
 
-#include "model/PropertyType.h"
+#include "model/values/PropertyType.h"
 
 #include <array>
 #include <cstdint>

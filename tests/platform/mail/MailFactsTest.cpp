@@ -2,7 +2,7 @@
 // email package reads from the same bytes.
 #include "MailTestSupport.h"
 
-#include "platform/mail/EntryId.h"
+#include "platform/mail/store/EntryId.h"
 
 using namespace mailtest;
 

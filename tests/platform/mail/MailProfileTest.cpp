@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/mail/EntryId.h"
+#include "platform/mail/store/EntryId.h"
 
 using namespace mailtest;
 namespace fs = std::filesystem;

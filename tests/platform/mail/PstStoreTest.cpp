@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "platform/mail/MailError.h"
-#include "platform/mail/StoreFiles.h"
+#include "platform/mail/objects/MailError.h"
+#include "platform/mail/store/StoreFiles.h"
 
 using namespace mailtest;
 

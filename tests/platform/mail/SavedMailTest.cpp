@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/mail/MailError.h"
-#include "platform/mail/MessageParser.h"
+#include "platform/mail/objects/MailError.h"
+#include "platform/mail/message/MessageParser.h"
 
 using namespace mailtest;
 namespace fs = std::filesystem;

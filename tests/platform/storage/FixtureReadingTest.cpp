@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageTestSupport.h"
-#include "platform/storage/CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/storage/CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 
 namespace storage_test {
 

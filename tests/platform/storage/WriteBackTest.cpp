@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "StorageTestSupport.h"
-#include "platform/storage/CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 
 namespace {
 

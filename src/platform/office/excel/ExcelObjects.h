@@ -10,7 +10,7 @@
 
 #include "platform/com/DispatchObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/office/excel/Workbook.h"
+#include "platform/office/excel/workbook/Workbook.h"
 
 namespace platform::excel {
 

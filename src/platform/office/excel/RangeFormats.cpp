@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/office/excel/ExcelError.h"
-#include "platform/office/excel/NumberText.h"
+#include "platform/office/excel/workbook/NumberText.h"
 #include "platform/office/excel/RangeOperations.h"
 
 namespace platform::excel {

@@ -4,7 +4,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/VariantDate.h"
 #include "platform/office/excel/ExcelError.h"
-#include "platform/office/excel/NumberText.h"
+#include "platform/office/excel/workbook/NumberText.h"
 #include "platform/office/excel/RangeOperations.h"
 
 namespace platform::excel {

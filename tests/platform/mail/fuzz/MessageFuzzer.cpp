@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/mail/HtmlText.h"
-#include "platform/mail/MailError.h"
-#include "platform/mail/MessageParser.h"
+#include "platform/mail/message/HtmlText.h"
+#include "platform/mail/objects/MailError.h"
+#include "platform/mail/message/MessageParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,4 +1,4 @@
-#include "platform/office/excel/CellAddress.h"
+#include "platform/office/excel/workbook/CellAddress.h"
 
 #include <gtest/gtest.h>
 

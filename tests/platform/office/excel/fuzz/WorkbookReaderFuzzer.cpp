@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/office/excel/ExcelError.h"
-#include "platform/office/excel/Workbook.h"
+#include "platform/office/excel/workbook/Workbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,0 +1,20 @@
+#include "DerivedResult.h"
+
+#include "app/shell/CQuiddexDoc.h"
+#include "app/shell/PendingAttributeTemplate.h"
+#include "model/results/InspectionResult.h"
+#include "settings/Anchor.h"
+
+bool PrepareDerivedResult(const CQuiddexDoc& source, OwnedTree root, int32_t origin)
+{
+    if (!root || TheAnchor == nullptr)
+        return false;
+    OwnedPtr<InspectionResult> result = source.InspectionKind == 1
+                                          ? NewFileSystemInspectionResult(root.Release(), origin)
+                                          : NewOutlookInspectionResult(root.Release(), origin);
+    result->ComputeStatistics();
+    TheAnchor->PendingResult.Reset(result.Release());
+    TheAnchor->InspectionKind = source.InspectionKind;
+    PendingAttributeTemplate = source.Template.Get();
+    return true;
+}

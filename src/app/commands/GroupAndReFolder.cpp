@@ -1,0 +1,57 @@
+#include "GroupAndReFolder.h"
+
+#include "app/boxes/WarningDialog.h"
+#include "app/shell/CQuiddexDoc.h"
+#include "DerivedResult.h"
+#include "model/results/InspectionResult.h"
+#include "operations/grouping/Grouping.h"
+#include "operations/refolder/ReFolder.h"
+#include "operations/grouping/dialogs/CGroupingDialog.h"
+#include "operations/refolder/dialogs/CReFolderDialog.h"
+#include "ResourceIds.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+namespace {
+
+TreeNode* RootOf(CQuiddexDoc* document)
+{
+    return document != nullptr && document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
+}
+
+} // namespace
+
+bool GroupDocument(CQuiddexDoc* document, QWidget* owner)
+{
+    AttributeTemplate* catalogue = document != nullptr ? document->Template.Get() : nullptr;
+    OwnedTree grouped = RunGrouping(RootOf(document), catalogue, owner, EditGrouping);
+    return document != nullptr && PrepareDerivedResult(*document, std::move(grouped), ResultOrigin::Grouping);
+}
+
+void ReFolderDocument(CQuiddexDoc* document, QWidget* owner)
+{
+    RunReFolder(RootOf(document), document != nullptr ? document->InspectionKind : 1, owner, EditReFolder);
+}
+
+void InstallReFolderPrompts(bool install)
+{
+    if (!install) {
+        SetReFolderPrompts(nullptr);
+        return;
+    }
+    ReFolderPrompts prompts;
+    prompts.ConfirmOverwrite = [](std::string_view text, WindowHandle owner) {
+        WarningDialog warning(text, "Ok", "Cancel", true, true, static_cast<QWidget*>(owner));
+        return warning.DoModal() == IDOK;
+    };
+    // The stop text stays readable while the window keeps answering.
+    prompts.Pause = [] {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    SetReFolderPrompts(&prompts);
+}

@@ -1,0 +1,27 @@
+#include "ImposeCommand.h"
+
+#include "app/shell/AppServices.h"
+#include "app/shell/CQuiddexDoc.h"
+#include "model/results/InspectionResult.h"
+#include "operations/impose/Impose.h"
+#include "operations/impose/dialogs/CImposeSettingsDialog.h"
+
+int RunDocumentImpose(CQuiddexDoc* document)
+{
+    if (document == nullptr)
+        return RunImpose(nullptr, EditImposeSettings);
+    // The catalogue outlives the modal run whatever happens to the windows meanwhile.
+    const CountedRef<AttributeTemplate> catalogue = document->Template;
+    ImposeDocument target;
+    target.InspectionKind = document->InspectionKind;
+    target.Template = catalogue.Get();
+    target.Root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
+    target.View = GetActiveView();
+    const int result = RunImpose(&target, EditImposeSettings);
+    if (result == 0) {
+        // Files not wholly written keep their marks: the document stays modified for them.
+        document->SetModifiedFlag(target.Modified);
+        document->SetTitle();
+    }
+    return result;
+}

@@ -1,0 +1,19 @@
+#include "InspectOutlook.h"
+
+#include <QApplication>
+
+#include "app/boxes/QtUserInterface.h"
+#include "app/shell/PendingAttributeTemplate.h"
+#include "inspection/OutlookInspection.h"
+#include "settings/Anchor.h"
+
+int InspectOutlookCommand()
+{
+    // The catalogue is handed on before the setup file is written, as for a folder inspection.
+    AttributeTemplate* catalogue = InspectOutlook(ToHandle(QApplication::activeWindow()));
+    if (catalogue == nullptr)
+        return 1;
+    PendingAttributeTemplate = catalogue;
+    TheAnchor->SaveSetupFile();
+    return 0;
+}

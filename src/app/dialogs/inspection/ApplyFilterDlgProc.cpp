@@ -1,0 +1,40 @@
+#include "ApplyFilterDlgProc.h"
+
+#include "ResourceIds.h"
+#include "platform/widgets/ButtonOnlyDialog.h"
+#include "settings/Anchor.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int ApplyFilterDlgProc(QWidget* owner)
+{
+    const bool pre = TheAnchor->PreInspectionMode;
+    ButtonOnlyDialog dialog(owner);
+    dialog.setObjectName(QString::number(IDD_APPLY_FILTER));
+    dialog.setWindowTitle(pre ? "Apply Pre-Inspection Filter" : "Apply Post-Inspection Filter");
+    auto* which = new QLabel(pre ? "You have an active 'Pre Inspection Filter' set previously."
+                                 : "You have an active 'Post Inspection Filter' set previously.",
+                             &dialog);
+    which->setObjectName(QString::number(IDC_APPLY_FILTER_TEXT));
+    auto* apply = new QCheckBox(&dialog);
+    apply->setObjectName(QString::number(IDC_CHECK_FOR_YES));
+    apply->setChecked(true);
+    auto* text = new QLabel("If you want to apply the filter on your Inspected Data then check the box, "
+                            "otherwise the filter will be removed.",
+                            &dialog);
+    text->setWordWrap(true);
+    auto* go = new QPushButton("&Continue", &dialog);
+    go->setObjectName(QString::number(IDC_CONTINUE));
+    go->setDefault(true);
+    QObject::connect(go, &QPushButton::clicked, &dialog, [&] { dialog.done(apply->isChecked() ? 1 : 0); });
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(which);
+    layout->addWidget(apply);
+    layout->addWidget(text);
+    layout->addWidget(go, 0, Qt::AlignHCenter);
+    return dialog.exec();
+}

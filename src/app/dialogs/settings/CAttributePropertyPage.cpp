@@ -1,0 +1,10 @@
+#include "CAttributePropertyPage.h"
+
+#include "app/shell/AppServices.h"
+
+CAttributePropertyPage::CAttributePropertyPage(AttributeTemplate& catalogue, int dialogId, QWidget* parent)
+    : QWidget(parent), Template(catalogue)
+{
+    setObjectName(QString::number(dialogId));
+    setWindowIcon(GetAppIcon());
+}

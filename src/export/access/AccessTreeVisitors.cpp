@@ -1,0 +1,16 @@
+#include "AccessTreeVisitors.h"
+
+#include "AccessExporter.h"
+
+void AccessRowVisitor::Visit()
+{
+    TreeNode* node = GetCurrent();
+    if (node->GetKind() == NodeKind::Mail)
+        return;
+    auto& exporter = *static_cast<AccessExporter*>(GetUserData());
+    if (FATFile* attributes = node->GetAttributes()) {
+        attributes->SetAtRecordStart(true);
+        exporter.WriteRow(*attributes);
+    }
+    exporter.StepProgress();
+}

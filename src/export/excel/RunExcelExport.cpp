@@ -1,0 +1,81 @@
+#include "RunExcelExport.h"
+
+#include "ExcelExportTexts.h"
+#include "ExcelExporter.h"
+#include "export/frame/ExportCommandFrame.h"
+#include "model/results/InspectionResult.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/boxes/MemoBox.h"
+
+namespace {
+
+// The run from starting Excel to quitting it; true when the workbook was written and Excel quit.
+bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
+{
+    if (!exporter.StartExcel())
+        return false;
+    excelStarted = true;
+    if (!exporter.EnsureSheetsInNewWorkbook()) {
+        excelStarted = false; // the export never began: Excel is only released
+        return false;
+    }
+    const bool exported = exporter.Export();
+    excelStarted = false;
+    if (!exporter.QuitExcel()) {
+        MemoBox(excel_texts::FailureCaption,
+            excel_texts::FailureText(excel_texts::ExcelDoesNotStop, "Failed to stop Excel application."));
+        return false;
+    }
+    return exported;
+}
+
+} // namespace
+
+int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& options)
+{
+    // 1.
+    if (document.IsImport()) {
+        MemoBox("Export to Excel", ImportRefusalText("Excel"));
+        return 1;
+    }
+    // 3.
+    ExportOptionsAsker* asker = TheExportOptionsAsker();
+    if (!asker || !asker->AskExportOptions(ExportKind::Excel, document, options))
+        return 1;
+    // 5. to 7.
+    ExcelExporter exporter(&document);
+    exporter.SetOwnerWindow(document.Window);
+    if (exporter.ColumnCount() - 5 > MaxExcelAttributes) {
+        MemoBox(excel_texts::FailureCaption, excel_texts::TooManyAttributes);
+        return 1;
+    }
+    TreeNode* root = document.Root();
+    TheAnchor->AddVolumeLabelTag(root);
+    exporter.ReportStart();
+    // 8. to 12.
+    bool succeeded = false;
+    bool excelStarted = false;
+    try {
+        if (document.Window)
+            exporter.SetProgressWindow(std::make_unique<ProgressWindow>(document.Window, "Exporting Data To Excel"));
+        succeeded = RunInExcel(exporter, excelStarted);
+    } catch (const Exception&) {
+        // A failed call that left the run ends it as a failed one.
+        if (excelStarted) {
+            try {
+                exporter.QuitExcel();
+            } catch (const Exception&) {
+            }
+        }
+        succeeded = false;
+    }
+    exporter.SetSucceeded(succeeded);
+    exporter.ShowResult();
+    // 14. and 15.
+    if (succeeded && TheAnchor->ViewAfterExport)
+        OpenWithShell(ExcelExporter::ExportPath());
+    TheAnchor->RemoveVolumeLabelTag(root);
+    return 0;
+}

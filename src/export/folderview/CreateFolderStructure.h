@@ -1,0 +1,30 @@
+// Tools > Create Folder Structure: recreates on disk, under a destination folder, the folder tree
+// of an XML document that the XML export or the dynamic view wrote, through the library's class.
+#pragma once
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Interfaces.h"
+#include "shared/base/Base.h"
+#include "shared/boxes/UserInterface.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The command; always 0. Throws Exception "Dialog Box Fails" when the dialog can't be shown.
+int RunCreateFolderStructure(std::string_view defaultFileName = {});
+
+// Why a chosen XML file is refused (the box's text), or nothing when it is accepted: its drive
+// must be reachable (not unknown, missing or optical media) and no other program may hold it.
+std::optional<std::string> FolderStructureXmlRefusal(std::string_view path);
+inline constexpr std::string_view FolderStructureXmlRefusalCaption = "Export";
+
+class FolderStructureCreator : public Base {
+public:
+    // The status of CreateFolderStructure (0 success), or the failing HRESULT when the class can't
+    // be bound or the call fails.
+    int32_t Run();
+
+private:
+    platform::com::ComPtr<platform::com::IDispatch> interface_;
+};

@@ -1,0 +1,99 @@
+// The dynamic branch of Publish > Folder Structure.
+#include "BrowserVersion.h"
+#include "DynamicFolderViewExporter.h"
+#include "export/frame/ExportCommandFrame.h"
+#include "export/frame/ExportTextFiles.h"
+#include "FolderStructurePrompts.h"
+#include "PublishFolderStructure.h"
+#include "export/xml/XmlExportPuts.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/automation/InitializeCom.h"
+#include "shared/boxes/MemoBox.h"
+#include "shared/boxes/MessageBoxes.h"
+
+namespace {
+
+constexpr std::string_view Caption = "Dynamic Folder View";
+constexpr std::string_view BrowserNeeded =
+    "To Publish Dynamic Folder Structure You should have Internet Explrer version 6.0 installed in your system. "
+    "IE 6.0 is currently not installed in your system. Please install IE 6.0 or higher to continue.";
+
+// COM stays initialised, and the root tagged, only for the run: whatever way it ends.
+class ComForRun {
+public:
+    ComForRun() { TheAnchor->InitializeCom(); }
+    ~ComForRun() { UninitializeComForThread(); }
+    ComForRun(const ComForRun&) = delete;
+    ComForRun& operator=(const ComForRun&) = delete;
+};
+
+class VolumeTagForRun {
+public:
+    explicit VolumeTagForRun(TreeNode* root) : root_(root) { TheAnchor->AddVolumeLabelTag(root_); }
+    ~VolumeTagForRun() { TheAnchor->RemoveVolumeLabelTag(root_); }
+    VolumeTagForRun(const VolumeTagForRun&) = delete;
+    VolumeTagForRun& operator=(const VolumeTagForRun&) = delete;
+
+private:
+    TreeNode* root_;
+};
+
+} // namespace
+
+// The dynamic view puts the first twenty properties of the XML export, with the same values.
+std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document)
+{
+    std::vector<XmlPut> puts = XmlExportPuts(document, *TheAnchor);
+    puts.resize(DynamicFolderViewPutCount);
+    return puts;
+}
+
+int PublishDynamicFolderView(const ExportDocument* document)
+{
+    // 1. and 2.
+    if (TheAnchor->InspectionKind == DocumentKind::ExcelImport || TheAnchor->InspectionKind == DocumentKind::XmlImport) {
+        MemoBox(Caption, "Dynamic Folder View is Currently not supported with Import. Please inspect before view.");
+        return 1;
+    }
+    if (document == nullptr) {
+        MemoBox(Caption, "No inspection result is found. Please inspect before view.");
+        return 1;
+    }
+    // 3. and 4.
+    if (GetIEVersion() < 6) {
+        ShowMessageBox(Caption, BrowserNeeded, document->Window);
+        TheAnchor->BrowserIsVersion6 = false;
+        return 1;
+    }
+    TheAnchor->BrowserIsVersion6 = true;
+    const ComForRun com;
+    // 5.
+    FolderStructurePrompts* prompts = TheFolderStructurePrompts();
+    if (!prompts || !prompts->AskDynamicFolderView())
+        return 1;
+    // 6. to 8.
+    const VolumeTagForRun tag(document->Root());
+    try {
+        DynamicFolderViewExporter exporter(*document);
+        if (exporter.Run() == 0) {
+            ShowMessageBox("Dynamic Folder Structure", "Dynamic Folder Structure Created Successfully", document->Window);
+            OpenWithShell(TheAnchor->XmlFile.value_or(""));
+        }
+    } catch (const Exception& exception) {
+        ShowMessageBox("Dynamic Folder Structure", exception.Message(), document->Window);
+    }
+    return 0;
+}
+
+int PublishFolderStructure(const ExportDocument* document)
+{
+    FolderStructurePrompts* prompts = TheFolderStructurePrompts();
+    if (!prompts)
+        return 1;
+    const std::optional<bool> chosen = prompts->ChooseFolderStructureKind(document ? document->Window : nullptr);
+    if (!chosen)
+        return 1;
+    return *chosen ? PublishStaticFolderView(document) : PublishDynamicFolderView(document);
+}

@@ -1,0 +1,115 @@
+#include "DynamicFolderViewExporter.h"
+
+#include "export/frame/ExportFieldLists.h"
+#include "export/frame/ExportHelpAddress.h"
+#include "export/frame/ExportRows.h"
+#include "export/frame/ExportTextFiles.h"
+#include "PublishFolderStructure.h"
+#include "shared/automation/XmlLibrary.h"
+#include "model/access/PdfAutomation.h"
+#include "model/tree/TreeIterator.h"
+#include "platform/com/ClassRegistry.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/InfoBox.h"
+#include "shared/boxes/MemoBox.h"
+#include "shared/boxes/MessageBoxes.h"
+
+using namespace platform::com;
+
+namespace {
+
+constexpr const char* ExportSource = "DynamicFolderView";
+
+// Every node gets its row, whatever its kind.
+class DynamicViewRowVisitor : public TreeIteratorDFS {
+public:
+    DynamicViewRowVisitor(TreeNode* root, DynamicFolderViewExporter& exporter) : TreeIteratorDFS(root, &exporter) {}
+    void Visit() override
+    {
+        if (FATFile* attributes = GetCurrent()->GetAttributes()) {
+            attributes->SetAtRecordStart(true);
+            static_cast<DynamicFolderViewExporter*>(GetUserData())->WriteRow(*attributes);
+        }
+    }
+};
+
+} // namespace
+
+DynamicFolderViewExporter::DynamicFolderViewExporter(const ExportDocument& document) : document_(document)
+{
+    if (!document_.Result) {
+        MemoBox("Dynamic View", "No Document is found for export.");
+        throw Exception("Export Failed", ExceptionSeverity::Fatal, ExportSource, __LINE__);
+    }
+}
+
+void DynamicFolderViewExporter::WriteRow(FATFile& attributes)
+{
+    if (std::FILE* stream = TheAnchor->ExportDataStream.get(); stream && document_.Template)
+        WriteExportRow(attributes, *document_.Template, DynamicViewRowForm(TheAnchor->ShowFilesInXml), stream);
+}
+
+void DynamicFolderViewExporter::WriteFieldList()
+{
+    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->ShowFilesInXml) : "\n");
+}
+
+HRESULT DynamicFolderViewExporter::Bind()
+{
+    ComPtr<IUnknown> unknown;
+    HRESULT hr = CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+        IID_IUnknown, unknown.PutVoid());
+    if (Succeeded(hr))
+        hr = OleRun(unknown.Get());
+    if (Succeeded(hr))
+        hr = unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid());
+    return hr;
+}
+
+void DynamicFolderViewExporter::WriteTextFiles()
+{
+    WriteExportParametersFile(document_, TabSeparator);
+    WriteFieldList();
+    WriteExportDataFile([this] {
+        if (TreeNode* root = document_.Root()) {
+            DynamicViewRowVisitor rows(root, *this);
+            rows.Run();
+        }
+    });
+}
+
+int16_t DynamicFolderViewExporter::CallLibrary()
+{
+    for (const XmlPut& put : DynamicFolderViewPuts(document_)) {
+        Variant value(put.value);
+        AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
+            std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
+    }
+    Variant result;
+    const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"PrepareXmlFolderView", {});
+    if (Failed(hr) || result.vt != VT_I2)
+        throw Exception("The export library could not complete PrepareXmlFolderView.", ExceptionSeverity::Fatal,
+            ExportSource, __LINE__);
+    return result.iVal;
+}
+
+int32_t DynamicFolderViewExporter::Run()
+{
+    if (!interface_) {
+        if (const HRESULT hr = Bind(); Failed(hr)) {
+            ShowMessageBox("Dynamic Folder View", XmlLibraryNotRegisteredText(ReportProblemLine()), document_.Window);
+            return hr;
+        }
+    }
+    WriteTextFiles();
+    int16_t status = 0;
+    {
+        InfoBox progress("Dynamic Folder Structure Progress Information", "");
+        progress.HideStopButton();
+        progress.Update("Exporting Inspection result to " + TheAnchor->XmlFile.value_or(""), "");
+        status = CallLibrary();
+    }
+    interface_.Reset();
+    return status;
+}

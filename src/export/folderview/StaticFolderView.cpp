@@ -1,0 +1,258 @@
+#include "StaticFolderView.h"
+
+#include "FolderStructurePrompts.h"
+#include "PublishFolderStructure.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/tree/TreeIterator.h"
+#include "settings/Anchor.h"
+#include "shared/base/DateUtilities.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/boxes/MemoBox.h"
+#include "shared/boxes/MessageBoxes.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* ExportSource = "StaticFolderView";
+constexpr std::string_view RowOpening =
+    "  <td align=\"left\" valign=\"top\" bgcolor=\"#66cccc\"><font size=\"3\" color=\"#FFFFFF\"> \n";
+// A download of the page as the browser holds it, in place of the old browser's Save As. Inside an
+// inline handler a bare URL is the document's address, hence window.URL.
+constexpr std::string_view SaveScript =
+    "var a=document.createElement('a');"
+    "a.href=window.URL.createObjectURL(new Blob(['<!DOCTYPE html>\\n'+document.documentElement.outerHTML],{type:'text/html'}));"
+    "a.download=decodeURIComponent(location.pathname.split('/').pop())||'Quiddex Folder View.htm';"
+    "document.body.appendChild(a);a.click();a.remove();";
+
+std::string Html(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool IsImport(int32_t kind)
+{
+    return kind == DocumentKind::ExcelImport || kind == DocumentKind::XmlImport;
+}
+
+// One line per folder, indented by its depth; files, mails and attachments give none.
+class StaticFolderViewVisitor : public TreeIteratorDFS {
+public:
+    StaticFolderViewVisitor(TreeNode* root, std::FILE* page) : TreeIteratorDFS(root, page) {}
+    void Visit() override
+    {
+        TreeNode* node = GetCurrent();
+        if (node->GetKind() != NodeKind::Folder)
+            return;
+        FATFile* attributes = node->GetAttributes();
+        std::string name = attributes ? std::string(attributes->GetTextValue(FILE_NAME)) : std::string();
+        for (char& c : name)
+            if (c == '\t' || c == '\r' || c == '\n')
+                c = ' ';
+        const int32_t depth = attributes ? attributes->GetTreeDepth() : 1;
+        std::string line;
+        for (int32_t i = 0; i < depth; ++i)
+            line += "   ";
+        line += "<IMG alt=[FLD] src=\"" + Html(LocalFileUrl(TheAnchor->ApplicationFolder + "Folder.ico"))
+            + "\" width=16 height=16 > <A>" + Html(name) + "</A>\n";
+        std::fputs(line.c_str(), static_cast<std::FILE*>(GetUserData()));
+    }
+};
+
+std::string ReportText()
+{
+    const Anchor& a = *TheAnchor;
+    const bool fileSystem = a.InspectionKind == DocumentKind::FileSystem;
+    const char* hyperlink = !fileSystem || a.XmlHyperlink == 0 ? "None" : a.XmlHyperlink == 1 ? "Relative" : "Absolute";
+    return "Export File: " + a.FolderViewPagePath + "\n" + "Type: " + (fileSystem ? "Folder" : "Outlook")
+        + " Inspection\n" + "Mode: " + (a.AccessRight == 1 ? "Append" : "Overwrite") + "\n" + "Hyperlink: " + hyperlink;
+}
+
+} // namespace
+
+std::string LocalFileUrl(std::string_view path)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += hex[byte >> 4];
+            url += hex[byte & 15];
+        }
+    }
+    return url;
+}
+
+StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, std::FILE* page)
+    : document_(document), page_(page)
+{
+    if (!document_.Result) {
+        MemoBox("Static View", "No Document is found for export.");
+        throw Exception("Export Failed", ExceptionSeverity::Fatal, ExportSource, __LINE__);
+    }
+    root_ = document_.Root();
+    parameters_ = document_.Result->GetParameters();
+}
+
+void StaticFolderViewWriter::Write(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), page_);
+}
+
+void StaticFolderViewWriter::WriteHead()
+{
+    const Anchor& a = *TheAnchor;
+    Write("<html>\n<head>\n");
+    Write("<title>Quiddex: Folder Structure Export</title>\n");
+    Write("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n");
+    Write("<link rel=\"stylesheet\" href=\"../intranet_style.css\" type=\"text/css\">\n");
+    Write("</head>\n");
+    Write("<body bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#003300\" vlink=\"#006633\" alink=\"#003300\">\n");
+    Write("<a name=\"top\"></a>\n");
+    Write("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" bgcolor=\"#E4F8D3\">\n");
+    Write("<tr>\n");
+    Write("  <td align=\"center\" valign=\"top\" bgcolor=\"#000000\"><font size=\"4\" color=\"#FFFFFF\"> \n");
+    if (a.ShowCustomHeader)
+        Write(Html(a.CustomHeader.value_or("")) + "</font></td>\n");
+    else
+        Write(" Folder Export View Generated by Quiddex. </font></td>\n");
+    Write("</tr>\n");
+}
+
+void StaticFolderViewWriter::WriteInfoRows()
+{
+    const Anchor& a = *TheAnchor;
+    const bool fileSystem = a.InspectionKind == DocumentKind::FileSystem;
+    const auto row = [this](const std::string& content) {
+        Write("<tr>\n");
+        Write(RowOpening);
+        Write(content);
+        Write("</tr>\n");
+    };
+    if (a.ShowFolderName)
+        row("    <b>Inspected Folder : </b>" + Html(fileSystem ? a.RootFolder : a.OutlookFolderPath.value_or(""))
+            + " </font></td>\n");
+    if (a.ShowInspectionType)
+        row(std::string("    <b>Inspection Type : </b>") + (fileSystem ? "File System" : "Outlook Folder") + " </font></td>\n");
+    if (a.ShowInspectionDate && parameters_) {
+        std::string date = parameters_->GetDate();
+        FormatDateWithMonthName(date);
+        row("    <b>Inspection Date - Time : </b>" + Html(date) + " - " + Html(parameters_->GetTime()) + " </font></td>\n");
+    }
+    if (a.ShowFolderCount && parameters_)
+        row("    Folder Count : </d>"
+            + std::to_string(fileSystem ? parameters_->GetFolderCount() : parameters_->GetMailFolderCount())
+            + " </font></td>\n");
+    if (a.FolderNameFilterMode == NameFilterInclude || a.FolderNameFilterMode == NameFilterExclude) {
+        std::string content = a.FolderNameFilterMode == NameFilterInclude ? "    <b>Include Folder Name Filters : </b>"
+                                                                           : "    <b>Exclude Folder Name Filters :</b> ";
+        const std::vector<std::string>& filters = a.FolderNameFilters.Strings();
+        for (size_t i = 0; i < filters.size(); ++i)
+            content += (i ? ", *" : "*") + Html(filters[i]) + "*";
+        row(content + "</font></td>\n");
+    }
+}
+
+void StaticFolderViewWriter::WriteButtonRow()
+{
+    Write("<tr>\n");
+    Write(RowOpening);
+    if (TheAnchor->ShowPrintButton)
+        Write("    <input id=button1 type=button value=Print name=Print onClick=\"javascript:print()\"> \n");
+    if (TheAnchor->ShowSaveButton)
+        Write("    <input id=button1 type=button value=Save name=Save onClick=\"" + std::string(SaveScript) + "\"> \n");
+    Write("</tr>\n");
+}
+
+void StaticFolderViewWriter::WriteFolderList()
+{
+    Write("  <tr>\n");
+    Write("    <td align=\"center\" valign=\"top\">\n");
+    Write("      <table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"2\">\n");
+    Write("<PRE>");
+    Write("<HR>\n");
+    if (root_) {
+        StaticFolderViewVisitor folders(root_, page_);
+        folders.Run();
+    }
+}
+
+void StaticFolderViewWriter::WriteFooter()
+{
+    Write("</tr>\n");
+    Write("<tr>\n");
+    Write("  <td align=\"center\" valign=\"top\" bgcolor=\"#000000\"><font size=\"3\" color=\"#FFFFFF\"> \n");
+    Write("    </font></td>\n");
+    Write("</tr>\n");
+    Write("</table>\n");
+    Write("</body>\n");
+    Write("</html>\n");
+}
+
+int PublishStaticFolderView(const ExportDocument* document)
+{
+    // 1.
+    if (IsImport(TheAnchor->InspectionKind)) {
+        MemoBox("Folder View", "Folder View Currently not supported with Import. Please inspect before folder view.");
+        return 1;
+    }
+    // 2.
+    ReportMessage("");
+    ReportMessage("Export Static Folder View:\n");
+    ReportMessage(ReportText());
+    // 3.
+    FolderStructurePrompts* prompts = TheFolderStructurePrompts();
+    if (!prompts || !prompts->AskStaticFolderView())
+        return 1;
+    // 4. to 6.
+    const ExportDocument target = document ? *document : ExportDocument{};
+    const std::string path = TheAnchor->FolderViewPagePath;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> page(std::fopen(path.c_str(), "w"), std::fclose);
+    if (!page) {
+        const std::string text = "Work Folder '" + TheAnchor->WorkFolder
+            + "' does not exist or you do not have permission to write to it. Please create a Work Folder before "
+              "proceeding further. You may also set a new Work Folder from Settings \u00e0 Folders.";
+        if (TheAnchor->OwnerWindow)
+            ShowMessageBox("Folder View", text, target.Window);
+        else
+            ReportMessage(text);
+        return 0;
+    }
+    try {
+        StaticFolderViewWriter writer(target, page.get());
+        writer.WriteHead();
+        writer.WriteInfoRows();
+        writer.WriteButtonRow();
+        writer.WriteFolderList();
+        writer.WriteFooter();
+    } catch (const Exception& exception) {
+        ShowMessageBox("Folder View", exception.Message(), target.Window);
+        return 0;
+    }
+    if (std::fclose(page.release()) != 0)
+        return 0;
+    ReportMessage("");
+    ReportMessage("Export Summary:\n");
+    ReportMessage("Export of Folder View to HTML file \r\n\r\n\"" + path + "\"\r\n\r\nhas been successfully completed.");
+    OpenWithShell(path);
+    return 0;
+}

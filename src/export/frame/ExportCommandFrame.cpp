@@ -1,0 +1,229 @@
+#include "ExportCommandFrame.h"
+
+#include "export/folderview/BrowserVersion.h"
+#include "ExportResultTexts.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+#include "shared/automation/InitializeCom.h"
+#include "shared/boxes/MessageBoxes.h"
+
+#include <optional>
+
+namespace {
+
+// One export's row of the frame's table.
+struct ExportCommand {
+    ExportKind Kind;
+    std::string_view Name; // the export's name in its texts
+    std::string_view RefusalCaption;
+    std::string_view Heading;
+    std::string_view ResultCaption;
+    bool NeedsBrowser6;
+    bool ReportsHyperlink;
+    std::optional<std::string> Anchor::*FileSetting;
+    int32_t Anchor::*AppendSetting;
+    int32_t Anchor::*HyperlinkSetting;
+    std::string (*ResultText)(const ExportOutcome& outcome, const std::string& file, bool append);
+};
+
+const ExportCommand XmlCommand{
+    .Kind = ExportKind::Xml,
+    .Name = "XML",
+    .RefusalCaption = "Export to XML",
+    .Heading = "Export to XML:\n",
+    .ResultCaption = "Export",
+    .NeedsBrowser6 = true,
+    .ReportsHyperlink = true,
+    .FileSetting = &Anchor::XmlFile,
+    .AppendSetting = &Anchor::AccessRight,
+    .HyperlinkSetting = &Anchor::XmlHyperlink,
+    .ResultText = &XmlResultText,
+};
+
+const ExportCommand AccessCommand{
+    .Kind = ExportKind::Access,
+    .Name = "Access",
+    .RefusalCaption = "Export to Access",
+    .Heading = "Export to Access:\n",
+    .ResultCaption = "Export to Access",
+    .NeedsBrowser6 = false,
+    .ReportsHyperlink = true,
+    .FileSetting = &Anchor::AccessFile,
+    .AppendSetting = &Anchor::AccessRight,
+    .HyperlinkSetting = &Anchor::AccessHyperlink,
+    .ResultText = &AccessResultText,
+};
+
+// Word keeps its own append flag and reports no hyperlinks.
+const ExportCommand WordCommand{
+    .Kind = ExportKind::Word,
+    .Name = "Word",
+    .RefusalCaption = "Export to Word",
+    .Heading = "Export to Word:\n",
+    .ResultCaption = "Export to Word",
+    .NeedsBrowser6 = false,
+    .ReportsHyperlink = false,
+    .FileSetting = &Anchor::WordFile,
+    .AppendSetting = &Anchor::WordAccessRight,
+    .HyperlinkSetting = &Anchor::WordHyperlink,
+    .ResultText = &WordResultText,
+};
+
+constexpr std::string_view BrowserNeededText =
+    "To Export to XML You should have Internet Explrer version 6.0 installed in your system. IE 6.0 is currently "
+    "not installed in your system. Please install IE 6.0 or higher to continue.";
+
+std::string FileOf(const ExportCommand& command)
+{
+    return (TheAnchor->*command.FileSetting).value_or("");
+}
+
+bool AppendOf(const ExportCommand& command)
+{
+    return TheAnchor->*command.AppendSetting == 1;
+}
+
+std::string_view HyperlinkWord(const ExportCommand& command)
+{
+    const int32_t type = TheAnchor->*command.HyperlinkSetting;
+    if (TheAnchor->InspectionKind != DocumentKind::FileSystem || type == HyperlinkType::None)
+        return "None";
+    return type == HyperlinkType::Relative ? "Relative" : "Absolute";
+}
+
+void ReportStart(const ExportCommand& command, const ExportDocument& document)
+{
+    ReportMessage("");
+    ReportMessage(command.Heading);
+    std::string text = "Export File: " + FileOf(command) + "\n";
+    text += std::string("Type: ") + (document.InspectionKind == DocumentKind::FileSystem ? "Folder" : "Outlook") +
+            " Inspection\n";
+    text += std::string("Mode: ") + (AppendOf(command) ? "Append" : "Overwrite") + "\n";
+    if (command.ReportsHyperlink)
+        text += "Hyperlink: " + std::string(HyperlinkWord(command));
+    ReportMessage(text);
+}
+
+// The volume tag stays on the root only while the export runs.
+class VolumeLabelTag {
+public:
+    explicit VolumeLabelTag(TreeNode* root) : root_(root) { TheAnchor->AddVolumeLabelTag(root_); }
+    ~VolumeLabelTag() { TheAnchor->RemoveVolumeLabelTag(root_); }
+    VolumeLabelTag(const VolumeLabelTag&) = delete;
+    VolumeLabelTag& operator=(const VolumeLabelTag&) = delete;
+
+private:
+    TreeNode* root_;
+};
+
+struct FinishedExport {
+    ExportOutcome Outcome;
+    std::optional<std::string> ExceptionText;
+};
+
+// Steps 7 to 9: the exporter between COM initialisation and uninitialisation. An Exception ends
+// the export as a failure with its own text; COM is uninitialised when it was initialised.
+FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
+{
+    FinishedExport finished;
+    bool comReady = false;
+    try {
+        TheAnchor->InitializeCom();
+        comReady = true;
+        finished.Outcome = exporter.Run(ExportRun{document, options, TheUserInterface()});
+    } catch (const Exception& exception) {
+        finished.Outcome = ExportOutcome{};
+        finished.ExceptionText = exception.Message();
+    }
+    if (comReady)
+        UninitializeComForThread();
+    return finished;
+}
+
+int RunExportCommand(const ExportCommand& command, const ExportDocument& document, ExportOptionsState& options,
+                     Exporter& exporter)
+{
+    // 1.
+    if (document.IsImport()) {
+        ShowMessageBox(command.RefusalCaption, ImportRefusalText(command.Name), nullptr);
+        return 1;
+    }
+    // 2. The document's window owns the boxes.
+    const WindowHandle owner = document.Window;
+    // 3.
+    if (command.NeedsBrowser6 && !CheckBrowserForXmlExport(owner))
+        return 1;
+    // 4.
+    ExportOptionsAsker* asker = TheExportOptionsAsker();
+    if (!asker || !asker->AskExportOptions(command.Kind, document, options))
+        return 1;
+    // 5. and 12.
+    const VolumeLabelTag tag(document.Root());
+    // 6.
+    ReportStart(command, document);
+    // 7. to 9.
+    const FinishedExport finished = RunBetweenComCalls(document, options, exporter);
+    // 10.
+    const std::string file = FileOf(command);
+    const std::string text = finished.ExceptionText.value_or(command.ResultText(finished.Outcome, file, AppendOf(command)));
+    ReportMessage("");
+    ReportMessage("Export Summary:\n");
+    ReportMessage(text);
+    ShowMessageBox(command.ResultCaption, text, owner);
+    // 11.
+    if (finished.Outcome.Succeeded && TheAnchor->ViewAfterExport)
+        OpenWithShell(file);
+    return 0;
+}
+
+ExportOptionsAsker*& InstalledAsker()
+{
+    static ExportOptionsAsker* asker = nullptr;
+    return asker;
+}
+
+} // namespace
+
+ExportOptionsAsker* TheExportOptionsAsker()
+{
+    return InstalledAsker();
+}
+
+ExportOptionsAsker* SetExportOptionsAsker(ExportOptionsAsker* asker)
+{
+    ExportOptionsAsker* previous = InstalledAsker();
+    InstalledAsker() = asker;
+    return previous;
+}
+
+std::string ImportRefusalText(std::string_view exportName)
+{
+    return "Export to " + std::string(exportName) + " is Currently not supported with Import. Please inspect before export.";
+}
+
+bool CheckBrowserForXmlExport(WindowHandle owner)
+{
+    if (GetIEVersion() < 6) {
+        ShowMessageBox("Export To XML", BrowserNeededText, owner);
+        TheAnchor->BrowserIsVersion6 = false;
+        return false;
+    }
+    TheAnchor->BrowserIsVersion6 = true;
+    return true;
+}
+
+int RunXmlExport(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
+{
+    return RunExportCommand(XmlCommand, document, options, exporter);
+}
+
+int RunAccessExport(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
+{
+    return RunExportCommand(AccessCommand, document, options, exporter);
+}
+
+int RunWordExport(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
+{
+    return RunExportCommand(WordCommand, document, options, exporter);
+}

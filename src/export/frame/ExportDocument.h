@@ -1,0 +1,35 @@
+// What an export sees of a result document: the document window's facts that the exports read.
+// The windowed program fills it from its active document; the export code never reaches the
+// window classes themselves.
+#pragma once
+
+#include "model/attributes/AttributeTemplate.h"
+#include "model/results/InspectionResult.h"
+#include "shared/boxes/UserInterface.h"
+
+#include <cstdint>
+
+// The document kinds (the inspection the result came from).
+namespace DocumentKind {
+inline constexpr int32_t FileSystem = 1;
+inline constexpr int32_t Outlook = 2;
+inline constexpr int32_t ExcelImport = 3;
+inline constexpr int32_t XmlImport = 4;
+} // namespace DocumentKind
+
+struct ExportDocument {
+    // The kind the document was opened with (DocumentKind).
+    int32_t InspectionKind = 0;
+    // The attribute catalogue; its selected list gives the exported columns.
+    AttributeTemplate* Template = nullptr;
+    // The result with its tree and parameters (not owned).
+    InspectionResult* Result = nullptr;
+    // The window that owns the command's boxes: the document's frame (null: none).
+    WindowHandle Window = nullptr;
+
+    TreeNode* Root() const { return Result ? Result->GetRoot() : nullptr; }
+    bool IsImport() const
+    {
+        return InspectionKind == DocumentKind::ExcelImport || InspectionKind == DocumentKind::XmlImport;
+    }
+};

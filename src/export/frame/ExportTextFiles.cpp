@@ -1,0 +1,74 @@
+#include "ExportTextFiles.h"
+
+#include "platform/fs/Path.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+
+#include <cstdio>
+
+namespace {
+
+[[noreturn]] void ThrowCannotWrite(const std::string& path)
+{
+    throw Exception("Cannot write Export File " + path, ExceptionSeverity::Fatal, "ExportTextFiles", __LINE__);
+}
+
+// Closes the stream and reports whether everything written reached the file.
+bool CloseCompletely(std::FILE* stream)
+{
+    const bool failed = std::ferror(stream) != 0;
+    return std::fclose(stream) == 0 && !failed;
+}
+
+// Gives the export stream back on every way out of the walk.
+class ExportStreamSlot {
+public:
+    explicit ExportStreamSlot(std::FILE* stream) { TheAnchor->ExportDataStream.reset(stream); }
+    ~ExportStreamSlot() { TheAnchor->ExportDataStream.reset(); }
+    ExportStreamSlot(const ExportStreamSlot&) = delete;
+    ExportStreamSlot& operator=(const ExportStreamSlot&) = delete;
+
+    bool Close() { return CloseCompletely(TheAnchor->ExportDataStream.release()); }
+};
+
+} // namespace
+
+std::string ExportTextFilePath(std::string_view name)
+{
+    return platform::fs::JoinPath(platform::fs::JoinPath(TheAnchor->HomeFolder, "Export"), name);
+}
+
+void WriteExportTextFile(const std::string& path, std::string_view text)
+{
+    std::FILE* stream = std::fopen(path.c_str(), "w");
+    if (!stream)
+        throw Exception("Cannot create Export File " + path, ExceptionSeverity::Fatal, "ExportTextFiles", __LINE__);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    if (!CloseCompletely(stream))
+        ThrowCannotWrite(path);
+}
+
+void WriteExportParametersFile(const ExportDocument& document, std::string_view separator)
+{
+    const InspectionParameters* parameters = document.Result ? document.Result->GetParameters() : nullptr;
+    const std::string path = ExportTextFilePath(ExportParametersFileName);
+    if (!parameters || !parameters->WriteExportParameters(separator, document.InspectionKind))
+        ThrowCannotWrite(path);
+}
+
+void WriteExportDataFile(const std::function<void()>& writeRows)
+{
+    const std::string& path = TheAnchor->ExportDataPath;
+    // The first open only makes sure the file can be had; the second keeps it for the walk.
+    std::FILE* probe = std::fopen(path.c_str(), "w");
+    if (!probe)
+        throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1482);
+    std::fclose(probe);
+    std::FILE* stream = std::fopen(path.c_str(), "w");
+    if (!stream)
+        throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1487);
+    ExportStreamSlot slot(stream);
+    writeRows();
+    if (!slot.Close())
+        ThrowCannotWrite(path);
+}

@@ -1,0 +1,13 @@
+#include "WordExport.h"
+
+#include "WordExporter.h"
+
+ExportOutcome WordExport::Run(const ExportRun& run)
+{
+    WordExporter exporter(&run.Document, run.Document.Window);
+    const bool done = exporter.Run() == 1;
+    ExportOutcome outcome;
+    outcome.Succeeded = done;
+    outcome.Status = done ? 0 : 1;
+    return outcome;
+}

@@ -1,0 +1,208 @@
+#include "WordExporter.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "WordLabelLines.h"
+#include "model/results/InspectionResult.h"
+#include "platform/com/ClassRegistry.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/MessageBoxes.h"
+#include "shared/boxes/ProgressWindow.h"
+
+using namespace platform::com;
+
+namespace {
+
+constexpr int wdStory = 6;
+constexpr int wdMove = 0;
+constexpr int wdPageBreak = 7;
+
+} // namespace
+
+WordExporter::WordExporter(const ExportDocument* document, WindowHandle owner) : owner_(owner)
+{
+    if (!document || !document->Result) {
+        ShowMessageBox("Export to Word", "No Document is found for export.");
+        throw Exception("Export Failed", ExceptionSeverity::Fatal, "ExportWord", 386);
+    }
+    root_ = document->Root();
+    document_ = document;
+    for (int i = 0; i < WordMemberCount; ++i) {
+        members_[i].name = Bstr(WordMemberTable[i]);
+        members_[i].cacheable = IsCacheableWordMember(i);
+    }
+    parameters_ = document->Result->GetParameters();
+}
+
+WordExporter::~WordExporter()
+{
+    DeleteProgressWindow();
+    application_.Reset();   // the application first, then what came from it
+    for (Holder* holder : {&applicationObject_, &documents_, &activeDocument_, &saveResult_, &selection_, &font_,
+             &bookmarkItem_, &pageSetup_, &bookmarks_, &range_, &window_, &pane_, &view_, &fields_})
+        holder->Reset();
+}
+
+int WordExporter::InvokeMember(int member, WORD flags, VARIANT* result, IDispatch* target,
+    std::span<const Variant> argumentsLastFirst)
+{
+    if (!target)
+        return 0;
+    WordMemberSlot& slot = members_.at(static_cast<size_t>(member));
+    if (!slot.cached) {
+        const OLECHAR* names[] = {slot.name.Get()};
+        if (Failed(target->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &slot.id)))
+            return 0;
+        slot.cached = slot.cacheable;
+    }
+    std::vector<VARIANT> arguments;
+    arguments.reserve(argumentsLastFirst.size());
+    for (const Variant& argument : argumentsLastFirst)
+        arguments.push_back(argument);   // the Variants keep owning their values
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(), nullptr, static_cast<uint32_t>(arguments.size()), 0};
+    if (flags & DISPATCH_PROPERTYPUT) {
+        params.rgdispidNamedArgs = &put;
+        params.cNamedArgs = 1;
+    }
+    Variant dropped;   // a result nobody keeps is freed here
+    EXCEPINFO exception{};
+    uint32_t argumentError = 0;
+    const HRESULT hr = target->Invoke(slot.id, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params,
+        result ? result : &dropped, &exception, &argumentError);
+    if (Succeeded(hr))
+        return 1;
+    std::fputs("Error in Invoke - \n", stdout);
+    if (exception.bstrDescription)
+        std::printf("%s\n", BstrToUtf8(exception.bstrDescription).c_str());
+    ClearExcepInfo(&exception);
+    return 0;
+}
+
+void WordExporter::StoreObject(Holder& holder, VARIANT& result)
+{
+    Variant owned = Variant::Attach(result);
+    holder = owned.vt == VT_DISPATCH ? Holder(owned.pdispVal) : Holder();
+}
+
+bool WordExporter::Method(int member, IDispatch* target, std::initializer_list<Variant> arguments, VARIANT* result)
+{
+    const std::vector<Variant> reversed(std::rbegin(arguments), std::rend(arguments));
+    return InvokeMember(member, DISPATCH_METHOD, result, target, reversed) == 1;
+}
+
+bool WordExporter::Put(int member, IDispatch* target, Variant value)
+{
+    return InvokeMember(member, DISPATCH_PROPERTYPUT, nullptr, target, {&value, 1}) == 1;
+}
+
+bool WordExporter::GetInto(int member, IDispatch* target, Holder& holder)
+{
+    Variant result;
+    if (InvokeMember(member, DISPATCH_PROPERTYGET, &result, target, {}) != 1)
+        return false;
+    StoreObject(holder, result);
+    return true;
+}
+
+bool WordExporter::QuitWord()
+{
+    return Method(WordMember::Quit, application_.Get());
+}
+
+int WordExporter::Run()
+{
+    try {
+        const bool done = RunSteps();
+        DeleteProgressWindow();
+        return done ? 1 : 0;
+    } catch (const Exception&) {
+        // Logged where it was raised. The document was not saved: the run failed.
+        DeleteProgressWindow();
+        return 0;
+    }
+}
+
+bool WordExporter::RunSteps()
+{
+    if (owner_)
+        progress_ = std::make_unique<ProgressWindow>(owner_, "Exporting Data To Word");
+    if (root_ && progress_) {
+        progress_->SetRange(0, CountNodes() + 100);
+        progress_->SetStep(1);
+        progress_->StepIt();
+    }
+    return StartWord() && LayOutDocument() && FinishDocument();
+}
+
+bool WordExporter::StartWord()
+{
+    CLSID clsid;
+    if (Failed(CLSIDFromProgID("Word.Application", &clsid))
+        || Failed(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, application_.PutVoid())))
+        return false;
+    if (!Put(WordMember::Visible, application_.Get(), Variant(false)))
+        return false;
+    GetInto(WordMember::Application, application_.Get(), applicationObject_);
+    if (!Put(WordMember::DisplayAlerts, applicationObject_.Get(), Variant(int32_t(0))))
+        return false;
+    return GetInto(WordMember::Documents, application_.Get(), documents_) && Method(WordMember::Add, documents_.Get());
+}
+
+bool WordExporter::LayOutDocument()
+{
+    return WriteHeader() && WriteFooter() && SeekMainDocument() && SetupPage() && WriteParameterBlock()
+        && AddBookmark("Param") && InsertDataFile() && FormatDataPart();
+}
+
+bool WordExporter::FinishDocument()
+{
+    if (progress_) {
+        progress_->SetStep(3);
+        progress_->StepIt();
+    }
+    if (!Method(WordMember::EndKey, selection_.Get(), {Variant(int32_t(wdStory)), Variant(int32_t(wdMove))})
+        || !AddBookmark("ExportMark"))
+        return false;
+    StepProgress(false);
+    const std::string path = TheAnchor->WordFile.value_or("");
+    if (TheAnchor->WordAccessRight == 1) {
+        // The earlier document brought its own mark, which the append removes; the new end gets
+        // one again so that the next append separates this export from the one after it.
+        if (!AppendExistingDocument(path)
+            || !Method(WordMember::InsertBreak, selection_.Get(), {Variant(int32_t(wdPageBreak))})
+            || !Method(WordMember::EndKey, selection_.Get(), {Variant(int32_t(wdStory)), Variant(int32_t(wdMove))})
+            || !AddBookmark("ExportMark"))
+            return false;
+    }
+    StepProgress(false);
+    if (!SaveDocument(path) || !QuitWord())
+        return false;
+    StepProgress(false);
+    return true;
+}
+
+void WordExporter::StepProgress(bool recount)
+{
+    if (!progress_)
+        return;
+    if (recount && root_) {
+        progress_->SetRange(0, CountNodes() + 100);
+        progress_->SetStep(1);
+    }
+    progress_->StepIt();
+}
+
+void WordExporter::DeleteProgressWindow()
+{
+    progress_.reset();
+}
+
+int WordExporter::CountNodes() const
+{
+    WordNodeCounter counter(root_);
+    counter.Run();
+    return counter.Count();
+}

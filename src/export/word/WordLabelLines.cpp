@@ -1,0 +1,43 @@
+#include "WordLabelLines.h"
+
+#include "export/frame/ExportColumns.h"
+#include "WordExporter.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FATFile.h"
+#include "model/attributes/PropertyIds.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+
+void WordRowVisitor::Visit()
+{
+    TreeNode* node = GetCurrent();
+    if (!node || node->GetKind() == NodeKind::Mail)
+        return;   // its attachments get their own blocks
+    FATFile* attributes = node->GetAttributes();
+    if (!attributes)
+        return;
+    attributes->SetAtRecordStart(true);
+    auto* exporter = static_cast<WordExporter*>(GetUserData());
+    exporter->WriteRow(attributes);
+    exporter->StepProgress(false);
+}
+
+void WordExporter::WriteRow(FATFile* attributes)
+{
+    std::FILE* stream = TheAnchor->ExportDataStream.get();
+    AttributeTemplate* catalogue = document_->Template;
+    if (catalogue && stream) {
+        try {
+            ForEachExportedAttribute(*catalogue, false, [&](const AttributeDefinition& definition) {
+                const int32_t id = definition.GetId();
+                if ((id == FILE_TYPE && !TheAnchor->ShowWordFileType) || (id == FILE_LOCATION && TheAnchor->LocationOption == 0))
+                    return;
+                attributes->WriteLabeledField(id, stream);
+            });
+        } catch (const Exception&) {
+            // The node's remaining lines are skipped; the export goes on with the next node.
+        }
+        std::fputc('\n', stream);
+    }
+    StepProgress(false);
+}

@@ -1,0 +1,13 @@
+#include "XmlDataExporter.h"
+
+#include "export/frame/ExportHelpAddress.h"
+#include "XmlExporter.h"
+
+ExportOutcome XmlDataExporter::Run(const ExportRun& run)
+{
+    XmlExporter exporter(run.Document);
+    ExportOutcome outcome;
+    outcome.Succeeded = exporter.Run(run.Document.Window, ReportProblemLine());
+    outcome.Status = exporter.LibraryResult().value_or(ExportStatusNotReached);
+    return outcome;
+}

@@ -1,0 +1,118 @@
+#include "XmlExporter.h"
+
+#include "export/frame/ExportTextFiles.h"
+#include "XmlExportPuts.h"
+#include "shared/automation/XmlLibrary.h"
+#include "XmlTreeVisitors.h"
+#include "model/access/PdfAutomation.h"
+#include "platform/com/ClassRegistry.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/MemoBox.h"
+#include "shared/boxes/UserInterface.h"
+
+using namespace platform::com;
+
+namespace {
+
+constexpr const char* ExportSource = "ExportXML";
+constexpr std::string_view Caption = "Export to XML";
+
+} // namespace
+
+XmlExporter::XmlExporter(const ExportDocument& document) : document_(document)
+{
+    if (!document_.Result) {
+        MemoBox(Caption, "No Document is found for export.");
+        throw Exception("Export Failed", ExceptionSeverity::Fatal, ExportSource, 213);
+    }
+}
+
+XmlExporter::~XmlExporter()
+{
+    DeleteProgressWindow();
+}
+
+void XmlExporter::StepProgress()
+{
+    if (progress_)
+        progress_->StepIt();
+}
+
+void XmlExporter::DeleteProgressWindow()
+{
+    progress_.reset();
+}
+
+// Creates the class by its identifier (in-process server, handler or local server), runs it and
+// asks for its dual interface.
+bool XmlExporter::BindLibrary()
+{
+    ComPtr<IUnknown> unknown;
+    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+            IID_IUnknown, unknown.PutVoid())))
+        return false;
+    if (Failed(OleRun(unknown.Get())))
+        return false;
+    return Succeeded(unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid()));
+}
+
+void XmlExporter::StartProgress(WindowHandle owner)
+{
+    if (owner)
+        progress_ = std::make_unique<ProgressWindow>(owner, "Exporting Data To XML");
+    TreeNode* root = document_.Root();
+    if (!root)
+        return;
+    XmlNodeCounter counter(root);
+    counter.Run();
+    if (progress_) {
+        progress_->SetRange(0, counter.Count() + counter.Count() / 100);
+        progress_->SetStep(1);
+        progress_->StepIt();
+    }
+}
+
+void XmlExporter::WriteTextFiles()
+{
+    WriteExportParametersFile(document_, TabSeparator);
+    WriteFieldList();
+    WriteExportDataFile([this] {
+        if (TreeNode* root = document_.Root()) {
+            XmlRowVisitor rows(root, *this);
+            rows.Run();
+        }
+    });
+}
+
+// The puts in their order, their results not examined; then the method, whose failed call is a
+// failure of the export.
+int16_t XmlExporter::CallLibrary()
+{
+    for (const XmlPut& put : XmlExportPuts(document_, *TheAnchor)) {
+        Variant value(put.value);
+        AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(), std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
+    }
+    Variant result;
+    const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"PrepareXmlDataExport", {});
+    if (Failed(hr) || result.vt != VT_I2)
+        throw Exception("The export library could not complete PrepareXmlDataExport.", ExceptionSeverity::Fatal,
+            ExportSource, __LINE__);
+    return result.iVal;
+}
+
+bool XmlExporter::Run(WindowHandle owner, std::string_view helpLine)
+{
+    libraryResult_.reset();
+    if (!BindLibrary()) {
+        DeleteProgressWindow();
+        TheUserInterface().ShowBox(Caption, XmlLibraryNotRegisteredText(helpLine), owner, BoxButtons::Ok, BoxIcon::None);
+        return false;
+    }
+    StartProgress(owner);
+    WriteTextFiles();
+    libraryResult_ = CallLibrary();
+    interface_.Reset();
+    DeleteProgressWindow();
+    return *libraryResult_ == 0;
+}

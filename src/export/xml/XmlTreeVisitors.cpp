@@ -1,0 +1,14 @@
+#include "XmlTreeVisitors.h"
+
+#include "XmlExporter.h"
+
+void XmlRowVisitor::Visit()
+{
+    auto& exporter = *static_cast<XmlExporter*>(GetUserData());
+    FATFile* attributes = GetCurrent()->GetAttributes();
+    if (attributes) {
+        attributes->SetAtRecordStart(true);
+        exporter.WriteRow(*attributes);
+    }
+    exporter.StepProgress();
+}

@@ -1,6 +1,0 @@
-// The export's copy of the attribute table, from which the export-field master is built.
-#pragma once
-
-#include "model/AttributeTable.h"
-
-extern const std::array<AttributeTableRow, FixedAttributeCount> ExportFieldTable;

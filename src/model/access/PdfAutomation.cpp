@@ -1,0 +1,156 @@
+#include "PdfAutomation.h"
+
+#include <array>
+#include <vector>
+
+#include "PdfAutomationClose.h"
+#include "model/attributes/ModelSettings.h"
+#include "model/attributes/PropertyIds.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
+#include "platform/pdf/PdDocAutomation.h"
+#include "shared/automation/AutomationWrapper.h"
+#include "shared/log/Exception.h"
+#include "shared/log/ExceptionLog.h"
+#include "shared/automation/InitializeCom.h"
+
+using namespace platform::com;
+
+namespace {
+
+constexpr std::array<std::string_view, 12> InfoKeys = {
+    "Title", "Subject", "Author", "Keywords", "Creator", "Producer", "CreationDate", "", "ModDate", "", "", "",
+};
+
+// The program-wide automation state. The class registration comes first so that it outlives the
+// object made from it.
+struct PdfAutomationState {
+    BuiltInClassRegistration registration = platform::pdf::RegisterPdDocClass();
+    ComPtr<IDispatch> object;
+    bool comInitialized = false;
+};
+
+// Every inspection closes the shared object at its end; the close is in place before any walk runs.
+[[maybe_unused]] const bool CloseInstalled = (SetPdfAutomationClose(&ClosePdfAutomation), true);
+
+PdfAutomationState& State()
+{
+    static PdfAutomationState state;
+    return state;
+}
+
+// The Anchor's initialisation where there is an Anchor (it shows its notices and throws its
+// failures); false when COM cannot be had.
+bool InitializeComOnce(PdfAutomationState& state)
+{
+    if (state.comInitialized)
+        return true;
+    try {
+        if (const auto& owner = TheModelSettings().Owner; owner && owner->InitializeCom)
+            owner->InitializeCom();
+        else if (Failed(InitializeComForThread()))
+            return false;
+    } catch (const Exception&) {
+        return false; // logged by the Anchor
+    }
+    state.comInitialized = true;
+    return true;
+}
+
+void UninitializeCom(PdfAutomationState& state)
+{
+    if (state.comInitialized)
+        UninitializeComForThread();
+    state.comInitialized = false;
+}
+
+ComPtr<IDispatch> CreateDocumentObject()
+{
+    CLSID clsid;
+    if (Failed(CLSIDFromProgID(platform::pdf::PdDocProgId, &clsid)))
+        return {};
+    ComPtr<IDispatch> object;
+    if (Failed(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                object.PutVoid())))
+        return {};
+    return object;
+}
+
+void CloseDocument(IDispatch* object)
+{
+    AutomationWrapper wrapper(0);
+    wrapper.SetReportTitle("Acrobat Closure Automation Exception");
+    wrapper.SetThrowOnError();
+    wrapper.AutoWrap(DISPATCH_METHOD, nullptr, object, u"Close", 0);
+    wrapper.ClearThrowOnError();
+    wrapper.FreeReportTitle();
+}
+
+} // namespace
+
+IDispatch* GetPdfAutomation()
+{
+    PdfAutomationState& state = State();
+    if (state.object)
+        return state.object.Get();
+    if (!InitializeComOnce(state))
+        return nullptr;
+    state.object = CreateDocumentObject();
+    if (!state.object) {
+        UninitializeCom(state); // nothing holds the apartment open
+        return nullptr;
+    }
+    return state.object.Get();
+}
+
+void ClosePdfAutomation() noexcept
+{
+    PdfAutomationState& state = State();
+    if (!state.object)
+        return;
+    // The shared object is gone from here on, whatever the Close does.
+    ComPtr<IDispatch> object = std::move(state.object);
+    try {
+        CloseDocument(object.Get());
+    } catch (const Exception&) {
+        // The wrapper has reported it and the exception log holds it.
+    } catch (...) {
+        LogError("Closing the PDF automation failed");
+    }
+    object.Reset();
+    UninitializeCom(state);
+}
+
+HRESULT AutoWrap(uint16_t flags, VARIANT* result, IDispatch* object, const char16_t* name, std::span<VARIANT> arguments)
+{
+    // 1. Callers check the object first; a null one is refused, not fatal.
+    if (!object)
+        return E_POINTER;
+    // 2.
+    DISPID member = DISPID_UNKNOWN;
+    const OLECHAR* names[] = {name};
+    if (const HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member); Failed(hr))
+        return hr;
+    // 3. A shallow copy: the caller keeps owning what the arguments hold.
+    std::vector<VARIANT> copy(arguments.begin(), arguments.end());
+    DISPID putId = DISPID_PROPERTYPUT;
+    DISPPARAMS params{};
+    params.rgvarg = copy.empty() ? nullptr : copy.data();
+    params.cArgs = static_cast<uint32_t>(copy.size());
+    if (flags & DISPATCH_PROPERTYPUT) {
+        params.rgdispidNamedArgs = &putId;
+        params.cNamedArgs = 1;
+    }
+    // 4.
+    EXCEPINFO exception{};
+    const HRESULT hr = object->Invoke(member, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result, &exception, nullptr);
+    ClearExcepInfo(&exception);
+    return hr;
+}
+
+std::string_view PdfInfoKey(int32_t id)
+{
+    if (id < PDF_TITLE || id > PDF_PAGE_SIZE)
+        return {};
+    return InfoKeys[static_cast<std::size_t>(id - PDF_TITLE)];
+}

@@ -1,0 +1,91 @@
+// The value slots of a run of ids of which a node fills only some: a slot is made when first
+// reached, the first `Inline` of them inside the object and the rest in small blocks made when
+// needed. A made slot never moves, so a reference to it stays good while the table lives; an
+// id never reached costs one byte and reads as no value.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "model/values/PropertyValue.h"
+
+template <std::size_t Count, std::size_t Inline>
+class CompactSlots {
+    static_assert(Inline > 0 && Inline <= Count && Count < 255);
+
+public:
+    using Slot = OwnedPtr<PropertyValue>;
+
+    CompactSlots() = default;
+    CompactSlots(const CompactSlots&) = delete;
+    CompactSlots& operator=(const CompactSlots&) = delete;
+
+    // The slot of the index (0 .. Count - 1), made empty when first reached.
+    Slot& Reach(std::size_t index)
+    {
+        if (where_[index] == 0)
+            where_[index] = Make();
+        return At(where_[index] - 1u);
+    }
+
+    // The slot of the index when it was made, else null.
+    const Slot* Find(std::size_t index) const
+    {
+        return where_[index] == 0 ? nullptr : &const_cast<CompactSlots&>(*this).At(where_[index] - 1u);
+    }
+
+    // Deep copies of the source's values; a slot without a value is not made.
+    void CopyFrom(const CompactSlots& source)
+    {
+        for (std::size_t index = 0; index < Count; ++index)
+            if (const Slot* slot = source.Find(index); slot && *slot)
+                Reach(index) = PropertyValue::Copy(slot->Get());
+    }
+
+    // The sum of `size` over the made slots.
+    uint32_t SizeOfValues(uint32_t (*size)(std::span<const Slot>)) const
+    {
+        uint32_t total = size(inline_);
+        for (const Block* block = more_.get(); block; block = block->next.get())
+            total += size(block->slots);
+        return total;
+    }
+
+private:
+    static constexpr std::size_t BlockSlots = 4;
+    struct Block {
+        std::array<Slot, BlockSlots> slots;
+        std::unique_ptr<Block> next;
+    };
+
+    // The position + 1 of a new slot, with a block for it where the object has no room left.
+    std::uint8_t Make()
+    {
+        if (made_ >= Inline && (made_ - Inline) % BlockSlots == 0) {
+            std::unique_ptr<Block>* end = &more_;
+            while (*end)
+                end = &(*end)->next;
+            *end = std::make_unique<Block>();
+        }
+        return ++made_;
+    }
+
+    Slot& At(std::size_t position)
+    {
+        if (position < Inline)
+            return inline_[position];
+        Block* block = more_.get();
+        for (position -= Inline; position >= BlockSlots; position -= BlockSlots)
+            block = block->next.get();
+        return block->slots[position];
+    }
+
+    // Per index: the position of its slot + 1, or 0 while it has none.
+    std::array<std::uint8_t, Count> where_{};
+    std::uint8_t made_ = 0;
+    std::array<Slot, Inline> inline_;
+    std::unique_ptr<Block> more_;
+};

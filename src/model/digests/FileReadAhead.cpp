@@ -1,0 +1,73 @@
+#include "FileReadAhead.h"
+
+#include "FileStreaming.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <utility>
+
+namespace {
+
+const FileReadAhead*& CurrentReadAhead()
+{
+    thread_local const FileReadAhead* current = nullptr;
+    return current;
+}
+
+std::span<std::byte> ReadBuffer()
+{
+    thread_local const std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(StreamBlockSize);
+    return {buffer.get(), StreamBlockSize};
+}
+
+void KeepLeading(std::span<const std::byte> block, std::vector<std::uint8_t>& leading)
+{
+    const std::size_t room = ReadAheadLeadingBytes - leading.size();
+    const auto kept = block.first(std::min(room, block.size()));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(kept.data());
+    leading.insert(leading.end(), bytes, bytes + kept.size());
+}
+
+} // namespace
+
+bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::atomic<bool>& stop, FileReadAhead& into)
+{
+    // Without digests one short read answers every signature look.
+    const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(ReadAheadLeadingBytes);
+    DigestPair pair;
+    for (;;) {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        const std::span<std::byte> free = digests ? buffer : buffer.subspan(into.leading.size());
+        if (free.empty())
+            break;
+        const std::optional<std::size_t> got = source.Read(free);
+        if (!got)
+            return false;
+        if (*got == 0) {
+            into.wholeFile = true;
+            break;
+        }
+        const auto block = free.first(*got);
+        KeepLeading(block, into.leading);
+        if (digests)
+            pair.Update(block);
+    }
+    if (digests)
+        into.digests = pair.Finish();
+    return true;
+}
+
+FileReadAheadUse::FileReadAheadUse(const FileReadAhead* ahead) : previous_(std::exchange(CurrentReadAhead(), ahead)) {}
+
+FileReadAheadUse::~FileReadAheadUse()
+{
+    CurrentReadAhead() = previous_;
+}
+
+const FileReadAhead* FileReadAheadOf(std::string_view path)
+{
+    const FileReadAhead* ahead = CurrentReadAhead();
+    return ahead != nullptr && ahead->path == path ? ahead : nullptr;
+}

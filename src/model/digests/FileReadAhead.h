@@ -1,0 +1,44 @@
+// A file read before its node is made, on another thread: its first bytes and, when both digests
+// are asked, their texts from the same pass. While a FileReadAheadUse lives, the signature looks
+// and the digest reading of that one file take what was read instead of opening the file again.
+#pragma once
+
+#include "FileDigests.h"
+#include "platform/fs/SequentialRead.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Enough for every signature look.
+inline constexpr std::size_t ReadAheadLeadingBytes = 1024;
+
+struct FileReadAhead {
+    std::string path;
+    std::vector<std::uint8_t> leading; // the first bytes, up to ReadAheadLeadingBytes
+    bool wholeFile = false;            // the file ends within `leading`
+    std::optional<FileDigestTexts> digests;
+};
+
+// Reads the first bytes of the source, or with `digests` the whole file into both digests (the
+// CRC-32 table must be built). False when a read failed or `stop` was set: nothing of it is used.
+bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::atomic<bool>& stop, FileReadAhead& into);
+
+// Makes `ahead` (may be null) what the file's readers on this thread take from while it lives.
+class FileReadAheadUse {
+public:
+    explicit FileReadAheadUse(const FileReadAhead* ahead);
+    ~FileReadAheadUse();
+    FileReadAheadUse(const FileReadAheadUse&) = delete;
+    FileReadAheadUse& operator=(const FileReadAheadUse&) = delete;
+
+private:
+    const FileReadAhead* previous_;
+};
+
+// What was read ahead of `path`, or null.
+const FileReadAhead* FileReadAheadOf(std::string_view path);

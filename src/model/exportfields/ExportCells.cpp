@@ -1,0 +1,173 @@
+// The cell writers of the export data files. Every cell of those files follows the quoting rule of
+// shared/ExportQuoting.h: a double quote inside a quoted cell is doubled, and no cell but the mail
+// body of the mail-body writer holds a line end.
+#include "ExportCells.h"
+
+#include "ExportMaster.h"
+#include "model/kinds/FATFile.h"
+#include "model/attributes/ModelSettings.h"
+#include "shared/base/ExportQuoting.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view MailBodyStart = "<!@#$%*MAILBODYSTART*%$#@!>";
+constexpr std::string_view MailBodyEnd = "<!@#$%*MAILBODYEND*%$#@!>";
+
+// The characters a mail body keeps in a one-line cell; every other one becomes a blank.
+constexpr std::string_view MailBodyKept =
+    "\\!@#$%^&*()_+-;':,.?><[]{} ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890";
+
+void Replace(std::string& text, std::string_view characters, char by)
+{
+    for (char& c : text)
+        if (characters.find(c) != std::string_view::npos)
+            c = by;
+}
+
+void RemoveAll(std::string& text, std::string_view marker)
+{
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
+        text.erase(at, marker.size());
+}
+
+// A row is many small writes to one stream that no other thread uses.
+void Write(std::FILE* file, std::string_view text)
+{
+    fwrite_unlocked(text.data(), 1, text.size(), file);
+}
+
+} // namespace
+
+bool CleanQuotedCell(int32_t, std::string& text)
+{
+    Replace(text, "\t\r\n", ' ');
+    if (text.find('"') != std::string::npos)
+        text = DoubleQuotesInField(text);
+    return false;
+}
+
+bool CleanOneLineCell(int32_t id, std::string& text)
+{
+    if (id == MAIL_BODY) {
+        for (char& c : text)
+            if (MailBodyKept.find(c) == std::string_view::npos || c == '\0')
+                c = ' ';
+        return false;
+    }
+    return CleanQuotedCell(id, text);
+}
+
+bool CleanMailBodyCell(int32_t id, std::string& text)
+{
+    if (id != MAIL_BODY)
+        return CleanQuotedCell(id, text);
+    Replace(text, "\t", ' ');
+    // A body that names a marker would end or restart its own cell.
+    for (bool found = true; found;) {
+        const std::size_t before = text.size();
+        RemoveAll(text, MailBodyStart);
+        RemoveAll(text, MailBodyEnd);
+        found = text.size() != before;
+    }
+    text = DoubleQuotesInField(text);
+    return true;
+}
+
+bool CleanLabeledCell(int32_t id, std::string& text)
+{
+    Replace(text, id == MAIL_BODY ? "\t" : "\t\r\n", ' ');
+    return false;
+}
+
+void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, std::string_view separator,
+                             std::string_view missingText, std::string_view missingOther, std::string_view openQuote,
+                             std::string_view closeQuote, std::string_view innerPrefix, std::string_view innerSuffix)
+{
+    const PropertyValue* value = GetValue(id);
+    if (IsAtRecordStart())
+        SetAtRecordStart(false);
+    else
+        Write(file, separator);
+    std::string text;
+    bool inner = false;
+    if (!value) {
+        const AttributeDefinition* definition = FindDefinition(id);
+        text = definition && definition->GetValueType() == PropertyType::Text ? missingText : missingOther;
+    } else {
+        text = value->GetText(false);
+        if (value->GetType() == PropertyType::Text && cleaner)
+            inner = cleaner(id, text);
+    }
+    Write(file, openQuote);
+    if (inner)
+        Write(file, innerPrefix);
+    Write(file, text);
+    if (inner)
+        Write(file, innerSuffix);
+    Write(file, closeQuote);
+}
+
+void FATFile::WriteQuotedField(int32_t id, std::FILE* file)
+{
+    WriteFieldText(id, file, &CleanQuotedCell, "\t", " ", "-1", "\"", "\"", {}, {});
+}
+
+void FATFile::WriteQuotedFieldOneLine(int32_t id, std::FILE* file)
+{
+    WriteFieldText(id, file, &CleanOneLineCell, "\t", " ", "-1", "\"", "\"", {}, {});
+}
+
+void FATFile::WriteMailBodyField(int32_t id, std::FILE* file)
+{
+    WriteFieldText(id, file, &CleanMailBodyCell, "\t", " ", " ", "\"", "\"", MailBodyStart, MailBodyEnd);
+}
+
+void FATFile::WriteLabeledField(int32_t id, std::FILE* file)
+{
+    const AttributeDefinition* definition = FindDefinition(id);
+    const std::string label = (definition ? definition->GetDisplayName() : std::string()) + "\t: ";
+    WriteFieldText(id, file, &CleanLabeledCell, "", " ", " ", label, "\n", {}, {});
+}
+
+void FATFile::WriteExportRecord(std::FILE* file)
+{
+    if (!file)
+        return;
+    WriteQuotedField(INSPECTION_ID, file);
+    WriteQuotedField(INDEX_TAG, file);
+    if (const auto& owner = TheModelSettings().Owner; owner && owner->Master) {
+        ExportMaster& master = *owner->Master;
+        for (ExportField* field = master.GetFirstField(); field; field = master.GetNextField())
+            if (field->IsChosen() && field->Id != DO_IMPOSE && field->Id != INDEX_TAG && field->Id != INSPECTION_ID)
+                WriteQuotedFieldOneLine(field->Id, file);
+    }
+    Write(file, "\n");
+}
+
+uint32_t FATFile::GetValueTextLength(int32_t id) const
+{
+    const PropertyValue* value = GetValue(id);
+    return value ? static_cast<uint32_t>(value->GetTextLength()) : 0;
+}
+
+int32_t FATFile::GetTreeDepth() const
+{
+    const PropertyValue* tag = GetValue(INDEX_TAG);
+    if (!tag)
+        return 1;
+    const std::string text = tag->GetText(false).substr(0, 99);
+    return 1 + static_cast<int32_t>(std::count(text.begin(), text.end(), '.'));
+}
+
+void ExportCellRecordWriter::WriteExportRecord(FATFile& attributes, std::FILE* file)
+{
+    attributes.WriteExportRecord(file);
+}
+
+ExportCellRecordWriter& TheExportCellRecordWriter()
+{
+    static ExportCellRecordWriter writer;
+    return writer;
+}

@@ -1,0 +1,84 @@
+// The attribute object of a compound document (kind 5): the plain file attributes and the
+// document's property sets: the summary (ids 20-39), the document summary (ids 40-52) and the
+// user-defined properties, which become custom attributes of the catalogue.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FATSimpleFile.h"
+
+namespace platform::storage {
+class IPropertySetStorage;
+}
+
+class FATCompoundFile : public FATSimpleFile {
+public:
+    // Reads the plain attributes, then the property sets when the file opens as a compound file.
+    FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path);
+    // The imports' empty form: compound, with empty storages for every id the catalogue knows.
+    explicit FATCompoundFile(AttributeTemplate* catalogue);
+    ~FATCompoundFile() override;
+
+    OwnedPtr<FATFile> Clone() const override;
+    // Writes the chosen summary, document-summary and custom values, then the plain attributes.
+    bool Impose(bool dateTimeChosen) override;
+    std::string_view GetClassName() const override;
+    int32_t GetKind() const override;
+    bool CanHold(int32_t id) const override;
+    bool Has(int32_t id) const override;
+    void ReleaseExtraSlots() override;
+    uint32_t GetStorageSize() const override;
+    ValueSlot& GetSlot(int32_t id) override;
+    bool Allocate(int32_t id) override;
+
+protected:
+    FATCompoundFile(const FATCompoundFile& source);
+
+private:
+    using Storage = std::vector<ValueSlot>;
+    static constexpr int32_t SummaryFirst = TITLE;
+    static constexpr int32_t SummaryLast = SECURITY;
+    static constexpr int32_t DocumentSummaryFirst = CATEGORY;
+    static constexpr int32_t DocumentSummaryLast = LINKS_TO_UPDATE;
+
+    void ReadSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    void ReadDocumentSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    void ReadUserDefined(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    // Fixed ids whose values the reading took from a user-defined property, with that property's name.
+    using FedAttributes = std::vector<std::pair<int32_t, std::u16string>>;
+    FedAttributes FixedAttributesFedByUserDefined(platform::storage::IPropertySetStorage& sets);
+    bool WriteSummarySets(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed);
+    bool WriteUserDefined(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed);
+    int32_t CustomBase() const;
+    static Storage NewStorage(std::size_t slots);
+    static Storage CopyOf(const Storage& source);
+
+    // A storage that may be absent, at one pointer's cost while it is (most files are no
+    // compound documents and have none).
+    class HeldStorage {
+    public:
+        HeldStorage& operator=(Storage storage)
+        {
+            held_ = std::make_unique<Storage>(std::move(storage));
+            return *this;
+        }
+        bool has_value() const { return held_ != nullptr; }
+        explicit operator bool() const { return has_value(); }
+        Storage& operator*() const { return *held_; }
+        Storage* operator->() const { return held_.get(); }
+
+    private:
+        std::unique_ptr<Storage> held_;
+    };
+
+    HeldStorage summary_;
+    HeldStorage documentSummary_;
+    HeldStorage custom_;
+    int32_t customCount_ = 0;
+    bool compound_ = false;
+};

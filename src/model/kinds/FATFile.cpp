@@ -1,0 +1,195 @@
+#include "FATFile.h"
+
+#include "FileKind.h"
+#include "model/attributes/ModelSettings.h"
+#include "model/values/TextPropertyValue.h"
+#include "model/values/ValuePool.h"
+
+namespace {
+
+std::size_t BaseIndex(int32_t id) { return static_cast<std::size_t>(id - DO_IMPOSE); }
+
+} // namespace
+
+void* FATFile::operator new(std::size_t size) { return AllocateValueMemory(size); }
+
+void FATFile::operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
+
+ValueSlot& EmptySlot()
+{
+    static thread_local ValueSlot slot;
+    slot.Reset();
+    return slot;
+}
+
+
+FATFile::FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHigh)
+    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+{
+    const uint8_t no = 0;
+    const int32_t inspectionId = TheModelSettings().CurrentInspectionId;
+    StoreValue(DO_IMPOSE, &no);
+    StoreValue(INSPECTION_ID, &inspectionId);
+}
+
+FATFile::FATFile(const FATFile& source)
+    : RefCounted(source), atRecordStart_(source.atRecordStart_), hasFingerprint_(source.hasFingerprint_),
+      catalogue_(source.catalogue_), constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
+{
+    CopyValues(source.baseSlots_, baseSlots_);
+}
+
+FATFile::~FATFile() = default;
+
+OwnedPtr<FATFile> FATFile::Clone() const { return OwnedPtr<FATFile>(new FATFile(*this)); }
+
+bool FATFile::Impose(bool) { return true; }
+
+void FATFile::TakeFingerprint(std::string_view path)
+{
+    platform::fs::FileFingerprint fingerprint;
+    hasFingerprint_ = platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok;
+    fingerprint_ = hasFingerprint_ ? fingerprint : platform::fs::FileFingerprint();
+}
+
+std::string_view FATFile::GetClassName() const { return "FATFile"; }
+
+int32_t FATFile::GetKind() const { return FileKind::Plain; }
+
+bool FATFile::CanHold(int32_t id) const { return IsBaseId(id); }
+
+bool FATFile::Has(int32_t id) const { return IsBaseId(id); }
+
+void FATFile::ReleaseExtraSlots() {}
+
+uint32_t FATFile::GetStorageSize() const { return sizeof(FATFile) + SizeOfBaseValues(); }
+
+ValueSlot& FATFile::GetSlot(int32_t id) { return IsBaseId(id) ? baseSlots_[BaseIndex(id)] : EmptySlot(); }
+
+bool FATFile::Allocate(int32_t) { return false; }
+
+void FATFile::CopyValues(std::span<const ValueSlot> source, std::span<ValueSlot> target)
+{
+    for (std::size_t i = 0; i < source.size() && i < target.size(); ++i)
+        target[i] = PropertyValue::Copy(source[i].Get());
+}
+
+uint32_t FATFile::SizeOfValues(std::span<const ValueSlot> slots)
+{
+    uint32_t size = 0;
+    for (const auto& slot : slots)
+        if (slot)
+            size += static_cast<uint32_t>(slot->GetSize());
+    return size;
+}
+
+const PropertyValue* FATFile::GetValue(int32_t id) const { return Has(id) ? GetSlot(id).Get() : nullptr; }
+
+std::string_view FATFile::GetTextValue(int32_t id) const
+{
+    // A text value holds its length; its characters end at the first null as the raw form does.
+    const TextPropertyValue* text = AsTextValue(GetValue(id));
+    return text ? text->Value().View() : std::string_view();
+}
+
+AttributeDefinition* FATFile::FindDefinition(int32_t id) const
+{
+    return catalogue_ ? catalogue_->FindDefinition(id) : nullptr;
+}
+
+bool FATFile::IsChosenForImpose(int32_t id) const
+{
+    const AttributeDefinition* definition = FindDefinition(id);
+    return definition && definition->IsChosenForImpose();
+}
+
+uint32_t FATFile::SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw)
+{
+    if (!slot)
+        return 0;
+    slot->SetRawValue(raw);
+    const auto length = static_cast<uint32_t>(slot->GetTextLength());
+    definition.WidenMaxValueWidth(length);
+    return length;
+}
+
+bool FATFile::SetAttribute(int32_t id, const void* raw, bool allocate)
+{
+    if (!Has(id) && (!allocate || !CanHold(id) || !Allocate(id)))
+        return false;
+    auto* definition = FindDefinition(id);
+    if (!definition || !raw)
+        return false;
+    if (HoldsWholeNumber(FindSlot(id), definition->GetValueType())) {
+        // Counts and sizes are rewritten many times over; a number keeps its value object.
+        SetSlotValue(GetSlot(id), *definition, raw);
+        return true;
+    }
+    auto value = PropertyValue::Create(definition->GetValueType());
+    if (!value)
+        return false;
+    value->SetRawValue(raw);
+    definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
+    GetSlot(id) = std::move(value);
+    return true;
+}
+
+bool FATFile::HoldsWholeNumber(const ValueSlot& slot, uint32_t type)
+{
+    if (!slot || slot->GetType() != type)
+        return false;
+    return type == PropertyType::Int || type == PropertyType::Long || type == PropertyType::ULong || type == PropertyType::Int64;
+}
+
+bool FATFile::StoreText(int32_t id, std::string_view text) { return StoreTextLike(id, text, id); }
+
+bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
+{
+    if (!Has(id))
+        return false;
+    auto* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    auto value = PropertyValue::Create(definition->GetValueType());
+    if (!value)
+        return false;
+    // The raw form of a text ends at its first null character.
+    const std::string_view raw = text.substr(0, text.find('\0'));
+    if (value->GetType() == PropertyType::Text)
+        static_cast<TextPropertyValue&>(*value).SetValue(TextLike(raw, sameAs));
+    else
+        value->SetRawValue(std::string(raw).c_str());
+    definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
+    GetSlot(id) = std::move(value);
+    return true;
+}
+
+SharedText FATFile::TextLike(std::string_view text, int32_t sameAs) const
+{
+    const TextPropertyValue* held = AsTextValue(GetValue(sameAs));
+    if (held && !held->Value().IsNull() && held->Value().View().ends_with(text))
+        return held->Value().Tail(text.size());
+    return SharedText(text);
+}
+
+bool FATFile::SetPropertyFromText(int32_t id, std::string_view text)
+{
+    auto* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    const auto converted = PropertyValue::IsConvertible(definition->GetValueType(), text);
+    if (!converted)
+        return false;
+    return SetAttribute(id, converted->Pointer(), true);
+}
+
+int CompareFileAttributes(const FATFile& a, const FATFile& b, int32_t id)
+{
+    const PropertyValue* left = a.GetValue(id);
+    const PropertyValue* right = b.GetValue(id);
+    if (!left || !right)
+        return (left ? 1 : 0) - (right ? 1 : 0);
+    if (left->IsLess(*right))
+        return -1;
+    return left->IsGreater(*right) ? 1 : 0;
+}

@@ -1,0 +1,58 @@
+#include "FATPDFFile.h"
+
+#include "FileKind.h"
+
+FATPDFFile::FATPDFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue), pdf_(std::make_unique<PdfStorage>()) {}
+
+FATPDFFile::FATPDFFile(const FATPDFFile& source) : FATSimpleFile(source), pdfInfoRead_(source.pdfInfoRead_)
+{
+    if (source.pdf_) {
+        pdf_ = std::make_unique<PdfStorage>();
+        CopyValues(*source.pdf_, *pdf_);
+    }
+}
+
+FATPDFFile::~FATPDFFile() = default;
+
+bool& FATPDFFile::MissingPdfNoticeDue()
+{
+    static bool due = true;
+    return due;
+}
+
+OwnedPtr<FATFile> FATPDFFile::Clone() const { return OwnedPtr<FATFile>(new FATPDFFile(*this)); }
+
+std::string_view FATPDFFile::GetClassName() const { return "FATPDFFile"; }
+
+int32_t FATPDFFile::GetKind() const { return FileKind::PDFFile; }
+
+bool FATPDFFile::CanHold(int32_t id) const { return IsPdfId(id) || FATSimpleFile::CanHold(id); }
+
+bool FATPDFFile::Has(int32_t id) const
+{
+    if (IsPdfId(id))
+        return pdf_ != nullptr;
+    return FATSimpleFile::Has(id);
+}
+
+void FATPDFFile::ReleaseExtraSlots() {}
+
+uint32_t FATPDFFile::GetStorageSize() const
+{
+    uint32_t size = 176 + SizeOfFileValues() + SizeOfBaseValues();
+    if (pdf_)
+        size += SizeOfValues(*pdf_);
+    return size;
+}
+
+ValueSlot& FATPDFFile::GetSlot(int32_t id)
+{
+    if (IsPdfId(id))
+        return pdf_ ? (*pdf_)[static_cast<std::size_t>(id - PDF_TITLE)] : EmptySlot();
+    return FATSimpleFile::GetSlot(id);
+}
+
+bool FATPDFFile::Allocate(int32_t)
+{
+    return false;
+}

@@ -1,0 +1,66 @@
+// The attribute object of a PDF file (kind 6): the plain file attributes and twelve PDF attributes
+// (ids 53-64): the six texts of the document information, the creation and modification dates and
+// times, the page count and the size of the first page, read through the shared PDF document object.
+#pragma once
+
+#include "FATSimpleFile.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::com {
+class IDispatch;
+}
+
+class FATPDFFile : public FATSimpleFile {
+public:
+    // Reads the plain attributes, then the PDF information of the document path. Without a PDF
+    // object the first PDF of the program run shows a notice.
+    FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPath, const platform::fs::FindRecord* record,
+               std::string_view path);
+    // The imports' empty form: twelve empty PDF slots.
+    explicit FATPDFFile(AttributeTemplate* catalogue);
+    ~FATPDFFile() override;
+
+    OwnedPtr<FATFile> Clone() const override;
+    // Writes the chosen document information texts that differ from the file's, then the plain values.
+    bool Impose(bool dateTimeChosen) override;
+    std::string_view GetClassName() const override;
+    int32_t GetKind() const override;
+    bool CanHold(int32_t id) const override;
+    bool Has(int32_t id) const override;
+    void ReleaseExtraSlots() override;
+    uint32_t GetStorageSize() const override;
+    ValueSlot& GetSlot(int32_t id) override;
+    bool Allocate(int32_t id) override;
+
+    bool IsPdfInfoRead() const { return pdfInfoRead_; }
+
+    // Whether the missing-PDF-object notice is still to be shown in this run (tests reset it).
+    static bool& MissingPdfNoticeDue();
+
+protected:
+    FATPDFFile(const FATPDFFile& source);
+
+private:
+    static constexpr std::size_t PdfSlotCount = 12;
+    using PdfStorage = std::array<ValueSlot, PdfSlotCount>;
+    static bool IsPdfId(int32_t id) { return id >= PDF_TITLE && id <= PDF_PAGE_SIZE; }
+
+    void ReadPdfInfo(platform::com::IDispatch& pdf, std::string_view documentPath);
+    void ReportInvalidPdf(std::string_view documentPath);
+    void ReadInfoTexts(platform::com::IDispatch& pdf);
+    void ReadInfoDate(platform::com::IDispatch& pdf, int32_t dateId, int32_t timeId);
+    void ReadPageCount(platform::com::IDispatch& pdf);
+    void ReadPageSize(platform::com::IDispatch& pdf);
+
+    bool ImposePdfInfo(platform::com::IDispatch& pdf, const std::string& path);
+    bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, const std::string& path);
+
+    // Kept apart: a file that never opened as a PDF carries only the pointer.
+    std::unique_ptr<PdfStorage> pdf_;
+    bool pdfInfoRead_ = false;
+};

@@ -1,0 +1,164 @@
+// Reading a PDF file's document information, page count and first page size through the shared
+// PDF document object.
+#include "FATPDFFile.h"
+
+#include <optional>
+
+#include "FileSignature.h"
+#include "model/attributes/ModelSettings.h"
+#include "shared/automation/ComReportSettings.h"
+#include "model/access/PdfAutomation.h"
+#include "model/access/PdfInfoTexts.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Variant.h"
+#include "shared/log/ExceptionLog.h"
+#include "shared/boxes/MemoBox.h"
+
+using namespace platform::com;
+
+namespace {
+
+constexpr std::string_view InspectionErrorCaption = "Inspection Error";
+constexpr std::string_view MissingPdfNotice =
+    "\r\nAcrobat is not installed in your system.\n\nQuiddex will not extract PDF Properties.";
+
+WindowHandle MainWindow() { return CurrentComReportSettings().OwnerWindow; }
+
+// One call without arguments, or with the one given; the result when the call succeeded.
+std::optional<Variant> Call(IDispatch& object, const char16_t* name, uint16_t flags = DISPATCH_METHOD)
+{
+    Variant result;
+    if (Failed(AutoWrap(flags, &result, &object, name)))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<Variant> Call(IDispatch& object, const char16_t* name, Variant argument)
+{
+    Variant result;
+    VARIANT* arguments = &argument;
+    if (Failed(AutoWrap(DISPATCH_METHOD, &result, &object, name, std::span<VARIANT>(arguments, 1))))
+        return std::nullopt;
+    return result;
+}
+
+// The information entry of a key as UTF-8 text, when the document holds it as a string.
+std::optional<std::string> InfoText(IDispatch& pdf, std::string_view key)
+{
+    const std::optional<Variant> value = Call(pdf, u"GetInfo", Variant(key));
+    if (!value || value->vt != VT_BSTR)
+        return std::nullopt;
+    return BstrToUtf8(value->bstrVal);
+}
+
+std::optional<int32_t> AsInt32(const Variant& value)
+{
+    Variant converted;
+    if (Failed(VariantChangeType(&converted, &value, 0, VT_I4)))
+        return std::nullopt;
+    return converted.lVal;
+}
+
+// The object a call hands out, or null.
+ComPtr<IDispatch> ObjectOf(const std::optional<Variant>& value)
+{
+    if (!value || value->vt != VT_DISPATCH)
+        return {};
+    return ComPtr<IDispatch>(value->pdispVal);
+}
+
+} // namespace
+
+FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPath,
+                       const platform::fs::FindRecord* record, std::string_view path)
+    : FATSimpleFile(catalogue, record, path)
+{
+    if (IDispatch* pdf = GetPdfAutomation()) {
+        ReadPdfInfo(*pdf, documentPath);
+        return;
+    }
+    if (MissingPdfNoticeDue()) {
+        MemoBox(InspectionErrorCaption, MissingPdfNotice, MainWindow());
+        MissingPdfNoticeDue() = false;
+    }
+}
+
+void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
+{
+    // A file without the PDF marker is reported as the reader would report it, without its
+    // recovery scan of the whole file.
+    if (PdfSignature(documentPath) == SignatureMatch::Differs) {
+        ReportInvalidPdf(documentPath);
+        return;
+    }
+    // 1, 2. A file that does not open as a PDF leaves the document closed: GetFlags then fails.
+    Call(pdf, u"Open", Variant(documentPath));
+    if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {
+        ReportInvalidPdf(documentPath);
+        Call(pdf, u"Close");
+        return;
+    }
+    // 3.
+    pdf_ = std::make_unique<PdfStorage>();
+    pdfInfoRead_ = true;
+    // 4-8.
+    ReadInfoTexts(pdf);
+    ReadInfoDate(pdf, PDF_CREATED_ON, PDF_CREATED_AT);
+    ReadInfoDate(pdf, PDF_MODIFIED_ON, PDF_MODIFIED_AT);
+    ReadPageCount(pdf);
+    ReadPageSize(pdf);
+    // 9.
+    Call(pdf, u"Close");
+}
+
+void FATPDFFile::ReportInvalidPdf(std::string_view documentPath)
+{
+    const std::string text = "\r\n The file " + std::string(documentPath) + " is an invalid PDF file";
+    AppendToExceptionLog("\n" + text);
+    if (const auto& owner = TheModelSettings().Owner; owner && !owner->SuppressPdfErrors)
+        MemoBox(InspectionErrorCaption, text, MainWindow());
+}
+
+void FATPDFFile::ReadInfoTexts(IDispatch& pdf)
+{
+    for (int32_t id = PDF_TITLE; id <= PDF_PRODUCER; ++id)
+        if (const std::optional<std::string> text = InfoText(pdf, PdfInfoKey(id)))
+            StoreText(id, *text);
+}
+
+void FATPDFFile::ReadInfoDate(IDispatch& pdf, int32_t dateId, int32_t timeId)
+{
+    const std::optional<std::string> text = InfoText(pdf, PdfInfoKey(dateId));
+    if (!text)
+        return;
+    if (const std::optional<platform::time::FileTime> time = ParsePdfDate(*text)) {
+        StoreValue(dateId, &*time);
+        StoreValue(timeId, &*time);
+    }
+}
+
+void FATPDFFile::ReadPageCount(IDispatch& pdf)
+{
+    const std::optional<Variant> pages = Call(pdf, u"GetNumPages");
+    if (!pages)
+        return;
+    if (const std::optional<int32_t> count = AsInt32(*pages))
+        StoreValue(PDF_NUMBER_OF_PAGES, &*count);
+}
+
+void FATPDFFile::ReadPageSize(IDispatch& pdf)
+{
+    const ComPtr<IDispatch> page = ObjectOf(Call(pdf, u"AcquirePage", Variant(int16_t{0})));
+    if (!page)
+        return;
+    const ComPtr<IDispatch> point = ObjectOf(Call(*page.Get(), u"GetSize"));
+    if (!point)
+        return;
+    const std::optional<Variant> x = Call(*point.Get(), u"x", DISPATCH_PROPERTYGET);
+    const std::optional<Variant> y = Call(*point.Get(), u"y", DISPATCH_PROPERTYGET);
+    const std::optional<int32_t> width = x ? AsInt32(*x) : std::nullopt;
+    const std::optional<int32_t> height = y ? AsInt32(*y) : std::nullopt;
+    if (width && height)
+        StoreText(PDF_PAGE_SIZE, FormatPdfPageSize(*width, *height));
+}

@@ -1,0 +1,196 @@
+#include "FATSimpleFile.h"
+
+#include "model/digests/FileCRC32.h"
+#include "model/digests/FileDigests.h"
+#include "model/attributes/ModelSettings.h"
+#include "model/digests/FileMD5.h"
+#include "model/digests/VolumeInfo.h"
+#include "FileKind.h"
+#include "platform/fs/FileAttributesIo.h"
+#include "platform/fs/FindRecord.h"
+#include "platform/fs/SequentialRead.h"
+#include "platform/time/FileTime.h"
+#include "platform/time/LocalTime.h"
+#include "shared/log/Exception.h"
+#include "shared/base/FileUtilities.h"
+
+#include <cstdio>
+
+namespace {
+
+namespace fs = platform::fs;
+namespace ptime = platform::time;
+
+std::uint32_t Low(std::uint64_t size) { return static_cast<std::uint32_t>(size); }
+std::uint32_t High(std::uint64_t size) { return static_cast<std::uint32_t>(size >> 32); }
+
+// The flags in the order they are stored, each with the attribute bit that sets it.
+constexpr std::pair<int32_t, std::uint32_t> FlagBits[] = {
+    {IS_DIRECTORY, fs::AttributeDirectory}, {IS_ARCHIVE, fs::AttributeArchive},
+    {IS_READONLY, fs::AttributeReadOnly},   {IS_COMPRESSED, fs::AttributeCompressed},
+    {IS_HIDDEN, fs::AttributeHidden},       {IS_SYSTEM, fs::AttributeSystem},
+};
+
+// A listed plain file cannot be a volume root, and a listed folder's own look mostly tells
+// already; asking would cost every entry of a walk one more look at the disk. Links are asked, as
+// the test follows them.
+bool IsListedVolumeRoot(const fs::FindRecord* record, std::string_view path)
+{
+    if (record != nullptr && (record->attributes & (fs::AttributeDirectory | fs::AttributeSymbolicLink)) == 0)
+        return false;
+    if (record != nullptr && record->mountRoot == false)
+        return false;
+    return IsVolumeRoot(path);
+}
+
+} // namespace
+
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord* record, std::string_view path)
+    : FATFile(catalogue, Low(record ? record->size : 0), High(record ? record->size : 0))
+{
+    const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
+    StoreValue(FILE_SIZE, &size);
+    const std::string_view nameSource = record ? std::string_view(record->name) : path;
+    if (IsListedVolumeRoot(record, path)) {
+        ReadVolumeRoot(path);
+        return;
+    }
+    std::optional<fs::FindRecord> own;
+    if (!record) {
+        own = fs::FindEntry(path);
+        if (!own)
+            throw Exception("Error in Finding First File", ExceptionSeverity::Fatal, "SimpleFileAttributes", 130);
+        record = &*own;
+    }
+    // The name and the tree path are the location's tail: one block of characters serves them.
+    StoreText(FILE_LOCATION, path);
+    StoreTextLike(FILE_NAME, nameSource, FILE_LOCATION);
+    ReadEntry(*record, path);
+}
+
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0) {}
+
+FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
+{
+    fileSlots_.CopyFrom(source.fileSlots_);
+}
+
+FATSimpleFile::~FATSimpleFile() = default;
+
+void FATSimpleFile::ReadVolumeRoot(std::string_view path)
+{
+    const VolumeInfo volume{path};
+    const std::string label = volume.GetLabel();
+    if (const auto& owner = TheModelSettings().Owner; owner && owner->SetVolumeLabel)
+        owner->SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
+    StoreText(FILE_NAME, path);
+    StoreTextLike(FILE_LOCATION, path, FILE_NAME);
+    StoreTextLike(FILE_DOS_NAME, path, FILE_NAME);
+    StoreText(FILE_TYPE, "DRIVE");
+}
+
+void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view path)
+{
+    if (record.attributes & fs::AttributeDirectory) {
+        StoreText(FILE_TYPE, "FLD");
+    } else {
+        if (const std::optional<std::string_view> extension = GetFileExtension(record.name))
+            StoreTextLike(FILE_TYPE, *extension, FILE_NAME);
+        ReadDigests(path);
+    }
+    const uint8_t yes = 1;
+    for (const auto& [id, bit] : FlagBits)
+        if (record.attributes & bit)
+            StoreValue(id, &yes);
+    // Most entries have no short name of their own.
+    if (!record.alternateName.empty())
+        StoreTextLike(FILE_DOS_NAME, record.alternateName, FILE_NAME);
+    else
+        StoreTextLike(FILE_DOS_NAME, record.name.empty() ? path : std::string_view(record.name), FILE_NAME);
+    // One instant gives both the date and the time value.
+    if (record.creationTime) {
+        StoreValue(FILE_CREATE_DATE, &*record.creationTime);
+        StoreValue(FILE_CREATE_TIME, &*record.creationTime);
+    }
+    StoreValue(FILE_MODIFY_DATE, &record.lastWriteTime);
+    StoreValue(FILE_MODIFY_TIME, &record.lastWriteTime);
+    StoreValue(FILE_ACCESS_DATE, &record.lastAccessTime);
+}
+
+void FATSimpleFile::ReadDigests(std::string_view path)
+{
+    const std::string file(path);
+    const auto& owner = TheModelSettings().Owner;
+    if (owner && owner->ComputeMd5 && owner->ComputeCrc) {
+        const FileDigestTexts digests = ReadMD5AndCRC32(file);
+        if (digests.md5)
+            StoreText(MD5_HASH_VALUE, *digests.md5);
+        if (digests.crc)
+            StoreText(CRC_32, *digests.crc);
+        return;
+    }
+    if (owner && owner->ComputeMd5) {
+        std::array<std::uint8_t, 16> digest{};
+        if (FileMD5(file, digest).IsDigestProduced())
+            StoreText(MD5_HASH_VALUE, FormatMD5Digest(digest));
+    }
+    if (owner && owner->ComputeCrc) {
+        if (!fs::OpenSequentialRead(file)) {
+            std::printf("Failed to open the file.\n\t%s ... Skipping\n", file.c_str());
+            return;
+        }
+        const FileCRC32 crc(file);
+        if (!crc.GetText().empty())
+            StoreText(CRC_32, crc.GetText());
+    }
+}
+
+OwnedPtr<FATFile> FATSimpleFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATSimpleFile(*this));
+}
+
+std::string_view FATSimpleFile::GetClassName() const
+{
+    return "FATSimpleFile";
+}
+
+int32_t FATSimpleFile::GetKind() const
+{
+    return FileKind::SimpleFile;
+}
+
+bool FATSimpleFile::CanHold(int32_t id) const
+{
+    return IsFileId(id) || IsBaseId(id);
+}
+
+bool FATSimpleFile::Has(int32_t id) const
+{
+    return IsFileId(id) || IsBaseId(id);
+}
+
+uint32_t FATSimpleFile::GetStorageSize() const
+{
+    return 120 + SizeOfFileValues() + SizeOfBaseValues();
+}
+
+ValueSlot& FATSimpleFile::GetSlot(int32_t id)
+{
+    if (IsFileId(id))
+        return fileSlots_.Reach(static_cast<std::size_t>(id));
+    return FATFile::GetSlot(id);
+}
+
+const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
+{
+    if (!IsFileId(id))
+        return FATFile::FindSlot(id);
+    const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id));
+    return slot ? *slot : EmptySlot();
+}
+
+bool FATSimpleFile::Allocate(int32_t)
+{
+    return false;
+}

@@ -1,0 +1,50 @@
+// The attribute object of a file or folder found by a folder inspection, and of the inspected
+// folder itself (kind 4): name, type, location, size, the three times, the attribute flags and,
+// when the settings ask for them, the MD5 and CRC-32 digests of a file's content.
+#pragma once
+
+#include "model/attributes/CompactSlots.h"
+#include "FATFile.h"
+
+#include <array>
+#include <string_view>
+
+namespace platform::fs {
+struct FindRecord;
+}
+
+class FATSimpleFile : public FATFile {
+public:
+    // Reads the entry once. Without a record the entry is looked up by its path (FILE_NAME is then
+    // the whole path); a volume root gets its label and no dates or flags. Throws Exception "Error in
+    // Finding First File" when there is no record and the path names nothing.
+    FATSimpleFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path);
+    // Twenty empty slots; nothing is read (the imports fill them).
+    explicit FATSimpleFile(AttributeTemplate* catalogue);
+    ~FATSimpleFile() override;
+
+    OwnedPtr<FATFile> Clone() const override;
+    // Writes the hidden flag and the chosen dates and times back onto the file.
+    bool Impose(bool dateTimeChosen) override;
+    std::string_view GetClassName() const override;
+    int32_t GetKind() const override;
+    bool CanHold(int32_t id) const override;
+    bool Has(int32_t id) const override;
+    uint32_t GetStorageSize() const override;
+    ValueSlot& GetSlot(int32_t id) override;
+    bool Allocate(int32_t id) override;
+
+protected:
+    FATSimpleFile(const FATSimpleFile& source);
+    const ValueSlot& FindSlot(int32_t id) const override;
+    static bool IsFileId(int32_t id) { return id >= FILE_NAME && id <= CRC_32; }
+    uint32_t SizeOfFileValues() const { return fileSlots_.SizeOfValues(&SizeOfValues); }
+
+private:
+    void ReadVolumeRoot(std::string_view path);
+    void ReadEntry(const platform::fs::FindRecord& record, std::string_view path);
+    void ReadDigests(std::string_view path);
+
+    // A file fills twelve of its twenty ids, a folder thirteen, a file with digests fourteen.
+    CompactSlots<20, 12> fileSlots_;
+};

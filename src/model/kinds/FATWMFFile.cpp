@@ -1,0 +1,133 @@
+#include "FATWMFFile.h"
+
+#include "FileKind.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsMediaId(int32_t id) { return id >= FirstMediaId && id <= LastMediaId; }
+
+} // namespace
+
+FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath,
+                       const platform::fs::FindRecord* record, std::string_view path)
+    : FATSimpleFile(catalogue, record, path)
+{
+    readingPath_ = std::string(documentPath);
+    hasMedia_ = true;
+    ReadMediaAttributes(); // a file the editor cannot read keeps its plain attributes
+    std::string().swap(readingPath_); // the path's memory goes with it
+}
+
+FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
+{
+    hasMedia_ = true;
+    customCount_ = catalogue ? std::max(0, catalogue->GetCount() - catalogue->GetCustomBase()) : 0;
+    custom_.resize(static_cast<std::size_t>(customCount_));
+    hasCustom_ = true;
+}
+
+const std::string* FATWMFFile::ReadTexts::Find(int32_t id) const
+{
+    if (!texts_)
+        return nullptr;
+    const auto found = texts_->find(id);
+    return found != texts_->end() ? &found->second : nullptr;
+}
+
+std::string& FATWMFFile::ReadTexts::operator[](int32_t id)
+{
+    if (!texts_)
+        texts_ = std::make_unique<Map>();
+    return (*texts_)[id];
+}
+
+FATWMFFile::FATWMFFile(const FATWMFFile& source)
+    : FATSimpleFile(source), hasMedia_(source.hasMedia_), attributeCount_(source.attributeCount_),
+      customCount_(source.customCount_), readTexts_(source.readTexts_)
+{
+    if (source.media_)
+        CopyValues(*source.media_, Media());
+    if (source.hasCustom_ && customCount_ != 0) {
+        custom_.resize(source.custom_.size());
+        CopyValues(source.custom_, custom_);
+        hasCustom_ = true;
+    }
+}
+
+FATWMFFile::~FATWMFFile() = default;
+
+FATWMFFile::MediaStorage& FATWMFFile::Media()
+{
+    if (!media_)
+        media_ = std::make_unique<MediaStorage>();
+    return *media_;
+}
+
+OwnedPtr<FATFile> FATWMFFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATWMFFile(*this));
+}
+
+std::string_view FATWMFFile::GetClassName() const
+{
+    return "FATWMFFile";
+}
+
+int32_t FATWMFFile::GetKind() const
+{
+    return FileKind::WMFFile;
+}
+
+bool FATWMFFile::CanHold(int32_t id) const
+{
+    return (IsMediaId(id) && hasMedia_) || IsFileId(id) || IsBaseId(id);
+}
+
+bool FATWMFFile::IsCustomId(int32_t id) const
+{
+    const AttributeTemplate* catalogue = GetTemplate();
+    if (!hasCustom_ || !catalogue)
+        return false;
+    const int32_t base = catalogue->GetCustomBase();
+    return id >= base && id < base + customCount_ && static_cast<std::size_t>(id - base) < custom_.size();
+}
+
+bool FATWMFFile::Has(int32_t id) const
+{
+    if (IsMediaId(id))
+        return hasMedia_;
+    return IsCustomId(id) || FATSimpleFile::Has(id);
+}
+
+void FATWMFFile::ReleaseExtraSlots() {}
+
+uint32_t FATWMFFile::GetStorageSize() const
+{
+    // Custom values are not counted.
+    return 528 + (media_ ? SizeOfValues(*media_) : 0) + SizeOfFileValues() + SizeOfBaseValues();
+}
+
+ValueSlot& FATWMFFile::GetSlot(int32_t id)
+{
+    if (IsMediaId(id))
+        return hasMedia_ ? Media()[static_cast<std::size_t>(id - FirstMediaId)] : EmptySlot();
+    if (IsCustomId(id))
+        return custom_[static_cast<std::size_t>(id - GetTemplate()->GetCustomBase())];
+    return FATSimpleFile::GetSlot(id);
+}
+
+// A read of a media id before any media slot was made finds no value: making the slots there
+// would write to an object that other threads may be reading.
+const ValueSlot& FATWMFFile::FindSlot(int32_t id) const
+{
+    if (IsMediaId(id) && !media_)
+        return EmptySlot();
+    return FATSimpleFile::FindSlot(id);
+}
+
+bool FATWMFFile::Allocate(int32_t)
+{
+    return false;
+}

@@ -1,0 +1,97 @@
+// The attribute object of a media file (kind 7): the plain file attributes and the file-level
+// header attributes its metadata editor reports. The 97 known names have catalogue ids 65-161;
+// every other name becomes a custom attribute of the shared catalogue.
+#pragma once
+
+#include "FATSimpleFile.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::media {
+struct Attribute;
+class MetadataEditor;
+} // namespace platform::media
+
+class FATWMFFile : public FATSimpleFile {
+public:
+    FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath, const platform::fs::FindRecord* record,
+               std::string_view path);
+    // Empty media and custom storage (the imports fill them).
+    explicit FATWMFFile(AttributeTemplate* catalogue);
+    ~FATWMFFile() override;
+
+    OwnedPtr<FATFile> Clone() const override;
+    // Writes the chosen header attributes the user changed, then the plain-file values.
+    bool Impose(bool dateTimeChosen) override;
+    std::string_view GetClassName() const override;
+    int32_t GetKind() const override;
+    bool CanHold(int32_t id) const override;
+    bool Has(int32_t id) const override;
+    void ReleaseExtraSlots() override;
+    uint32_t GetStorageSize() const override;
+    ValueSlot& GetSlot(int32_t id) override;
+    bool Allocate(int32_t id) override;
+
+    uint16_t GetAttributeCount() const { return attributeCount_; }
+    int32_t GetCustomCount() const { return customCount_; }
+
+    // Stores one attribute the editor reported: in its catalogue id when the catalogue knows the
+    // name, else in a new custom attribute added to the catalogue.
+    void ProcessMediaAttribute(const platform::media::Attribute& attribute);
+
+    // The indices of the name in the file: nothing when it is not there, else every index it has.
+    static std::optional<std::vector<uint16_t>> FindMediaAttribute(std::string_view path, std::string_view name);
+
+protected:
+    FATWMFFile(const FATWMFFile& source);
+    const ValueSlot& FindSlot(int32_t id) const override;
+
+private:
+    static constexpr std::size_t MediaSlotCount = 97;
+    static constexpr int32_t CustomSlotCount = 50;
+
+    bool ReadMediaAttributes();
+    void StoreKnown(AttributeDefinition& definition, const platform::media::Attribute& attribute);
+    void StoreCustom(std::string_view name, const platform::media::Attribute& attribute);
+    void EnsureCustomStorage();
+    void RememberRead(int32_t id);
+    bool IsCustomId(int32_t id) const;
+    std::optional<std::string> ChangedText(int32_t id) const;
+    bool ImposeMediaAttribute(AttributeDefinition& definition, const std::string& text);
+    bool ModifyMediaAttribute(const std::vector<uint16_t>& indices, std::string_view text);
+    bool AddMediaAttribute(std::string_view name, std::string_view text);
+
+    using MediaStorage = std::array<ValueSlot, MediaSlotCount>;
+    // The object answers for every media id from the start; the slots themselves are made when
+    // one is first reached, so a file without media values carries no empty slots.
+    MediaStorage& Media();
+    bool hasMedia_ = false;
+    std::unique_ptr<MediaStorage> media_;
+    std::vector<ValueSlot> custom_;
+    bool hasCustom_ = false;
+    std::string readingPath_;
+    uint16_t attributeCount_ = 0;
+    int32_t customCount_ = 0;
+    // The text of each value as read from the file: a held value that still shows it is unchanged
+    // and is never written back, so no display form ever reaches the file.
+    // Kept apart: a file without media values carries only the pointer.
+    class ReadTexts {
+    public:
+        ReadTexts() = default;
+        ReadTexts(const ReadTexts& other) : texts_(other.texts_ ? std::make_unique<Map>(*other.texts_) : nullptr) {}
+        ReadTexts& operator=(const ReadTexts&) = delete;
+        const std::string* Find(int32_t id) const;
+        std::string& operator[](int32_t id);
+
+    private:
+        using Map = std::map<int32_t, std::string>;
+        std::unique_ptr<Map> texts_;
+    };
+    ReadTexts readTexts_;
+};

@@ -1,0 +1,161 @@
+#include "FileAttributesFactory.h"
+
+#include <cstdio>
+#include <new>
+
+#include "FATCompoundFile.h"
+#include "FATImportFile.h"
+#include "model/mail/FATMail.h"
+#include "model/mail/FATMailFolder.h"
+#include "FATPDFFile.h"
+#include "FATSimpleFile.h"
+#include "FATVirtualFolder.h"
+#include "FATWMFFile.h"
+#include "FileKind.h"
+#include "platform/fs/FindRecord.h"
+
+namespace {
+
+using Creator = OwnedPtr<FATFile> (*)(const FileAttributesParams&);
+using EmptyCreator = OwnedPtr<FATFile> (*)(AttributeTemplate*);
+
+template <class T, class... Args>
+OwnedPtr<FATFile> Make(Args&&... args)
+{
+    return MakeOwned<FATFile, T>(std::forward<Args>(args)...);
+}
+
+OwnedPtr<FATFile> CreatePlain(const FileAttributesParams& p) { return Make<FATFile>(p.Template, p.SizeLow, p.SizeHigh); }
+OwnedPtr<FATFile> CreateEmptyPlain(AttributeTemplate* t) { return Make<FATFile>(t, 0u, 0u); }
+
+OwnedPtr<FATFile> CreateVirtualFolder(const FileAttributesParams& p)
+{
+    return Make<FATVirtualFolder>(p.Template, p.VirtualFolderName, p.BucketKind, p.BucketLow, p.BucketHigh);
+}
+OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t) { return Make<FATVirtualFolder>(t); }
+
+OwnedPtr<FATFile> CreateSimpleFile(const FileAttributesParams& p)
+{
+    return Make<FATSimpleFile>(p.Template, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t) { return Make<FATSimpleFile>(t); }
+
+OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
+{
+    return Make<FATCompoundFile>(p.Template, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t) { return Make<FATCompoundFile>(t); }
+
+OwnedPtr<FATFile> CreatePdfFile(const FileAttributesParams& p)
+{
+    return Make<FATPDFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t) { return Make<FATPDFFile>(t); }
+
+OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
+{
+    return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
+}
+OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t) { return Make<FATWMFFile>(t); }
+
+OwnedPtr<FATFile> CreateMail(const FileAttributesParams& p)
+{
+    return Make<FATMail>(p.Template, p.MailSession, p.MailItem, p.ItemName, p.ItemLocation);
+}
+OwnedPtr<FATFile> CreateEmptyMail(AttributeTemplate* t) { return Make<FATMail>(t); }
+
+OwnedPtr<FATFile> CreateMailFolder(const FileAttributesParams& p)
+{
+    return Make<FATMailFolder>(p.Template, p.ItemName, p.ItemLocation);
+}
+OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t) { return Make<FATMailFolder>(t); }
+
+OwnedPtr<FATFile> CreateImportFile(const FileAttributesParams& p) { return Make<FATImportFile>(p.Template); }
+
+struct KindEntry {
+    int32_t Kind;
+    Creator Create;      // CreateFileAttributes
+    EmptyCreator Empty;  // CreateEmptyFileAttributes; null where the kind has no empty form
+};
+
+// Every kind the factories know; kind 2 never joins: the abstract folder is only a base class.
+constexpr KindEntry Kinds[] = {
+    {FileKind::Plain, &CreatePlain, &CreateEmptyPlain},
+    {FileKind::VirtualFolder, &CreateVirtualFolder, &CreateEmptyVirtualFolder},
+    {FileKind::SimpleFile, &CreateSimpleFile, &CreateEmptySimpleFile},
+    {FileKind::CompoundFile, &CreateCompoundFile, &CreateEmptyCompoundFile},
+    {FileKind::PDFFile, &CreatePdfFile, &CreateEmptyPdfFile},
+    {FileKind::WMFFile, &CreateMediaFile, &CreateEmptyMediaFile},
+    {FileKind::Mail, &CreateMail, &CreateEmptyMail},
+    {FileKind::MailFolder, &CreateMailFolder, &CreateEmptyMailFolder},
+    {FileKind::ImportFile, &CreateImportFile, nullptr},
+};
+
+const KindEntry* FindKind(int32_t kind)
+{
+    for (const auto& entry : Kinds)
+        if (entry.Kind == kind)
+            return &entry;
+    return nullptr;
+}
+
+void ReportUnknownKind() { std::fputs("Unknown File Attributes Class.\n", stdout); }
+void ReportFailure() { std::fputs("Failed to create File Attributes Object.\n", stdout); }
+
+template <class Build>
+OwnedPtr<FATFile> Built(Build build)
+{
+    try {
+        auto object = build();
+        if (!object)
+            ReportFailure();
+        return object;
+    } catch (const std::bad_alloc&) {
+        ReportFailure();
+        return {};
+    }
+}
+
+// A listed entry's record was taken before any reading, by the same look that gave its values; a
+// link's record may describe the link itself, while the fingerprint follows links.
+bool FingerprintBeforeReading(const FileAttributesParams& params, platform::fs::FileFingerprint& fingerprint)
+{
+    if (const platform::fs::FindRecord* record = params.FindData;
+        record && (record->attributes & platform::fs::AttributeSymbolicLink) == 0) {
+        fingerprint = record->fingerprint;
+        return true;
+    }
+    return platform::fs::ReadFingerprint(params.Path, fingerprint) == platform::fs::FileIoStatus::Ok;
+}
+
+} // namespace
+
+OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params)
+{
+    const auto* entry = FindKind(params.Kind);
+    if (!entry || !entry->Create) {
+        ReportUnknownKind();
+        ReportFailure();
+        return {};
+    }
+    // Taken before the kind reads the file, so a change during the read counts as a change.
+    platform::fs::FileFingerprint before;
+    const bool fromDisk = !params.Path.empty() && FingerprintBeforeReading(params, before);
+    OwnedPtr<FATFile> made = Built([&] { return entry->Create(params); });
+    if (made && fromDisk)
+        made->SetFingerprint(before);
+    return made;
+}
+
+OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue)
+{
+    if (kind == 0)
+        return {};
+    const auto* entry = FindKind(kind);
+    if (!entry || !entry->Empty || kind == FileKind::ImportFile) {
+        ReportUnknownKind();
+        ReportFailure();
+        return {};
+    }
+    return Built([&] { return entry->Empty(catalogue); });
+}

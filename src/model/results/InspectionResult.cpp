@@ -1,0 +1,260 @@
+#include "InspectionResult.h"
+
+#include "model/attributes/ModelSettings.h"
+#include "shared/log/TraceOutput.h"
+#include "shared/base/Timing.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/tree/TreeIterator.h"
+#include "platform/fs/Path.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// What the pass does at a node once its counts are reset, before its children.
+void VisitNode(TreeNode& node)
+{
+    BuildTreePath(node);
+    if (FATFile* attributes = node.GetAttributes())
+        attributes->ReleaseExtraSlots();
+}
+
+// The statistics visitor: every container is reset when it is entered and adds its totals into
+// its parent when it is left, so each ends with the totals of its subtree.
+class StatisticsIterator : public TreeIteratorDFS {
+public:
+    StatisticsIterator(TreeNode* root, bool mail) : TreeIteratorDFS(root), mail_(mail) {}
+
+    void Visit() override { VisitNode(*GetCurrent()); }
+    void OnDescend(TreeNode* child) override { child->ResetStatistics(); }
+    void OnSibling(TreeNode* sibling) override { sibling->ResetStatistics(); }
+    void OnLeaveUp(TreeNode* node) override { Propagate(node); }
+    void OnLeaveToSibling(TreeNode* node) override { Propagate(node); }
+
+private:
+    void Propagate(TreeNode* node)
+    {
+        if (mail_)
+            node->PropagateMailStatistics();
+        else
+            node->PropagateFileStatistics();
+    }
+
+    bool mail_;
+};
+
+std::string TextOf(const TreeNode& node, int32_t id)
+{
+    const FATFile* attributes = node.GetAttributes();
+    if (!attributes)
+        return {};
+    const PropertyValue* value = attributes->GetValue(id);
+    return value ? value->GetText() : std::string();
+}
+
+// TextOf without the copy, for a Text value or none; nothing for a value of another type.
+std::optional<std::string_view> TextViewOf(const TreeNode& node, int32_t id)
+{
+    const FATFile* attributes = node.GetAttributes();
+    const PropertyValue* value = attributes ? attributes->GetValue(id) : nullptr;
+    if (!value)
+        return std::string_view();
+    if (value->GetType() != PropertyType::Text)
+        return std::nullopt;
+    const auto* text = static_cast<const char*>(value->GetRawValue());
+    return text ? std::string_view(text) : std::string_view(" ");
+}
+
+int32_t Count(const TreeNode& root, int32_t id)
+{
+    const void* raw = root.GetProperty(id);
+    return raw ? *static_cast<const int32_t*>(raw) : 0;
+}
+
+int64_t Size(const TreeNode& root)
+{
+    const void* raw = root.GetProperty(FILE_SIZE);
+    return raw ? *static_cast<const int64_t*>(raw) : 0;
+}
+
+// FILE_LOCATION, else TREE_PATH, else "No Location Found".
+std::string LocationOf(const TreeNode& root)
+{
+    for (const int32_t id : {static_cast<int32_t>(FILE_LOCATION), static_cast<int32_t>(TREE_PATH)})
+        if (root.GetAttributes() && root.GetAttributes()->GetValue(id))
+            return TextOf(root, id);
+    return "No Location Found";
+}
+
+// The id of the inspection that made the result, while the settings' owner exists.
+int32_t CurrentInspectionIdOrZero()
+{
+    const ModelSettings& settings = TheModelSettings();
+    return settings.Owner ? settings.CurrentInspectionId : 0;
+}
+
+std::string HomeFolder()
+{
+    const auto& owner = TheModelSettings().Owner;
+    return owner ? owner->HomeFolder : std::string();
+}
+
+// The node's property text (TABs and line breaks made blanks) put into "<text><suffix>".
+char* FormatCount(const TreeNode& node, int32_t id, std::string_view suffix, std::span<char> buffer)
+{
+    std::array<char, 1024> text{};
+    node.GetPropertyText(id, text, true);
+    const std::string out = std::string(text.data()) + std::string(suffix);
+    if (buffer.empty())
+        return buffer.data();
+    const std::size_t n = std::min(out.size(), buffer.size() - 1);
+    std::memcpy(buffer.data(), out.data(), n);
+    buffer[n] = '\0';
+    return buffer.data();
+}
+
+OwnedPtr<InspectionParameters> NewParameters(int32_t folders, int32_t files, const std::string& location)
+{
+    const auto& owner = TheModelSettings().Owner;
+    const int32_t id = CurrentInspectionIdOrZero();
+    const int32_t mode = owner ? owner->TraversalMode : 2;
+    const uint8_t allFiles = owner && owner->AllFilesChecked ? 1 : 0;
+    return OwnedPtr<InspectionParameters>(new InspectionParameters(TimingSummaryPath(HomeFolder()), id, folders, files,
+                                                                   folders, files, location, mode, allFiles));
+}
+
+} // namespace
+
+void BuildTreePath(TreeNode& node)
+{
+    FATFile* attributes = node.GetAttributes();
+    if (!attributes || !attributes->Has(TREE_PATH))
+        return;
+    const std::string_view name = node.GetName();
+    std::string path;
+    if (const TreeNode* parent = node.GetParent()) {
+        const std::optional<std::string_view> view = TextViewOf(*parent, TREE_PATH);
+        const std::string other = view ? std::string() : TextOf(*parent, TREE_PATH);
+        const std::string_view above = view ? *view : std::string_view(other);
+        path.reserve(above.size() + 1 + name.size());
+        path.append(above);
+        path += platform::fs::PathSeparator;
+    }
+    path.append(name);
+    // In a folder inspection the tree path is the tail of the location: one block serves both.
+    attributes->StoreTextLike(TREE_PATH, path, FILE_LOCATION);
+}
+
+void EnterWalkedNode(TreeNode& node)
+{
+    node.ResetStatistics();
+    VisitNode(node);
+}
+
+void LeaveWalkedNode(TreeNode& node)
+{
+    node.PropagateFileStatistics();
+}
+
+InspectionResult::InspectionResult(TreeNode* root, int32_t origin)
+    : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin)
+{
+}
+
+InspectionResult::~InspectionResult()
+{
+    if (root_)
+        DeleteTree(std::exchange(root_, nullptr));
+}
+
+void InspectionResult::RunStatisticsPass(bool mail)
+{
+    StatisticsIterator statistics(root_, mail);
+    statistics.Run();
+    CompleteWalkedStatistics();
+}
+
+void InspectionResult::CompleteWalkedStatistics()
+{
+    if (root_) {
+        if (FATFile* attributes = root_->GetAttributes(); attributes && attributes->Has(INDEX_TAG))
+            attributes->SetAttribute(INDEX_TAG, "0", false);
+        root_->AssignIndexTagsAndRelinkSiblings();
+    }
+    FlushTrace();
+    UpdateParameters();
+}
+
+void FileSystemInspectionResult::ComputeStatistics()
+{
+    RunStatisticsPass(false);
+}
+
+void FileSystemInspectionResult::UpdateParameters()
+{
+    const TreeNode* root = GetRoot();
+    const int32_t folders = root ? Count(*root, FOLDER_COUNT) : 0;
+    const int32_t files = root ? Count(*root, FILE_COUNT) : 0;
+    OwnedPtr<InspectionParameters> parameters = NewParameters(folders, files, root ? LocationOf(*root) : "No Location Found");
+    parameters->SetEntryItemCount("ALL", folders + files);
+    parameters->SetEntrySize("ALL", root ? Size(*root) : 0);
+    ReplaceParameters(std::move(parameters));
+}
+
+char* FileSystemInspectionResult::FormatItemCount(const TreeNode& node, std::span<char> buffer) const
+{
+    return FormatCount(node, FILE_COUNT, " Files", buffer);
+}
+
+char* FileSystemInspectionResult::FormatContainerCount(const TreeNode& node, std::span<char> buffer) const
+{
+    return FormatCount(node, FOLDER_COUNT, " Folders", buffer);
+}
+
+void OutlookInspectionResult::ComputeStatistics()
+{
+    RunStatisticsPass(true);
+}
+
+void OutlookInspectionResult::UpdateParameters()
+{
+    const TreeNode* root = GetRoot();
+    const int32_t mailFolders = root ? Count(*root, MAIL_FOLDER_COUNT) : 0;
+    const int32_t attachments = root ? Count(*root, MAIL_NO_ATTACHMENTS) : 0;
+    const int32_t mails = root ? Count(*root, MAIL_COUNT) : 0;
+    OwnedPtr<InspectionParameters> parameters =
+        NewParameters(mailFolders, attachments, root ? LocationOf(*root) : "No Location Found");
+    parameters->SetEntryItemCount("ALL", mailFolders + mails);
+    parameters->SetEntrySize("ALL", root ? Size(*root) : 0);
+    parameters->SetMailFolderCount(mailFolders);
+    const auto& owner = TheModelSettings().Owner;
+    parameters->SetAttachmentScanMode(owner && owner->AttachmentScan ? 1 : 0);
+    parameters->SetMailDownloadFlag(owner && owner->MailDownload ? 1 : 0);
+    parameters->SetAttachmentCount(attachments);
+    parameters->SetMailCount(mails);
+    parameters->SetInspectionKind(2);
+    ReplaceParameters(std::move(parameters));
+}
+
+char* OutlookInspectionResult::FormatItemCount(const TreeNode& node, std::span<char> buffer) const
+{
+    return FormatCount(node, MAIL_COUNT, " Mails", buffer);
+}
+
+char* OutlookInspectionResult::FormatContainerCount(const TreeNode& node, std::span<char> buffer) const
+{
+    return FormatCount(node, MAIL_NO_ATTACHMENTS, " Attachments", buffer);
+}
+
+OwnedPtr<InspectionResult> NewFileSystemInspectionResult(TreeNode* root, int32_t origin)
+{
+    return OwnedPtr<InspectionResult>(new FileSystemInspectionResult(root, origin));
+}
+
+OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t origin)
+{
+    return OwnedPtr<InspectionResult>(new OutlookInspectionResult(root, origin));
+}

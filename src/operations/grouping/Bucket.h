@@ -1,0 +1,32 @@
+// The levels of a grouping. Each level names itself, reads its attribute's value from a file,
+// orders a value against an existing folder of the level and makes the folder for a value that
+// has none yet. A missing value (no value, or a blank text) is passed as null.
+#pragma once
+
+#include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FATFile.h"
+#include "model/tree/TreeNode.h"
+#include "BucketSpec.h"
+
+#include <memory>
+#include <string>
+
+class GroupLevel {
+public:
+    virtual ~GroupLevel() = default;
+    // Display name, tag and "(+)" or "(-)".
+    virtual std::string GetLevelName() const = 0;
+    virtual const PropertyValue* GetValue(const FATFile& attributes) const = 0;
+    virtual bool HasValue(const FATFile& attributes) const = 0;
+    // Below 0 when the value's bucket sorts before the folder, 0 when the folder is its bucket.
+    virtual int Compare(const TreeNode& folder, const PropertyValue* value) = 0;
+    virtual OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value) = 0;
+};
+
+// Null for a refinement no bucket is made for (a refined 64-bit attribute other than FILE_SIZE,
+// a text refinement of another sub-type).
+std::unique_ptr<GroupLevel> CreateBucket(AttributeTemplate* catalogue, int32_t propertyId, bool descending,
+                                         const BucketSpec* spec);
+
+// The label of the folder a value goes to; a missing value's is "!No '<display name>'".
+std::string BucketLabel(GroupLevel& level, const PropertyValue* value);

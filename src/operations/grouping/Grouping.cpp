@@ -1,0 +1,287 @@
+#include "Grouping.h"
+
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/attributes/FileAttributesParams.h"
+#include "model/kinds/FileKind.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/values/PropertyType.h"
+#include "shared/boxes/MessageBoxes.h"
+#include "shared/boxes/ProgressWindow.h"
+#include "shared/base/TextUtilities.h"
+
+#include <algorithm>
+
+bool GroupSpecification::AddLevel(std::unique_ptr<GroupLevel>& level)
+{
+    if (!level || GetLevelCount() >= capacity_)
+        return false;
+    levels_.push_back(std::move(level));
+    return true;
+}
+
+std::string GroupSpecification::DefaultName() const
+{
+    std::string name;
+    for (const auto& level : levels_)
+        name += level->GetLevelName();
+    return name;
+}
+
+std::vector<std::pair<int32_t, std::string>> GroupAttributeChoices(AttributeTemplate& catalogue)
+{
+    std::vector<std::pair<int32_t, std::string>> choices;
+    std::vector<std::pair<int32_t, std::string>> others;
+    for (AttributeTemplateNode* node = catalogue.GetSelectedHead(); node != nullptr; node = node->GetNextSelected())
+        choices.emplace_back(node->GetDefinition().GetId(), node->GetDefinition().GetDisplayName());
+    for (AttributeTemplateIterator walk(catalogue); walk.GetNode() != nullptr; walk.Next()) {
+        const AttributeDefinition& definition = walk.GetNode()->GetDefinition();
+        if (!catalogue.IsSelected(definition.GetId()))
+            others.emplace_back(definition.GetId(), definition.GetDisplayName());
+    }
+    std::sort(others.begin(), others.end());
+    choices.insert(choices.end(), others.begin(), others.end());
+    return choices;
+}
+
+bool HasBucketRefinement(uint32_t type)
+{
+    return type == PropertyType::Int64 || type == PropertyType::Text || type == PropertyType::Date ||
+           type == PropertyType::Time;
+}
+
+std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes)
+{
+    if (boxes[0].PropertyId < 0)
+        return "The group grouping is not valid. First group must be selected.";
+    bool gap = false;
+    for (const GroupBox& box : boxes) {
+        if (box.PropertyId < 0)
+            gap = true;
+        else if (gap)
+            return "The group grouping is not valid. Make sure that the group by boxes are sequentially filled up.";
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::vector<int32_t> DateLevelsOf(const BucketSpec& spec)
+{
+    std::vector<int32_t> levels;
+    for (int32_t level : spec.DateLevels) {
+        if (level == 0)
+            break;
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+bool IsDateSpec(const GroupBox& box) { return box.Spec && box.Spec->Type == PropertyType::Date; }
+
+} // namespace
+
+std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
+                                                            std::string_view nameText)
+{
+    std::size_t used = 0;
+    int capacity = 0;
+    while (used < boxes.size() && boxes[used].PropertyId >= 0) {
+        capacity += IsDateSpec(boxes[used]) ? static_cast<int>(DateLevelsOf(*boxes[used].Spec).size()) : 1;
+        ++used;
+    }
+    auto grouping = std::make_unique<GroupSpecification>(capacity);
+    for (std::size_t index = 0; index < used; ++index) {
+        const GroupBox& box = boxes[index];
+        if (IsDateSpec(box)) {
+            BucketSpec spec = *box.Spec;
+            for (int32_t level : DateLevelsOf(*box.Spec)) {
+                spec.SubType = level;
+                auto made = CreateBucket(catalogue, box.PropertyId, box.Descending, &spec);
+                grouping->AddLevel(made);
+            }
+            continue;
+        }
+        auto made = CreateBucket(catalogue, box.PropertyId, box.Descending, box.Spec ? &*box.Spec : nullptr);
+        grouping->AddLevel(made);
+    }
+    std::string name(nameText.substr(0, 300));
+    TrimLeft(name);
+    TrimRight(name);
+    grouping->SetName(name.empty() ? grouping->DefaultName() : name);
+    return grouping;
+}
+
+namespace {
+
+// A grouped folder while it is being built: its folders in the level's order and its leaves in
+// walk order; the links are made once at the end.
+struct PendingFolder {
+    TreeNode* node = nullptr;
+    std::vector<std::unique_ptr<PendingFolder>> folders;
+    std::vector<TreeNode*> leaves;
+};
+
+class Grouper {
+public:
+    Grouper(const GroupSpecification& grouping, const GroupTrims& trims)
+        : grouping_(grouping), trims_(trims)
+    {
+    }
+
+    void PlaceNode(PendingFolder& root, const TreeNode& leaf)
+    {
+        FATFile* attributes = leaf.GetAttributes();
+        PendingFolder* parent = &root;
+        for (int index = 0; index < grouping_.GetLevelCount() && attributes != nullptr; ++index) {
+            GroupLevel& level = grouping_.GetLevel(index);
+            parent = &FindOrMake(*parent, level, PresentValue(level, *attributes));
+        }
+        parent->leaves.push_back(leaf.Clone(false).Release());
+    }
+
+    // Folders first, in their order; leaves by FILE_NAME, equal names in walk order.
+    static void Link(PendingFolder& folder)
+    {
+        std::stable_sort(folder.leaves.begin(), folder.leaves.end(), [](const TreeNode* a, const TreeNode* b) {
+            return a->Compare(*b, FILE_NAME, false) < 0;
+        });
+        TreeNode* previous = nullptr;
+        auto append = [&](TreeNode* child) {
+            child->SetParent(folder.node);
+            child->SetNext(nullptr);
+            if (previous != nullptr)
+                previous->SetNext(child);
+            else
+                folder.node->SetFirstChild(child);
+            previous = child;
+        };
+        for (auto& child : folder.folders) {
+            Link(*child);
+            append(child->node);
+        }
+        for (TreeNode* leaf : folder.leaves)
+            append(leaf);
+    }
+
+private:
+    const PropertyValue* PresentValue(const GroupLevel& level, const FATFile& attributes) const
+    {
+        if (!level.HasValue(attributes))
+            return nullptr;
+        const PropertyValue* value = level.GetValue(attributes);
+        if (value == nullptr)
+            return nullptr;
+        std::string text = value->GetText(false);
+        if (trims_.Left)
+            TrimLeft(text);
+        if (trims_.Right)
+            TrimRight(text);
+        if (trims_.Middle)
+            TrimAndCollapse(text);
+        return text.find_first_not_of(' ') == std::string::npos ? nullptr : value;
+    }
+
+    // The folders stand in the level's order, so the first one the value does not sort after is
+    // its folder or the place of a new one.
+    static PendingFolder& FindOrMake(PendingFolder& parent, GroupLevel& level, const PropertyValue* value)
+    {
+        auto& folders = parent.folders;
+        auto at = std::partition_point(folders.begin(), folders.end(), [&](const auto& folder) {
+            return level.Compare(*folder->node, value) > 0;
+        });
+        if (at != folders.end() && level.Compare(*(*at)->node, value) == 0)
+            return **at;
+        auto made = std::make_unique<PendingFolder>();
+        made->node = level.MakeVirtualFolder(value).Release();
+        return **folders.insert(at, std::move(made));
+    }
+
+    const GroupSpecification& grouping_;
+    const GroupTrims& trims_;
+};
+
+OwnedTree MakeGroupRoot(AttributeTemplate* catalogue, std::string_view name)
+{
+    FileAttributesParams params;
+    params.Template = catalogue;
+    params.Kind = FileKind::VirtualFolder;
+    params.VirtualFolderName = name;
+    params.BucketKind = 1;
+    return OwnedTree(CreateTreeNode(NodeKind::Folder, CreateFileAttributes(params)).Release());
+}
+
+int CountNodes(TreeNode* root)
+{
+    int count = 0;
+    std::vector<TreeNode*> stack{root};
+    while (!stack.empty()) {
+        TreeNode* node = stack.back();
+        stack.pop_back();
+        if (node->GetFlag() == 0)
+            ++count;
+        for (TreeNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext())
+            stack.push_back(child);
+    }
+    return count;
+}
+
+// Pre-order, children in their order: the walk order equal names keep.
+template <typename Visit>
+void WalkPreOrder(TreeNode* root, Visit visit)
+{
+    std::vector<TreeNode*> stack{root};
+    std::vector<TreeNode*> children;
+    while (!stack.empty()) {
+        TreeNode* node = stack.back();
+        stack.pop_back();
+        visit(*node);
+        children.clear();
+        for (TreeNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext())
+            children.push_back(child);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+} // namespace
+
+OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& grouping,
+                      const GroupTrims& trims, WindowHandle progressOwner)
+{
+    OwnedTree grouped = MakeGroupRoot(catalogue, grouping.GetName());
+    if (!grouped)
+        return grouped;
+    PendingFolder root;
+    root.node = grouped.Get();
+    {
+        ProgressWindow progress(progressOwner, "Grouping Data");
+        if (source != nullptr) {
+            progress.SetRange(0, CountNodes(source));
+            progress.SetStep(1);
+            progress.StepIt();
+            Grouper grouper(grouping, trims);
+            WalkPreOrder(source, [&](TreeNode& node) {
+                if (node.GetKind() != NodeKind::Leaf || node.GetFlag() != 0)
+                    return;
+                grouper.PlaceNode(root, node);
+                progress.StepIt();
+            });
+            Grouper::Link(root);
+        }
+    }
+    grouped->RelinkSiblings();
+    return grouped;
+}
+
+OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const GroupEditor& edit)
+{
+    if (root == nullptr || catalogue == nullptr) {
+        ShowMessageBox("Group", "No inspection result is found. Please inspect before Grouping.", nullptr);
+        return {};
+    }
+    std::optional<GroupingChoices> choices = edit(*catalogue, owner);
+    if (!choices || !choices->Grouping)
+        return {};
+    OwnedTree grouped = GroupLeaves(root, catalogue, *choices->Grouping, choices->Trims, owner);
+    ShowMessageBox("Group By Attribute", "Grouping Completed Successfully.\r\nPress OK To See The Grouped View", owner);
+    return grouped;
+}

@@ -1,0 +1,284 @@
+#include "ImportXML.h"
+
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/results/InspectionResult.h"
+#include "model/access/PdfAutomation.h"
+#include "ImportFields.h"
+#include "ImportValues.h"
+#include "ImportedResult.h"
+#include "operations/grouping/IndexTagPlacement.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/text/Parse32.h"
+#include "settings/Anchor.h"
+#include "shared/log/Exception.h"
+#include "shared/boxes/InfoBox.h"
+#include "shared/base/Timing.h"
+#include "shared/boxes/UserInterface.h"
+#include "shared/automation/XmlLibrary.h"
+
+#include <fstream>
+
+using namespace platform::com;
+
+namespace {
+
+constexpr const char* Source = "ImportXML";
+constexpr std::string_view ConvertCaption = "Import From XML";
+
+// Ends the reading of the text files; the text says where.
+struct ReadFault {
+    std::string text;
+};
+
+void ShowBox(std::string_view caption, std::string_view text, WindowHandle owner = nullptr)
+{
+    TheUserInterface().ShowBox(caption, text, owner, BoxButtons::Ok, BoxIcon::None);
+}
+
+bool ReadTextLine(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+std::string WorkFile(std::string_view name)
+{
+    return (TheAnchor ? TheAnchor->WorkFolder : std::string()) + std::string(name);
+}
+
+std::string HomeFile(std::string_view name)
+{
+    return (TheAnchor ? TheAnchor->HomeFolder : std::string()) + std::string(name);
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitImportLine(std::string_view line)
+{
+    std::vector<std::string_view> values;
+    size_t at = 0;
+    for (;;) {
+        const size_t open = line.find('"', at);
+        if (open == std::string_view::npos)
+            break;
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        values.push_back(line.substr(open + 1, close - open - 1));
+        at = close + 1;
+    }
+    return values;
+}
+
+ImportXML::ImportXML(std::string_view path)
+    : path_(path), columns_{INSPECTION_ID, INDEX_TAG}, catalogue_(new AttributeTemplate(DefaultTemplateName))
+{
+}
+
+ImportXML::~ImportXML() = default;
+
+bool ImportXML::BindLibrary()
+{
+    ComPtr<IUnknown> unknown;
+    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr,
+            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown, unknown.PutVoid())))
+        return false;
+    if (Failed(OleRun(unknown.Get())))
+        return false;
+    return Succeeded(unknown->QueryInterface(XmlLibraryInterfaceId, component_.PutVoid()));
+}
+
+bool ImportXML::ConvertXml()
+{
+    if (!component_ && !BindLibrary()) {
+        component_.Reset();
+        ShowBox(ConvertCaption, XmlLibraryNotRegisteredText(""));
+        return false;
+    }
+    InfoBox progress("Import From XML Progress Information", "");
+    progress.HideStopButton();
+    progress.Update("Importing Inspection results From " + path_, std::nullopt);
+    const std::pair<const char16_t*, std::string> puts[] = {
+        {u"pub_str_XMLDataFileName", path_},
+        {u"pub_str_ExportDataFile", WorkFile("Import.txt")},
+        {u"pub_str_ExportParameterFileName", WorkFile("ImportParameters.txt")},
+        {u"pub_str_FilePropHdrMaster", HomeFile("Export/ExportMaster.txt")},
+        {u"pub_str_FilePropWholeMaster", HomeFile("Export/ExportFieldMaster_XML.txt")},
+        {u"pub_str_FilePropOrgMaster", WorkFile("ImportFieldList.txt")},
+        {u"pub_str_Out_Inspection_Type", ""},
+    };
+    for (const auto& [property, value] : puts) {
+        Variant text(value);
+        if (Failed(AutoWrap(DISPATCH_PROPERTYPUT, nullptr, component_.Get(), property,
+                std::span<VARIANT>(static_cast<VARIANT*>(&text), 1))))
+            throw Exception("The export library refused a property.", ExceptionSeverity::Fatal, Source, __LINE__);
+    }
+    Variant status;
+    if (Failed(AutoWrap(DISPATCH_METHOD, &status, component_.Get(), u"PrepareTextForImpose")) || status.vt != VT_I2)
+        throw Exception("The export library could not complete PrepareTextForImpose.", ExceptionSeverity::Fatal,
+            Source, __LINE__);
+    if (status.iVal == 0 || status.iVal == 2) {
+        inspectionKind_ = status.iVal == 0 ? 1 : 2;
+        return true;
+    }
+    ShowBox(ConvertCaption, "Failed To Import Data");
+    return false;
+}
+
+void ImportXML::AddColumn(std::string_view displayName, std::string_view typeCode)
+{
+    const int32_t id = AddImportField(*catalogue_, displayName, platform::text::Atoi32(typeCode));
+    if (id < 0)
+        throw ReadFault{"The field \"" + std::string(displayName) + "\" cannot be an attribute."};
+    columns_.push_back(id);
+}
+
+bool ImportXML::ReadFieldList()
+{
+    try {
+        return ReadFieldLines();
+    } catch (const ReadFault& fault) {
+        failure_ = fault.text;
+    }
+    return false;
+}
+
+bool ImportXML::ReadFieldLines()
+{
+    fieldListPath_ = WorkFile("ImportFieldList.txt");
+    std::ifstream in(fieldListPath_, std::ios::binary);
+    if (!in) {
+        failure_ = "ImportFieldList.txt cannot be read.";
+        return false;
+    }
+    catalogue_->ClearSelected();
+    std::string line;
+    for (size_t number = 1; ReadTextLine(in, line); ++number) {
+        if (line.empty())
+            continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab + 1 >= line.size()) {
+            failure_ = "ImportFieldList.txt, line " + std::to_string(number) + ": no type code";
+            return false;
+        }
+        AddColumn(std::string_view(line).substr(0, tab), std::string_view(line).substr(tab + 1, 1));
+    }
+    for (int32_t id : {FILE_TYPE, FILE_LOCATION, TREE_PATH, DO_IMPOSE})
+        columns_.push_back(id);
+    return true;
+}
+
+OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
+{
+    const std::vector<std::string_view> values = SplitImportLine(line);
+    const std::string where = "Line " + std::to_string(lineNumber);
+    if (values.size() != columns_.size() + 1)
+        throw ReadFault{where + ": " + std::to_string(values.size()) + " values where "
+            + std::to_string(columns_.size() + 1) + " belong"};
+    OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(platform::text::Atoi32(values[0]), catalogue_.Get());
+    if (!attributes)
+        throw ReadFault{where + ", column 1: no attribute kind \"" + std::string(values[0]) + "\""};
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const int32_t id = columns_[i];
+        const AttributeDefinition* definition = catalogue_->FindDefinition(id);
+        if (!definition)
+            continue;
+        const ImportedField field = ReadXmlFieldText(definition->GetValueType(), values[i + 1]);
+        if (field.reading == ImportedField::Reading::Refused)
+            throw ReadFault{where + ", column " + std::to_string(i + 2) + ": \"" + std::string(values[i + 1])
+                + "\" is no " + definition->GetDisplayName()};
+        if (field.raw && attributes->Has(id))
+            attributes->SetAttribute(id, field.raw->Pointer(), false);
+    }
+    return attributes;
+}
+
+bool ImportXML::ReadImportText()
+{
+    try {
+        return ReadImportLines();
+    } catch (const ReadFault& fault) {
+        failure_ = fault.text;
+    } catch (const Exception& problem) {
+        failure_ = problem.Message();
+    }
+    StopTiming(HomeFile("Export/TimeStat.txt"));
+    return false;
+}
+
+bool ImportXML::ReadImportLines()
+{
+    dataPath_ = WorkFile("Import.txt");
+    std::ifstream in(dataPath_, std::ios::binary);
+    if (!in) {
+        failure_ = "Import.txt cannot be read.";
+        return false;
+    }
+    StartTiming(HomeFile("Export/Timing.txt"));
+    IndexTagPlacement placement;
+    {
+        FuncTimer timer("ALL");
+        std::string line;
+        for (size_t number = 1; ReadTextLine(in, line); ++number) {
+            if (line.empty())
+                continue;
+            OwnedPtr<FATFile> attributes = ReadLine(line, number);
+            if (placement.HasRoot())
+                placement.PlaceByIndexTag(std::move(attributes), Source);
+            else
+                placement.PlaceRoot(std::move(attributes));
+        }
+    }
+    StopTiming(HomeFile("Export/TimeStat.txt"));
+    if (!placement.HasRoot())
+        throw Exception("Root Not Found", ExceptionSeverity::Fatal, Source, __LINE__);
+    OwnedTree tree = placement.TakeTree();
+    if (inspectionKind_ == 1)
+        if (const auto refused = FindRefusedLocation(*tree.Get()))
+            throw ReadFault{*refused};
+    HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::XmlImport);
+    return true;
+}
+
+bool ImportXML::Run()
+{
+    const WindowHandle owner = TheAnchor ? TheAnchor->OwnerWindow : nullptr;
+    const bool comInitialized = TheAnchor != nullptr;
+    if (comInitialized)
+        TheAnchor->InitializeCom();
+    bool imported = false;
+    try {
+        if (ConvertXml())
+            imported = ReadFieldList() && ReadImportText();
+    } catch (const ReadFault& fault) {
+        failure_ = fault.text;
+    } catch (const Exception& problem) {
+        failure_ = problem.Message();
+    }
+    StopTiming(HomeFile("Export/TimeStat.txt"));
+    component_.Reset();
+    if (comInitialized)
+        CoUninitialize();
+    std::string text = (imported ? "Import Completed Successfully From " : "Failed To Import Data From ") + path_;
+    if (!imported && !failure_.empty())
+        text += "\n\n" + failure_;
+    ShowBox("Import XML", text, owner);
+    return imported;
+}
+
+int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue)
+{
+    if (path.empty())
+        return 1;
+    ImportXML import(path);
+    if (import.Run()) {
+        catalogue = CountedRef<AttributeTemplate>(import.GetTemplate());
+        return 0;
+    }
+    ShowBox("Import", "Quiddex Has Faced Some Problems While Import.\nUnable To Continue With Import");
+    return 1;
+}

@@ -1,0 +1,59 @@
+// The Tools > Re-Folder command: the folder tree of a file-system result rebuilt on disk under a
+// target folder, every file moved, copied or linked into the folder of its node. It never loses
+// or replaces a user's file: after any failure each file is at its old place or whole at its new
+// one, and every folder, file and link it makes lies inside <target>/<root> (reverse links and the
+// desktop link apart).
+#pragma once
+
+#include "model/tree/TreeNode.h"
+#include "ReFolderChoices.h"
+#include "shared/boxes/UserInterface.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+// The dialog: edits the choices and the Anchor's target and root name; true for "&Re-Folder".
+using ReFolderEditor = std::function<bool(ReFolderChoices& choices, WindowHandle owner)>;
+
+// 0 after a run that ended normally, else 1 (also when the user cancels or a check fails).
+int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, const ReFolderEditor& edit);
+
+class ReFolder {
+public:
+    // Does the whole run over the result below `root` into the target folder.
+    ReFolder(TreeNode* root, std::string_view target, const ReFolderChoices& choices, WindowHandle owner);
+    ReFolder(const ReFolder&) = delete;
+    ReFolder& operator=(const ReFolder&) = delete;
+
+    bool Succeeded() const { return success_; }
+
+private:
+    class Progress;
+    struct FolderFrame;
+
+    void Run(Progress& progress);
+    bool RootHoldsASource() const;
+    void ProcessFolder(TreeNode& folder, const std::string& parentPath, Progress& progress);
+    bool EnterFolder(const std::string& path, Progress& progress);
+    void ProcessChildren(TreeNode& folder, const std::string& path, Progress& progress);
+    void ProcessLeaf(const TreeNode& leaf, FolderFrame& frame, Progress& progress);
+    void MoveLeaf(const std::string& source, const std::string& name, FolderFrame& frame);
+    void CopyLeaf(const std::string& source, const std::string& name, FolderFrame& frame);
+    void CreateLink(const std::string& file, const std::string& folder, FolderFrame* frame);
+    template <typename Transfer>
+    int PlaceUnderFreeName(FolderFrame& frame, const std::string& name, std::string& placed, Transfer transfer);
+    void StopRun(std::string_view text, Progress& progress);
+    void CleanBlankFolders() const;
+    void CreateDesktopShortcut() const;
+
+    TreeNode* root_;
+    std::string target_;
+    std::string rootName_;
+    ReFolderChoices choices_;
+    WindowHandle owner_;
+    bool success_ = false;
+    bool continue_ = true;
+    std::vector<std::string> emptiedFolders_;
+};

@@ -1,0 +1,432 @@
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "platform/office/excel/ExcelError.h"
+#include "NumberText.h"
+#include "platform/office/package/Relationships.h"
+#include "WorksheetXml.h"
+#include "platform/office/package/XmlText.h"
+
+namespace platform::excel {
+
+namespace {
+
+constexpr const char* RelationshipNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+constexpr std::array<const char*, 39> WorksheetOrder = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr",
+    "cols", "sheetData", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter",
+    "sortState", "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks",
+    "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing",
+    "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+
+
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~' || c == '/';
+}
+
+std::string PercentEncoded(std::string_view path)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string PercentDecoded(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool HasScheme(std::string_view address)
+{
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon < 2)
+        return false;   // "C:" is a drive, not a scheme
+    return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    });
+}
+
+class SheetText {
+public:
+    SheetText(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void Open(std::string_view name) { out += '<', out += prefix_, out += name; }
+    void Close(std::string_view name) { out += "</", out += prefix_, out += name, out += '>'; }
+    void Attribute(std::string_view name, std::string_view value)
+    {
+        out += ' ', out += name, out += "=\"";
+        AppendEscaped(out, value, false);
+        out += '"';
+    }
+    void Attribute(std::string_view name, uint64_t value)
+    {
+        out += ' ', out += name, out += "=\"", out += std::to_string(value), out += '"';
+    }
+    const std::string& Letters(uint32_t column)
+    {
+        if (column >= letters_.size())
+            letters_.resize(column + 1);
+        if (letters_[column].empty())
+            letters_[column] = ColumnLetters(column);
+        return letters_[column];
+    }
+    const std::string& Prefix() const { return prefix_; }
+
+    std::string out;
+
+private:
+    std::string prefix_;
+    std::vector<std::string> letters_;
+};
+
+void WriteRootStart(SheetText& text, xmlNode* root)
+{
+    text.Open("worksheet");
+    for (xmlNs* ns = root->nsDef; ns; ns = ns->next) {
+        const std::string name = ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix)) : "xmlns";
+        text.Attribute(name, reinterpret_cast<const char*>(ns->href));
+    }
+    for (xmlAttr* attr = root->properties; attr; attr = attr->next) {
+        std::string name = reinterpret_cast<const char*>(attr->name);
+        if (attr->ns && attr->ns->prefix)
+            name = std::string(reinterpret_cast<const char*>(attr->ns->prefix)) + ":" + name;
+        text.Attribute(name, Content(reinterpret_cast<xmlNode*>(attr)));
+    }
+    text.out += '>';
+}
+
+void WriteColumns(SheetText& text, const Worksheet& sheet)
+{
+    if (sheet.columns.empty())
+        return;
+    text.Open("cols");
+    text.out += '>';
+    for (auto it = sheet.columns.begin(); it != sheet.columns.end();) {
+        const auto& [first, format] = *it;
+        uint32_t last = first;
+        auto next = std::next(it);
+        while (next != sheet.columns.end() && next->first == last + 1 && next->second.width == format.width
+            && next->second.hidden == format.hidden && next->second.outlineLevel == format.outlineLevel
+            && next->second.style == format.style)
+            last = next->first, ++next;
+        text.Open("col");
+        text.Attribute("min", first);
+        text.Attribute("max", last);
+        text.Attribute("width", FormatNumber(format.width > 0 ? format.width : 8.43));
+        if (format.width > 0)
+            text.Attribute("customWidth", "1");
+        if (format.style)
+            text.Attribute("style", format.style);
+        if (format.hidden)
+            text.Attribute("hidden", "1");
+        if (format.outlineLevel)
+            text.Attribute("outlineLevel", format.outlineLevel);
+        text.out += "/>";
+        it = next;
+    }
+    text.Close("cols");
+}
+
+void WriteCell(SheetText& text, uint32_t row, const Cell& cell, SharedStringWriter& strings)
+{
+    text.Open("c");
+    text.out += " r=\"", text.out += text.Letters(cell.column), text.out += std::to_string(row), text.out += '"';
+    if (cell.style)
+        text.Attribute("s", cell.style);
+    const bool formula = cell.HasFormula();
+    switch (cell.type) {
+    case CellType::Text: text.out += formula ? " t=\"str\"" : " t=\"s\""; break;
+    case CellType::Boolean: text.out += " t=\"b\""; break;
+    case CellType::Error: text.out += " t=\"e\""; break;
+    default: break;
+    }
+    if (cell.type == CellType::Empty && !formula) {
+        text.out += "/>";
+        return;
+    }
+    text.out += '>';
+    if (formula)
+        text.out += cell.extra->formula;
+    if (cell.type != CellType::Empty) {
+        text.Open("v");
+        text.out += '>';
+        if (cell.type == CellType::Number)
+            AppendNumber(text.out, cell.number);
+        else if (cell.type == CellType::Boolean)
+            text.out += cell.number != 0 ? '1' : '0';
+        else if (cell.type == CellType::Text && !formula)
+            text.out += std::to_string(strings.Add(cell.text, cell.extra ? cell.extra->richText : std::string()));
+        else
+            AppendEscaped(text.out, cell.text);
+        text.Close("v");
+    }
+    text.Close("c");
+}
+
+void WriteRows(SheetText& text, const Worksheet& sheet, SharedStringWriter& strings)
+{
+    text.Open("sheetData");
+    text.out += '>';
+    for (const auto& [number, row] : sheet.rows) {
+        if (row.cells.empty() && !row.outlineLevel && !row.hidden && row.otherAttributes.empty())
+            continue;
+        text.Open("row");
+        text.Attribute("r", number);
+        if (row.outlineLevel)
+            text.Attribute("outlineLevel", row.outlineLevel);
+        if (row.hidden)
+            text.Attribute("hidden", "1");
+        text.out += row.otherAttributes;
+        text.out += '>';
+        for (const Cell& cell : row.cells)
+            WriteCell(text, number, cell, strings);
+        text.Close("row");
+    }
+    text.Close("sheetData");
+}
+
+// Room for the sheet's XML taken at once: a large sheet grown by doubling copies itself
+// again and again.
+size_t EstimatedSize(const Worksheet& sheet)
+{
+    constexpr size_t BytesPerCell = 32, BytesPerRow = 32, BytesPerLink = 96;
+    size_t size = 4096 + sheet.hyperlinks.size() * BytesPerLink;
+    for (const auto& [number, row] : sheet.rows)
+        size += BytesPerRow + row.cells.size() * BytesPerCell;
+    return size;
+}
+
+void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string& relationshipPrefix,
+    const std::string& folder, bool absolute, WrittenSheet& written)
+{
+    if (sheet.hyperlinks.empty())
+        return;
+    text.Open("hyperlinks");
+    text.out += '>';
+    RelationshipIdMaker ids(written.relationships);
+    for (const Hyperlink& link : sheet.hyperlinks) {
+        text.Open("hyperlink");
+        text.Attribute("ref", CellName(link.cell));
+        if (!link.target.empty()) {
+            Relationship r{ids.Next("rIdLink"), std::string(relationship::Hyperlink),
+                LinkAddressForSave(link.target, folder, absolute), true};
+            text.Attribute(relationshipPrefix + ":id", r.id);
+            written.relationships.push_back(std::move(r));
+        }
+        if (!link.location.empty())
+            text.Attribute("location", link.location);
+        if (!link.display.empty())
+            text.Attribute("display", link.display);
+        text.out += "/>";
+    }
+    text.Close("hyperlinks");
+}
+
+std::string RelationshipPrefix(xmlDoc* doc, xmlNode* root)
+{
+    xmlNs* ns = xmlSearchNsByHref(doc, root, reinterpret_cast<const xmlChar*>(RelationshipNamespace));
+    for (const char* prefix : {"r", "qdxr"}) {
+        if (ns && ns->prefix)
+            break;
+        ns = xmlNewNs(root, reinterpret_cast<const xmlChar*>(RelationshipNamespace), reinterpret_cast<const xmlChar*>(prefix));
+    }
+    if (!ns || !ns->prefix)
+        throw ExcelError("The sheet's namespaces leave no room for its links.");
+    return reinterpret_cast<const char*>(ns->prefix);
+}
+
+// The model's outline setting, row levels and pane go into the sheet's own elements.
+void PatchOutline(Worksheet& sheet, xmlNode* root)
+{
+    if (!sheet.summaryBelow) {
+        xmlNode* outline = OrderedChild(OrderedChild(root, "sheetPr", WorksheetOrder), "outlinePr",
+            std::array<const char*, 3>{"tabColor", "outlinePr", "pageSetUpPr"});
+        SetAttribute(outline, "summaryBelow", "0");
+    } else if (xmlNode* outline = FirstChild(FirstChild(root, "sheetPr"), "outlinePr")) {
+        xmlUnsetProp(outline, reinterpret_cast<const xmlChar*>("summaryBelow"));
+    }
+    uint8_t level = 0;
+    for (const auto& [number, row] : sheet.rows)
+        level = std::max(level, row.outlineLevel);
+    xmlNode* format = OrderedChild(root, "sheetFormatPr", WorksheetOrder);
+    if (!HasAttribute(format, "defaultRowHeight"))
+        SetAttribute(format, "defaultRowHeight", "15");
+    if (level)
+        SetAttribute(format, "outlineLevelRow", std::to_string(level));
+    else
+        xmlUnsetProp(format, reinterpret_cast<const xmlChar*>("outlineLevelRow"));
+}
+
+// Adds the pane and selection to the first view for as long as it is written.
+std::vector<xmlNode*> AddViewState(const Worksheet& sheet, xmlNode* views)
+{
+    xmlNode* view = FirstChild(views, "sheetView");
+    if (!view) {
+        view = AppendChild(views, "sheetView");
+        SetAttribute(view, "workbookViewId", "0");
+    }
+    std::vector<xmlNode*> added;
+    const auto prepend = [&](const char* name) {
+        xmlNode* node = xmlNewDocNode(view->doc, view->ns, reinterpret_cast<const xmlChar*>(name), nullptr);
+        added.push_back(view->children ? xmlAddPrevSibling(view->children, node) : xmlAddChild(view, node));
+        return added.back();
+    };
+    std::string activePane;
+    xmlNode* selection = prepend("selection");
+    if (sheet.frozenAt && (sheet.frozenAt->row > 1 || sheet.frozenAt->column > 1)) {
+        const CellRef at = *sheet.frozenAt;
+        activePane = at.row > 1 && at.column > 1 ? "bottomRight" : at.row > 1 ? "bottomLeft" : "topRight";
+        xmlNode* pane = prepend("pane");
+        if (at.column > 1)
+            SetAttribute(pane, "xSplit", std::to_string(at.column - 1));
+        if (at.row > 1)
+            SetAttribute(pane, "ySplit", std::to_string(at.row - 1));
+        SetAttribute(pane, "topLeftCell", CellName(at));
+        SetAttribute(pane, "activePane", activePane);
+        SetAttribute(pane, "state", "frozen");
+        SetAttribute(selection, "pane", activePane);
+    }
+    SetAttribute(selection, "activeCell", CellName(sheet.activeCell));
+    SetAttribute(selection, "sqref", CellName(sheet.activeCell));
+    return added;
+}
+
+} // namespace
+
+uint32_t SharedStringWriter::Add(const std::string& text, const std::string& richText)
+{
+    ++uses_;
+    const bool rich = !richText.empty();
+    auto [at, added] = index_.try_emplace(rich ? "\x01" + richText : text, static_cast<uint32_t>(order_.size()));
+    if (added) {
+        order_.push_back(&at->first);
+        rich_.push_back(rich);
+    }
+    return at->second;
+}
+
+std::string SharedStringWriter::Serialize() const
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\""
+        + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    for (size_t i = 0; i < order_.size(); ++i) {
+        out += "<si>";
+        if (rich_[i]) {
+            out.append(*order_[i], 1);
+        } else {
+            out += "<t xml:space=\"preserve\">";
+            AppendEscaped(out, *order_[i]);
+            out += "</t>";
+        }
+        out += "</si>";
+    }
+    return out + "</sst>";
+}
+
+WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder, bool linksAbsolute)
+{
+    xmlDoc* doc = sheet.document.get();
+    xmlNode* root = xmlDocGetRootElement(doc);
+    for (const char* name : {"dimension", "sheetViews", "cols", "sheetData", "hyperlinks"})
+        OrderedChild(root, name, WorksheetOrder);
+    PatchOutline(sheet, root);
+    const std::string relationshipPrefix = RelationshipPrefix(doc, root);
+    WrittenSheet written;
+    written.relationships = sheet.relationships;
+    SheetText text(root->ns && root->ns->prefix ? std::string(reinterpret_cast<const char*>(root->ns->prefix)) + ":" : "");
+    text.out.reserve(EstimatedSize(sheet));
+    text.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    WriteRootStart(text, root);
+    for (xmlNode* child = root->children; child; child = child->next) {
+        const std::string_view name = child->type == XML_ELEMENT_NODE ? LocalName(child) : "";
+        if (name == "dimension") {
+            text.Open("dimension");
+            text.Attribute("ref", AreaName({{1, 1}, sheet.UsedEnd()}));
+            text.out += "/>";
+        } else if (name == "cols") {
+            WriteColumns(text, sheet);
+        } else if (name == "sheetData") {
+            WriteRows(text, sheet, strings);
+        } else if (name == "hyperlinks") {
+            WriteHyperlinks(text, sheet, relationshipPrefix, folder, linksAbsolute, written);
+        } else if (name == "sheetViews") {
+            const std::vector<xmlNode*> added = AddViewState(sheet, child);
+            text.out += SerializeNode(doc, child);
+            for (xmlNode* node : added) {
+                xmlUnlinkNode(node);
+                xmlFreeNode(node);
+            }
+        } else {
+            text.out += SerializeNode(doc, child);
+        }
+    }
+    text.Close("worksheet");
+    written.xml = std::move(text.out);
+    return written;
+}
+
+std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
+{
+    if (target.empty() || target.front() != '/')
+        return HasScheme(target) ? target : PercentEncoded(target);
+    const std::filesystem::path path = std::filesystem::path(target).lexically_normal();
+    if (!absolute && !folder.empty()) {
+        const std::filesystem::path relative = path.lexically_relative(folder);
+        if (!relative.empty() && *relative.begin() != "..")
+            return PercentEncoded(relative.string());
+    }
+    return "file://" + PercentEncoded(path.string());
+}
+
+std::string LinkTargetFromAddress(const std::string& address, const std::string& folder)
+{
+    if (address.starts_with("file://")) {
+        std::string_view rest = std::string_view(address).substr(7);
+        if (rest.starts_with("localhost/"))
+            rest.remove_prefix(9);
+        return PercentDecoded(rest);
+    }
+    if (HasScheme(address))
+        return address;
+    const std::string path = PercentDecoded(address);
+    if (folder.empty() || (!path.empty() && path.front() == '/'))
+        return path;
+    return (std::filesystem::path(folder) / path).lexically_normal().string();
+}
+
+} // namespace platform::excel

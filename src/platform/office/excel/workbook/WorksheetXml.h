@@ -1,0 +1,49 @@
+// A worksheet part read into the model and written from it. Links are read and written against
+// the folder of the workbook file (empty when it has none).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "StyleSheet.h"
+#include "Worksheet.h"
+
+namespace platform::excel {
+
+struct SharedString {
+    std::string text;
+    std::string richText;   // inner XML of a formatted string, else empty
+};
+
+class SharedStringWriter {
+public:
+    uint32_t Add(const std::string& text, const std::string& richText);
+    std::string Serialize() const;
+
+private:
+    std::vector<const std::string*> order_;
+    std::vector<bool> rich_;
+    std::unordered_map<std::string, uint32_t> index_;
+    size_t uses_ = 0;
+};
+
+std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_view partName);
+
+// Fills the sheet from its part; its relationships are given (hyperlink ones are taken into the
+// links, the others kept).
+void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
+    const std::vector<SharedString>& strings, const std::string& folder);
+
+struct WrittenSheet {
+    std::string xml;
+    std::vector<Relationship> relationships;
+};
+WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
+    bool linksAbsolute);
+
+// The address stored for a link target, and the target read back from one.
+std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute);
+std::string LinkTargetFromAddress(const std::string& address, const std::string& folder);
+
+} // namespace platform::excel

@@ -1,0 +1,25 @@
+// A part parsed as ParseXml does, except that the children of one container element are handed
+// over one at a time as each ends and freed then: a large sheet or string table never stands
+// whole in memory, which for libxml2's tree costs far more than the parse itself.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "XmlDom.h"
+
+namespace platform::excel {
+
+struct StreamedChildren {
+    // Asked at each element's start (the root has depth 1) until it answers true once.
+    std::function<bool(const xmlNode* element, int depth)> isContainer;
+    // Each element child of the container, whole, while still linked to it; freed after.
+    std::function<void(xmlNode* child)> take;
+};
+
+// The document without the container's children (text, comments and elements). Throws
+// ExcelError as ParseXml does; a DTD is refused as soon as it starts; what `take` throws ends the
+// parse and is thrown on.
+XmlDocPtr ParseXmlStreamed(std::string_view bytes, std::string_view partName, const StreamedChildren& handler);
+
+} // namespace platform::excel

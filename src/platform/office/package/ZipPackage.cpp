@@ -1,0 +1,195 @@
+#include "ZipPackage.h"
+
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/office/excel/ExcelError.h"
+
+namespace platform::excel {
+
+namespace {
+
+struct ZipClose {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipClose>;
+
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Deflate reaches about 1000:1 on a part of one repeated byte; a real workbook part stays far
+// below the bound, a zip bomb far above it.
+constexpr uint64_t MaxRatio = 500;
+constexpr uint64_t RatioSlack = 1 << 20;
+constexpr zip_uint32_t FastDeflate = 1;
+
+// Room taken at once for the size a part declares; a larger one grows as it is read.
+constexpr uint64_t MaxReserve = uint64_t{256} << 20;
+
+struct EntryBound {
+    uint64_t bound;      // what the part may inflate to
+    uint64_t declared;   // its declared size within the bound, 0 when unknown
+};
+
+// What a part may inflate to: its own bound, and the ratio bound over its stored size.
+EntryBound InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0)
+        throw ExcelError("A part of the workbook cannot be read.");
+    uint64_t bound = maxSize;
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE)
+        bound = std::min(bound, stat.comp_size * MaxRatio + RatioSlack);
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > bound)
+        throw ExcelError("A part of the workbook inflates beyond what this program reads (a zip bomb).");
+    return {bound, (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0};
+}
+
+std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint64_t& total, uint64_t maxTotal)
+{
+    const EntryBound entry = InflateBound(archive, index, maxSize);
+    maxSize = entry.bound;
+    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
+    if (!file)
+        throw ExcelError("A part of the workbook cannot be read.");
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(std::min({entry.declared, maxTotal - std::min(total, maxTotal), MaxReserve})));
+    char chunk[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
+        if (n < 0)
+            throw ExcelError("A part of the workbook is damaged.");
+        if (n == 0)
+            break;
+        total += static_cast<uint64_t>(n);
+        if (bytes.size() + static_cast<size_t>(n) > maxSize || total > maxTotal)
+            throw ExcelError("The workbook is larger than this program reads.");
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+PackageParts ReadArchive(zip_t* archive, const PackageLimits& limits)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0 || static_cast<uint64_t>(count) > limits.maxParts)
+        throw ExcelError("The workbook holds more parts than this program reads.");
+    PackageParts parts;
+    uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!name || !*name || name[std::strlen(name) - 1] == '/')
+            continue; // folders carry nothing
+        std::string partName = name[0] == '/' ? name + 1 : name;
+        parts[partName] = ReadEntry(archive, static_cast<zip_uint64_t>(i), limits.maxPartSize, total, limits.maxTotalSize);
+    }
+    return parts;
+}
+
+std::string SystemText(int error)
+{
+    return std::strerror(error);
+}
+
+// A fresh file beside the target that libzip fills and the rename then puts in place.
+std::string MakeTemporaryBeside(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw ExcelError("The workbook " + path + " cannot be written: " + SystemText(errno) + ".");
+    ::close(fd);
+    return pattern;
+}
+
+// A new file gets the mode the umask allows; a replaced one keeps its own.
+mode_t TargetMode(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void WriteArchive(const std::string& temporary, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    int error = 0;
+    ZipPtr archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive)
+        throw ExcelError("The workbook cannot be written.");
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        if (!source)
+            throw ExcelError("The workbook cannot be written.");
+        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            throw ExcelError("The workbook cannot be written.");
+        }
+        // The fastest deflate: an export saves its workbook again and again as it grows, and
+        // sheet XML shrinks nearly as well at this level as at the default one.
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
+            throw ExcelError("The workbook cannot be written.");
+    }
+    if (zip_close(archive.get()) != 0)
+        throw ExcelError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");
+    (void)archive.release(); // closed
+}
+
+} // namespace
+
+PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limits)
+{
+    int error = 0;
+    ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!archive)
+        throw ExcelError("The file " + path + " is not a workbook that can be opened.");
+    return ReadArchive(archive.get(), limits);
+}
+
+PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limits)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        throw ExcelError("The workbook cannot be read.");
+    }
+    ZipPtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        throw ExcelError("The bytes are not a workbook that can be opened.");
+    }
+    return ReadArchive(archive.get(), limits);
+}
+
+void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    const mode_t mode = TargetMode(path);
+    const std::string temporary = MakeTemporaryBeside(path);
+    try {
+        WriteArchive(temporary, parts);
+        if (::chmod(temporary.c_str(), mode) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
+            throw ExcelError("The workbook " + path + " cannot be written: " + SystemText(errno) + ".");
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+} // namespace platform::excel

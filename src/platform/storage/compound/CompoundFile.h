@@ -1,0 +1,115 @@
+// A compound file: the header, the FAT reached through the DIFAT, the directory, the mini FAT
+// and the mini stream. Opening reads the header, the DIFAT and the directory; a stream is read
+// only when asked for. Every chain is checked as it is walked: a sector outside the file, a chain
+// that loops or runs short of its stream's size gives STG_E_DOCFILECORRUPT, never a crash or hang.
+//
+// Writes are staged in memory and land with Commit, which replaces the file as a whole (see
+// ByteSource): sectors of the other streams are never touched, so they stay byte-equal.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ByteSource.h"
+#include "CompoundHeader.h"
+#include "DirectoryEntry.h"
+#include "SectorStore.h"
+#include "platform/storage/StorageStatus.h"
+
+namespace platform::storage {
+
+class CompoundFile {
+ public:
+  // Throws the storage code when the source is no compound file or a damaged one.
+  CompoundFile(std::unique_ptr<ByteSource> source, bool writable);
+
+  bool Writable() const { return writable_; }
+
+  // A stream directly below the root; none when there is no such stream. Throws on damage.
+  std::optional<std::vector<std::uint8_t>> ReadStream(std::u16string_view name);
+  // Stages the new contents of a stream below the root, making the stream when it is absent.
+  // Throws on damage; then nothing is staged.
+  void WriteStream(std::u16string_view name, std::span<const std::uint8_t> data);
+  // Lands what is staged. On failure nothing has changed, in the file or here.
+  StatusCode Commit() noexcept;
+  // Changes whenever the file's contents may have changed, so readers know to read again.
+  std::uint64_t Generation() const { return generation_; }
+
+ private:
+  // What a write needs to know before it moves a sector: which sectors the file's chains hold
+  // (a sector held twice refuses the write, since writing it would change another stream) and
+  // where free ones are.
+  struct WritePlan {
+    std::vector<std::uint8_t> owned;
+    std::vector<std::uint8_t> miniOwned;
+    std::set<std::uint32_t> freed;
+    std::set<std::uint32_t> miniFreed;
+    std::uint32_t cursor = 0;
+    std::uint32_t miniCursor = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pendingMarks; // FAT entries to set
+  };
+
+  // Reading (CompoundFile.cpp)
+  void Load();
+  void LoadFatSectors();
+  void LoadDirectory();
+  std::vector<std::uint32_t> TreeEntries() const;
+  std::uint32_t Fat(std::uint32_t sector);
+  std::uint32_t MiniFat(std::uint32_t miniSector);
+  std::vector<std::uint32_t> Chain(std::uint32_t start);
+  std::vector<std::uint32_t> MiniChain(std::uint32_t start);
+  const std::vector<std::uint32_t>& MiniStreamChain();
+  const std::vector<std::uint32_t>& MiniFatChain();
+  std::uint32_t MiniSectorCount();
+  bool InMiniStream(const DirectoryEntry& entry) const;
+  std::vector<std::uint32_t> ChainOf(const DirectoryEntry& entry);
+  std::span<const std::uint8_t> MiniSector(std::uint32_t miniSector);
+  std::vector<std::uint32_t> Children(std::uint32_t storage) const;
+  std::optional<std::uint32_t> FindChild(std::u16string_view name) const;
+
+  // Writing (CompoundFileWriter.cpp)
+  WritePlan& Plan();
+  void Rollback() noexcept;
+  void CheckUsable() const;
+  void Claim(std::vector<std::uint8_t>& owners, std::span<const std::uint32_t> sectors);
+  void SetFat(std::uint32_t sector, std::uint32_t value);
+  void SetMiniFat(std::uint32_t miniSector, std::uint32_t value);
+  std::span<std::uint8_t> MutableMiniSector(std::uint32_t miniSector);
+  std::uint32_t AllocateSector();
+  std::uint32_t AppendSector();
+  void AddFatSector();
+  void AddDifatEntry(std::uint32_t fatSector);
+  std::uint32_t AllocateMiniSector();
+  void GrowMiniStream();
+  void FreeChain(const DirectoryEntry& entry);
+  std::uint32_t WriteChain(std::span<const std::uint8_t> data, bool mini);
+  void StoreEntry(std::uint32_t index);
+  std::uint32_t NewEntry(std::u16string_view name);
+  void GrowDirectory();
+  void InsertChild(std::uint32_t storage, std::uint32_t entry);
+  std::uint32_t BuildTree(const std::vector<std::uint32_t>& sorted, std::size_t from,
+                          std::size_t to, std::size_t depth, std::vector<std::size_t>& depths);
+
+  std::unique_ptr<ByteSource> source_;
+  bool writable_;
+  CompoundHeader header_;
+  std::unique_ptr<SectorStore> sectors_;
+  std::vector<std::uint32_t> fatSectors_;
+  std::vector<std::uint32_t> difatSectors_;
+  std::vector<std::uint32_t> directoryChain_;
+  std::vector<DirectoryEntry> entries_;
+  std::optional<std::vector<std::uint32_t>> miniStreamChain_;
+  std::optional<std::vector<std::uint32_t>> miniFatChain_;
+  std::unique_ptr<WritePlan> plan_;
+  bool headerDirty_ = false;
+  std::uint64_t generation_ = 0;
+  bool broken_ = false; // a failed rollback could not read the file back
+};
+
+} // namespace platform::storage

@@ -1,0 +1,277 @@
+#include "PropertySection.h"
+
+#include <algorithm>
+
+#include "CodePage.h"
+#include "platform/storage/compound/LittleEndian.h"
+#include "PropertyValueCodec.h"
+#include "platform/storage/StorageFailure.h"
+
+namespace platform::storage {
+namespace {
+
+constexpr std::size_t SectionHeaderSize = 8;
+constexpr std::size_t TableEntrySize = 8;
+
+char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
+
+bool EqualNames(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+std::span<const std::uint8_t> Take(std::span<const std::uint8_t> bytes, std::size_t at,
+                                   std::uint64_t count) {
+  if (at > bytes.size() || count > bytes.size() - at) {
+    Fail(STG_E_DOCFILECORRUPT);
+  }
+  return bytes.subspan(at, static_cast<std::size_t>(count));
+}
+
+// The stored value of each table entry runs to the next value's offset or the section's end.
+std::vector<std::size_t> ExtentEnds(const std::vector<std::uint32_t>& offsets, std::size_t size) {
+  std::vector<std::uint32_t> sorted = offsets;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::size_t> ends;
+  for (std::uint32_t offset : offsets) {
+    auto next = std::upper_bound(sorted.begin(), sorted.end(), offset);
+    ends.push_back(next == sorted.end() ? size : *next);
+  }
+  return ends;
+}
+
+} // namespace
+
+PropertySection PropertySection::Parse(const FMTID& fmtid, std::span<const std::uint8_t> bytes) {
+  PropertySection section;
+  section.fmtid_ = fmtid;
+  const auto head = Take(bytes, 0, SectionHeaderSize);
+  const std::uint32_t size = ReadU32(head, 0);
+  const std::uint32_t count = ReadU32(head, 4);
+  const auto body = Take(bytes, 0, size);
+  const std::uint64_t tableEnd = SectionHeaderSize + std::uint64_t{count} * TableEntrySize;
+  const auto table = Take(body, SectionHeaderSize, tableEnd - SectionHeaderSize);
+  std::vector<std::uint32_t> offsets;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t offset = ReadU32(table, i * TableEntrySize + 4);
+    if (offset < tableEnd || offset >= size) {
+      Fail(STG_E_DOCFILECORRUPT);
+    }
+    offsets.push_back(offset);
+  }
+  const auto ends = ExtentEnds(offsets, size);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto stored = body.subspan(offsets[i], ends[i] - offsets[i]);
+    section.properties_.push_back(
+        {ReadU32(table, i * TableEntrySize), std::vector<std::uint8_t>(stored.begin(), stored.end())});
+  }
+  section.original_.assign(body.begin(), body.end());
+  section.ReadCodePage();
+  section.ReadDictionary();
+  return section;
+}
+
+PropertySection PropertySection::Empty(const FMTID& fmtid, std::uint16_t codePage) {
+  PropertySection section;
+  section.fmtid_ = fmtid;
+  section.codePage_ = codePage;
+  section.changed_ = true;
+  section.properties_.push_back(
+      {PID_CODEPAGE,
+       *EncodePropertyValue(PROPVARIANT::I2(static_cast<std::int16_t>(codePage)), codePage)});
+  return section;
+}
+
+// The code page is a 16-bit value stored signed (65001 reads as -535); a section without one, or
+// with one of another type, is taken as Windows Latin-1.
+void PropertySection::ReadCodePage() {
+  codePage_ = CP_WINDOWS_LATIN1;
+  if (const Property* property = Find(PID_CODEPAGE)) {
+    if (auto value = DecodePropertyValue(property->stored, 0).GetI2()) {
+      codePage_ = static_cast<std::uint16_t>(*value);
+    }
+  }
+}
+
+void PropertySection::ReadDictionary() {
+  const Property* property = Find(PID_DICTIONARY);
+  if (!property) {
+    return;
+  }
+  const std::span<const std::uint8_t> bytes = property->stored;
+  const std::uint32_t count = ReadU32(Take(bytes, 0, 4), 0);
+  const bool wide = codePage_ == CP_WINUNICODE;
+  std::size_t at = 4;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto head = Take(bytes, at, 8);
+    const std::uint32_t length = ReadU32(head, 4);
+    const std::uint64_t nameBytes = wide ? 2 * std::uint64_t{length} : length;
+    const auto stored = Take(bytes, at + 8, nameBytes);
+    at += 8 + stored.size();
+    if (wide) {
+      at += (4 - stored.size() % 4) % 4;
+    }
+    std::span<const std::uint8_t> chars = stored;
+    while (!chars.empty() && chars.back() == 0) {
+      chars = chars.first(chars.size() - 1);
+    }
+    if (wide && chars.size() % 2 != 0) {
+      chars = stored.first(chars.size() + 1);
+    }
+    const auto utf16 = Utf8ToUtf16(DecodeCodePage(chars, codePage_));
+    names_.push_back({ReadU32(head, 0), utf16.value_or(u""),
+                      std::vector<std::uint8_t>(stored.begin(), stored.end())});
+  }
+}
+
+const PropertySection::Property* PropertySection::Find(PROPID id) const {
+  auto it = std::find_if(properties_.begin(), properties_.end(),
+                         [id](const Property& p) { return p.id == id; });
+  return it == properties_.end() ? nullptr : &*it;
+}
+
+std::optional<PROPVARIANT> PropertySection::Read(PROPID id) const {
+  if (id == PID_DICTIONARY) {
+    return std::nullopt;
+  }
+  const Property* property = Find(id);
+  if (!property) {
+    return std::nullopt;
+  }
+  return DecodePropertyValue(property->stored, codePage_);
+}
+
+std::vector<PROPID> PropertySection::Ids() const {
+  std::vector<PROPID> ids;
+  for (const Property& p : properties_) {
+    if (std::find(ids.begin(), ids.end(), p.id) == ids.end()) {
+      ids.push_back(p.id);
+    }
+  }
+  return ids;
+}
+
+std::optional<PROPID> PropertySection::FindName(std::u16string_view name) const {
+  for (const Name& entry : names_) {
+    if (EqualNames(entry.text, name)) {
+      return entry.id;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> PropertySection::NameOf(PROPID id) const {
+  for (const Name& entry : names_) {
+    if (entry.id == id) {
+      return entry.text;
+    }
+  }
+  return std::nullopt;
+}
+
+PROPID PropertySection::FreeId(PROPID first) const {
+  PROPID id = first;
+  auto used = [this](PROPID candidate) {
+    return Find(candidate) != nullptr ||
+           std::any_of(names_.begin(), names_.end(),
+                       [candidate](const Name& n) { return n.id == candidate; });
+  };
+  while (used(id) && id < PID_FIRST_RESERVED) {
+    ++id;
+  }
+  return id;
+}
+
+StatusCode PropertySection::Write(PROPID id, const PROPVARIANT& value) {
+  if (id == PID_DICTIONARY || id == PID_CODEPAGE || id >= PID_FIRST_RESERVED ||
+      !IsWritableType(value.vt())) {
+    return STG_E_INVALIDPARAMETER;
+  }
+  auto stored = EncodePropertyValue(value, codePage_);
+  if (!stored && value.GetLPSTR()) {
+    // A text the 8-bit code page cannot hold is kept whole as a Unicode string.
+    if (auto wide = Utf8ToUtf16(*value.GetLPSTR())) {
+      stored = EncodePropertyValue(PROPVARIANT::LPWSTR(*wide), codePage_);
+    }
+  }
+  if (!stored) {
+    return STG_E_INVALIDPARAMETER;
+  }
+  auto it = std::find_if(properties_.begin(), properties_.end(),
+                         [id](const Property& p) { return p.id == id; });
+  if (it == properties_.end()) {
+    properties_.push_back({id, std::move(*stored)});
+  } else {
+    it->stored = std::move(*stored);
+  }
+  changed_ = true;
+  return S_OK;
+}
+
+std::optional<std::vector<std::uint8_t>> PropertySection::EncodeName(
+    std::u16string_view name) const {
+  std::optional<std::vector<std::uint8_t>> stored = EncodeCodePage(Utf16ToUtf8(name), codePage_);
+  if (stored) {
+    stored->resize(stored->size() + (codePage_ == CP_WINUNICODE ? 2 : 1), 0);
+  }
+  return stored;
+}
+
+StatusCode PropertySection::AddName(PROPID id, std::u16string_view name) {
+  if (name.empty() || name.find(u'\0') != std::u16string_view::npos) {
+    return STG_E_INVALIDNAME;
+  }
+  auto stored = EncodeName(name);
+  if (!stored) {
+    return STG_E_INVALIDNAME;
+  }
+  names_.push_back({id, std::u16string(name), std::move(*stored)});
+  auto dictionary = std::find_if(properties_.begin(), properties_.end(),
+                                 [](const Property& p) { return p.id == PID_DICTIONARY; });
+  if (dictionary == properties_.end()) {
+    properties_.insert(properties_.begin(), {PID_DICTIONARY, {}});
+    dictionary = properties_.begin();
+  }
+  dictionary->stored = EncodeDictionary();
+  changed_ = true;
+  return S_OK;
+}
+
+std::vector<std::uint8_t> PropertySection::EncodeDictionary() const {
+  const bool wide = codePage_ == CP_WINUNICODE;
+  std::vector<std::uint8_t> out;
+  PutU32(out, static_cast<std::uint32_t>(names_.size()));
+  for (const Name& entry : names_) {
+    PutU32(out, entry.id);
+    PutU32(out, static_cast<std::uint32_t>(wide ? entry.stored.size() / 2 : entry.stored.size()));
+    out.insert(out.end(), entry.stored.begin(), entry.stored.end());
+    if (wide) {
+      PadToFour(out);
+    }
+  }
+  PadToFour(out);
+  return out;
+}
+
+std::vector<std::uint8_t> PropertySection::Serialize() const {
+  if (!changed_) {
+    return original_;
+  }
+  std::vector<std::uint8_t> out;
+  PutU32(out, 0);
+  PutU32(out, static_cast<std::uint32_t>(properties_.size()));
+  std::vector<std::uint8_t> values;
+  const std::size_t valuesAt = SectionHeaderSize + properties_.size() * TableEntrySize;
+  for (const Property& property : properties_) {
+    PutU32(out, property.id);
+    PutU32(out, static_cast<std::uint32_t>(valuesAt + values.size()));
+    values.insert(values.end(), property.stored.begin(), property.stored.end());
+    PadToFour(values);
+  }
+  out.insert(out.end(), values.begin(), values.end());
+  WriteU32(out, 0, static_cast<std::uint32_t>(out.size()));
+  return out;
+}
+
+} // namespace platform::storage

@@ -1,0 +1,70 @@
+// One section of a property-set stream: its properties by id, the code page of its 8-bit
+// strings (PID 1) and the dictionary of property names (PID 0). Values it does not change keep
+// their stored bytes, so types it does not decode survive a rewrite unchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/storage/Guid.h"
+#include "PropSpec.h"
+#include "PropVariant.h"
+#include "platform/storage/StorageStatus.h"
+
+namespace platform::storage {
+
+class PropertySection {
+ public:
+  // The section that starts at bytes[0]; bytes runs to the end of the stream. Throws
+  // STG_E_DOCFILECORRUPT when its table or dictionary does not fit.
+  static PropertySection Parse(const FMTID& fmtid, std::span<const std::uint8_t> bytes);
+  // A new section with only its code page.
+  static PropertySection Empty(const FMTID& fmtid, std::uint16_t codePage);
+
+  const FMTID& Fmtid() const { return fmtid_; }
+  std::uint16_t CodePage() const { return codePage_; }
+
+  // The value as stored; none when the section has no such property.
+  std::optional<PROPVARIANT> Read(PROPID id) const;
+  // The ids of the section's properties in stored order.
+  std::vector<PROPID> Ids() const;
+  std::optional<PROPID> FindName(std::u16string_view name) const;
+  std::optional<std::u16string> NameOf(PROPID id) const;
+  // The first id from `first` on that neither a property nor a name uses.
+  PROPID FreeId(PROPID first) const;
+
+  StatusCode Write(PROPID id, const PROPVARIANT& value);
+  StatusCode AddName(PROPID id, std::u16string_view name);
+
+  std::vector<std::uint8_t> Serialize() const;
+
+ private:
+  struct Property {
+    PROPID id;
+    std::vector<std::uint8_t> stored;
+  };
+  struct Name {
+    PROPID id;
+    std::u16string text;
+    std::vector<std::uint8_t> stored; // the name as stored, terminator included
+  };
+
+  void ReadCodePage();
+  void ReadDictionary();
+  const Property* Find(PROPID id) const;
+  std::vector<std::uint8_t> EncodeDictionary() const;
+  std::optional<std::vector<std::uint8_t>> EncodeName(std::u16string_view name) const;
+
+  FMTID fmtid_;
+  std::uint16_t codePage_ = 0;
+  std::vector<Property> properties_;
+  std::vector<Name> names_;
+  bool changed_ = false;
+  std::vector<std::uint8_t> original_;
+};
+
+} // namespace platform::storage

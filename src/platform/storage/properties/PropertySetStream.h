@@ -1,0 +1,35 @@
+// A property-set stream: the header (byte order, version, system id, class id) and its sections,
+// found by format id. The document-summary stream holds two: the document summary and the
+// user-defined set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/storage/Guid.h"
+#include "PropertySection.h"
+
+namespace platform::storage {
+
+class PropertySetStream {
+ public:
+  // Throws STG_E_DOCFILECORRUPT for a stream that is not a property set or whose sections do
+  // not fit in it.
+  static PropertySetStream Parse(std::span<const std::uint8_t> bytes);
+  static PropertySetStream Empty();
+
+  PropertySection* Find(const FMTID& fmtid);
+  // Adds the section, or replaces the one of the same format id. A user-defined set goes
+  // second, behind a document-summary section that is added empty when missing.
+  PropertySection& Put(PropertySection section);
+
+  std::vector<std::uint8_t> Serialize() const;
+
+ private:
+  std::array<std::uint8_t, 24> header_{}; // byte order .. class id, kept as stored
+  std::vector<PropertySection> sections_;
+};
+
+} // namespace platform::storage

@@ -1,3 +1,0 @@
-#include "shared/Base.h"
-
-Base::~Base() = default;

@@ -1,8 +1,0 @@
-#include "shared/MemoBox.h"
-
-#include "shared/MessageBoxes.h"
-
-MemoBox::MemoBox(std::string_view caption, std::string_view text, WindowHandle owner)
-{
-    ShowMessageBox(caption, text, owner);
-}

@@ -1,0 +1,13 @@
+#include "InitializeCom.h"
+
+#include "platform/com/Apartment.h"
+
+int32_t InitializeComForThread()
+{
+    return platform::com::CoInitialize(nullptr);
+}
+
+void UninitializeComForThread()
+{
+    platform::com::CoUninitialize();
+}

@@ -1,0 +1,8 @@
+#include "MemoBox.h"
+
+#include "MessageBoxes.h"
+
+MemoBox::MemoBox(std::string_view caption, std::string_view text, WindowHandle owner)
+{
+    ShowMessageBox(caption, text, owner);
+}

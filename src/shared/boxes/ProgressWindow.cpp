@@ -1,0 +1,41 @@
+#include "ProgressWindow.h"
+
+#include "MemoBox.h"
+
+ProgressWindow::ProgressWindow(WindowHandle parent, std::string_view caption) : caption(caption)
+{
+    if (parent == nullptr)
+        return;
+    strip = TheUserInterface().OpenProgressStrip(parent, caption);
+    if (!strip)
+        MemoBox("Progress Window", "Error creating Progress Bar Window");
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::SetRange(int low, int high)
+{
+    if (strip)
+        strip->SetRange(low, high);
+}
+
+void ProgressWindow::SetStep(int step)
+{
+    if (strip)
+        strip->SetStep(step);
+}
+
+void ProgressWindow::StepIt()
+{
+    if (strip)
+        strip->StepIt();
+}
+
+void ProgressWindow::SetCaption(std::string_view text)
+{
+    caption = text;
+    if (strip)
+        strip->SetCaption(text);
+    else
+        ReportMessage(text, "ProgressWindow", __LINE__);
+}

@@ -1,0 +1,138 @@
+// File > Import... and Ctrl+O, offscreen: a workbook written by openpyxl from the empty frame and
+// an XML document the export wrote from a document window, each through the file dialog into a
+// new document window of its inspection kind.
+#include "app/ApplicationFixture.h"
+
+#include "app/shell/CQuiddexDoc.h"
+#include "app/views/CQuiddexView.h"
+#include "app/commands/ImportCommand.h"
+#include "export/frame/ExportDocument.h"
+#include "export/xml/XmlExporter.h"
+#include "model/results/InspectionResult.h"
+#include "platform/registry/RegistryFile.h"
+
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QTableView>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+class ImportCommandTest : public ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        ASSERT_TRUE(app->InitInstance(0));
+    }
+    void TearDown() override
+    {
+        platform::registry::SetRegistryFilePath("");
+        ApplicationTest::TearDown();
+    }
+
+    // Runs the trigger with `file` chosen in the import dialog and its one box closed; gives the
+    // box's text.
+    std::vector<std::string> ImportThrough(const std::function<void()>& trigger, const std::string& file)
+    {
+        std::vector<std::string> boxes;
+        WhenModal<QFileDialog>([this, file, &boxes](QFileDialog* chooser) {
+            EXPECT_EQ(chooser->windowTitle().toStdString(), "Select Excel/XML File to Import");
+            EXPECT_EQ(chooser->nameFilters(), QStringList({"Excel Files (*.xlsx)", "XML Files (*.xml)"}));
+            const std::filesystem::path chosen(file);
+            chooser->setDirectory(QString::fromStdString(chosen.parent_path().string()));
+            chooser->selectFile(QString::fromStdString(chosen.filename().string()));
+            QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+            CloseBoxes(boxes, 1);
+        });
+        trigger();
+        return boxes;
+    }
+
+    // Closes the next `count` message boxes, noting their texts.
+    static void CloseBoxes(std::vector<std::string>& boxes, int count)
+    {
+        if (count == 0)
+            return;
+        WhenModal<QMessageBox>([&boxes, count](QMessageBox* box) {
+            boxes.push_back(box->text().toStdString());
+            CloseBoxes(boxes, count - 1);
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+
+    std::string MakeWorkbooks() const
+    {
+        const std::string folder = temp.File("Workbooks");
+        const std::string command = "/usr/bin/python3 '" + std::string(QDX_IMPORT_WORKBOOKS) + "' '" + folder + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return folder + "/";
+    }
+
+    const CQuiddexDoc& ActiveDocument() const { return Frame().ActiveChild()->GetDocument(); }
+};
+
+} // namespace
+
+TEST_F(ImportCommandTest, CtrlOInTheEmptyFrameOpensAWorkbookAndTheMenuRefusesAnAppendedOne)
+{
+    const std::string workbooks = MakeWorkbooks();
+    QAction* import = Frame().FindAction("File/Import...");
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    const auto boxes = ImportThrough([&] { QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier); },
+        workbooks + "good.xlsx");
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully from " + workbooks + "good.xlsx"});
+    EXPECT_EQ(ActiveDocument().InspectionKind, 1);
+    EXPECT_EQ(ActiveDocument().GetResult()->GetOrigin(), ResultOrigin::ExcelImport);
+    EXPECT_EQ(ActiveDocument().GetResult()->GetRoot()->GetName(), "data");
+    EXPECT_FALSE(TheAnchor->PendingResult);
+
+    // A refused workbook opens nothing and says why.
+    const auto refused = ImportThrough([&] { import->trigger(); }, workbooks + "appended.xlsx");
+    EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("contains appended data"), std::string::npos) << refused[0];
+}
+
+TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow)
+{
+    InspectTree();
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+    platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
+    const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+        + QDX_MERROWBIND + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
+        temp.File("Home/Export/ExportFieldMaster_XML.txt"), std::filesystem::copy_options::skip_existing);
+    TheAnchor->XmlFile = temp.File("Work/tree.xml");
+    TheAnchor->BrowserIsVersion6 = true;
+    {
+        const CQuiddexDoc& document = ActiveDocument();
+        XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr});
+        ASSERT_TRUE(exporter.Run(nullptr, "help"));
+    }
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    const auto boxes = ImportThrough(
+        [&] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_O, Qt::ControlModifier); },
+        *TheAnchor->XmlFile);
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + *TheAnchor->XmlFile});
+    EXPECT_EQ(ActiveDocument().InspectionKind, 1);
+    EXPECT_EQ(ActiveDocument().GetResult()->GetOrigin(), ResultOrigin::XmlImport);
+}
+
+TEST(ImportFileKind, TheExtensionDecidesTheImport)
+{
+    EXPECT_EQ(ImportFileKind("/data/a.xlsx"), 1);
+    EXPECT_EQ(ImportFileKind("/data/A.XLSX"), 1);
+    EXPECT_EQ(ImportFileKind("/data/a.xml"), 2);
+    EXPECT_EQ(ImportFileKind("/data/a.xls"), 0);
+    EXPECT_EQ(ImportFileKind("/data.xml/a"), 0);
+}

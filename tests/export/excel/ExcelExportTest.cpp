@@ -1,0 +1,255 @@
+#include "export/excel/RunExcelExport.h"
+#include "ExcelOptionsAnswer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "inspection/FolderInspection.h"
+#include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FATFile.h"
+#include "model/kinds/FATVirtualFolder.h"
+#include "model/results/InspectionResult.h"
+#include "model/attributes/PropertyIds.h"
+#include "model/tree/TreeNode.h"
+#include "platform/com/Apartment.h"
+#include "platform/office/excel/ExcelAutomation.h"
+#include "settings/Anchor.h"
+#include "support/ProgramLayout.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestEnvironment.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+const std::string Eval = std::string(QDX_FIXTURES_DIR) + "/../platform/office/excel/xlsx_eval.py";
+
+std::string Quoted(std::string_view text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// openpyxl's view of the workbook: one printed line per expression.
+std::vector<std::string> Openpyxl(const std::string& path, const std::vector<std::string>& expressions)
+{
+    const std::string output = path + ".openpyxl.txt";
+    std::string command = "/usr/bin/python3 " + Quoted(Eval) + " " + Quoted(path);
+    for (const auto& e : expressions)
+        command += " " + Quoted(e);
+    EXPECT_EQ(std::system((command + " > " + Quoted(output) + " 2>&1").c_str()), 0) << testsupport::ReadFile(output);
+    const std::string printed = testsupport::ReadFile(output);
+    std::filesystem::remove(output);
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : printed) {
+        if (c == '\n')
+            lines.push_back(std::exchange(line, {}));
+        else
+            line += c;
+    }
+    return lines;
+}
+
+// A folder tree nine levels deep: every level holds a folder and a file "007" of its depth's size.
+void MakeDeepTree(const stdfs::path& root)
+{
+    stdfs::path folder = root;
+    for (int depth = 1; depth <= 8; ++depth) {
+        folder /= "level" + std::to_string(depth);
+        stdfs::create_directories(folder);
+        std::ofstream(folder / "007") << std::string(static_cast<size_t>(depth) * 10, 'x');
+    }
+    std::ofstream(root / "top.txt") << "top";
+}
+
+// A grouping's folder, which stands for no file and gets no link.
+void AddVirtualFolder(TreeNode& root)
+{
+    OwnedPtr<FATFile> attributes(new FATVirtualFolder(root.GetAttributes()->GetTemplate()));
+    root.AddChild(CreateTreeNode(NodeKind::Folder, std::move(attributes)).Release());
+}
+
+class ExcelExport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::MakeProgramFolders(temp);
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ExcelLog-" + std::to_string(::getpid()) + ".txt");
+        tree = temp.File("Tree");
+        MakeDeepTree(tree);
+        anchor->InspectHomeFolder = false;
+        anchor->CurrentFolder = tree;
+        anchor->TraversalMode = 2;
+        { FolderInspection inspection; }
+        ASSERT_TRUE(anchor->PendingResult);
+        result.reset(anchor->PendingResult.Release());
+        document.Result = result.get();
+        document.Template = result->GetRoot()->GetAttributes()->GetTemplate();
+        document.InspectionKind = 1;
+        anchor->InspectionKind = 1;
+        // Beside the inspected folder, so that relative links can point into it.
+        anchor->ExcelFile = temp.File("export.xlsx");
+        document.Template->AppendSelected(FILE_SIZE);
+        AddVirtualFolder(*result->GetRoot());
+        anchor->AccessRight = 0;
+        anchor->ExcelHyperlink = 1;
+        anchor->ViewAfterExport = false;
+        ASSERT_TRUE(platform::com::Succeeded(platform::com::CoInitialize(nullptr)));
+        ui.Clear();
+    }
+    void TearDown() override
+    {
+        platform::com::CoUninitialize();
+        result.reset();
+        const std::string log = anchor->ExceptionLogPath;
+        anchor.reset();
+        stdfs::remove(log);
+    }
+
+    std::string Path() const { return *anchor->ExcelFile; }
+    std::string LastBox() const
+    {
+        const auto boxes = ui.TextsOf("box");
+        return boxes.empty() ? "" : boxes.back();
+    }
+
+    testsupport::ScopedTimeZone zone{"UTC"};
+    testsupport::TempFolder temp;
+    testsupport::ScriptedUserInterface ui;
+    std::unique_ptr<Anchor> anchor;
+    std::unique_ptr<InspectionResult> result;
+    ExportDocument document;
+    ExcelExportOptionsState options;
+    ExcelOptionsAnswer dialog;
+    std::string tree;
+    platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
+};
+
+} // namespace
+
+TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
+{
+    anchor->ShowRawSheet = true;
+    EXPECT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
+    const auto lines = Openpyxl(Path(), {
+        "wb.sheetnames",
+        "c(2,'A1').font.b, c(2,'A1').font.sz, c(2,'A1').fill.fgColor.indexed",
+        "c(1,'Z1').value, c(1,'Y1').value, [d.hidden for d in ws(1).column_dimensions.values() if d.min <= 26 and d.max >= 25]",
+        "[c(2,'DD%d' % r).value for r in range(1, 5)], ws(2).column_dimensions['DD'].hidden",
+        "[c(3,'DD%d' % r).value for r in range(1, 5)]",
+        "ws(2).max_row, ws(3).max_row",
+        "ws(2).freeze_panes, ws(2).sheet_properties.outlinePr.summaryBelow",
+        "max(ws(2).row_dimensions[r].outline_level for r in range(2, ws(2).max_row + 1))",
+        "c(1,'A1').value, c(1,'A1').font.b, c(1,'A1').font.u, c(1,'A13').value",
+        "c(1,'B6').value, c(1,'B10').value, c(1,'A11').value, c(1,'B11').value, c(1,'B12').value",
+        // The root's row: text cells, a size as a number, the fixed columns.
+        "[(x.value, x.data_type) for x in ws(2)[2]][1:3]",
+        "sorted(set((r[0].data_type, r[1].data_type) for r in ws(2).iter_rows(min_row=3) if r[0].value == '007'))",
+        // The virtual folder: no name, no link, the fixed columns text even when empty.
+        "[(x.value, x.data_type) for x in ws(2)[3][:7]], ws(2)['A3'].hyperlink",
+        "[(r[0].value, r[0].hyperlink.target) for r in ws(2).iter_rows(min_row=4, max_row=5)]",
+        "[(r[0].fill.fgColor.indexed if r[0].fill.fill_type else None, r[1].border.left.style) for r in ws(2).iter_rows(min_row=2, max_row=12)]",
+        "set(x.number_format for x in ws(2)['A'][1:]), c(1,'A17').value, c(1,'B17').value, c(1,'B18').value",
+    });
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "['Quiddex Summary', 'Quiddex Nested View', 'Quiddex Raw Data']");
+    EXPECT_EQ(lines[1], "(True, 8.0, 10)");
+    EXPECT_EQ(lines[2], "(16, 1, [True])");
+    // The root, a virtual folder, 8 folders and 9 files: 19 rows after the header.
+    EXPECT_EQ(lines[3], "([21, 1, 1, 1], True)");
+    EXPECT_EQ(lines[4], "[21, 1, 1, 1]");
+    EXPECT_EQ(lines[5], "(20, 20)");
+    EXPECT_EQ(lines[6], "('A2', False)");
+    EXPECT_EQ(lines[7], "7");
+    EXPECT_EQ(lines[8], "('Inspection Summary', True, 'single', 'Performance Summary')");
+    EXPECT_EQ(lines[9], "('File System', ' ', 'Exclude File Extension', ' ', 'RELATIVE')");
+    EXPECT_EQ(lines[10], "[(363, 'n'), ('FLD', 's')]");
+    EXPECT_EQ(lines[11], "[('s', 'n')]");
+    EXPECT_EQ(lines[12],
+        "([(None, 'n'), (None, 'n'), ('', 's'), ('', 's'), ('', 's'), ('0', 's'), ('3', 's')], None)");
+    EXPECT_EQ(lines[13], "[('level1', 'Tree/level1'), ('level2', 'Tree/level1/level2')]");
+    EXPECT_EQ(lines[14], "[(34, 'mediumDashDot'), (43, 'dotted'), (43, 'dotted'), (47, 'dotted'), (42, 'dotted'), "
+                         "(46, 'dotted'), (55, 'dotted'), (44, 'dotted'), (45, 'dotted'), (None, None), (None, None)]");
+    EXPECT_EQ(lines[15], "({'@'}, 'File Name', 9, 3)");
+}
+
+TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
+{
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    anchor->AccessRight = 1;
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
+    const auto lines = Openpyxl(Path(), {
+        "c(2,'A21').value, c(2,'A21').font.b, [c(2,'DD%d' % r).value for r in range(1, 5)]",
+        "c(1,'A16').value, c(1,'Z1').value",
+    });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(lines[0].find("True")), "True, [41, 1, 1, 2])");
+    EXPECT_EQ(lines[1], "('Inspection Summary', 31)");
+
+    // An absolute export onto relative links is refused and leaves the file as it was.
+    const std::string before = testsupport::ReadFile(Path());
+    anchor->ExcelHyperlink = 2;
+    ui.Clear();
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    const auto boxes = ui.TextsOf("box");
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+        [](const std::string& box) { return box.find("It is not a valid Excel work book") != std::string::npos; }));
+    EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos) << LastBox();
+    EXPECT_EQ(testsupport::ReadFile(Path()), before);
+}
+
+TEST_F(ExcelExport, FailsWithTheRightBoxes)
+{
+    // Cancel starts nothing; an import result is refused before the dialog.
+    dialog.answer = false;
+    EXPECT_EQ(RunExcelExport(document, options), 1);
+    EXPECT_FALSE(stdfs::exists(Path()));
+    dialog.answer = true;
+    document.InspectionKind = DocumentKind::ExcelImport;
+    EXPECT_EQ(RunExcelExport(document, options), 1);
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_TRUE(dialog.askedForExcel);
+    document.InspectionKind = DocumentKind::FileSystem;
+
+    // A read-only target gives only the command's failure box.
+    std::ofstream(Path()) << "kept";
+    ::chmod(Path().c_str(), 0444);
+    ui.Clear();
+    EXPECT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(Path()), "kept");
+    ::chmod(Path().c_str(), 0644);
+
+    // So does a target another program holds open.
+    {
+        std::ifstream holder(Path());
+        ui.Clear();
+        EXPECT_EQ(RunExcelExport(document, options), 0);
+    }
+    EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos);
+    EXPECT_EQ(ui.TextsOf("box").size(), 1u);
+    EXPECT_EQ(testsupport::ReadFile(Path()), "kept");
+
+    // Without the class, Excel is not found.
+    excel = {};
+    ui.Clear();
+    EXPECT_EQ(RunExcelExport(document, options), 0);
+    const auto all = ui.Shown();
+    ASSERT_GE(all.size(), 2u);
+    bool notFound = false;
+    for (const auto& shown : all)
+        notFound = notFound || shown.text.find("cannot locate the Excel application") != std::string::npos;
+    EXPECT_TRUE(notFound);
+}

@@ -1,0 +1,277 @@
+// Publish > Folder Structure and Create Folder Structure through the core: the twenty puts on a
+// stand-in class, the real library with its page rendered and opened, the refusals, the static
+// page, and the folders recreated from an exported view.
+#include "export/folderview/CreateFolderStructure.h"
+#include "export/ExportAnchor.h"
+#include "export/folderview/FolderStructurePrompts.h"
+#include "export/folderview/PublishFolderStructure.h"
+#include "export/xml/RecordingXmlClass.h"
+#include "platform/com/Apartment.h"
+#include "platform/registry/RegistryFile.h"
+#include "platform/shell/Opener.h"
+#include "platform/volume/SystemFiles.h"
+#include "support/RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace platform::com;
+using namespace exporttest;
+
+namespace {
+
+// Answers the dialogs as the user would, storing what each dialog stores.
+class ScriptedPrompts final : public FolderStructurePrompts {
+public:
+    std::optional<bool> kind = true;
+    bool accept = true;
+    std::string chosenFile;       // empty: the dialog's default
+    std::string xmlForCreate, destination;
+    int asked = 0;
+
+    std::optional<bool> ChooseFolderStructureKind(WindowHandle) override { return kind; }
+    bool AskStaticFolderView() override
+    {
+        ++asked;
+        if (accept)
+            TheAnchor->FolderViewPagePath = chosenFile.empty() ? TheAnchor->WorkFolder + "Quiddex Folder View.htm" : chosenFile;
+        return accept;
+    }
+    bool AskDynamicFolderView() override
+    {
+        ++asked;
+        if (accept)
+            TheAnchor->XmlFile = chosenFile.empty() ? TheAnchor->WorkFolder + "QdxDynamicView.xml" : chosenFile;
+        return accept;
+    }
+    bool AskCreateFolderStructure(WindowHandle) override
+    {
+        ++asked;
+        TheAnchor->XmlFile = xmlForCreate;
+        TheAnchor->StructureFolderName = destination;
+        return accept;
+    }
+};
+
+class FolderStructureTest : public ExportAnchorTest {
+protected:
+    void SetUp() override
+    {
+        ExportAnchorTest::SetUp();
+        BuildResult();
+        std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
+            ExportFile("ExportFieldMaster_XML.txt"));
+        platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
+        ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
+        anchor->InspectionKind = DocumentKind::FileSystem;
+        previousPrompts_ = SetFolderStructurePrompts(&prompts);
+        auto recorder = std::make_unique<platform::shell::RecordingOpener>();
+        opener = recorder.get();
+        previousOpener_ = platform::shell::InstallOpener(std::move(recorder));
+    }
+    void TearDown() override
+    {
+        platform::shell::InstallOpener(std::move(previousOpener_));
+        SetFolderStructurePrompts(previousPrompts_);
+        CoUninitialize();
+        platform::registry::SetRegistryFilePath("");
+        ExportAnchorTest::TearDown();
+    }
+    void RegisterLibrary()
+    {
+        const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+            + QDX_MERROWBIND + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    bool Showed(std::string_view text) const
+    {
+        for (const auto& shown : ui.Shown())
+            if (shown.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    ScriptedPrompts prompts;
+    platform::shell::RecordingOpener* opener = nullptr;
+
+private:
+    FolderStructurePrompts* previousPrompts_ = nullptr;
+    std::unique_ptr<platform::shell::Opener> previousOpener_;
+};
+
+TEST_F(FolderStructureTest, DynamicViewPutsTheTwentyValuesInOrder)
+{
+    RecordingClass::puts.clear();
+    RecordingClass::calls.clear();
+    RecordingClass::result = 0;
+    const BuiltInClassRegistration registration =
+        RegisterBuiltInClass({XmlLibraryClsid, "Merrowbind.clsExportToXML", "stand-in", &CreateRecording});
+    anchor->ShowFolderCount = true;
+    anchor->ShowCustomHeader = false;
+    anchor->ShowFilesInXml = false;
+    prompts.kind = false;
+    EXPECT_EQ(PublishFolderStructure(&document), 0);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    for (const auto& [name, value] : RecordingClass::puts) {
+        names.push_back(name);
+        values[name] = value;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"pub_str_XMLDataFileName", "pub_str_HTMLViewFileName",
+                         "pub_str_XSLTFileName", "pub_str_InsType", "pub_str_CustomHeader", "pub_str_ExportDataFile",
+                         "pub_str_ExportParameterFileName", "pub_str_FilePropHdrMaster", "pub_str_FilePropWholeMaster",
+                         "pub_str_FilePropOrgMaster", "pub_str_ShowFolderName", "pub_str_ShowInsType",
+                         "pub_str_ShowInsDateTime", "pub_str_ShowFolderCount", "pub_str_ShowFileCount",
+                         "pub_str_ShowCustomHeader", "pub_str_ShowSaveButton", "pub_str_ShowPrintButton",
+                         "pub_str_ShowWithFile", "pub_str_IEVersion"}));
+    EXPECT_EQ(RecordingClass::calls, std::vector<std::string>{"PrepareXmlFolderView"});
+    EXPECT_EQ(values["pub_str_XMLDataFileName"], anchor->WorkFolder + "QdxDynamicView.xml");
+    EXPECT_EQ(values["pub_str_CustomHeader"], "Folder Export Dynamic View Generated by Quiddex.");
+    EXPECT_EQ(values["pub_str_ShowFileCount"], "1");
+    EXPECT_EQ(values["pub_str_ShowCustomHeader"], "0");
+    EXPECT_EQ(values["pub_str_ShowSaveButton"], "0");
+    EXPECT_EQ(values["pub_str_ShowWithFile"], "0");
+    EXPECT_EQ(values["pub_str_IEVersion"], "6");
+    EXPECT_TRUE(Showed("Dynamic Folder Structure Created Successfully"));
+    // A failed status shows nothing from the program and opens nothing.
+    ui.Clear();
+    RecordingClass::result = 3;
+    EXPECT_EQ(PublishDynamicFolderView(&document), 0);
+    EXPECT_FALSE(Showed("Created Successfully"));
+}
+
+TEST_F(FolderStructureTest, DynamicViewThroughTheLibraryOpensTheRenderedPage)
+{
+    RegisterLibrary();
+    anchor->ShowFilesInXml = true;
+    prompts.kind = false;
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    EXPECT_TRUE(Showed("Dynamic Folder Structure Created Successfully"));
+    const std::string xml = anchor->WorkFolder + "QdxDynamicView.xml";
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    EXPECT_TRUE(std::filesystem::exists(anchor->WorkFolder + "QdxDynamicView_FILES/QuiddexXSLT_Export.xsl"));
+    EXPECT_EQ(opener->Opened(), std::vector<std::string>{anchor->WorkFolder + "QdxDynamicView.html"});
+    std::ifstream in(anchor->WorkFolder + "QdxDynamicView.html");
+    const std::string page((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(page.find("report.doc"), std::string::npos);
+}
+
+TEST_F(FolderStructureTest, RefusalsWriteNothing)
+{
+    RegisterLibrary();
+    prompts.kind = false;
+    anchor->InspectionKind = DocumentKind::ExcelImport;
+    EXPECT_EQ(PublishFolderStructure(&document), 1);
+    EXPECT_TRUE(Showed("Dynamic Folder View is Currently not supported with Import."));
+    anchor->InspectionKind = DocumentKind::FileSystem;
+    EXPECT_EQ(PublishDynamicFolderView(nullptr), 1);
+    EXPECT_TRUE(Showed("No inspection result is found. Please inspect before view."));
+    std::ofstream(temp.File("Registry.txt"), std::ios::app)
+        << "[" << platform::registry::BrowserVersionKey << "]\nVersion=5.0\n";
+    EXPECT_EQ(PublishDynamicFolderView(&document), 1);
+    EXPECT_TRUE(Showed("IE 6.0 is currently not installed"));
+    EXPECT_FALSE(anchor->BrowserIsVersion6);
+    EXPECT_EQ(prompts.asked, 0);
+    EXPECT_FALSE(std::filesystem::exists(anchor->WorkFolder + "QdxDynamicView.xml"));
+    EXPECT_FALSE(std::filesystem::exists(ExportFile("ExportFieldList.txt")));
+    EXPECT_TRUE(opener->Opened().empty());
+}
+
+TEST_F(FolderStructureTest, StaticPageWithEverySwitchOnAndOff)
+{
+    anchor->RootFolder = "/data/R&D";
+    anchor->ApplicationFolder = "/opt/quiddex app/";
+    for (const bool on : {true, false}) {
+        anchor->ShowFolderName = anchor->ShowInspectionType = anchor->ShowInspectionDate = anchor->ShowFolderCount = on;
+        anchor->ShowCustomHeader = anchor->ShowSaveButton = anchor->ShowPrintButton = on;
+        anchor->CustomHeader = "</script><img src=x onerror=alert(1)>";
+        anchor->FolderNameFilterMode = on ? NameFilterInclude : NameFilterNone;
+        anchor->FolderNameFilters.Clear();
+        anchor->FolderNameFilters.Append("tmp");
+        anchor->FolderNameFilters.Append("old");
+        prompts.kind = true;
+        ASSERT_EQ(PublishFolderStructure(&document), 0);
+        const std::string page = anchor->WorkFolder + "Quiddex Folder View.htm";
+        std::ifstream in(page);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::string golden = std::string(QDX_FIXTURES_DIR) + "/views/static-page-" + (on ? "on" : "off") + ".htm";
+        if (std::getenv("QDX_UPDATE_GOLDEN"))
+            std::ofstream(golden, std::ios::binary) << text;
+        std::ifstream goldenIn(golden);
+        EXPECT_EQ(text, std::string((std::istreambuf_iterator<char>(goldenIn)), {})) << golden;
+        EXPECT_EQ(opener->Opened().back(), page);
+    }
+    // A page path that can't be written gives the Work-folder box and opens nothing.
+    const size_t opened = opener->Opened().size();
+    prompts.chosenFile = temp.File("missing/page.htm");
+    EXPECT_EQ(PublishStaticFolderView(&document), 0);
+    EXPECT_TRUE(Showed("does not exist or you do not have permission to write to it."));
+    EXPECT_EQ(opener->Opened().size(), opened);
+}
+
+TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)
+{
+    anchor->ApplicationFolder = temp.Path() + "/";
+    std::filesystem::copy_file(std::string(QDX_APP_DIR) + "/Folder.ico", temp.File("Folder.ico"));
+    anchor->ShowSaveButton = true;
+    anchor->ShowCustomHeader = true;
+    anchor->CustomHeader = "</script><img src=x onerror=alert(1)>";
+    prompts.kind = true;
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    const auto result = testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_browser.py")
+        + " " + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
+{
+    RegisterLibrary();
+    prompts.kind = false;
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    const std::string destination = temp.File("Made/");
+    std::filesystem::create_directories(destination);
+    prompts.xmlForCreate = anchor->WorkFolder + "QdxDynamicView.xml";
+    prompts.destination = destination;
+    ui.Clear();
+    EXPECT_EQ(RunCreateFolderStructure(), 0);
+    EXPECT_TRUE(Showed("Folder Structure Generated Successfully at " + destination));
+    EXPECT_TRUE(std::filesystem::is_directory(destination + "data"));
+
+    // A document naming "../x" and "/abs" makes nothing outside the destination.
+    const std::string hostile = temp.File("hostile.xml");
+    std::ofstream(hostile) << "<QuiddexFolders><Inspection><Folder Name=\"../x\" FT=\"0\" level=\"0\">"
+                              "<Folder Name=\"/abs\" FT=\"0\" level=\"1\"/></Folder></Inspection></QuiddexFolders>";
+    const std::string target = temp.File("Target/");
+    std::filesystem::create_directories(target);
+    prompts.xmlForCreate = hostile;
+    prompts.destination = target;
+    ui.Clear();
+    EXPECT_EQ(RunCreateFolderStructure(), 0);
+    EXPECT_TRUE(Showed("Failed To Generate Folder Structure"));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("x")));
+    EXPECT_FALSE(std::filesystem::exists("/abs"));
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+}
+
+TEST_F(FolderStructureTest, XmlFilesOnUnreachableDrivesOrHeldElsewhereAreRefused)
+{
+    const std::string fake = temp.File("fake/");
+    std::filesystem::create_directories(fake + "sys");
+    std::filesystem::create_directories(fake + "disk");
+    const std::string cd = temp.File("cd");
+    std::filesystem::create_directories(cd);
+    std::ofstream(cd + "/view.xml") << "<QuiddexFolders/>";
+    std::ofstream(fake + "mountinfo") << "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                      << "32 22 11:0 / " << cd << " ro - iso9660 /dev/sr0 ro\n";
+    const auto previous = platform::volume::ReplaceSystemFiles({fake + "mountinfo", fake + "sys", fake + "disk"});
+    const std::optional<std::string> refusal = FolderStructureXmlRefusal(cd + "/view.xml");
+    platform::volume::ReplaceSystemFiles(previous);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("Destination drive is not accessible"), std::string::npos);
+    const std::string plain = temp.File("plain.xml");
+    std::ofstream(plain) << "<QuiddexFolders/>";
+    EXPECT_EQ(FolderStructureXmlRefusal(plain), std::nullopt);
+}
+
+} // namespace

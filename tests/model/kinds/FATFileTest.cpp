@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "model/kinds/FATVirtualFolder.h"
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/kinds/FileKind.h"
+#include "model/attributes/ModelSettings.h"
+#include "model/values/PropertyType.h"
+#include "model/ModelTestSupport.h"
+#include "platform/time/FileTime.h"
+
+namespace {
+
+class FATFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { TheModelSettings().CurrentInspectionId = 7; }
+    void TearDown() override { TheModelSettings() = ModelSettings(); }
+
+    CountedRef<AttributeTemplate> catalogue_ = NewTemplate();
+};
+
+TEST_F(FATFileTest, NewObjectHoldsTheInternalAttributesOnly)
+{
+    FATFile file(catalogue_.Get(), 0, 0);
+    EXPECT_EQ(file.GetKind(), FileKind::Plain);
+    EXPECT_EQ(file.GetClassName(), "FATFile");
+    ASSERT_NE(file.GetValue(DO_IMPOSE), nullptr);
+    EXPECT_EQ(RawOf<uint8_t>(file, DO_IMPOSE), 0);
+    EXPECT_EQ(RawOf<int32_t>(file, INSPECTION_ID), 7);
+    EXPECT_TRUE(file.Has(INDEX_TAG));
+    EXPECT_EQ(file.GetValue(INDEX_TAG), nullptr);
+    EXPECT_EQ(file.GetValue(TREE_PATH), nullptr);
+    EXPECT_EQ(&file.GetSlot(FILE_NAME), &EmptySlot());
+    EXPECT_FALSE(file.GetSlot(FILE_NAME));
+    EXPECT_FALSE(file.CanHold(FILE_NAME));
+    EXPECT_TRUE(file.CanHold(INSPECTION_ID));
+    EXPECT_TRUE(file.IsAtRecordStart());
+}
+
+TEST_F(FATFileTest, TheSharedEmptySlotNeverKeepsAStrayValue)
+{
+    FATFile file(catalogue_.Get(), 0, 0);
+    file.GetSlot(FILE_NAME) = PropertyValue::Create(PropertyType::Text);
+    EXPECT_FALSE(file.GetSlot(FILE_SIZE));
+}
+
+TEST_F(FATFileTest, ObjectsKeepTheirTemplateAlive)
+{
+    OwnedPtr<FATFile> file;
+    {
+        auto catalogue = NewTemplate();
+        file = MakeOwned<FATFile>(catalogue.Get(), 0u, 0u);
+        EXPECT_EQ(catalogue->ReferenceCount(), 2u);
+    }
+    ASSERT_NE(file->GetTemplate(), nullptr);
+    EXPECT_EQ(file->GetTemplate()->GetCount(), 227);
+    EXPECT_TRUE(StoreText(*file, INDEX_TAG, "0.1")); // still reaches its definitions
+}
+
+TEST_F(FATFileTest, StoresWidenTheDefinitionAndNeverNarrowIt)
+{
+    FATFile file(catalogue_.Get(), 0, 0);
+    auto* definition = catalogue_->FindDefinition(INDEX_TAG);
+    definition->ResetMaxValueWidth(5);
+    EXPECT_TRUE(StoreText(file, INDEX_TAG, "twelve chars"));
+    EXPECT_EQ(definition->GetMaxValueWidth(), 13u);
+    EXPECT_TRUE(StoreText(file, INDEX_TAG, "short"));
+    EXPECT_EQ(definition->GetMaxValueWidth(), 13u);
+    EXPECT_EQ(file.GetTextValue(INDEX_TAG), "short");
+
+    EXPECT_EQ(FATFile::SetSlotValue(file.GetSlot(INDEX_TAG), *definition, "a much longer text"), 19u);
+    EXPECT_EQ(definition->GetMaxValueWidth(), 19u);
+    EXPECT_EQ(FATFile::SetSlotValue(file.GetSlot(TREE_PATH), *definition, "x"), 0u); // empty slot
+}
+
+TEST_F(FATFileTest, StoresWithoutASlotOrRawValueStoreNothing)
+{
+    FATFile file(catalogue_.Get(), 0, 0);
+    EXPECT_FALSE(StoreText(file, FILE_NAME, "a"));
+    EXPECT_FALSE(file.SetAttribute(FILE_NAME, "a", true));
+    EXPECT_FALSE(file.SetAttribute(INDEX_TAG, nullptr, false));
+    EXPECT_EQ(file.GetValue(INDEX_TAG), nullptr);
+}
+
+TEST_F(FATFileTest, SetPropertyFromTextFailsWhenNothingIsStored)
+{
+    FATFile file(catalogue_.Get(), 0, 0);
+    EXPECT_TRUE(file.SetPropertyFromText(INDEX_TAG, "0.2"));
+    EXPECT_EQ(file.GetTextValue(INDEX_TAG), "0.2");
+    EXPECT_FALSE(file.SetPropertyFromText(FILE_NAME, "name")); // the class cannot hold it
+    EXPECT_FALSE(file.SetPropertyFromText(INSPECTION_ID, "2147483647"));
+    EXPECT_EQ(RawOf<int32_t>(file, INSPECTION_ID), 7);
+    EXPECT_FALSE(file.SetPropertyFromText(5000, "x")); // no definition
+}
+
+TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
+{
+    FATFile a(catalogue_.Get(), 0, 0), b(catalogue_.Get(), 0, 0);
+    EXPECT_EQ(CompareFileAttributes(a, b, INDEX_TAG), 0);
+    StoreText(b, INDEX_TAG, "m");
+    EXPECT_EQ(CompareFileAttributes(a, b, INDEX_TAG), -1);
+    EXPECT_EQ(CompareFileAttributes(b, a, INDEX_TAG), 1);
+    StoreText(a, INDEX_TAG, "A");
+    EXPECT_EQ(CompareFileAttributes(a, b, INDEX_TAG), -1);
+    StoreText(a, INDEX_TAG, "M");
+    EXPECT_EQ(CompareFileAttributes(a, b, INDEX_TAG), 0);
+    EXPECT_EQ(CompareFileAttributes(a, b, FILE_SIZE), 0); // neither can hold it
+}
+
+TEST_F(FATFileTest, CloneCopiesValuesDeeplyAndStartsUnreferenced)
+{
+    FATFile file(catalogue_.Get(), 0, 0);
+    StoreText(file, INDEX_TAG, "0.3");
+    file.SetAtRecordStart(false);
+    auto copy = file.Clone();
+    EXPECT_EQ(copy->ReferenceCount(), 0u);
+    EXPECT_EQ(copy->GetTemplate(), catalogue_.Get());
+    EXPECT_FALSE(copy->IsAtRecordStart());
+    EXPECT_EQ(copy->GetTextValue(INDEX_TAG), "0.3");
+    EXPECT_NE(copy->GetValue(INDEX_TAG), file.GetValue(INDEX_TAG));
+    EXPECT_EQ(copy->GetValue(TREE_PATH), nullptr);
+    StoreText(file, INDEX_TAG, "changed");
+    EXPECT_EQ(copy->GetTextValue(INDEX_TAG), "0.3");
+}
+
+struct FactoryCase {
+    int32_t Kind;
+    bool Built;
+    const char* Output;
+};
+
+TEST_F(FATFileTest, FactoryBuildsTheKindsItKnowsAndReportsTheOthers)
+{
+    const std::string unknown = "Unknown File Attributes Class.\nFailed to create File Attributes Object.\n";
+    const FactoryCase cases[] = {{1, true, ""}, {2, false, unknown.c_str()}, {3, true, ""},
+                                 {11, false, unknown.c_str()}, {0, false, unknown.c_str()}};
+    for (const auto& c : cases) {
+        FileAttributesParams params;
+        params.Template = catalogue_.Get();
+        params.Kind = c.Kind;
+        params.VirtualFolderName = "Search Results";
+        testing::internal::CaptureStdout();
+        auto object = CreateFileAttributes(params);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.Output) << c.Kind;
+        EXPECT_EQ(static_cast<bool>(object), c.Built) << c.Kind;
+        if (object) {
+            EXPECT_EQ(object->GetKind(), c.Kind);
+        }
+    }
+}
+
+TEST_F(FATFileTest, EmptyFactoryKnowsKindZeroAsNothing)
+{
+    const std::string unknown = "Unknown File Attributes Class.\nFailed to create File Attributes Object.\n";
+    const FactoryCase cases[] = {{0, false, ""},   {1, true, ""}, {2, false, unknown.c_str()},
+                                 {3, true, ""},    {10, false, unknown.c_str()}, {12, false, unknown.c_str()}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        auto object = CreateEmptyFileAttributes(c.Kind, catalogue_.Get());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.Output) << c.Kind;
+        EXPECT_EQ(static_cast<bool>(object), c.Built) << c.Kind;
+    }
+    auto folder = CreateEmptyFileAttributes(FileKind::VirtualFolder, catalogue_.Get());
+    EXPECT_TRUE(folder->Has(DATE_BUCKET_LOW));
+    EXPECT_EQ(folder->GetValue(FILE_TYPE), nullptr);
+    EXPECT_EQ(folder->GetValue(FILE_NAME), nullptr);
+}
+
+TEST_F(FATFileTest, PlainObjectKeepsTheSizeItWasGiven)
+{
+    FileAttributesParams params;
+    params.Template = catalogue_.Get();
+    params.Kind = FileKind::Plain;
+    params.SizeLow = 5;
+    params.SizeHigh = 1;
+    EXPECT_EQ(CreateFileAttributes(params)->GetConstructedSize(), (1ull << 32) + 5);
+}
+
+// Folder kinds.
+
+TEST_F(FATFileTest, VirtualFolderWithoutBoundsHasNoBucketStorage)
+{
+    const int64_t low = 1, high = 2;
+    for (auto [kind, lo, hi] : {std::tuple<uint32_t, const void*, const void*>{1, &low, &high},
+                                {PropertyType::Int64, nullptr, &high},
+                                {PropertyType::Int64, &low, nullptr}}) {
+        FATVirtualFolder folder(catalogue_.Get(), "Bucket", kind, lo, hi);
+        EXPECT_EQ(folder.GetTextValue(FILE_NAME), "Bucket");
+        EXPECT_EQ(folder.GetTextValue(FILE_TYPE), "VFLD");
+        EXPECT_FALSE(folder.Has(LONG64_BUCKET_LOW));
+        EXPECT_EQ(&folder.GetSlot(LONG64_BUCKET_LOW), &EmptySlot());
+        EXPECT_TRUE(folder.CanHold(DATE_BUCKET_LOW));
+        auto copy = folder.Clone();
+        EXPECT_FALSE(copy->Has(DATE_BUCKET_LOW));
+    }
+}
+
+TEST_F(FATFileTest, VirtualFolderKeepsTheBoundsOfItsBucketKind)
+{
+    const int32_t intLow = 1, intHigh = 9;
+    FATVirtualFolder ints(catalogue_.Get(), "Ints", PropertyType::Int, &intLow, &intHigh);
+    EXPECT_TRUE(ints.Has(LONG64_BUCKET_LOW));
+    EXPECT_EQ(ints.GetValue(LONG64_BUCKET_LOW), nullptr);
+
+    const platform::time::FileTime from{1000}, to{2000};
+    FATVirtualFolder dates(catalogue_.Get(), "Dates", PropertyType::Date, &from, &to);
+    EXPECT_NE(dates.GetValue(DATE_BUCKET_LOW), nullptr);
+    EXPECT_NE(dates.GetValue(DATE_BUCKET_HIGH), nullptr);
+    for (int32_t id = TIME_BUCKET_LOW; id <= STRING_BUCKET_HIGH; ++id)
+        EXPECT_EQ(dates.GetValue(id), nullptr) << id;
+
+    auto copy = dates.Clone();
+    EXPECT_EQ(copy->GetKind(), FileKind::VirtualFolder);
+    EXPECT_EQ(copy->GetClassName(), "FATVirtualFolder");
+    EXPECT_NE(copy->GetValue(DATE_BUCKET_LOW), nullptr);
+    EXPECT_NE(copy->GetValue(DATE_BUCKET_LOW), dates.GetValue(DATE_BUCKET_LOW));
+    EXPECT_EQ(copy->GetValue(TIME_BUCKET_LOW), nullptr);
+    EXPECT_EQ(copy->GetTextValue(FILE_NAME), "Dates");
+}
+
+TEST_F(FATFileTest, ReleasingBucketStorageDropsItsSizeOnce)
+{
+    const std::string low = "a", high = "m";
+    FATVirtualFolder folder(catalogue_.Get(), "A-M", PropertyType::Text, low.c_str(), high.c_str());
+    const uint32_t before = folder.GetStorageSize();
+    const uint32_t bounds = folder.GetValue(STRING_BUCKET_LOW)->GetSize() + folder.GetValue(STRING_BUCKET_HIGH)->GetSize();
+    folder.ReleaseExtraSlots();
+    EXPECT_EQ(folder.GetStorageSize(), before - bounds);
+    folder.ReleaseExtraSlots();
+    EXPECT_EQ(folder.GetStorageSize(), before - bounds);
+    EXPECT_FALSE(folder.Has(STRING_BUCKET_LOW));
+    uint32_t held = 0;
+    for (int32_t id : {FILE_NAME, FILE_TYPE, DO_IMPOSE, INSPECTION_ID})
+        held += folder.GetValue(id)->GetSize();
+    EXPECT_EQ(folder.GetStorageSize(), 100 + held);
+}
+
+TEST_F(FATFileTest, FolderKindsHoldOnlyTheirIds)
+{
+    FATVirtualFolder folder(catalogue_.Get());
+    for (int32_t id = 0; id < 200; ++id) {
+        const bool held = id <= FILE_COUNT || (id >= DATE_BUCKET_LOW && id <= STRING_BUCKET_HIGH) || id >= DO_IMPOSE;
+        EXPECT_EQ(folder.CanHold(id), held) << id;
+        EXPECT_EQ(folder.Has(id), held) << id;
+    }
+    EXPECT_FALSE(folder.Allocate(FILE_DOS_NAME));
+    EXPECT_TRUE(folder.Impose(true)); // nothing to write back
+}
+
+} // namespace
