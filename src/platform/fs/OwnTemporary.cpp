@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include <dirent.h>
@@ -82,6 +84,14 @@ bool IsOwnTemporaryName(std::string_view name)
 void RemoveStaleOwnTemporaries(std::string_view folder)
 {
     const std::string name(folder);
+    // Once a run is enough for a folder: what it leaves itself is removed by its own writers.
+    {
+        static std::mutex lock;
+        static std::set<std::string> cleaned;
+        const std::lock_guard hold(lock);
+        if (!cleaned.insert(name).second)
+            return;
+    }
     const int handle = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return;

@@ -17,7 +17,7 @@ bool IsOwnTemporaryName(std::string_view name);
 
 // Removes the program's temporaries in `folder` that are regular files of this user and older
 // than this run of the program: they were left by a run that ended before it could remove them.
-// Best effort: a folder that cannot be read is left alone.
+// Looks at each folder once a run. Best effort: a folder that cannot be read is left alone.
 void RemoveStaleOwnTemporaries(std::string_view folder);
 
 // The folder holding `path` ("." for a bare name).

@@ -164,20 +164,29 @@ TEST_F(ReplacementFileTest, AFileWithTwoNamesIsRefusedAndBothKeepTheirContent)
 
 TEST_F(ReplacementFileTest, TemporariesLeftByAnEarlierRunAreRemovedWhenTheFolderIsWrittenAgain)
 {
-    const std::string leftOld = (folder_ / ".qdx-tmp-Ab12Cd").string();
-    const std::string leftByEarlierVersion = (folder_ / "p38.pdf.qdx-kR6CfL").string();
-    const std::string leftByStorage = (folder_ / ".~stg-OJ7xMc").string();
-    const std::string fresh = (folder_ / ".qdx-tmp-Zz99Yy").string();
-    const std::string usersOwn = (folder_ / "notes.qdx-tmp").string();
+    // A folder this run has not written into yet.
+    const fs::path folder = folder_ / "untouched";
+    fs::create_directories(folder);
+    const std::string target = (folder / "p38.pdf").string();
+    std::ofstream(target) << "old";
+    const std::string leftOld = (folder / ".qdx-tmp-Ab12Cd").string();
+    const std::string leftByEarlierVersion = (folder / "p38.pdf.qdx-kR6CfL").string();
+    const std::string leftByStorage = (folder / ".~stg-OJ7xMc").string();
+    const std::string fresh = (folder / ".qdx-tmp-Zz99Yy").string();
+    const std::string usersOwn = (folder / "notes.qdx-tmp").string();
     for (const std::string& file : {leftOld, leftByEarlierVersion, leftByStorage, fresh, usersOwn})
         std::ofstream(file) << "x";
     for (const std::string& file : {leftOld, leftByEarlierVersion, leftByStorage, usersOwn})
         Age(file, 3600);
-    Replace("new");
+    {
+        platform::fs::ReplacementFile out(target);
+        std::ofstream(out.TempPath()) << "new";
+        out.Commit();
+    }
     EXPECT_FALSE(fs::exists(leftOld));
     EXPECT_FALSE(fs::exists(leftByEarlierVersion));
     EXPECT_FALSE(fs::exists(leftByStorage));
     EXPECT_TRUE(fs::exists(fresh)) << "a temporary of this run may still be in use";
     EXPECT_TRUE(fs::exists(usersOwn));
-    EXPECT_EQ(Read(target_), "new");
+    EXPECT_EQ(Read(target), "new");
 }
