@@ -302,6 +302,7 @@ TEST_F(ImposeOnAFullDiskTest, EachKindKeepsItsFileByteForByteAndTheRunNamesTheFu
                 if (child->GetName() == kind.file)
                     node = child;
             ASSERT_NE(node, nullptr) << kind.file;
+            document.Template = node->GetAttributes()->GetTemplate();
             ASSERT_TRUE(node->SetPropertyFromText(kind.id, std::string(12000, 'T')));
             Mark(*node);
             const std::string path = docs + "/" + kind.file;

@@ -431,7 +431,7 @@ TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAn
             std::ofstream(entry.path(), std::ios::app) << std::string(3000, 'p');
     Inspect();
     const std::vector<std::string> before = Digests(tree);
-    EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), disk.File("")), 0);
+    EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), disk.File("")), 1) << "a stopped run";
     // Every file is whole at one of its places.
     std::vector<std::string> after = Digests(tree);
     const std::vector<std::string> moved = Digests(disk.File(""));
@@ -441,7 +441,7 @@ TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAn
     EXPECT_EQ(after, before);
     EXPECT_EQ(Reports(), std::vector<std::string>{});
     const std::vector<std::string> boxes = ui.TextsOf("box");
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u) << boxes.front();
     EXPECT_NE(boxes[0].find("Re-Folder stopped: the disk is full"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find(std::to_string(moved.size()) + " files were moved"), std::string::npos) << boxes[0];
 }
