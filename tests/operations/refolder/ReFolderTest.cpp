@@ -430,6 +430,7 @@ TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAn
         if (entry.is_regular_file())
             std::ofstream(entry.path(), std::ios::app) << std::string(3000, 'p');
     Inspect();
+    ui.Clear();
     const std::vector<std::string> before = Digests(tree);
     EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), disk.File("")), 1) << "a stopped run";
     // Every file is whole at one of its places.
@@ -441,7 +442,7 @@ TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAn
     EXPECT_EQ(after, before);
     EXPECT_EQ(Reports(), std::vector<std::string>{});
     const std::vector<std::string> boxes = ui.TextsOf("box");
-    ASSERT_EQ(boxes.size(), 1u) << boxes.front();
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find("Re-Folder stopped: the disk is full"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find(std::to_string(moved.size()) + " files were moved"), std::string::npos) << boxes[0];
 }
