@@ -18,8 +18,8 @@
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/OwnTemporary.h"
 #include "platform/fs/ReplacementIdentity.h"
-#include "ByteSource.h"
-#include "CompoundFile.h"
+#include "platform/storage/compound/ByteSource.h"
+#include "platform/storage/compound/CompoundFile.h"
 #include "platform/storage/ReplacementCheck.h"
 #include "platform/storage/StorageFailure.h"
 
