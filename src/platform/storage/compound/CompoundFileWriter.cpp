@@ -360,6 +360,8 @@ void CompoundFile::WriteStream(std::u16string_view name, std::span<const std::ui
 
 StatusCode CompoundFile::Commit() noexcept {
   if (transacted_) {
+    // The staged contents are what every reader of the file sees from now on.
+    ++generation_;
     return broken_ || transactionLost_ ? STG_E_REVERTED : S_OK;
   }
   return Land();
