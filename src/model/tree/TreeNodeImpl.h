@@ -69,6 +69,8 @@ protected:
     int64_t OwnNumber(int32_t id) const;
     // Stores the parent's current value of the id plus the amount into the parent.
     void AddToParent(int32_t id, int64_t amount) const;
+    // True for a node below a mail node.
+    bool InsideMail() const;
     // Stores 0 when the node has a slot for the id.
     void ResetNumber(int32_t id);
 
@@ -136,11 +138,6 @@ public:
     void AddMailFolderCount() override {}
     void AddMailCount() override;
     void AddAttachmentCount() override;
-
-private:
-    // What the contents added to the mail's size in the last statistics pass, taken back at the
-    // next reset so the size stays the mail's own plus its contents.
-    int64_t contentSize_ = 0;
 };
 
 // A file-system folder, a mail folder, a virtual folder, a root or an iterator's sentinel.

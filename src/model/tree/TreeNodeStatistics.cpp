@@ -51,7 +51,19 @@ void LeafNode::ResetStatistics()
 
 void LeafNode::AddFileCount() { AddToParent(FILE_COUNT, 1); }
 
-void LeafNode::AddSize() { AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE)); }
+// A mail's size is its bytes as stored, which hold its attachments and embedded mails already:
+// what lies below a mail adds nothing to it, so each byte counts once in every total above.
+bool TreeNodeImpl::InsideMail() const
+{
+    const TreeNode* parent = GetParent();
+    return parent && parent->GetKind() == NodeKind::Mail;
+}
+
+void LeafNode::AddSize()
+{
+    if (!InsideMail())
+        AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
+}
 
 void LeafNode::AddAttachmentCount()
 {
@@ -63,19 +75,12 @@ void MailNode::ResetStatistics()
 {
     ResetNumber(MAIL_COUNT);
     ResetNumber(MAIL_NO_ATTACHMENTS);
-    // The size holds the mail's own bytes, which no pass can recount, so only the contents' share goes.
-    if (contentSize_ != 0 && HasProperty(FILE_SIZE)) {
-        const int64_t own = OwnNumber(FILE_SIZE) - contentSize_;
-        SetProperty(FILE_SIZE, &own);
-    }
-    contentSize_ = 0;
 }
 
 void MailNode::AddSize()
 {
-    // Every child has added its size by now.
-    contentSize_ = HasProperty(FILE_SIZE) ? SumChildSizes() : 0;
-    AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
+    if (!InsideMail())
+        AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
 }
 
 void MailNode::AddMailCount() { AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT) + 1); }
