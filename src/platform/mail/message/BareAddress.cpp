@@ -1,4 +1,4 @@
-#include "BareAddress.h"
+#include "platform/mail/message/BareAddress.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "MailMessage.h"
+#include "platform/mail/message/MailMessage.h"
 
 namespace platform::mail {
 

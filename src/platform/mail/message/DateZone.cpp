@@ -1,4 +1,4 @@
-#include "DateZone.h"
+#include "platform/mail/message/DateZone.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "EncodedWords.h"
+#include "platform/mail/message/EncodedWords.h"
 
 #include <glib.h>
 

@@ -1,11 +1,11 @@
-#include "HeaderMending.h"
+#include "platform/mail/message/HeaderMending.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "DateZone.h"
-#include "EncodedWords.h"
-#include "GMimeSupport.h"
+#include "platform/mail/message/DateZone.h"
+#include "platform/mail/message/EncodedWords.h"
+#include "platform/mail/message/GMimeSupport.h"
 #include "platform/text/AsciiCase.h"
 
 namespace platform::mail {

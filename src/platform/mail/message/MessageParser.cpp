@@ -1,9 +1,9 @@
-#include "MessageParser.h"
+#include "platform/mail/message/MessageParser.h"
 
-#include "BareAddress.h"
-#include "GMimeSupport.h"
-#include "HeaderMending.h"
-#include "HtmlText.h"
+#include "platform/mail/message/BareAddress.h"
+#include "platform/mail/message/GMimeSupport.h"
+#include "platform/mail/message/HeaderMending.h"
+#include "platform/mail/message/HtmlText.h"
 #include "platform/mail/objects/MailError.h"
 
 namespace platform::mail {
