@@ -28,6 +28,8 @@ public:
     void PropagateStatistics() override;
     void PropagateFileStatistics() override;
     void PropagateMailStatistics() override;
+    // Every node adds its own size into its parent, except into a mail.
+    void AddSize() override;
     uint32_t GetDebugSize() const override;
     TreeNode* GetParent() const override { return parent_; }
     void SetParent(TreeNode* parent) override { parent_ = parent; }
@@ -69,8 +71,6 @@ protected:
     int64_t OwnNumber(int32_t id) const;
     // Stores the parent's current value of the id plus the amount into the parent.
     void AddToParent(int32_t id, int64_t amount) const;
-    // True for a node below a mail node.
-    bool InsideMail() const;
     // Stores 0 when the node has a slot for the id.
     void ResetNumber(int32_t id);
 
@@ -116,7 +116,6 @@ public:
     void ResetStatistics() override;
     void AddFileCount() override;
     void AddFolderCount() override {}
-    void AddSize() override;
     void AddMailFolderCount() override {}
     void AddMailCount() override {}
     void AddAttachmentCount() override;
@@ -134,7 +133,6 @@ public:
     void ResetStatistics() override;
     void AddFileCount() override {}
     void AddFolderCount() override {}
-    void AddSize() override;
     void AddMailFolderCount() override {}
     void AddMailCount() override;
     void AddAttachmentCount() override;
@@ -152,7 +150,6 @@ public:
     void ResetStatistics() override;
     void AddFileCount() override;
     void AddFolderCount() override;
-    void AddSize() override;
     void AddMailFolderCount() override;
     void AddMailCount() override;
     void AddAttachmentCount() override;

@@ -53,15 +53,10 @@ void LeafNode::AddFileCount() { AddToParent(FILE_COUNT, 1); }
 
 // A mail's size is its bytes as stored, which hold its attachments and embedded mails already:
 // what lies below a mail adds nothing to it, so each byte counts once in every total above.
-bool TreeNodeImpl::InsideMail() const
+void TreeNodeImpl::AddSize()
 {
     const TreeNode* parent = GetParent();
-    return parent && parent->GetKind() == NodeKind::Mail;
-}
-
-void LeafNode::AddSize()
-{
-    if (!InsideMail())
+    if (!parent || parent->GetKind() != NodeKind::Mail)
         AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
 }
 
@@ -77,12 +72,6 @@ void MailNode::ResetStatistics()
     ResetNumber(MAIL_NO_ATTACHMENTS);
 }
 
-void MailNode::AddSize()
-{
-    if (!InsideMail())
-        AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
-}
-
 void MailNode::AddMailCount() { AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT) + 1); }
 
 void MailNode::AddAttachmentCount() { AddToParent(MAIL_NO_ATTACHMENTS, OwnNumber(MAIL_NO_ATTACHMENTS)); }
@@ -96,8 +85,6 @@ void FolderNode::ResetStatistics()
 void FolderNode::AddFileCount() { AddToParent(FILE_COUNT, OwnNumber(FILE_COUNT)); }
 
 void FolderNode::AddFolderCount() { AddToParent(FOLDER_COUNT, OwnNumber(FOLDER_COUNT) + 1); }
-
-void FolderNode::AddSize() { AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE)); }
 
 void FolderNode::AddMailFolderCount() { AddToParent(MAIL_FOLDER_COUNT, OwnNumber(MAIL_FOLDER_COUNT) + 1); }
 
