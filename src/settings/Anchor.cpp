@@ -299,5 +299,5 @@ void Anchor::WriteExtensionFilter(std::FILE* stream, std::string_view prefix)
         return;
     }
     for (list.ReadCursor = static_cast<int32_t>(list.Extensions.size()); list.ReadCursor > 0; --list.ReadCursor)
-        std::fprintf(stream, "%s\"%s\"", head.c_str(), list.Extensions[list.ReadCursor - 1].c_str());
+        std::fprintf(stream, "%s\"%s\"", head.c_str(), list.Extensions[static_cast<std::size_t>(list.ReadCursor - 1)].c_str());
 }

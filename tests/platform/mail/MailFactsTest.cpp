@@ -92,8 +92,8 @@ TEST_P(MailFacts, EachMailShowsWhatPythonReads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FixtureStores, MailFacts, ::testing::ValuesIn(Cases), [](const auto& info) {
-    std::string name = std::string(info.param.kind) + "_" + info.param.folder;
+INSTANTIATE_TEST_SUITE_P(FixtureStores, MailFacts, ::testing::ValuesIn(Cases), [](const auto& test) {
+    std::string name = std::string(test.param.kind) + "_" + test.param.folder;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';

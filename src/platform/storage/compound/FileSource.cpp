@@ -127,7 +127,7 @@ void CopyContents(int from, int to, std::uint64_t size) {
   loff_t outAt = 0;
   while (static_cast<std::uint64_t>(inAt) < size) {
     const ssize_t copied = ::copy_file_range(from, &inAt, to, &outAt,
-                                             static_cast<std::size_t>(size - inAt), 0);
+                                             static_cast<std::size_t>(size - static_cast<std::uint64_t>(inAt)), 0);
     if (copied > 0) {
       continue;
     }
