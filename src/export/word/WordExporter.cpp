@@ -1,11 +1,11 @@
-#include "WordExporter.h"
+#include "export/word/WordExporter.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "WordLabelLines.h"
+#include "export/word/WordLabelLines.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/MemberCall.h"

@@ -1,7 +1,7 @@
-#include "AutomationWrapper.h"
+#include "shared/automation/AutomationWrapper.h"
 
-#include "ComReportSettings.h"
 #include "platform/com/MemberCall.h"
+#include "shared/automation/ComReportSettings.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 

@@ -3,7 +3,7 @@
 // stopped run has closed it already, and closing again does nothing).
 #pragma once
 
-#include "Timing.h"
+#include "shared/base/Timing.h"
 
 #include <string>
 
