@@ -82,7 +82,7 @@ const char* FolderInspection::ModeName() const
 bool FolderInspection::Run()
 {
     ReportStart();
-    AskDigestQuestion();
+    AskDigestWhenOn(TheAnchor->OwnerWindow);
     const ExceptionLogHold logHold;
     TimingRun timing(TheAnchor->HomeFolder);
     OwnedTree root;
@@ -150,14 +150,6 @@ void FolderInspection::ReportStart() const
     ReportMessage("Folder Inspection:\n");
     ReportMessage("Folder: " + folder);
     ReportMessage(std::string("Mode: ") + ModeName());
-}
-
-void FolderInspection::AskDigestQuestion() const
-{
-    if (!TheAnchor->ComputeMd5 && !TheAnchor->ComputeCrc)
-        return;
-    if (InspectionPrompts* prompts = TheInspectionPrompts())
-        prompts->AskComputeDigest(TheAnchor->OwnerWindow);
 }
 
 bool FolderInspection::Prepare() const

@@ -26,12 +26,6 @@ const FolderCase Cases[] = {
 
 class MailFacts : public MailAutomation, public ::testing::WithParamInterface<FolderCase> {};
 
-std::string Md5Of(const std::string& path)
-{
-    const std::string out = testsupport::ToolLine("md5sum " + testsupport::ShellQuote(path));
-    return out.substr(0, out.find(' '));
-}
-
 void ExpectAttachments(IDispatch* item, const std::map<std::string, std::string>& expected, const std::string& folder)
 {
     Variant attachments = Get(item, u"Attachments");
