@@ -9,6 +9,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ bool EndsWithSettingsExtension(std::string_view name)
     if (name.size() < SettingsExtension.size())
         return false;
     const std::string_view tail = name.substr(name.size() - SettingsExtension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
-        if (c != SettingsExtension[i])
-            return false;
-    }
-    return true;
+    return platform::text::EqualsIgnoreAsciiCase(tail, SettingsExtension);
 }
 
 std::optional<std::string> Chosen(std::optional<std::string> name)

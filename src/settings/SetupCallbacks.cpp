@@ -5,6 +5,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/Path.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Parse32.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -19,22 +20,11 @@ namespace {
 
 using platform::fs::PathSeparator;
 using platform::fs::WithTrailingSeparator;
+using platform::text::EqualsIgnoreAsciiCase;
 
 void Reject()
 {
     ParserArgumentValid = false;
-}
-
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The kinds of callbacks.
