@@ -41,19 +41,19 @@ Parser::Parser(Anchor& anchor) : anchor_(anchor), table_(SetupTagTable.begin(), 
     anchor_.SetupDump = false;
 }
 
-int32_t Parser::Load(std::string_view path)
+bool Parser::Load(std::string_view path)
 {
     lines_.clear();
     std::optional<std::string> text;
     try {
         text = anchor_.UnscrambleSetupFile(path);
     } catch (const Exception&) {
-        return 0;
+        return false;
     }
     if (!text)
-        return 0;
+        return false;
     ReadText(*text);
-    return 1;
+    return true;
 }
 
 void Parser::ReadText(std::string_view text)
@@ -79,10 +79,10 @@ void Parser::ReadText(std::string_view text)
     }
 }
 
-int32_t Parser::Dispatch()
+bool Parser::Dispatch()
 {
     PrintFieldsReplaced = false;
-    int32_t result = 1;
+    bool result = true;
     try {
         for (const SetupLine& line : lines_) {
             const SetupTag* match = nullptr;
@@ -98,13 +98,13 @@ int32_t Parser::Dispatch()
             match->Callback(*this, line.Value);
             if (!ParserArgumentValid) {
                 ReportError(line.Tag + "=" + line.Value + " : Invalid command argument", "Parser", 391);
-                result = 0;
+                result = false;
                 break;
             }
         }
     } catch (const Exception&) {
         // Logged by the exception; the remaining entries are not applied.
-        result = 1;
+        result = true;
     }
     ValidateAfterDispatch();
     return result;

@@ -43,13 +43,13 @@ public:
     Parser();
     explicit Parser(Anchor& anchor);
 
-    // Fills the line store from the setup file; 1 when it was read (even partly), 0 when not.
-    int32_t Load(std::string_view path);
+    // Fills the line store from the setup file; true when it was read (even partly).
+    bool Load(std::string_view path);
     // Fills the line store from a restored text, read by its length up to its terminator.
     void ReadText(std::string_view text);
-    // Applies the entries in file order; 1 when all were handled or an Exception ended the run,
-    // 0 when a callback rejected a value (the rest is then not applied).
-    int32_t Dispatch();
+    // Applies the entries in file order; true when all were handled or an Exception ended the run,
+    // false when a callback rejected a value (the rest is then not applied).
+    bool Dispatch();
 
     Anchor& Target() { return anchor_; }
     const std::vector<SetupLine>& Lines() const { return lines_; }
