@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "CompoundFile.h"
+#include "platform/storage/compound/CompoundFile.h"
 #include "platform/storage/StructuredStorage.h"
 
 namespace platform::storage {

@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 #include "platform/storage/properties/CompoundPropertySetStorage.h"
 #include "platform/storage/properties/CompoundPropertyStorage.h"
 #include "platform/storage/StorageFailure.h"
