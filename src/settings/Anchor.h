@@ -62,7 +62,8 @@ public:
     Anchor(const Anchor&) = delete;
     Anchor& operator=(const Anchor&) = delete;
 
-    // Writes every setting to SetupFilePath; 0 on success. Failures of the write throw.
+    // Writes every setting to SetupFilePath; 0 on success, the number the setup file writer has
+    // always given. Failures of the write throw, so no other number comes back.
     int32_t SaveSetupFile();
     // The plain setup text of every setting, its terminating NUL included.
     std::string BuildSetupText();
@@ -88,14 +89,14 @@ public:
     void ClearExtensionFilter();
 
     // Settings files of the user's choice, in the setup file's form (".isf"), chosen in the Work
-    // folder with dialogs owned by `owner` (none: PreviewWindow). 1 when saved or loaded, 0 when
-    // cancelled or (import) unreadable, in which case nothing changed; failures throw Exception.
-    int32_t ExportSettings(WindowHandle owner = nullptr);
-    int32_t ImportSettings(WindowHandle owner = nullptr);
+    // folder with dialogs owned by `owner` (none: PreviewWindow). True when saved or loaded, false
+    // when cancelled or (import) unreadable, in which case nothing changed; failures throw Exception.
+    bool ExportSettings(WindowHandle owner = nullptr);
+    bool ImportSettings(WindowHandle owner = nullptr);
     // Extension, name, date and size filters back to off.
     void ResetFilters();
-    // The sheet "Settings" over the inspection and mail options; the sheet's result (1: OK).
-    int32_t ShowSettingsSheet(WindowHandle parent);
+    // The sheet "Settings" over the inspection and mail options; true when it ended with OK.
+    bool ShowSettingsSheet(WindowHandle parent);
     // The older front end's About box; throws "Dialog Box Fails" when it cannot be shown.
     void ShowAboutDialog();
     // Writes the extension filter lines of the parameters file with the prefix.

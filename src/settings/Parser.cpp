@@ -40,19 +40,19 @@ Parser::Parser(Anchor& anchor) : anchor_(anchor), table_(SetupTagTable.begin(), 
     anchor_.SetupDump = false;
 }
 
-int32_t Parser::Load(std::string_view path)
+bool Parser::Load(std::string_view path)
 {
     lines_.clear();
     std::optional<std::string> text;
     try {
         text = anchor_.UnscrambleSetupFile(path);
     } catch (const Exception&) {
-        return 0;
+        return false;
     }
     if (!text)
-        return 0;
+        return false;
     ReadText(*text);
-    return 1;
+    return true;
 }
 
 void Parser::ReadText(std::string_view text)
@@ -91,7 +91,7 @@ bool Parser::Apply(const SetupLine& line)
     return ParserArgumentValid;
 }
 
-int32_t Parser::Dispatch()
+bool Parser::Dispatch()
 {
     PrintFieldsReplaced = false;
     // A bad entry is skipped alone: every other entry keeps the value the user saved.
@@ -102,7 +102,7 @@ int32_t Parser::Dispatch()
     if (!ignored.empty())
         ReportError("These settings could not be read and were left at their defaults:\n" + ignored, "Parser", 391);
     ValidateAfterDispatch();
-    return ignored.empty() ? 1 : 0;
+    return ignored.empty();
 }
 
 void Parser::ValidateAfterDispatch()

@@ -41,14 +41,14 @@ public:
     Parser();
     explicit Parser(Anchor& anchor);
 
-    // Fills the line store from the setup file; 1 when it was read (even partly), 0 when not.
-    int32_t Load(std::string_view path);
+    // Fills the line store from the setup file; true when it was read (even partly).
+    bool Load(std::string_view path);
     // Fills the line store from a restored text, read by its length up to its terminator.
     void ReadText(std::string_view text);
     // Applies the entries in file order; an entry whose callback rejects its value or throws is
-    // skipped alone, and all such entries are reported together once. 1 when every entry was
-    // taken, 0 when one was skipped.
-    int32_t Dispatch();
+    // skipped alone, and all such entries are reported together once. True when every entry was
+    // taken, false when one was skipped.
+    bool Dispatch();
 
     Anchor& Target() { return anchor_; }
     const std::vector<SetupLine>& Lines() const { return lines_; }

@@ -1,6 +1,8 @@
 // The programming interface for a host that drives the program without its document windows: the
 // older front-end window and its message loop, a folder inspection, and the Anchor's settings.
-// Results are 0 for done and 1 for refused or failed unless an operation says otherwise. Names
+// Results are 0 for done and 1 for refused or failed unless an operation says otherwise (the one
+// rule for the numbers of the automation boundary; inside the program an outcome is a bool or an
+// enum class, and FacadeResult turns one into this number). Names
 // are paths when they hold a '/', else files of the Work folder. An entry that the interface
 // carries twice has a numbered second name and does the same.
 #pragma once
@@ -11,6 +13,12 @@
 #include <string_view>
 
 using FacadeName = std::optional<std::string_view>;
+
+// The facade's number for an outcome of the program: 0 done, 1 refused or failed.
+constexpr int32_t FacadeResult(bool done)
+{
+    return done ? 0 : 1;
+}
 
 class QdxAPI {
 public:

@@ -361,10 +361,10 @@ int32_t QdxAPIImpl::LoadSettingsFile(std::string_view path)
 {
     // The file is read whole before anything is reset: an unreadable one changes nothing.
     Parser parser;
-    if (parser.Load(path) == 0)
-        return 1;
+    if (!parser.Load(path))
+        return FacadeResult(false);
     ResetFileSettings();
-    return parser.Dispatch() == 0 ? 1 : 0;
+    return FacadeResult(parser.Dispatch());
 }
 
 int32_t QdxAPIImpl::GetReservedValue()

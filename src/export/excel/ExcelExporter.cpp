@@ -181,13 +181,13 @@ bool ExcelExporter::QuitExcel()
 
 bool ExcelExporter::Export()
 {
-    // 1. and 2.
+    // No file named, or one that is read-only or in use: nothing is written.
     if (TheAnchor->ExcelFile.value_or("").empty())
         return false;
     const bool exists = PathExists(exportPath);
     if (exists && (platform::fs::IsOwnerReadOnly(exportPath) || IsFileInUse(exportPath)))
         return false;
-    // 3. to 5.
+    // A new workbook with its sheets named, or (append) the existing one checked and its rows found.
     if (!exists || TheAnchor->AccessRight == 0) {
         if (!CreateWorkbook())
             return false;
@@ -211,7 +211,7 @@ bool ExcelExporter::Export()
         if (rawSheet && SelectSheet(3))
             dataHeaderRow = std::max(1, ReadCellNumber("DD1:DD1"));
     }
-    // 6. to 8.
+    // The summary, the nested view and the raw data, saved after each, then the workbook closed.
     if (summarySheet && SelectSheet(1))
         WriteSummarySheet();
     SaveCheckpoint();

@@ -35,16 +35,16 @@ bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
 
 int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& options)
 {
-    // 1.
+    // An imported result has no files behind it to export.
     if (document.IsImport()) {
         MemoBox("Export to Excel", ImportRefusalText("Excel"));
         return 1;
     }
-    // 3.
+    // The options of the run, or the end of it when the user cancels.
     ExportOptionsAsker* asker = TheExportOptionsAsker();
     if (!asker || !asker->AskExportOptions(ExportKind::Excel, document, options))
         return 1;
-    // 5. to 7.
+    // The exporter, refused when the chosen attributes overflow the sheet; the run starts.
     ExcelExporter exporter(&document);
     exporter.SetOwnerWindow(document.Window);
     if (exporter.ColumnCount() - 5 > MaxExcelAttributes) {
@@ -54,7 +54,7 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     TreeNode* root = document.Root();
     TheAnchor->AddVolumeLabelTag(root);
     exporter.ReportStart();
-    // 8. to 12.
+    // The export in Excel; a failed call ends the run as a failed one and quits Excel.
     bool succeeded = false;
     bool excelStarted = false;
     try {
@@ -73,7 +73,7 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     }
     exporter.SetSucceeded(succeeded);
     exporter.ShowResult();
-    // 14. and 15.
+    // The workbook opens when the user asked to see it; the volume label comes off the root.
     if (succeeded && TheAnchor->ViewAfterExport)
         OpenWithShell(ExcelExporter::ExportPath());
     TheAnchor->RemoveVolumeLabelTag(root);

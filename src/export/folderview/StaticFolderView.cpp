@@ -210,20 +210,20 @@ void StaticFolderViewWriter::WriteFooter()
 
 int PublishStaticFolderView(const ExportDocument* document)
 {
-    // 1.
+    // An imported result has no folders to show.
     if (IsImport(TheAnchor->InspectionKind)) {
         MemoBox("Folder View", "Folder View Currently not supported with Import. Please inspect before folder view.");
         return 1;
     }
-    // 2.
+    // The run's start in the report.
     ReportMessage("");
     ReportMessage("Export Static Folder View:\n");
     ReportMessage(ReportText());
-    // 3.
+    // The user confirms the run.
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts || !prompts->AskStaticFolderView())
         return 1;
-    // 4. to 6.
+    // The page written into the Work folder, then opened.
     const ExportDocument target = document ? *document : ExportDocument{};
     const std::string path = TheAnchor->FolderViewPagePath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> page(std::fopen(path.c_str(), "w"), std::fclose);

@@ -122,7 +122,7 @@ struct FinishedExport {
     std::optional<std::string> ExceptionText;
 };
 
-// Steps 7 to 9: the exporter between COM initialisation and uninitialisation. An Exception ends
+// The exporter between COM initialisation and uninitialisation. An Exception ends
 // the export as a failure with its own text; COM is uninitialised when it was initialised.
 FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
 {
@@ -144,34 +144,34 @@ FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsS
 int RunExportCommand(const ExportCommand& command, const ExportDocument& document, ExportOptionsState& options,
                      Exporter& exporter)
 {
-    // 1.
+    // An imported result has no files behind it to export.
     if (document.IsImport()) {
         ShowMessageBox(command.RefusalCaption, ImportRefusalText(command.Name), nullptr);
         return 1;
     }
-    // 2. The document's window owns the boxes.
+    // The document's window owns the boxes.
     const WindowHandle owner = document.Window;
-    // 3.
+    // The XML export needs a browser that shows its views.
     if (command.NeedsBrowser6 && !CheckBrowserForXmlExport(owner))
         return 1;
-    // 4.
+    // The options of the run, or the end of it when the user cancels.
     ExportOptionsAsker* asker = TheExportOptionsAsker();
     if (!asker || !asker->AskExportOptions(command.Kind, document, options))
         return 1;
-    // 5. and 12.
+    // The volume label stands in front of the root's name for the run and is taken off after it.
     const VolumeLabelTag tag(document.Root());
-    // 6.
+    // The run's start in the report.
     ReportStart(command, document);
-    // 7. to 9.
+    // The export itself, between the object services' start and end.
     const FinishedExport finished = RunBetweenComCalls(document, options, exporter);
-    // 10.
+    // The summary, in the report and in a box.
     const std::string file = FileOf(command);
     const std::string text = finished.ExceptionText.value_or(command.ResultText(finished.Outcome, file, AppendOf(command)));
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage(text);
     ShowMessageBox(command.ResultCaption, text, owner);
-    // 11.
+    // The exported file opens when the user asked to see it.
     if (finished.Outcome.Succeeded && TheAnchor->ViewAfterExport)
         OpenWithShell(file);
     return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "merrowbind/views/FolderViews.h"
+#include "merrowbind/views/InspectionSummary.h"
 #include "merrowbind/views/PageWriter.h"
 
 namespace merrowbind::views {

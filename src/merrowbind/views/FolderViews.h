@@ -12,14 +12,6 @@
 
 namespace merrowbind::views {
 
-// The five summary values of the folder view's "Inspection" element.
-struct InspectionSummary {
-    std::string date, time, folder, folders, files;
-    bool Complete() const;
-    // Takes the values of the element's attributes, in order, until all five are set.
-    void Read(const platform::xml::XmlNode& inspection);
-};
-
 // Writes the stylesheet into the companion folder; 0, or the export's status when the export
 // failed (the view is written all the same), or the failing step's status.
 int32_t fnPrepareXSLT();

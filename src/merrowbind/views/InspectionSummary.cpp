@@ -1,4 +1,4 @@
-#include "merrowbind/views/FolderViews.h"
+#include "merrowbind/views/InspectionSummary.h"
 
 #include "merrowbind/xml/ModuleConvention.h"
 

@@ -212,7 +212,7 @@ std::string XmlNameFromPage(const std::string& page)
     return page;
 }
 
-// Step 4 below version 6: the page's name, the document named after it, the file to open.
+// For a browser below version 6: the page's name, the document named after it, the file to open.
 void NameDocumentAfterPage(Cls& o, ExportToXMLState& s)
 {
     s.HTMLViewFileName = TrimValue(o.pub_str_HTMLViewFileName);

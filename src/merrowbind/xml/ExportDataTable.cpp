@@ -82,7 +82,7 @@ std::string& Cell(ExportToXMLState& s, int32_t row, int32_t column)
     return s.DataTable[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
-// Steps 1 and 2 of the filling pass: a line inside a mail body.
+// A line of the filling pass inside a mail body.
 void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
 {
     const std::string trimmed = TrimValue(line);
@@ -101,7 +101,7 @@ void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
     f.inMailBody = false;
 }
 
-// Steps 3 to 8 of the filling pass: a line that starts a row or continues a short one.
+// A line of the filling pass that starts a row or continues a short one.
 void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow& rootRow)
 {
     const std::vector<std::string> cells = Split(line, "\t");

@@ -103,7 +103,7 @@ private:
         return true;
     }
 
-    // Step 1-2: a read-only file is written only when the user imposes read-only off.
+    // A read-only file is written only when the user imposes read-only off.
     bool MayWrite()
     {
         const auto* wanted = file_.GetValue(IS_READONLY);
@@ -129,7 +129,7 @@ private:
         return false;
     }
 
-    // Step 3.
+    // The modification time before the write, for a run that keeps it.
     std::optional<std::timespec> SaveModifyTime()
     {
         fs::FileTimes times;
@@ -140,7 +140,7 @@ private:
         }
     }
 
-    // Step 5: the saved time comes back, except for the parts the user imposed himself.
+    // The saved time comes back, except for the parts the user imposed himself.
     void RestoreModifyTime(const std::timespec& saved, bool dateTimeChosen)
     {
         const bool dateImposed = dateTimeChosen && file_.IsChosenForImpose(FILE_MODIFY_DATE);
@@ -161,7 +161,7 @@ private:
         }
     }
 
-    // Step 6: the list shows the file's new modification date and time.
+    // The list shows the file's new modification date and time.
     void ShowNewModifyTime()
     {
         fs::FileTimes times;
@@ -177,7 +177,7 @@ private:
         file_.SetAttribute(FILE_MODIFY_TIME, &*ticks, false);
     }
 
-    // Step 7: the mode is read afresh, so nothing else changed in this run is undone.
+    // Read-only is set last; the mode is read afresh, so nothing else changed in this run is undone.
     void MakeReadOnly()
     {
         if (access_.SetReadOnly(path_, true) != FileIoStatus::Ok)

@@ -60,21 +60,20 @@ bool Opened(IDispatch& pdf, const std::string& path)
 
 bool FATPDFFile::Impose(bool dateTimeChosen)
 {
-    // 1.
     const std::string path(GetTextValue(FILE_LOCATION));
     bool written = true;
     if (IDispatch* pdf = GetPdfAutomation()) {
-        // 2. A file that does not open gets nothing written, not even its plain values.
+        // A file that does not open gets nothing written, not even its plain values.
         if (!Opened(*pdf, path)) {
             LogImposeError(CannotOpen);
             Call(*pdf, u"Close", std::array<Variant, 0>{});
             return false;
         }
-        // 3, 4.
+        // The document information written and the document closed.
         written = ImposePdfInfo(*pdf, path);
         Call(*pdf, u"Close", std::array<Variant, 0>{});
     }
-    // 5.
+    // The plain file values last.
     return FATSimpleFile::Impose(dateTimeChosen) && written;
 }
 

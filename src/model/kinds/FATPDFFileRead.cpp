@@ -92,23 +92,22 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
         ReportInvalidPdf(documentPath);
         return;
     }
-    // 1, 2. A file that does not open as a PDF leaves the document closed: GetFlags then fails.
+    // A file that does not open as a PDF leaves the document closed: GetFlags then fails.
     Call(pdf, u"Open", Variant(documentPath));
     if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {
         ReportInvalidPdf(documentPath);
         Call(pdf, u"Close");
         return;
     }
-    // 3.
+    // Room for the readings.
     pdf_ = std::make_unique<PdfStorage>();
     pdfInfoRead_ = true;
-    // 4-8.
+    // The information texts, the two dates, the page count and the page size.
     ReadInfoTexts(pdf);
     ReadInfoDate(pdf, PDF_CREATED_ON, PDF_CREATED_AT);
     ReadInfoDate(pdf, PDF_MODIFIED_ON, PDF_MODIFIED_AT);
     ReadPageCount(pdf);
     ReadPageSize(pdf);
-    // 9.
     Call(pdf, u"Close");
 }
 

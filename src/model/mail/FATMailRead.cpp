@@ -43,25 +43,25 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
                  std::string_view location)
     : FATFile(catalogue, 0, 0)
 {
-    // 1.
+    // A mail that is not there gets no attributes.
     if (!mailItem)
         return;
-    // 2.
+    // Its value slots.
     slots_.Create();
-    // 3. The wrapper is shared with the inspection walking the mails: its title comes back after.
+    // The wrapper is shared with the inspection walking the mails: its title comes back after.
     AutomationWrapper* wrapper = GetMailAutomation();
     const std::optional<std::string> previousTitle = wrapper ? wrapper->ReportTitle() : std::nullopt;
     if (wrapper)
         wrapper->SetReportTitle(OutlookAutomationTitle);
-    // 4. The item is saved as an .eml, so that is its file name and type.
+    // The item is saved as an .eml, so that is its file name and type.
     StoreText(FILE_NAME, std::string(name) + ".eml");
     StoreText(FILE_TYPE, "eml");
     if (!location.empty())
         StoreText(FILE_LOCATION, location);
     StoreText(MAIL_SUBJECT, name);
-    // 5.
+    // The mail's own properties.
     ReadMailProperties(*mailItem, session);
-    // 6.
+    // The wrapper's earlier title back.
     if (wrapper && previousTitle)
         wrapper->SetReportTitle(*previousTitle);
     else if (wrapper)
@@ -70,28 +70,27 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
 
 void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session)
 {
-    // 1.
+    // The entry id, and the store id of the folder holding the mail.
     const std::optional<std::string> entryId = MailText(MailGet(&mailItem, u"EntryID"));
     if (entryId)
         StoreText(MAIL_ENTRY_ID, *entryId);
-    // 2.
     const ComPtr<IDispatch> folder = MailObject(MailGet(&mailItem, u"Parent"));
     const std::optional<std::string> storeId = MailText(MailGet(folder.Get(), u"StoreID"));
-    // 3.
+    // The same message through the messaging session, which tells the sender's address.
     ComPtr<IDispatch> cdoMessage;
     if (session && entryId && storeId) {
         cdoMessage = MailObject(MailCall(session, u"GetMessage", {Variant(*entryId), Variant(*storeId)}));
     }
-    // 4-8.
+    // When it was sent, its texts and its first recipient.
     ReadSentOn(mailItem);
     ReadTexts(mailItem);
     ReadFirstRecipient(mailItem);
-    // 9.
+    // The sender, from the session's message when there is one, else from the mail's text.
     if (session && cdoMessage)
         ReadSender(mailItem, cdoMessage.Get());
     else
         ReadSenderFromTextCopy(mailItem);
-    // 10. The CDO message is released on leaving.
+    // The session's message is released on leaving.
 }
 
 void FATMail::ReadSentOn(IDispatch& mailItem)

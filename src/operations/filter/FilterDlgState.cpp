@@ -291,7 +291,8 @@ FilterDlgChoices FilterDlgState::Choices() const
     return choices;
 }
 
-// Steps 3-5 of Add and Modify: the checks, the line, the condition. Nothing on a refusal.
+// What Add and Modify share once the value is read: the checks, the line, the condition.
+// Nothing on a refusal.
 std::optional<OwnedPtr<ConditionExpr>> FilterDlgState::MakeCondition(int32_t level, ConditionEntry& entry)
 {
     if (level == 1 && working_->GetLevel(0) == nullptr) {

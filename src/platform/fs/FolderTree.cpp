@@ -61,7 +61,7 @@ bool IsRealFolderAt(int parent, const char* name, int& error)
 
 int RemoveAt(int parent, const char* name, TreeDeleteMode mode);
 
-// Steps 1 and 2: walks the entries of an open folder; blank tells whether it held no file.
+// Walks the entries of an open folder; blank tells whether it held no file.
 int WalkEntries(int folderFd, TreeDeleteMode mode, bool& blank)
 {
     FolderListing listing(folderFd);

@@ -216,7 +216,7 @@ void CExportOptionsDialog::EnableHyperlinkRadios(bool enable)
 
 void CExportOptionsDialog::RefreshFileState()
 {
-    // 1. Append needs a file to append to.
+    // Export needs a file name; overwrite and append need a file that is there.
     if (m_filePath.empty() || m_filePath.size() >= MaxPathLength) {
         m_export->setEnabled(false);
     } else {
@@ -227,7 +227,7 @@ void CExportOptionsDialog::RefreshFileState()
         if (!exists)
             SetModeIndex(0);
     }
-    // 2. A mail folder has no files to link to.
+    // A mail folder has no files to link to.
     EnableHyperlinkRadios(m_document.InspectionKind != DocumentKind::Outlook);
 }
 
@@ -256,7 +256,7 @@ void CExportOptionsDialog::OnBrowse()
     RefreshFileState();
 }
 
-// Step 2 of Export: false when the dialog is to stay open.
+// Keeps the chosen hyperlink type when Export is pressed; false when the dialog is to stay open.
 bool CExportOptionsDialog::StoreHyperlinkType()
 {
     if (m_member.HyperlinksOnlyForFileSystem && TheAnchor->InspectionKind != DocumentKind::FileSystem) {

@@ -39,7 +39,7 @@ private:
     void BuildGroup(Group& group, const char* title, std::array<int, 8> ids);
     void Clear(Group& group);
     void Show(Group& group, int32_t type);
-    // Step 1-2 of OK for one group; false when its Between is refused.
+    // Takes one group's choice when OK is pressed; false when its Between is refused.
     bool Store(Group& group);
 
     std::array<Group, 2> groups_{};

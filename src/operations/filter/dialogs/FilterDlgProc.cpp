@@ -431,7 +431,7 @@ FilterDlgChoices InspectionFilterDialog::Choices() const
     return choices;
 }
 
-// Steps 4-6 of the opening: the whole dialog from the working copy.
+// Fills the whole dialog from the working copy, as it opens and after every change.
 void InspectionFilterDialog::Refresh()
 {
     const FilterDlgChoices choices = state_->Choices();

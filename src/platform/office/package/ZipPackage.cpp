@@ -96,6 +96,24 @@ PackageParts ReadArchive(zip_t* archive, const PackageLimits& limits)
     return parts;
 }
 
+ZipPtr OpenBytes(std::string_view bytes, int flags)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        throw ExcelError("The workbook cannot be read.");
+    }
+    ZipPtr archive(zip_open_from_source(source, flags, &error));
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        throw ExcelError("The bytes are not a workbook that can be opened.");
+    }
+    return archive;
+}
+
 std::string SystemText(int error)
 {
     return std::strerror(error);
@@ -162,20 +180,28 @@ PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limit
 
 PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limits)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source) {
-        zip_error_fini(&error);
-        throw ExcelError("The workbook cannot be read.");
-    }
-    ZipPtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(source);
-        throw ExcelError("The bytes are not a workbook that can be opened.");
-    }
+    const ZipPtr archive = OpenBytes(bytes, ZIP_RDONLY);
     return ReadArchive(archive.get(), limits);
+}
+
+PackageReader::PackageReader(std::string_view bytes) : archive_(OpenBytes(bytes, ZIP_RDONLY | ZIP_CHECKCONS).release()) {}
+
+PackageReader::~PackageReader() = default;
+PackageReader::PackageReader(PackageReader&&) noexcept = default;
+PackageReader& PackageReader::operator=(PackageReader&&) noexcept = default;
+
+void PackageReader::Close::operator()(zip_t* archive) const
+{
+    zip_discard(archive);
+}
+
+std::optional<std::string> PackageReader::Part(const std::string& name, uint64_t maxSize) const
+{
+    const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), 0);
+    if (index < 0)
+        return std::nullopt;
+    uint64_t total = 0;
+    return ReadEntry(archive_.get(), static_cast<zip_uint64_t>(index), maxSize, total, maxSize);
 }
 
 void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts)

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+struct zip;
 
 namespace platform::excel {
 
@@ -22,6 +26,27 @@ using PackageParts = std::map<std::string, std::string>;   // part name (no lead
 // Throws ExcelError when the file is no readable zip or passes a limit.
 PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limits = {});
 PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limits = {});
+
+// A package in memory read part by part, for a reader that needs only a few of its parts. The
+// bytes must outlive it.
+class PackageReader {
+public:
+    // Throws ExcelError when the bytes are no zip archive with a consistent directory.
+    explicit PackageReader(std::string_view bytes);
+    ~PackageReader();
+    PackageReader(PackageReader&&) noexcept;
+    PackageReader& operator=(PackageReader&&) noexcept;
+
+    // The part's bytes, or none when the package has no such part. Throws ExcelError when the
+    // part is damaged or inflates beyond maxSize.
+    std::optional<std::string> Part(const std::string& name, uint64_t maxSize) const;
+
+private:
+    struct Close {
+        void operator()(struct ::zip* archive) const;
+    };
+    std::unique_ptr<struct ::zip, Close> archive_;
+};
 
 // Parts in the order given. A failure leaves the old file as it was and throws ExcelError.
 void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);

@@ -1,6 +1,7 @@
 #include "platform/storage/compound/CompoundStorage.h"
 
 #include "platform/storage/StorageFailure.h"
+#include "platform/storage/properties/CompoundPropertySetStorage.h"
 
 namespace platform::storage {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/storage/properties/CodePage.h"
-#include "platform/storage/compound/CompoundStorage.h"
+#include "platform/storage/properties/CompoundPropertySetStorage.h"
+#include "platform/storage/properties/CompoundPropertyStorage.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

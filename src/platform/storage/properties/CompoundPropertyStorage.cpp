@@ -1,6 +1,8 @@
 #include <algorithm>
 
-#include "platform/storage/compound/CompoundStorage.h"
+#include "platform/storage/properties/CompoundPropertySetStorage.h"
+#include "platform/storage/properties/CompoundPropertyStorage.h"
+#include "platform/storage/properties/PropertyEnumerator.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {
@@ -110,19 +112,6 @@ StatusCode CompoundPropertyStorage::Enum(std::unique_ptr<IEnumSTATPROPSTG>& enum
     enumerator = std::make_unique<PropertyEnumerator>(std::move(entries));
     return S_OK;
   });
-}
-
-StatusCode PropertyEnumerator::Next(std::span<STATPROPSTG> out, std::uint32_t& fetched) {
-  fetched = 0;
-  while (fetched < out.size() && next_ < entries_.size()) {
-    out[fetched++] = entries_[next_++];
-  }
-  return fetched == out.size() ? S_OK : S_FALSE;
-}
-
-StatusCode PropertyEnumerator::Reset() {
-  next_ = 0;
-  return S_OK;
 }
 
 } // namespace platform::storage

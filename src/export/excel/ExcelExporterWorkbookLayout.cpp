@@ -207,12 +207,12 @@ bool ExcelExporter::CheckAppendTarget()
         Get(currentSheet.Get(), u"Name", name);
         return name.vt == VT_BSTR ? BstrToUtf8(name.bstrVal) : std::string();
     };
-    // 1.
+    // The summary sheet, and the row its next inspection starts at.
     if (!EqualsIgnoreAsciiCase(nameOf(1), "Quiddex Summary"))
         summarySheet = false;
     else
         summaryStartRow = std::max(1, ReadCellNumber("Z1:Z1"));
-    // 2. and 3.
+    // The nested view, the raw data's header row, and an inspection kind that matches.
     if (!EqualsIgnoreAsciiCase(nameOf(2), "Quiddex Nested View"))
         nestedSheet = false;
     dataHeaderRow = std::max(1, ReadCellNumber("DD1:DD1"));
@@ -220,14 +220,14 @@ bool ExcelExporter::CheckAppendTarget()
     const int32_t currentKind = TheAnchor->InspectionKind;
     if ((storedKind == 1 && currentKind == 2) || (storedKind != 1 && currentKind == 1))
         return false;
-    // 4. and 5.
+    // The hyperlink type the workbook was made with, which the current one must not contradict.
     const int32_t storedLink = ReadCellNumber("DD3:DD3");
     if (storedLink < 0 || storedLink > 2)
         return false;
     if (storedLink != 0 && currentKind == 1 && TheAnchor->ExcelHyperlink != 0 && TheAnchor->ExcelHyperlink != storedLink)
         return false;
     hyperlinkType = storedLink == 0 ? EffectiveHyperlinkType() : storedLink;
-    // 6.
+    // The raw data sheet.
     if (!EqualsIgnoreAsciiCase(nameOf(3), "Quiddex Raw Data"))
         rawSheet = false;
     return true;

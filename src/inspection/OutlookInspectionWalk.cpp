@@ -102,13 +102,13 @@ std::string SubjectOf(IDispatch& item)
 
 void OutlookInspection::Run()
 {
-    // 1. The log lies in Work, with the downloads, not in whatever folder is current.
+    // The download log lies in Work, with the downloads, not in whatever folder is current.
     if (TheAnchor->MailDownload) {
         downloadRoot_ = TheAnchor->WorkFolder;
         errorLog_.reset(std::fopen((TheAnchor->WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
     }
     scratch_ = std::make_unique<PrivateWorkFolder>();
-    // 2, 3.
+    // The run is timed and its settings reported.
     TimingRun timing(TheAnchor->HomeFolder);
     OwnedTree root;
     {
@@ -120,32 +120,32 @@ void OutlookInspection::Run()
         ReportMessage(std::string("Attachment Mode: ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple"));
         if (TheAnchor->MailDownload)
             ReportMessage("Download Folder: " + TheAnchor->WorkFolder);
-        // 4.
+        // A fresh run: no stop pending, the export fields of the last one cleared.
         TheAnchor->AbortRequested = false;
         ResetExportFields();
-        // 5.
+        // The progress box with its Stop button.
         progress_ = std::make_unique<InfoBox>("Outlook Inspection in Progress", "Stop Inspection");
         progress_->Update("Inspecting PST Folder:", std::nullopt);
-        // 6.
+        // The node of the chosen folder, the root of the result.
         OwnedPtr<TreeNode> node = CreateTreeNode(NodeKind::Folder,
             MailAttributes(template_, FileKind::MailFolder, folderName_, displayPath_));
         if (!node)
             throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Outlook", __LINE__);
         root = OwnedTree(node.Release());
-        // 7.
+        // Its download folder.
         if (TheAnchor->MailDownload) {
             SetDownloadFolder(displayPath_, false);
             downloadAllowed_ = CreateDownloadFolder();
         }
-        // 8.
+        // The walk.
         InspectMailFolder(*root.Get(), *folder_.Get(), true, displayPath_);
     }
-    // 9, 10. The result's parameters read the timing summary.
+    // The result handed over; its parameters read the timing summary.
     StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
     OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
     result->ComputeStatistics();
     TheAnchor->PendingResult.Reset(result.Release());
-    // 11, 12.
+    // The run counted and its summary shown.
     ++TheAnchor->InspectionId;
     const std::string summary = FormatSummary();
     progress_.reset();
@@ -156,14 +156,14 @@ void OutlookInspection::Run()
 
 bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, bool chosen, const std::string& path)
 {
-    // 1, 2.
+    // Only mail folders are walked, and only those with a name.
     if (MailNumber(MailGet(&folder, u"DefaultItemType")).value_or(-1) != 0)
         return true;
     const std::string name = CleanMailName(MailText(MailGet(&folder, u"Name")).value_or(""));
     if (name.empty())
         return false;
     const bool allowedOnEntry = downloadAllowed_;
-    // 3.
+    // A subfolder gets a node and a download folder; the chosen folder is the parent itself.
     TreeNode* node = &parent;
     std::string folderPath = path;
     if (!chosen) {
@@ -180,7 +180,7 @@ bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, b
                 downloadAllowed_ = CreateDownloadFolder();
         }
     }
-    // 4.
+    // The folder's mails.
     const ComPtr<IDispatch> items = MailObject(MailGet(&folder, u"Items"));
     if (!items)
         ShowOutlookBox("NULL m_pMailItems DownloadMail");
@@ -189,7 +189,7 @@ bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, b
         int32_t attachments = 0;
         InspectItem(*node, *items.Get(), i, attachments, folderPath);
     }
-    // 5, 6.
+    // Its subfolders, in a recursive walk.
     InspectSubfolders(*node, folder, folderPath);
     downloadAllowed_ = allowedOnEntry;
     return true;
@@ -220,18 +220,18 @@ void OutlookInspection::InspectSubfolders(TreeNode& parent, IDispatch& folder, c
 void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, int32_t& attachments,
                                            const std::string& path, int depth)
 {
-    // 1-4.
+    // The mail's name in the tree: its subject and when it was sent.
     const std::string subject = SubjectOf(item);
     const std::string sent = SentTimeText(MailGet(&item, u"SentOn"));
     const std::string mailName = subject + "#" + sent;
     UpdateProgress(path, subject);
-    // 5, 6.
+    // Its attachments.
     const ComPtr<IDispatch> list = MailObject(MailGet(&item, u"Attachments"));
     if (!list)
         ShowOutlookBox("NULL pMailAttachments ExtractMailHeaders");
     const int32_t count = MailNumber(MailGet(list.Get(), u"Count")).value_or(0);
     const std::string mailPath = path + "/" + mailName;
-    // 7.
+    // Its download folder, named after the subject's first characters.
     const std::string downloadName = FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->MailDisplayLength)));
     const bool allowedOnEntry = downloadAllowed_;
     if (TheAnchor->MailDownload) {
@@ -240,7 +240,7 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
             downloadAllowed_ = CreateDownloadFolder();
     }
     const std::string mailFolder = downloadFolder_;
-    // 8, 9.
+    // The mail's node, which the pre-inspection filter may refuse, with its attributes beneath.
     OwnedPtr<FATFile> attributes = MailAttributes(template_, FileKind::Mail, subject, mailPath, &item, session_.Get());
     if (!attributes || !PassesPreInspectionFilter(*attributes, false))
         return;
@@ -253,10 +253,10 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
         return;
     ++mailCount_;
     AddUnder(*mailNode, NodeKind::Leaf, std::move(attributes));
-    // 10.
+    // The mail itself downloaded.
     if (TheAnchor->MailDownload && downloadAllowed_)
         SaveMail(item, SafeFileName(downloadName));
-    // 11.
+    // Each attachment, inspected from its own download folder.
     for (int32_t i = 1; i <= count; ++i) {
         InspectAttachment(*mailNode, *list.Get(), i, mailPath, depth);
         SetDownloadFolder(mailFolder, true);
@@ -267,7 +267,7 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
 void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachments, int32_t index,
                                           const std::string& mailPath, int depth)
 {
-    // 1. Each temporary copy gets a folder of its own, so that it keeps its name.
+    // Each temporary copy gets a folder of its own, so that it keeps its name.
     const ComPtr<IDispatch> attachment = MailObject(MailGet(&attachments, u"Item", {Variant(index)}));
     const int32_t type = MailNumber(MailCall(attachment.Get(), u"Type")).value_or(0);
     const std::string name = SafeFileName(MailText(MailGet(attachment.Get(), u"FileName")).value_or(""));
@@ -290,18 +290,18 @@ void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachm
     const std::optional<platform::fs::FindRecord> record = platform::fs::FindEntry(saved);
     if (!record)
         return;
-    // 2.
+    // An embedded mail is walked as a mail when attachments are scanned recursively.
     if (type == EmbeddedItem && TheAnchor->AttachmentScan && depth < MaxMailDepth
         && InspectEmbeddedMail(mailNode, saved, mailPath, depth))
         return;
-    // 3. Any other attachment, an embedded item of another class too.
+    // Any other attachment, an embedded item of another class too, is a file node.
     ++otherAttachmentCount_;
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(saved, TheAnchor->ExecutionMode));
     if (TreeNode* leaf = KeptByPreInspectionFilter(AddFileNode(mailNode, template_, kind, saved, *record), false))
         leaf->GetAttributes()->SetPropertyFromText(FILE_LOCATION, mailPath);
     else
         --otherAttachmentCount_;
-    // 4.
+    // The copy becomes the download.
     if (TheAnchor->MailDownload && downloadAllowed_)
         MoveWithoutReplacing(saved, downloadFolder_, name);
 }

@@ -76,13 +76,13 @@ SettingsDialogs* SetSettingsDialogs(SettingsDialogs* dialogs)
     return previous;
 }
 
-int32_t Anchor::ExportSettings(WindowHandle owner)
+bool Anchor::ExportSettings(WindowHandle owner)
 {
     SettingsDialogs* dialogs = TheSettingsDialogs();
     const std::optional<std::string> chosen =
         Chosen(dialogs ? dialogs->ChooseSaveFile(WorkFolder, owner ? owner : PreviewWindow) : std::nullopt);
     if (!chosen)
-        return 0;
+        return false;
     std::string path = *chosen;
     if (!EndsWithSettingsExtension(path))
         path += SettingsExtension;
@@ -92,22 +92,22 @@ int32_t Anchor::ExportSettings(WindowHandle owner)
     } catch (const Exception&) {
         throw Exception("Failed to Export Inspection Settings", ExceptionSeverity::Fatal, "Anchor", 1910);
     }
-    return 1;
+    return true;
 }
 
-int32_t Anchor::ImportSettings(WindowHandle owner)
+bool Anchor::ImportSettings(WindowHandle owner)
 {
     SettingsDialogs* dialogs = TheSettingsDialogs();
     const WindowHandle shownOn = owner ? owner : PreviewWindow;
     const std::optional<std::string> chosen =
         Chosen(dialogs ? dialogs->ChooseLoadFile(WorkFolder, shownOn) : std::nullopt);
     if (!chosen)
-        return 0;
+        return false;
     // The file is read first: one that cannot be read changes no setting.
     Parser parser(*this);
-    if (parser.Load(*chosen) == 0) {
+    if (!parser.Load(*chosen)) {
         MemoBox("Error", "\r\n\tInvalid path or file name", shownOn);
-        return 0;
+        return false;
     }
     bool dispatched = false;
     try {
@@ -120,14 +120,14 @@ int32_t Anchor::ImportSettings(WindowHandle owner)
         MailDownload = false;
         ResetExportFlags(ExportMaster.get());
         // A rejected entry is skipped alone; the import is still told as not wholly done.
-        dispatched = parser.Dispatch() != 0;
+        dispatched = parser.Dispatch();
     } catch (const Exception&) {
         dispatched = false;
     }
     if (!dispatched)
         throw Exception("Failed to import inspection Settings. Application may lost some settings information",
                         ExceptionSeverity::Fatal, "Anchor", 1960);
-    return 1;
+    return true;
 }
 
 void Anchor::ResetFilters()

@@ -52,7 +52,7 @@ std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document)
 
 int PublishDynamicFolderView(const ExportDocument* document)
 {
-    // 1. and 2.
+    // An imported result, or none at all, has no folders to show.
     if (TheAnchor->InspectionKind == DocumentKind::ExcelImport || TheAnchor->InspectionKind == DocumentKind::XmlImport) {
         MemoBox(Caption, "Dynamic Folder View is Currently not supported with Import. Please inspect before view.");
         return 1;
@@ -61,7 +61,7 @@ int PublishDynamicFolderView(const ExportDocument* document)
         MemoBox(Caption, "No inspection result is found. Please inspect before view.");
         return 1;
     }
-    // 3. and 4.
+    // The dynamic view needs a browser of version 6 or later.
     if (GetIEVersion() < 6) {
         ShowMessageBox(Caption, BrowserNeeded, document->Window);
         TheAnchor->BrowserIsVersion6 = false;
@@ -69,11 +69,11 @@ int PublishDynamicFolderView(const ExportDocument* document)
     }
     TheAnchor->BrowserIsVersion6 = true;
     const ComForRun com;
-    // 5.
+    // The user confirms the run.
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts || !prompts->AskDynamicFolderView())
         return 1;
-    // 6. to 8.
+    // The view written with the volume label in front of the root, then opened.
     const VolumeTagForRun tag(document->Root());
     try {
         DynamicFolderViewExporter exporter(*document);

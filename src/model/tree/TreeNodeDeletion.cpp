@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,3 +104,16 @@ void DeleteTree(TreeNode* root)
     if (root != nullptr && !DeleteInPieces(*root))
         TreeDeleteIterator(root).Run();
 }
+
+OwnedTree& OwnedTree::operator=(OwnedTree&& other) noexcept
+{
+    if (this != &other) {
+        DeleteTree(root_);
+        root_ = other.Release();
+    }
+    return *this;
+}
+
+OwnedTree::~OwnedTree() { DeleteTree(root_); }
+
+TreeNode* OwnedTree::Release() { return std::exchange(root_, nullptr); }

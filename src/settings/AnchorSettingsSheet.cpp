@@ -78,21 +78,21 @@ void TakeOutlookMails(Anchor& a, const OutlookMailsRecord& r)
 
 } // namespace
 
-int32_t Anchor::ShowSettingsSheet(WindowHandle parent)
+bool Anchor::ShowSettingsSheet(WindowHandle parent)
 {
     FilesFoldersRecord files = FilesFoldersOf(*this);
     OutlookMailsRecord mails = OutlookMailsOf(*this);
     SettingsDialogs* dialogs = TheSettingsDialogs();
     const int result = dialogs ? dialogs->RunSettingsSheet(parent, files, mails) : -1;
     if (result != 1)
-        return result;
+        return false;
     TakeFilesFolders(*this, files);
     TakeOutlookMails(*this, mails);
     if (FileAttributesList && FileAttributesList->Count() > 0)
         MemoBox("Settings",
                 "If you have changed any settings option, you'll need to inspect again to get the effect for the same.",
                 parent);
-    return result;
+    return true;
 }
 
 void Anchor::ShowAboutDialog()

@@ -8,13 +8,6 @@ namespace platform::office::word {
 
 using namespace platform::com;
 
-std::shared_ptr<DocumentState> Session::Active() const
-{
-    if (!active)
-        throw WordError("This command is not available because no document is open.");
-    return active;
-}
-
 namespace {
 
 DocumentLink ActiveLink(const SessionPtr& session)

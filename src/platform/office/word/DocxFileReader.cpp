@@ -1,9 +1,5 @@
 #include "platform/office/word/DocxFile.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <zip.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -11,8 +7,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/office/package/XmlDom.h"
+#include "platform/office/package/ZipPackage.h"
 #include "platform/office/word/TextItems.h"
 #include "platform/office/word/WordError.h"
 
@@ -23,64 +23,42 @@ namespace {
 constexpr std::string_view WordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* MainPart = "word/document.xml";
 
-struct ZipClose {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-struct XmlFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 [[noreturn]] void NotReadable(const std::string& why)
 {
     throw WordError("The file is not a readable Word document (" + why + ").");
 }
 
-std::unique_ptr<zip_t, ZipClose> OpenPackage(std::span<const std::byte> bytes)
+std::string ReadMainPart(std::span<const std::byte> bytes)
 {
     if (bytes.size() > MaxPackageBytes)
         NotReadable("too large");
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_error_fini(&error);
-    if (!source)
-        NotReadable("out of memory");
-    zip_error_init(&error);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(source);
+    std::optional<excel::PackageReader> package;
+    try {
+        package.emplace(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const excel::ExcelError&) {
         NotReadable("not a ZIP package");
     }
-    return std::unique_ptr<zip_t, ZipClose>(archive);
+    std::optional<std::string> part;
+    try {
+        part = package->Part(MainPart, MaxPartBytes);
+    } catch (const excel::ExcelError&) {
+        NotReadable(std::string(MainPart) + " is damaged or too large");
+    }
+    if (!part)
+        NotReadable(std::string("no ") + MainPart);
+    return std::move(*part);
 }
 
-std::string ReadPart(zip_t* archive, const char* name)
+excel::XmlDocPtr ParseMainPart(const std::string& xml)
 {
-    zip_stat_t stat;
-    if (zip_stat(archive, name, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        NotReadable(std::string("no ") + name);
-    if (stat.size > MaxPartBytes)
-        NotReadable(std::string(name) + " too large");
-    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen(archive, name, 0));
-    if (!file)
-        NotReadable(std::string(name) + " cannot be opened");
-    // The stored size may lie: read to the end, never past the limit.
-    std::string content(static_cast<size_t>(stat.size), '\0');
-    size_t filled = 0;
-    char probe = 0;
-    while (filled < content.size()) {
-        const zip_int64_t n = zip_fread(file.get(), content.data() + filled, content.size() - filled);
-        if (n <= 0)
-            NotReadable(std::string(name) + " is damaged");
-        filled += static_cast<size_t>(n);
+    // A document type declaration has no place in a Word part and is where entity tricks live.
+    if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
+        NotReadable("document type declaration");
+    try {
+        return excel::ParseXml(xml, MainPart);
+    } catch (const excel::ExcelError&) {
+        NotReadable("malformed XML");
     }
-    if (zip_fread(file.get(), &probe, 1) != 0)
-        NotReadable(std::string(name) + " is damaged");
-    return content;
 }
 
 bool IsWord(const xmlNode* node, std::string_view name)
@@ -337,15 +315,7 @@ const xmlNode* FindBody(const xmlDoc* doc)
 
 BodyContent ReadDocxBody(std::span<const std::byte> bytes)
 {
-    const auto archive = OpenPackage(bytes);
-    const std::string xml = ReadPart(archive.get(), MainPart);
-    // A document type declaration has no place in a Word part and is where entity tricks live.
-    if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
-        NotReadable("document type declaration");
-    std::unique_ptr<xmlDoc, XmlFree> doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "document.xml",
-        nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
-    if (!doc)
-        NotReadable("malformed XML");
+    const excel::XmlDocPtr doc = ParseMainPart(ReadMainPart(bytes));
     return BodyReader().Read(FindBody(doc.get()));
 }
 

@@ -51,19 +51,6 @@ void PrefetchChildNames(const TreeNode& parent)
 
 } // namespace
 
-OwnedTree& OwnedTree::operator=(OwnedTree&& other) noexcept
-{
-    if (this != &other) {
-        DeleteTree(root_);
-        root_ = other.Release();
-    }
-    return *this;
-}
-
-OwnedTree::~OwnedTree() { DeleteTree(root_); }
-
-TreeNode* OwnedTree::Release() { return std::exchange(root_, nullptr); }
-
 // The walk climbs back to this node's parent, so it takes the following siblings along.
 void TreeNodeImpl::DeleteSubtree() { DeleteTree(this); }
 
