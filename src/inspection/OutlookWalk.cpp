@@ -153,7 +153,7 @@ void OutlookInspection::Run()
     StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
     OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
     result->ComputeStatistics();
-    TheAnchor->PendingResult.Reset(result.Release());
+    HandOverResult(std::move(result));
     // 11, 12.
     ++TheAnchor->InspectionId;
     const std::string summary = FormatSummary();

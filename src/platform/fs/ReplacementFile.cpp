@@ -59,6 +59,8 @@ void ReplacementFile::Commit()
         CarryIdentity(original.Get(), fd.Get());
     else if (errno != ENOENT)
         ThrowErrno("cannot open " + target_);
+    else if (::fchmod(fd.Get(), NewFileMode()) != 0) // mkstemp made it private to us
+        ThrowErrno("cannot give " + target_ + " its mode");
     if (::fsync(fd.Get()) != 0)
         ThrowErrno("cannot write " + temp_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
