@@ -1,6 +1,8 @@
 // An exported document turned back into the import text files.
 #include "SampleExport.h"
 
+#include "merrowbind/xml/ImposeTextFiles.h"
+
 using namespace xmltest;
 
 namespace {
@@ -121,4 +123,17 @@ TEST_F(ImposeTest, AnExternalEntityPullsNothingIn)
     EXPECT_EQ(Call(object.Get(), u"PrepareXmlDataExport"), 1);
     EXPECT_EQ(Get(object.Get(), u"pub_str_ErrorMessage"), "Error in XML File !");
     EXPECT_EQ(ReadAll(xml).find("SECRET"), std::string::npos);
+}
+
+TEST(ImposeFieldText, KeepsEveryByteButTheLineEndsAndDoublesTheQuotes)
+{
+    const struct {
+        std::string value, field;
+    } cases[] = {
+        {"say \"hi\"", "say \"\"hi\"\""},
+        {"a\tb & 'c' </script> \xff", "a\tb & 'c' </script> \xff"},
+        {"one\r\ntwo\nthree\rfour", "one two three four"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(merrowbind::xml::ImposeFieldText(c.value), c.field) << c.value;
 }
