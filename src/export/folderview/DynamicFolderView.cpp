@@ -53,7 +53,8 @@ std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document)
 int PublishDynamicFolderView(const ExportDocument* document)
 {
     // 1. and 2.
-    if (TheAnchor->InspectionKind == DocumentKind::ExcelImport || TheAnchor->InspectionKind == DocumentKind::XmlImport) {
+    if (TheAnchor->InspectionKind == DocumentKind::ExcelImport || TheAnchor->InspectionKind == DocumentKind::XmlImport
+        || (document != nullptr && document->IsImport())) {
         MemoBox(Caption, "Dynamic Folder View is Currently not supported with Import. Please inspect before view.");
         return 1;
     }

@@ -211,7 +211,7 @@ void StaticFolderViewWriter::WriteFooter()
 int PublishStaticFolderView(const ExportDocument* document)
 {
     // 1.
-    if (IsImport(TheAnchor->InspectionKind)) {
+    if (IsImport(TheAnchor->InspectionKind) || (document != nullptr && document->IsImport())) {
         MemoBox("Folder View", "Folder View Currently not supported with Import. Please inspect before folder view.");
         return 1;
     }
