@@ -121,6 +121,12 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
 // everything runs in one transaction, so a failure or a killed export leaves the file as it was.
 int16_t ClsExportAppend::RunAppendChain()
 {
+    // Another program's file: one failure the program shows once, and the file left alone.
+    if (!DBFileName.empty() && !fnIsQuiddexDatabase()) {
+        ErrorLevel = ExportFailed;
+        ErrorMessage = "The file " + DBFileName + " is not a Quiddex database.";
+        return ExportFailed;
+    }
     ValidAppend = fnIsValidAppendFile() ? -1 : 0;
     if (ValidAppend == 0) {
         ShowBox(NotValidForAppend, Icon::Critical);
