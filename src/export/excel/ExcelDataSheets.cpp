@@ -175,7 +175,9 @@ void ExcelExporter::WriteFixedHeaders(int sheet, int32_t column)
         if (!definition)
             continue;
         Put(currentRange.Get(), u"ColumnWidth", Variant(definition->GetColumnWidth()));
-        Put(currentRange.Get(), u"Value", Variant(std::string_view(definition->GetDisplayName())));
+        // A chosen column has the header already: the import's copy of it is not named twice.
+        if (!document->Template->IsSelected(id))
+            Put(currentRange.Get(), u"Value", Variant(std::string_view(definition->GetDisplayName())));
     }
 }
 
