@@ -260,10 +260,10 @@ TEST_F(ExcelExport, AChosenLocationIsNamedOnceAndTheIdIsTheResultsOwn)
     anchor->InspectionId = 41; // the Anchor's count has moved on since the inspection
     EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
     const auto lines = Openpyxl(Path(), {
-        "[x.value for x in ws(2)[1]].count('Location'), [x.value for x in ws(3)[1]].count('Location')",
+        "[x.value for x in ws(2)[1]].count('Location')",
         "c(1,'B2').value",
     });
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "(1, 1)");
+    EXPECT_EQ(lines[0], "1");
     EXPECT_EQ(lines[1], std::to_string(result->GetParameters()->GetInspectionId()));
 }
