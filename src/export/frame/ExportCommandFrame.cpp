@@ -172,8 +172,13 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     ReportMessage(text);
     ShowMessageBox(command.ResultCaption, text, owner);
     // 11.
-    if (finished.Outcome.Succeeded && TheAnchor->ViewAfterExport)
-        OpenWithShell(file);
+    // The page a browser shows is written beside every XML export; it is opened only when asked.
+    if (finished.Outcome.Succeeded) {
+        if (TheAnchor->ViewAfterExport)
+            OpenWithShell(file);
+        else
+            WriteRenderedPage(file);
+    }
     return 0;
 }
 
