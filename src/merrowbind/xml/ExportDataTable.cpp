@@ -82,19 +82,18 @@ std::string& Cell(ExportToXMLState& s, int32_t row, int32_t column)
     return s.DataTable[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
-// Steps 1 and 2 of the filling pass: a line inside a mail body, which goes on the body after the
-// line feed that ended the line before it.
+// Steps 1 and 2 of the filling pass: a line inside a mail body.
 void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
 {
     const std::string trimmed = TrimValue(line);
     if (!Contains(trimmed, MailBodyEnd)) {
-        Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(line, false));
+        Cell(s, f.row, f.openingLastCell) += TrimValue(CleanPiece(line, false));
         return;
     }
     const std::vector<std::string> pieces = Split(trimmed, MailBodyEnd);
     if (pieces.size() != 2)
         return;
-    Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(pieces[0], false));
+    Cell(s, f.row, f.openingLastCell) += TrimValue(CleanPiece(pieces[0], false));
     const std::vector<std::string> rest = Split(TrimValue(pieces[1]), "\t");
     if (rest.size() >= 2)
         for (size_t k = 1; k < rest.size(); ++k)
