@@ -98,19 +98,9 @@ function ExCl_InF(cell) {
     var images = cell.getElementsByTagName("img");
     if (images.length)
         images[0].src = qdxPageFolder + (collapsing ? "/exp.gif" : "/col.gif");
-    // Only the rows under this heading, up to the next one: the parts fold on their own.
-    var heading = cell.closest("tr");
-    var under = false;
-    for (var i = 0; i < section.rows.length; ++i) {
-        var row = section.rows[i];
-        if (row === heading) {
-            under = true;
-        } else if (under && row.getAttribute("level") === "0") {
-            break;
-        } else if (under && row.getAttribute("level") === "1") {
-            row.style.display = collapsing ? "none" : "";
-        }
-    }
+    for (var i = 0; i < section.rows.length; ++i)
+        if (section.rows[i].getAttribute("level") === "1")
+            section.rows[i].style.display = collapsing ? "none" : "";
 }
 
 // A level button: opens the folders of section n (from 0) down to level L, so their contents

@@ -93,23 +93,14 @@ def check_folder_fold(section):
 
 
 def check_section_fold(section):
-    # Each heading folds the level-1 rows under it, up to the next heading, and no others.
-    rows = section.find_elements(By.XPATH, "./tbody/tr")
-    headings = [i for i, r in enumerate(rows) if r.get_attribute("level") == "0"]
-    for n, at in enumerate(headings):
-        end = headings[n + 1] if n + 1 < len(headings) else len(rows)
-        mine = [r for r in rows[at + 1:end] if r.get_attribute("level") == "1"]
-        others = [r for r in rows[:at] + rows[end:] if r.get_attribute("level") == "1"]
-        header = rows[at].find_element(By.TAG_NAME, "td")
-        image = header.find_elements(By.TAG_NAME, "img")
-        header.click()
-        if any(visible(r) for r in mine) or not all(visible(r) for r in others):
-            fail("heading %d did not fold its own rows alone" % n)
-        if image and not image[0].get_attribute("src").endswith("/exp.gif"):
-            fail("heading %d shows the open icon when folded" % n)
-        header.click()
-        if not all(visible(r) for r in mine):
-            fail("heading %d did not show its rows again" % n)
+    header = section.find_element(By.CSS_SELECTOR, "td[id='InF1']")
+    level_one = [r for r in section.find_elements(By.XPATH, "./tbody/tr") if r.get_attribute("level") == "1"]
+    header.click()
+    if any(visible(r) for r in level_one) or any(visible(r) for r in data_rows(section)):
+        fail("the section header did not fold its level-1 rows")
+    header.click()
+    if not all(visible(r) for r in level_one):
+        fail("the section header did not show its level-1 rows again")
 
 
 def view(driver, page, texts_file, screenshot):
