@@ -1,6 +1,7 @@
 #include "inspection/FileAttributeKind.h"
 
 #include "shared/base/FileUtilities.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -22,21 +23,13 @@ constexpr bool CompoundFilesAvailable = true;
 constexpr bool PdfFilesAvailable = true;
 constexpr bool MediaFilesAvailable = true;
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameExtension(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
-}
+using platform::text::EqualsIgnoreAsciiCase;
 
 template <std::size_t N>
 bool IsOneOf(std::string_view extension, const std::array<std::string_view, N>& list)
 {
-    return std::any_of(list.begin(), list.end(), [&](std::string_view e) { return SameExtension(extension, e); });
+    return std::any_of(list.begin(), list.end(),
+                       [&](std::string_view e) { return EqualsIgnoreAsciiCase(extension, e); });
 }
 
 } // namespace
@@ -44,7 +37,7 @@ bool IsOneOf(std::string_view extension, const std::array<std::string_view, N>& 
 int32_t ChooseFileAttributeKind(std::string_view path, int32_t executionMode)
 {
     const std::string_view extension = GetFileExtension(path).value_or(std::string_view{});
-    if (SameExtension(extension, "pdf")) {
+    if (EqualsIgnoreAsciiCase(extension, "pdf")) {
         return PdfFileKind;
     }
     if (IsOneOf(extension, MediaExtensions)) {

@@ -11,7 +11,7 @@
 #include "inspection/WalkOrder.h"
 #include "inspection/WalkReadAhead.h"
 #include "model/access/PdfAutomationClose.h"
-#include "shared/base/Timing.h"
+#include "shared/base/TimingRun.h"
 #include "platform/error/LastError.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/SequentialRead.h"
@@ -34,16 +34,6 @@ namespace {
 using platform::fs::FindRecord;
 
 constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
-
-// Closes the timing file on every path out of a run, so a failed run never leaves it open for the
-// next one; a finished or stopped run has closed it already.
-class TimingRun {
-public:
-    TimingRun() { StartTiming(TimingFilePath(TheAnchor->HomeFolder)); }
-    ~TimingRun() { StopTiming(TimingSummaryPath(TheAnchor->HomeFolder)); }
-    TimingRun(const TimingRun&) = delete;
-    TimingRun& operator=(const TimingRun&) = delete;
-};
 
 std::string InspectionTimeLine()
 {
@@ -92,9 +82,9 @@ const char* FolderInspection::ModeName() const
 bool FolderInspection::Run()
 {
     ReportStart();
-    AskDigestQuestion();
+    AskDigestWhenOn(TheAnchor->OwnerWindow);
     const ExceptionLogHold logHold;
-    TimingRun timing;
+    TimingRun timing(TheAnchor->HomeFolder);
     OwnedTree root;
     {
         FuncTimer all("ALL");
@@ -160,14 +150,6 @@ void FolderInspection::ReportStart() const
     ReportMessage("Folder Inspection:\n");
     ReportMessage("Folder: " + folder);
     ReportMessage(std::string("Mode: ") + ModeName());
-}
-
-void FolderInspection::AskDigestQuestion() const
-{
-    if (!TheAnchor->ComputeMd5 && !TheAnchor->ComputeCrc)
-        return;
-    if (InspectionPrompts* prompts = TheInspectionPrompts())
-        prompts->AskComputeDigest(TheAnchor->OwnerWindow);
 }
 
 bool FolderInspection::Prepare() const

@@ -25,7 +25,7 @@
 #include "shared/boxes/InfoBox.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/boxes/MessageBoxes.h"
-#include "shared/base/Timing.h"
+#include "shared/base/TimingRun.h"
 
 using namespace platform::com;
 
@@ -98,15 +98,6 @@ std::string SubjectOf(IDispatch& item)
     return subject;
 }
 
-// Closes the timing file on every path out of a run.
-class TimingRun {
-public:
-    TimingRun() { StartTiming(TimingFilePath(TheAnchor->HomeFolder)); }
-    ~TimingRun() { StopTiming(TimingSummaryPath(TheAnchor->HomeFolder)); }
-    TimingRun(const TimingRun&) = delete;
-    TimingRun& operator=(const TimingRun&) = delete;
-};
-
 } // namespace
 
 void OutlookInspection::Run()
@@ -118,7 +109,7 @@ void OutlookInspection::Run()
     }
     scratch_ = std::make_unique<PrivateWorkFolder>();
     // 2, 3.
-    TimingRun timing;
+    TimingRun timing(TheAnchor->HomeFolder);
     OwnedTree root;
     {
         FuncTimer all("ALL");

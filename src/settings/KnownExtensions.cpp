@@ -1,20 +1,6 @@
 #include "settings/KnownExtensions.h"
 
-namespace {
-
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "platform/text/AsciiCase.h"
 
 const std::array<std::string_view, 105> BuiltInExtensions = {
     ".ai",  ".asf", ".asm", ".asx", ".avi", ".bat", ".bmp", ".bsc", ".c",   ".cgm",   ".chm", ".com", ".cpp",
@@ -31,7 +17,7 @@ const std::array<std::string_view, 105> BuiltInExtensions = {
 bool HoldsExtension(const std::vector<KnownExtension>& list, std::string_view extension)
 {
     for (const KnownExtension& known : list) {
-        if (EqualsIgnoreAsciiCase(known.Extension, extension))
+        if (platform::text::EqualsIgnoreAsciiCase(known.Extension, extension))
             return true;
     }
     return false;

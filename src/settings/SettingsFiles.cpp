@@ -9,6 +9,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ bool EndsWithSettingsExtension(std::string_view name)
     if (name.size() < SettingsExtension.size())
         return false;
     const std::string_view tail = name.substr(name.size() - SettingsExtension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
-        if (c != SettingsExtension[i])
-            return false;
-    }
-    return true;
+    return platform::text::EqualsIgnoreAsciiCase(tail, SettingsExtension);
 }
 
 std::optional<std::string> Chosen(std::optional<std::string> name)
@@ -123,7 +119,7 @@ int32_t Anchor::ImportSettings(WindowHandle owner)
         OutlookTraversalMode = 1;
         MailDownload = false;
         ResetExportFlags(ExportMaster.get());
-        // A rejected entry stops the run with the rest of the file unread: the import failed.
+        // A rejected entry is skipped alone; the import is still told as not wholly done.
         dispatched = parser.Dispatch() != 0;
     } catch (const Exception&) {
         dispatched = false;

@@ -7,7 +7,7 @@
 #include "app/dialogs/inspection/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
-#include "support/ProgramLayout.h"
+#include "support/TemporaryAnchorTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@
 #include <memory>
 #include <unistd.h>
 
-class AppAnchorTest : public testing::Test {
+class AppAnchorTest : public testsupport::TemporaryAnchorTest {
 protected:
+    AppAnchorTest() : TemporaryAnchorTest("ExceptionLog-app-") {}
+
     void SetUp() override
     {
         namespace stdfs = std::filesystem;
@@ -30,26 +32,20 @@ protected:
         previousPrompts = SetInspectionPrompts(&prompts);
         ui.SetMainWindow(&frame);
         frame.show();
-        const std::string logName = "ExceptionLog-app-" + std::to_string(::getpid()) + ".txt";
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
+        StartAnchor();
         anchor->InspectHomeFolder = false;
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        const std::string log = anchor->ExceptionLogPath;
-        anchor.reset();
-        std::filesystem::remove(log, ignored);
+        TemporaryAnchorTest::TearDown();
         SetInspectionPrompts(previousPrompts);
         SetUserInterface(previousUi);
     }
 
-    testsupport::TempFolder temp;
     std::string tree;
     QWidget frame;
     QtUserInterface ui;
     QtInspectionPrompts prompts;
     UserInterface* previousUi = nullptr;
     InspectionPrompts* previousPrompts = nullptr;
-    std::unique_ptr<Anchor> anchor;
 };

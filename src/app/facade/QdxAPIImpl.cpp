@@ -21,6 +21,21 @@
 
 namespace {
 
+// The settings the interface hands over as they are: a read gives the Anchor's value, a write
+// stores it and answers done.
+template <auto Setting>
+auto AnchorValue()
+{
+    return TheAnchor->*Setting;
+}
+
+template <auto Setting, class Value>
+int32_t StoreAnchorValue(Value value)
+{
+    TheAnchor->*Setting = value;
+    return 0;
+}
+
 // The window operations tell their failures on standard output, as the host reads them.
 int32_t FailedWindowOperation(const char* what)
 {
@@ -128,11 +143,7 @@ int32_t QdxAPIImpl::OpenPreviewWindow()
     return CreatePreviewWindow() == 0 ? FailedWindowOperation("create") : 0;
 }
 
-int32_t QdxAPIImpl::SetVerbose(bool verbose)
-{
-    TheAnchor->VerboseCom = verbose;
-    return 0;
-}
+int32_t QdxAPIImpl::SetVerbose(bool verbose) { return StoreAnchorValue<&Anchor::VerboseCom>(verbose); }
 
 int32_t QdxAPIImpl::SetSetupDump(bool dump)
 {
@@ -141,10 +152,7 @@ int32_t QdxAPIImpl::SetSetupDump(bool dump)
     return 0;
 }
 
-int32_t QdxAPIImpl::GetInspectionId()
-{
-    return TheAnchor->InspectionId;
-}
+int32_t QdxAPIImpl::GetInspectionId() { return AnchorValue<&Anchor::InspectionId>(); }
 
 std::string QdxAPIImpl::GetInspectionDate()
 {
@@ -171,41 +179,19 @@ std::string QdxAPIImpl::GetInspectionFolder()
     return TheAnchor->CurrentFolder.empty() ? TheAnchor->RootFolder : TheAnchor->CurrentFolder;
 }
 
-int32_t QdxAPIImpl::GetTraversalMode()
-{
-    return TheAnchor->TraversalMode;
-}
+int32_t QdxAPIImpl::GetTraversalMode() { return AnchorValue<&Anchor::TraversalMode>(); }
 
-int32_t QdxAPIImpl::GetExecutionMode()
-{
-    return TheAnchor->ExecutionMode;
-}
+int32_t QdxAPIImpl::GetExecutionMode() { return AnchorValue<&Anchor::ExecutionMode>(); }
 
-bool QdxAPIImpl::GetBlankFolderOption()
-{
-    return TheAnchor->IncludeBlankFolders;
-}
+bool QdxAPIImpl::GetBlankFolderOption() { return AnchorValue<&Anchor::IncludeBlankFolders>(); }
 
-bool QdxAPIImpl::GetExtractPdf()
-{
-    return TheAnchor->ExtractPdf;
-}
+bool QdxAPIImpl::GetExtractPdf() { return AnchorValue<&Anchor::ExtractPdf>(); }
 
-bool QdxAPIImpl::GetSuppressPdfError()
-{
-    return TheAnchor->SuppressPdfErrors;
-}
+bool QdxAPIImpl::GetSuppressPdfError() { return AnchorValue<&Anchor::SuppressPdfErrors>(); }
 
-bool QdxAPIImpl::GetFolderSizeIndicator()
-{
-    return TheAnchor->FolderSizeIndicator;
-}
+bool QdxAPIImpl::GetFolderSizeIndicator() { return AnchorValue<&Anchor::FolderSizeIndicator>(); }
 
-int32_t QdxAPIImpl::SetTraversalMode(int32_t mode)
-{
-    TheAnchor->TraversalMode = mode;
-    return 0;
-}
+int32_t QdxAPIImpl::SetTraversalMode(int32_t mode) { return StoreAnchorValue<&Anchor::TraversalMode>(mode); }
 
 int32_t QdxAPIImpl::SetExecutionMode(int32_t)
 {
@@ -216,15 +202,10 @@ int32_t QdxAPIImpl::SetExecutionMode(int32_t)
 
 int32_t QdxAPIImpl::SetBlankFolderOption(bool include)
 {
-    TheAnchor->IncludeBlankFolders = include;
-    return 0;
+    return StoreAnchorValue<&Anchor::IncludeBlankFolders>(include);
 }
 
-int32_t QdxAPIImpl::SetExtractPdf(bool extract)
-{
-    TheAnchor->ExtractPdf = extract;
-    return 0;
-}
+int32_t QdxAPIImpl::SetExtractPdf(bool extract) { return StoreAnchorValue<&Anchor::ExtractPdf>(extract); }
 
 int32_t QdxAPIImpl::SetSuppressPdfError(bool suppress)
 {
@@ -236,8 +217,7 @@ int32_t QdxAPIImpl::SetSuppressPdfError(bool suppress)
 
 int32_t QdxAPIImpl::SetFolderSizeIndicator(bool indicate)
 {
-    TheAnchor->FolderSizeIndicator = indicate;
-    return 0;
+    return StoreAnchorValue<&Anchor::FolderSizeIndicator>(indicate);
 }
 
 int32_t QdxAPIImpl::SetInspectionFolder(FacadeName path)
@@ -264,10 +244,7 @@ bool QdxAPIImpl::HomeFolderExists()
     return PathExists(home);
 }
 
-int32_t QdxAPIImpl::SetTraversalMode2(int32_t mode)
-{
-    return SetTraversalMode(mode);
-}
+int32_t QdxAPIImpl::SetTraversalMode2(int32_t mode) { return SetTraversalMode(mode); }
 
 int32_t QdxAPIImpl::RunInspection()
 {
@@ -296,44 +273,22 @@ int32_t QdxAPIImpl::RunInspection()
     return 0;
 }
 
-int32_t QdxAPIImpl::SetAccessRight(int32_t right)
-{
-    TheAnchor->AccessRight = right;
-    return 0;
-}
+int32_t QdxAPIImpl::SetAccessRight(int32_t right) { return StoreAnchorValue<&Anchor::AccessRight>(right); }
 
-int32_t QdxAPIImpl::GetAccessRight()
-{
-    return TheAnchor->AccessRight;
-}
+int32_t QdxAPIImpl::GetAccessRight() { return AnchorValue<&Anchor::AccessRight>(); }
 
-int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type)
-{
-    TheAnchor->ExcelHyperlink = type;
-    return 0;
-}
+int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type) { return StoreAnchorValue<&Anchor::ExcelHyperlink>(type); }
 
 int32_t QdxAPIImpl::GetExcelHyperlink()
 {
     return TheAnchor->InspectionKind == 1 ? TheAnchor->ExcelHyperlink : 0;
 }
 
-int32_t QdxAPIImpl::SetViewAfterExport(bool view)
-{
-    TheAnchor->ViewAfterExport = view;
-    return 0;
-}
+int32_t QdxAPIImpl::SetViewAfterExport(bool view) { return StoreAnchorValue<&Anchor::ViewAfterExport>(view); }
 
-int32_t QdxAPIImpl::SetShowFileType(bool show)
-{
-    TheAnchor->ShowFileTypeInXml = show;
-    return 0;
-}
+int32_t QdxAPIImpl::SetShowFileType(bool show) { return StoreAnchorValue<&Anchor::ShowFileTypeInXml>(show); }
 
-bool QdxAPIImpl::GetViewAfterExport()
-{
-    return TheAnchor->ViewAfterExport;
-}
+bool QdxAPIImpl::GetViewAfterExport() { return AnchorValue<&Anchor::ViewAfterExport>(); }
 
 int32_t QdxAPIImpl::SetExcelSheets(bool parameters, bool nested, bool raw)
 {
@@ -345,38 +300,17 @@ int32_t QdxAPIImpl::SetExcelSheets(bool parameters, bool nested, bool raw)
     return 0;
 }
 
-int32_t QdxAPIImpl::SetShowParamSheet(bool show)
-{
-    TheAnchor->ShowParameterSheet = show;
-    return 0;
-}
+int32_t QdxAPIImpl::SetShowParamSheet(bool show) { return StoreAnchorValue<&Anchor::ShowParameterSheet>(show); }
 
-int32_t QdxAPIImpl::SetShowNestSheet(bool show)
-{
-    TheAnchor->ShowNestedSheet = show;
-    return 0;
-}
+int32_t QdxAPIImpl::SetShowNestSheet(bool show) { return StoreAnchorValue<&Anchor::ShowNestedSheet>(show); }
 
-int32_t QdxAPIImpl::SetShowRawSheet(bool show)
-{
-    TheAnchor->ShowRawSheet = show;
-    return 0;
-}
+int32_t QdxAPIImpl::SetShowRawSheet(bool show) { return StoreAnchorValue<&Anchor::ShowRawSheet>(show); }
 
-bool QdxAPIImpl::GetShowParamSheet()
-{
-    return TheAnchor->ShowParameterSheet;
-}
+bool QdxAPIImpl::GetShowParamSheet() { return AnchorValue<&Anchor::ShowParameterSheet>(); }
 
-bool QdxAPIImpl::GetShowNestSheet()
-{
-    return TheAnchor->ShowNestedSheet;
-}
+bool QdxAPIImpl::GetShowNestSheet() { return AnchorValue<&Anchor::ShowNestedSheet>(); }
 
-bool QdxAPIImpl::GetShowRawSheet()
-{
-    return TheAnchor->ShowRawSheet;
-}
+bool QdxAPIImpl::GetShowRawSheet() { return AnchorValue<&Anchor::ShowRawSheet>(); }
 
 int32_t QdxAPIImpl::SelectExportField(int32_t index)
 {
@@ -409,44 +343,19 @@ void QdxAPIImpl::SelectAllExportFields()
     }
 }
 
-int32_t QdxAPIImpl::NoOperation()
-{
-    return 0;
-}
+int32_t QdxAPIImpl::NoOperation() { return 0; }
 
-int32_t QdxAPIImpl::SetWordAccessRight(int32_t right)
-{
-    TheAnchor->WordAccessRight = right;
-    return 0;
-}
+int32_t QdxAPIImpl::SetWordAccessRight(int32_t right) { return StoreAnchorValue<&Anchor::WordAccessRight>(right); }
 
-int32_t QdxAPIImpl::NoOperation2()
-{
-    return 0;
-}
+int32_t QdxAPIImpl::NoOperation2() { return 0; }
 
-int32_t QdxAPIImpl::SetShowFilesInXml(bool show)
-{
-    TheAnchor->ShowFilesInXml = show;
-    return 0;
-}
+int32_t QdxAPIImpl::SetShowFilesInXml(bool show) { return StoreAnchorValue<&Anchor::ShowFilesInXml>(show); }
 
-int32_t QdxAPIImpl::SetShowTableView(bool show)
-{
-    TheAnchor->ShowTableView = show;
-    return 0;
-}
+int32_t QdxAPIImpl::SetShowTableView(bool show) { return StoreAnchorValue<&Anchor::ShowTableView>(show); }
 
-int32_t QdxAPIImpl::SetLocationOption(int32_t option)
-{
-    TheAnchor->LocationOption = option;
-    return 0;
-}
+int32_t QdxAPIImpl::SetLocationOption(int32_t option) { return StoreAnchorValue<&Anchor::LocationOption>(option); }
 
-int32_t QdxAPIImpl::SetShowFileType2(bool show)
-{
-    return SetShowFileType(show);
-}
+int32_t QdxAPIImpl::SetShowFileType2(bool show) { return SetShowFileType(show); }
 
 int32_t QdxAPIImpl::LoadSettingsFile(std::string_view path)
 {
@@ -463,17 +372,8 @@ int32_t QdxAPIImpl::GetReservedValue()
     return TheAnchor->GetFacadeStatus();
 }
 
-int32_t QdxAPIImpl::SetViewAfterExport2(bool view)
-{
-    return SetViewAfterExport(view);
-}
+int32_t QdxAPIImpl::SetViewAfterExport2(bool view) { return SetViewAfterExport(view); }
 
-bool QdxAPIImpl::GetViewAfterExport2()
-{
-    return GetViewAfterExport();
-}
+bool QdxAPIImpl::GetViewAfterExport2() { return GetViewAfterExport(); }
 
-int32_t QdxAPIImpl::NoOperation3()
-{
-    return 0;
-}
+int32_t QdxAPIImpl::NoOperation3() { return 0; }

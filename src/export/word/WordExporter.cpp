@@ -1,11 +1,14 @@
 #include "export/word/WordExporter.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "export/word/WordLabelLines.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/MemberCall.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MessageBoxes.h"
@@ -30,8 +33,9 @@ WordExporter::WordExporter(const ExportDocument* document, WindowHandle owner) :
     root_ = document->Root();
     document_ = document;
     for (int i = 0; i < WordMemberCount; ++i) {
-        members_[i].name = Bstr(WordMemberTable[i]);
-        members_[i].cacheable = IsCacheableWordMember(i);
+        WordMemberSlot& member = members_[static_cast<std::size_t>(i)];
+        member.name = Bstr(WordMemberTable[static_cast<std::size_t>(i)]);
+        member.cacheable = IsCacheableWordMember(i);
     }
     parameters_ = document->Result->GetParameters();
 }
@@ -52,32 +56,20 @@ int WordExporter::InvokeMember(int member, WORD flags, VARIANT* result, IDispatc
         return 0;
     WordMemberSlot& slot = members_.at(static_cast<size_t>(member));
     if (!slot.cached) {
-        const OLECHAR* names[] = {slot.name.Get()};
-        if (Failed(target->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &slot.id)))
+        if (Failed(FindMemberId(*target, slot.name.Get(), slot.id)))
             return 0;
         slot.cached = slot.cacheable;
     }
-    std::vector<VARIANT> arguments;
-    arguments.reserve(argumentsLastFirst.size());
-    for (const Variant& argument : argumentsLastFirst)
-        arguments.push_back(argument);   // the Variants keep owning their values
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(), nullptr, static_cast<uint32_t>(arguments.size()), 0};
-    if (flags & DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &put;
-        params.cNamedArgs = 1;
-    }
+    // The Variants keep owning their values.
+    const std::vector<VARIANT> arguments(argumentsLastFirst.begin(), argumentsLastFirst.end());
     Variant dropped;   // a result nobody keeps is freed here
-    EXCEPINFO exception{};
-    uint32_t argumentError = 0;
-    const HRESULT hr = target->Invoke(slot.id, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params,
-        result ? result : &dropped, &exception, &argumentError);
+    std::optional<std::string> description;
+    const HRESULT hr = InvokeMemberId(*target, slot.id, flags, arguments, result ? result : &dropped, &description);
     if (Succeeded(hr))
         return 1;
     std::fputs("Error in Invoke - \n", stdout);
-    if (exception.bstrDescription)
-        std::printf("%s\n", BstrToUtf8(exception.bstrDescription).c_str());
-    ClearExcepInfo(&exception);
+    if (description)
+        std::printf("%s\n", description->c_str());
     return 0;
 }
 

@@ -5,10 +5,14 @@
 #include "merrowbind/database/ClassConvention.h"
 #include "merrowbind/database/ClsExportAppend.h"
 
+#include "platform/com/MemberCall.h"
 #include "platform/com/SafeArray.h"
 #include "platform/fso/TextStream.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <filesystem>
 #include <initializer_list>
 
@@ -35,31 +39,19 @@ Variant Call(IDispatch* object, std::u16string_view name, WORD flags, std::initi
 {
     if (!object)
         throw xml::RunTimeError(xml::ErrObjectNotSet);
-    DISPID id = 0;
     const std::u16string text(name);
-    const OLECHAR* names[] = {text.c_str()};
-    if (Failed(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+    DISPID id = 0;
+    if (Failed(FindMemberId(*object, text.c_str(), id)))
         throw xml::RunTimeError(438, "Object doesn't support this property or method");
     // DISPPARAMS holds the arguments last first.
-    std::vector<Variant> reversed(arguments.begin(), arguments.end());
-    std::reverse(reversed.begin(), reversed.end());
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<uint32_t>(reversed.size()), 0};
-    if (flags & DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &put;
-        params.cNamedArgs = 1;
+    const std::vector<VARIANT> reversed(std::rbegin(arguments), std::rend(arguments));
+    Variant result;
+    std::optional<std::string> description;
+    const HRESULT hr = InvokeMemberId(*object, id, flags, reversed, &result, &description);
+    if (Failed(hr)) {
+        const std::string told = description.value_or(std::string());
+        throw xml::RunTimeError(440, told.empty() ? "Automation error" : told);
     }
-    VARIANT out;
-    VariantInit(&out);
-    EXCEPINFO exception{};
-    const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, &out, &exception, nullptr);
-    Variant result = Variant::Attach(out);
-    std::string description = exception.bstrDescription ? BstrToUtf8(exception.bstrDescription) : std::string();
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    if (Failed(hr))
-        throw xml::RunTimeError(440, description.empty() ? "Automation error" : description);
     return result;
 }
 

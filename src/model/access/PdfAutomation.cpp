@@ -8,6 +8,7 @@
 #include "model/attributes/PropertyIds.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/MemberCall.h"
 #include "platform/pdf/PdDocAutomation.h"
 #include "shared/automation/AutomationWrapper.h"
 #include "shared/log/Exception.h"
@@ -123,29 +124,11 @@ void ClosePdfAutomation() noexcept
 
 HRESULT AutoWrap(uint16_t flags, VARIANT* result, IDispatch* object, const char16_t* name, std::span<VARIANT> arguments)
 {
-    // 1. Callers check the object first; a null one is refused, not fatal.
+    // Callers check the object first; a null one is refused, not fatal.
     if (!object)
         return E_POINTER;
-    // 2.
-    DISPID member = DISPID_UNKNOWN;
-    const OLECHAR* names[] = {name};
-    if (const HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member); Failed(hr))
-        return hr;
-    // 3. A shallow copy: the caller keeps owning what the arguments hold.
-    std::vector<VARIANT> copy(arguments.begin(), arguments.end());
-    DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{};
-    params.rgvarg = copy.empty() ? nullptr : copy.data();
-    params.cArgs = static_cast<uint32_t>(copy.size());
-    if (flags & DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &putId;
-        params.cNamedArgs = 1;
-    }
-    // 4.
-    EXCEPINFO exception{};
-    const HRESULT hr = object->Invoke(member, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result, &exception, nullptr);
-    ClearExcepInfo(&exception);
-    return hr;
+    // The caller keeps owning what the arguments hold.
+    return CallMember(*object, name, flags, arguments, result);
 }
 
 std::string_view PdfInfoKey(int32_t id)

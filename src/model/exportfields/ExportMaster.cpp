@@ -1,26 +1,9 @@
 #include "model/exportfields/ExportMaster.h"
 
 #include "model/exportfields/ExportFieldTable.h"
+#include "model/values/PropertyType.h"
+#include "platform/text/AsciiCase.h"
 #include "shared/log/Exception.h"
-
-namespace {
-
-// The PropertyType code of text values.
-constexpr uint32_t TextValueType = 128;
-
-bool EqualsAsciiIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 ExportMaster::ExportMaster()
 {
@@ -64,7 +47,7 @@ ExportField* ExportMaster::FindFieldByDisplayName(std::string_view displayName) 
     for (const auto& field : Fields) {
         if (!field->DisplayName)
             throw Exception("Invalid Display Name", ExceptionSeverity::Fatal, "ExportField", 33);
-        if (EqualsAsciiIgnoreCase(*field->DisplayName, displayName))
+        if (platform::text::EqualsIgnoreAsciiCase(*field->DisplayName, displayName))
             return field.Get();
     }
     return nullptr;
@@ -73,7 +56,7 @@ ExportField* ExportMaster::FindFieldByDisplayName(std::string_view displayName) 
 void ExportMaster::ResetTextWidths()
 {
     for (auto& field : Fields) {
-        if (field->ValueType == TextValueType)
+        if (field->ValueType == PropertyType::Text)
             field->ValueWidth = 0;
     }
 }

@@ -21,8 +21,6 @@ FATAbstractFolder::~FATAbstractFolder() = default;
 OwnedPtr<FATFile> FATAbstractFolder::Clone() const { return OwnedPtr<FATFile>(new FATAbstractFolder(*this)); }
 
 // Folders of a result have nothing on disk to write back.
-bool FATAbstractFolder::Impose(bool) { return true; }
-
 std::string_view FATAbstractFolder::GetClassName() const { return "FATAbstractFolder"; }
 
 int32_t FATAbstractFolder::GetKind() const { return FileKind::AbstractFolder; }
@@ -37,5 +35,3 @@ ValueSlot& FATAbstractFolder::GetSlot(int32_t id)
 {
     return IsFolderId(id) ? folderSlots_[static_cast<std::size_t>(id)] : FATFile::GetSlot(id);
 }
-
-bool FATAbstractFolder::Allocate(int32_t) { return false; }

@@ -13,14 +13,12 @@ public:
     ~FATAbstractFolder() override;
 
     OwnedPtr<FATFile> Clone() const override;
-    bool Impose(bool dateTimeChosen) override;
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
     bool Has(int32_t id) const override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
-    bool Allocate(int32_t id) override;
 
 protected:
     FATAbstractFolder(const FATAbstractFolder& source);

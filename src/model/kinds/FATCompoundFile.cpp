@@ -74,8 +74,6 @@ bool FATCompoundFile::Has(int32_t id) const
     return FATSimpleFile::Has(id);
 }
 
-void FATCompoundFile::ReleaseExtraSlots() {}
-
 uint32_t FATCompoundFile::GetStorageSize() const
 {
     uint32_t size = 272 + SizeOfBaseValues() + SizeOfFileValues();

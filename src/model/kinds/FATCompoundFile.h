@@ -31,7 +31,6 @@ public:
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
     bool Has(int32_t id) const override;
-    void ReleaseExtraSlots() override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
     bool Allocate(int32_t id) override;

@@ -173,7 +173,9 @@ bool FATCompoundFile::WriteUserDefined(st::IPropertySetStorage& sets, const FedA
 bool FATCompoundFile::Impose(bool dateTimeChosen)
 {
     bool written = true;
-    if (std::unique_ptr<st::IStorage> storage = OpenCompoundStorage(GetTextValue(FILE_LOCATION), st::STGM_READWRITE)) {
+    // Transacted: every edited property of the file lands in one replacement, or none does.
+    if (std::unique_ptr<st::IStorage> storage =
+            OpenCompoundStorage(GetTextValue(FILE_LOCATION), st::STGM_READWRITE | st::STGM_TRANSACTED)) {
         std::unique_ptr<st::IPropertySetStorage> sets;
         const st::StatusCode code = storage->QueryInterface(st::IID_IPropertySetStorage, sets);
         if (st::Failed(code)) {
@@ -182,6 +184,10 @@ bool FATCompoundFile::Impose(bool dateTimeChosen)
             const FedAttributes fed = FixedAttributesFedByUserDefined(*sets);
             written = WriteSummarySets(*sets, fed);
             written = WriteUserDefined(*sets, fed) && written;
+            if (st::Failed(storage->Commit())) {
+                LogImposeError("Write Failed");
+                written = false;
+            }
         }
     } else {
         written = false; // the open already logged why

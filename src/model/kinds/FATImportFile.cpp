@@ -27,8 +27,6 @@ FATImportFile::~FATImportFile() = default;
 
 OwnedPtr<FATFile> FATImportFile::Clone() const { return OwnedPtr<FATFile>(new FATImportFile(*this)); }
 
-bool FATImportFile::Impose(bool) { return true; }
-
 std::string_view FATImportFile::GetClassName() const { return "FATImportFile"; }
 
 int32_t FATImportFile::GetKind() const { return FileKind::ImportFile; }
@@ -41,8 +39,6 @@ bool FATImportFile::CanHold(int32_t id) const
 
 bool FATImportFile::Has(int32_t id) const { return InGeneralStorage(id) || FATFile::Has(id); }
 
-void FATImportFile::ReleaseExtraSlots() {}
-
 uint32_t FATImportFile::GetStorageSize() const
 {
     return 40 + 4 * static_cast<uint32_t>(slots_.size()) + SizeOfValues(slots_) + SizeOfBaseValues();
@@ -52,5 +48,3 @@ ValueSlot& FATImportFile::GetSlot(int32_t id)
 {
     return InGeneralStorage(id) ? slots_[static_cast<size_t>(id)] : FATFile::GetSlot(id);
 }
-
-bool FATImportFile::Allocate(int32_t) { return false; }

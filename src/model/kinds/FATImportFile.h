@@ -14,15 +14,12 @@ public:
     ~FATImportFile() override;
 
     OwnedPtr<FATFile> Clone() const override;
-    bool Impose(bool dateTimeChosen) override;
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
     bool Has(int32_t id) const override;
-    void ReleaseExtraSlots() override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
-    bool Allocate(int32_t id) override;
 
     int32_t GetSlotCount() const { return static_cast<int32_t>(slots_.size()); }
 

@@ -35,8 +35,6 @@ bool FATPDFFile::Has(int32_t id) const
     return FATSimpleFile::Has(id);
 }
 
-void FATPDFFile::ReleaseExtraSlots() {}
-
 uint32_t FATPDFFile::GetStorageSize() const
 {
     uint32_t size = 176 + SizeOfFileValues() + SizeOfBaseValues();
@@ -50,9 +48,4 @@ ValueSlot& FATPDFFile::GetSlot(int32_t id)
     if (IsPdfId(id))
         return pdf_ ? (*pdf_)[static_cast<std::size_t>(id - PDF_TITLE)] : EmptySlot();
     return FATSimpleFile::GetSlot(id);
-}
-
-bool FATPDFFile::Allocate(int32_t)
-{
-    return false;
 }

@@ -32,10 +32,8 @@ public:
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
     bool Has(int32_t id) const override;
-    void ReleaseExtraSlots() override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
-    bool Allocate(int32_t id) override;
 
     bool IsPdfInfoRead() const { return pdfInfoRead_; }
 
@@ -58,7 +56,8 @@ private:
     void ReadPageSize(platform::com::IDispatch& pdf);
 
     bool ImposePdfInfo(platform::com::IDispatch& pdf, const std::string& path);
-    bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, const std::string& path);
+    // Sets the entry when it differs from the file's; `changed` is set then. The caller saves.
+    bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, bool& changed);
 
     // Kept apart: a file that never opened as a PDF carries only the pointer.
     std::unique_ptr<PdfStorage> pdf_;

@@ -189,8 +189,3 @@ const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
     const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id));
     return slot ? *slot : EmptySlot();
 }
-
-bool FATSimpleFile::Allocate(int32_t)
-{
-    return false;
-}

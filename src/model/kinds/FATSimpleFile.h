@@ -32,7 +32,6 @@ public:
     bool Has(int32_t id) const override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
-    bool Allocate(int32_t id) override;
 
 protected:
     FATSimpleFile(const FATSimpleFile& source);

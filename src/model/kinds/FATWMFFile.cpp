@@ -101,8 +101,6 @@ bool FATWMFFile::Has(int32_t id) const
     return IsCustomId(id) || FATSimpleFile::Has(id);
 }
 
-void FATWMFFile::ReleaseExtraSlots() {}
-
 uint32_t FATWMFFile::GetStorageSize() const
 {
     // Custom values are not counted.
@@ -125,9 +123,4 @@ const ValueSlot& FATWMFFile::FindSlot(int32_t id) const
     if (IsMediaId(id) && !media_)
         return EmptySlot();
     return FATSimpleFile::FindSlot(id);
-}
-
-bool FATWMFFile::Allocate(int32_t)
-{
-    return false;
 }

@@ -10,8 +10,6 @@ FATMail::~FATMail() = default;
 
 OwnedPtr<FATFile> FATMail::Clone() const { return OwnedPtr<FATFile>(new FATMail(*this)); }
 
-bool FATMail::Impose(bool) { return true; }
-
 std::string_view FATMail::GetClassName() const { return "FATMail"; }
 
 int32_t FATMail::GetKind() const { return FileKind::Mail; }
@@ -20,10 +18,6 @@ bool FATMail::CanHold(int32_t id) const { return slots_.Covers(id) || FATFile::C
 
 bool FATMail::Has(int32_t id) const { return slots_.Covers(id) ? slots_.Has(id) : FATFile::Has(id); }
 
-void FATMail::ReleaseExtraSlots() {}
-
 uint32_t FATMail::GetStorageSize() const { return 116 + slots_.SizeOfValues(&SizeOfValues) + SizeOfBaseValues(); }
 
 ValueSlot& FATMail::GetSlot(int32_t id) { return slots_.Covers(id) ? slots_.Slot(id) : FATFile::GetSlot(id); }
-
-bool FATMail::Allocate(int32_t) { return false; }

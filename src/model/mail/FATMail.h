@@ -23,16 +23,13 @@ public:
     ~FATMail() override;
 
     OwnedPtr<FATFile> Clone() const override;
-    // Nothing of a mail is written back.
-    bool Impose(bool dateTimeChosen) override;
+    // Impose is the base's: nothing of a mail is written back.
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
     bool Has(int32_t id) const override;
-    void ReleaseExtraSlots() override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
-    bool Allocate(int32_t id) override;
 
     // A mail's body is kept up to this many characters.
     static constexpr std::size_t BodyLength = 5000;

@@ -21,8 +21,6 @@ FATMailFolder::~FATMailFolder() = default;
 
 OwnedPtr<FATFile> FATMailFolder::Clone() const { return OwnedPtr<FATFile>(new FATMailFolder(*this)); }
 
-bool FATMailFolder::Impose(bool) { return true; }
-
 std::string_view FATMailFolder::GetClassName() const { return "FATMailFolder"; }
 
 int32_t FATMailFolder::GetKind() const { return FileKind::MailFolder; }
@@ -31,10 +29,6 @@ bool FATMailFolder::CanHold(int32_t id) const { return slots_.Covers(id) || FATF
 
 bool FATMailFolder::Has(int32_t id) const { return slots_.Covers(id) ? slots_.Has(id) : FATFile::Has(id); }
 
-void FATMailFolder::ReleaseExtraSlots() {}
-
 uint32_t FATMailFolder::GetStorageSize() const { return 72 + slots_.SizeOfValues(&SizeOfValues) + SizeOfBaseValues(); }
 
 ValueSlot& FATMailFolder::GetSlot(int32_t id) { return slots_.Covers(id) ? slots_.Slot(id) : FATFile::GetSlot(id); }
-
-bool FATMailFolder::Allocate(int32_t) { return false; }

@@ -15,16 +15,13 @@ public:
     ~FATMailFolder() override;
 
     OwnedPtr<FATFile> Clone() const override;
-    // Nothing of a mail folder is written back.
-    bool Impose(bool dateTimeChosen) override;
+    // Impose is the base's: nothing of a mail folder is written back.
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
     bool Has(int32_t id) const override;
-    void ReleaseExtraSlots() override;
     uint32_t GetStorageSize() const override;
     ValueSlot& GetSlot(int32_t id) override;
-    bool Allocate(int32_t id) override;
 
 protected:
     FATMailFolder(const FATMailFolder& source);

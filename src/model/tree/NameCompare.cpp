@@ -1,13 +1,14 @@
 #include "model/tree/NameCompare.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <algorithm>
 
 namespace {
 
 int Folded(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    return static_cast<unsigned char>(platform::text::ToLowerAscii(c));
 }
 
 } // namespace

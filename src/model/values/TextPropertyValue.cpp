@@ -1,24 +1,20 @@
 #include "model/values/TextPropertyValue.h"
 
 #include "shared/base/TextUtilities.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-char ToLowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // _stricmp: byte-wise on lower-cased letters.
 int CompareIgnoreCase(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(ToLowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(ToLowerAscii(b[i]));
+        const auto x = static_cast<unsigned char>(platform::text::ToLowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(platform::text::ToLowerAscii(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }

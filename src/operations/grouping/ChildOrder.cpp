@@ -1,6 +1,7 @@
 #include "operations/grouping/ChildOrder.h"
 
 #include "model/tree/WalkPieces.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,11 +17,7 @@ constexpr std::size_t ChildrenWorthThreads = 16 * 1024;
 constexpr std::size_t NodesAhead = 8;
 constexpr std::size_t AttributesAhead = 4;
 
-// The C locale's case folding of one byte.
-char Folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using platform::text::ToLowerAscii;
 
 } // namespace
 
@@ -89,12 +86,12 @@ void OrderedChildren::AddKey(int32_t kind, std::string_view name)
     std::array<uint64_t, 2> prefix{};
     const std::size_t head = std::min(name.size(), PrefixBytes);
     for (std::size_t i = 0; i < head; ++i)
-        prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(Folded(name[i])))
+        prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(ToLowerAscii(name[i])))
                                  << (8 * (WordBytes - 1 - i % WordBytes));
     // Only what lies beyond the prefix is kept apart: most names fit in it.
     const std::size_t offset = names_.size();
     for (const char c : name.substr(head))
-        names_.push_back(Folded(c));
+        names_.push_back(ToLowerAscii(c));
     keys_.push_back({prefix, static_cast<uint32_t>(offset), static_cast<uint32_t>(name.size()),
                      static_cast<uint32_t>(children_.size() - 1), kind});
     sorted_ = false;

@@ -9,6 +9,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/MemberCall.h"
 #include "platform/com/SafeArray.h"
 #include "platform/office/excel/workbook/CellAddress.h"
 #include "settings/Anchor.h"
@@ -16,6 +17,8 @@
 #include "shared/base/Timing.h"
 
 #include <array>
+#include <optional>
+#include <span>
 
 using namespace platform::com;
 
@@ -59,14 +62,6 @@ std::string TextOf(const ImportedField& field)
         return {};
     const auto* text = std::get_if<std::string>(&field.raw->Get());
     return text ? *text : std::string();
-}
-
-// The reason an automation call failed, as the layer described it.
-std::string ReasonOf(EXCEPINFO& info)
-{
-    std::string reason = info.bstrDescription ? BstrToUtf8(info.bstrDescription) : std::string();
-    ClearExcepInfo(&info);
-    return reason;
 }
 
 } // namespace
@@ -141,21 +136,15 @@ bool ImportExcel::OpenWorkbook()
     };
     std::string reason;
     if (getObject(application_.Get(), u"Workbooks", workbooks_)) {
-        const OLECHAR* names[] = {u"Open"};
-        DISPID open = DISPID_UNKNOWN;
-        Variant path(path_);
-        DISPPARAMS params{&path, nullptr, 1, 0};
-        EXCEPINFO info{};
+        const Variant path(path_);
+        const VARIANT& argument = path;
         Variant opened;
-        uint32_t argumentError = 0;
-        if (Succeeded(workbooks_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &open))) {
-            const HRESULT hr = workbooks_->Invoke(open, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params,
-                &opened, &info, &argumentError);
-            reason = ReasonOf(info);
-            if (Succeeded(hr) && opened.vt == VT_DISPATCH && opened.pdispVal) {
-                workbook_ = ComPtr<IDispatch>(opened.pdispVal);
-            }
-        }
+        std::optional<std::string> description;
+        const HRESULT hr = CallMember(*workbooks_.Get(), u"Open", DISPATCH_METHOD,
+                                      std::span<const VARIANT>(&argument, 1), &opened, &description);
+        reason = description.value_or(std::string());
+        if (Succeeded(hr) && opened.vt == VT_DISPATCH && opened.pdispVal)
+            workbook_ = ComPtr<IDispatch>(opened.pdispVal);
     }
     bool ready = workbook_ && getObject(workbook_.Get(), u"Worksheets", worksheets_);
     for (int i = 0; ready && i < 3; ++i)

@@ -1,6 +1,8 @@
 // Class and interface identifiers in their registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 #pragma once
 
+#include "platform/text/HexDigit.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -25,23 +27,12 @@ using IID = Guid;
 
 namespace detail {
 
-constexpr int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads `count` hex digits at `pos`; -1 when one of them is not a hex digit.
 constexpr int64_t HexField(std::string_view text, size_t pos, size_t count)
 {
     int64_t value = 0;
     for (size_t i = 0; i < count; ++i) {
-        const int digit = HexDigit(text[pos + i]);
+        const int digit = platform::text::HexDigitValue(text[pos + i]);
         if (digit < 0)
             return -1;
         value = value * 16 + digit;

@@ -1,5 +1,7 @@
 #include "platform/shell/Shortcut.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -14,13 +16,7 @@ bool EndsWithLnk(std::string_view name)
     constexpr std::string_view suffix = ".lnk";
     if (name.size() <= suffix.size())
         return false;
-    const std::string_view tail = name.substr(name.size() - suffix.size());
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
-        if (c != suffix[i])
-            return false;
-    }
-    return true;
+    return text::EqualsIgnoreAsciiCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/volume/BlockDevice.h"
 
 #include "platform/volume/SystemFiles.h"
+#include "platform/text/HexDigit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 namespace platform::volume {
 namespace {
+
+using text::HexDigitValue;
 
 namespace stdfs = std::filesystem;
 
@@ -38,25 +41,14 @@ std::optional<stdfs::path> SysfsDeviceFolder(const MountEntry& mount)
     return Canonical(sys / "class" / "block" / node->filename());
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // udev writes blanks, slashes and other unsafe bytes of a label as \xHH.
 std::string DecodeLinkName(std::string_view name)
 {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && HexValue(name[i + 2]) >= 0
-            && HexValue(name[i + 3]) >= 0) {
-            out += static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3]));
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && HexDigitValue(name[i + 2]) >= 0
+            && HexDigitValue(name[i + 3]) >= 0) {
+            out += static_cast<char>(HexDigitValue(name[i + 2]) * 16 + HexDigitValue(name[i + 3]));
             i += 3;
         } else {
             out += name[i];

@@ -3,6 +3,7 @@
 #include "platform/error/LastError.h"
 #include "platform/volume/BlockDevice.h"
 #include "platform/volume/MountTable.h"
+#include "platform/text/HexDigit.h"
 
 #include <sys/statvfs.h>
 
@@ -35,13 +36,7 @@ std::uint32_t SerialFromUuid(std::string_view uuid)
     for (const char c : uuid) {
         if (digits == 8)
             break;
-        int value = -1;
-        if (c >= '0' && c <= '9')
-            value = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            value = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            value = c - 'A' + 10;
+        const int value = text::HexDigitValue(c);
         if (value < 0)
             continue;
         serial = serial * 16 + static_cast<std::uint32_t>(value);

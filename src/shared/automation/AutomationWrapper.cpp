@@ -1,5 +1,6 @@
 #include "shared/automation/AutomationWrapper.h"
 
+#include "platform/com/MemberCall.h"
 #include "shared/automation/ComReportSettings.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
@@ -61,29 +62,14 @@ int AutomationWrapper::AutoWrapArguments(WORD flags, VARIANT* result, IDispatch*
     }
     // 3.
     DISPID member = DISPID_UNKNOWN;
-    const OLECHAR* names[] = {name};
-    if (!name || Failed(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member))) {
+    if (!name || Failed(FindMemberId(*dispatch, name, member))) {
         MemoBox(*reportTitle, ProblemReport("Unknown property name "));
         return 0;
     }
     // 4.
     ++callCounter;
-    // 5. A shallow copy of the arguments, as the caller keeps owning what they hold.
-    std::vector<VARIANT> argumentArray(arguments.begin(), arguments.end());
-    DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params;
-    params.rgvarg = argumentArray.empty() ? nullptr : argumentArray.data();
-    params.cArgs = static_cast<uint32_t>(argumentArray.size());
-    if (flags & DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &putId;
-        params.cNamedArgs = 1;
-    }
-    // 6. The exception record and the argument index are not read, only freed.
-    EXCEPINFO exception;
-    uint32_t argumentError = 0;
-    const HRESULT hr = dispatch->Invoke(member, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result, &exception,
-                                        &argumentError);
-    ClearExcepInfo(&exception);
+    // 5, 6. The caller keeps owning the arguments; the server's exception record is not read.
+    const HRESULT hr = InvokeMemberId(*dispatch, member, flags, arguments, result);
     // 7.
     if (Succeeded(hr))
         return 1;

@@ -7,6 +7,7 @@
 #include "platform/registry/UserDirs.h"
 #include "platform/shell/Opener.h"
 #include "platform/shell/Shortcut.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/xml/PageRenderer.h"
 #include "shared/boxes/MessageBoxes.h"
 
@@ -29,10 +30,8 @@ bool IsStyledXmlDocument(std::string_view path)
 {
     if (path.size() < 4)
         return false;
-    std::string ext(path.substr(path.size() - 4));
-    for (char& c : ext)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return ext == ".xml" && platform::xml::StylesheetHref(path).has_value();
+    return platform::text::EqualsIgnoreAsciiCase(path.substr(path.size() - 4), ".xml")
+        && platform::xml::StylesheetHref(path).has_value();
 }
 
 // The rendered page of a styled document; nothing (after a box that says why) when it can't be made.

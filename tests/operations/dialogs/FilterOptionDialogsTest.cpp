@@ -11,8 +11,8 @@
 #include "operations/filter/dialogs/NameFilterDlgProc.h"
 #include "operations/filter/dialogs/SizeFilterDlgProc.h"
 #include "settings/Anchor.h"
-#include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryAnchorTest.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -55,21 +55,9 @@ void Click(QWidget* dialog, int id)
     button->click();
 }
 
-class FilterOptionDialogsTest : public testing::Test {
+class FilterOptionDialogsTest : public testsupport::TemporaryAnchorTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
-    }
-    void TearDown() override
-    {
-        const std::string log = anchor->ExceptionLogPath;
-        anchor->PendingResult.Reset();
-        anchor.reset();
-        std::filesystem::remove(log);
-    }
-    static std::string LogName() { return "FilterOptionsLog-" + std::to_string(::getpid()) + ".txt"; }
+    FilterOptionDialogsTest() : TemporaryAnchorTest("FilterOptionsLog-") {}
 
     std::string LastBox() const
     {
@@ -85,9 +73,7 @@ protected:
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
     }
 
-    testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
-    std::unique_ptr<Anchor> anchor;
 };
 
 TEST_F(FilterOptionDialogsTest, ExtensionsAreChosenFromTheKnownOnesAndReachTheExportParameters)

@@ -10,9 +10,10 @@
 #include "operations/filter/FilterFileChooser.h"
 #include "operations/filter/dialogs/FilterDlgProc.h"
 #include "settings/Anchor.h"
-#include "support/ProgramLayout.h"
 #include "support/RunTool.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryAnchorTest.h"
+#include "operations/ScriptedChooser.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -35,18 +36,6 @@
 namespace stdfs = std::filesystem;
 
 namespace {
-
-class ScriptedChooser : public FilterFileChooser {
-public:
-    ScriptedChooser() : previous_(SetFilterFileChooser(this)) {}
-    ~ScriptedChooser() override { SetFilterFileChooser(previous_); }
-    std::optional<std::string> ChooseSaveFile(std::string_view, WindowHandle) override { return answer; }
-    std::optional<std::string> ChooseLoadFile(std::string_view, WindowHandle) override { return answer; }
-    std::optional<std::string> answer;
-
-private:
-    FilterFileChooser* previous_;
-};
 
 // Answers the filter question from a script and notes when it was asked.
 class ScriptedPrompts : public InspectionPrompts {
@@ -111,27 +100,21 @@ void Collect(const TreeNode& node, std::set<std::string>& files, std::set<std::s
         Collect(*child, files, folders, false);
 }
 
-class InspectionFilterTest : public testing::Test {
+class InspectionFilterTest : public testsupport::TemporaryAnchorTest {
 protected:
+    InspectionFilterTest() : TemporaryAnchorTest("InspectionFilterLog-") {}
+
     void SetUp() override
     {
         testsupport::MakeProgramFolders(temp);
         tree = temp.File("Tree");
         MakeTree(tree);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
+        StartAnchor();
         anchor->InspectHomeFolder = false;
         anchor->CurrentFolder = tree;
         anchor->TraversalMode = 2;
         anchor->IncludeBlankFolders = true;
     }
-    void TearDown() override
-    {
-        const std::string log = anchor->ExceptionLogPath;
-        anchor->PendingResult.Reset();
-        anchor.reset();
-        stdfs::remove(log);
-    }
-    static std::string LogName() { return "InspectionFilterLog-" + std::to_string(::getpid()) + ".txt"; }
 
     static void Choose(QWidget* dialog, int comboId, const char* text)
     {
@@ -191,13 +174,11 @@ protected:
         return Lines(testsupport::RunTool("find " + testsupport::ShellQuote(tree) + " " + expression).output);
     }
 
-    testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
     ScriptedChooser chooser;
     ScriptedPrompts prompts;
     std::string tree;
     std::string filterFile = temp.File("Work/pre.txt");
-    std::unique_ptr<Anchor> anchor;
     std::set<std::string> files;
     std::set<std::string> folders;
 };

@@ -6,8 +6,9 @@
 #include "operations/filter/FilterDlgState.h"
 #include "operations/filter/FilterFileChooser.h"
 #include "settings/Anchor.h"
-#include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryAnchorTest.h"
+#include "operations/ScriptedChooser.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@ using namespace optest;
 namespace Op = ConditionOperator;
 
 namespace {
-
-class ScriptedChooser : public FilterFileChooser {
-public:
-    ScriptedChooser() : previous_(SetFilterFileChooser(this)) {}
-    ~ScriptedChooser() override { SetFilterFileChooser(previous_); }
-    std::optional<std::string> ChooseSaveFile(std::string_view, WindowHandle) override { return answer; }
-    std::optional<std::string> ChooseLoadFile(std::string_view, WindowHandle) override { return answer; }
-    std::optional<std::string> answer;
-
-private:
-    FilterFileChooser* previous_;
-};
 
 // A holder over a filter of its own and the test catalogue.
 class TestHolder : public FilterHolder {
@@ -50,20 +39,9 @@ WindowHandle Owner()
     return &dialog;
 }
 
-class FilterDlgStateTest : public testing::Test {
+class FilterDlgStateTest : public testsupport::TemporaryAnchorTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
-    }
-    void TearDown() override
-    {
-        const std::string log = anchor->ExceptionLogPath;
-        anchor.reset();
-        std::filesystem::remove(log);
-    }
-    static std::string LogName() { return "FilterDlgLog-" + std::to_string(::getpid()) + ".txt"; }
+    FilterDlgStateTest() : TemporaryAnchorTest("FilterDlgLog-") {}
 
     ConditionEntry Entry(const char* field, int32_t code, std::string low = {}, std::string high = {})
     {
@@ -81,9 +59,7 @@ protected:
 
     std::vector<std::string> Boxes() const { return ui.TextsOf("box"); }
 
-    testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
-    std::unique_ptr<Anchor> anchor;
     TestHolder holder;
 };
 

@@ -5,8 +5,9 @@
 #include "operations/filter/FilterDialogLogic.h"
 #include "operations/filter/FilterFileChooser.h"
 #include "settings/Anchor.h"
-#include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryAnchorTest.h"
+#include "operations/ScriptedChooser.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -25,33 +26,9 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Answers the file dialogs from a script: the path, or none for Cancel.
-class ScriptedChooser : public FilterFileChooser {
-public:
-    ScriptedChooser() : previous_(SetFilterFileChooser(this)) {}
-    ~ScriptedChooser() override { SetFilterFileChooser(previous_); }
-    std::optional<std::string> ChooseSaveFile(std::string_view, WindowHandle) override { return answer; }
-    std::optional<std::string> ChooseLoadFile(std::string_view, WindowHandle) override { return answer; }
-    std::optional<std::string> answer;
-
-private:
-    FilterFileChooser* previous_;
-};
-
-class FilterFileTest : public testing::Test {
+class FilterFileTest : public testsupport::TemporaryAnchorTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
-    }
-    void TearDown() override
-    {
-        const std::string log = anchor->ExceptionLogPath;
-        anchor.reset();
-        std::filesystem::remove(log);
-    }
-    static std::string LogName() { return "FilterFileLog-" + std::to_string(::getpid()) + ".txt"; }
+    FilterFileTest() : TemporaryAnchorTest("FilterFileLog-") {}
 
     void AddTo(Filter& filter, int32_t level, const char* field, int32_t code, const char* low, const char* high = "")
     {
@@ -102,9 +79,7 @@ protected:
         return text;
     }
 
-    testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
-    std::unique_ptr<Anchor> anchor;
     CountedRef<AttributeTemplate> catalogue = NewTemplate();
 };
 

@@ -6,6 +6,7 @@
 #include "platform/mail/store/EntryId.h"
 #include "platform/mail/objects/MailItemObjects.h"
 #include "platform/mail/objects/OutlookAutomation.h"
+#include "platform/com/MemberCall.h"
 #include "platform/text/AsciiCase.h"
 
 namespace platform::mail {
@@ -65,13 +66,8 @@ FolderRef FolderById(const MailProfile& profile, std::string_view id)
 // Reads a text property of an object by name, as any late-bound caller would.
 std::string TextProperty(IDispatch* object, const char16_t* name)
 {
-    DISPID id = 0;
-    const OLECHAR* names[] = {name};
     Variant result;
-    DISPPARAMS none{};
-    if (!object || Failed(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))
-        || Failed(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr))
-        || result.vt != VT_BSTR)
+    if (!object || Failed(CallMember(*object, name, DISPATCH_PROPERTYGET, {}, &result)) || result.vt != VT_BSTR)
         throw MailError("the object is no folder of a store");
     return BstrToUtf8(result.bstrVal);
 }

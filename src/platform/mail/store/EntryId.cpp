@@ -1,10 +1,14 @@
 #include "platform/mail/store/EntryId.h"
 
+#include "platform/text/HexDigit.h"
+
 #include <vector>
 
 namespace platform::mail {
 
 namespace {
+
+using text::HexDigitValue;
 
 constexpr char Separator = '\0';   // no path or key holds it
 
@@ -21,25 +25,14 @@ std::string ToHex(std::string_view bytes)
     return out;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> FromHex(std::string_view hex)
 {
     if (hex.size() % 2)
         return std::nullopt;
     std::string out;
     for (size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexValue(hex[i]);
-        const int low = HexValue(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "platform/office/dao/Identifiers.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <algorithm>
 
 namespace platform::dao {
@@ -24,10 +26,7 @@ std::string QuoteIdentifier(std::string_view name)
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    a = Unbracketed(a);
-    b = Unbracketed(b);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return text::EqualsIgnoreAsciiCase(Unbracketed(a), Unbracketed(b));
 }
 
 } // namespace platform::dao
