@@ -87,6 +87,13 @@ void HandOverFileSystemResult(TreeNode* root)
 {
     OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
     result->CompleteWalkedStatistics();
+    HandOverResult(std::move(result));
+}
+
+void HandOverResult(OwnedPtr<InspectionResult> result)
+{
+    if (const InspectionParameters* parameters = result->GetParameters())
+        TheAnchor->CurrentParameters.Reset(std::make_unique<InspectionParameters>(*parameters).release());
     TheAnchor->PendingResult.Reset(result.Release());
 }
 

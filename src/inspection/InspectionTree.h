@@ -5,11 +5,13 @@
 
 #include "model/tree/TreeNode.h"
 #include "platform/fs/FindRecord.h"
+#include "shared/base/OwnedPtr.h"
 
 #include <cstdint>
 #include <string>
 
 class AttributeTemplate;
+class InspectionResult;
 
 // A new catalogue "Default Template" with one reference held by the caller, and the drop of that
 // reference (the attribute objects hold references of their own).
@@ -34,6 +36,10 @@ bool DropBlankFolder(TreeNode& node);
 // Wraps the root into a file-system result (origin 1), completes its statistics (the walk entered
 // and left every node, see EnterWalkedNode) and makes it the Anchor's pending result.
 void HandOverFileSystemResult(TreeNode* root);
+
+// Makes result the Anchor's pending result and its parameters the current inspection's,
+// so the facade's counts, date and time tell the last inspection.
+void HandOverResult(OwnedPtr<InspectionResult> result);
 
 struct PendingCounts {
     int32_t folders = 0;

@@ -144,7 +144,7 @@ bool OutlookInspection::ConvertTextToHtml(const std::string& textFile, const std
     std::ifstream text(textFile, std::ios::binary);
     if (!text)
         return false;
-    const int fd = ::open(htmlFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(htmlFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> html(::fdopen(fd, "w"), &std::fclose);

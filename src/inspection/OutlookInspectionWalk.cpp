@@ -144,7 +144,7 @@ void OutlookInspection::Run()
     StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
     OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
     result->ComputeStatistics();
-    TheAnchor->PendingResult.Reset(result.Release());
+    HandOverResult(std::move(result));
     // The run counted and its summary shown.
     ++TheAnchor->InspectionId;
     const std::string summary = FormatSummary();

@@ -121,8 +121,9 @@ private:
             }
         }
         const auto& chosen = a_.ChosenExtensions.Extensions;
-        for (auto extension = chosen.rbegin(); extension != chosen.rend(); ++extension)
-            Line("$FILE_EXT", *extension);
+        // First to last, as the parser appends them: the order survives a save and a read.
+        for (const auto& extension : chosen)
+            Line("$FILE_EXT", extension);
         for (const KnownExtension& known : a_.KnownExtensions) {
             if (known.Kind == KnownExtensionUser)
                 Line("$ADD_EXT", known.Extension);

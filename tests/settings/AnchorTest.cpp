@@ -318,8 +318,8 @@ TEST_F(AnchorTest, EverySettingSurvivesWriteAndRead)
     EXPECT_TRUE(b.ExportMaster->GetField(3)->IsChosen());
     // A field the file does not name keeps the master's default.
     EXPECT_TRUE(b.ExportMaster->GetField(197)->IsChosen());
-    // The writer goes last to first and the reader appends: the order turns round.
-    EXPECT_EQ(b.ChosenExtensions.Extensions, (std::vector<std::string>{".b", ".a"}));
+    // The chosen extensions keep their order through a save and a read.
+    EXPECT_EQ(b.ChosenExtensions.Extensions, (std::vector<std::string>{".a", ".b"}));
     ASSERT_FALSE(b.KnownExtensions.empty());
     EXPECT_EQ(b.KnownExtensions.back().Extension, ".qdx");
     EXPECT_EQ(b.KnownExtensions.back().Kind, KnownExtensionUser);

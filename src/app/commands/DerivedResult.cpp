@@ -13,6 +13,8 @@ bool PrepareDerivedResult(const CQuiddexDoc& source, OwnedTree root, int32_t ori
                                           ? NewFileSystemInspectionResult(root.Release(), origin)
                                           : NewOutlookInspectionResult(root.Release(), origin);
     result->ComputeStatistics();
+    if (source.GetResult() != nullptr && source.GetResult()->IsImported())
+        result->MarkImported();
     TheAnchor->PendingResult.Reset(result.Release());
     TheAnchor->InspectionKind = source.InspectionKind;
     PendingAttributeTemplate = source.Template.Get();

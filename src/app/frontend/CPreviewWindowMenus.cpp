@@ -59,7 +59,7 @@ void CPreviewWindow::BuildMenus()
     add(file->addMenu(QStringLiteral("&Inspect")),
         {{"&Folder...", PreviewCommand::InspectFolder}, {"&Outlook...", PreviewCommand::InspectOutlook}});
     add(file, {{"&Close", 0}, {"I&mport...", 0}});
-    add(file->addMenu(QStringLiteral("&Export")), {{"&Access...", 0}, {"E&xcel...", 0}, {"&Word...", 0}, {"&XML...", 0}});
+    add(file->addMenu(QStringLiteral("&Export")), {{"&Access...", 0}, {"&Excel...", 0}, {"&Word...", 0}, {"&XML...", 0}});
     add(file, {Separator, {"E&xit", 0}});
     menu("&View", {{"&Status Bar", 0}, {"S&plit", 0}, Separator, {"S&mall Icons", 0}, {"&List", 0}, {"&Details", 0},
                    {"&Attributes...", PreviewCommand::Attributes}, Separator, {"All &Files", PreviewCommand::AllFiles},

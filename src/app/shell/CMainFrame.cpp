@@ -107,7 +107,7 @@ void CMainFrame::BuildActions()
         connect(m.inspectFolder, &QAction::triggered, this, [this] { commands_.InspectFolder(); });
     }
     if (commands_.ExportExcel) {
-        m.exportExcel = new QAction(QStringLiteral("E&xcel..."), this);
+        m.exportExcel = new QAction(QStringLiteral("&Excel..."), this);
         m.exportExcel->setObjectName(QStringLiteral("9003"));
         connect(m.exportExcel, &QAction::triggered, this, [this] { commands_.ExportExcel(); });
     }

@@ -10,6 +10,8 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"
 #include "model/tree/TreeIterator.h"
+#include "model/values/PropertyValue.h"
+#include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/text/AsciiCase.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
@@ -175,7 +177,9 @@ void ExcelExporter::WriteFixedHeaders(int sheet, int32_t column)
         if (!definition)
             continue;
         Put(currentRange.Get(), u"ColumnWidth", Variant(definition->GetColumnWidth()));
-        Put(currentRange.Get(), u"Value", Variant(std::string_view(definition->GetDisplayName())));
+        // A chosen column has the header already: the import's copy of it is not named twice.
+        if (!document->Template->IsSelected(id))
+            Put(currentRange.Get(), u"Value", Variant(std::string_view(definition->GetDisplayName())));
     }
 }
 
@@ -333,8 +337,11 @@ bool ExcelExporter::AddHyperlinks(int32_t firstRow, int32_t lastRow, bool linksO
             FATFile* attributes = batchBuffer.at(static_cast<size_t>(row - firstRow));
             if (!attributes || attributes->GetKind() == FileKind::VirtualFolder)
                 continue;
-            // On Linux a FILE_NAME ending in ":" is a name like any other: the link is its path.
-            const std::string address = NodeText(attributes, FILE_LOCATION);
+            // On Linux a FILE_NAME ending in ":" is a name like any other: the link is its path,
+            // FILE_LOCATION's own bytes (a TAB or a byte that is no UTF-8 kept) as a file URI,
+            // which is ASCII and so passes the automation's UTF-16 text unchanged.
+            const PropertyValue* location = attributes->GetValue(FILE_LOCATION);
+            const std::string address = platform::excel::LinkAddressForSave(location ? location->GetText() : std::string(), "", true);
             SetRange(CellAddress(1, row) + ":" + CellAddress(1, row));
             Call(links.Get(), u"Add", {Variant(currentRange.Get()), Variant(address)});
         }

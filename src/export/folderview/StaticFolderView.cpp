@@ -210,8 +210,8 @@ void StaticFolderViewWriter::WriteFooter()
 
 int PublishStaticFolderView(const ExportDocument* document)
 {
-    // An imported result has no folders to show.
-    if (IsImport(TheAnchor->InspectionKind)) {
+    // An imported result, or one made from an import, has no folders to show.
+    if (IsImport(TheAnchor->InspectionKind) || (document != nullptr && document->IsImport())) {
         MemoBox("Folder View", "Folder View Currently not supported with Import. Please inspect before folder view.");
         return 1;
     }

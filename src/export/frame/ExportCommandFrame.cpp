@@ -171,9 +171,13 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     ReportMessage("Export Summary:\n");
     ReportMessage(text);
     ShowMessageBox(command.ResultCaption, text, owner);
-    // The exported file opens when the user asked to see it.
-    if (finished.Outcome.Succeeded && TheAnchor->ViewAfterExport)
-        OpenWithShell(file);
+    // The page a browser shows is written beside every XML export; it is opened only when asked.
+    if (finished.Outcome.Succeeded) {
+        if (TheAnchor->ViewAfterExport)
+            OpenWithShell(file);
+        else
+            WriteRenderedPage(file);
+    }
     return 0;
 }
 

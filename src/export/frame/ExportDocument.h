@@ -28,8 +28,10 @@ struct ExportDocument {
     WindowHandle Window = nullptr;
 
     TreeNode* Root() const { return Result ? Result->GetRoot() : nullptr; }
+    // A result of an import (or derived from one), which no export takes.
     bool IsImport() const
     {
-        return InspectionKind == DocumentKind::ExcelImport || InspectionKind == DocumentKind::XmlImport;
+        return InspectionKind == DocumentKind::ExcelImport || InspectionKind == DocumentKind::XmlImport
+            || (Result != nullptr && Result->IsImported());
     }
 };

@@ -114,7 +114,9 @@ bool WordExporter::WriteParameterBlock()
 {
     if (!parameters_ || !GetInto(WordMember::Selection, application_.Get(), selection_))
         return false;
-    const WordParameterChoices choices{document_->InspectionKind, TheAnchor->InspectionId, TheAnchor->TraversalMode,
+    // The result's own id, as its rows, the workbook and the database carry it; the Anchor's has
+    // moved on once the inspection ended.
+    const WordParameterChoices choices{document_->InspectionKind, parameters_->GetInspectionId(), TheAnchor->TraversalMode,
         TheAnchor->LocationOption, TheAnchor->ShowWordFileType};
     const std::vector<WordParameterLine> lines = WordParameterLines(*parameters_, choices);
     for (size_t i = 0; i < lines.size(); ++i) {

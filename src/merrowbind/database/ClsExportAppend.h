@@ -87,6 +87,8 @@ public:
     bool fnRemoveHyperlinkBase();
     bool fnSetColumnProperties();
     bool fnIsValidAppendFile();
+    // Whether DBFileName holds the two plain tables an export wrote; reads only, shows nothing.
+    bool fnIsQuiddexDatabase() const;
     bool fnCreateParamTable();
     std::string fnNextColumnLetter(const std::string& letters);
 

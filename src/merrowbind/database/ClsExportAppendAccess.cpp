@@ -5,6 +5,7 @@
 
 #include "merrowbind/xml/ModuleConvention.h"
 #include "platform/office/dao/DaoError.h"
+#include "platform/fs/ReplacementIdentity.h"
 
 #include <atomic>
 #include <cmath>
@@ -104,7 +105,9 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     Db->CommitTrans();
     Db->Close();
     Db.reset();
-    if (std::rename(BuildPath.c_str(), DBFileName.c_str()) != 0)
+    // SQLite makes its files 0644: a new database takes the user's umask, a replaced one its own mode.
+    const mode_t mode = replacing ? info.st_mode & 07777 : platform::fs::NewFileMode();
+    if (::chmod(BuildPath.c_str(), mode) != 0 || std::rename(BuildPath.c_str(), DBFileName.c_str()) != 0)
         throw DaoError(ErrFileCannotBeReplaced, "The file cannot be replaced.");
     BuildPath.clear();
     if (replacing) {
@@ -118,6 +121,12 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
 // everything runs in one transaction, so a failure or a killed export leaves the file as it was.
 int16_t ClsExportAppend::RunAppendChain()
 {
+    // Another program's file: one failure the program shows once, and the file left alone.
+    if (!DBFileName.empty() && !fnIsQuiddexDatabase()) {
+        ErrorLevel = ExportFailed;
+        ErrorMessage = "The file " + DBFileName + " is not a Quiddex database.";
+        return ExportFailed;
+    }
     ValidAppend = fnIsValidAppendFile() ? -1 : 0;
     if (ValidAppend == 0) {
         ShowBox(NotValidForAppend, Icon::Critical);

@@ -36,6 +36,18 @@ std::string NameForm(const std::string& name)
 
 } // namespace
 
+bool ClsExportAppend::fnIsQuiddexDatabase() const
+{
+    try {
+        const std::unique_ptr<Database> db = Database::Open(DBFileName);
+        CheckAppendable(*db, DataTable);
+        CheckAppendable(*db, ParamTable);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ClsExportAppend::fnIsValidAppendFile()
 {
     try {

@@ -20,31 +20,9 @@ using xml::TrimValue;
 
 namespace {
 
-constexpr size_t TextColumnLength = 255;
-constexpr int32_t ErrFieldTooSmall = 3163;
-
 const std::array<std::string, 10> ParameterColumns{"Inspection ID", "Inspection Date", "Inspection Time",
     "Inspection Folder", "Inspection Mode", "No of Folders Inspected", "No of Files Inspected",
     "Included File Extension List", "Excluded File Extension List", "Inspection Type"};
-
-// The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, size_t count)
-{
-    size_t at = 0;
-    for (size_t seen = 0; at < text.size() && seen < count; ++seen)
-        do
-            ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-    return text.substr(0, at);
-}
-
-size_t CharacterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
 
 std::string FirstLineOf(const std::string& path)
 {
@@ -62,7 +40,8 @@ Value StoredValue(const Field& field, const std::string& v)
 {
     switch (field.Type) {
     case FieldType::Text:
-        return Value(FirstCharacters(v, TextColumnLength));
+        // SQLite keeps a text of any length whatever its column's declared size: never cut it.
+        return Value(v);
     case FieldType::Date:
     case FieldType::Time:
         if (auto iso = IsoDateText(v))
@@ -149,13 +128,9 @@ bool ClsExportAppend::PopulateParamTable()
         Rst->AddNew();
         const std::string* values[] = {&ParamID, &ParamDate, &ParamTime, &ParamFolder, &ParamMode, &ParamFolderCount,
             &ParamFileCount};
-        for (size_t i = 0; i < std::size(values); ++i) {
-            if (CharacterCount(*values[i]) > TextColumnLength)
-                throw DaoError(ErrFieldTooSmall, "The field is too small to accept the amount of data you attempted to add.");
+        // A long folder or extension list is kept whole, as every other text.
+        for (size_t i = 0; i < std::size(values); ++i)
             Rst->SetValue(ParamColNames[i], Value(*values[i]));
-        }
-        if (CharacterCount(ParamExtList) > TextColumnLength)
-            ParamExtList = FirstCharacters(ParamExtList, TextColumnLength);
         Rst->SetValue(ParamExtExclude == "0" ? ParamColNames[7] : ParamColNames[8], Value(ParamExtList));
         Rst->SetValue(ParamColNames[9], Value(xml::ToUpperAscii(TrimValue(pub_str_InspectionType))));
         Rst->Update();

@@ -68,11 +68,21 @@ std::string RequiredAttribute(const XmlNode& element, const std::string& name)
 
 std::string ImposeFieldText(std::string_view value)
 {
+    // The reader splits quoted fields, so a TAB is kept; only line ends would end the line.
     std::string out = ReplaceAll(value, "\r\n", " ");
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return ReplaceAll(out, "\"", "\"\"");
+}
+
+std::string ImposeNameText(std::string_view name)
+{
+    std::string out = ReplaceAll(name, "\r\n", " ");
     for (char& c : out)
         if (c == '\t' || c == '\r' || c == '\n' || c == '\b')
             c = ' ';
-    return RemoveAll(out, "\"");
+    return out;
 }
 
 int32_t fnPrepareText_For_Impose()
@@ -165,7 +175,7 @@ int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine)
         const int32_t u = s.ListKeys.UpperBound();
         platform::fso::TextWriter fieldList(s.FilePropOrgMaster);
         for (int32_t i = 2; i <= u - 8; ++i)
-            fieldList.WriteLine(ImposeFieldText(TrimValue(s.ListPrintNames[i])) + "\t" + TrimValue(s.ListTypes[i]));
+            fieldList.WriteLine(ImposeNameText(TrimValue(s.ListPrintNames[i])) + "\t" + TrimValue(s.ListTypes[i]));
         fieldList.Close();
         platform::fso::TextWriter parameters(s.ExportParameterFileName);
         parameters.WriteLine(parameterLine);

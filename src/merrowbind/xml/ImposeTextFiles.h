@@ -21,7 +21,12 @@ int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine);
 int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t inspectionId,
     platform::fso::TextWriter& dataFile);
 
-// A value as one impose field: TAB, CR, LF and backspace become blanks, double quotes go.
+// A value as one quoted impose field, by the quoting rule of the export text files: a double quote
+// is doubled; CR and LF become blanks, as a field holds no line end.
 std::string ImposeFieldText(std::string_view value);
+
+// A field name of the unquoted impose field list, which a TAB ends: TAB, CR, LF and backspace
+// become blanks.
+std::string ImposeNameText(std::string_view name);
 
 } // namespace merrowbind::xml

@@ -160,7 +160,8 @@ void LeaveWalkedNode(TreeNode& node)
 }
 
 InspectionResult::InspectionResult(TreeNode* root, int32_t origin)
-    : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin)
+    : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin),
+      imported_(origin == ResultOrigin::ExcelImport || origin == ResultOrigin::XmlImport)
 {
 }
 

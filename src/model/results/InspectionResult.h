@@ -48,6 +48,10 @@ public:
     TreeNode* GetRoot() const { return root_; }
     int32_t GetInspectionId() const { return inspectionId_; }
     int32_t GetOrigin() const { return origin_; }
+    // Whether the tree came from an import, directly or through a filter, search or grouping of
+    // an imported result: such a result carries another inspection's folder, id and time.
+    bool IsImported() const { return imported_; }
+    void MarkImported() { imported_ = true; }
 
 protected:
     // The statistics pass over the tree, with the file or the mail propagation.
@@ -59,6 +63,7 @@ private:
     OwnedPtr<InspectionParameters> parameters_;
     int32_t inspectionId_;
     int32_t origin_;
+    bool imported_;
 };
 
 class FileSystemInspectionResult : public InspectionResult {

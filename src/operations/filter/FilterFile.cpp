@@ -4,6 +4,7 @@
 #include "operations/filter/Filter.h"
 #include "operations/filter/FilterFileChooser.h"
 #include "operations/filter/FilterFileFormat.h"
+#include "platform/fs/ReplacementFile.h"
 #include "settings/Anchor.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/boxes/MemoBox.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -109,22 +111,17 @@ bool AppendLines(const ConditionList& level, int32_t index, FilterFileContent& c
 // Writes beside the target and renames over it, so a failed save leaves the old file whole.
 bool WriteWhole(const std::string& path, const std::string& bytes, std::string& refusal)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        refusal = "cannot create \"" + path + "\"";
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (step <= 0)
-            break;
-        written += static_cast<std::size_t>(step);
-    }
-    const bool closed = ::close(descriptor) == 0;
-    if (written != bytes.size() || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    try {
+        platform::fs::ReplacementFile replacement(path);
+        std::ofstream out(replacement.TempPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            refusal = "cannot write \"" + path + "\"";
+            return false;
+        }
+        replacement.Commit();
+    } catch (const std::system_error&) {
         refusal = "cannot write \"" + path + "\"";
         return false;
     }

@@ -57,19 +57,27 @@ std::string HomeFile(std::string_view name)
 
 } // namespace
 
-std::vector<std::string_view> SplitImportLine(std::string_view line)
+std::vector<std::string> SplitImportLine(std::string_view line)
 {
-    std::vector<std::string_view> values;
-    size_t at = 0;
-    for (;;) {
-        const size_t open = line.find('"', at);
-        if (open == std::string_view::npos)
-            break;
-        const size_t close = line.find('"', open + 1);
-        if (close == std::string_view::npos)
-            break;
-        values.push_back(line.substr(open + 1, close - open - 1));
-        at = close + 1;
+    std::vector<std::string> values;
+    size_t at = line.find('"');
+    while (at != std::string_view::npos) {
+        std::string value;
+        size_t close = at + 1;
+        for (;; ++close) {
+            if (close >= line.size())
+                return values; // an unclosed field is no field
+            if (line[close] != '"') {
+                value += line[close];
+            } else if (close + 1 < line.size() && line[close + 1] == '"') {
+                value += '"';
+                ++close;
+            } else {
+                break;
+            }
+        }
+        values.push_back(std::move(value));
+        at = line.find('"', close + 1);
     }
     return values;
 }
@@ -174,7 +182,7 @@ bool ImportXML::ReadFieldLines()
 
 OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
 {
-    const std::vector<std::string_view> values = SplitImportLine(line);
+    const std::vector<std::string> values = SplitImportLine(line);
     const std::string where = "Line " + std::to_string(lineNumber);
     if (values.size() != columns_.size() + 1)
         throw ReadFault{where + ": " + std::to_string(values.size()) + " values where "

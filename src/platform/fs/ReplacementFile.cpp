@@ -74,6 +74,8 @@ void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const Rea
         CarryIdentity(original.Get(), fd.Get());
     else if (errno != ENOENT)
         ThrowErrno("cannot open " + target_);
+    else if (::fchmod(fd.Get(), NewFileMode()) != 0) // mkstemp made it private to us
+        ThrowErrno("cannot give " + target_ + " its mode");
     if (::fsync(fd.Get()) != 0)
         ThrowErrno("cannot write " + temp_);
     struct stat written {};

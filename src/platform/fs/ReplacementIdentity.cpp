@@ -1,6 +1,7 @@
 #include "platform/fs/ReplacementIdentity.h"
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -83,6 +84,21 @@ void CarryIdentity(int original, int replacement)
     if (::fchmod(replacement, old.st_mode & 07777) != 0)
         ThrowErrno("cannot give the new file the old file's permissions");
     CarryExtendedAttributes(original, replacement);
+}
+
+mode_t NewFileMode()
+{
+    // The kernel tells the umask without changing it; setting it to read it back would race with
+    // every thread that creates a file meanwhile.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 void SyncFolderOf(std::string_view path)

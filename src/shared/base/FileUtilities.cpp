@@ -34,6 +34,17 @@ bool IsStyledXmlDocument(std::string_view path)
         && platform::xml::StylesheetHref(path).has_value();
 }
 
+// The rendered page of a styled document; nothing (after a box that says why) when it can't be made.
+std::optional<std::string> RenderedPageOf(std::string_view path)
+{
+    const platform::xml::RenderOutcome page = platform::xml::RenderPage(path);
+    if (!page.rendered) {
+        ShowMessageBox("Open Page", "The page could not be made from " + std::string(path) + ":\n" + page.message);
+        return std::nullopt;
+    }
+    return page.htmlPath;
+}
+
 } // namespace
 
 bool PathExists(std::string_view path)
@@ -142,16 +153,21 @@ int32_t OpenWithShell(std::string_view path)
     if (path.empty())
         return 0;
     if (IsStyledXmlDocument(path)) {
-        const platform::xml::RenderOutcome page = platform::xml::RenderPage(path);
-        if (!page.rendered) {
-            ShowMessageBox("Open Page", "The page could not be made from " + std::string(path) + ":\n" + page.message);
+        const std::optional<std::string> page = RenderedPageOf(path);
+        if (!page)
             return ShellFailure;
-        }
-        platform::shell::OpenWithDefaultProgram(page.htmlPath);
+        platform::shell::OpenWithDefaultProgram(*page);
         return 0;
     }
     platform::shell::OpenWithDefaultProgram(path);
     return 0;
+}
+
+int32_t WriteRenderedPage(std::string_view path)
+{
+    if (!IsStyledXmlDocument(path))
+        return 0;
+    return RenderedPageOf(path) ? 0 : ShellFailure;
 }
 
 int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile, std::string_view)

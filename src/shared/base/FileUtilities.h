@@ -77,3 +77,8 @@ int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile,
 // names a text/xsl stylesheet is first rendered into "<name>.html" beside it, and that page is
 // opened; when the render fails a box shows why and nothing is opened.
 int32_t OpenWithShell(std::string_view path);
+
+// Writes the rendered page "<name>.html" beside an XML document that names a text/xsl stylesheet,
+// as OpenWithShell does, without opening it: a browser shows the page, not the document. Other
+// files are left alone. 0, or ShellFailure after a box that says why.
+int32_t WriteRenderedPage(std::string_view path);

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QFileDialog>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testsupport::ShellQuote;
@@ -115,7 +117,11 @@ TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
                                temp.File("Home/Export/ExportFieldMaster_XML.txt"));
     const std::string xml = temp.File("Work/Tree export.xml");
     bool settingsShown = false;
+    const mode_t oldMask = ::umask(077);
     ExportThrough("File/Export/XML...", xml, [&settingsShown](QWidget* dialog) {
+        // Not asked to open it: the page is written all the same, and nothing is opened.
+        if (auto* view = Control<QCheckBox>(dialog, IDC_EXPORT_VIEW); view->isChecked())
+            view->click();
         WhenModal<CXmlExportSettingsDialog>([&settingsShown](CXmlExportSettingsDialog* settings) {
             settingsShown = settings->objectName() == QString::number(IDD_XML_EXPORT_SETTINGS);
             QCheckBox* files = Control<QCheckBox>(settings, IDC_XML_SHOW_FILES);
@@ -133,4 +139,15 @@ TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
     const std::string names = Output("xmllint --nonet --xpath '//*/@Name' " + ShellQuote(xml));
     for (const char* name : {"alpha", "inner", "x.txt", "beta", "big.bin", "middle.doc", "small.txt"})
         EXPECT_NE(names.find("Name=\"" + std::string(name) + "\""), std::string::npos) << name << "\n" << names;
+    ::umask(oldMask);
+    const std::string page = temp.File("Work/Tree export.html");
+    const std::string rows = Output("/usr/bin/python3 -c " + ShellQuote(
+        "import sys, lxml.html; d = lxml.html.parse(sys.argv[1]); print(len(d.xpath('//table')) > 0)") + " " + ShellQuote(page));
+    EXPECT_EQ(rows, "True\n");
+    EXPECT_TRUE(static_cast<platform::shell::RecordingOpener&>(platform::shell::CurrentOpener()).Opened().empty());
+    for (const std::string& file : {xml, page}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << file;
+    }
 }

@@ -136,3 +136,28 @@ TEST(ImportFileKind, TheExtensionDecidesTheImport)
     EXPECT_EQ(ImportFileKind("/data/a.xls"), 0);
     EXPECT_EQ(ImportFileKind("/data.xml/a"), 0);
 }
+
+TEST_F(ImportCommandTest, NoExportTakesAnImportedResult)
+{
+    const std::string workbooks = MakeWorkbooks();
+    ImportThrough([&] { Frame().FindAction("File/Import...")->trigger(); }, workbooks + "good.xlsx");
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+    ASSERT_TRUE(ActiveDocument().GetResult()->IsImported());
+    for (const char* name : {"Access", "Excel", "Word", "XML"}) {
+        QAction* action = Frame().FindAction(QString::fromStdString("File/Export/" + std::string(name) + "..."));
+        ASSERT_NE(action, nullptr) << name;
+        // Whatever comes up first is noted and closed: it must be the refusal, never the options.
+        std::string shown;
+        WhenModalShows([&shown](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            shown = box != nullptr ? box->text().toStdString() : modal->metaObject()->className();
+            if (box != nullptr)
+                box->buttons().front()->click();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        action->trigger();
+        EXPECT_EQ(shown, "Export to " + std::string(name)
+            + " is Currently not supported with Import. Please inspect before export.");
+    }
+}

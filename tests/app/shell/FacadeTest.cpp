@@ -6,6 +6,7 @@
 
 #include "app/facade/QdxAPIImpl.h"
 #include "model/attributes/FileAttributesList.h"
+#include "model/results/InspectionParameters.h"
 #include "model/results/InspectionResult.h"
 #include "platform/shell/Opener.h"
 #include "settings/Anchor.h"
@@ -158,6 +159,15 @@ TEST_F(FacadeTest, RunInspectionWalksTheChosenFolderAndWritesTheItemFieldFile)
     EXPECT_EQ(anchor->PendingResult->GetRoot()->GetName(), "sub");
     EXPECT_EQ(anchor->RootFolder, tree + "/sub");
     EXPECT_EQ(anchor->InspectionKind, 1);
+    // The counts, date and time are the run's own.
+    const InspectionParameters* ran = anchor->PendingResult->GetParameters();
+    ASSERT_NE(ran, nullptr);
+    EXPECT_EQ(api.GetFileCount(), ran->GetFileCount());
+    EXPECT_EQ(api.GetFolderCount(), ran->GetFolderCount());
+    EXPECT_GE(api.GetFileCount(), 1);
+    EXPECT_EQ(api.GetInspectionDate(), ran->GetDate());
+    EXPECT_FALSE(api.GetInspectionDate().empty());
+    EXPECT_EQ(api.GetInspectionTime(), ran->GetTime());
     std::stringstream items;
     items << std::ifstream(temp.File("Work/items.txt")).rdbuf();
     EXPECT_NE(items.str().find("\"b.doc\""), std::string::npos) << items.str();

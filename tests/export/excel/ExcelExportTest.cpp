@@ -253,3 +253,43 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
         notFound = notFound || shown.text.find("cannot locate the Excel application") != std::string::npos;
     EXPECT_TRUE(notFound);
 }
+
+TEST_F(ExcelExport, AChosenLocationIsNamedOnceAndTheIdIsTheResultsOwn)
+{
+    document.Template->AppendSelected(FILE_LOCATION);
+    anchor->InspectionId = 41; // the Anchor's count has moved on since the inspection
+    EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
+    const auto lines = Openpyxl(Path(), {
+        "[x.value for x in ws(2)[1]].count('Location')",
+        "c(1,'B2').value",
+    });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], std::to_string(result->GetParameters()->GetInspectionId()));
+}
+
+// A link is FILE_LOCATION's bytes as a file URI: a quote, a TAB and a byte that is no UTF-8 kept.
+TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
+{
+    const std::string odd = tree + "/say \"hi\"\tO'Neil & <b> \xff.txt";
+    std::ofstream(odd) << "x";
+    { FolderInspection inspection; }
+    ASSERT_TRUE(anchor->PendingResult);
+    result.reset(anchor->PendingResult.Release());
+    document.Result = result.get();
+    document.Template = result->GetRoot()->GetAttributes()->GetTemplate();
+    anchor->ExcelHyperlink = 2;
+    EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
+    std::string hex;
+    for (const char ch : odd) {
+        constexpr char digits[] = "0123456789abcdef";
+        hex += digits[static_cast<unsigned char>(ch) >> 4];
+        hex += digits[static_cast<unsigned char>(ch) & 0xF];
+    }
+    const auto lines = Openpyxl(Path(), {
+        "[__import__('urllib.parse').parse.unquote_to_bytes(r[0].hyperlink.target[len('file://'):]) == bytes.fromhex('"
+            + hex + "') for r in ws(2).iter_rows(min_row=2) if r[0].hyperlink and '%FF' in r[0].hyperlink.target]",
+    });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[True]");
+}

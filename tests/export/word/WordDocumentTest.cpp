@@ -132,10 +132,15 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
             << first;
     EXPECT_LT(first.find("Type Choice"), first.find("File Name"));
 
+    // Each appended block tells the id of its own result, as its rows do.
     anchor->WordAccessRight = 1;
     anchor->InspectionId = 8;
+    MakeResult(1, 40);
+    anchor->InspectionId = 10;
     ASSERT_EQ(Export(), 1) << invokeErrors;
     anchor->InspectionId = 9;
+    MakeResult(1, 40);
+    anchor->InspectionId = 11;
     ASSERT_EQ(Export(), 1) << invokeErrors;
     const std::string all = PdfText(*anchor->WordFile);
     const size_t at7 = all.find("Inspection ID");

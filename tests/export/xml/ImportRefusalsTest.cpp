@@ -191,7 +191,8 @@ TEST_F(ImportRefusals, AQuoteInAValueShiftsNoColumn)
     std::vector<std::string> names;
     for (const TreeNode* child = root->GetFirstChild(); child; child = child->GetNext())
         names.emplace_back(child->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"sub", "b q.txt"}));
+    // The name comes back whole, its quotes kept.
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "b \"q\".txt"}));
     EXPECT_EQ(root->GetLastChild()->GetAttributes()->GetTextValue(FILE_TYPE),
         source->GetRoot()->GetLastChild()->GetAttributes()->GetTextValue(FILE_TYPE));
 }

@@ -32,7 +32,6 @@ std::string Carried(Route route, std::string text)
             c = ' ';
     if (route == Route::Excel)
         return text.substr(0, 1023);
-    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
     return Trimmed(text);
 }
 

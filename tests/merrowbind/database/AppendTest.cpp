@@ -87,23 +87,39 @@ TEST_F(AppendTest, AFailureAtTheLastRowLeavesTheDatabaseAsItWas)
 
 TEST_F(AppendTest, HostileDatabasesAreRefusedWithNothingWritten)
 {
-    const std::string cases[] = {
-        "ALTER TABLE Quiddex RENAME TO Old; CREATE VIEW Quiddex AS SELECT * FROM Old;",
-        "CREATE TRIGGER t AFTER INSERT ON Quiddex BEGIN DELETE FROM Quiddex; END;",
-        "ALTER TABLE Quiddex ADD COLUMN \"a\"\"b\" TEXT;",
-        "DELETE FROM \"Quiddex Parameters\";",
-        "DROP TABLE \"Quiddex Parameters\";",
+    // Files that are not an export's database fail once, with no box of the library's own (the
+    // program shows the one result box); an export's database with no parameters row is refused.
+    const struct {
+        std::string sql;
+        bool ours;
+    } cases[] = {
+        {"ALTER TABLE Quiddex RENAME TO Old; CREATE VIEW Quiddex AS SELECT * FROM Old;", false},
+        {"CREATE TRIGGER t AFTER INSERT ON Quiddex BEGIN DELETE FROM Quiddex; END;", false},
+        {"ALTER TABLE Quiddex ADD COLUMN \"a\"\"b\" TEXT;", false},
+        {"DELETE FROM \"Quiddex Parameters\";", true},
+        {"DROP TABLE \"Quiddex Parameters\";", false},
     };
     const std::string original = bytes_;
-    for (const std::string& sql : cases) {
+    const std::string notOurs = "The file " + db_ + " is not a Quiddex database.";
+    for (const auto& c : cases) {
         WriteAll(db_, original);
-        Alter(sql);
-        ExpectRefused();
-        EXPECT_EQ(ReadAll(db_), bytes_) << sql;
+        Alter(c.sql);
+        boxes_.Boxes().clear();
+        if (c.ours) {
+            ExpectRefused();
+        } else {
+            EXPECT_EQ(Export("Append"), 1) << c.sql;
+            EXPECT_EQ(message_, notOurs);
+            EXPECT_TRUE(boxes_.Boxes().empty()) << c.sql;
+        }
+        EXPECT_EQ(ReadAll(db_), bytes_) << c.sql;
     }
     for (const std::string& content : {std::string("just some text\n"), original.substr(0, 100) + std::string(4000, 'x')}) {
         WriteAll(db_, content);
-        ExpectRefused();
+        boxes_.Boxes().clear();
+        EXPECT_EQ(Export("Append"), 1);
+        EXPECT_EQ(message_, notOurs);
+        EXPECT_TRUE(boxes_.Boxes().empty());
         EXPECT_EQ(ReadAll(db_), content);
     }
 }

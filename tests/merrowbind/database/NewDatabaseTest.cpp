@@ -1,6 +1,10 @@
 // A new database from the golden export files, judged by sqlite3.
 #include "DatabaseTestSupport.h"
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 using namespace dbtest;
 
 namespace {
@@ -89,3 +93,36 @@ TEST_F(NewDatabaseTest, RowWithoutLocationKeepsItsName)
 }
 
 } // namespace
+
+// SQLite keeps any length: a long folder, name or location is never cut nor refused.
+TEST_F(NewDatabaseTest, LongTextsAreKeptWhole)
+{
+    const std::string folder = "/data/" + std::string(300, 'f');
+    const std::string name = std::string(260, 'n') + ".doc";
+    WriteInputs("\"FILE_NAME(0028)\"", "\"1\",\"d\",\"t\",\"" + folder + "\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"",
+        Line({name, "1", folder + "/" + name, "a"}));
+    ASSERT_EQ(Export(), 0) << message_;
+    EXPECT_EQ(Sql(db_, "SELECT FILE_NAME FROM Quiddex"), name + "#" + folder + "/" + name + "#\n");
+    EXPECT_EQ(Sql(db_, "SELECT \"Inspection Folder\" FROM \"Quiddex Parameters\""), folder + "\n");
+}
+
+// A new database takes the umask as other programs' files do; a replaced one keeps its mode.
+TEST_F(NewDatabaseTest, ANewDatabaseTakesTheUmaskAndAReplacedOneKeepsItsMode)
+{
+    UseGoldenInputs();
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        std::filesystem::remove(db_);
+        const mode_t old = ::umask(mask);
+        const int16_t result = Export();
+        ::umask(old);
+        ASSERT_EQ(result, 0) << message_;
+        struct stat info {};
+        ASSERT_EQ(::stat(db_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
+    }
+    ASSERT_EQ(::chmod(db_.c_str(), 0640), 0);
+    ASSERT_EQ(Export(), 0) << message_;
+    struct stat info {};
+    ASSERT_EQ(::stat(db_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}

@@ -1,6 +1,8 @@
 // An exported document turned back into the import text files.
 #include "SampleExport.h"
 
+#include "merrowbind/xml/ImposeTextFiles.h"
+
 using namespace xmltest;
 
 namespace {
@@ -54,7 +56,7 @@ TEST_F(ImposeTest, AnExportComesBackAsOneLinePerNode)
     // Pre-order: the root, then each child directly before its own children.
     EXPECT_EQ(lines[0], "\"2\"\t\"42\"\t\"0\"\t\"my proj\"\t\"P-0\"\t\"\"\t\"\"\t\"FLD\"\t\"/data/my proj\"\t\"my proj\"\t\"0\"");
     EXPECT_EQ(lines[1].rfind("\"2\"\t\"42\"\t\"1\"\t\"a & b\"\t", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first linesecond line\"\t\"DOC\"\t"
+    EXPECT_EQ(lines[2], "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first linesecond \"\"line\"\"\"\t\"DOC\"\t"
                         "\"/data/my proj/a & b/x<1>#.doc\"\t\"my proj/a & b/x<1>#.doc\"\t\"0\"");
     EXPECT_EQ(lines[3].rfind("\"2\"\t\"42\"\t\"3\"\t\"Grüße\"", 0), 0u) << lines[3];
     EXPECT_EQ(lines[4].rfind("\"1\"\t\"42\"\t\"4\"\t\"ü.txt\"", 0), 0u) << lines[4];
@@ -121,4 +123,17 @@ TEST_F(ImposeTest, AnExternalEntityPullsNothingIn)
     EXPECT_EQ(Call(object.Get(), u"PrepareXmlDataExport"), 1);
     EXPECT_EQ(Get(object.Get(), u"pub_str_ErrorMessage"), "Error in XML File !");
     EXPECT_EQ(ReadAll(xml).find("SECRET"), std::string::npos);
+}
+
+TEST(ImposeFieldText, KeepsEveryByteButTheLineEndsAndDoublesTheQuotes)
+{
+    const struct {
+        std::string value, field;
+    } cases[] = {
+        {"say \"hi\"", "say \"\"hi\"\""},
+        {"a\tb & 'c' </script> \xff", "a\tb & 'c' </script> \xff"},
+        {"one\r\ntwo\nthree\rfour", "one two three four"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(merrowbind::xml::ImposeFieldText(c.value), c.field) << c.value;
 }

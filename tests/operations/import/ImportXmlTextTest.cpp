@@ -130,3 +130,19 @@ TEST_F(ImportXmlText, ADamagedLineFailsTheImportAndLeavesNothingPending)
         EXPECT_FALSE(anchor->PendingResult) << line;
     }
 }
+
+TEST(SplitImportLine, ReadsTheQuotingOfTheExportTextFiles)
+{
+    const struct {
+        std::string line;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"\"a\"\t\"b\"", {"a", "b"}},
+        {"\"say \"\"hi\"\"\"\t\"\"", {"say \"hi\"", ""}},
+        {"\"a\tb\"\t\"O'Neil & <co>\"", {"a\tb", "O'Neil & <co>"}},
+        {"\"\xff\"\t\"\"\"\"", {"\xff", "\""}},
+        {"\"whole\"\t\"never closed", {"whole"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitImportLine(c.line), c.values) << c.line;
+}

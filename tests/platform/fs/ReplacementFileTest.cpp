@@ -81,6 +81,19 @@ TEST_F(ReplacementFileTest, TheNewFileKeepsOwnerModeAndExtendedAttributes)
     EXPECT_EQ(Entries(), 1u);
 }
 
+TEST_F(ReplacementFileTest, ANewFileTakesTheUmaskAsOtherProgramsFilesDo)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        const mode_t old = ::umask(mask);
+        fs::remove(target_);
+        Replace("fresh");
+        ::umask(old);
+        struct stat info {};
+        ASSERT_EQ(::stat(target_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
+    }
+}
+
 TEST_F(ReplacementFileTest, AnUncommittedOrFailedReplacementLeavesTheOldFileAndNoTemporary)
 {
     {

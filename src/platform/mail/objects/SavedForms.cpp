@@ -54,7 +54,7 @@ std::string EmlForm(const MailMessage& message)
 
 void WriteNewFile(const std::string& path, std::string_view bytes)
 {
-    const platform::fs::Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    const platform::fs::Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd.Get() < 0)
         throw MailError("cannot create " + path + ": " + std::strerror(errno));
     size_t done = 0;

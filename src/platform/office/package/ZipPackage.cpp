@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/fs/ReplacementIdentity.h"
 #include "platform/office/excel/ExcelError.h"
 
 namespace platform::excel {
@@ -137,9 +138,7 @@ mode_t TargetMode(const std::string& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return platform::fs::NewFileMode();
 }
 
 void WriteArchive(const std::string& temporary, const std::vector<std::pair<std::string, std::string>>& parts)

@@ -395,6 +395,9 @@ WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const
 
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
 {
+    // A file URI is its path: it may still be made relative to the workbook's folder.
+    if (target.starts_with("file://"))
+        return LinkAddressForSave(LinkTargetFromAddress(target, ""), folder, absolute);
     if (target.empty() || target.front() != '/')
         return HasScheme(target) ? target : PercentEncoded(target);
     const std::filesystem::path path = std::filesystem::path(target).lexically_normal();
