@@ -47,6 +47,7 @@ private:
     void StopRun(std::string_view text, Progress& progress);
     void CleanBlankFolders() const;
     void CreateDesktopShortcut() const;
+    std::string CompletionText() const;
 
     TreeNode* root_;
     std::string target_;
@@ -55,5 +56,7 @@ private:
     WindowHandle owner_;
     bool success_ = false;
     bool continue_ = true;
+    bool windowsNames_ = false;   // the target keeps Windows' name rules (FAT, exFAT, NTFS, SMB)
+    std::size_t renamed_ = 0;     // files placed under "name (n)" because their name was taken
     std::vector<std::string> emptiedFolders_;
 };

@@ -6,6 +6,8 @@
 #include "model/values/PropertyType.h"
 #include "operations/grouping/Grouping.h"
 #include "operations/refolder/ReFolder.h"
+#include "operations/refolder/ReFolderNames.h"
+#include "platform/fs/NameRules.h"
 #include "platform/fs/NoReplaceTransfer.h"
 #include "platform/shell/Opener.h"
 #include "settings/Anchor.h"
@@ -418,6 +420,47 @@ TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
     EXPECT_FALSE(fs::exists(tree + "/d0"));
     EXPECT_TRUE(fs::exists(tree + "/kept/new.txt"));
     EXPECT_TRUE(fs::is_regular_file(temp.File("Out/Plain/d1/n0.txt")));
+}
+
+// The desktop link goes into the folder the user's dirs file names, made when it is missing; with
+// no Desktop folder at all the user is told, rather than finding nothing.
+TEST_F(ReFolderTest, TheDesktopLinkMakesTheNamedDesktopFolderAndSaysWhenThereIsNone)
+{
+    MakeTree("Docs", 1, 1);
+    Inspect();
+    const std::string desktop = temp.File("named/Schreibtisch");
+    std::ofstream(temp.File("config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
+    ReFolderChoices copy = Choices(ReFolderMode::Copy, ReFolderWriteMode::Append);
+    copy.DesktopShortcut = true;
+    ASSERT_EQ(Run(root, copy, temp.File("Out"), "First"), 0);
+    EXPECT_EQ(fs::read_symlink(desktop + "/[Qdx] Shortcut to First"), fs::path(temp.File("Out/First")));
+
+    // No dirs file and no ~/Desktop: nothing is made, and the box says why.
+    fs::remove(temp.File("config/user-dirs.dirs"));
+    ScopedVariable home{"HOME", temp.File("nohome")};
+    ASSERT_EQ(Run(root, copy, temp.File("Out"), "Second"), 0);
+    EXPECT_FALSE(fs::exists(temp.File("nohome")));
+    bool told = false;
+    for (const std::string& text : ui.TextsOf("box"))
+        told = told || text.find("there is no Desktop folder") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+// A new name loses only what the target file system refuses: Linux names keep quotes and angle
+// brackets; FAT, exFAT, NTFS and SMB targets refuse the Windows set.
+TEST(ReFolderNameTest, OnlyWhatTheTargetRefusesIsReplaced)
+{
+    struct Case {
+        const char* name;
+        bool windowsRules;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"say \"hi\" <now>.txt", false, "say \"hi\" <now>.txt"},
+                          Case{"say \"hi\" <now>.txt", true, "say _hi_ _now_.txt"},
+                          Case{"a:b*c?d|e\\f", true, "a_b_c_d_e_f"}, Case{"a:b*c?d|e\\f", false, "a:b*c?d|e\\f"},
+                          Case{"2024/01", false, "2024_01"}, Case{"..", false, "__"}})
+        EXPECT_EQ(ReFolderName(c.name, c.windowsRules), c.expected) << c.name;
+    EXPECT_FALSE(platform::fs::RefusesWindowsNameCharacters(fs::temp_directory_path().string()));
 }
 
 } // namespace
