@@ -269,6 +269,13 @@ TEST_F(ReFolderTest, GroupedEqualNamesLoseNoFileInAnyMode)
     platform::fs::ReplaceTransferCalls(nullptr);
     EXPECT_GT(crossings, 100);
     EXPECT_TRUE(Reports().empty());
+    // Each of the 40 names stands 30 times in its group: 29 of them take a new name, and the final
+    // box says so rather than only "successfully completed".
+    bool counted = false;
+    for (const std::string& text : ui.TextsOf("box"))
+        counted = counted || (text.find("successfully completed") != std::string::npos &&
+                              text.find("1160 files were given a new name") != std::string::npos);
+    EXPECT_TRUE(counted);
     EXPECT_EQ(Digests(temp.File("Moved/ByType")), before);
     EXPECT_EQ(Digests(tree), std::vector<std::string>{});
     // Nothing was made outside the new root.
@@ -399,7 +406,8 @@ TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
     move.DesktopShortcut = true;
     move.ViewAfter = true;
     ASSERT_EQ(Run(grouped.Get(), move, temp.File("Out"), "Months"), 0);
-    const std::string moved = temp.File("Out/Months/01__Jan/n0.txt");
+    // A Linux target keeps the ":" of the month buckets' names; only FAT, exFAT, NTFS or SMB refuse it.
+    const std::string moved = temp.File("Out/Months/01::Jan/n0.txt");
     EXPECT_TRUE(fs::is_regular_file(moved));
     // The reverse link keeps its folder from being cleaned; the link resolves to the moved file.
     EXPECT_EQ(fs::read_symlink(tree + "/d0/Shortcut to n0.txt"), fs::path(moved));
