@@ -1,6 +1,7 @@
 #include "app/commands/InspectFolder.h"
 
 #include "ResourceIds.h"
+#include "app/commands/FrontEndFilterAside.h"
 #include "app/dialogs/inspection/CInspectFolderDialog.h"
 #include "app/shell/PendingAttributeTemplate.h"
 #include "app/boxes/QtUserInterface.h"
@@ -30,7 +31,11 @@ int InspectFolder()
     if (dialog.DoModal() != IDOK)
         return 1;
     const InspectionOwnerScope owner(ToHandle(QApplication::activeWindow()));
-    OwnedPtr<FolderInspection> inspection(new FolderInspection());
+    OwnedPtr<FolderInspection> inspection;
+    {
+        const FrontEndFilterAside frontEndFilter;
+        inspection.Reset(new FolderInspection());
+    }
     if (!LastInspectionSucceeded)
         return 1;
     // The catalogue is handed on before the setup file is written, so a failing write can never

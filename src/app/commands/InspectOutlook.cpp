@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/boxes/QtUserInterface.h"
+#include "app/commands/FrontEndFilterAside.h"
 #include "app/shell/PendingAttributeTemplate.h"
 #include "inspection/OutlookInspection.h"
 #include "settings/Anchor.h"
@@ -10,7 +11,11 @@
 int InspectOutlookCommand()
 {
     // The catalogue is handed on before the setup file is written, as for a folder inspection.
-    AttributeTemplate* catalogue = InspectOutlook(ToHandle(QApplication::activeWindow()));
+    AttributeTemplate* catalogue = nullptr;
+    {
+        const FrontEndFilterAside frontEndFilter;
+        catalogue = InspectOutlook(ToHandle(QApplication::activeWindow()));
+    }
     if (catalogue == nullptr)
         return 1;
     PendingAttributeTemplate = catalogue;

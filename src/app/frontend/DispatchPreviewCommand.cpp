@@ -53,6 +53,22 @@ void RunFilterOption(CPreviewWindow& window, int (*dialog)(QWidget*))
         FilterOptionNotice(window);
 }
 
+// The name, date and size options are kept with the settings, but no inspection walk applies them:
+// their notice says so rather than promise an effect a new inspection would not have.
+void StoredFilterOptionNotice(CPreviewWindow& window)
+{
+    MemoBox("Filter",
+            "This filter option is kept with the settings. No inspection applies it, so inspecting again does not "
+            "change the result.",
+            ToHandle(&window));
+}
+
+void RunStoredFilterOption(CPreviewWindow& window, int (*dialog)(QWidget*))
+{
+    if (dialog(&window) == IDOK && FileAttributesHeld())
+        StoredFilterOptionNotice(window);
+}
+
 // The run started here is marked for the whole command, however it ends.
 class BusyScope {
 public:
@@ -226,19 +242,18 @@ void DispatchPreviewCommand(CPreviewWindow& window, int id)
         RunFilterOption(window, &FileExtDialogProc);
         break;
     case PreviewCommand::FileNameFilter:
-        RunFilterOption(window, &FileNameFilterDlgProc);
+        RunStoredFilterOption(window, &FileNameFilterDlgProc);
         break;
     case PreviewCommand::FolderNameFilter:
-        RunFilterOption(window, &FolderNameFilterDlgProc);
+        RunStoredFilterOption(window, &FolderNameFilterDlgProc);
         break;
     case PreviewCommand::DateFilter:
-        RunFilterOption(window, &DateFilterDlgProc);
+        RunStoredFilterOption(window, &DateFilterDlgProc);
         break;
     case PreviewCommand::SizeFilter:
-        // A changed size limit leaves the attribute objects of the last run out of date.
         if (SizeFilterDlgProc(&window) == IDOK && FileAttributesHeld()) {
             TheAnchor->FileAttributesList->Clear();
-            FilterOptionNotice(window);
+            StoredFilterOptionNotice(window);
         }
         break;
     case PreviewCommand::About:

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -52,6 +53,8 @@ struct CMainFrame::Menus {
     QAction* createFolderStructure = nullptr;
     QAction* inspectionPreview = nullptr;
     std::vector<QAction*> options; // Tools > Options
+    QMenu* window = nullptr;        // Window, whose list of document windows is made as it opens
+    std::vector<QAction*> windowList;
     // Menu 128 (no document window) and menu 139 (the document menu).
     std::vector<QMenu*> emptyFrame;
     std::vector<QMenu*> document;
@@ -80,6 +83,11 @@ CMainFrame::CMainFrame(FrameCommands commands, QWidget* parent)
             }
         });
     }
+    // Ctrl+F6 and Ctrl+Shift+F6 go through every document window in turn, as the Window menu lists them.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this), &QShortcut::activated, mdi_,
+            &QMdiArea::activateNextSubWindow);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this), &QShortcut::activated, mdi_,
+            &QMdiArea::activatePreviousSubWindow);
     // Save and print have no effect.
     for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_P)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &DoNothing);
@@ -323,10 +331,43 @@ void CMainFrame::BuildMenus()
                                    m.allFiles, m.refresh}),
                   menu("&Data", {m.search, m.filter, m.group}),
                   toolsMenu(),
-                  menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
+                  m.window = menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),
                   menu("&Help", {m.help, nullptr, m.about})};
     if (m.publishFolderStructure != nullptr)
         m.document.insert(m.document.begin() + 3, menu("&Publish", {m.publishFolderStructure}));
+    connect(m.window, &QMenu::aboutToShow, this, &CMainFrame::FillWindowList);
+}
+
+// The Window menu ends with every document window, numbered in the order they were opened, the
+// active one checked, so that a user picks a window by its title rather than by cycling.
+void CMainFrame::FillWindowList()
+{
+    Menus& m = *menus_;
+    for (QAction* action : m.windowList) {
+        m.window->removeAction(action);
+        action->deleteLater();
+    }
+    m.windowList.clear();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m.windowList.push_back(m.window->addSeparator());
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        ++number;
+        QString title = window->widget() != nullptr ? window->widget()->windowTitle() : window->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString label = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                          : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* action = m.window->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(window == mdi_->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+            if (target)
+                mdi_->setActiveSubWindow(target);
+        });
+        m.windowList.push_back(action);
+    }
 }
 
 void CMainFrame::ShowMenuFor(CChildFrame* child)

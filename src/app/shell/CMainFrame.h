@@ -66,6 +66,7 @@ private:
     void ShowMenuFor(CChildFrame* child);
     void UpdateCaption(const CChildFrame* child);
     void UpdateListStyleMarks();
+    void FillWindowList();
 
     FrameCommands commands_;
     QMdiArea* mdi_;

@@ -51,7 +51,14 @@ void CQuiddexDoc::SetTitle()
         title_.clear();
         return;
     }
-    title_ = std::string(root->GetName()) + " [" + RootLocation(*root) + (modified_ ? " *]" : "]");
+    // A result made in memory (a search, a grouping) has no location: its title is its name alone,
+    // never a pair of empty brackets.
+    const std::string location = RootLocation(*root);
+    title_ = std::string(root->GetName());
+    if (!location.empty())
+        title_ += " [" + location + (modified_ ? " *]" : "]");
+    else if (modified_)
+        title_ += " *";
     if (title_.size() > MaxTitleLength)
         title_.resize(MaxTitleLength);
     if (TitleChanged)

@@ -5,6 +5,7 @@
 #include "app/views/CLeftView.h"
 #include "app/shell/CQuiddexDoc.h"
 #include "app/views/CSubItemEdit.h"
+#include "app/views/ElidingHeaderStyle.h"
 #include "app/views/ResultListModel.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/values/EditedValue.h"
@@ -104,6 +105,9 @@ CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* pare
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QHeaderView* header = table_->horizontalHeader();
+    auto* headerStyle = new ElidingHeaderStyle;
+    headerStyle->setParent(header);
+    header->setStyle(headerStyle);
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
     header->setHighlightSections(false);

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 
 namespace {
 
@@ -97,10 +98,23 @@ QIcon VirtualFolderIcon()
     return Themed("folder-saved-search", QStyle::SP_DirLinkIcon);
 }
 
+// The first of the names the theme has; themes name a mail's picture differently (Adwaita has no
+// "mail-message", only its read and unread marks).
+QIcon FirstThemed(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback)
+{
+    UseInstalledIconTheme();
+    for (const char* name : names)
+        if (QIcon::hasThemeIcon(QString::fromLatin1(name)))
+            return QIcon::fromTheme(QString::fromLatin1(name));
+    return QApplication::style()->standardIcon(fallback);
+}
+
+// A mail with attachments shows the paper clip, one without them a mail.
 QIcon MailIcon(bool withAttachments)
 {
-    return withAttachments ? Themed("mail-attachment", QStyle::SP_FileLinkIcon)
-                           : Themed("mail-message", QStyle::SP_FileIcon);
+    if (withAttachments)
+        return FirstThemed({"mail-attachment"}, QStyle::SP_FileLinkIcon);
+    return FirstThemed({"mail-message", "mail-read", "mail-unread", "emblem-mail"}, QStyle::SP_FileIcon);
 }
 
 // The theme's icon of the file's type, by its name only, or its generic one; null without either.

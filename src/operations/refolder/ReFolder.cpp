@@ -6,7 +6,9 @@
 #include "operations/refolder/ReFolderNames.h"
 #include "platform/fs/FileFingerprint.h"
 #include "platform/fs/FullDisk.h"
+#include "platform/fs/NameRules.h"
 #include "platform/fs/NoReplaceTransfer.h"
+#include "platform/registry/UserDirs.h"
 #include "platform/shell/Shortcut.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +64,22 @@ bool IsRealFolder(const std::string& path)
     return ::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
+// The Desktop folder for the shortcut: the one that exists, or the one the user's dirs file names,
+// made now as a desktop session would make it; none when neither.
+std::optional<std::string> DesktopFolderToUse()
+{
+    const platform::registry::DesktopLocation desktop = platform::registry::FindDesktopFolder();
+    if (IsRealFolder(desktop.path))
+        return desktop.path;
+    if (!desktop.named)
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(desktop.path, error);
+    if (IsRealFolder(desktop.path))
+        return desktop.path;
+    return std::nullopt;
+}
+
 bool Exists(const std::string& path)
 {
     struct stat facts {};
@@ -100,13 +119,15 @@ bool IsUsableSource(const FATFile& attributes, const std::string& source)
 
 class ReFolder::Progress {
 public:
-    Progress() : box_("Re-Folder in Progress", "") { box_.HideStopButton(); }
-    void Show(std::string_view first, std::string_view second) { box_.Update(first, second); }
-    void SecondLine(std::string_view text) { box_.Update(std::nullopt, text); }
-    void Refresh() { box_.Update(std::nullopt, std::nullopt); }
+    Progress() : box_(std::in_place, "Re-Folder in Progress", "") { box_->HideStopButton(); }
+    void Show(std::string_view first, std::string_view second) { box_->Update(first, second); }
+    void SecondLine(std::string_view text) { box_->Update(std::nullopt, text); }
+    void Refresh() { box_->Update(std::nullopt, std::nullopt); }
+    // The box goes before the run's last box, which must not open beneath it.
+    void Close() { box_.reset(); }
 
 private:
-    InfoBox box_;
+    std::optional<InfoBox> box_;
 };
 
 // One folder made on disk: its path and the names this run gave in it.
@@ -152,7 +173,8 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
     } restore{root_, savedName, renamed};
     if (renamed)
         root_->SetPropertyFromText(FILE_NAME, *TheAnchor->ReFolderRootName);
-    rootName_ = ReFolderName(root_->GetName());
+    windowsNames_ = platform::fs::RefusesWindowsNameCharacters(target_);
+    rootName_ = ReFolderName(root_->GetName(), windowsNames_);
     if (RootHoldsASource()) {
         ShowMessageBox(Caption,
                        Format("The Root Folder:\n\n\t\t%s\n\nis or holds a file or folder of this result.\n\n"
@@ -195,10 +217,26 @@ void ReFolder::Run(Progress& progress)
         CreateDesktopShortcut();
     if (!success_)
         return;
-    ShowMessageBox(Caption, Format("Re-Folder to \r\n\r\n\"%s\"\r\n\r\nhas been successfully completed.", target_.c_str()),
-                   owner_);
+    progress.Close();
+    ShowMessageBox(Caption, CompletionText(), owner_);
     if (choices_.ViewAfter)
         OpenWithShell(Join(target_ == "/" ? std::string() : target_, rootName_));
+}
+
+// The success text, with how many files took a new name because theirs was taken, and where the
+// list of them is: a move that renamed files must not look like one that kept every name.
+std::string ReFolder::CompletionText() const
+{
+    std::string text = Format("Re-Folder to \r\n\r\n\"%s\"\r\n\r\nhas been successfully completed.", target_.c_str());
+    if (renamed_ == 0)
+        return text;
+    const std::string log = TheAnchor != nullptr ? TheAnchor->ExceptionLogPath : std::string();
+    text += Format(renamed_ == 1 ? "\r\n\r\n%zu file was given a new name, since its name was already taken."
+                                 : "\r\n\r\n%zu files were given a new name, since their names were already taken.",
+                   renamed_);
+    if (!log.empty())
+        text += Format("\r\nThe old and new names are listed in the exception log:\r\n%s", log.c_str());
+    return text;
 }
 
 void ReFolder::StopRun(std::string_view text, Progress& progress)
@@ -223,7 +261,7 @@ void ReFolder::ProcessFolder(TreeNode& folder, const std::string& parentPath, Pr
         ProcessChildren(folder, parentPath, progress);
         return;
     }
-    const std::string name = ReFolderName(folder.GetName());
+    const std::string name = ReFolderName(folder.GetName(), windowsNames_);
     if (parentPath.size() + name.size() + 1 >= PATH_MAX || name.size() > NAME_MAX) {
         Report(Format("Re-Folder:: Failed to create folder:\n\t\t%s/%s/.\nPath too long\n", parentPath.c_str(), name.c_str()));
         return;
@@ -297,7 +335,7 @@ void ReFolder::ProcessLeaf(const TreeNode& leaf, FolderFrame& frame, Progress& p
         LogError(Format("Re-Folder:: Missing Name for File = %s", source.c_str()));
         return;
     }
-    const std::string name = ReFolderName(leaf.GetName());
+    const std::string name = ReFolderName(leaf.GetName(), windowsNames_);
     progress.Show(Format("Re-Foldering to (using %s mode): %s/", std::string(ModeName(choices_.Mode)).c_str(),
                          frame.path.c_str()),
                   Format("File to Re-Folder: %s", source.c_str()));
@@ -389,9 +427,11 @@ int ReFolder::PlaceUnderFreeName(FolderFrame& frame, const std::string& name, st
     frame.given.insert(placed);
     if (const std::optional<Identity> made = IdentityOf(Join(frame.path, placed)))
         frame.placed.insert(*made);
-    if (placed != name)
+    if (placed != name) {
+        ++renamed_;
         LogError(Format("Re-Folder:: The name \"%s\" is already taken in\n\t\t%s\nThe file was given the name \"%s\".\n",
                         name.c_str(), frame.path.c_str(), placed.c_str()));
+    }
     return 0;
 }
 
@@ -477,15 +517,17 @@ void ReFolder::CleanBlankFolders() const
 
 void ReFolder::CreateDesktopShortcut() const
 {
-    const std::optional<std::string> desktop = GetDesktopFolder();
-    if (!desktop || !IsRealFolder(*desktop))
+    const WindowHandle owner = TheAnchor != nullptr ? TheAnchor->OwnerWindow : nullptr;
+    const std::optional<std::string> desktop = DesktopFolderToUse();
+    if (!desktop) {
+        MemoBox(Caption, "No Desktop link was made: there is no Desktop folder.", owner);
         return;
+    }
     const std::string target = Join(target_ == "/" ? std::string() : target_, rootName_);
     std::string folder = *desktop;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     const std::string description = "[Qdx] Shortcut to " + rootName_;
     if (CreateShortcut(target, Join(folder, description + ".lnk"), description) < 0)
-        MemoBox(Caption, Format("Failed to create a Desktop link for :\n\t\t%s\n", target.c_str()),
-                TheAnchor != nullptr ? TheAnchor->OwnerWindow : nullptr);
+        MemoBox(Caption, Format("Failed to create a Desktop link for :\n\t\t%s\n", target.c_str()), owner);
 }

@@ -1,11 +1,11 @@
 #include "operations/refolder/ReFolderNames.h"
 
-#include "shared/base/FileUtilities.h"
+#include "platform/fs/NameRules.h"
 
-std::string ReFolderName(std::string_view name)
+std::string ReFolderName(std::string_view name, bool windowsRules)
 {
     std::string safe(name);
-    ReplaceInvalidFileNameChars(safe, '_');
+    platform::fs::ReplaceRefusedNameCharacters(safe, '_', windowsRules);
     if (safe == "." || safe == "..")
         safe.assign(safe.size(), '_');
     return safe;

@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -86,9 +87,14 @@ HRESULT LibraryEntryPoint(const std::string& path, DllGetClassObjectFunction& en
     return S_OK;
 }
 
+// A relative library path is relative to the registry file's folder, so a program folder that was
+// copied or moved loads the library that lies in it.
 std::optional<std::string> RegisteredLibrary(const CLSID& clsid)
 {
-    return registry::ReadValue("CLSID\\" + FormatGuid(clsid) + "\\InprocServer32");
+    std::optional<std::string> path = registry::ReadValue("CLSID\\" + FormatGuid(clsid) + "\\InprocServer32");
+    if (path && !path->empty() && path->front() != '/')
+        path = (std::filesystem::path(registry::RegistryFilePath()).parent_path() / *path).lexically_normal().string();
+    return path;
 }
 
 } // namespace

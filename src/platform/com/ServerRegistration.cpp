@@ -63,13 +63,32 @@ bool ReadServerLibrary(const std::string& path, ServerLibrary& library, std::str
     return ok;
 }
 
-void AddRegistration(registry::RegistryStore& store, const ServerLibrary& library)
+namespace {
+
+// The library's path as the registry file keeps it: from the registry file's folder down when the
+// library lies there, so that the whole program folder can be copied or moved.
+std::string StoredLibraryPath(const std::string& library, const std::string& registryFolder)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(registryFolder, error);
+    if (error || folder.empty())
+        return library;
+    const std::filesystem::path relative = std::filesystem::path(library).lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        return library;
+    return relative.string();
+}
+
+} // namespace
+
+void AddRegistration(registry::RegistryStore& store, const ServerLibrary& library, const std::string& registryFolder)
 {
     RemoveRegistration(store, library);
+    const std::string stored = StoredLibraryPath(library.path, registryFolder);
     for (const RegisteredClass& c : library.classes) {
         const std::string key = ClsidKey(c.clsid);
         store.SetValue(key, "", c.name);
-        store.SetValue(key + "\\InprocServer32", "", library.path);
+        store.SetValue(key + "\\InprocServer32", "", stored);
         store.SetValue(key + "\\InprocServer32", "ThreadingModel", "Apartment");
         store.SetValue(key + "\\ProgID", "", c.progId);
         store.SetValue(c.progId, "", c.name);

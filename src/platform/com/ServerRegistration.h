@@ -1,6 +1,7 @@
 // What the registration tool reads from a server library and writes into the registry file:
 //   [CLSID\{...}]                 @ = the class name
-//   [CLSID\{...}\InprocServer32]  @ = the library's absolute path, ThreadingModel = Apartment
+//   [CLSID\{...}\InprocServer32]  @ = the library's path, relative to the registry file's folder when
+//                                     it lies in or below it, else absolute; ThreadingModel = Apartment
 //   [CLSID\{...}\ProgID]          @ = the ProgID
 //   [<ProgID>]                    @ = the class name
 //   [<ProgID>\CLSID]              @ = {...}
@@ -29,8 +30,9 @@ struct ServerLibrary {
 // cannot be loaded, lacks the entry points or describes a class badly.
 bool ReadServerLibrary(const std::string& path, ServerLibrary& library, std::string& error);
 
-// Registers every class of the library, replacing what the registry held for its CLSIDs.
-void AddRegistration(registry::RegistryStore& store, const ServerLibrary& library);
+// Registers every class of the library, replacing what the registry held for its CLSIDs. The
+// library's path is written relative to `registryFolder` where the library lies in or below it.
+void AddRegistration(registry::RegistryStore& store, const ServerLibrary& library, const std::string& registryFolder);
 // Removes the library's classes, and their ProgIDs where they still point at them.
 void RemoveRegistration(registry::RegistryStore& store, const ServerLibrary& library);
 

@@ -69,7 +69,7 @@ std::string DefaultUserDirsFile()
     return fs::JoinPath(folder, "user-dirs.dirs");
 }
 
-std::string DesktopFolder(const std::string& userDirsFile, const std::string& home)
+DesktopLocation FindDesktopFolder(const std::string& userDirsFile, const std::string& home)
 {
     std::ifstream in(userDirsFile);
     std::string line;
@@ -78,7 +78,19 @@ std::string DesktopFolder(const std::string& userDirsFile, const std::string& ho
         if (auto folder = ParseDesktopLine(line, home))
             found = std::move(folder);
     }
-    return found.value_or(fs::JoinPath(home, "Desktop"));
+    if (found)
+        return {std::move(*found), true};
+    return {fs::JoinPath(home, "Desktop"), false};
+}
+
+DesktopLocation FindDesktopFolder()
+{
+    return FindDesktopFolder(DefaultUserDirsFile(), CurrentHome());
+}
+
+std::string DesktopFolder(const std::string& userDirsFile, const std::string& home)
+{
+    return FindDesktopFolder(userDirsFile, home).path;
 }
 
 std::string DesktopFolder()

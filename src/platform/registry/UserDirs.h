@@ -14,4 +14,13 @@ std::string DesktopFolder(const std::string& userDirsFile, const std::string& ho
 // The same for the current user.
 std::string DesktopFolder();
 
+// The Desktop folder and whether the user-dirs file names it (false: the home + "/Desktop"
+// fallback), so that a caller creates only a folder the user asked for.
+struct DesktopLocation {
+    std::string path;
+    bool named = false;
+};
+DesktopLocation FindDesktopFolder(const std::string& userDirsFile, const std::string& home);
+DesktopLocation FindDesktopFolder();
+
 } // namespace platform::registry

@@ -220,6 +220,8 @@ TEST_F(FilterSearchCommandsTest, SearchRefusesASeventhRowThenFindsTheMatchingNod
     const InspectionResult& result = *opened->GetDocument().GetResult();
     EXPECT_EQ(result.GetOrigin(), ResultOrigin::Search);
     EXPECT_EQ(result.GetRoot()->GetName(), "Search Results");
+    // A result made in memory has no location: no empty brackets in its title.
+    EXPECT_EQ(opened->windowTitle(), "Search Results");
     EXPECT_EQ(Children(*result.GetRoot()), QStringList({"alpha", "beta", "small.txt"}));
     EXPECT_EQ(opened->GetDocument().InspectionKind, 1);
     BrowseAfterClosingTheSource(opened);

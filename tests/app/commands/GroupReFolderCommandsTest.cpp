@@ -6,10 +6,16 @@
 #include "model/attributes/PropertyIds.h"
 #include "operations/refolder/ReFolderChoices.h"
 
+#include "support/RunTool.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QRadioButton>
+
+#include <filesystem>
+#include <set>
 
 namespace {
 
@@ -75,6 +81,7 @@ TEST_F(GroupReFolderCommandsTest, GroupBySizeIntervalThenTypeOpensTheGroupedResu
     const InspectionResult& result = *Frame().ActiveChild()->GetDocument().GetResult();
     EXPECT_EQ(result.GetOrigin(), ResultOrigin::Grouping);
     EXPECT_EQ(result.GetRoot()->GetName(), "Size(+)Type(-)");
+    EXPECT_EQ(Frame().ActiveChild()->windowTitle(), "Size(+)Type(-)");
     EXPECT_EQ(Children(*result.GetRoot()), QStringList({"Up to 00000001 MB", "Up to 00000002 MB"}));
 }
 
@@ -106,6 +113,48 @@ TEST_F(GroupReFolderCommandsTest, ReFolderCopiesTheResultIntoTheChosenFolder)
     EXPECT_EQ(std::filesystem::file_size(out + "/Copied/big.bin"), 1234567U);
     EXPECT_EQ(LastReFolderChoices().Mode, ReFolderMode::Copy);
     EXPECT_EQ(Frame().ActiveChild()->GetDocument().GetResult()->GetRoot()->GetName(), "Tree");
+}
+
+// A move through the menus: every file is whole at one of its places, and the final box opens
+// only once the progress box is gone, and says nothing of new names when none was given.
+TEST_F(GroupReFolderCommandsTest, AMoveClosesItsProgressBeforeTheFinalBoxAndLosesNoFile)
+{
+    namespace stdfs = std::filesystem;
+    const std::string out = temp.File("Out");
+    stdfs::create_directories(out);
+    const auto digests = [](const std::string& folder) {
+        std::multiset<std::string> found;
+        for (const auto& entry : stdfs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                found.insert(testsupport::ToolLine("md5sum < " + testsupport::ShellQuote(entry.path().string())));
+        return found;
+    };
+    const std::multiset<std::string> before = digests(tree);
+
+    QString done;
+    bool progressShown = true;
+    WhenDialog(IDD_REFOLDER, [&](QDialog* dialog) {
+        Control<QRadioButton>(dialog, IDC_REFOLDER_MOVE)->setChecked(true);
+        Control<QLineEdit>(dialog, IDC_REFOLDER_TARGET)->setText(QString::fromStdString(out));
+        Control<QLineEdit>(dialog, IDC_REFOLDER_ROOT_NAME)->setText("Moved");
+        Control<QCheckBox>(dialog, IDC_REFOLDER_DESKTOP)->setChecked(false);
+        Control<QCheckBox>(dialog, IDC_REFOLDER_VIEW_AFTER)->setChecked(false);
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            done = box->text();
+            progressShown = false;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle() == "Re-Folder in Progress")
+                    progressShown = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        Control<QPushButton>(dialog, IDC_REFOLDER_OK)->click();
+    });
+    Frame().FindAction("Tools/Re-Folder...")->trigger();
+    EXPECT_NE(done.indexOf("has been successfully completed."), -1) << done.toStdString();
+    EXPECT_EQ(done.indexOf("new name"), -1) << done.toStdString();
+    EXPECT_FALSE(progressShown) << "the progress box closes before the final box opens";
+    EXPECT_TRUE(stdfs::is_regular_file(out + "/Moved/alpha/x.txt"));
+    EXPECT_EQ(digests(out), before) << "every file arrived whole";
 }
 
 } // namespace

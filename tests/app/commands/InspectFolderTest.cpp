@@ -12,6 +12,9 @@
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
 #include "inspection/FolderInspection.h"
+#include "operations/filter/ConditionExpr.h"
+#include "operations/filter/ConditionOperator.h"
+#include "operations/filter/Filter.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "support/TestEnvironment.h"
 
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,6 +34,39 @@
 
 namespace stdfs = std::filesystem;
 
+
+// The post-inspection filter belongs to the Inspection Preview window that set it: a main-window
+// inspection neither asks about it nor drops it.
+TEST_F(AppAnchorTest, AMainWindowInspectionLeavesThePreviewWindowsFilterAlone)
+{
+    {
+        CountedRef<AttributeTemplate> names(new AttributeTemplate(DefaultTemplateName));
+        OwnedPtr<ConditionExpr> condition = CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
+        anchor->PostInspectionFilter.Reset(new ::Filter);
+        ASSERT_TRUE(anchor->PostInspectionFilter->AddCondition(0, condition));
+    }
+    const ::Filter* filter = anchor->PostInspectionFilter.Get();
+    anchor->FilterFilePath = temp.File("preview.flt");
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->objectName() == QString::number(IDD_APPLY_FILTER)) {
+            asked = true;
+            Control<QPushButton>(modal, IDC_CONTINUE)->click();
+        }
+    });
+    watch.start(20);
+    anchor->CurrentFolder = tree;
+    WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* dialog) { Control<QPushButton>(dialog, IDOK)->click(); });
+    WhenModal<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(InspectFolder(), 0);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(anchor->PostInspectionFilter.Get(), filter) << "kept for the preview window";
+    EXPECT_EQ(anchor->FilterFilePath, temp.File("preview.flt"));
+    anchor->PendingResult.Reset();
+    PendingAttributeTemplate = nullptr;
+}
 
 TEST_F(AppAnchorTest, ChoosesAFolderRunsItAndShowsTheSummary)
 {

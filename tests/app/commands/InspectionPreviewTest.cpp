@@ -161,6 +161,14 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].first, "Filter");
         EXPECT_NE(boxes[1].second.find("inspect again"), std::string::npos);
+        // The date limits are kept, but no walk applies them: the notice must not promise an effect.
+        WhenModal<QDialog>([](QDialog* dialog) { Control<QPushButton>(dialog, IDOK)->click(); });
+        CloseNextBox(boxes);
+        window.Command(DateFilter)->trigger();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[2].first, "Filter");
+        EXPECT_NE(boxes[2].second.find("No inspection applies it"), std::string::npos) << boxes[2].second;
+        boxes.pop_back();
 
         // Settings maps its pages onto the options; a subject length outside 24..200 becomes 48.
         TheAnchor->MailDownload = true;

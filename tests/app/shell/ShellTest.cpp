@@ -9,6 +9,7 @@
 #include "app/views/CQuiddexView.h"
 #include "app/commands/InspectFolder.h"
 #include "app/shell/PendingAttributeTemplate.h"
+#include "app/views/ElidingHeaderStyle.h"
 #include "app/views/ResultListModel.h"
 #include "inspection/FolderInspection.h"
 #include "model/kinds/FileAttributesFactory.h"
@@ -20,6 +21,9 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -298,6 +302,81 @@ TEST_F(DocumentWindowTest, ListStylesSwitchTheLayoutAndMoveTheMark)
         EXPECT_TRUE(action->isChecked()) << c.item;
         EXPECT_EQ(list->currentWidget() == list->Table(), c.style == ListStyle::Report) << c.item;
     }
+}
+
+// A column narrower than its header keeps the header's start and ends it in "...", also when the
+// column's values are right-aligned (Qt alone cuts such a header on the left).
+TEST_F(DocumentWindowTest, HeadersTooWideForTheirColumnEndInAnEllipsis)
+{
+    QHeaderView* header = list->Table()->horizontalHeader();
+    ASSERT_NE(dynamic_cast<ElidingHeaderStyle*>(header->style()), nullptr);
+    const QFontMetrics metrics(header->font());
+    const QString text = QStringLiteral("PDF Number of Pages");
+    const QString cut = ElidingHeaderStyle::ElidedLabel(text, metrics, metrics.horizontalAdvance(text) / 2);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("PDF"))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_EQ(ElidingHeaderStyle::ElidedLabel(text, metrics, metrics.horizontalAdvance(text) + 1), text);
+}
+
+// A mail row shows the theme's mail picture (Adwaita names it mail-read, not mail-message), never
+// the plain file icon of the style.
+TEST_F(DocumentWindowTest, MailRowsShowTheThemesMailIcon)
+{
+    const int column = Column(FILE_NAME);
+    ASSERT_GE(column, 0);
+    for (const char* name : {"Letter", "Agenda"}) {
+        const int row = RowOf(QString::fromLatin1(name));
+        ASSERT_GE(row, 0) << name;
+        const QIcon icon = list->Model()->index(row, column).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_TRUE(icon.name().startsWith(QStringLiteral("mail")) || icon.name() == QStringLiteral("emblem-mail"))
+            << name << ": " << icon.name().toStdString();
+    }
+}
+
+// Three results open: the Window menu lists them in the order they were opened with the active one
+// checked, a listed window is picked from it, and Ctrl+F6 goes round them all, not between two.
+TEST_F(DocumentWindowTest, TheWindowMenuListsEveryResultAndCtrlF6GoesRoundThem)
+{
+    for (int more = 0; more < 2; ++more) {
+        FolderInspection inspection;
+        ASSERT_TRUE(LastInspectionSucceeded);
+        PendingAttributeTemplate = inspection.GetTemplate();
+        main.OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+    }
+    auto* mdi = qobject_cast<QMdiArea*>(main.centralWidget());
+    ASSERT_NE(mdi, nullptr);
+    const QList<QMdiSubWindow*> windows = mdi->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    const auto listed = [&] {
+        auto* menu = qobject_cast<QMenu*>(main.FindAction("Window/Tile")->associatedObjects().value(0));
+        emit menu->aboutToShow();
+        std::vector<QAction*> entries;
+        for (QAction* action : menu->actions())
+            if (action->isCheckable())
+                entries.push_back(action);
+        return entries;
+    };
+    std::vector<QAction*> entries = listed();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[2]->text().startsWith(QStringLiteral("&3 ")));
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[2]->isChecked());
+    entries[0]->trigger();
+    EXPECT_EQ(mdi->activeSubWindow(), windows[0]);
+    entries = listed();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[2]->isChecked());
+
+    for (QMdiSubWindow* window : windows)
+        window->showMaximized();
+    mdi->setActiveSubWindow(windows[0]);
+    for (int step = 1; step <= 3; ++step) {
+        QTest::keyClick(&main, Qt::Key_F6, Qt::ControlModifier);
+        EXPECT_EQ(mdi->activeSubWindow(), windows[step % 3]) << step;
+    }
+    QTest::keyClick(&main, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(mdi->activeSubWindow(), windows[2]);
 }
 
 } // namespace

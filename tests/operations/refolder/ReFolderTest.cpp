@@ -6,6 +6,8 @@
 #include "model/values/PropertyType.h"
 #include "operations/grouping/Grouping.h"
 #include "operations/refolder/ReFolder.h"
+#include "operations/refolder/ReFolderNames.h"
+#include "platform/fs/NameRules.h"
 #include "platform/fs/NoReplaceTransfer.h"
 #include "platform/shell/Opener.h"
 #include "settings/Anchor.h"
@@ -268,6 +270,13 @@ TEST_F(ReFolderTest, GroupedEqualNamesLoseNoFileInAnyMode)
     platform::fs::ReplaceTransferCalls(nullptr);
     EXPECT_GT(crossings, 100);
     EXPECT_TRUE(Reports().empty());
+    // Each of the 40 names stands 30 times in its group: 29 of them take a new name, and the final
+    // box says so rather than only "successfully completed".
+    bool counted = false;
+    for (const std::string& text : ui.TextsOf("box"))
+        counted = counted || (text.find("successfully completed") != std::string::npos &&
+                              text.find("1160 files were given a new name") != std::string::npos);
+    EXPECT_TRUE(counted);
     EXPECT_EQ(Digests(temp.File("Moved/ByType")), before);
     EXPECT_EQ(Digests(tree), std::vector<std::string>{});
     // Nothing was made outside the new root.
@@ -398,7 +407,8 @@ TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
     move.DesktopShortcut = true;
     move.ViewAfter = true;
     ASSERT_EQ(Run(grouped.Get(), move, temp.File("Out"), "Months"), 0);
-    const std::string moved = temp.File("Out/Months/01__Jan/n0.txt");
+    // A Linux target keeps the ":" of the month buckets' names; only FAT, exFAT, NTFS or SMB refuse it.
+    const std::string moved = temp.File("Out/Months/01::Jan/n0.txt");
     EXPECT_TRUE(fs::is_regular_file(moved));
     // The reverse link keeps its folder from being cleaned; the link resolves to the moved file.
     EXPECT_EQ(fs::read_symlink(tree + "/d0/Shortcut to n0.txt"), fs::path(moved));
@@ -445,6 +455,47 @@ TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAn
     ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find("Re-Folder stopped: the disk is full"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find(std::to_string(moved.size()) + " files were moved"), std::string::npos) << boxes[0];
+}
+
+// The desktop link goes into the folder the user's dirs file names, made when it is missing; with
+// no Desktop folder at all the user is told, rather than finding nothing.
+TEST_F(ReFolderTest, TheDesktopLinkMakesTheNamedDesktopFolderAndSaysWhenThereIsNone)
+{
+    MakeTree("Docs", 1, 1);
+    Inspect();
+    const std::string desktop = temp.File("named/Schreibtisch");
+    std::ofstream(temp.File("config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
+    ReFolderChoices copy = Choices(ReFolderMode::Copy, ReFolderWriteMode::Append);
+    copy.DesktopShortcut = true;
+    ASSERT_EQ(Run(root, copy, temp.File("Out"), "First"), 0);
+    EXPECT_EQ(fs::read_symlink(desktop + "/[Qdx] Shortcut to First"), fs::path(temp.File("Out/First")));
+
+    // No dirs file and no ~/Desktop: nothing is made, and the box says why.
+    fs::remove(temp.File("config/user-dirs.dirs"));
+    ScopedVariable home{"HOME", temp.File("nohome")};
+    ASSERT_EQ(Run(root, copy, temp.File("Out"), "Second"), 0);
+    EXPECT_FALSE(fs::exists(temp.File("nohome")));
+    bool told = false;
+    for (const std::string& text : ui.TextsOf("box"))
+        told = told || text.find("there is no Desktop folder") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+// A new name loses only what the target file system refuses: Linux names keep quotes and angle
+// brackets; FAT, exFAT, NTFS and SMB targets refuse the Windows set.
+TEST(ReFolderNameTest, OnlyWhatTheTargetRefusesIsReplaced)
+{
+    struct Case {
+        const char* name;
+        bool windowsRules;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"say \"hi\" <now>.txt", false, "say \"hi\" <now>.txt"},
+                          Case{"say \"hi\" <now>.txt", true, "say _hi_ _now_.txt"},
+                          Case{"a:b*c?d|e\\f", true, "a_b_c_d_e_f"}, Case{"a:b*c?d|e\\f", false, "a:b*c?d|e\\f"},
+                          Case{"2024/01", false, "2024_01"}, Case{"..", false, "__"}})
+        EXPECT_EQ(ReFolderName(c.name, c.windowsRules), c.expected) << c.name;
+    EXPECT_FALSE(platform::fs::RefusesWindowsNameCharacters(fs::temp_directory_path().string()));
 }
 
 } // namespace

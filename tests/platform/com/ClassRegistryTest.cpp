@@ -226,3 +226,33 @@ TEST_F(ClassRegistryTest, RegSvrRefusesWhatIsNoServerLibrary)
     EXPECT_NE(RunRegSvr("--registry '" + registryFile_ + "'"), 0);
     EXPECT_FALSE(std::ifstream(registryFile_)) << "nothing was written";
 }
+
+// The registry names a library of the program folder from the registry file's folder, so a copied
+// or moved program folder creates its classes from the library that lies in it.
+TEST_F(ClassRegistryTest, AMovedProgramFolderLoadsTheLibraryThatLiesInIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = folder_.File("program");
+    fs::create_directories(program);
+    fs::copy_file(QDX_TEST_SERVER, program / "libserver.so");
+    const std::string programRegistry = (program / "Registry.txt").string();
+    ASSERT_EQ(RunRegSvr("--registry '" + programRegistry + "' '" + (program / "libserver.so").string() + "'"), 0);
+    const std::string key = "CLSID\\" + FormatGuid(testserver::CounterClsid) + "\\InprocServer32";
+    EXPECT_EQ(registry::RegistryStore::Load(programRegistry).GetValue(key), "libserver.so");
+
+    const fs::path moved = folder_.File("moved");
+    fs::rename(program, moved);
+    registry::SetRegistryFilePath((moved / "Registry.txt").string());
+    ComPtr<IUnknown> object;
+    ASSERT_EQ(CoCreateInstance(testserver::CounterClsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()), S_OK);
+    void* library = ::dlopen((moved / "libserver.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(library, nullptr) << "the library of the moved folder is the one loaded";
+    if (library != nullptr)
+        ::dlclose(library);
+
+    // A library outside the registry file's folder keeps its absolute path.
+    ASSERT_EQ(RunRegSvr("--registry '" + registryFile_ + "' '" + QDX_TEST_SERVER + "'"), 0);
+    const auto outside = registry::RegistryStore::Load(registryFile_).GetValue(key);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->front(), '/');
+}

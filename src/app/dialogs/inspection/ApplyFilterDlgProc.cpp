@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 int ApplyFilterDlgProc(QWidget* owner)
@@ -22,10 +23,14 @@ int ApplyFilterDlgProc(QWidget* owner)
     auto* apply = new QCheckBox(&dialog);
     apply->setObjectName(QString::number(IDC_CHECK_FOR_YES));
     apply->setChecked(true);
+    // The text beside the box is its label: a reader and a screen reader take it for the box's.
     auto* text = new QLabel("If you want to apply the filter on your Inspected Data then check the box, "
                             "otherwise the filter will be removed.",
                             &dialog);
     text->setWordWrap(true);
+    text->setBuddy(apply);
+    apply->setAccessibleName(text->text());
+    apply->setToolTip(text->text());
     auto* go = new QPushButton("&Continue", &dialog);
     go->setObjectName(QString::number(IDC_CONTINUE));
     go->setDefault(true);
@@ -33,8 +38,10 @@ int ApplyFilterDlgProc(QWidget* owner)
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(which);
-    layout->addWidget(apply);
-    layout->addWidget(text);
+    auto* row = new QHBoxLayout;
+    row->addWidget(apply, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    layout->addLayout(row);
     layout->addWidget(go, 0, Qt::AlignHCenter);
     return dialog.exec();
 }

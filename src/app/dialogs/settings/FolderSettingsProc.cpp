@@ -5,6 +5,7 @@
 #include "platform/fs/Entries.h"
 #include "platform/fs/Path.h"
 #include "platform/widgets/BrowseForFolder.h"
+#include "platform/widgets/ReadOnlyField.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"
@@ -118,7 +119,7 @@ FolderSettingsDialog::FolderRow FolderSettingsDialog::AddRow(QGridLayout* grid, 
 {
     FolderRow built{Named(new QLabel(this), currentId), Named(new QLineEdit(this), editId),
                     Named(new QPushButton(QString::fromUtf8(browseText), this), browseId)};
-    built.edit->setReadOnly(true);
+    ReadOnlyField(built.edit);
     built.edit->setMinimumWidth(360);
     built.browse->setAutoDefault(false);
     grid->addWidget(built.current, row, 0, 1, 2);
@@ -159,15 +160,19 @@ void FolderSettingsDialog::BrowseRoot()
     ReportMessage("Root Folder set to " + *chosen, "FolderSettings", 121);
 }
 
-// The Work and Home folders are always the subfolder "Work" or "Home" of the folder chosen; only a
-// new Work folder is reported.
+// The Work and Home folders are always the subfolder "Work" or "Home" of the folder chosen, unless
+// the folder chosen is that subfolder itself (the browser starts in it, so picking it must not make
+// "Work/Work"); only a new Work folder is reported.
 void FolderSettingsDialog::BrowseBelow(FolderRow& row, std::string& folder, const char* name, bool report)
 {
     Anchor& a = *TheAnchor;
     const std::optional<std::string> chosen = BrowseForFolder(this, folder);
     if (!chosen)
         return;
-    const std::string text = WithoutTrailingSeparator(*chosen) + PathSeparator + name;
+    const std::string picked = WithoutTrailingSeparator(*chosen);
+    const std::string ending = std::string(1, PathSeparator) + name;
+    const bool isTheSubfolder = picked.size() > ending.size() && picked.ends_with(ending);
+    const std::string text = isTheSubfolder ? picked : picked + ending;
     row.edit->setText(ToQString(text));
     folder = WithTrailingSeparator(a.ResolveFolderPath(text));
     RebuildHomePaths(a);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         if (options.unregister)
             com::RemoveRegistration(store, library);
         else
-            com::AddRegistration(store, library);
+            com::AddRegistration(store, library, std::filesystem::absolute(options.registryFile).parent_path().string());
         store.Save(options.registryFile);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qdx-regsvr: %s\n", e.what());
