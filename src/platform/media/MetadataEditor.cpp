@@ -63,7 +63,9 @@ void MetadataEditor::Flush()
             std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
                                        std::filesystem::copy_options::overwrite_existing);
             state_->container->Write(out.TempPath(), entries);
-            state_->container->Read(out.TempPath()); // what was written must read back
+            // What was written must read back, with nothing changed but the edits.
+            if (const auto change = state_->container->UnintendedChange(state_->path, out.TempPath(), entries))
+                throw MediaError("The file " + state_->path + " was left as it was: " + *change);
             out.Commit();
         } catch (const MediaError&) {
             throw;

@@ -6,6 +6,8 @@
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
+#include <taglib/apetag.h>
+#include <taglib/id3v1genres.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -46,6 +48,23 @@ std::string NameOf(const Frame& frame)
     return std::string(PlayerNameOfFrame(id));
 }
 
+// A genre given by its ID3v1 number, "13" or "(13)" (ID3v2.3 also writes "(13)Pop"), is shown by
+// its name; a number the list does not know stays as it is.
+std::string GenreText(const std::string& text)
+{
+    std::string digits = text;
+    if (digits.size() > 2 && digits.front() == '(' && digits.find(')') != std::string::npos) {
+        const std::string rest = digits.substr(digits.find(')') + 1);
+        digits = digits.substr(1, digits.find(')') - 1);
+        if (!rest.empty())
+            return rest;
+    }
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text;
+    const TagLib::String name = TagLib::ID3v1::genre(std::stoi(digits));
+    return name.isEmpty() ? text : ToUtf8(name);
+}
+
 AttributeValue ValueOf(const Frame& frame)
 {
     const std::string id = FrameId(frame);
@@ -59,6 +78,8 @@ AttributeValue ValueOf(const Frame& frame)
             values.erase(values.begin()); // the description
         return ToUtf8(values.toString("/"));
     }
+    if (id == "TCON")
+        return GenreText(ToUtf8(frame.toString()));
     return ToUtf8(frame.toString());
 }
 
@@ -106,9 +127,11 @@ std::unique_ptr<Frame> FrameFor(const std::string& name, const std::string& valu
 
 class OpenedMp3 {
 public:
-    explicit OpenedMp3(const std::string& path) : file_(path.c_str(), true)
+    // A file whose audio frames cannot be found still gives its tag and size when read; only a
+    // write needs the audio, since the tag is laid out in front of its first frame.
+    OpenedMp3(const std::string& path, bool forWriting) : file_(path.c_str(), true)
     {
-        if (!file_.isValid() || !file_.audioProperties() || file_.firstFrameOffset() < 0)
+        if (!file_.isValid() || !file_.audioProperties() || (forWriting && file_.firstFrameOffset() < 0))
             throw MediaError("Not a readable MPEG audio file: " + path);
     }
     TagLib::MPEG::File& File() { return file_; }
@@ -133,11 +156,39 @@ int StreamBitrateKbps(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& 
     return frame.find("Xing") >= 0 ? properties.bitrate() : header.bitrate();
 }
 
+// An APE tag's title stands for the file's title where the ID3v2 tag has none. A new title is
+// written into the ID3v2 tag, which readers take before the APE tag.
+void AddApeTitle(TagLib::MPEG::File& file, std::vector<Entry>& stored)
+{
+    const bool titled = std::any_of(stored.begin(), stored.end(), [](const Entry& e) { return e.attribute.name == "Title"; });
+    TagLib::APE::Tag* ape = file.APETag(false);
+    if (titled || !ape || ape->title().isEmpty())
+        return;
+    stored.push_back(Entry{Attribute{"Title", 0, ToUtf8(ape->title()), false}, 0, false, false});
+}
+
+// Every frame of the ID3v2 tag as it would be written, by id, with the player's name it has.
+struct RenderedFrame {
+    std::string id;
+    std::string name;
+    TagLib::ByteVector bytes;
+};
+
+std::vector<RenderedFrame> RenderedFrames(const std::string& path)
+{
+    TagLib::MPEG::File file(path.c_str(), false);
+    std::vector<RenderedFrame> frames;
+    if (TagLib::ID3v2::Tag* tag = file.ID3v2Tag(false))
+        for (const Frame* frame : tag->frameList())
+            frames.push_back({FrameId(*frame), NameOf(*frame), frame->render()});
+    return frames;
+}
+
 class Mp3Container : public Container {
 public:
     std::vector<Entry> Read(const std::string& path) const override
     {
-        OpenedMp3 mp3(path);
+        OpenedMp3 mp3(path, false);
         std::vector<Entry> stored;
         if (TagLib::ID3v2::Tag* tag = mp3.File().ID3v2Tag(false)) {
             for (const Frame* frame : tag->frameList()) {
@@ -146,6 +197,7 @@ public:
                     stored.push_back(Entry{Attribute{name, 0, ValueOf(*frame), false}, 0, false, false});
             }
         }
+        AddApeTitle(mp3.File(), stored);
         AudioFacts audio;
         const TagLib::MPEG::Properties& properties = *mp3.File().audioProperties();
         audio.durationMs = static_cast<uint64_t>(std::max(0, properties.lengthInMilliseconds()));
@@ -182,11 +234,14 @@ public:
 
     void Write(const std::string& path, const std::vector<Entry>& entries) const override
     {
-        OpenedMp3 mp3(path);
+        OpenedMp3 mp3(path, true);
         const bool hadTag = mp3.File().hasID3v2Tag();
         TagLib::ID3v2::Tag& tag = *mp3.File().ID3v2Tag(true);
-        // Keep the tag's version, so that no other frame changes its form.
+        // Keep the tag's version, so that no other frame changes its form. The library writes no
+        // ID3v2.2 tag, and converting one loses frames, so such a file is left as it is.
         const unsigned version = hadTag ? tag.header()->majorVersion() : 4;
+        if (version < 3)
+            throw MediaError("The ID3v2." + std::to_string(version) + " tag of " + path + " cannot be written in its own version");
         std::set<std::string> names;
         for (const Entry& e : entries)
             if (e.changed)
@@ -201,6 +256,29 @@ public:
         if (!mp3.File().save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, writeVersion,
                              TagLib::File::DoNotDuplicate))
             throw MediaError("Cannot write the ID3v2 tag of " + path);
+    }
+
+    // Besides the attributes, every frame of the tag, also those without a player's name (volume
+    // adjustments, private data, pictures, comments with a description), must be written as it was.
+    std::optional<std::string> UnintendedChange(const std::string& original, const std::string& written,
+                                                const std::vector<Entry>& entries) const override
+    {
+        if (auto change = Container::UnintendedChange(original, written, entries))
+            return change;
+        std::set<std::string> changed;
+        for (const Entry& e : entries)
+            if (e.changed)
+                changed.insert(e.attribute.name);
+        std::vector<RenderedFrame> after = RenderedFrames(written);
+        for (const RenderedFrame& frame : RenderedFrames(original)) {
+            if (!frame.name.empty() && changed.count(frame.name))
+                continue;
+            const auto kept = std::find_if(after.begin(), after.end(), [&](const RenderedFrame& f) { return f.bytes == frame.bytes; });
+            if (kept == after.end())
+                return "the frame " + frame.id + " would be lost or changed";
+            after.erase(kept);
+        }
+        return std::nullopt;
     }
 
 private:

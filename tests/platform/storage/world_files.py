@@ -18,8 +18,8 @@ from make_synthetic import (DOCSUMMARY, SUMMARY, USERDEFINED, VT_BOOL, VT_FILETI
 MIDNIGHT_2026_03_14 = (1773446400 + 11644473600) * 10**7  # 2026-03-14T00:00:00Z
 
 
-def document(summary=None, docsummary=None):
-    streams = [('WordDocument', word_document('world'))]
+def document(summary=None, docsummary=None, main='WordDocument'):
+    streams = [(main, word_document('world'))]
     if summary is not None:
         streams.append(('\x05SummaryInformation', summary))
     if docsummary is not None:
@@ -85,12 +85,12 @@ def date_only():
     return document(docsummary=property_stream([(DOCSUMMARY, docsummary), (USERDEFINED, user)]))
 
 
-def without_code_page():
+def without_code_page(main='WordDocument'):
     cp = 'cp1252'
     summary = raw_section([(2, value(VT_LPSTR, 'Plain title', cp)), (4, value(VT_LPSTR, 'Ann', cp)),
                            (14, value(VT_I4, 3, cp))])
     docsummary = raw_section([(15, value(VT_LPSTR, 'Plain Ltd', cp))])
-    return document(property_stream([(SUMMARY, summary)]), property_stream([(DOCSUMMARY, docsummary)]))
+    return document(property_stream([(SUMMARY, summary)]), property_stream([(DOCSUMMARY, docsummary)]), main)
 
 
 def damaged_summary():
@@ -118,6 +118,9 @@ FILES = {
     'colliding-names.doc': colliding_names,
     'date-only.doc': date_only,
     'no-code-page.doc': without_code_page,
+    'no-code-page.xls': lambda: without_code_page('Workbook'),
+    'no-code-page.ppt': lambda: without_code_page('PowerPoint Document'),
+    'summary-only.doc': lambda: titled('Only a summary', 'cp1252', 1252),
     'damaged-summary.doc': damaged_summary,
 }
 
