@@ -2,6 +2,8 @@
 // audio properties.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
 
 #include <taglib/attachedpictureframe.h>
@@ -127,11 +129,9 @@ std::unique_ptr<Frame> FrameFor(const std::string& name, const std::string& valu
 
 class OpenedMp3 {
 public:
-    // A file whose audio frames cannot be found still gives its tag and size when read; only a
-    // write needs the audio, since the tag is laid out in front of its first frame.
-    OpenedMp3(const std::string& path, bool forWriting) : file_(path.c_str(), true)
+    explicit OpenedMp3(const std::string& path) : file_(path.c_str(), true)
     {
-        if (!file_.isValid() || !file_.audioProperties() || (forWriting && file_.firstFrameOffset() < 0))
+        if (!file_.isValid() || !file_.audioProperties() || file_.firstFrameOffset() < 0)
             throw MediaError("Not a readable MPEG audio file: " + path);
     }
     TagLib::MPEG::File& File() { return file_; }
@@ -184,11 +184,75 @@ std::vector<RenderedFrame> RenderedFrames(const std::string& path)
     return frames;
 }
 
+// A frame of the tag as the file stores it: its id and its data bytes.
+struct RawFrame {
+    std::string id;
+    std::string data;
+};
+
+uint32_t Synchsafe(const std::string& b, size_t at)
+{
+    uint32_t n = 0;
+    for (size_t i = 0; i < 4; ++i)
+        n = (n << 7) | (static_cast<uint8_t>(b[at + i]) & 0x7F);
+    return n;
+}
+
+uint32_t BigEndian(const std::string& b, size_t at)
+{
+    uint32_t n = 0;
+    for (size_t i = 0; i < 4; ++i)
+        n = (n << 8) | static_cast<uint8_t>(b[at + i]);
+    return n;
+}
+
+// The frames of an ID3v2.3 or v2.4 tag at the file's start, byte for byte; none when they cannot be
+// taken so (an ID3v2.2 tag, unsynchronised data), an empty list for a file without a tag.
+std::optional<std::vector<RawFrame>> RawFrames(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string header(10, '\0');
+    if (!in.read(header.data(), 10) || header.compare(0, 3, "ID3") != 0)
+        return std::vector<RawFrame>{};
+    const unsigned version = static_cast<uint8_t>(header[3]);
+    const unsigned flags = static_cast<uint8_t>(header[5]);
+    if (version < 3 || version > 4 || (flags & 0x80))
+        return std::nullopt;
+    std::string body(Synchsafe(header, 6), '\0');
+    if (!in.read(body.data(), static_cast<std::streamsize>(body.size())))
+        return std::nullopt;
+    size_t at = 0;
+    if ((flags & 0x40) && body.size() >= 4)
+        at = version == 4 ? Synchsafe(body, 0) : 4 + BigEndian(body, 0);
+    std::vector<RawFrame> frames;
+    while (at + 10 <= body.size() && body[at] != '\0') {
+        const uint32_t size = version == 4 ? Synchsafe(body, at + 4) : BigEndian(body, at + 4);
+        if (version == 4 && (static_cast<uint8_t>(body[at + 9]) & 0x02))
+            return std::nullopt;
+        if (size > body.size() - at - 10)
+            break;
+        frames.push_back({body.substr(at, 4), body.substr(at + 10, size)});
+        at += 10 + size;
+    }
+    return frames;
+}
+
+// Whether a frame may differ because the entries of one of the names changed.
+bool MayChange(const std::string& id, const std::set<std::string>& changed)
+{
+    if (changed.count(std::string(PlayerNameOfFrame(id))))
+        return true;
+    return std::any_of(changed.begin(), changed.end(), [&](const std::string& name) {
+        const std::string_view own = FrameOfPlayerName(name);
+        return own == id || (own.empty() && id == "TXXX");
+    });
+}
+
 class Mp3Container : public Container {
 public:
     std::vector<Entry> Read(const std::string& path) const override
     {
-        OpenedMp3 mp3(path, false);
+        OpenedMp3 mp3(path);
         std::vector<Entry> stored;
         if (TagLib::ID3v2::Tag* tag = mp3.File().ID3v2Tag(false)) {
             for (const Frame* frame : tag->frameList()) {
@@ -234,7 +298,7 @@ public:
 
     void Write(const std::string& path, const std::vector<Entry>& entries) const override
     {
-        OpenedMp3 mp3(path, true);
+        OpenedMp3 mp3(path);
         const bool hadTag = mp3.File().hasID3v2Tag();
         TagLib::ID3v2::Tag& tag = *mp3.File().ID3v2Tag(true);
         // Keep the tag's version, so that no other frame changes its form. The library writes no
@@ -269,6 +333,23 @@ public:
         for (const Entry& e : entries)
             if (e.changed)
                 changed.insert(e.attribute.name);
+        const auto rawBefore = RawFrames(original);
+        auto rawAfter = RawFrames(written);
+        if (rawBefore && rawAfter) {
+            // Texts, links and comments are written in the library's own form (encoding, terminators),
+            // so they are compared by their content below; every other frame must keep its bytes.
+            for (const RawFrame& frame : *rawBefore) {
+                if (MayChange(frame.id, changed) || frame.id[0] == 'T' || frame.id[0] == 'W' || frame.id == "COMM" ||
+                    frame.id == "USLT")
+                    continue;
+                const auto kept = std::find_if(rawAfter->begin(), rawAfter->end(), [&](const RawFrame& f) {
+                    return f.id == frame.id && f.data == frame.data;
+                });
+                if (kept == rawAfter->end())
+                    return "the frame " + frame.id + " would be lost or changed";
+                rawAfter->erase(kept);
+            }
+        }
         std::vector<RenderedFrame> after = RenderedFrames(written);
         for (const RenderedFrame& frame : RenderedFrames(original)) {
             if (!frame.name.empty() && changed.count(frame.name))

@@ -52,15 +52,19 @@ TEST_F(WorldMp3, TagsOfOtherTaggersReadAsExiftoolReadsThem)
         SCOPED_TRACE(std::string(c.file) + " " + c.name);
         MetadataEditor editor;
         ASSERT_NO_THROW(editor.Open(PathOf(c.file)));
-        EXPECT_EQ(ValueText(editor, c.name), ExifValue(ExifLines(PathOf(c.file), c.group), c.tag));
+        // exiftool prints a genre by its name.
+        const std::string printed = testsupport::RunTool("exiftool -s3 -" + std::string(c.group) + ":" + c.tag + " " +
+                                                         testsupport::ShellQuote(PathOf(c.file))).output;
+        EXPECT_EQ(ValueText(editor, c.name) + "\n", printed);
         EXPECT_NE(ValueText(editor, "FileSize"), "<none>");
         EXPECT_NE(ValueText(editor, "Duration"), "<none>");
     }
 }
 
-// ID3v2.3 and v2.4 tags are written in their version with every other frame as it was (the
-// relative-volume frames and the split date among them); an ID3v2.2 tag, which the library cannot
-// write in its version, is refused and the file left byte for byte.
+// ID3v2.3 and v2.4 tags are written in their version with every other frame as it was, byte for
+// byte (the split date, the relative-volume frame of v2.4 among them). A file the library cannot
+// write so is refused and left byte for byte: an ID3v2.2 tag, which it writes in no version of its
+// own, and an ID3v2.3 relative-volume frame, which it drops.
 TEST_F(WorldMp3, WritingKeepsEveryOtherFrameOrNothing)
 {
     struct Case {
@@ -68,8 +72,8 @@ TEST_F(WorldMp3, WritingKeepsEveryOtherFrameOrNothing)
         const char* group;
         bool written;
     };
-    for (const Case& c : {Case{"v23-rvad.mp3", "ID3v2_3", true}, Case{"v24-extended.mp3", "ID3v2_4", true},
-                          Case{"v22.mp3", "ID3v2_2", false}}) {
+    for (const Case& c : {Case{"v23-date.mp3", "ID3v2_3", true}, Case{"v24-extended.mp3", "ID3v2_4", true},
+                          Case{"v23-rvad.mp3", "ID3v2_3", false}, Case{"v22.mp3", "ID3v2_2", false}}) {
         SCOPED_TRACE(c.file);
         const std::string path = PathOf(c.file);
         const auto before = ExifLinesExcept(path, c.group, {"Title"});

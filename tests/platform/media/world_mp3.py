@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes mp3 files whose ID3v2 tags are shaped as other taggers write them: an ID3v2.2 tag, an
-ID3v2.3 tag with a date split over TYER/TDAT and a relative-volume frame, an ID3v2.4 tag with an
+ID3v2.3 tag with a date split over TYER/TDAT (with and without a relative-volume frame), an ID3v2.4 tag with an
 extended header, a relative-volume frame and a numeric genre, a tag followed by garbage before the
 first audio frame, and a tag with an invalid frame among valid ones. The audio frames are those of
 tests/fixtures/media/tone.mp3 (its own tag cut off); the tags are built from the public ID3v2
@@ -58,6 +58,11 @@ def v23():
                    frame23('TCON', text('(13)'))]) + audio()
 
 
+def v23_date():
+    return tag(3, [frame23('TIT2', text('Three')), frame23('TYER', text('2001')), frame23('TDAT', text('1403')),
+                   frame23('TCON', text('(13)'))]) + audio()
+
+
 def v24():
     rva2 = b'track\x00' + b'\x01' + struct.pack('>h', 512) + b'\x00'
     extended = synchsafe(6) + b'\x01\x00'  # size, one flag byte, no flags set
@@ -76,7 +81,7 @@ def invalid_frame():
     return tag(3, [frame23('TIT2', text('Damaged tag')), broken, frame23('TPE1', text('Still Here'))]) + audio()
 
 
-FILES = {'v22.mp3': v22, 'v23-rvad.mp3': v23, 'v24-extended.mp3': v24, 'garbage-before-audio.mp3': garbage,
+FILES = {'v22.mp3': v22, 'v23-rvad.mp3': v23, 'v23-date.mp3': v23_date, 'v24-extended.mp3': v24, 'garbage-before-audio.mp3': garbage,
          'invalid-frame.mp3': invalid_frame}
 
 if __name__ == '__main__':
