@@ -1,4 +1,4 @@
-#include "CompoundCustomValue.h"
+#include "model/kinds/CompoundCustomValue.h"
 
 #include <cstdio>
 

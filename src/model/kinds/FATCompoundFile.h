@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "FATSimpleFile.h"
+#include "model/kinds/FATSimpleFile.h"
 
 #include "platform/storage/PropertySetsReread.h"
 #include "platform/storage/StructuredStorage.h"

@@ -11,8 +11,8 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/access/CompoundStorageAccess.h"
-#include "CompoundCustomValue.h"
-#include "FATCompoundFile.h"
+#include "model/kinds/CompoundCustomValue.h"
+#include "model/kinds/FATCompoundFile.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TaggedNumber.h"
 #include "platform/fs/ReplacementFile.h"

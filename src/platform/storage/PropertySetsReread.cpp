@@ -1,4 +1,4 @@
-#include "PropertySetsReread.h"
+#include "platform/storage/PropertySetsReread.h"
 
 #include <algorithm>
 #include <vector>
