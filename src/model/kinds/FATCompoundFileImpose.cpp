@@ -24,6 +24,7 @@ namespace st = platform::storage;
 namespace {
 
 constexpr std::string_view WriteRefused = "Impose Failed. ";
+constexpr std::string_view WriteFailed = "Write Failed: ";
 
 constexpr std::pair<int32_t, st::PROPID> SummaryTexts[] = {
     {TITLE, 2}, {SUBJECT, 3}, {AUTHOR, 4}, {KEYWORDS, 5}, {COMMENTS, 6}, {APPLICATION_NAME, 18},
@@ -192,7 +193,7 @@ bool FATCompoundFile::WritePropertySets(const std::string& path)
         replacement.emplace(path);
         std::filesystem::copy_file(path, replacement->TempPath(), std::filesystem::copy_options::overwrite_existing);
     } catch (const std::exception& error) {
-        LogImposeError(std::string(WriteRefused) + error.what());
+        LogImposeError(std::string(WriteFailed) + error.what());
         return false;
     }
     Intended intended;
@@ -220,7 +221,7 @@ bool FATCompoundFile::WritePropertySets(const std::string& path)
     try {
         replacement->Commit();
     } catch (const std::exception& error) {
-        LogImposeError(std::string(WriteRefused) + error.what());
+        LogImposeError(std::string(WriteFailed) + error.what());
         return false;
     }
     return written;
