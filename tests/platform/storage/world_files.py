@@ -13,7 +13,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'fixtures', 'storage', 'tools'))
 from make_synthetic import (DOCSUMMARY, SUMMARY, USERDEFINED, VT_BOOL, VT_FILETIME, VT_I2, VT_I4,  # noqa: E402
-                            VT_LPSTR, compound_file, pad4, property_stream, section, value, word_document)
+                            VT_LPSTR, compound_file, pad4, property_stream, raw_section, section, value,
+                            word_document)
 
 MIDNIGHT_2026_03_14 = (1773446400 + 11644473600) * 10**7  # 2026-03-14T00:00:00Z
 
@@ -29,16 +30,6 @@ def document(summary=None, docsummary=None, main='WordDocument'):
 
 def titled(text, cp, codepage):
     return document(property_stream([(SUMMARY, section([(2, VT_LPSTR, text)], cp, codepage))]))
-
-
-def raw_section(stored):
-    """A section of (pid, bytes) exactly as given: no code page is added."""
-    table_size = 8 + 8 * len(stored)
-    table, body = b'', b''
-    for pid, data in stored:
-        table += struct.pack('<II', pid, table_size + len(body))
-        body += data
-    return struct.pack('<II', table_size + len(body), len(stored)) + table + body
 
 
 def padded_dictionary(names, cp):
