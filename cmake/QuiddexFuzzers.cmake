@@ -1,10 +1,15 @@
 # qdx_fuzzer(<name> ENTRY <file> SOURCES <files or globs>... [EXCLUDE_REGEX <regex>] [PKG <modules>...]
-#            TEST <test name> WORK <folder> CORPUS <seed folders>...)
+#            [STD <c++ standard>] TEST <test name> WORK <folder> CORPUS <seed folders>...)
+# STD (c++20 unless given) is for libraries whose headers clang cannot read in C++20 with GCC's
+# standard library (qpdf 11).
 # A libFuzzer binary <name>_fuzzer built with clang beside the main build (libFuzzer comes with
 # clang, not with GCC), and a CTest test, labelled fuzz, that runs it for 20 seconds over its seeds.
 # A parser of outside input gets one of these so that a short run guards it in every test run.
 function(qdx_fuzzer name)
-  cmake_parse_arguments(ARG "" "ENTRY;TEST;WORK;EXCLUDE_REGEX" "SOURCES;PKG;CORPUS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENTRY;TEST;WORK;EXCLUDE_REGEX;STD" "SOURCES;PKG;CORPUS" ${ARGN})
+  if(NOT ARG_STD)
+    set(ARG_STD c++20)
+  endif()
   find_program(QDX_CLANGXX NAMES clang++ clang++-14)
   if(NOT QDX_CLANGXX)
     message(WARNING "clang++ not found: the ${name} fuzzer is not built")
@@ -34,7 +39,7 @@ function(qdx_fuzzer name)
   endif()
   set(fuzzer ${CMAKE_BINARY_DIR}/tests/${name}_fuzzer)
   add_custom_command(OUTPUT ${fuzzer}
-    COMMAND ${QDX_CLANGXX} -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined
+    COMMAND ${QDX_CLANGXX} -std=${ARG_STD} -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=undefined -I${PROJECT_SOURCE_DIR}/src ${flags}
             ${ARG_ENTRY} ${sources} ${libraries} -o ${fuzzer}
     DEPENDS ${ARG_ENTRY} ${sources} ${headers}

@@ -92,7 +92,7 @@ const char* FolderInspection::ModeName() const
 bool FolderInspection::Run()
 {
     ReportStart();
-    AskDigestQuestion();
+    AskDigestWhenOn(TheAnchor->OwnerWindow);
     const ExceptionLogHold logHold;
     TimingRun timing;
     OwnedTree root;
@@ -160,14 +160,6 @@ void FolderInspection::ReportStart() const
     ReportMessage("Folder Inspection:\n");
     ReportMessage("Folder: " + folder);
     ReportMessage(std::string("Mode: ") + ModeName());
-}
-
-void FolderInspection::AskDigestQuestion() const
-{
-    if (!TheAnchor->ComputeMd5 && !TheAnchor->ComputeCrc)
-        return;
-    if (InspectionPrompts* prompts = TheInspectionPrompts())
-        prompts->AskComputeDigest(TheAnchor->OwnerWindow);
 }
 
 bool FolderInspection::Prepare() const

@@ -40,7 +40,6 @@ private:
     bool Run();
     void HandleAbort();
     void ReportStart() const;
-    void AskDigestQuestion() const;
     bool Prepare() const;
     std::unique_ptr<WalkReadAhead> StartReadAhead() const;
     void Walk(const std::string& path, TreeNode& node, bool ahead);

@@ -1,5 +1,7 @@
 #include "inspection/InspectionPrompts.h"
 
+#include "settings/Anchor.h"
+
 namespace {
 
 InspectionPrompts*& Installed()
@@ -20,4 +22,12 @@ InspectionPrompts* SetInspectionPrompts(InspectionPrompts* prompts)
     InspectionPrompts* previous = Installed();
     Installed() = prompts;
     return previous;
+}
+
+void AskDigestWhenOn(WindowHandle owner)
+{
+    if (!TheAnchor->ComputeMd5 && !TheAnchor->ComputeCrc)
+        return;
+    if (InspectionPrompts* prompts = TheInspectionPrompts())
+        prompts->AskComputeDigest(owner);
 }

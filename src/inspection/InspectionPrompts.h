@@ -21,5 +21,8 @@ public:
 // The installed prompts, or null.
 InspectionPrompts* TheInspectionPrompts();
 
+// The digest question of every inspection, asked when MD5 or CRC-32 is on.
+void AskDigestWhenOn(WindowHandle owner);
+
 // Installs `prompts` (not owned; null: none) and returns the ones installed before.
 InspectionPrompts* SetInspectionPrompts(InspectionPrompts* prompts);

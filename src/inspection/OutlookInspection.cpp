@@ -2,6 +2,7 @@
 
 #include "inspection/DownloadNames.h"
 #include "inspection/InspectionFilter.h"
+#include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
 #include "inspection/OutlookPrompts.h"
 #include "model/mail/MailAutomation.h"
@@ -231,10 +232,10 @@ bool OutlookInspection::AttachPstFile(const std::string& path)
     std::string failure;
     if (!MailCall(namespace_.Get(), u"AddStore", {Variant(path)})) {
         failure = "\r\n The file " + path
-            + " \r\n is either not a valid Outlook Data File or it may be \r\n password protected. In case it is "
-              "password protected,\r\n open it using Outlook before scanning.";
+            + " \r\n is neither a personal folders (.pst) file nor an mbox file that can be read, \r\n or it is "
+              "password protected. A password protected file\r\n cannot be inspected.";
     } else if (const int32_t after = GetStoreCount(); after == before) {
-        failure = "\r\n The file " + path + " \r\n is already open in Outlook";
+        failure = "\r\n The file " + path + " \r\n is already open in the mail profile";
         openAlready_ = true;
     } else {
         addedStoreIndex_ = after;
@@ -259,6 +260,7 @@ void OutlookInspection::Prepare()
     TheAnchor->AbortRequested = false;
     TheAnchor->SetVolumeLabel(std::nullopt);
     TheAnchor->InspectionKind = 2;
+    AskDigestWhenOn(OutlookMessageOwner);
 }
 
 AttributeTemplate* OutlookInspection::HandOverTemplate()

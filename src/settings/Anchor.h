@@ -303,6 +303,7 @@ private:
     void FillKnownExtensions();
     void SetPrintAndFontDefaults();
     void ReadSetupFile();
+    void KeepUnreadableSetupFile() const;
 };
 
 // The fixed default files of the export, import and folder-structure commands (in the Work folder).

@@ -37,7 +37,6 @@ Parser::Parser() : Parser(*TheAnchor) {}
 
 Parser::Parser(Anchor& anchor) : anchor_(anchor), table_(SetupTagTable.begin(), SetupTagTable.end())
 {
-    lines_.reserve(MaxLines);
     anchor_.SetupDump = false;
 }
 
@@ -64,50 +63,46 @@ void Parser::ReadText(std::string_view text)
     SetupLine line;
     while (at < text.size() && NextEntry(text, at, line)) {
         // Entries longer than the line store holds are left out rather than cut.
-        if (!FitsTheLineStore(line))
-            continue;
-        lines_.push_back(std::move(line));
-        if (lines_.size() == MaxLines) {
-            try {
-                throw Exception("Too many tags in the Set up File. Should be made dynamic.", ExceptionSeverity::Fatal,
-                                "Parser", 310);
-            } catch (const Exception&) {
-                // Logged; the entries read so far are kept.
-            }
-            break;
-        }
+        if (FitsTheLineStore(line))
+            lines_.push_back(std::move(line));
     }
+}
+
+const SetupTag* Parser::Find(std::string_view tag) const
+{
+    for (const SetupTag& entry : table_)
+        if (entry.Tag == tag)
+            return &entry;
+    return nullptr;
+}
+
+bool Parser::Apply(const SetupLine& line)
+{
+    const SetupTag* match = Find(line.Tag);
+    if (!match)
+        return true;
+    ParserArgumentValid = true;
+    try {
+        match->Callback(*this, line.Value);
+    } catch (const Exception&) {
+        // Logged by the exception; only this entry is lost.
+        return false;
+    }
+    return ParserArgumentValid;
 }
 
 int32_t Parser::Dispatch()
 {
     PrintFieldsReplaced = false;
-    int32_t result = 1;
-    try {
-        for (const SetupLine& line : lines_) {
-            const SetupTag* match = nullptr;
-            for (const SetupTag& tag : table_) {
-                if (tag.Tag == line.Tag) {
-                    match = &tag;
-                    break;
-                }
-            }
-            if (!match)
-                continue;
-            ParserArgumentValid = true;
-            match->Callback(*this, line.Value);
-            if (!ParserArgumentValid) {
-                ReportError(line.Tag + "=" + line.Value + " : Invalid command argument", "Parser", 391);
-                result = 0;
-                break;
-            }
-        }
-    } catch (const Exception&) {
-        // Logged by the exception; the remaining entries are not applied.
-        result = 1;
-    }
+    // A bad entry is skipped alone: every other entry keeps the value the user saved.
+    std::string ignored;
+    for (const SetupLine& line : lines_)
+        if (!Apply(line))
+            ignored += line.Tag + "=" + line.Value + "\n";
+    if (!ignored.empty())
+        ReportError("These settings could not be read and were left at their defaults:\n" + ignored, "Parser", 391);
     ValidateAfterDispatch();
-    return result;
+    return ignored.empty() ? 1 : 0;
 }
 
 void Parser::ValidateAfterDispatch()

@@ -37,8 +37,6 @@ extern bool ParserArgumentValid;
 
 class Parser : public Base {
 public:
-    static constexpr std::size_t MaxLines = 1024;
-
     // Works on TheAnchor; clears its SetupDump flag.
     Parser();
     explicit Parser(Anchor& anchor);
@@ -47,8 +45,9 @@ public:
     int32_t Load(std::string_view path);
     // Fills the line store from a restored text, read by its length up to its terminator.
     void ReadText(std::string_view text);
-    // Applies the entries in file order; 1 when all were handled or an Exception ended the run,
-    // 0 when a callback rejected a value (the rest is then not applied).
+    // Applies the entries in file order; an entry whose callback rejects its value or throws is
+    // skipped alone, and all such entries are reported together once. 1 when every entry was
+    // taken, 0 when one was skipped.
     int32_t Dispatch();
 
     Anchor& Target() { return anchor_; }
@@ -57,6 +56,9 @@ public:
     bool PrintFieldsReplaced = false;
 
 private:
+    const SetupTag* Find(std::string_view tag) const;
+    // False when the entry was rejected.
+    bool Apply(const SetupLine& line);
     void ValidateAfterDispatch();
 
     Anchor& anchor_;

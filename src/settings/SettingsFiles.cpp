@@ -123,7 +123,7 @@ int32_t Anchor::ImportSettings(WindowHandle owner)
         OutlookTraversalMode = 1;
         MailDownload = false;
         ResetExportFlags(ExportMaster.get());
-        // A rejected entry stops the run with the rest of the file unread: the import failed.
+        // A rejected entry is skipped alone; the import is still told as not wholly done.
         dispatched = parser.Dispatch() != 0;
     } catch (const Exception&) {
         dispatched = false;

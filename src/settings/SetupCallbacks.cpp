@@ -5,6 +5,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Parse32.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/UserInterface.h"
@@ -49,7 +50,14 @@ void OnOffStrict(bool& field, std::string_view value)
 }
 void TrueFlag(bool& field, std::string_view value) { field = value == "TRUE"; }
 void TrueFlagAnyCase(bool& field, std::string_view value) { field = EqualsIgnoreAsciiCase(value, "TRUE"); }
-void Integer(int32_t& field, std::string_view value) { field = LeadingNumber(value); }
+// A number beyond 32 bits is refused rather than cut to a limit the user never saved.
+void Integer(int32_t& field, std::string_view value)
+{
+    const auto parsed = platform::text::StrToLong32(value);
+    if (parsed.overflow)
+        return Reject();
+    field = parsed.value;
+}
 void Text(std::optional<std::string>& field, std::string_view value) { field = std::string(value); }
 
 // A word list: the number of the matching word; no match rejects or is ignored.

@@ -1,11 +1,13 @@
 #include "settings/SetupFile.h"
 
 #include "platform/fs/Entries.h"
+#include "platform/fs/OwnTemporary.h"
 #include "shared/log/Exception.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdlib>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -34,12 +36,22 @@ void WriteDump(const char* name, std::string_view text, std::string_view failure
 // Owns a temporary file until it is renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string_view target) : path_(std::string(target) + ".XXXXXX")
+    // Named as the program's own temporaries, so that one a crash leaves is cleaned up later.
+    explicit TemporaryFile(std::string_view target)
     {
-        const int fd = ::mkostemp(path_.data(), O_CLOEXEC);
+        const std::string folder = platform::fs::FolderOfPath(target);
+        platform::fs::RemoveStaleOwnTemporaries(folder);
+        int fd = -1;
+        try {
+            fd = platform::fs::CreateOwnTemporary(folder, path_);
+        } catch (const std::system_error&) {
+            fd = -1;
+        }
         stream_ = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
-        if (fd >= 0 && !stream_)
+        if (fd >= 0 && !stream_) {
             ::close(fd);
+            ::unlink(path_.c_str());
+        }
         if (!stream_)
             path_.clear();
     }

@@ -63,7 +63,7 @@ protected:
         OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(attributeKind, catalogue.Get());
         attributes->SetAttribute(FILE_NAME, name.c_str(), false);
         attributes->SetAttribute(FILE_LOCATION, location.c_str(), false);
-        if (nodeKind == NodeKind::Leaf)
+        if (nodeKind == NodeKind::Leaf || nodeKind == NodeKind::Mail)
             attributes->SetAttribute(FILE_SIZE, &size, false);
         return CreateTreeNode(nodeKind, std::move(attributes)).Release();
     }

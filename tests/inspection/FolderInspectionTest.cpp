@@ -17,10 +17,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace stdfs = std::filesystem;
@@ -509,4 +520,71 @@ TEST_F(FolderInspectionTest, TheWalkLeavesWhatTheStatisticsPassWouldMake)
         EXPECT_NE(walkTrace.find("\nsub\n"), std::string::npos);
         anchor->PendingResult.Reset();
     }
+}
+
+namespace {
+
+// Runs the work here while a second thread ends the test program if it has not returned by then:
+// a walk that blocks cannot be left otherwise. A bound on a hang, not a measure of speed.
+void WithinWatchdog(const std::function<void()>& work)
+{
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock hold(lock);
+        if (!finished.wait_for(hold, std::chrono::minutes(3), [&] { return done; })) {
+            std::fprintf(stderr, "the walk blocked\n");
+            std::_Exit(1);
+        }
+    });
+    work();
+    {
+        const std::lock_guard hold(lock);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+}
+
+} // namespace
+
+// A pipe waits for a writer, a device gives bytes for ever, a large sparse file without the PDF
+// header would be scanned whole: the walk lists them all and reads none of them for content.
+TEST_F(FolderInspectionTest, PipesSocketsDevicesAndASparsePdfNeverBlockTheWalk)
+{
+    const std::string odd = tree + "/odd";
+    stdfs::create_directories(odd);
+    ASSERT_EQ(::mkfifo((odd + "/pipe.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((odd + "/pipe.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((odd + "/pipe.doc").c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    (odd + "/socket").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::mknod((odd + "/zero.txt").c_str(), S_IFCHR | 0600, ::makedev(1, 5)); // where the test may make devices
+    std::ofstream(odd + "/sparse.pdf").close();
+    ASSERT_EQ(::truncate((odd + "/sparse.pdf").c_str(), off_t{1} << 30), 0); // no disk is used
+
+    for (const bool digests : {false, true}) {
+        anchor->ComputeMd5 = anchor->ComputeCrc = digests;
+        // The digests read a regular file whole by design: a smaller one keeps that pass short.
+        if (digests) {
+            ASSERT_EQ(::truncate((odd + "/sparse.pdf").c_str(), off_t{64} << 20), 0);
+        }
+        WithinWatchdog([&] {
+            const TreeNode* root = InspectTree();
+            ASSERT_NE(root, nullptr) << digests;
+            const TreeNode* folder = FindChild(*root, "odd");
+            ASSERT_NE(folder, nullptr);
+            const TreeNode* sparse = FindChild(*folder, "sparse.pdf");
+            ASSERT_NE(sparse, nullptr);
+            EXPECT_FALSE(sparse->GetAttributes()->Has(PDF_TITLE));
+            EXPECT_NE(FindChild(*folder, "pipe.pdf"), nullptr);
+        });
+        EXPECT_TRUE(LastInspectionSucceeded) << digests;
+        anchor->PendingResult.Reset();
+    }
+    ::close(listener);
 }

@@ -248,7 +248,7 @@ TEST_F(OutlookInspectionTest, AnAttachedMboxIsInspectedAndDetachedAgain)
     EXPECT_NE(MailNode(*root, "Grüße aus Zürich – 東京"), nullptr);
     const auto boxes = ui.TextsOf("box");
     EXPECT_NE(std::find_if(boxes.begin(), boxes.end(),
-                           [](const std::string& b) { return b.find("is already open in Outlook") != std::string::npos; }),
+                           [](const std::string& b) { return b.find("is already open in the mail profile") != std::string::npos; }),
               boxes.end());
 }
 
@@ -316,33 +316,38 @@ TEST_F(OutlookInspectionTest, APasswordProtectedPersonalFoldersFileIsRefused)
               boxes.end());
 }
 
-TEST_F(OutlookInspectionTest, AnotherStatisticsPassKeepsMailAndFolderSizes)
+// A mail's bytes hold its attachments and the mails it carries, so the mail shows its file's size
+// and every total above counts those bytes once, again after another statistics pass.
+TEST_F(OutlookInspectionTest, AMailShowsItsStoredSizeAndTotalsCountItOnce)
 {
+    testsupport::TempFolder profile;
+    const std::string inbox = profile.Path() + "/Mail/Inbox";
+    fs::create_directories(inbox + "/new");
+    fs::create_directories(inbox + "/cur");
+    const std::string file = inbox + "/new/1.carrier";
+    std::ofstream(file, std::ios::binary)
+        << "From: a@example.org\nSubject: carrier\nDate: Mon, 02 Mar 2026 08:00:00 +0000\nMIME-Version: 1.0\n"
+           "Content-Type: multipart/mixed; boundary=\"B\"\n\n"
+           "--B\nContent-Type: text/plain\n\nsee attached\n"
+           "--B\nContent-Type: text/csv\nContent-Disposition: attachment; filename=\"n.csv\"\n\na,b\n1,2\n"
+           "--B\nContent-Type: message/rfc822\n\nFrom: b@example.org\nSubject: inner\n\ninner text\n"
+           "--B--\n";
+    platform::mail::SetProfileFolder(profile.Path() + "/Mail");
     anchor->AttachmentScan = true;
     TreeNode* root = Inspect();
     ASSERT_NE(root, nullptr);
-    const auto containerSizes = [root] {
-        std::vector<std::pair<std::string, std::string>> sizes;
-        std::vector<const TreeNode*> pending{root};
-        while (!pending.empty()) {
-            const TreeNode* node = pending.back();
-            pending.pop_back();
-            if (node->IsLeaf())
-                continue;
-            sizes.emplace_back(Text(*node, FILE_LOCATION) + "/" + Text(*node, FILE_NAME), Text(*node, FILE_SIZE));
-            for (const TreeNode* child : Children(*node))
-                pending.push_back(child);
-        }
-        return sizes;
+    const TreeNode* carrier = MailNode(*root, "carrier");
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(MailNode(*carrier, "inner"), nullptr);
+    ASSERT_NE(Child(*carrier, "n.csv"), nullptr);
+    const auto size = [](const TreeNode& node) {
+        const auto* value = static_cast<const int64_t*>(node.GetProperty(FILE_SIZE));
+        return value ? *value : -1;
     };
-    const auto first = containerSizes();
-    const TreeNode* plain = MailNode(*root, "Quarterly figures");
-    ASSERT_NE(plain, nullptr);
-    const auto* size = static_cast<const int64_t*>(plain->GetProperty(FILE_SIZE));
-    ASSERT_NE(size, nullptr);
-    EXPECT_GT(*size, plain->SumChildSizes()) << "the mail's own bytes and its contents";
-    anchor->PendingResult.Get()->ComputeStatistics();
-    EXPECT_EQ(containerSizes(), first);
-    anchor->PendingResult.Get()->ComputeStatistics();
-    EXPECT_EQ(containerSizes(), first);
+    const auto stored = static_cast<int64_t>(fs::file_size(file));
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(size(*carrier), stored) << "pass " << pass;
+        EXPECT_EQ(size(*root), stored) << "pass " << pass;
+        anchor->PendingResult.Get()->ComputeStatistics();
+    }
 }

@@ -521,3 +521,39 @@ TEST_F(AnchorTest, AttributeModelReadsTheAnchorsSettingsWhileItExists)
     EXPECT_EQ(TheModelSettings().CurrentInspectionId, 5);
     TheModelSettings() = saved;
 }
+
+TEST_F(AnchorTest, OneBadEntryInTheMiddleLeavesEveryOtherSettingThroughAStartAndAnExit)
+{
+    anchor = MakeAnchor();
+    anchor->ComputeMd5 = true;
+    anchor->ComputeCrc = true;
+    anchor->MailDisplayLength = 321;
+    anchor->InspectionId = 42;
+    std::string text = anchor->BuildSetupText();
+    anchor.reset();
+    // The folder last inspected is gone, and another entry is garbage.
+    const auto mid = text.find("$EXTRACT_MD5=");
+    ASSERT_NE(mid, std::string::npos);
+    text.insert(mid, "$ROOT_FOLDER=/no/such/folder/;\n$TRAVERSAL_MODE=BOGUS;\n");
+    ScrambleSetupText(text, SetupPath(), false);
+
+    anchor = MakeAnchor();
+    anchor.reset(); // the exit writes the settings back
+    anchor = MakeAnchor();
+    EXPECT_TRUE(anchor->ComputeMd5);
+    EXPECT_TRUE(anchor->ComputeCrc);
+    EXPECT_EQ(anchor->MailDisplayLength, 321);
+    EXPECT_EQ(anchor->InspectionId, 42);
+    EXPECT_FALSE(std::filesystem::exists(SetupPath() + ".bad"));
+}
+
+TEST_F(AnchorTest, ASetupFileWithoutAnyEntryIsKeptBesideTheDefaults)
+{
+    const std::string garbage = "\x01\x02 not a setup file at all \xff";
+    std::ofstream(SetupPath(), std::ios::binary) << garbage;
+    anchor = MakeAnchor();
+    anchor.reset();
+    EXPECT_EQ(testsupport::ReadFile(SetupPath() + ".bad"), garbage);
+    EXPECT_NE(testsupport::ReadFile(SetupPath()), garbage);
+    EXPECT_EQ(ui.TextsOf("error").size(), 1u);
+}

@@ -35,12 +35,18 @@ TEST_F(ParserTest, TableHoldsEightyNineDistinctTags)
     EXPECT_EQ(tags.size(), 89u);
 }
 
-TEST_F(ParserTest, FirstRejectedEntryStopsTheRestWithOneReport)
+TEST_F(ParserTest, RejectedEntriesAreSkippedAloneWithOneReport)
 {
-    EXPECT_EQ(Apply("$INSPECTION_ID=3;\n$TRAVERSAL_MODE=simple;\n$INSPECTION_ID=9;\n"), 0);
-    EXPECT_EQ(anchor->InspectionId, 3);
+    EXPECT_EQ(Apply("$INSPECTION_ID=3;\n$TRAVERSAL_MODE=simple;\n$INSPECTION_ID=99999999999;\n"
+                    "$OL_DISPLAY_LENGTH=77;\n$ROOT_FOLDER=/no/such;\n$INSPECTION_ID=9;\n"),
+              0);
+    // The huge number is refused, not cut to a limit, and every later entry is still taken.
+    EXPECT_EQ(anchor->InspectionId, 9);
     EXPECT_EQ(anchor->TraversalMode, 2);
-    EXPECT_EQ(ui.TextsOf("error"), std::vector<std::string>{"$TRAVERSAL_MODE=simple : Invalid command argument"});
+    EXPECT_EQ(anchor->MailDisplayLength, 77);
+    EXPECT_EQ(ui.TextsOf("error"),
+              std::vector<std::string>{"These settings could not be read and were left at their defaults:\n"
+                                       "$TRAVERSAL_MODE=simple\n$INSPECTION_ID=99999999999\n$ROOT_FOLDER=/no/such\n"});
     ASSERT_FALSE(ui.Shown().empty());
     EXPECT_EQ(ui.Shown().back().caption, "Parser");
 }
@@ -102,25 +108,25 @@ TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)
     EXPECT_EQ(anchor->CustomHeader, "a");
 }
 
-TEST_F(ParserTest, LineStoreHoldsAtMostTheFirst1024Entries)
+TEST_F(ParserTest, EveryEntryIsReadHoweverManyThereAre)
 {
     std::string text;
     for (int i = 1; i <= 1030; ++i)
         text += "$INSPECTION_ID=" + std::to_string(i) + ";\n";
     Parser parser(*anchor);
     parser.ReadText(text);
-    EXPECT_EQ(parser.Lines().size(), 1024u);
+    EXPECT_EQ(parser.Lines().size(), 1030u);
     parser.Dispatch();
-    EXPECT_EQ(anchor->InspectionId, 1024);
+    EXPECT_EQ(anchor->InspectionId, 1030);
 }
 
-TEST_F(ParserTest, TheExtensionAfterTheLastRoomEndsTheDispatch)
+TEST_F(ParserTest, TheExtensionAfterTheLastRoomIsSkippedAlone)
 {
     anchor->ChosenExtensions.Extensions.assign(1023, ".x");
-    EXPECT_EQ(Apply("$FILE_EXT=.last;\n$FILE_EXT=.over;\n$INSPECTION_ID=8;\n"), 1);
+    EXPECT_EQ(Apply("$FILE_EXT=.last;\n$FILE_EXT=.over;\n$INSPECTION_ID=8;\n"), 0);
     EXPECT_EQ(anchor->ChosenExtensions.Extensions.size(), 1024u);
     EXPECT_EQ(anchor->ChosenExtensions.Extensions.back(), ".last");
-    EXPECT_EQ(anchor->InspectionId, 0);
+    EXPECT_EQ(anchor->InspectionId, 8);
 }
 
 TEST_F(ParserTest, SettingsFilesReachOnlyTheProgramsOwnFolders)

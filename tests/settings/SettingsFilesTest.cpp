@@ -227,7 +227,7 @@ TEST_F(SettingsFilesTest, ARejectedEntryFailsTheImport)
         EXPECT_EQ(FailureOf([&] { anchor->ImportSettings(); }),
                   "Failed to import inspection Settings. Application may lost some settings information")
             << rejected;
-        EXPECT_FALSE(anchor->ComputeCrc) << "the entries after the rejected one stay unread";
+        EXPECT_TRUE(anchor->ComputeCrc) << "the entries after the rejected one are still taken";
     }
     EXPECT_EQ(anchor->HelpPath.find("outside"), std::string::npos);
 }

@@ -40,8 +40,10 @@ int BootstrapAnchor(char** argv, int argc, const AnchorMaker& make)
     std::set_terminate(&TerminateHandler);
     try {
         anchorOwner = make(ChooseSetupFile(argv, argc));
-    } catch (const Exception&) {
+    } catch (const Exception& failure) {
         // A half-built Anchor writes no setup file, so the user's settings stay as they were.
+        TheUserInterface().ShowBox("Quiddex", "Quiddex cannot start: " + std::string(failure.Message()), nullptr,
+                                   BoxButtons::Ok, BoxIcon::Error);
         std::printf("Error Creating Anchor.\n");
         std::printf("Exiting ...\n");
         std::fflush(stdout);

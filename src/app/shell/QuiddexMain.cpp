@@ -9,8 +9,9 @@ int main(int argc, char** argv)
     // Numbers are written and read the same way whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     CQuiddexApp app;
+    // A start that fails has told why in a box; the exit status says so too.
     if (!app.InitInstance())
-        return 0;
+        return 1;
     const int result = QuiddexApplication::exec();
     app.ExitInstance();
     return result;

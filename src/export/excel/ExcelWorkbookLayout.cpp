@@ -79,7 +79,7 @@ void FillInspectionRows(Block& block, InspectionParameters& parameters, int32_t 
     block[11][1] = Variant(hyperlinkType == 1 ? "RELATIVE" : hyperlinkType == 2 ? "ABSOLUTE" : "NO");
     block[12][0] = Variant("Performance Summary");
     const char* headings[] = {"#Files", "Aggr.Size", "Avg.Size", "Aggr.Time", "Avg. Time"};
-    for (int c = 1; c < BlockColumns; ++c)
+    for (std::size_t c = 1; c < BlockColumns; ++c)
         block[13][c] = Variant(headings[c - 1]);
     if (const TimingEntry* entry = parameters.GetFirstTimingEntry()) {
         const int64_t divisor = int64_t{entry->itemCount} + 1;
@@ -97,7 +97,7 @@ void FillAttributeRows(Block& block, AttributeTemplate* attributes)
     if (!attributes)
         return;
     try {
-        int32_t row = 16;
+        std::size_t row = 16;
         for (SelectedAttributeCursor& cursor = attributes->ResetCursor(); cursor.GetDefinition() && row < BlockRows;
              cursor.Advance(), ++row) {
             block[row][0] = Variant(std::string_view(cursor.GetDefinition()->GetDisplayName()));
@@ -126,7 +126,7 @@ bool ExcelExporter::WriteSummarySheet()
         array.parray = SafeArrayCreate(VT_VARIANT, 2, bounds);
         for (int32_t r = 0; r < BlockRows; ++r) {
             for (int32_t c = 0; c < BlockColumns; ++c) {
-                Variant& cell = (*block)[r][c];
+                Variant& cell = (*block)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
                 if (cell.vt == VT_EMPTY)
                     continue;
                 const int32_t index[2] = {r + 1, c + 1};

@@ -30,8 +30,9 @@ WordExporter::WordExporter(const ExportDocument* document, WindowHandle owner) :
     root_ = document->Root();
     document_ = document;
     for (int i = 0; i < WordMemberCount; ++i) {
-        members_[i].name = Bstr(WordMemberTable[i]);
-        members_[i].cacheable = IsCacheableWordMember(i);
+        WordMemberSlot& member = members_[static_cast<std::size_t>(i)];
+        member.name = Bstr(WordMemberTable[static_cast<std::size_t>(i)]);
+        member.cacheable = IsCacheableWordMember(i);
     }
     parameters_ = document->Result->GetParameters();
 }

@@ -30,8 +30,8 @@ std::uint32_t LoadLittleEndian(const std::byte* p)
 }
 
 // One step of a round: the round function's value, the message word and the constant of step i.
-template <int Round>
-inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t word, int i)
+template <std::size_t Round>
+inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t word, std::size_t i)
 {
     std::uint32_t f;
     if constexpr (Round == 0)
@@ -99,28 +99,28 @@ void FileMD5::Update(std::span<const std::byte> input)
 void FileMD5::Transform(const std::byte* block)
 {
     std::array<std::uint32_t, 16> x;
-    for (int i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         x[i] = LoadLittleEndian(block + 4 * i);
     std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 16; i += 4) {
+    for (std::size_t i = 0; i < 16; i += 4) {
         Step<0>(a, b, c, d, x[i], i);
         Step<0>(d, a, b, c, x[i + 1], i + 1);
         Step<0>(c, d, a, b, x[i + 2], i + 2);
         Step<0>(b, c, d, a, x[i + 3], i + 3);
     }
-    for (int i = 16; i < 32; i += 4) {
+    for (std::size_t i = 16; i < 32; i += 4) {
         Step<1>(a, b, c, d, x[(5 * i + 1) % 16], i);
         Step<1>(d, a, b, c, x[(5 * (i + 1) + 1) % 16], i + 1);
         Step<1>(c, d, a, b, x[(5 * (i + 2) + 1) % 16], i + 2);
         Step<1>(b, c, d, a, x[(5 * (i + 3) + 1) % 16], i + 3);
     }
-    for (int i = 32; i < 48; i += 4) {
+    for (std::size_t i = 32; i < 48; i += 4) {
         Step<2>(a, b, c, d, x[(3 * i + 5) % 16], i);
         Step<2>(d, a, b, c, x[(3 * (i + 1) + 5) % 16], i + 1);
         Step<2>(c, d, a, b, x[(3 * (i + 2) + 5) % 16], i + 2);
         Step<2>(b, c, d, a, x[(3 * (i + 3) + 5) % 16], i + 3);
     }
-    for (int i = 48; i < 64; i += 4) {
+    for (std::size_t i = 48; i < 64; i += 4) {
         Step<3>(a, b, c, d, x[(7 * i) % 16], i);
         Step<3>(d, a, b, c, x[(7 * (i + 1)) % 16], i + 1);
         Step<3>(c, d, a, b, x[(7 * (i + 2)) % 16], i + 2);
@@ -135,7 +135,7 @@ void FileMD5::Transform(const std::byte* block)
 void FileMD5::Finish(std::span<std::uint8_t, 16> digest)
 {
     std::array<std::byte, 8> length;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         length[i] = static_cast<std::byte>(count_[0] >> (8 * i));
         length[4 + i] = static_cast<std::byte>(count_[1] >> (8 * i));
     }
@@ -145,7 +145,7 @@ void FileMD5::Finish(std::span<std::uint8_t, 16> digest)
     padding[0] = std::byte{0x80};
     Update(std::span(padding).first(used < 56 ? 56 - used : 120 - used));
     Update(length);
-    for (int i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         digest[i] = static_cast<std::uint8_t>(state_[i / 4] >> (8 * (i % 4)));
     Clear();
 }

@@ -199,7 +199,9 @@ bool FATCompoundFile::WritePropertySets(const std::string& path)
     Intended intended;
     bool written = true;
     {
-        std::unique_ptr<st::IStorage> storage = OpenCompoundStorage(replacement->TempPath(), st::STGM_READWRITE);
+        // Transacted: every edited property lands in the copy at once, or none does.
+        std::unique_ptr<st::IStorage> storage =
+            OpenCompoundStorage(replacement->TempPath(), st::STGM_READWRITE | st::STGM_TRANSACTED);
         if (!storage)
             return false;
         std::unique_ptr<st::IPropertySetStorage> sets;
@@ -211,6 +213,10 @@ bool FATCompoundFile::WritePropertySets(const std::string& path)
         const FedAttributes fed = FixedAttributesFedByUserDefined(*sets);
         written = WriteSummarySets(*sets, fed, intended);
         written = WriteUserDefined(*sets, fed, intended) && written;
+        if (!intended.empty() && st::Failed(storage->Commit())) {
+            LogImposeError("Write Failed");
+            return false;
+        }
     }
     if (intended.empty())
         return written;

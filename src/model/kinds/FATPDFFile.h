@@ -58,7 +58,8 @@ private:
     void ReadPageSize(platform::com::IDispatch& pdf);
 
     bool ImposePdfInfo(platform::com::IDispatch& pdf, const std::string& path);
-    bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, const std::string& path);
+    // Sets the entry when it differs from the file's; `changed` is set then. The caller saves.
+    bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, bool& changed);
 
     // Kept apart: a file that never opened as a PDF carries only the pointer.
     std::unique_ptr<PdfStorage> pdf_;

@@ -81,15 +81,21 @@ bool FATPDFFile::Impose(bool dateTimeChosen)
 bool FATPDFFile::ImposePdfInfo(IDispatch& pdf, const std::string& path)
 {
     bool written = true;
+    bool changed = false;
     // Only the six texts are entries of the document information; the dates, the page count and
     // the page size are the program's readings and are never written.
     for (int32_t id = PDF_TITLE; id <= PDF_PRODUCER; ++id)
         if (IsChosenForImpose(id))
-            written = ImposeInfoText(pdf, id, path) && written;
+            written = ImposeInfoText(pdf, id, changed) && written;
+    // Every changed entry lands in one replacement of the file: a crash leaves all or none.
+    if (changed && Failed(Call(pdf, u"Save", std::array{Variant(path), Variant(int32_t{0})}))) {
+        LogImposeError(CannotSave);
+        return false;
+    }
     return written;
 }
 
-bool FATPDFFile::ImposeInfoText(IDispatch& pdf, int32_t id, const std::string& path)
+bool FATPDFFile::ImposeInfoText(IDispatch& pdf, int32_t id, bool& changed)
 {
     const PropertyValue* value = GetValue(id);
     if (!value)
@@ -109,9 +115,6 @@ bool FATPDFFile::ImposeInfoText(IDispatch& pdf, int32_t id, const std::string& p
         LogImposeError(CannotSet);
         return false;
     }
-    if (Failed(Call(pdf, u"Save", std::array{Variant(path), Variant(int32_t{0})}))) {
-        LogImposeError(CannotSave);
-        return false;
-    }
+    changed = true;
     return true;
 }

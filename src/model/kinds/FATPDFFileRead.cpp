@@ -87,8 +87,8 @@ FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPa
 void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
 {
     // A file without the PDF marker is reported as the reader would report it, without its
-    // recovery scan of the whole file.
-    if (PdfSignature(documentPath) == SignatureMatch::Differs) {
+    // recovery scan of the whole file; one that cannot be read (a pipe, a device) is not opened.
+    if (PdfSignature(documentPath) != SignatureMatch::Matches) {
         ReportInvalidPdf(documentPath);
         return;
     }

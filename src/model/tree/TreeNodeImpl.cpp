@@ -235,13 +235,7 @@ int64_t ContainerNode::SumChildSizes() const
 
 OwnedPtr<TreeNode> LeafNode::Clone(bool cloneAttributes) const { return CloneNode<LeafNode>(*this, cloneAttributes); }
 
-OwnedPtr<TreeNode> MailNode::Clone(bool) const
-{
-    OwnedPtr<TreeNode> node = CloneNode<MailNode>(*this, true);
-    // The copied size still counts the contents, so a later pass must know their share.
-    static_cast<MailNode*>(node.Get())->contentSize_ = contentSize_;
-    return node;
-}
+OwnedPtr<TreeNode> MailNode::Clone(bool) const { return CloneNode<MailNode>(*this, true); }
 
 OwnedPtr<TreeNode> FolderNode::Clone(bool) const { return CloneNode<FolderNode>(*this, true); }
 

@@ -28,6 +28,8 @@ public:
     void PropagateStatistics() override;
     void PropagateFileStatistics() override;
     void PropagateMailStatistics() override;
+    // Every node adds its own size into its parent, except into a mail.
+    void AddSize() override;
     uint32_t GetDebugSize() const override;
     TreeNode* GetParent() const override { return parent_; }
     void SetParent(TreeNode* parent) override { parent_ = parent; }
@@ -114,7 +116,6 @@ public:
     void ResetStatistics() override;
     void AddFileCount() override;
     void AddFolderCount() override {}
-    void AddSize() override;
     void AddMailFolderCount() override {}
     void AddMailCount() override {}
     void AddAttachmentCount() override;
@@ -132,15 +133,9 @@ public:
     void ResetStatistics() override;
     void AddFileCount() override {}
     void AddFolderCount() override {}
-    void AddSize() override;
     void AddMailFolderCount() override {}
     void AddMailCount() override;
     void AddAttachmentCount() override;
-
-private:
-    // What the contents added to the mail's size in the last statistics pass, taken back at the
-    // next reset so the size stays the mail's own plus its contents.
-    int64_t contentSize_ = 0;
 };
 
 // A file-system folder, a mail folder, a virtual folder, a root or an iterator's sentinel.
@@ -155,7 +150,6 @@ public:
     void ResetStatistics() override;
     void AddFileCount() override;
     void AddFolderCount() override;
-    void AddSize() override;
     void AddMailFolderCount() override;
     void AddMailCount() override;
     void AddAttachmentCount() override;

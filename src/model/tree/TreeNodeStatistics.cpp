@@ -51,7 +51,14 @@ void LeafNode::ResetStatistics()
 
 void LeafNode::AddFileCount() { AddToParent(FILE_COUNT, 1); }
 
-void LeafNode::AddSize() { AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE)); }
+// A mail's size is its bytes as stored, which hold its attachments and embedded mails already:
+// what lies below a mail adds nothing to it, so each byte counts once in every total above.
+void TreeNodeImpl::AddSize()
+{
+    const TreeNode* parent = GetParent();
+    if (!parent || parent->GetKind() != NodeKind::Mail)
+        AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
+}
 
 void LeafNode::AddAttachmentCount()
 {
@@ -63,19 +70,6 @@ void MailNode::ResetStatistics()
 {
     ResetNumber(MAIL_COUNT);
     ResetNumber(MAIL_NO_ATTACHMENTS);
-    // The size holds the mail's own bytes, which no pass can recount, so only the contents' share goes.
-    if (contentSize_ != 0 && HasProperty(FILE_SIZE)) {
-        const int64_t own = OwnNumber(FILE_SIZE) - contentSize_;
-        SetProperty(FILE_SIZE, &own);
-    }
-    contentSize_ = 0;
-}
-
-void MailNode::AddSize()
-{
-    // Every child has added its size by now.
-    contentSize_ = HasProperty(FILE_SIZE) ? SumChildSizes() : 0;
-    AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE));
 }
 
 void MailNode::AddMailCount() { AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT) + 1); }
@@ -91,8 +85,6 @@ void FolderNode::ResetStatistics()
 void FolderNode::AddFileCount() { AddToParent(FILE_COUNT, OwnNumber(FILE_COUNT)); }
 
 void FolderNode::AddFolderCount() { AddToParent(FOLDER_COUNT, OwnNumber(FOLDER_COUNT) + 1); }
-
-void FolderNode::AddSize() { AddToParent(FILE_SIZE, OwnNumber(FILE_SIZE)); }
 
 void FolderNode::AddMailFolderCount() { AddToParent(MAIL_FOLDER_COUNT, OwnNumber(MAIL_FOLDER_COUNT) + 1); }
 

@@ -129,7 +129,7 @@ public:
             PutChain(index);
     }
 
-    std::size_t Spare() const { return spare_ + (end_ - next_); }
+    std::size_t Spare() const { return spare_ + static_cast<std::size_t>(end_ - next_); }
 
 private:
     static std::size_t IndexOf(std::size_t size) { return (size + Grain - 1) / Grain; }

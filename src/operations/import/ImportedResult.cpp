@@ -49,26 +49,6 @@ std::optional<std::string> FindBelow(const TreeNode& root)
     return std::nullopt;
 }
 
-// An exported mail's size already counts its contents, which the statistics pass adds again:
-// leave it its own bytes. Parents go before their children, whose sizes are still the totals.
-void TakeContentsOutOfMailSizes(TreeNode& root)
-{
-    std::vector<TreeNode*> pending{&root};
-    while (!pending.empty()) {
-        TreeNode* node = pending.back();
-        pending.pop_back();
-        if (!node)
-            continue;
-        pending.push_back(node->GetNext());
-        pending.push_back(node->GetFirstChild());
-        if (node->GetKind() != NodeKind::Mail || !node->HasProperty(FILE_SIZE))
-            continue;
-        const auto* size = static_cast<const int64_t*>(node->GetProperty(FILE_SIZE));
-        const int64_t own = (size ? *size : 0) - node->SumChildSizes();
-        node->SetProperty(FILE_SIZE, &own);
-    }
-}
-
 } // namespace
 
 std::optional<std::string> RefusedLocation(std::string_view location)
@@ -89,8 +69,6 @@ std::optional<std::string> FindRefusedLocation(const TreeNode& root)
 
 void HandOverImportedResult(OwnedTree tree, int32_t inspectionKind, int32_t origin)
 {
-    if (inspectionKind != 1 && tree.Get())
-        TakeContentsOutOfMailSizes(*tree.Get());
     OwnedPtr<InspectionResult> result = inspectionKind == 1 ? NewFileSystemInspectionResult(tree.Release(), origin)
                                                             : NewOutlookInspectionResult(tree.Release(), origin);
     result->ComputeStatistics();

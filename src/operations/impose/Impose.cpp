@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr std::string_view ErrorCaption = "Impose Error!";
@@ -98,24 +100,49 @@ void Impose::ImposeNode(TreeNode& node, bool dateTimeChosen)
     FATFile* attributes = node.GetAttributes();
     if (node.GetKind() != NodeKind::Leaf || !IsMarked(node) || attributes == nullptr)
         return;
-    if (!attributes->GetFingerprint() && !writeUnfingerprinted_) {
+    // After a full disk no later file can be written either: they keep their marks.
+    if ((!attributes->GetFingerprint() && !writeUnfingerprinted_) || fullDisk_.Error() != 0) {
         marksLeft_ = true;
         return;
     }
     switch (attributes->ImposeToFile(dateTimeChosen, access_)) {
     case ImposeOutcome::Written:
         ClearMark(node);
+        ++written_;
         break;
     case ImposeOutcome::Warned:
         problem_ = true;
         ClearMark(node);
+        ++written_;
         break;
     case ImposeOutcome::Failed:
         // The mark stays, so that the file is imposed again once the problem is mended.
         problem_ = true;
         marksLeft_ = true;
+        TellOfHardLinks(attributes->GetTextValue(FILE_LOCATION));
         break;
     }
+}
+
+void Impose::TellOfHardLinks(std::string_view path)
+{
+    struct stat info {};
+    if (::stat(std::string(path).c_str(), &info) == 0 && info.st_nlink > 1)
+        ReportMessage("Impose refused for " + std::string(path) + ": the file has " + std::to_string(info.st_nlink) +
+                      " names (hard links), and a rewritten file would leave the other names with the old content");
+}
+
+bool Impose::StoppedByFullDisk()
+{
+    const int error = fullDisk_.Error();
+    if (error == 0)
+        return false;
+    const std::string text = "Impose stopped: " + platform::fs::FullDiskCause(error) + ". " +
+                             std::to_string(written_) +
+                             " files were imposed; the file being written and all later ones are as they were.";
+    ReportMessage(text);
+    ShowMessageBox("Impose", text);
+    return true;
 }
 
 void Impose::Finish()
@@ -124,6 +151,8 @@ void Impose::Finish()
     ClosePdfAutomation();
     document_.Modified = marksLeft_;
     ReportMessage("");
+    if (StoppedByFullDisk())
+        return;
     if (problem_) {
         ReportMessage("Impose completed. \r\n See Exception Log for problems encountered");
         ShowMessageBox("Impose", "Impose completed. \r\n\t See Exception Log for problems encountered.");

@@ -7,6 +7,7 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/tree/TreeIterator.h"
 #include "model/tree/TreeNode.h"
+#include "platform/fs/FullDisk.h"
 #include "shared/base/Base.h"
 #include "shared/boxes/ProgressWindow.h"
 #include "shared/boxes/UserInterface.h"
@@ -57,7 +58,12 @@ private:
     // agrees, asked once for all of them.
     bool ConfirmUnfingerprinted();
     void Finish();
+    // A failed file with more than one name is told why it was refused.
+    void TellOfHardLinks(std::string_view path);
+    // The one box of a run that met a full (or read-only) file system.
+    bool StoppedByFullDisk();
 
+    platform::fs::FullDiskWatch fullDisk_;
     ImposeDocument& document_;
     ImposeFileAccess& access_;
     TreeNode* root_;
@@ -65,6 +71,7 @@ private:
     bool problem_ = false;
     bool marksLeft_ = false;
     bool writeUnfingerprinted_ = true;
+    int32_t written_ = 0;
 };
 
 // Counts every node of the tree.

@@ -5,6 +5,7 @@
 #include "model/attributes/PropertyIds.h"
 #include "operations/refolder/ReFolderNames.h"
 #include "platform/fs/FileFingerprint.h"
+#include "platform/fs/FullDisk.h"
 #include "platform/fs/NoReplaceTransfer.h"
 #include "platform/shell/Shortcut.h"
 #include "settings/Anchor.h"
@@ -324,6 +325,29 @@ void ReFolder::ProcessLeaf(const TreeNode& leaf, FolderFrame& frame, Progress& p
                           source.c_str(), frame.path.c_str()));
         break;
     }
+    if (fullDisk_ != 0)
+        StopOnFullDisk(progress);
+}
+
+// No later file fits either: one box names the cause, instead of one box a file.
+void ReFolder::StopOnFullDisk(Progress& progress)
+{
+    const std::string text = "Re-Folder stopped: " + platform::fs::FullDiskCause(fullDisk_) + " at \"" + target_ +
+                             "\".\n" + std::to_string(placedFiles_) + " files were " +
+                             (choices_.Mode == ReFolderMode::Move ? "moved" : "copied") +
+                             "; the others are where they were.";
+    LogError(text);
+    StopRun(text, progress);
+    ShowMessageBox(Caption, text, owner_);
+}
+
+// A full-disk failure is kept for the one box of the run; true when the failure is told so.
+bool ReFolder::KeptAsFullDisk(int error)
+{
+    if (!platform::fs::IsFullDiskError(error))
+        return false;
+    fullDisk_ = error;
+    return true;
 }
 
 namespace {
@@ -378,10 +402,12 @@ void ReFolder::MoveLeaf(const std::string& source, const std::string& name, Fold
         return platform::fs::MoveWithoutReplacing(source, target);
     });
     if (error != 0) {
-        Report(Format("Re-Folder:: Failed to Move file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
-                      source.c_str(), Join(frame.path, placed).c_str()));
+        if (!KeptAsFullDisk(error))
+            Report(Format("Re-Folder:: Failed to Move file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
+                          source.c_str(), Join(frame.path, placed).c_str()));
         return;
     }
+    ++placedFiles_;
     const std::size_t slash = source.rfind('/');
     emptiedFolders_.push_back(source.substr(0, slash));
     if (choices_.ReverseLink)
@@ -394,7 +420,9 @@ void ReFolder::CopyLeaf(const std::string& source, const std::string& name, Fold
     const int error = PlaceUnderFreeName(frame, name, placed, [&](const std::string& target) {
         return platform::fs::CopyWithoutReplacing(source, target);
     });
-    if (error != 0)
+    if (error == 0)
+        ++placedFiles_;
+    else if (!KeptAsFullDisk(error))
         Report(Format("Re-Folder:: Failed to Copy file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
                       source.c_str(), Join(frame.path, placed).c_str()));
 }

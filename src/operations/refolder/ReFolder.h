@@ -45,6 +45,8 @@ private:
     template <typename Transfer>
     int PlaceUnderFreeName(FolderFrame& frame, const std::string& name, std::string& placed, Transfer transfer);
     void StopRun(std::string_view text, Progress& progress);
+    void StopOnFullDisk(Progress& progress);
+    bool KeptAsFullDisk(int error);
     void CleanBlankFolders() const;
     void CreateDesktopShortcut() const;
 
@@ -55,5 +57,7 @@ private:
     WindowHandle owner_;
     bool success_ = false;
     bool continue_ = true;
+    int fullDisk_ = 0;        // the first ENOSPC, EDQUOT or EROFS of the run
+    int32_t placedFiles_ = 0; // files moved or copied so far
     std::vector<std::string> emptiedFolders_;
 };

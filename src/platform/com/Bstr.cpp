@@ -65,7 +65,7 @@ uint32_t SysStringLen(BSTR text)
         return 0;
     uint32_t byteLength = 0;
     std::memcpy(&byteLength, BlockOf(text) + PrefixSize - sizeof byteLength, sizeof byteLength);
-    return byteLength / sizeof(OLECHAR);
+    return byteLength / static_cast<uint32_t>(sizeof(OLECHAR));
 }
 
 std::u16string_view BstrView(BSTR text)

@@ -22,8 +22,10 @@ bool IsKnownScalar(VARTYPE vt)
 
 bool IsKnownType(VARTYPE vt)
 {
-    if (vt & VT_ARRAY)
-        return (vt & ~VT_ARRAY) == VT_VARIANT || (IsKnownScalar(vt & ~VT_ARRAY) && (vt & ~VT_ARRAY) > VT_NULL);
+    if (vt & VT_ARRAY) {
+        const auto element = static_cast<VARTYPE>(vt & ~VT_ARRAY);
+        return element == VT_VARIANT || (IsKnownScalar(element) && element > VT_NULL);
+    }
     return IsKnownScalar(vt);
 }
 

@@ -51,7 +51,7 @@ FileIoStatus SetReadOnlyFlag(std::string_view path, bool readOnly)
     struct stat info {};
     if (::stat(name.c_str(), &info) != 0)
         return StatusOfErrno();
-    const mode_t mode = readOnly ? (info.st_mode & ~S_IWUSR) : (info.st_mode | S_IWUSR);
+    const mode_t mode = readOnly ? (info.st_mode & ~static_cast<mode_t>(S_IWUSR)) : (info.st_mode | S_IWUSR);
     if ((mode & 07777) == (info.st_mode & 07777))
         return FileIoStatus::Ok;
     return ::chmod(name.c_str(), mode & 07777) == 0 ? FileIoStatus::Ok : FileIoStatus::AccessFailed;

@@ -127,6 +127,14 @@ FolderReading::FolderReading(std::string_view folder, LinkRecords links)
         error::SetLastErrorFromErrno();
         return;
     }
+    // A folder that may be listed but not entered gives names without metadata: it is as
+    // unreadable as one that cannot be listed, and said so, rather than shown empty.
+    if (::faccessat(fd_, ".", X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        error::SetLastErrorFromErrno();
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
     // The names first, so that the records are made in place once their number is known. The
     // folder is read in large blocks into one buffer that serves every listing.
     thread_local std::vector<char> block(64 * 1024);

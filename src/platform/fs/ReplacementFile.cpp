@@ -1,11 +1,12 @@
 #include "platform/fs/ReplacementFile.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/FullDisk.h"
+#include "platform/fs/OwnTemporary.h"
 #include "platform/fs/ReplacementIdentity.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +16,15 @@ namespace platform::fs {
 
 namespace {
 
+[[noreturn]] void ThrowError(int error, const std::string& what)
+{
+    NoteWriteError(error);
+    throw std::system_error(error, std::generic_category(), what);
+}
+
 [[noreturn]] void ThrowErrno(const std::string& what)
 {
-    throw std::system_error(errno, std::generic_category(), what);
+    ThrowError(errno, what);
 }
 
 std::string ResolveTarget(std::string_view target)
@@ -28,28 +35,36 @@ std::string ResolveTarget(std::string_view target)
     return ec ? std::string(target) : resolved.string();
 }
 
-
 } // namespace
+
+void RefuseHardLinked(std::string_view path)
+{
+    struct stat info {};
+    if (::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1)
+        throw std::system_error(EMLINK, std::generic_category(),
+                                std::string(path) + " has " + std::to_string(info.st_nlink) +
+                                    " names (hard links); replacing it would leave the others with the old content");
+}
 
 ReplacementFile::ReplacementFile(std::string_view target) : target_(ResolveTarget(target))
 {
-    std::string pattern = target_ + ".qdx-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0)
-        ThrowErrno("cannot create a temporary file beside " + target_);
-    ::close(fd);
-    temp_.assign(buffer.data());
+    RefuseHardLinked(target_);
+    const std::string folder = FolderOfPath(target_);
+    RemoveStaleOwnTemporaries(folder);
+    try {
+        const Descriptor fd(CreateOwnTemporary(folder, temp_));
+    } catch (const std::system_error& error) {
+        ThrowError(error.code().value(), "cannot create a temporary file beside " + target_);
+    }
 }
 
 ReplacementFile::~ReplacementFile()
 {
-    if (!committed_)
+    if (!committed_ && !temp_.empty())
         ::unlink(temp_.c_str());
 }
 
-void ReplacementFile::Commit()
+void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const ReadBack& readBack)
 {
     Descriptor fd(::open(temp_.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -61,6 +76,16 @@ void ReplacementFile::Commit()
         ThrowErrno("cannot open " + target_);
     if (::fsync(fd.Get()) != 0)
         ThrowErrno("cannot write " + temp_);
+    struct stat written {};
+    if (::fstat(fd.Get(), &written) != 0)
+        ThrowErrno("cannot read back " + temp_);
+    if (writtenSize && static_cast<std::uint64_t>(written.st_size) != *writtenSize)
+        ThrowError(EIO, "the new content of " + target_ + " holds " + std::to_string(written.st_size) + " of " +
+                            std::to_string(*writtenSize) + " bytes");
+    if (readBack)
+        readBack(temp_);
+    // Checked again just before the rename: a link made meanwhile must not be split either.
+    RefuseHardLinked(target_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         ThrowErrno("cannot replace " + target_);
     committed_ = true;

@@ -56,7 +56,8 @@ NearFolder*& CurrentNearFolder()
 
 int OpenForReading(const std::string& path)
 {
-    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+    // Non-blocking: a named pipe would otherwise wait for a writer for good.
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (const NearFolder* near = CurrentNearFolder())
         if (const std::optional<std::string_view> name = near->EntryName(path); name && near->Handle() >= 0)
             return ::openat(near->Handle(), std::string(*name).c_str(), flags);
@@ -70,11 +71,13 @@ std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
         error::SetLastErrorFromErrno();
         return nullptr;
     }
-    // A folder opens fine but is not a file to read.
+    // Only a regular file has content to read: a folder opens fine, a pipe never ends and a
+    // device may give bytes for ever.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        error::SetLastError(EISDIR);
+        error::SetLastError(error);
         return nullptr;
     }
     return std::make_unique<FileSource>(fd);

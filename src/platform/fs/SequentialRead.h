@@ -23,7 +23,8 @@ public:
 
 using ReadOpener = std::function<std::unique_ptr<ByteSource>(const std::string& path)>;
 
-// Opens an existing file for sequential reading; null (the last error is set then) when it can't.
+// Opens an existing regular file for sequential reading; null (the last error is set then) when it
+// can't or when the path names a folder, pipe, socket or device.
 std::unique_ptr<ByteSource> OpenSequentialRead(const std::string& path);
 
 // Opens the regular file `name` directly in the folder whose handle is given, from any thread;

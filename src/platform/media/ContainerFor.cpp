@@ -1,6 +1,8 @@
 #include <array>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/media/AsfHeader.h"
 #include "platform/media/Container.h"
 #include "platform/media/MediaError.h"
@@ -22,6 +24,10 @@ bool LooksLikeMpegAudio(std::span<const uint8_t> head)
 
 std::unique_ptr<Container> ContainerFor(const std::string& path)
 {
+    // A pipe would block the open for good, a device read for ever: only regular files are read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw MediaError("Not a regular file: " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw MediaError("Cannot open " + path);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 
+#include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/media/Container.h"
 #include "platform/media/MediaError.h"
@@ -53,7 +55,7 @@ void MetadataEditor::Close()
     state_.reset();
 }
 
-void MetadataEditor::Flush()
+void MetadataEditor::Flush(const platform::fs::ReplacementFile::ReadBack& check)
 {
     const std::vector<detail::Entry>& entries = Entries();
     const bool changed = std::any_of(entries.begin(), entries.end(), [](const detail::Entry& e) { return e.changed; });
@@ -63,12 +65,19 @@ void MetadataEditor::Flush()
             std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
                                        std::filesystem::copy_options::overwrite_existing);
             state_->container->Write(out.TempPath(), entries);
-            // What was written must read back, with nothing changed but the edits.
-            if (const auto change = state_->container->UnintendedChange(state_->path, out.TempPath(), entries))
-                throw MediaError("The file " + state_->path + " was left as it was: " + *change);
-            out.Commit();
+            // What reached the disk must read back with nothing changed but the edits, and pass
+            // the caller's check, before it replaces the file.
+            out.Commit(std::nullopt, [&](const std::string& temporary) {
+                if (const auto change = state_->container->UnintendedChange(state_->path, temporary, entries))
+                    throw MediaError("The file " + state_->path + " was left as it was: " + *change);
+                if (check)
+                    check(temporary);
+            });
         } catch (const MediaError&) {
             throw;
+        } catch (const std::system_error& e) {
+            platform::fs::NoteWriteError(e.code().value());
+            throw MediaError("Cannot write " + state_->path + ": " + e.what());
         } catch (const std::exception& e) {
             throw MediaError("Cannot write " + state_->path + ": " + e.what());
         }

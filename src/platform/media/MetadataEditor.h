@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/ReplacementFile.h"
 #include "platform/media/Attribute.h"
 
 namespace platform::media {
@@ -31,8 +32,10 @@ public:
     bool IsOpen() const;
     // Drops the changes not flushed.
     void Close();
-    // Writes the changes, if any, and closes. On failure the file is as it was and the editor stays open.
-    void Flush();
+    // Writes the changes, if any, and closes. The written copy must read back and pass `check`
+    // (which throws to refuse it) before it replaces the file. On failure the file is as it was
+    // and the editor stays open.
+    void Flush(const platform::fs::ReplacementFile::ReadBack& check = {});
 
     uint16_t GetAttributeCount() const;
     const Attribute& GetAttributeByIndex(uint16_t index) const;

@@ -37,16 +37,32 @@ std::string FrameId(const Frame& frame)
     return std::string(id.data(), id.size());
 }
 
+// A frame TagLib could not parse (compressed, encrypted, damaged) keeps its id but is an
+// UnknownFrame: its kind is asked, never assumed from the id.
+template <typename Kind>
+const Kind* As(const Frame& frame)
+{
+    return dynamic_cast<const Kind*>(&frame);
+}
+
 // The player's name of a frame, or empty for frames that have none.
 std::string NameOf(const Frame& frame)
 {
     const std::string id = FrameId(frame);
-    if (id == "TXXX")
-        return ToUtf8(static_cast<const TagLib::ID3v2::UserTextIdentificationFrame&>(frame).description());
-    if (id == "COMM" && !static_cast<const TagLib::ID3v2::CommentsFrame&>(frame).description().isEmpty())
-        return {};
-    if (id == "USLT" && !static_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame&>(frame).description().isEmpty())
-        return {};
+    if (id == "TXXX") {
+        const auto* text = As<TagLib::ID3v2::UserTextIdentificationFrame>(frame);
+        return text ? ToUtf8(text->description()) : std::string();
+    }
+    if (id == "COMM") {
+        const auto* comment = As<TagLib::ID3v2::CommentsFrame>(frame);
+        if (!comment || !comment->description().isEmpty())
+            return {};
+    }
+    if (id == "USLT") {
+        const auto* lyrics = As<TagLib::ID3v2::UnsynchronizedLyricsFrame>(frame);
+        if (!lyrics || !lyrics->description().isEmpty())
+            return {};
+    }
     return std::string(PlayerNameOfFrame(id));
 }
 
@@ -70,12 +86,12 @@ std::string GenreText(const std::string& text)
 AttributeValue ValueOf(const Frame& frame)
 {
     const std::string id = FrameId(frame);
-    if (id == "APIC") {
-        const TagLib::ByteVector data = static_cast<const TagLib::ID3v2::AttachedPictureFrame&>(frame).picture();
+    if (const auto* picture = As<TagLib::ID3v2::AttachedPictureFrame>(frame); id == "APIC" && picture) {
+        const TagLib::ByteVector data = picture->picture();
         return std::vector<uint8_t>(data.begin(), data.end());
     }
-    if (id == "TXXX") {
-        TagLib::StringList values = static_cast<const TagLib::ID3v2::UserTextIdentificationFrame&>(frame).fieldList();
+    if (const auto* text = As<TagLib::ID3v2::UserTextIdentificationFrame>(frame); id == "TXXX" && text) {
+        TagLib::StringList values = text->fieldList();
         if (!values.isEmpty())
             values.erase(values.begin()); // the description
         return ToUtf8(values.toString("/"));

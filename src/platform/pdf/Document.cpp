@@ -1,15 +1,26 @@
 #include "platform/pdf/Document.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/pdf/PdfError.h"
 
@@ -81,6 +92,65 @@ bool IsTurnedSideways(QPDFPageObjectHelper& page)
     return degrees == 90 || degrees == 270;
 }
 
+// Where qpdf's output goes: straight to the descriptor, every failure of a write thrown (a full
+// disk among them), and every byte counted so that the file can be checked against it.
+class DescriptorPipeline final : public Pipeline {
+public:
+    explicit DescriptorPipeline(int fd) : Pipeline("replacement file", nullptr), fd_(fd) {}
+    void write(unsigned char const* data, size_t length) override
+    {
+        while (length > 0) {
+            const ssize_t done = ::write(fd_, data, length);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0) {
+                const int error = done < 0 ? errno : ENOSPC;
+                platform::fs::NoteWriteError(error);
+                throw std::system_error(error, std::generic_category(), "cannot write the PDF file");
+            }
+            data += done;
+            length -= static_cast<size_t>(done);
+            written_ += static_cast<std::uint64_t>(done);
+        }
+    }
+    void finish() override {}
+    std::uint64_t Written() const { return written_; }
+
+private:
+    int fd_;
+    std::uint64_t written_ = 0;
+};
+
+// qpdf is handed only a regular file that carries the PDF marker in its first kilobyte: a pipe
+// would block its open for good, and on a large file without the marker its recovery scans every
+// byte before it gives up.
+void RefuseNonPdf(const std::string& file)
+{
+    const platform::fs::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw PdfError("The file " + file + " is not a readable PDF: it is no regular file");
+    std::array<char, 1024> head{};
+    ssize_t got = 0;
+    do
+        got = ::pread(fd.Get(), head.data(), head.size(), 0);
+    while (got < 0 && errno == EINTR);
+    const std::string_view bytes(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    if (bytes.find("%PDF-") == std::string_view::npos)
+        throw PdfError("The file " + file + " is not a readable PDF: it has no PDF header");
+}
+
+// The written file opens as a PDF with its page tree.
+void CheckReadsBack(const std::string& temporary)
+{
+    QPDF again;
+    again.setSuppressWarnings(true);
+    Guarded("The written PDF does not read back", [&] {
+        again.processFile(temporary.c_str());
+        CheckStructure(again);
+    });
+}
+
 } // namespace
 
 Document::Document() = default;
@@ -90,6 +160,7 @@ void Document::Open(std::string_view path)
 {
     Close();
     const std::string file(path);
+    RefuseNonPdf(file);
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     Guarded("The file " + file + " is not a readable PDF", [&] {
@@ -184,11 +255,18 @@ void Document::Save(std::string_view path)
     const std::string target(path);
     Guarded("Cannot save " + target, [&] {
         platform::fs::ReplacementFile out(target);
+        std::uint64_t written = 0;
         {
-            QPDFWriter writer(pdf, out.TempPath().c_str());
+            const platform::fs::Descriptor fd(::open(out.TempPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            if (fd.Get() < 0)
+                throw std::system_error(errno, std::generic_category(), "cannot open " + out.TempPath());
+            DescriptorPipeline sink(fd.Get());
+            QPDFWriter writer(pdf);
+            writer.setOutputPipeline(&sink);
             writer.write();
+            written = sink.Written();
         }
-        out.Commit();
+        out.Commit(written, &CheckReadsBack);
     });
     Open(target);
 }

@@ -2,8 +2,9 @@
 // reach its property sets by format id, read, write and list their properties.
 //
 // Objects are owned by the caller; each keeps the file it came from alive, so they may be
-// released in any order. The storage works in direct mode: a WriteMultiple, or the Create of a
-// set, lands in the file before the call returns, and a failed one leaves the file as it was.
+// released in any order. The storage works in direct mode unless opened with STGM_TRANSACTED: a
+// WriteMultiple, or the Create of a set, lands in the file before the call returns, and a failed
+// one leaves the file as it was.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,9 @@ class IStorage {
   // Only IID_IPropertySetStorage is answered; any other id gives E_NOINTERFACE.
   virtual StatusCode QueryInterface(const IID& iid,
                                     std::unique_ptr<IPropertySetStorage>& propertySets) = 0;
+  // Opened with STGM_TRANSACTED, the writes of every set land only here, in one replacement of
+  // the file: all of them, or (after a failed write, or when this fails) none. S_OK in direct mode.
+  virtual StatusCode Commit() = 0;
 };
 
 // Opens the compound file at the path (UTF-8). A file that is not a compound file gives

@@ -8,7 +8,8 @@ namespace platform::sync {
 
 class NamedMutex {
 public:
-    // Creates (or opens) the lock file "<name>.lock" in the folder; the mutex is not owned.
+    // Creates (or opens) the lock file "<name>.lock" in the folder; the mutex is not owned. An
+    // empty folder gives an invalid mutex.
     NamedMutex(std::string_view folder, std::string_view name);
     ~NamedMutex();
     NamedMutex(const NamedMutex&) = delete;
@@ -30,7 +31,9 @@ private:
     bool owned_ = false;
 };
 
-// Where named mutexes of the user's session live: $XDG_RUNTIME_DIR, else the temporary folder.
+// Where named mutexes of the user's session live: $XDG_RUNTIME_DIR, else the user's own folder
+// "quiddex-<uid>" (mode 0700) in the temporary folder, never the shared temporary folder itself.
+// Empty when that folder cannot be made, or is not the user's alone: the mutex is then invalid.
 std::string DefaultLockFolder();
 
 } // namespace platform::sync

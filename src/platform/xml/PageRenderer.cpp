@@ -147,7 +147,7 @@ std::optional<std::string> PseudoAttribute(std::string_view data, std::string_vi
 std::optional<std::string> StylesheetHrefOf(xmlDocPtr doc)
 {
     for (xmlNodePtr node = doc->children; node; node = node->next) {
-        if (node->type != XML_PI_NODE || !xmlStrEqual(node->name, BAD_CAST "xml-stylesheet"))
+        if (node->type != XML_PI_NODE || !xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>("xml-stylesheet")))
             continue;
         const std::string data = node->content ? reinterpret_cast<const char*>(node->content) : "";
         if (PseudoAttribute(data, "type") == "text/xsl")

@@ -67,7 +67,7 @@ namespace {
 // so a name repeated on every node is stored once.
 xmlDocPtr NewDocument()
 {
-    xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
+    xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (document)
         document->dict = xmlDictCreate();
     return document;

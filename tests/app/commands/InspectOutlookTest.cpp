@@ -2,6 +2,7 @@
 // dialog with its file chooser and folder picker, to a pending result of mails and attachments.
 #include "app/AppAnchorFixture.h"
 
+#include "app/dialogs/inspection/ComputeDigestDialog.h"
 #include "ResourceIds.h"
 #include "app/dialogs/mail/OutlookDialogs.h"
 #include "app/dialogs/mail/OutlookMailsPage.h"
@@ -18,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,7 +71,96 @@ protected:
     platform::mail::FolderPicker previousPicker;
 };
 
+// Every text a dialog shows: its title, labels, buttons and text fields.
+std::string ShownTexts(QWidget* dialog)
+{
+    std::string texts = dialog->windowTitle().toStdString() + "\n";
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts += label->text().toStdString() + "\n";
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        texts += button->text().toStdString() + "\n";
+    for (const QPlainTextEdit* edit : dialog->findChildren<QPlainTextEdit*>())
+        texts += edit->toPlainText().toStdString() + "\n";
+    return texts;
+}
+
+// Labels whose "&" is no mnemonic (it has no buddy to go to) and is not doubled show it as it is.
+std::vector<std::string> LabelsShowingAmpersands(QWidget* dialog)
+{
+    std::vector<std::string> shown;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (label->buddy() == nullptr && text.contains('&') && !text.contains("&&"))
+            shown.push_back(text.toStdString());
+    }
+    return shown;
+}
+
 } // namespace
+
+TEST_F(InspectOutlookTest, TheDialogsSayWhatIsReadAndWhereWithoutNamingAnotherProgram)
+{
+    anchor->OutlookShowTip = true;
+    std::vector<std::string> texts;
+    std::vector<std::string> ampersands;
+    bool fileFieldTakesNoTab = false, fileFieldLooksReadOnly = false;
+    WhenModal<COutlookStartupDialog>([&](COutlookStartupDialog* startup) {
+        texts.push_back(ShownTexts(startup));
+        WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
+            texts.push_back(ShownTexts(browse));
+            ampersands = LabelsShowingAmpersands(browse);
+            auto* file = Control<QLineEdit>(browse, IDC_OUTLOOK_FILE);
+            fileFieldTakesNoTab = file->isReadOnly() && !(file->focusPolicy() & Qt::TabFocus);
+            fileFieldLooksReadOnly = file->palette().color(QPalette::Base) == file->palette().color(QPalette::Window);
+            WhenModal<COutlookScanSettingsDialog>([&](COutlookScanSettingsDialog* settings) {
+                texts.push_back(ShownTexts(settings));
+                for (const std::string& label : LabelsShowingAmpersands(settings))
+                    ampersands.push_back(label);
+                Control<QPushButton>(settings, IDCANCEL)->click();
+            });
+            Control<QPushButton>(browse, IDC_OUTLOOK_SETTINGS)->click();
+            Control<QPushButton>(browse, IDCANCEL)->click();
+        });
+        Control<QPushButton>(startup, IDOK)->click();
+    });
+    EXPECT_EQ(InspectOutlookCommand(), 1);
+    COutlookSecurityDialog security(nullptr);
+    CMoreInfoDialog moreInfo(nullptr);
+    texts.push_back(ShownTexts(&security));
+    texts.push_back(ShownTexts(&moreInfo));
+    ASSERT_EQ(texts.size(), 5u);
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("Microsoft"), std::string::npos) << text;
+        EXPECT_EQ(text.find("PST"), std::string::npos) << text;
+        EXPECT_EQ(text.find("CDO"), std::string::npos) << text;
+    }
+    EXPECT_NE(texts[0].find("Maildir folders, mbox files and personal folders (.pst) files"), std::string::npos);
+    EXPECT_NE(texts[0].find(platform::mail::ProfileFolder().string()), std::string::npos) << "where it looks";
+    EXPECT_NE(texts[1].find("Personal Folders (.pst) or mbox File"), std::string::npos);
+    EXPECT_TRUE(ampersands.empty()) << ampersands.front();
+    EXPECT_TRUE(fileFieldTakesNoTab);
+    EXPECT_TRUE(fileFieldLooksReadOnly);
+}
+
+TEST_F(InspectOutlookTest, AMailInspectionAsksTheDigestQuestionAsAFolderInspectionDoes)
+{
+    anchor->OutlookShowTip = false;
+    anchor->ComputeMd5 = true;
+    anchor->ComputeCrc = false;
+    bool asked = false;
+    WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
+        WhenModal<ComputeDigestDialog>([&](ComputeDigestDialog* question) {
+            asked = true;
+            WhenModal<QMessageBox>([](QMessageBox* summary) { summary->button(QMessageBox::Ok)->click(); });
+            Control<QPushButton>(question, IDOK)->click();   // "Check For Yes" left unticked
+        });
+        Control<QPushButton>(browse, IDOK)->click();
+    });
+    ASSERT_EQ(InspectOutlookCommand(), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(anchor->ComputeMd5) << "declined, the digests are off";
+    EXPECT_NE(anchor->PendingResult.Get(), nullptr);
+}
 
 TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
 {

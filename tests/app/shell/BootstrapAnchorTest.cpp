@@ -85,6 +85,8 @@ TEST_F(BootstrapAnchorTest, AnAnchorThatCannotBeMadeEndsTheStart)
     testing::internal::CaptureStdout();
     EXPECT_EQ(BootstrapAnchor(nullptr, 1, failing), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Creating Anchor.\nExiting ...\n");
+    // The user is told why, not only the terminal.
+    EXPECT_EQ(ui.TextsOf("box"), std::vector<std::string>{"Quiddex cannot start: Cannot create Mutext "});
     EXPECT_EQ(TheAnchor, nullptr);
     EXPECT_EQ(BootstrapAnchor(nullptr, 1, [](const std::string&) { return std::unique_ptr<Anchor>(); }), 1);
 }

@@ -54,7 +54,7 @@ TEST_F(NewDatabaseTest, ParameterRowAndTypedDataRows)
                        "FROM Quiddex LIMIT 1"),
         "integer|integer|integer|text\n");
     EXPECT_EQ(Sql(db_, "SELECT INDEX_TAG, FILE_NAME, FILE_SIZE, \"Ver.1\", IS_READONLY FROM Quiddex ORDER BY rowid"),
-        "0|data#/data#|20995||1\n"
+        "0|data#/data#|21195||1\n"
         "0.3|Virtual#/data/Virtual#|12||1\n"
         "0.3.0|notes.txt#/data/Virtual/notes.txt#|12||1\n"
         "0.2.0|part.pdf#/data/mail.eml/part.pdf#|500||1\n"

@@ -13,9 +13,11 @@
 #include "support/ProgramLayout.h"
 #include "support/RunTool.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +264,67 @@ TEST_F(ImposeRunTest, AWriteStoppedMidwayLeavesTheOldFileAndTheMark)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "report.doc"}));
     EXPECT_NE(Log().find("FILE: report.doc\nMESSAGE: Write Failed"), std::string::npos) << Log();
+}
+
+} // namespace
+
+namespace {
+
+// The folder inspected on its own small file system.
+class ImposeOnAFullDiskTest : public ImposeRunTest {
+protected:
+    std::unique_ptr<InspectionResult> InspectFolder(const std::string& path)
+    {
+        anchor->CurrentFolder = path;
+        { FolderInspection inspection; }
+        return std::unique_ptr<InspectionResult>(anchor->PendingResult.Release());
+    }
+};
+
+TEST_F(ImposeOnAFullDiskTest, EachKindKeepsItsFileByteForByteAndTheRunNamesTheFullDisk)
+{
+    QDX_SMALL_FILE_SYSTEM(disk, 512 * 1024);
+    const std::string docs = disk.File("Docs");
+    stdfs::create_directories(docs);
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", docs + "/report.doc");
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "pdf" / "letter.pdf", docs + "/letter.pdf");
+    const struct {
+        const char* file;
+        int32_t id;
+    } kinds[] = {{"report.doc", TITLE}, {"letter.pdf", PDF_TITLE}};
+    for (const auto& kind : kinds) {
+        for (const std::size_t room : {0u, 4096u, 8192u}) {
+            std::unique_ptr<InspectionResult> inspected = InspectFolder(docs);
+            ASSERT_NE(inspected, nullptr);
+            document.Root = inspected->GetRoot();
+            TreeNode* node = nullptr;
+            for (TreeNode* child = document.Root->GetFirstChild(); child != nullptr; child = child->GetNext())
+                if (child->GetName() == kind.file)
+                    node = child;
+            ASSERT_NE(node, nullptr) << kind.file;
+            document.Template = node->GetAttributes()->GetTemplate();
+            ASSERT_TRUE(node->SetPropertyFromText(kind.id, std::string(12000, 'T')));
+            Mark(*node);
+            const std::string path = docs + "/" + kind.file;
+            const std::string before = Contents(path);
+            if (room >= before.size())
+                continue; // the new file may fit there: not the case under test
+            disk.LeaveRoom(room);
+            ui.Clear();
+            EXPECT_EQ(RunImpose(&document, Choose({kind.id})), 0);
+            EXPECT_EQ(Contents(path), before) << kind.file << " with " << room << " bytes of room";
+            EXPECT_TRUE(IsMarked(*node)) << kind.file;
+            EXPECT_EQ(ui.TextsOf("box").size(), 1u);
+            EXPECT_NE(LastBox().find("Impose stopped: the disk is full."), std::string::npos) << LastBox();
+            stdfs::remove(disk.File(".filler"));
+            document.Root = nullptr;
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(docs))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"letter.pdf", "report.doc"})) << "no temporary file left";
 }
 
 } // namespace

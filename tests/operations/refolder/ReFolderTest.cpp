@@ -11,6 +11,7 @@
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -326,14 +327,14 @@ TEST_F(ReFolderTest, FailuresOfSingleFilesAreReportedAndLoseNothing)
     std::ofstream(tree + "/d0/n2.bin") << "someone else's";
     const std::vector<std::string> before = Digests(tree);
 
-    // A full disk in the middle of every copy.
+    // A failing device in the middle of every copy (a full disk ends the run: see below).
     platform::fs::TransferCalls forced = platform::fs::CurrentTransferCalls();
     forced.RenameNoReplace = [](const char*, const char*) -> int {
         errno = EXDEV;
         return -1;
     };
     forced.Write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
+        errno = EIO;
         return -1;
     };
     platform::fs::ReplaceTransferCalls(&forced);
@@ -418,6 +419,32 @@ TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
     EXPECT_FALSE(fs::exists(tree + "/d0"));
     EXPECT_TRUE(fs::exists(tree + "/kept/new.txt"));
     EXPECT_TRUE(fs::is_regular_file(temp.File("Out/Plain/d1/n0.txt")));
+}
+
+TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAndLosesNothing)
+{
+    QDX_SMALL_FILE_SYSTEM(disk, 64 * 1024);
+    MakeTree("Docs", 4, 30);
+    // Files of a page each, so that the target fills part way through.
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (entry.is_regular_file())
+            std::ofstream(entry.path(), std::ios::app) << std::string(3000, 'p');
+    Inspect();
+    ui.Clear();
+    const std::vector<std::string> before = Digests(tree);
+    EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), disk.File("")), 1) << "a stopped run";
+    // Every file is whole at one of its places.
+    std::vector<std::string> after = Digests(tree);
+    const std::vector<std::string> moved = Digests(disk.File(""));
+    EXPECT_FALSE(moved.empty());
+    after.insert(after.end(), moved.begin(), moved.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+    const std::vector<std::string> boxes = ui.TextsOf("box");
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("Re-Folder stopped: the disk is full"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(std::to_string(moved.size()) + " files were moved"), std::string::npos) << boxes[0];
 }
 
 } // namespace

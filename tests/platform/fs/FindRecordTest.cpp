@@ -1,4 +1,5 @@
 #include "platform/fs/FindRecord.h"
+#include "platform/error/LastError.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace stdfs = std::filesystem;
@@ -116,4 +119,27 @@ TEST(FindEntry, CreationTimeWhereTheFileSystemKeepsIt)
     if (record->creationTime) {
         EXPECT_LE(record->creationTime->ticks, record->lastWriteTime.ticks);
     }
+}
+
+// drw-r--r--: the names can be listed, but none of the entries can be looked at.
+TEST(FindRecordListing, AFolderThatCanBeListedButNotEnteredIsUnreadable)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("qdx-noenter-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "kept.txt") << "x";
+    ASSERT_EQ(::chmod(folder.c_str(), 0644), 0);
+    // Root enters any folder: the check runs as another user there.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const auto listing = platform::fs::ListFolder(folder.string(), platform::fs::LinkRecords::OwnEntry);
+        ::_exit(!listing && platform::error::LastError() == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folder was listed as empty";
+    ::chmod(folder.c_str(), 0755);
+    std::filesystem::remove_all(folder);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -107,3 +111,82 @@ TEST_F(ReplacementFileTest, AFolderThatIsNotWritableRefusesTheReplacement)
 }
 
 } // namespace
+
+namespace {
+
+void Age(const std::string& path, int seconds)
+{
+    const timespec then[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), then, 0), 0);
+}
+
+} // namespace
+
+TEST_F(ReplacementFileTest, ACheckThatFailsKeepsTheOldFile)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::uint64_t> size;
+        bool readBackAccepts;
+    };
+    const Case cases[] = {{"short write", 100, true}, {"does not read back", std::nullopt, false}};
+    for (const Case& c : cases) {
+        platform::fs::ReplacementFile out(target_);
+        std::ofstream(out.TempPath()) << "new";
+        auto readBack = [&](const std::string& temporary) {
+            EXPECT_EQ(Read(temporary), "new") << c.what;
+            if (!c.readBackAccepts)
+                throw std::runtime_error("broken");
+        };
+        EXPECT_ANY_THROW(out.Commit(c.size, readBack)) << c.what;
+        EXPECT_EQ(Read(target_), "old content") << c.what;
+    }
+    EXPECT_EQ(Entries(), 1u);
+    Replace("new");
+    EXPECT_EQ(Read(target_), "new");
+}
+
+TEST_F(ReplacementFileTest, AFileWithTwoNamesIsRefusedAndBothKeepTheirContent)
+{
+    const std::string other = (folder_ / "other-name.bin").string();
+    ASSERT_EQ(::link(target_.c_str(), other.c_str()), 0);
+    try {
+        Replace("new");
+        ADD_FAILURE() << "a hard-linked file was replaced";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EMLINK);
+        EXPECT_NE(std::string(error.what()).find("hard links"), std::string::npos);
+    }
+    EXPECT_EQ(Read(target_), "old content");
+    EXPECT_EQ(Read(other), "old content");
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(ReplacementFileTest, TemporariesLeftByAnEarlierRunAreRemovedWhenTheFolderIsWrittenAgain)
+{
+    // A folder this run has not written into yet.
+    const fs::path folder = folder_ / "untouched";
+    fs::create_directories(folder);
+    const std::string target = (folder / "p38.pdf").string();
+    std::ofstream(target) << "old";
+    const std::string leftOld = (folder / ".qdx-tmp-Ab12Cd").string();
+    const std::string leftByEarlierVersion = (folder / "p38.pdf.qdx-kR6CfL").string();
+    const std::string leftByStorage = (folder / ".~stg-OJ7xMc").string();
+    const std::string fresh = (folder / ".qdx-tmp-Zz99Yy").string();
+    const std::string usersOwn = (folder / "notes.qdx-tmp").string();
+    for (const std::string& file : {leftOld, leftByEarlierVersion, leftByStorage, fresh, usersOwn})
+        std::ofstream(file) << "x";
+    for (const std::string& file : {leftOld, leftByEarlierVersion, leftByStorage, usersOwn})
+        Age(file, 3600);
+    {
+        platform::fs::ReplacementFile out(target);
+        std::ofstream(out.TempPath()) << "new";
+        out.Commit();
+    }
+    EXPECT_FALSE(fs::exists(leftOld));
+    EXPECT_FALSE(fs::exists(leftByEarlierVersion));
+    EXPECT_FALSE(fs::exists(leftByStorage));
+    EXPECT_TRUE(fs::exists(fresh)) << "a temporary of this run may still be in use";
+    EXPECT_TRUE(fs::exists(usersOwn));
+    EXPECT_EQ(Read(target), "new");
+}

@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace stdfs = std::filesystem;
@@ -61,5 +70,37 @@ TEST(NearFolder, OpensOnlyEntriesDirectlyInItsFolderThroughIt)
         }
         EXPECT_EQ(ReadAll(folder + "/one"), "first");
     }
+    stdfs::remove_all(root);
+}
+
+// A pipe waits for a writer, a device gives bytes for ever: neither is opened for content, and the
+// open returns at once (the watchdog only bounds a hang).
+TEST(SequentialRead, OnlyRegularFilesAreOpened)
+{
+    const stdfs::path root = stdfs::temp_directory_path() / ("qdx-special-" + std::to_string(::getpid()));
+    stdfs::create_directories(root);
+    const std::string fifo = (root / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = (root / "socket").string();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string device = (root / "zero").string();
+    const bool madeDevice = ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
+
+    std::vector<std::string> specials = {fifo, socketPath, "/dev/zero", "/dev/null", root.string()};
+    if (madeDevice)
+        specials.push_back(device);
+    auto done = std::async(std::launch::async, [&] {
+        for (const std::string& path : specials)
+            EXPECT_EQ(OpenSequentialRead(path), nullptr) << path;
+    });
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        std::fprintf(stderr, "an open blocked\n");
+        std::_Exit(1); // the blocked thread cannot be joined
+    }
+    ::close(listener);
     stdfs::remove_all(root);
 }

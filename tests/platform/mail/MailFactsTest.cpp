@@ -26,12 +26,6 @@ const FolderCase Cases[] = {
 
 class MailFacts : public MailAutomation, public ::testing::WithParamInterface<FolderCase> {};
 
-std::string Md5Of(const std::string& path)
-{
-    const std::string out = testsupport::ToolLine("md5sum " + testsupport::ShellQuote(path));
-    return out.substr(0, out.find(' '));
-}
-
 void ExpectAttachments(IDispatch* item, const std::map<std::string, std::string>& expected, const std::string& folder)
 {
     Variant attachments = Get(item, u"Attachments");
@@ -98,8 +92,8 @@ TEST_P(MailFacts, EachMailShowsWhatPythonReads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FixtureStores, MailFacts, ::testing::ValuesIn(Cases), [](const auto& info) {
-    std::string name = std::string(info.param.kind) + "_" + info.param.folder;
+INSTANTIATE_TEST_SUITE_P(FixtureStores, MailFacts, ::testing::ValuesIn(Cases), [](const auto& test) {
+    std::string name = std::string(test.param.kind) + "_" + test.param.folder;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -157,6 +158,20 @@ inline Facts ReadFacts(const std::string& kind, const std::string& path)
         facts[line.substr(0, tab1)][line.substr(tab1 + 1, tab2 - tab1 - 1)] = FromHex(line.substr(tab2 + 1));
     }
     return facts;
+}
+
+inline std::string Md5Of(const std::string& path)
+{
+    const std::string out = testsupport::ToolLine("md5sum " + testsupport::ShellQuote(path));
+    return out.substr(0, out.find(' '));
+}
+
+// md5sum's digest of some bytes.
+inline std::string Md5Hex(const std::string& bytes)
+{
+    const testsupport::TempFolder folder;
+    std::ofstream(folder.File("bytes"), std::ios::binary) << bytes;
+    return Md5Of(folder.File("bytes"));
 }
 
 // Sets TZ for the test and the tools it runs; the previous zone comes back at the end.

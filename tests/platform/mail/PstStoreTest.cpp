@@ -15,12 +15,6 @@ namespace {
 const std::string StorePst = Fixtures + "pst/store.pst";
 const std::string LockedPst = Fixtures + "pst/locked.pst";
 
-std::string Md5Of(const std::string& path)
-{
-    const std::string out = testsupport::ToolLine("md5sum " + testsupport::ShellQuote(path));
-    return out.substr(0, out.find(' '));
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

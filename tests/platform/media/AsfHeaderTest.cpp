@@ -53,10 +53,10 @@ Bytes FileProperties(const FileFields& f = {})
                                                  Le(f.flags, 4) + Le(3200, 4) + Le(3200, 4) + Le(f.maxBitrate, 4));
 }
 
-Bytes StreamProperties(const Guid& type, int number, const Bytes& typeData = {}, bool encrypted = false)
+Bytes StreamProperties(const Guid& type, uint64_t number, const Bytes& typeData = {}, bool encrypted = false)
 {
     return Object(asf::StreamPropertiesObject, Id(type) + Bytes(16, 'e') + Le(0, 8) + Le(typeData.size(), 4) +
-                                                   Le(0, 4) + Le(number | (encrypted ? 0x8000 : 0), 2) + Le(0, 4) +
+                                                   Le(0, 4) + Le(number | (encrypted ? 0x8000u : 0u), 2) + Le(0, 4) +
                                                    typeData);
 }
 
@@ -65,7 +65,7 @@ Bytes VideoData(uint32_t width, uint32_t height)
     return Le(width, 4) + Le(height, 4) + "\x02" + Le(0, 2);
 }
 
-Bytes ExtendedStreamProperties(int number, uint64_t timePerFrame, const Bytes& embedded = {})
+Bytes ExtendedStreamProperties(uint64_t number, uint64_t timePerFrame, const Bytes& embedded = {})
 {
     return Object(asf::ExtendedStreamPropertiesObject,
                   Le(0, 8) + Le(0, 8) + Bytes(32, '\0') + Le(number, 2) + Le(0, 2) + Le(timePerFrame, 8) +

@@ -156,3 +156,16 @@ TEST(MetadataEditorRead, RefusesWhatIsNotAReadableMediaFile)
     MetadataEditor editor;
     EXPECT_THROW(editor.Open(std::string(QDX_FIXTURES_DIR) + "/pdf/letter.pdf"), MediaError);
 }
+
+// The fuzzer's find: a TXXX frame TagLib could not parse is an UnknownFrame, read as any other
+// frame without a player's name (the sanitizer fails the test on a wrong downcast).
+TEST(MetadataEditorRead, AFrameTagLibCannotParseIsNotTakenForItsKind)
+{
+    platform::media::MetadataEditor editor;
+    try {
+        editor.Open(Fixtures + "fuzz/unknown-txxx-frame.mp3");
+        for (uint16_t at = 0; at < editor.GetAttributeCount(); ++at)
+            (void)editor.GetAttributeByIndex(at);
+    } catch (const platform::media::MediaError&) {
+    }
+}

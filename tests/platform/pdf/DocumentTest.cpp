@@ -1,14 +1,23 @@
 #include "platform/pdf/Document.h"
 #include "platform/pdf/PdfError.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "platform/fs/FullDisk.h"
 #include "support/RunTool.h"
+#include "support/SmallFileSystem.h"
 #include "support/StandaloneTempFolder.h"
 
 using platform::pdf::Document;
@@ -219,4 +228,48 @@ TEST(PdfDocument, SavingThroughALinkReplacesItsTarget)
     doc.Close();
     EXPECT_TRUE(std::filesystem::is_symlink(temp.File("link.pdf")));
     EXPECT_EQ(Exif("Title", path), "Linked");
+}
+
+TEST(PdfDocument, ASaveOntoAFullDiskKeepsTheFileAndNamesTheCause)
+{
+    QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
+    const std::string path = disk.File("p38.pdf");
+    std::filesystem::copy_file(Fixtures + "letter.pdf", path);
+    const std::string original = ReadBytes(path);
+    for (const std::size_t room : {0u, 4096u, 8192u}) {
+        disk.LeaveRoom(room);
+        platform::fs::FullDiskWatch watch;
+        Document doc;
+        doc.Open(path);
+        // Large enough that the new file cannot fit in the room left.
+        doc.SetInfo("Title", std::string(16384, 'T'));
+        EXPECT_THROW(doc.Save(path), PdfError) << room;
+        EXPECT_EQ(watch.Error(), ENOSPC) << room;
+        EXPECT_EQ(ReadBytes(path), original) << room;
+        doc.Close();
+        std::remove(disk.File(".filler").c_str());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.File("")), {}), 1) << "no temporary file left";
+}
+
+// A pipe would block qpdf's open for good; a large file without the PDF header would be scanned
+// whole by its recovery. Both are refused at once (the watchdog only bounds a hang).
+TEST(PdfDocument, NoPipeDeviceOrHeaderlessFileReachesTheReader)
+{
+    TempFolder temp;
+    const std::string fifo = temp.File("pipe.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sparse = temp.File("sparse.pdf");
+    std::ofstream(sparse).close();
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 30), 0); // no disk is used
+    auto done = std::async(std::launch::async, [&] {
+        for (const std::string& path : {fifo, sparse, std::string("/dev/zero"), temp.Path()}) {
+            Document doc;
+            EXPECT_THROW(doc.Open(path), PdfError) << path;
+        }
+    });
+    if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        std::fprintf(stderr, "a PDF open blocked\n");
+        std::_Exit(1); // the blocked thread cannot be joined
+    }
 }

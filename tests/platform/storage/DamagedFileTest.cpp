@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                STG_E_DOCFILECORRUPT},
         Damage{"mini stream larger than its chain", Directory + 120, 0x00F00000, S_OK,
                STG_E_DOCFILECORRUPT, false}),
-    [](const testing::TestParamInfo<Damage>& info) {
-      std::string name = info.param.what;
+    [](const testing::TestParamInfo<Damage>& damage) {
+      std::string name = damage.param.what;
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });

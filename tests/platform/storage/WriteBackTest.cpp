@@ -5,9 +5,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "StorageTestSupport.h"
+#include "platform/fs/FullDisk.h"
+#include "support/SmallFileSystem.h"
 #include "platform/storage/properties/CodePage.h"
 
 namespace {
@@ -257,3 +261,60 @@ TEST(WriteBack, RefusedValuesWriteNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Two edited properties in two sets, written as the impose writes them: in one transaction.
+StatusCode WriteTwoSetsTransacted(const std::string& path, bool commit) {
+  OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED);
+  auto summary = OpenForWriting(*opened.sets, FMTID_SummaryInformation);
+  auto document = OpenForWriting(*opened.sets, FMTID_DocSummaryInformation);
+  EXPECT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("New Title")), S_OK);
+  EXPECT_EQ(WriteOne(*document, PROPSPEC::ById(15), PROPVARIANT::LPSTR("New Company")), S_OK);
+  return commit ? opened.storage->Commit() : S_OK;
+}
+
+}  // namespace
+
+TEST(WriteBack, ATransactionLandsEveryEditInOneReplacementOrNone) {
+  TempFolder folder;
+  const std::string path = folder.CopyOf("report.doc");
+  const auto original = ReadBytes(path);
+
+  // Released without its commit: nothing of it reaches the file.
+  EXPECT_EQ(WriteTwoSetsTransacted(path, false), S_OK);
+  EXPECT_EQ(ReadBytes(path), original);
+
+  EXPECT_EQ(WriteTwoSetsTransacted(path, true), S_OK);
+  const auto report = OlefileReport(path);
+  EXPECT_EQ(At(report, "summary/2"), "New Title");
+  EXPECT_EQ(At(report, "docsummary/15"), "New Company");
+  EXPECT_EQ(Streams(report), Streams(OlefileReport(FixturePath("report.doc"))));
+  EXPECT_EQ(folder.Names().size(), 1u);
+}
+
+TEST(WriteBack, AFullDiskKeepsTheDocumentAndIsToldAsAFullMedium) {
+  QDX_SMALL_FILE_SYSTEM(disk, 512 * 1024);
+  const std::string path = disk.File("report.doc");
+  WriteBytes(path, ReadBytes(FixturePath("report.doc")));
+  const auto original = ReadBytes(path);
+  for (const std::size_t room : {0u, 4096u, 8192u}) {
+    disk.LeaveRoom(room);
+    platform::fs::FullDiskWatch watch;
+    EXPECT_EQ(WriteTwoSetsTransacted(path, true), STG_E_MEDIUMFULL) << room;
+    EXPECT_EQ(watch.Error(), ENOSPC) << room;
+    EXPECT_EQ(ReadBytes(path), original) << room;
+    std::remove(disk.File(".filler").c_str());
+  }
+}
+
+TEST(WriteBack, AHardLinkedDocumentIsRefusedAndBothNamesKeepTheirContent) {
+  TempFolder folder;
+  const std::string path = folder.CopyOf("report.doc");
+  const std::string other = folder.Path() + "/other-name.doc";
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  const auto original = ReadBytes(path);
+  EXPECT_EQ(WriteTwoSetsTransacted(path, true), STG_E_ACCESSDENIED);
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(ReadBytes(other), original);
+}

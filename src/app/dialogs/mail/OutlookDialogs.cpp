@@ -17,7 +17,10 @@
 #include "app/boxes/QtUserInterface.h"
 #include "app/dialogs/mail/OutlookScanSettingsDialog.h"
 #include "inspection/OutlookInspection.h"
+#include "platform/mail/store/MailProfile.h"
+#include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
+#include "platform/widgets/ReadOnlyField.h"
 #include "settings/Anchor.h"
 #include "shared/boxes/MessageBoxes.h"
 
@@ -53,16 +56,18 @@ int ModalResult(QDialog& dialog)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// What the program reads on this system and where it looks; the fourth line names the profile
+// folder in use.
 constexpr const char* StartupLines[] = {
-    "IMPORTANT NOTE: Before Inspecting Outlook Folders please read the following ... ",
-    "    1. This Program DOES NOT WORK for Outlook Express.",
-    "    2. Microsoft Outlook should be installed and setup properly in your system.",
-    "    3. To inspect a PST, it may be opened in Microsoft Outlook or can be loaded",
-    "        for inspection using this program. In case you load an external PST,",
-    "        the same shall automatically be unloaded after the Inspection is over.",
-    "    4. In case the external PST that you want to Inspect is password protected,",
-    "        please open it in Microsoft Outlook before inspecting.",
-    "    5. Inspection works ONLY for mails. So if the PST has folders containing",
+    "IMPORTANT NOTE: Before Inspecting Mail Folders please read the following ... ",
+    "    1. This program reads Maildir folders, mbox files and personal folders (.pst) files itself.",
+    "    2. No other mail program is needed, and the mail stores are only read, never changed.",
+    "    3. Mail folders are looked for in the Mail Profile Folder (Settings in the next dialog):",
+    nullptr,
+    "        Maildir folders, mbox files and their subfolders below it are inspected.",
+    "    4. A personal folders (.pst) file or an mbox file elsewhere can be loaded for the",
+    "        inspection in the next dialog; it is let go again after the Inspection is over.",
+    "    5. Inspection works ONLY for mails. So if a store has folders containing",
     "        other items (like Contacts, Appointments, Tasks, Journals, Documents etc),",
     "        those will be ignored.",
 };
@@ -73,30 +78,25 @@ QString StartupText()
     static constexpr const char* After[] = {"\r\n\r\n", "\r\n\r\n", "\r\n\r\n", "\r\n", "\r\n", "\r\n\r\n",
                                             "\r\n", "\r\n\r\n", "\r\n", "\r\n", "\r\n"};
     std::string text;
+    const std::string profile = "        " + TheAnchor->MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
     for (size_t i = 0; i < std::size(StartupLines); ++i)
-        text += std::string(StartupLines[i]) + After[i];
+        text += (StartupLines[i] ? std::string(StartupLines[i]) : profile) + After[i];
     return QString::fromUtf8(text.c_str());
 }
 
 constexpr const char* SecurityText =
-    "Your copy of Outlook includes the E-Mail Security Update. The update "
-    "restricts programmatic access to Outlook. When Quiddex tries to use "
-    "Outlook to scan mails & attachments on your behalf, you may receive a "
-    "number of warning messages and you are prompted to confirm. You must "
-    "confirm the action by clicking <Yes> button of the Security Warning "
-    "Dialog Box for Quiddex Outlook Scan to work. Depending on your "
-    "version you may be asked to confirm twice and / or may be asked to "
-    "re-confirm access to Outlook by Quiddex during the inspection process";
+    "Quiddex reads the mail stores of the Mail Profile Folder and the files loaded for the "
+    "inspection itself: no mail program is started, and no other program asks you to confirm "
+    "access while mails & attachments are scanned. The stores are opened for reading only; "
+    "mails and attachments are written only to the Work Folder, and only when their download "
+    "is on in the Settings.";
 
 constexpr const char* MoreInfoText =
-    "\r\n 1. Please note that Simple MAPI, Outlook, and Collaborative Data Objects"
-    " (CDO) do not share Time Settings. Because these three object models, or APIs, "
-    " run in separate processes, they all maintain independent settings when users "
-    " are prompted to allow access for a specific amount of time.\r\n\r\n"
-    " 2. Quiddex Outlook Scan uses both Outlook and CDO object models. As "
-    " a result you will be prompted twice to specify the amount of time that "
-    " the object model can be used; once for each object model. Please confirm "
-    " twice for the Application to proceed with maximum time allowed.";
+    "\r\n 1. Maildir folders and mbox files are read where they lie, below the Mail Profile Folder; "
+    " a personal folders (.pst) file or an mbox file loaded for the inspection is read "
+    " from its own place and let go when the inspection ends.\r\n\r\n"
+    " 2. A personal folders file that is password protected cannot be read. The folders "
+    " of a store that hold other items than mails (Contacts, Calendar, Tasks) are left out.";
 
 } // namespace
 
@@ -129,11 +129,9 @@ COutlookBrowseDialog::COutlookBrowseDialog(QWidget* parent, OutlookInspection& i
 {
     setObjectName(QString::number(IDD_OUTLOOK_BROWSE));
     setWindowTitle("Outlook");
-    file_->setObjectName(QString::number(IDC_OUTLOOK_FILE));
-    file_->setReadOnly(true);
-    file_->setMinimumWidth(420);
-    folder_->setObjectName(QString::number(IDC_OUTLOOK_FOLDER));
-    folder_->setReadOnly(true);
+    // Both show what the buttons beside them chose.
+    ReadOnlyField(Named(file_, IDC_OUTLOOK_FILE))->setMinimumWidth(420);
+    ReadOnlyField(Named(folder_, IDC_OUTLOOK_FOLDER));
     QPushButton* chooseFile = Button(this, "...", IDC_OUTLOOK_FILE_BROWSE);
     QPushButton* clear = Button(this, "X", IDC_OUTLOOK_FILE_CLEAR);
     clear->hide();   // the template leaves it hidden
@@ -149,11 +147,11 @@ COutlookBrowseDialog::COutlookBrowseDialog(QWidget* parent, OutlookInspection& i
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel("Select an Outlook Data (PST) File to Load", this), 0, 0, 1, 3);
+    layout->addWidget(new QLabel("Select a Personal Folders (.pst) or mbox File to Load", this), 0, 0, 1, 3);
     layout->addWidget(file_, 1, 0);
     layout->addWidget(chooseFile, 1, 1);
     layout->addWidget(clear, 1, 2);
-    layout->addWidget(new QLabel("Choose an Outlook Folder to Inspect", this), 2, 0, 1, 3);
+    layout->addWidget(new QLabel("Choose a Mail Folder to Inspect", this), 2, 0, 1, 3);
     layout->addWidget(folder_, 3, 0);
     layout->addWidget(pick, 3, 1);
     auto* buttons = ButtonRow({inspect_, cancel});
@@ -182,7 +180,7 @@ void COutlookBrowseDialog::ChooseFile()
         inspection_.DetachPstFile();
         if (!inspection_.AttachPstFile(path)) {
             if (inspection_.LastAttachWasOpenAlready())
-                ShowMessageBox("Outlook", "The selected PST file is already loaded in outlook", ToHandle(this));
+                ShowMessageBox("Outlook", "The selected file is already loaded in the mail profile", ToHandle(this));
             file_->clear();
             inspection_.SetPersonalFoldersFile("");
         }
@@ -198,7 +196,7 @@ std::string COutlookBrowseDialog::BrowsePstFile()
     QFileDialog dialog(this, "Select pst File");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({"Personal Folders File (*.pst)", "All Files (*)"});
+    dialog.setNameFilters({"Personal Folders File (*.pst)", "All Files (*)"});   // an mbox has no extension
     dialog.selectNameFilter("All Files (*)");
     dialog.setDirectory(ToQString(TheAnchor->OutlookLastVisitedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -15,6 +15,7 @@
 #include "platform/mail/store/MailProfile.h"
 #include "platform/widgets/BrowseForFolder.h"
 #include "platform/widgets/QtText.h"
+#include "platform/widgets/ReadOnlyField.h"
 #include "settings/Anchor.h"
 #include "shared/boxes/MessageBoxes.h"
 
@@ -62,8 +63,7 @@ COutlookScanSettingsDialog::COutlookScanSettingsDialog(QWidget* parent) : QDialo
     format_->setCurrentIndex(a.MailDownloadType >= 0 && a.MailDownloadType <= 2 ? a.MailDownloadType : 0);
     maxPath_ = Check(this, "Suppress MAX_PATH Warning", IDC_SCAN_MAX_PATH, a.MaxPathWarning);
     multipleMails_ = Check(this, "Suppress Multiple Mails Warning", IDC_SCAN_MULTIPLE_MAILS, a.MultipleMailWarning);
-    profile_ = Named(new QLineEdit(ToQString(ShownProfileFolder()), this), IDC_SCAN_PROFILE_FOLDER);
-    profile_->setReadOnly(true);
+    profile_ = ReadOnlyField(Named(new QLineEdit(ToQString(ShownProfileFolder()), this), IDC_SCAN_PROFILE_FOLDER));
     auto* browse = Named(new QPushButton("...", this), IDC_SCAN_PROFILE_BROWSE);
     browse->setAutoDefault(false);
     auto* ok = Named(new QPushButton("OK", this), IDOK);
@@ -88,7 +88,10 @@ COutlookScanSettingsDialog::COutlookScanSettingsDialog(QWidget* parent) : QDialo
     layout->addWidget(format_, row++, 1, 1, 2);
     layout->addWidget(maxPath_, row++, 0, 1, 3);
     layout->addWidget(multipleMails_, row++, 0, 1, 3);
-    layout->addWidget(new QLabel("Mail &Profile Folder", this), row, 0);
+    // The mnemonic opens the chooser, the one way to change the folder.
+    auto* profileLabel = new QLabel("Mail &Profile Folder", this);
+    profileLabel->setBuddy(browse);
+    layout->addWidget(profileLabel, row, 0);
     layout->addWidget(profile_, row, 1);
     layout->addWidget(browse, row++, 2);
     auto* buttons = new QHBoxLayout;

@@ -62,14 +62,15 @@ CXmlExportSettingsDialog::CXmlExportSettingsDialog(XmlExportOptionsState& option
     auto* locationGroup = new QButtonGroup(this);
     const std::array<std::pair<const char*, int>, 3> locations{
         {{"Omit", IDC_XML_LOCATION_OMIT}, {"Path From Root", IDC_XML_LOCATION_FROM_ROOT}, {"Full Path", IDC_XML_LOCATION_FULL}}};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < locations.size(); ++i) {
+        const int index = static_cast<int>(i);
         m_location[i] = Named(new QRadioButton(QString::fromLatin1(locations[i].first), locationBox), locations[i].second);
-        locationGroup->addButton(m_location[i], i);
+        locationGroup->addButton(m_location[i], index);
         locationLayout->addWidget(m_location[i]);
-        connect(m_location[i], &QRadioButton::clicked, this, [this, i] { m_locationIndex = i; });
+        connect(m_location[i], &QRadioButton::clicked, this, [this, index] { m_locationIndex = index; });
     }
     if (m_locationIndex >= 0)
-        m_location[m_locationIndex]->setChecked(true);
+        m_location[static_cast<std::size_t>(m_locationIndex)]->setChecked(true);
     layout->addWidget(locationBox);
 
     auto* typeBox = Named(new QGroupBox(QStringLiteral("Show File Type"), this), IDC_XML_FILE_TYPE_GROUP);
@@ -77,12 +78,13 @@ CXmlExportSettingsDialog::CXmlExportSettingsDialog(XmlExportOptionsState& option
     auto* typeGroup = new QButtonGroup(this);
     m_fileType[0] = Named(new QRadioButton(QStringLiteral("&Yes"), typeBox), IDC_XML_FILE_TYPE_YES);
     m_fileType[1] = Named(new QRadioButton(QStringLiteral("&No"), typeBox), IDC_XML_FILE_TYPE_NO);
-    for (int i = 0; i < 2; ++i) {
-        typeGroup->addButton(m_fileType[i], i);
+    for (std::size_t i = 0; i < m_fileType.size(); ++i) {
+        const int index = static_cast<int>(i);
+        typeGroup->addButton(m_fileType[i], index);
         typeLayout->addWidget(m_fileType[i]);
-        connect(m_fileType[i], &QRadioButton::clicked, this, [this, i] { m_fileTypeIndex = i; });
+        connect(m_fileType[i], &QRadioButton::clicked, this, [this, index] { m_fileTypeIndex = index; });
     }
-    m_fileType[m_fileTypeIndex]->setChecked(true);
+    m_fileType[static_cast<std::size_t>(m_fileTypeIndex)]->setChecked(true);
     layout->addWidget(typeBox);
 
     auto* settingsBox = new QGroupBox(QStringLiteral("Settings"), this);

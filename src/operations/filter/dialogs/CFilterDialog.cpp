@@ -115,7 +115,7 @@ CFilterDialog::CFilterDialog(QWidget* parent, Filter& filter, AttributeTemplate&
     ApplyNextLevelState();
 }
 
-QWidget* CFilterDialog::BuildLevel(int level, const char* title, QRadioButton* any, QRadioButton* all)
+QWidget* CFilterDialog::BuildLevel(std::size_t level, const char* title, QRadioButton* any, QRadioButton* all)
 {
     auto* box = new QGroupBox(QString::fromLatin1(title), this);
     auto* editor = new ConditionRowEditor(*this, catalogue_, ConditionDialog::Filter, LevelIds[level]);
@@ -158,7 +158,7 @@ int CFilterDialog::DoModal()
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-void CFilterDialog::AddOrModify(int level, bool modify)
+void CFilterDialog::AddOrModify(std::size_t level, bool modify)
 {
     ConditionRowEditor& editor = *editors_[level];
     if (!editor.IsEdited() || (modify && editor.MarkedRow() == nullptr))
@@ -181,7 +181,7 @@ void CFilterDialog::AddOrModify(int level, bool modify)
     editor.SetEdited(false);
 }
 
-void CFilterDialog::UpdateButtons(int level)
+void CFilterDialog::UpdateButtons(std::size_t level)
 {
     const ConditionRowEditor& editor = *editors_[level];
     if (editor.IsRefreshing())

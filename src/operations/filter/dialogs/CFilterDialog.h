@@ -31,9 +31,9 @@ private:
         QPushButton* ClearAll;
     };
 
-    QWidget* BuildLevel(int level, const char* title, QRadioButton* any, QRadioButton* all);
-    void AddOrModify(int level, bool modify);
-    void UpdateButtons(int level);
+    QWidget* BuildLevel(std::size_t level, const char* title, QRadioButton* any, QRadioButton* all);
+    void AddOrModify(std::size_t level, bool modify);
+    void UpdateButtons(std::size_t level);
     void ApplyNextLevelState();
     FilterDialogRows CollectRows() const;
     void Load();

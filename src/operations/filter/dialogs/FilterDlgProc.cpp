@@ -131,11 +131,12 @@ InspectionFilterDialog::InspectionFilterDialog(QWidget* owner, FilterHolder& hol
     });
     for (int level = 0; level < 2; ++level) {
         Connect(level);
+        const Level& l = levels_[static_cast<std::size_t>(level)];
         const std::vector<std::string> choices = ApplyToChoices(TheAnchor->PreInspectionMode);
         for (const std::string& choice : choices)
-            levels_[level].ApplyTo->addItem(ToQString(choice));
-        levels_[level].ApplyTo->setCurrentIndex(static_cast<int>(choices.size()) == 2 ? 0 : 2);
-        QComboBox* fields = levels_[level].Field;
+            l.ApplyTo->addItem(ToQString(choice));
+        l.ApplyTo->setCurrentIndex(static_cast<int>(choices.size()) == 2 ? 0 : 2);
+        QComboBox* fields = l.Field;
         for (const std::string& name : FilterFieldNames(state_->Catalogue()))
             fields->addItem(ToQString(name), fields->count());
         ResetFieldControls(level);

@@ -1,6 +1,8 @@
 #include "platform/mail/message/MessageParser.h"
 
+#include "platform/mail/message/BareAddress.h"
 #include "platform/mail/message/GMimeSupport.h"
+#include "platform/mail/message/HeaderMending.h"
 #include "platform/mail/message/HtmlText.h"
 #include "platform/mail/objects/MailError.h"
 
@@ -30,7 +32,10 @@ MailAddress FirstSender(GMimeMessage* message)
 {
     std::vector<MailRecipient> from;
     AddAddresses(g_mime_message_get_from(message), RecipientType::To, from);
-    return from.empty() ? MailAddress{} : from.front().who;
+    if (!from.empty())
+        return from.front().who;
+    const char* text = g_mime_object_get_header(GMIME_OBJECT(message), "From");
+    return text ? BareAddress(text).value_or(MailAddress{}) : MailAddress{};
 }
 
 class PartWalk {
@@ -119,7 +124,7 @@ MailMessage ParseMessage(std::string bytes)
 {
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
         throw MailError("the message is empty");
-    const GObjectPtr<GMimeMessage> message = ParseGMimeMessage(bytes);
+    const GObjectPtr<GMimeMessage> message = ParseGMimeMessage(MendHeaderBlocks(bytes));
     if (!message)
         throw MailError("the message cannot be read");
     return PartWalk::ReadMessage(message.get(), std::move(bytes), 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,19 @@ bool ReadLine(FILE* file, std::string& line)
     return !line.empty();
 }
 
+// A UTF-8 byte order mark that some editors write before the first "From " line.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Leaves the file after a byte order mark at its start, or at its start; the bytes skipped.
+uint64_t SkipByteOrderMark(FILE* file)
+{
+    char head[3] = {};
+    if (std::fread(head, 1, sizeof head, file) == sizeof head && std::string_view(head, sizeof head) == ByteOrderMark)
+        return sizeof head;
+    std::rewind(file);
+    return 0;
+}
+
 } // namespace
 
 std::vector<MboxSpan> IndexMbox(const std::string& path)
@@ -45,7 +59,7 @@ std::vector<MboxSpan> IndexMbox(const std::string& path)
     const File file = OpenForReading(path);
     std::vector<MboxSpan> spans;
     std::string line;
-    uint64_t position = 0;
+    uint64_t position = SkipByteOrderMark(file.get());
     bool open = false;
     bool lastWasEmpty = false;
     while (true) {
@@ -92,8 +106,12 @@ bool LooksLikeMbox(const std::string& path)
     const platform::fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return false;
-    char head[5] = {};
-    return ::read(fd.Get(), head, sizeof head) == 5 && std::memcmp(head, "From ", 5) == 0;
+    char head[8] = {};
+    const ssize_t got = ::read(fd.Get(), head, sizeof head);
+    std::string_view start(head, got > 0 ? static_cast<size_t>(got) : 0);
+    if (start.starts_with(ByteOrderMark))
+        start.remove_prefix(ByteOrderMark.size());
+    return start.starts_with("From ");
 }
 
 } // namespace platform::mail

@@ -20,7 +20,7 @@ std::vector<MboxSpan> IndexMbox(const std::string& path);
 // The message of one span without its "From " line.
 std::string ReadMboxMessage(const std::string& path, const MboxSpan& span);
 
-// True for a file that starts as an mbox does.
+// True for a file that starts as an mbox does (after a byte order mark, if it has one).
 bool LooksLikeMbox(const std::string& path);
 
 } // namespace platform::mail

@@ -307,7 +307,7 @@ pff::Item TopFolder(libpff_file_t* file, libpff_item_t* store)
     libpff_item_t* raw = nullptr;
     if (entryId.size() >= 24) {
         uint32_t id = 0;
-        for (int i = 3; i >= 0; --i)
+        for (std::size_t i = 4; i-- > 0;)
             id = (id << 8) | static_cast<unsigned char>(entryId[20 + i]);
         pff::Error error;
         if (libpff_file_get_item_by_identifier(file, id, &raw, &error) == 1)

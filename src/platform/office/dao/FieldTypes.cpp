@@ -45,7 +45,7 @@ std::optional<std::string> DatePart(std::string_view text)
         || !Digits(text, 5, 2, month) || !Digits(text, 8, 2, day))
         return std::nullopt;
     constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > days[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0))
+    if (month < 1 || month > 12 || day < 1 || day > days[static_cast<std::size_t>(month - 1)] + (month == 2 && IsLeap(year) ? 1 : 0))
         return std::nullopt;
     char out[16];
     std::snprintf(out, sizeof out, "%04d-%02d-%02d", year, month, day);

@@ -166,7 +166,7 @@ const DispatchTable<WorkbooksObject>& WorkbooksObject::Members()
             const int32_t index = call.I4(0);
             if (index < 1 || static_cast<size_t>(index) > self.state->workbooks.size())
                 return call.Raise(ExcelApplicationSource, "Subscript out of range.", DISP_E_BADINDEX);
-            return ReturnObject<WorkbookObject>(call, WorkbookTarget{self.state, self.state->workbooks[index - 1]});
+            return ReturnObject<WorkbookObject>(call, WorkbookTarget{self.state, self.state->workbooks[static_cast<size_t>(index - 1)]});
         });
     return table;
 }

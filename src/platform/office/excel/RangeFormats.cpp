@@ -204,7 +204,8 @@ void AutoFitColumns(const RangeRef& range)
             if (cell.column < first || cell.column > last || cell.type == CellType::Empty)
                 continue;
             // Characters of an 11-point font, scaled by the cell's size, plus the cell's margin.
-            const double width = Characters(DisplayedText(cell, styles)) * styles.FontSizeOf(cell.style) / 11.0 + 0.71;
+            const auto characters = static_cast<double>(Characters(DisplayedText(cell, styles)));
+            const double width = characters * styles.FontSizeOf(cell.style) / 11.0 + 0.71;
             widths[cell.column] = std::max(widths[cell.column], width);
         }
     }

@@ -39,8 +39,15 @@ class CompoundFile {
   // Stages the new contents of a stream below the root, making the stream when it is absent.
   // Throws on damage; then nothing is staged.
   void WriteStream(std::u16string_view name, std::span<const std::uint8_t> data);
-  // Lands what is staged. On failure nothing has changed, in the file or here.
+  // Lands what is staged. On failure nothing has changed, in the file or here. In a transaction
+  // it only keeps the stages for the transaction's end.
   StatusCode Commit() noexcept;
+  // From now on writes are staged until EndTransaction, so that every change of a run lands in
+  // one replacement of the file, or none does.
+  void BeginTransaction() { transacted_ = true; }
+  // Lands every stage of the transaction at once; a transaction in which a write failed lands
+  // nothing (STG_E_REVERTED), so the file never holds a part of it.
+  StatusCode EndTransaction() noexcept;
   // Changes whenever the file's contents may have changed, so readers know to read again.
   std::uint64_t Generation() const { return generation_; }
 
@@ -113,6 +120,10 @@ class CompoundFile {
   bool headerDirty_ = false;
   std::uint64_t generation_ = 0;
   bool broken_ = false; // a failed rollback could not read the file back
+  bool transacted_ = false;
+  bool transactionLost_ = false; // a rollback dropped stages of the transaction
+
+  StatusCode Land() noexcept;
 };
 
 } // namespace platform::storage

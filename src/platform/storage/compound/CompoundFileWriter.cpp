@@ -21,6 +21,7 @@ void CompoundFile::CheckUsable() const {
 
 void CompoundFile::Rollback() noexcept {
   ++generation_;
+  transactionLost_ = transacted_;
   try {
     Load();
   } catch (...) {
@@ -358,6 +359,26 @@ void CompoundFile::WriteStream(std::u16string_view name, std::span<const std::ui
 }
 
 StatusCode CompoundFile::Commit() noexcept {
+  if (transacted_) {
+    // The staged contents are what every reader of the file sees from now on.
+    ++generation_;
+    return broken_ || transactionLost_ ? STG_E_REVERTED : S_OK;
+  }
+  return Land();
+}
+
+StatusCode CompoundFile::EndTransaction() noexcept {
+  const bool lost = transactionLost_;
+  transacted_ = false;
+  transactionLost_ = false;
+  if (lost) {
+    Rollback();
+    return STG_E_REVERTED;
+  }
+  return Land();
+}
+
+StatusCode CompoundFile::Land() noexcept {
   if (broken_) {
     return STG_E_REVERTED;
   }

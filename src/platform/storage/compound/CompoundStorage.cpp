@@ -13,7 +13,7 @@ StatusCode CheckOpenMode(std::uint32_t mode) {
     return STG_E_INVALIDFUNCTION;
   }
   const std::uint32_t share = mode & ShareBits;
-  if ((mode & AccessBits) == AccessBits || (mode & ~(AccessBits | ShareBits)) != 0 ||
+  if ((mode & AccessBits) == AccessBits || (mode & ~(AccessBits | ShareBits | STGM_TRANSACTED)) != 0 ||
       share > STGM_SHARE_DENY_NONE) {
     return STG_E_INVALIDFLAG;
   }
@@ -30,9 +30,13 @@ FileLock LockFor(std::uint32_t mode) {
   }
 }
 
-StatusCode OpenOn(std::unique_ptr<ByteSource> source, bool writable,
+StatusCode OpenOn(std::unique_ptr<ByteSource> source, std::uint32_t mode,
                   std::unique_ptr<IStorage>& storage) {
+  const bool writable = (mode & AccessBits) != STGM_READ;
   auto file = std::make_shared<CompoundFile>(std::move(source), writable);
+  if (mode & STGM_TRANSACTED) {
+    file->BeginTransaction();
+  }
   storage = std::make_unique<CompoundStorage>(std::move(file));
   return S_OK;
 }
@@ -59,7 +63,7 @@ StatusCode StgOpenStorage(std::string_view path, std::uint32_t mode,
   }
   const bool writable = (mode & AccessBits) != STGM_READ;
   return Guarded([&] {
-    return OpenOn(OpenFileSource(std::string(path), writable, LockFor(mode)), writable, storage);
+    return OpenOn(OpenFileSource(std::string(path), writable, LockFor(mode)), mode, storage);
   });
 }
 
@@ -69,8 +73,7 @@ StatusCode StgOpenStorageOnBytes(std::vector<std::uint8_t> bytes, std::uint32_t 
   if (StatusCode check = CheckOpenMode(mode); Failed(check)) {
     return check;
   }
-  const bool writable = (mode & AccessBits) != STGM_READ;
-  return Guarded([&] { return OpenOn(MemorySource(std::move(bytes)), writable, storage); });
+  return Guarded([&] { return OpenOn(MemorySource(std::move(bytes)), mode, storage); });
 }
 
 } // namespace platform::storage

@@ -16,6 +16,7 @@ class CompoundStorage final : public IStorage {
   explicit CompoundStorage(std::shared_ptr<CompoundFile> file) : file_(std::move(file)) {}
   StatusCode QueryInterface(const IID& iid,
                             std::unique_ptr<IPropertySetStorage>& propertySets) override;
+  StatusCode Commit() override { return file_->EndTransaction(); }
 
  private:
   std::shared_ptr<CompoundFile> file_;

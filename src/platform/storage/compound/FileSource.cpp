@@ -15,8 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/FullDisk.h"
+#include "platform/fs/OwnTemporary.h"
 #include "platform/fs/ReplacementIdentity.h"
 #include "platform/storage/compound/ByteSource.h"
+#include "platform/storage/compound/CompoundFile.h"
+#include "platform/storage/ReplacementCheck.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {
@@ -75,6 +79,7 @@ StatusCode OpenFailure(int error, const std::string& path) {
 }
 
 StatusCode WriteFailure(int error) {
+  platform::fs::NoteWriteError(error);
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -122,7 +127,7 @@ void CopyContents(int from, int to, std::uint64_t size) {
   loff_t outAt = 0;
   while (static_cast<std::uint64_t>(inAt) < size) {
     const ssize_t copied = ::copy_file_range(from, &inAt, to, &outAt,
-                                             static_cast<std::size_t>(size - inAt), 0);
+                                             static_cast<std::size_t>(size - static_cast<std::uint64_t>(inAt)), 0);
     if (copied > 0) {
       continue;
     }
@@ -136,11 +141,6 @@ void CopyContents(int from, int to, std::uint64_t size) {
     }
     Fail(WriteFailure(errno));
   }
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 class FileByteSource final : public ByteSource {
@@ -170,13 +170,20 @@ class FileByteSource final : public ByteSource {
   }
 
   void Replace(const std::vector<Patch>& patches, std::uint64_t newSize) override {
-    std::string temporary = FolderOf(path_) + "/.~stg-XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0) {
-      Fail(WriteFailure(errno));
+    RefuseSplittingLinks();
+    const std::string folder = platform::fs::FolderOfPath(path_);
+    platform::fs::RemoveStaleOwnTemporaries(folder);
+    std::string temporary;
+    FileDescriptor fd;
+    try {
+      fd.Reset(platform::fs::CreateOwnTemporary(folder, temporary));
+    } catch (const std::system_error& error) {
+      Fail(WriteFailure(error.code().value()));
     }
     try {
       FillReplacement(fd.Get(), patches, newSize);
+      CheckWritten(fd.Get(), temporary, newSize);
+      RefuseSplittingLinks();
       if (::rename(temporary.c_str(), path_.c_str()) != 0) {
         Fail(WriteFailure(errno));
       }
@@ -214,6 +221,27 @@ class FileByteSource final : public ByteSource {
   }
 
   void SyncFolder() const { platform::fs::SyncFolderOf(path_); }
+
+  // A new file under the name would leave the file's other names with the old content.
+  void RefuseSplittingLinks() const {
+    struct stat now {};
+    if (::fstat(fd_.Get(), &now) == 0 && now.st_nlink > 1) {
+      Fail(STG_E_ACCESSDENIED);
+    }
+  }
+
+  // The replacement holds every byte written, and the caller's check accepts it.
+  void CheckWritten(int fd, const std::string& temporary, std::uint64_t newSize) const {
+    struct stat written {};
+    if (::fstat(fd, &written) != 0 || static_cast<std::uint64_t>(written.st_size) != newSize) {
+      Fail(STG_E_WRITEFAULT);
+    }
+    // Opening parses the header, the FAT chains and the directory of what reached the disk.
+    CompoundFile reread(OpenFileSource(temporary, false, FileLock::None), false);
+    if (const ReplacementCheck& check = CurrentReplacementCheck(); check && !check(temporary)) {
+      Fail(STG_E_WRITEFAULT);
+    }
+  }
 
   FileDescriptor fd_;
   std::string path_;

@@ -29,7 +29,7 @@ inline void WriteU16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_
 }
 
 inline void WriteU32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
   }
 }

@@ -62,8 +62,7 @@ std::optional<uint32_t> ParseRowNumber(std::string_view digits)
 std::optional<CellRef> ParseCorner(std::string_view text)
 {
     const std::string plain = WithoutDollars(text);
-    const size_t split = std::find_if(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; })
-        - plain.begin();
+    const size_t split = std::min(plain.find_first_of("0123456789"), plain.size());
     const std::string_view letters = std::string_view(plain).substr(0, split);
     const std::string_view digits = std::string_view(plain).substr(split);
     CellRef corner{0, 0};
