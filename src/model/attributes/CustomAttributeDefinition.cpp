@@ -67,6 +67,15 @@ OwnedPtr<AttributeDefinition> CustomAttributeDefinition::Clone() const
     return copy;
 }
 
+OwnedPtr<CustomAttributeDefinition> CustomAttributeDefinition::CloneShownOnly() const
+{
+    AttributeDefinitionFields fields = Fields();
+    fields.Flags &= ~AttributeFlags::Imposeable;
+    auto copy = MakeOwned<CustomAttributeDefinition>(fields, varType_);
+    copy->SetPixelWidth(GetPixelWidth());
+    return copy;
+}
+
 std::string_view CustomAttributeDefinition::GetTypeName() const { return VarTypeName(varType_); }
 
 std::string_view VarTypeName(uint16_t vt)

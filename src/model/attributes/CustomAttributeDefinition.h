@@ -27,6 +27,8 @@ public:
     CustomAttributeDefinition(const AttributeDefinitionFields& fields, uint16_t varType);
 
     OwnedPtr<AttributeDefinition> Clone() const override;
+    // The same definition, shown but never written back.
+    OwnedPtr<CustomAttributeDefinition> CloneShownOnly() const;
     std::string_view GetTypeName() const override;
     uint16_t GetVariantType() const override { return varType_; }
 

@@ -12,9 +12,8 @@
 
 #include "model/kinds/FATSimpleFile.h"
 
-namespace platform::storage {
-class IPropertySetStorage;
-}
+#include "platform/storage/PropertySetsReread.h"
+#include "platform/storage/StructuredStorage.h"
 
 class FATCompoundFile : public FATSimpleFile {
 public:
@@ -48,11 +47,19 @@ private:
     void ReadSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
     void ReadDocumentSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
     void ReadUserDefined(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    static int32_t CollisionAttribute(AttributeTemplate& catalogue, const AttributeDefinition& existing,
+                                      const std::string& name, uint16_t varType);
     // Fixed ids whose values the reading took from a user-defined property, with that property's name.
     using FedAttributes = std::vector<std::pair<int32_t, std::u16string>>;
     FedAttributes FixedAttributesFedByUserDefined(platform::storage::IPropertySetStorage& sets);
-    bool WriteSummarySets(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed);
-    bool WriteUserDefined(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed);
+    using Intended = std::vector<platform::storage::IntendedChange>;
+    using PendingWrites = std::vector<std::pair<platform::storage::PROPSPEC, platform::storage::PROPVARIANT>>;
+    bool WritePropertySets(const std::string& path);
+    bool WriteInto(platform::storage::IPropertySetStorage& sets, const platform::storage::FMTID& fmtid,
+                   std::unique_ptr<platform::storage::IPropertyStorage> set, const PendingWrites& writes,
+                   Intended& intended);
+    bool WriteSummarySets(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed, Intended& intended);
+    bool WriteUserDefined(platform::storage::IPropertySetStorage& sets, const FedAttributes& fed, Intended& intended);
     int32_t CustomBase() const;
     static Storage NewStorage(std::size_t slots);
     static Storage CopyOf(const Storage& source);

@@ -1,6 +1,8 @@
 // Writing the chosen values of a compound document back into its property sets. A write that
 // fails is logged with the file, and the impose then reports failure.
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <array>
 #include <iterator>
 #include <string>
@@ -9,15 +11,20 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/access/CompoundStorageAccess.h"
+#include "model/kinds/CompoundCustomValue.h"
 #include "model/kinds/FATCompoundFile.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TaggedNumber.h"
-#include "platform/time/FileTime.h"
+#include "platform/fs/ReplacementFile.h"
+#include "platform/storage/PropertySetsReread.h"
 #include "shared/base/WideText.h"
 
 namespace st = platform::storage;
 
 namespace {
+
+constexpr std::string_view WriteRefused = "Impose Failed. ";
+constexpr std::string_view WriteFailed = "Write Failed: ";
 
 constexpr std::pair<int32_t, st::PROPID> SummaryTexts[] = {
     {TITLE, 2}, {SUBJECT, 3}, {AUTHOR, 4}, {KEYWORDS, 5}, {COMMENTS, 6}, {APPLICATION_NAME, 18},
@@ -41,20 +48,27 @@ const std::u16string* FeedingName(const std::vector<std::pair<int32_t, std::u16s
     return nullptr;
 }
 
-bool HoldsProperty(st::IPropertyStorage& set, st::PROPID pid)
-{
-    const st::PROPSPEC spec = st::PROPSPEC::ById(pid);
-    st::PROPVARIANT value;
-    return set.ReadMultiple(std::span(&spec, 1), std::span(&value, 1)) == st::S_OK && value.vt() != st::VT_EMPTY;
-}
-
-// The set opened for writing, or created when it cannot be opened; none when neither works.
-std::unique_ptr<st::IPropertyStorage> OpenForWriting(st::IPropertySetStorage& sets, const st::FMTID& fmtid)
+// The set opened for writing; none when the document has no such set.
+std::unique_ptr<st::IPropertyStorage> OpenExisting(st::IPropertySetStorage& sets, const st::FMTID& fmtid)
 {
     std::unique_ptr<st::IPropertyStorage> set;
-    if (st::Failed(sets.Open(fmtid, st::STGM_READWRITE | st::STGM_SHARE_EXCLUSIVE, set)))
-        sets.Create(fmtid, nullptr, 0, st::STGM_CREATE | st::STGM_SHARE_EXCLUSIVE | st::STGM_READWRITE, set);
+    sets.Open(fmtid, st::STGM_READWRITE | st::STGM_SHARE_EXCLUSIVE, set);
     return set;
+}
+
+std::unique_ptr<st::IPropertyStorage> CreateSet(st::IPropertySetStorage& sets, const st::FMTID& fmtid)
+{
+    std::unique_ptr<st::IPropertyStorage> set;
+    sets.Create(fmtid, nullptr, 0, st::STGM_CREATE | st::STGM_SHARE_EXCLUSIVE | st::STGM_READWRITE, set);
+    return set;
+}
+
+st::PROPVARIANT Current(st::IPropertyStorage* set, const st::PROPSPEC& spec)
+{
+    st::PROPVARIANT value;
+    if (set)
+        set->ReadMultiple(std::span(&spec, 1), std::span(&value, 1));
+    return value;
 }
 
 bool ChosenWithValue(const FATFile& file, int32_t id)
@@ -65,32 +79,6 @@ bool ChosenWithValue(const FATFile& file, int32_t id)
 st::StatusCode WriteOne(st::IPropertyStorage& set, const st::PROPSPEC& spec, const st::PROPVARIANT& value)
 {
     return set.WriteMultiple(std::span(&spec, 1), std::span(&value, 1), st::PID_FIRST_USABLE);
-}
-
-// The stored form of a custom value, by its definition's type.
-st::PROPVARIANT CustomVariant(const AttributeDefinition& definition, const PropertyValue* value)
-{
-    if (!value)
-        return st::PROPVARIANT();
-    const void* raw = value->GetRawValue();
-    switch (definition.GetValueType()) {
-    case PropertyType::Number: {
-        const auto& number = *static_cast<const TaggedNumber*>(raw);
-        if (number.kind == TaggedNumber::Signed64)
-            return st::PROPVARIANT::I8(number.value.int64);
-        if (number.kind == TaggedNumber::Real)
-            return st::PROPVARIANT::R8(number.value.real);
-        return st::PROPVARIANT::I4(number.value.int32);
-    }
-    case PropertyType::Text: return st::PROPVARIANT::LPSTR(static_cast<const char*>(raw));
-    case PropertyType::YesNo:
-        return st::PROPVARIANT::Bool(*static_cast<const uint8_t*>(raw) ? st::VARIANT_TRUE : st::VARIANT_FALSE);
-    case PropertyType::Date: {
-        const auto ticks = static_cast<const platform::time::FileTime*>(raw)->ticks;
-        return st::PROPVARIANT::Filetime({static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)});
-    }
-    default: return st::PROPVARIANT();
-    }
 }
 
 } // namespace
@@ -118,7 +106,33 @@ FATCompoundFile::FedAttributes FATCompoundFile::FixedAttributesFedByUserDefined(
     return fed;
 }
 
-bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets, const FedAttributes& fed)
+// Writes the values into the set, which is created only when one of them is to be written;
+// each value written is recorded as an intended change.
+bool FATCompoundFile::WriteInto(st::IPropertySetStorage& sets, const st::FMTID& fmtid,
+                                std::unique_ptr<st::IPropertyStorage> set, const PendingWrites& writes,
+                                Intended& intended)
+{
+    if (writes.empty())
+        return true;
+    if (!set)
+        set = CreateSet(sets, fmtid);
+    if (!set) {
+        LogImposeError("Write Failed");
+        return false;
+    }
+    bool written = true;
+    for (const auto& [spec, value] : writes) {
+        if (st::Failed(WriteOne(*set, spec, value))) {
+            LogImposeError("Write Failed");
+            written = false;
+        } else {
+            intended.push_back({fmtid, spec});
+        }
+    }
+    return written;
+}
+
+bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets, const FedAttributes& fed, Intended& intended)
 {
     bool written = true;
     const std::pair<const st::FMTID*, std::span<const std::pair<int32_t, st::PROPID>>> groups[] = {
@@ -126,71 +140,101 @@ bool FATCompoundFile::WriteSummarySets(st::IPropertySetStorage& sets, const FedA
         {&st::FMTID_DocSummaryInformation, DocumentSummaryTexts},
     };
     for (const auto& [fmtid, rows] : groups) {
-        std::unique_ptr<st::IPropertyStorage> set = OpenForWriting(sets, *fmtid);
-        if (!set)
-            continue;
+        std::unique_ptr<st::IPropertyStorage> set = OpenExisting(sets, *fmtid);
+        PendingWrites writes;
         for (const auto& [id, pid] : rows) {
-            if (!ChosenWithValue(*this, id) || (FeedingName(fed, id) && !HoldsProperty(*set, pid)))
+            const st::PROPSPEC spec = st::PROPSPEC::ById(pid);
+            const auto current = CompoundText(Current(set.get(), spec));
+            if (!ChosenWithValue(*this, id) || (FeedingName(fed, id) && !current))
                 continue;
             const std::string text(GetTextValue(id));
-            if (st::Failed(WriteOne(*set, st::PROPSPEC::ById(pid), st::PROPVARIANT::LPSTR(text)))) {
-                LogImposeError("Write Failed");
-                written = false;
-            }
+            if (current != text)
+                writes.emplace_back(spec, st::PROPVARIANT::LPSTR(text));
         }
+        written = WriteInto(sets, *fmtid, std::move(set), writes, intended) && written;
     }
     return written;
 }
 
-bool FATCompoundFile::WriteUserDefined(st::IPropertySetStorage& sets, const FedAttributes& fed)
+bool FATCompoundFile::WriteUserDefined(st::IPropertySetStorage& sets, const FedAttributes& fed, Intended& intended)
 {
-    std::unique_ptr<st::IPropertyStorage> set = OpenForWriting(sets, st::FMTID_UserDefinedProperties);
-    if (!set)
-        return true;
-    bool written = true;
+    std::unique_ptr<st::IPropertyStorage> set = OpenExisting(sets, st::FMTID_UserDefinedProperties);
+    PendingWrites writes;
     for (const auto& [id, name] : fed) {
-        if (!ChosenWithValue(*this, id))
-            continue;
-        const std::string text(GetTextValue(id));
-        if (st::Failed(WriteOne(*set, st::PROPSPEC::ByName(name), st::PROPVARIANT::LPSTR(text)))) {
-            LogImposeError("Write Failed");
-            written = false;
-        }
+        const st::PROPSPEC spec = st::PROPSPEC::ByName(name);
+        if (ChosenWithValue(*this, id) && CompoundText(Current(set.get(), spec)) != std::string(GetTextValue(id)))
+            writes.emplace_back(spec, st::PROPVARIANT::LPSTR(std::string(GetTextValue(id))));
     }
     for (int32_t id = CustomBase(); id < CustomBase() + customCount_; ++id) {
         const AttributeDefinition* definition = FindDefinition(id);
         if (!definition || !definition->IsChosenForImpose())
             continue;
         const st::PROPSPEC spec = st::PROPSPEC::ByName(MultiByte2WideChar(definition->GetKey()));
-        if (st::Failed(WriteOne(*set, spec, CustomVariant(*definition, GetValue(id))))) {
-            LogImposeError("Write Failed");
-            written = false;
+        const st::PROPVARIANT current = Current(set.get(), spec);
+        const PropertyValue* held = GetValue(id);
+        // Without a value, only a property that was read under this attribute was cleared; one
+        // the file lacks, or keeps in another type, is left alone.
+        const auto read = CompoundCustomValueOf(current);
+        if (!held && (!read || read->type != definition->GetValueType()))
+            continue;
+        if (held && CompoundValueUnchanged(*definition, *held, current))
+            continue;
+        writes.emplace_back(spec, CompoundStoredForm(*definition, held));
+    }
+    return WriteInto(sets, st::FMTID_UserDefinedProperties, std::move(set), writes, intended);
+}
+
+// Writes into a copy beside the document; the copy replaces it only when every property but the
+// written ones reads back as before, so that a document the writer misreads stays as it was.
+bool FATCompoundFile::WritePropertySets(const std::string& path)
+{
+    std::optional<platform::fs::ReplacementFile> replacement;
+    try {
+        replacement.emplace(path);
+        std::filesystem::copy_file(path, replacement->TempPath(), std::filesystem::copy_options::overwrite_existing);
+    } catch (const std::exception& error) {
+        LogImposeError(std::string(WriteFailed) + error.what());
+        return false;
+    }
+    Intended intended;
+    bool written = true;
+    {
+        // Transacted: every edited property lands in the copy at once, or none does.
+        std::unique_ptr<st::IStorage> storage =
+            OpenCompoundStorage(replacement->TempPath(), st::STGM_READWRITE | st::STGM_TRANSACTED);
+        if (!storage)
+            return false;
+        std::unique_ptr<st::IPropertySetStorage> sets;
+        const st::StatusCode code = storage->QueryInterface(st::IID_IPropertySetStorage, sets);
+        if (st::Failed(code)) {
+            ReportPropertySetStorageFailure(code);
+            return true;
         }
+        const FedAttributes fed = FixedAttributesFedByUserDefined(*sets);
+        written = WriteSummarySets(*sets, fed, intended);
+        written = WriteUserDefined(*sets, fed, intended) && written;
+        if (!intended.empty() && st::Failed(storage->Commit())) {
+            LogImposeError("Write Failed");
+            return false;
+        }
+    }
+    if (intended.empty())
+        return written;
+    if (const auto change = st::UnintendedChange(path, replacement->TempPath(), intended)) {
+        LogImposeError(std::string(WriteRefused) + "the written copy was not used: " + *change + ".");
+        return false;
+    }
+    try {
+        replacement->Commit();
+    } catch (const std::exception& error) {
+        LogImposeError(std::string(WriteFailed) + error.what());
+        return false;
     }
     return written;
 }
 
 bool FATCompoundFile::Impose(bool dateTimeChosen)
 {
-    bool written = true;
-    // Transacted: every edited property of the file lands in one replacement, or none does.
-    if (std::unique_ptr<st::IStorage> storage =
-            OpenCompoundStorage(GetTextValue(FILE_LOCATION), st::STGM_READWRITE | st::STGM_TRANSACTED)) {
-        std::unique_ptr<st::IPropertySetStorage> sets;
-        const st::StatusCode code = storage->QueryInterface(st::IID_IPropertySetStorage, sets);
-        if (st::Failed(code)) {
-            ReportPropertySetStorageFailure(code);
-        } else {
-            const FedAttributes fed = FixedAttributesFedByUserDefined(*sets);
-            written = WriteSummarySets(*sets, fed);
-            written = WriteUserDefined(*sets, fed) && written;
-            if (st::Failed(storage->Commit())) {
-                LogImposeError("Write Failed");
-                written = false;
-            }
-        }
-    } else {
-        written = false; // the open already logged why
-    }
+    const bool written = WritePropertySets(std::string(GetTextValue(FILE_LOCATION)));
     return FATSimpleFile::Impose(dateTimeChosen) && written;
 }

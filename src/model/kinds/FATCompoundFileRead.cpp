@@ -2,12 +2,14 @@
 // storages. Each value is taken only in the type the file stores it with: a value of another type
 // is passed over, never read as the type its id usually has.
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <string>
 
 #include "shared/automation/ComReportSettings.h"
 #include "model/access/CompoundStorageAccess.h"
 #include "model/attributes/CustomAttributeDefinition.h"
+#include "model/kinds/CompoundCustomValue.h"
 #include "model/kinds/FATCompoundFile.h"
 #include "model/kinds/FileSignature.h"
 #include "model/values/PropertyType.h"
@@ -49,15 +51,6 @@ constexpr Row DocumentSummaryRows[] = {
     {14, MANAGER, Rule::Text},   {15, COMPANY, Rule::Text},            {16, LINKS_TO_UPDATE, Rule::YesNoWhenSet},
 };
 
-std::optional<std::string> TextOf(const st::PROPVARIANT& value)
-{
-    if (const std::string* text = value.GetLPSTR())
-        return *text;
-    if (const std::u16string* wide = value.GetLPWSTR())
-        return WideChar2MultiByte(*wide);
-    return std::nullopt;
-}
-
 platform::time::FileTime TimeOf(st::FILETIME time)
 {
     return {(std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime};
@@ -73,26 +66,6 @@ int32_t EditMinutes(st::FILETIME time)
     return fields->minute + 60 * (fields->hour + 24 * (fields->day - 1));
 }
 
-std::string TypeText(const st::PROPVARIANT& value)
-{
-    switch (value.vt()) {
-    case st::VT_BSTR: return "VT_BSTR";
-    case st::VT_BLOB: return "VT_BLOB [" + std::to_string(value.GetBlobSize().value_or(0)) + "]";
-    case st::VT_STREAM: return "VT_STREAM";
-    case st::VT_STORAGE: return "VT_STORAGE";
-    case st::VT_STREAMED_OBJECT: return "VT_STREAMED_OBJECT";
-    case st::VT_STORED_OBJECT: return "VT_STORED_OBJECT";
-    case st::VT_BLOB_OBJECT: return "VT_BLOB_OBJECT";
-    case st::VT_CF: return "VT_CF";
-    case st::VT_CLSID: return "VT_CLSID";
-    case st::VT_VECTOR: return "VT_VECTOR";
-    default: break;
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(value.vt()));
-    return hex;
-}
-
 void Store(FATFile& file, int32_t id, const void* raw) { file.SetAttribute(id, raw, false); }
 
 // Stores one value read for a row of the summary or document-summary table.
@@ -100,11 +73,11 @@ void StoreRow(FATFile& file, const Row& row, const st::PROPVARIANT& value)
 {
     switch (row.rule) {
     case Rule::Text:
-        if (auto text = TextOf(value))
+        if (auto text = CompoundText(value))
             Store(file, row.id, text->c_str());
         break;
     case Rule::Revision:
-        if (auto text = TextOf(value); text && std::atoi(text->c_str()) != 0)
+        if (auto text = CompoundText(value); text && std::atoi(text->c_str()) != 0)
             Store(file, row.id, text->c_str());
         break;
     case Rule::EditTime:
@@ -206,62 +179,36 @@ void FATCompoundFile::ReadDocumentSummary(st::IPropertySetStorage& sets, std::st
             StoreRow(*this, DocumentSummaryRows[i], (*values)[i]);
 }
 
+
 namespace {
 
-// The value's type as the catalogue knows it and its raw form; none for an empty text.
-struct CustomValue {
-    uint32_t type = PropertyType::None;
-    TaggedNumber number{};
-    std::string text;
-    uint8_t flag = 0;
-    platform::time::FileTime time{};
-
-    const void* Raw() const
-    {
-        switch (type) {
-        case PropertyType::Number: return &number;
-        case PropertyType::Text: return text.c_str();
-        case PropertyType::YesNo: return &flag;
-        case PropertyType::Date: return &time;
-        default: return nullptr;
-        }
-    }
-};
-
-std::optional<CustomValue> CustomValueOf(const st::PROPVARIANT& value)
+// The catalogue's type of a VARTYPE, as a new custom attribute would get it.
+uint32_t CatalogueTypeOf(uint16_t varType)
 {
-    CustomValue custom;
-    if (auto v = value.GetI2()) {
-        custom.type = PropertyType::Number;
-        custom.number = TaggedNumber::FromInt32(*v);
-    } else if (auto v4 = value.GetI4()) {
-        custom.type = PropertyType::Number;
-        custom.number = TaggedNumber::FromInt32(*v4);
-    } else if (auto r8 = value.GetR8()) {
-        custom.type = PropertyType::Number;
-        custom.number = TaggedNumber::FromDouble(*r8);
-    } else if (auto i8 = value.GetI8()) {
-        custom.type = PropertyType::Number;
-        custom.number = TaggedNumber::FromInt64(*i8);
-    } else if (auto flag = value.GetBool()) {
-        custom.type = PropertyType::YesNo;
-        custom.flag = *flag != 0 ? 1 : 0;
-    } else if (auto time = value.GetFiletime()) {
-        custom.type = PropertyType::Date;
-        custom.time = TimeOf(*time);
-    } else if (auto text = TextOf(value)) {
-        custom.type = PropertyType::Text;
-        custom.text = *text;
-    } else if (value.vt() == st::VT_EMPTY || value.vt() == st::VT_NULL) {
-        return std::nullopt;
-    } else {
-        custom.type = PropertyType::Text;
-        custom.text = TypeText(value);
-    }
-    return custom;
+    const auto probe = CreateCustomAttributeDefinition("probe", varType, CustomTypeMode::FromVarType, 0);
+    return probe ? probe->GetValueType() : PropertyType::None;
 }
 
 } // namespace
+
+// A user-defined name that an attribute of another type has ("Document number" kept as a number,
+// "Duration" as a text) would lose its value: it is shown under the name with its type, as
+// "Duration (Text)". Such an attribute is not written back, since the file knows it by the plain
+// name, where the other type's values go.
+int32_t FATCompoundFile::CollisionAttribute(AttributeTemplate& catalogue, const AttributeDefinition& existing,
+                                            const std::string& name, uint16_t varType)
+{
+    const uint32_t type = CatalogueTypeOf(varType);
+    if (type == PropertyType::None || type == existing.GetValueType())
+        return -1;
+    const std::string shown = name + " (" + std::string(VarTypeName(varType)) + ")";
+    if (const AttributeTemplateNode* node = catalogue.FindByDisplayName(shown))
+        return node->GetDefinition().GetValueType() == type ? node->GetDefinition().GetId() : -1;
+    auto created = CreateCustomAttributeDefinition(shown, varType, CustomTypeMode::FromVarType, catalogue.GetCount());
+    const int32_t id = catalogue.GetCount();
+    catalogue.Add(created->CloneShownOnly());
+    return id;
+}
 
 void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string_view path)
 {
@@ -277,14 +224,19 @@ void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string
     AttributeTemplate& catalogue = *GetTemplate();
     std::array<st::STATPROPSTG, 1> entry;
     std::uint32_t fetched = 0;
-    // First pass: every new name becomes a custom attribute of the catalogue.
+    // First pass: every new name becomes a custom attribute of the catalogue; a name that an
+    // attribute of another type has keeps its value under a name of its own.
+    std::map<st::PROPID, int32_t> collisions;
     while (entries->Next(entry, fetched) == st::S_OK) {
         if (!entry[0].lpwstrName)
             continue;
         const std::string name = WideChar2MultiByte(*entry[0].lpwstrName);
-        if (!catalogue.FindByDisplayName(name))
+        const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
+        if (!node)
             catalogue.Add(CreateCustomAttributeDefinition(name, entry[0].vt, CustomTypeMode::FromVarType,
                                                           catalogue.GetCount()));
+        else if (const int32_t id = CollisionAttribute(catalogue, node->GetDefinition(), name, entry[0].vt); id >= 0)
+            collisions[entry[0].propid] = id;
     }
     entries->Reset();
     customCount_ = catalogue.GetCount() - catalogue.GetCustomBase();
@@ -301,9 +253,16 @@ void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string
         st::PROPVARIANT value;
         if (set->ReadMultiple(std::span(&spec, 1), std::span(&value, 1)) != st::S_OK)
             continue;
-        const auto custom = CustomValueOf(value);
-        if (custom && custom->type == definition.GetValueType() && Has(definition.GetId()))
-            SetAttribute(definition.GetId(), custom->Raw(), false);
+        const auto custom = CompoundCustomValueOf(value);
+        if (!custom)
+            continue;
+        int32_t id = definition.GetId();
+        if (custom->type != definition.GetValueType()) {
+            const auto collision = collisions.find(entry[0].propid);
+            id = collision == collisions.end() ? -1 : collision->second;
+        }
+        if (id >= 0 && Has(id))
+            SetAttribute(id, custom->Raw(), false);
     }
 }
 

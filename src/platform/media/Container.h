@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     virtual AttributeValue Accept(const Entry& entry, AttributeValue value) const = 0;
     // Writes the changed and new entries into `path`, a copy of the file that was read.
     virtual void Write(const std::string& path, const std::vector<Entry>& entries) const = 0;
+    // Reads the written copy again: why it differs from the original beyond the changed and new
+    // entries, or none when it does not. Header facts that follow from the file's size (its size,
+    // the bit rate a tag's growth shifts) are not compared.
+    virtual std::optional<std::string> UnintendedChange(const std::string& original, const std::string& written,
+                                                        const std::vector<Entry>& entries) const;
 };
 
 // The container for the file's content: ASF (wma, wmv, asf) or MPEG audio (mp3). Throws MediaError.

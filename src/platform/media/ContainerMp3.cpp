@@ -2,10 +2,14 @@
 // audio properties.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
+#include <taglib/apetag.h>
+#include <taglib/id3v1genres.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -62,6 +66,23 @@ std::string NameOf(const Frame& frame)
     return std::string(PlayerNameOfFrame(id));
 }
 
+// A genre given by its ID3v1 number, "13" or "(13)" (ID3v2.3 also writes "(13)Pop"), is shown by
+// its name; a number the list does not know stays as it is.
+std::string GenreText(const std::string& text)
+{
+    std::string digits = text;
+    if (digits.size() > 2 && digits.front() == '(' && digits.find(')') != std::string::npos) {
+        const std::string rest = digits.substr(digits.find(')') + 1);
+        digits = digits.substr(1, digits.find(')') - 1);
+        if (!rest.empty())
+            return rest;
+    }
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text;
+    const TagLib::String name = TagLib::ID3v1::genre(std::stoi(digits));
+    return name.isEmpty() ? text : ToUtf8(name);
+}
+
 AttributeValue ValueOf(const Frame& frame)
 {
     const std::string id = FrameId(frame);
@@ -75,6 +96,8 @@ AttributeValue ValueOf(const Frame& frame)
             values.erase(values.begin()); // the description
         return ToUtf8(values.toString("/"));
     }
+    if (id == "TCON")
+        return GenreText(ToUtf8(frame.toString()));
     return ToUtf8(frame.toString());
 }
 
@@ -149,6 +172,98 @@ int StreamBitrateKbps(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& 
     return frame.find("Xing") >= 0 ? properties.bitrate() : header.bitrate();
 }
 
+// An APE tag's title stands for the file's title where the ID3v2 tag has none. A new title is
+// written into the ID3v2 tag, which readers take before the APE tag.
+void AddApeTitle(TagLib::MPEG::File& file, std::vector<Entry>& stored)
+{
+    const bool titled = std::any_of(stored.begin(), stored.end(), [](const Entry& e) { return e.attribute.name == "Title"; });
+    TagLib::APE::Tag* ape = file.APETag(false);
+    if (titled || !ape || ape->title().isEmpty())
+        return;
+    stored.push_back(Entry{Attribute{"Title", 0, ToUtf8(ape->title()), false}, 0, false, false});
+}
+
+// Every frame of the ID3v2 tag as it would be written, by id, with the player's name it has.
+struct RenderedFrame {
+    std::string id;
+    std::string name;
+    TagLib::ByteVector bytes;
+};
+
+std::vector<RenderedFrame> RenderedFrames(const std::string& path)
+{
+    TagLib::MPEG::File file(path.c_str(), false);
+    std::vector<RenderedFrame> frames;
+    if (TagLib::ID3v2::Tag* tag = file.ID3v2Tag(false))
+        for (const Frame* frame : tag->frameList())
+            frames.push_back({FrameId(*frame), NameOf(*frame), frame->render()});
+    return frames;
+}
+
+// A frame of the tag as the file stores it: its id and its data bytes.
+struct RawFrame {
+    std::string id;
+    std::string data;
+};
+
+uint32_t Synchsafe(const std::string& b, size_t at)
+{
+    uint32_t n = 0;
+    for (size_t i = 0; i < 4; ++i)
+        n = (n << 7) | (static_cast<uint8_t>(b[at + i]) & 0x7F);
+    return n;
+}
+
+uint32_t BigEndian(const std::string& b, size_t at)
+{
+    uint32_t n = 0;
+    for (size_t i = 0; i < 4; ++i)
+        n = (n << 8) | static_cast<uint8_t>(b[at + i]);
+    return n;
+}
+
+// The frames of an ID3v2.3 or v2.4 tag at the file's start, byte for byte; none when they cannot be
+// taken so (an ID3v2.2 tag, unsynchronised data), an empty list for a file without a tag.
+std::optional<std::vector<RawFrame>> RawFrames(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string header(10, '\0');
+    if (!in.read(header.data(), 10) || header.compare(0, 3, "ID3") != 0)
+        return std::vector<RawFrame>{};
+    const unsigned version = static_cast<uint8_t>(header[3]);
+    const unsigned flags = static_cast<uint8_t>(header[5]);
+    if (version < 3 || version > 4 || (flags & 0x80))
+        return std::nullopt;
+    std::string body(Synchsafe(header, 6), '\0');
+    if (!in.read(body.data(), static_cast<std::streamsize>(body.size())))
+        return std::nullopt;
+    size_t at = 0;
+    if ((flags & 0x40) && body.size() >= 4)
+        at = version == 4 ? Synchsafe(body, 0) : 4 + BigEndian(body, 0);
+    std::vector<RawFrame> frames;
+    while (at + 10 <= body.size() && body[at] != '\0') {
+        const uint32_t size = version == 4 ? Synchsafe(body, at + 4) : BigEndian(body, at + 4);
+        if (version == 4 && (static_cast<uint8_t>(body[at + 9]) & 0x02))
+            return std::nullopt;
+        if (size > body.size() - at - 10)
+            break;
+        frames.push_back({body.substr(at, 4), body.substr(at + 10, size)});
+        at += 10 + size;
+    }
+    return frames;
+}
+
+// Whether a frame may differ because the entries of one of the names changed.
+bool MayChange(const std::string& id, const std::set<std::string>& changed)
+{
+    if (changed.count(std::string(PlayerNameOfFrame(id))))
+        return true;
+    return std::any_of(changed.begin(), changed.end(), [&](const std::string& name) {
+        const std::string_view own = FrameOfPlayerName(name);
+        return own == id || (own.empty() && id == "TXXX");
+    });
+}
+
 class Mp3Container : public Container {
 public:
     std::vector<Entry> Read(const std::string& path) const override
@@ -162,6 +277,7 @@ public:
                     stored.push_back(Entry{Attribute{name, 0, ValueOf(*frame), false}, 0, false, false});
             }
         }
+        AddApeTitle(mp3.File(), stored);
         AudioFacts audio;
         const TagLib::MPEG::Properties& properties = *mp3.File().audioProperties();
         audio.durationMs = static_cast<uint64_t>(std::max(0, properties.lengthInMilliseconds()));
@@ -201,8 +317,11 @@ public:
         OpenedMp3 mp3(path);
         const bool hadTag = mp3.File().hasID3v2Tag();
         TagLib::ID3v2::Tag& tag = *mp3.File().ID3v2Tag(true);
-        // Keep the tag's version, so that no other frame changes its form.
+        // Keep the tag's version, so that no other frame changes its form. The library writes no
+        // ID3v2.2 tag, and converting one loses frames, so such a file is left as it is.
         const unsigned version = hadTag ? tag.header()->majorVersion() : 4;
+        if (version < 3)
+            throw MediaError("The ID3v2." + std::to_string(version) + " tag of " + path + " cannot be written in its own version");
         std::set<std::string> names;
         for (const Entry& e : entries)
             if (e.changed)
@@ -217,6 +336,46 @@ public:
         if (!mp3.File().save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, writeVersion,
                              TagLib::File::DoNotDuplicate))
             throw MediaError("Cannot write the ID3v2 tag of " + path);
+    }
+
+    // Besides the attributes, every frame of the tag, also those without a player's name (volume
+    // adjustments, private data, pictures, comments with a description), must be written as it was.
+    std::optional<std::string> UnintendedChange(const std::string& original, const std::string& written,
+                                                const std::vector<Entry>& entries) const override
+    {
+        if (auto change = Container::UnintendedChange(original, written, entries))
+            return change;
+        std::set<std::string> changed;
+        for (const Entry& e : entries)
+            if (e.changed)
+                changed.insert(e.attribute.name);
+        const auto rawBefore = RawFrames(original);
+        auto rawAfter = RawFrames(written);
+        if (rawBefore && rawAfter) {
+            // Texts, links and comments are written in the library's own form (encoding, terminators),
+            // so they are compared by their content below; every other frame must keep its bytes.
+            for (const RawFrame& frame : *rawBefore) {
+                if (MayChange(frame.id, changed) || frame.id[0] == 'T' || frame.id[0] == 'W' || frame.id == "COMM" ||
+                    frame.id == "USLT")
+                    continue;
+                const auto kept = std::find_if(rawAfter->begin(), rawAfter->end(), [&](const RawFrame& f) {
+                    return f.id == frame.id && f.data == frame.data;
+                });
+                if (kept == rawAfter->end())
+                    return "the frame " + frame.id + " would be lost or changed";
+                rawAfter->erase(kept);
+            }
+        }
+        std::vector<RenderedFrame> after = RenderedFrames(written);
+        for (const RenderedFrame& frame : RenderedFrames(original)) {
+            if (!frame.name.empty() && changed.count(frame.name))
+                continue;
+            const auto kept = std::find_if(after.begin(), after.end(), [&](const RenderedFrame& f) { return f.bytes == frame.bytes; });
+            if (kept == after.end())
+                return "the frame " + frame.id + " would be lost or changed";
+            after.erase(kept);
+        }
+        return std::nullopt;
     }
 
 private:

@@ -65,10 +65,11 @@ void MetadataEditor::Flush(const platform::fs::ReplacementFile::ReadBack& check)
             std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
                                        std::filesystem::copy_options::overwrite_existing);
             state_->container->Write(out.TempPath(), entries);
-            // What reached the disk must read back, and pass the caller's check, before it
-            // replaces the file.
+            // What reached the disk must read back with nothing changed but the edits, and pass
+            // the caller's check, before it replaces the file.
             out.Commit(std::nullopt, [&](const std::string& temporary) {
-                state_->container->Read(temporary);
+                if (const auto change = state_->container->UnintendedChange(state_->path, temporary, entries))
+                    throw MediaError("The file " + state_->path + " was left as it was: " + *change);
                 if (check)
                     check(temporary);
             });

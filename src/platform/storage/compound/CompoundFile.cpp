@@ -243,6 +243,16 @@ std::optional<std::uint32_t> CompoundFile::FindChild(std::u16string_view name) c
   return std::nullopt;
 }
 
+std::vector<std::u16string> CompoundFile::StreamNames() const {
+  std::vector<std::u16string> names;
+  for (std::uint32_t index : Children(RootEntry)) {
+    if (entries_[index].type == EntryType::Stream) {
+      names.push_back(entries_[index].name);
+    }
+  }
+  return names;
+}
+
 std::optional<std::vector<std::uint8_t>> CompoundFile::ReadStream(std::u16string_view name) {
   const auto index = FindChild(name);
   if (!index || entries_[*index].type != EntryType::Stream) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ class CompoundFile {
 
   bool Writable() const { return writable_; }
 
+  // The names of the streams directly below the root, in the directory's order.
+  std::vector<std::u16string> StreamNames() const;
   // A stream directly below the root; none when there is no such stream. Throws on damage.
   std::optional<std::vector<std::uint8_t>> ReadStream(std::u16string_view name);
   // Stages the new contents of a stream below the root, making the stream when it is absent.

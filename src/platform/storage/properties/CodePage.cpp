@@ -148,10 +148,21 @@ class Converter {
         break;
       }
     }
+    Flush(out);
     return in.size() - inLeft;
   }
 
  private:
+  // Some converters (Hebrew 1255, Vietnamese 1258) hold back a character until they see whether
+  // a combining mark follows; without this the text's last character would be lost.
+  void Flush(std::string& out) {
+    std::array<char, 16> chunk{};
+    char* outPtr = chunk.data();
+    std::size_t outLeft = chunk.size();
+    iconv(handle_, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(chunk.data(), chunk.size() - outLeft);
+  }
+
   iconv_t handle_;
 };
 

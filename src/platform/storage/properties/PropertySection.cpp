@@ -46,6 +46,16 @@ std::vector<std::size_t> ExtentEnds(const std::vector<std::uint32_t>& offsets, s
 PropertySection PropertySection::Parse(const FMTID& fmtid, std::span<const std::uint8_t> bytes) {
   PropertySection section;
   section.fmtid_ = fmtid;
+  // A section that holds no property, written with a size of nought or with no bytes at all at
+  // the stream's end, is an empty section: the other sections of its stream still read.
+  if (bytes.size() < SectionHeaderSize || ReadU32(bytes, 4) == 0) {
+    if (bytes.size() >= SectionHeaderSize && ReadU32(bytes, 0) > bytes.size()) {
+      Fail(STG_E_DOCFILECORRUPT);
+    }
+    section.codePage_ = CP_WINDOWS_LATIN1;
+    section.changed_ = true; // written back in the standard form
+    return section;
+  }
   const auto head = Take(bytes, 0, SectionHeaderSize);
   const std::uint32_t size = ReadU32(head, 0);
   const std::uint32_t count = ReadU32(head, 4);
@@ -69,6 +79,7 @@ PropertySection PropertySection::Parse(const FMTID& fmtid, std::span<const std::
   section.original_.assign(body.begin(), body.end());
   section.ReadCodePage();
   section.ReadDictionary();
+  section.damaged_ = !section.AllValuesDecode();
   return section;
 }
 
@@ -94,12 +105,27 @@ void PropertySection::ReadCodePage() {
   }
 }
 
+// Some writers pad each name of an 8-bit dictionary to four bytes as a Unicode one is padded;
+// a dictionary that reads neither way leaves the section without names, not without values.
 void PropertySection::ReadDictionary() {
   const Property* property = Find(PID_DICTIONARY);
   if (!property) {
     return;
   }
-  const std::span<const std::uint8_t> bytes = property->stored;
+  const bool wide = codePage_ == CP_WINUNICODE;
+  for (bool padded : {wide, !wide}) {
+    try {
+      names_.clear();
+      ReadDictionaryEntries(property->stored, padded);
+      return;
+    } catch (const StorageFailure&) {
+    }
+  }
+  names_.clear();
+  dictionaryUnread_ = true;
+}
+
+void PropertySection::ReadDictionaryEntries(std::span<const std::uint8_t> bytes, bool padded) {
   const std::uint32_t count = ReadU32(Take(bytes, 0, 4), 0);
   const bool wide = codePage_ == CP_WINUNICODE;
   std::size_t at = 4;
@@ -108,8 +134,12 @@ void PropertySection::ReadDictionary() {
     const std::uint32_t length = ReadU32(head, 4);
     const std::uint64_t nameBytes = wide ? 2 * std::uint64_t{length} : length;
     const auto stored = Take(bytes, at + 8, nameBytes);
+    // Every name ends in its terminator; one that does not was read at the wrong place.
+    if (stored.empty() || stored.back() != 0) {
+      Fail(STG_E_DOCFILECORRUPT);
+    }
     at += 8 + stored.size();
-    if (wide) {
+    if (padded) {
       at += (4 - stored.size() % 4) % 4;
     }
     std::span<const std::uint8_t> chars = stored;
@@ -140,6 +170,11 @@ std::optional<PROPVARIANT> PropertySection::Read(PROPID id) const {
     return std::nullopt;
   }
   return DecodePropertyValue(property->stored, codePage_);
+}
+
+std::vector<std::uint8_t> PropertySection::StoredBytes(PROPID id) const {
+  const Property* property = Find(id);
+  return property ? property->stored : std::vector<std::uint8_t>{};
 }
 
 std::vector<PROPID> PropertySection::Ids() const {
@@ -183,12 +218,70 @@ PROPID PropertySection::FreeId(PROPID first) const {
   return id;
 }
 
+bool PropertySection::AllValuesDecode() const {
+  for (const Property& property : properties_) {
+    if (property.id == PID_DICTIONARY) {
+      continue;
+    }
+    try {
+      DecodePropertyValue(property.stored, codePage_);
+    } catch (const StorageFailure&) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PropertySection::HasNonAsciiEightBitText() const {
+  const auto nonAscii = [](std::span<const std::uint8_t> bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= 0x80; });
+  };
+  for (const Property& property : properties_) {
+    if (property.stored.size() >= 2 && ReadU16(property.stored, 0) == VT_LPSTR &&
+        nonAscii(property.stored)) {
+      return true;
+    }
+  }
+  return std::any_of(names_.begin(), names_.end(),
+                     [&](const Name& name) { return nonAscii(name.stored); });
+}
+
+bool PropertySection::HasCodePageProperty() const { return Find(PID_CODEPAGE) != nullptr; }
+
+// A section without a code page is read as Windows Latin-1, but other readers take its 8-bit
+// bytes as they please: before it holds anything beyond ASCII it says it is Latin-1. When it
+// already holds such bytes, saying so could change how they read elsewhere, so it stays silent.
+bool PropertySection::MayHoldEightBit(std::string_view utf8) {
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii || HasCodePageProperty()) {
+    return true;
+  }
+  if (HasNonAsciiEightBitText() || !EncodeCodePage(utf8, CP_WINDOWS_LATIN1)) {
+    return false;
+  }
+  auto stored = *EncodePropertyValue(PROPVARIANT::I2(static_cast<std::int16_t>(CP_WINDOWS_LATIN1)), 0);
+  const bool dictionaryFirst = !properties_.empty() && properties_.front().id == PID_DICTIONARY;
+  properties_.insert(properties_.begin() + (dictionaryFirst ? 1 : 0), {PID_CODEPAGE, std::move(stored)});
+  codePage_ = CP_WINDOWS_LATIN1;
+  changed_ = true;
+  return true;
+}
+
 StatusCode PropertySection::Write(PROPID id, const PROPVARIANT& value) {
   if (id == PID_DICTIONARY || id == PID_CODEPAGE || id >= PID_FIRST_RESERVED ||
       !IsWritableType(value.vt())) {
     return STG_E_INVALIDPARAMETER;
   }
-  auto stored = EncodePropertyValue(value, codePage_);
+  // A section whose values overlap or run past one another cannot be laid out again without
+  // changing what other readers take from it.
+  if (damaged_) {
+    return STG_E_DOCFILECORRUPT;
+  }
+  std::optional<std::vector<std::uint8_t>> stored;
+  if (!value.GetLPSTR() || MayHoldEightBit(*value.GetLPSTR())) {
+    stored = EncodePropertyValue(value, codePage_);
+  }
   if (!stored && value.GetLPSTR()) {
     // A text the 8-bit code page cannot hold is kept whole as a Unicode string.
     if (auto wide = Utf8ToUtf16(*value.GetLPSTR())) {
@@ -219,7 +312,10 @@ std::optional<std::vector<std::uint8_t>> PropertySection::EncodeName(
 }
 
 StatusCode PropertySection::AddName(PROPID id, std::u16string_view name) {
-  if (name.empty() || name.find(u'\0') != std::u16string_view::npos) {
+  if (name.empty() || name.find(u'\0') != std::u16string_view::npos || dictionaryUnread_ || damaged_) {
+    return STG_E_INVALIDNAME;
+  }
+  if (!MayHoldEightBit(Utf16ToUtf8(name))) {
     return STG_E_INVALIDNAME;
   }
   auto stored = EncodeName(name);

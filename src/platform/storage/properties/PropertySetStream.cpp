@@ -31,7 +31,8 @@ PropertySetStream PropertySetStream::Parse(std::span<const std::uint8_t> bytes) 
     const std::size_t entry = HeaderSize + i * SectionEntrySize;
     const FMTID fmtid = GuidFromBytes(bytes.subspan(entry).first<16>());
     const std::uint32_t offset = ReadU32(bytes, entry + 16);
-    if (offset < HeaderSize + count * SectionEntrySize || offset >= bytes.size()) {
+    // A section may start right at the stream's end when it holds nothing.
+    if (offset < HeaderSize + count * SectionEntrySize || offset > bytes.size()) {
       Fail(STG_E_DOCFILECORRUPT);
     }
     stream.sections_.push_back(PropertySection::Parse(fmtid, bytes.subspan(offset)));
