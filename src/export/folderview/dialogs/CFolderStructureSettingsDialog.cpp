@@ -33,8 +33,8 @@ CFolderStructureSettingsDialog::CFolderStructureSettingsDialog(QWidget* parent) 
     auto* layout = new QVBoxLayout(this);
     auto* header = new QGroupBox(QStringLiteral("Header Options :"), this);
     auto* headerLayout = new QVBoxLayout(header);
-    const auto box = [](QWidget* parent, QLayout* into, const char* text, int id, bool checked) {
-        auto* check = Named(new QCheckBox(QString::fromLatin1(text), parent), id);
+    const auto box = [](QWidget* owner, QLayout* into, const char* text, int id, bool checked) {
+        auto* check = Named(new QCheckBox(QString::fromLatin1(text), owner), id);
         check->setChecked(checked);
         into->addWidget(check);
         return check;
