@@ -10,6 +10,7 @@
 #include "platform/print/PrinterList.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -238,22 +240,44 @@ TEST_F(PrintDialogTest, PreviewPagesAndGoesWithTheDialog)
 
 namespace {
 
-TEST_F(PrintDialogTest, NoRowsPreviewTheHeaderAlone)
+TEST_F(PrintDialogTest, AFilePrinterWritesOnlyTheChosenFileAndCancelKeepsTheOld)
+{
+    platform::print::PdfFilePrinterList filePrinter;
+    platform::print::SetPrinterList(&filePrinter);
+    const std::string chosen = temp.File("chosen.pdf");
+    std::ofstream(chosen) << "older";
+    for (const bool accept : {false, true}) {
+        WhenModal<QFileDialog>([&](QFileDialog* files) {
+            files->selectFile(QString::fromStdString(chosen));
+            if (accept)
+                static_cast<QDialog*>(files)->accept();
+            else
+                files->reject();
+        });
+        Run([](CInspectionPrintDialog* dialog) {
+            AddColumns(dialog);
+            Click(dialog, IDC_PRINT_NOW);
+        });
+        EXPECT_EQ(Output("head -c 5 " + ShellQuote(chosen)), accept ? "%PDF-" : "older") << accept;
+    }
+    EXPECT_EQ(Output("qpdf --show-npages " + ShellQuote(chosen)), "3\n");
+    EXPECT_FALSE(std::filesystem::exists(chosen + ".part"));
+}
+
+TEST_F(PrintDialogTest, NoRowsAreToldBeforeAPreviewOpens)
 {
     ShowRows(0);
     Run([](CInspectionPrintDialog* dialog) {
         AddColumns(dialog);
         Click(dialog, IDC_PRINT_PREVIEW);
-        PrintPreviewWindow* window = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* w = qobject_cast<PrintPreviewWindow*>(widget); w && w->isVisible())
-                window = w;
-        ASSERT_NE(window, nullptr);
-        window->PaintPreview();
-        EXPECT_EQ(window->windowTitle(), "Print Preview: [data] Page 1 of 0");
-        EXPECT_FALSE(window->Command(ID_PREVIEW_NEXT)->isEnabled());
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const auto* w = qobject_cast<PrintPreviewWindow*>(widget);
+            EXPECT_FALSE(w != nullptr && w->isVisible());
+        }
         Click(dialog, IDC_PRINT_CLOSE);
     });
+    ASSERT_EQ(ui.TextsOf("box").size(), 1u);
+    EXPECT_NE(ui.TextsOf("box")[0].find("no rows"), std::string::npos);
 }
 
 } // namespace

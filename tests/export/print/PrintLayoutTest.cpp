@@ -168,6 +168,7 @@ TEST_F(PrintAnchorTest, CellsAreAlignedAndCut)
         {AlignCentre, 6, "abc", "abc   "},    // slack 3: stays at the left edge
         {AlignCentre, 7, "abc", "  abc  "},   // slack 4: two blanks before
         {AlignRight, 2, "abcdef", "ab"},      {AlignCentre, 3, "abc", "abc"},
+        {AlignLeft, 4, "abcdef", "a..."},     {AlignRight, 3, "abcd", "abc"}, // a cut says so where it fits
         {7, 5, "ab", "ab   "},                {AlignRight, 0, "abc", ""},
     };
     for (const Case& c : cases) {
