@@ -218,8 +218,8 @@ TEST_P(SheetOrderTest, LeavesTheShownOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SheetOrderTest, testing::Range(0, static_cast<int>(OrderCases().size())),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(OrderCases()[static_cast<std::size_t>(info.param)].name);
+                         [](const testing::TestParamInfo<int>& caseInfo) {
+                             return std::string(OrderCases()[static_cast<std::size_t>(caseInfo.param)].name);
                          });
 
 TEST_F(AttributeSheetTest, CustomAttributesAddedBeforeCancelStayShown)

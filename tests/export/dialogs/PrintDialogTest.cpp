@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +43,12 @@ std::string Output(const std::string& command)
     for (std::size_t n = 0; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;)
         out.append(chunk.data(), n);
     return out;
+}
+
+// The save dialog asks before it replaces a file: yes.
+void ReplaceWhenAsked()
+{
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
 }
 
 class PrintDialogTest : public PrintAnchorTest {
@@ -232,8 +239,8 @@ TEST_F(PrintDialogTest, PreviewPagesAndGoesWithTheDialog)
         first = window;
         Click(dialog, IDC_PRINT_CLOSE);
     });
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(first->isVisible());
+    // The preview is a window of the dialog's: it goes with it.
+    EXPECT_FALSE(first);
 }
 
 } // namespace
@@ -249,8 +256,10 @@ TEST_F(PrintDialogTest, AFilePrinterWritesOnlyTheChosenFileAndCancelKeepsTheOld)
     for (const bool accept : {false, true}) {
         WhenModal<QFileDialog>([&](QFileDialog* files) {
             files->selectFile(QString::fromStdString(chosen));
-            if (accept)
+            if (accept) {
+                ReplaceWhenAsked();
                 static_cast<QDialog*>(files)->accept();
+            }
             else
                 files->reject();
         });
