@@ -1,4 +1,4 @@
-#include "DerivedResult.h"
+#include "app/commands/DerivedResult.h"
 
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/PendingAttributeTemplate.h"

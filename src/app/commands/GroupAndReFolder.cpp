@@ -1,8 +1,8 @@
-#include "GroupAndReFolder.h"
+#include "app/commands/GroupAndReFolder.h"
 
 #include "app/boxes/WarningDialog.h"
 #include "app/shell/CQuiddexDoc.h"
-#include "DerivedResult.h"
+#include "app/commands/DerivedResult.h"
 #include "model/results/InspectionResult.h"
 #include "operations/grouping/Grouping.h"
 #include "operations/refolder/ReFolder.h"

@@ -1,4 +1,4 @@
-#include "ImportCommand.h"
+#include "app/commands/ImportCommand.h"
 
 #include "app/boxes/QtUserInterface.h"
 #include "app/shell/AppServices.h"

@@ -1,4 +1,4 @@
-#include "ImposeCommand.h"
+#include "app/commands/ImposeCommand.h"
 
 #include "app/shell/AppServices.h"
 #include "app/shell/CQuiddexDoc.h"

@@ -1,4 +1,4 @@
-#include "InspectFolder.h"
+#include "app/commands/InspectFolder.h"
 
 #include "ResourceIds.h"
 #include "app/dialogs/inspection/CInspectFolderDialog.h"

@@ -1,4 +1,4 @@
-#include "InspectOutlook.h"
+#include "app/commands/InspectOutlook.h"
 
 #include <QApplication>
 

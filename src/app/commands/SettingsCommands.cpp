@@ -1,4 +1,4 @@
-#include "SettingsCommands.h"
+#include "app/commands/SettingsCommands.h"
 
 #include "app/dialogs/settings/FolderSettingsProc.h"
 #include "app/dialogs/inspection/FolderStructureDlgProc.h"

@@ -1,7 +1,7 @@
-#include "CLeftView.h"
+#include "app/views/CLeftView.h"
 
 #include "app/shell/CQuiddexDoc.h"
-#include "NodeIcons.h"
+#include "app/views/NodeIcons.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeIterator.h"
 #include "model/tree/TreeNode.h"

@@ -1,4 +1,4 @@
-#include "CSubItemEdit.h"
+#include "app/views/CSubItemEdit.h"
 
 #include <QLineEdit>
 #include <limits>

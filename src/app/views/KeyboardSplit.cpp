@@ -1,4 +1,4 @@
-#include "KeyboardSplit.h"
+#include "app/views/KeyboardSplit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

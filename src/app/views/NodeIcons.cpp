@@ -1,4 +1,4 @@
-#include "NodeIcons.h"
+#include "app/views/NodeIcons.h"
 
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"

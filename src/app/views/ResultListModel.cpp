@@ -1,6 +1,6 @@
-#include "ResultListModel.h"
+#include "app/views/ResultListModel.h"
 
-#include "NodeIcons.h"
+#include "app/views/NodeIcons.h"
 #include "model/values/EditedValue.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"

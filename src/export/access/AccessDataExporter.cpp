@@ -1,6 +1,6 @@
-#include "AccessDataExporter.h"
+#include "export/access/AccessDataExporter.h"
 
-#include "AccessExporter.h"
+#include "export/access/AccessExporter.h"
 #include "export/frame/ExportHelpAddress.h"
 
 ExportOutcome AccessDataExporter::Run(const ExportRun& run)

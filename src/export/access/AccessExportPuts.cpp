@@ -1,4 +1,4 @@
-#include "AccessExportPuts.h"
+#include "export/access/AccessExportPuts.h"
 
 #include "export/frame/ExportTextFiles.h"
 #include "settings/Anchor.h"

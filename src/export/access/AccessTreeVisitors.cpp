@@ -1,6 +1,6 @@
-#include "AccessTreeVisitors.h"
+#include "export/access/AccessTreeVisitors.h"
 
-#include "AccessExporter.h"
+#include "export/access/AccessExporter.h"
 
 void AccessRowVisitor::Visit()
 {

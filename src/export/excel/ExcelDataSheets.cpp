@@ -2,8 +2,8 @@
 // over in one call per sheet, links, shading, borders and outline groups of the nested sheet.
 #include <algorithm>
 
-#include "ExcelExporter.h"
-#include "ExcelLayout.h"
+#include "export/excel/ExcelExporter.h"
+#include "export/excel/ExcelLayout.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
 #include "model/kinds/FileKind.h"

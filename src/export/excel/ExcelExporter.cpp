@@ -1,9 +1,9 @@
-#include "ExcelExporter.h"
+#include "export/excel/ExcelExporter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ExcelExportTexts.h"
+#include "export/excel/ExcelExportTexts.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/results/InspectionResult.h"
 #include "operations/filter/Filter.h"

@@ -2,8 +2,8 @@
 // the next start rows, kind and link type from one export to the next, and the append check.
 #include <array>
 
-#include "ExcelExporter.h"
-#include "ExcelLayout.h"
+#include "export/excel/ExcelExporter.h"
+#include "export/excel/ExcelLayout.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/results/InspectionResult.h"
 #include "platform/text/AsciiCase.h"

@@ -1,7 +1,7 @@
-#include "RunExcelExport.h"
+#include "export/excel/RunExcelExport.h"
 
-#include "ExcelExportTexts.h"
-#include "ExcelExporter.h"
+#include "export/excel/ExcelExportTexts.h"
+#include "export/excel/ExcelExporter.h"
 #include "export/frame/ExportCommandFrame.h"
 #include "model/results/InspectionResult.h"
 #include "settings/Anchor.h"

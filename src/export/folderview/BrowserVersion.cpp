@@ -1,4 +1,4 @@
-#include "BrowserVersion.h"
+#include "export/folderview/BrowserVersion.h"
 
 #include "platform/registry/RegistryFile.h"
 

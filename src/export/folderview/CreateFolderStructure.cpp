@@ -1,7 +1,7 @@
-#include "CreateFolderStructure.h"
+#include "export/folderview/CreateFolderStructure.h"
 
 #include "export/frame/ExportHelpAddress.h"
-#include "FolderStructurePrompts.h"
+#include "export/folderview/FolderStructurePrompts.h"
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
 #include "platform/com/ClassRegistry.h"

@@ -1,10 +1,10 @@
-#include "DynamicFolderViewExporter.h"
+#include "export/folderview/DynamicFolderViewExporter.h"
 
 #include "export/frame/ExportFieldLists.h"
 #include "export/frame/ExportHelpAddress.h"
 #include "export/frame/ExportRows.h"
 #include "export/frame/ExportTextFiles.h"
-#include "PublishFolderStructure.h"
+#include "export/folderview/PublishFolderStructure.h"
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
 #include "model/tree/TreeIterator.h"

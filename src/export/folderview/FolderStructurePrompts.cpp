@@ -1,4 +1,4 @@
-#include "FolderStructurePrompts.h"
+#include "export/folderview/FolderStructurePrompts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "StaticFolderView.h"
+#include "export/folderview/StaticFolderView.h"
 
-#include "FolderStructurePrompts.h"
-#include "PublishFolderStructure.h"
+#include "export/folderview/FolderStructurePrompts.h"
+#include "export/folderview/PublishFolderStructure.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeIterator.h"

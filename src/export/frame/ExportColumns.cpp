@@ -1,4 +1,4 @@
-#include "ExportColumns.h"
+#include "export/frame/ExportColumns.h"
 
 #include "model/attributes/AttributeTable.h"
 #include "model/values/PropertyType.h"

@@ -1,7 +1,7 @@
-#include "ExportCommandFrame.h"
+#include "export/frame/ExportCommandFrame.h"
 
 #include "export/folderview/BrowserVersion.h"
-#include "ExportResultTexts.h"
+#include "export/frame/ExportResultTexts.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"

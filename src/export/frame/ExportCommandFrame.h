@@ -16,8 +16,8 @@
 //     installs its dialogs; tests a script).
 #pragma once
 
-#include "ExportDocument.h"
-#include "ExportOptionsState.h"
+#include "export/frame/ExportDocument.h"
+#include "export/frame/ExportOptionsState.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <cstdint>

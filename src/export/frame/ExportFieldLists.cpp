@@ -1,7 +1,7 @@
-#include "ExportFieldLists.h"
+#include "export/frame/ExportFieldLists.h"
 
-#include "ExportColumns.h"
-#include "ExportTextFiles.h"
+#include "export/frame/ExportColumns.h"
+#include "export/frame/ExportTextFiles.h"
 #include "model/attributes/PropertyIds.h"
 #include "shared/base/ExportQuoting.h"
 

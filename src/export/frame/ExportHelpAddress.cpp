@@ -1,4 +1,4 @@
-#include "ExportHelpAddress.h"
+#include "export/frame/ExportHelpAddress.h"
 
 #include "platform/registry/RegistryFile.h"
 

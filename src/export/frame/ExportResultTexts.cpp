@@ -1,6 +1,6 @@
-#include "ExportResultTexts.h"
+#include "export/frame/ExportResultTexts.h"
 
-#include "ExportHelpAddress.h"
+#include "export/frame/ExportHelpAddress.h"
 
 namespace {
 

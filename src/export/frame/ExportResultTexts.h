@@ -2,7 +2,7 @@
 // failure text that asks the user to report the problem.
 #pragma once
 
-#include "ExportCommandFrame.h"
+#include "export/frame/ExportCommandFrame.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "ExportRows.h"
+#include "export/frame/ExportRows.h"
 
-#include "ExportColumns.h"
+#include "export/frame/ExportColumns.h"
 #include "model/attributes/PropertyIds.h"
 #include "shared/log/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "ExportTextFiles.h"
+#include "export/frame/ExportTextFiles.h"
 
 #include "platform/fs/Path.h"
 #include "settings/Anchor.h"

@@ -4,7 +4,7 @@
 // export with an Exception, so the library never reads an earlier export's file as this one's.
 #pragma once
 
-#include "ExportDocument.h"
+#include "export/frame/ExportDocument.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "InspectionPrint.h"
+#include "export/print/InspectionPrint.h"
 
-#include "PreviewView.h"
-#include "PrintLayoutFormulas.h"
+#include "export/print/PreviewView.h"
+#include "export/print/PrintLayoutFormulas.h"
 #include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FATFile.h"
 #include "model/values/PropertyType.h"

@@ -4,7 +4,7 @@
 // on the one job the Anchor points at while the dialog runs.
 #pragma once
 
-#include "PrintJob.h"
+#include "export/print/PrintJob.h"
 #include "platform/print/DeviceMode.h"
 #include "platform/print/LogicalFont.h"
 #include "shared/boxes/UserInterface.h"

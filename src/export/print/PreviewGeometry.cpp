@@ -1,6 +1,6 @@
-#include "PreviewGeometry.h"
+#include "export/print/PreviewGeometry.h"
 
-#include "PrintLayoutFormulas.h"
+#include "export/print/PrintLayoutFormulas.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PrintLayoutFormulas.h"
+#include "export/print/PrintLayoutFormulas.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 // Print Now: the whole table on the printer, a header on every page and a ruled grid.
-#include "InspectionPrint.h"
+#include "export/print/InspectionPrint.h"
 
-#include "PrintDialogWindow.h"
-#include "PrintLayoutFormulas.h"
+#include "export/print/PrintDialogWindow.h"
+#include "export/print/PrintLayoutFormulas.h"
 #include "platform/print/PrintDevice.h"
 #include "platform/print/PrinterList.h"
 #include "shared/boxes/MemoBox.h"

@@ -1,5 +1,5 @@
 // The lines of the printed table: one aligned cell, a row of cells, the header of display names.
-#include "InspectionPrint.h"
+#include "export/print/InspectionPrint.h"
 
 #include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FATFile.h"

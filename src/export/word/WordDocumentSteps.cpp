@@ -2,10 +2,10 @@
 // block, bookmarks, data part and its font, append and save.
 #include <cstdio>
 
-#include "WordDocumentTexts.h"
+#include "export/word/WordDocumentTexts.h"
 #include "export/frame/ExportTextFiles.h"
-#include "WordExporter.h"
-#include "WordLabelLines.h"
+#include "export/word/WordExporter.h"
+#include "export/word/WordLabelLines.h"
 #include "model/results/InspectionParameters.h"
 #include "platform/fs/Path.h"
 #include "platform/print/PageSetupConversion.h"

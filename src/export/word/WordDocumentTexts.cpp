@@ -1,4 +1,4 @@
-#include "WordDocumentTexts.h"
+#include "export/word/WordDocumentTexts.h"
 
 #include "model/results/InspectionParameters.h"
 #include "shared/base/DateUtilities.h"

@@ -1,6 +1,6 @@
-#include "WordExport.h"
+#include "export/word/WordExport.h"
 
-#include "WordExporter.h"
+#include "export/word/WordExporter.h"
 
 ExportOutcome WordExport::Run(const ExportRun& run)
 {

@@ -1,9 +1,9 @@
-#include "WordExporter.h"
+#include "export/word/WordExporter.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "WordLabelLines.h"
+#include "export/word/WordLabelLines.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/ClassRegistry.h"
 #include "settings/Anchor.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "export/frame/ExportDocument.h"
-#include "WordMemberTable.h"
+#include "export/word/WordMemberTable.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Interfaces.h"

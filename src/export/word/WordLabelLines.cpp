@@ -1,7 +1,7 @@
-#include "WordLabelLines.h"
+#include "export/word/WordLabelLines.h"
 
 #include "export/frame/ExportColumns.h"
-#include "WordExporter.h"
+#include "export/word/WordExporter.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"

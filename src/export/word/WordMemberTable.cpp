@@ -1,4 +1,4 @@
-#include "WordMemberTable.h"
+#include "export/word/WordMemberTable.h"
 
 #include <algorithm>
 

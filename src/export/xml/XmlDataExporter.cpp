@@ -1,7 +1,7 @@
-#include "XmlDataExporter.h"
+#include "export/xml/XmlDataExporter.h"
 
 #include "export/frame/ExportHelpAddress.h"
-#include "XmlExporter.h"
+#include "export/xml/XmlExporter.h"
 
 ExportOutcome XmlDataExporter::Run(const ExportRun& run)
 {

@@ -1,4 +1,4 @@
-#include "XmlExportPuts.h"
+#include "export/xml/XmlExportPuts.h"
 
 #include "export/frame/ExportTextFiles.h"
 #include "settings/Anchor.h"

@@ -1,4 +1,4 @@
-#include "XmlExporter.h"
+#include "export/xml/XmlExporter.h"
 
 #include "export/frame/ExportFieldLists.h"
 #include "export/frame/ExportRows.h"

@@ -1,9 +1,9 @@
-#include "XmlExporter.h"
+#include "export/xml/XmlExporter.h"
 
 #include "export/frame/ExportTextFiles.h"
-#include "XmlExportPuts.h"
+#include "export/xml/XmlExportPuts.h"
 #include "shared/automation/XmlLibrary.h"
-#include "XmlTreeVisitors.h"
+#include "export/xml/XmlTreeVisitors.h"
 #include "model/access/PdfAutomation.h"
 #include "platform/com/ClassRegistry.h"
 #include "settings/Anchor.h"

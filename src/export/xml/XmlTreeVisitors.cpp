@@ -1,6 +1,6 @@
-#include "XmlTreeVisitors.h"
+#include "export/xml/XmlTreeVisitors.h"
 
-#include "XmlExporter.h"
+#include "export/xml/XmlExporter.h"
 
 void XmlRowVisitor::Visit()
 {

@@ -1,4 +1,4 @@
-#include "CompoundStorageAccess.h"
+#include "model/access/CompoundStorageAccess.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ImposeFileAccess.h"
+#include "model/access/ImposeFileAccess.h"
 
 namespace fs = platform::fs;
 

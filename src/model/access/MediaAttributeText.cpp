@@ -1,4 +1,4 @@
-#include "MediaAttributeText.h"
+#include "model/access/MediaAttributeText.h"
 
 #include <cinttypes>
 #include <cstdio>

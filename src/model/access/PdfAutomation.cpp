@@ -1,9 +1,9 @@
-#include "PdfAutomation.h"
+#include "model/access/PdfAutomation.h"
 
 #include <array>
 #include <vector>
 
-#include "PdfAutomationClose.h"
+#include "model/access/PdfAutomationClose.h"
 #include "model/attributes/ModelSettings.h"
 #include "model/attributes/PropertyIds.h"
 #include "platform/com/ClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "PdfAutomationClose.h"
+#include "model/access/PdfAutomationClose.h"
 
 #include "shared/log/Exception.h"
 #include "shared/log/ExceptionLog.h"

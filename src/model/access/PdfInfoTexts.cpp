@@ -1,4 +1,4 @@
-#include "PdfInfoTexts.h"
+#include "model/access/PdfInfoTexts.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "PrivateWorkFolder.h"
+#include "model/access/PrivateWorkFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "AttributeDefinition.h"
+#include "model/attributes/AttributeDefinition.h"
 
 #include "model/values/PropertyType.h"
 

@@ -1,4 +1,4 @@
-#include "AttributeTable.h"
+#include "model/attributes/AttributeTable.h"
 
 #include "model/values/PropertyType.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "PropertyIds.h"
+#include "model/attributes/PropertyIds.h"
 
 // Category codes, as the attribute pages and the column settings dialog group them.
 namespace AttributeCategory {

@@ -1,9 +1,9 @@
-#include "AttributeTemplate.h"
+#include "model/attributes/AttributeTemplate.h"
 
 #include <utility>
 
-#include "AttributeTable.h"
-#include "CustomAttributeDefinition.h"
+#include "model/attributes/AttributeTable.h"
+#include "model/attributes/CustomAttributeDefinition.h"
 #include "model/tree/NameCompare.h"
 
 namespace {

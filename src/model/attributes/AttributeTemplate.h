@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "AttributeDefinition.h"
+#include "model/attributes/AttributeDefinition.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/base/RefCounted.h"
 

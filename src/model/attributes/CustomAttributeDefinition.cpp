@@ -1,9 +1,9 @@
-#include "CustomAttributeDefinition.h"
+#include "model/attributes/CustomAttributeDefinition.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "AttributeTable.h"
+#include "model/attributes/AttributeTable.h"
 #include "model/values/PropertyType.h"
 
 namespace {

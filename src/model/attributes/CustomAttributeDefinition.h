@@ -1,7 +1,7 @@
 // A custom property of a catalogue (ids from 200 on), which also remembers the VARTYPE it came with.
 #pragma once
 
-#include "AttributeDefinition.h"
+#include "model/attributes/AttributeDefinition.h"
 
 // VARTYPE codes that decide a custom property's type.
 namespace VarType {

@@ -1,4 +1,4 @@
-#include "FileAttributesList.h"
+#include "model/attributes/FileAttributesList.h"
 
 #include "shared/log/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "ModelSettings.h"
+#include "model/attributes/ModelSettings.h"
 
 #include <utility>
 

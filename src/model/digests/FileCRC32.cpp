@@ -1,6 +1,6 @@
-#include "FileCRC32.h"
+#include "model/digests/FileCRC32.h"
 
-#include "FileStreaming.h"
+#include "model/digests/FileStreaming.h"
 
 #include <cstdio>
 

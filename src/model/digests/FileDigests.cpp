@@ -1,9 +1,9 @@
-#include "FileDigests.h"
+#include "model/digests/FileDigests.h"
 
-#include "FileCRC32.h"
-#include "FileMD5.h"
-#include "FileReadAhead.h"
-#include "FileStreaming.h"
+#include "model/digests/FileCRC32.h"
+#include "model/digests/FileMD5.h"
+#include "model/digests/FileReadAhead.h"
+#include "model/digests/FileStreaming.h"
 
 #include <cstdio>
 #include <memory>

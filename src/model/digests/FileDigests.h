@@ -2,7 +2,7 @@
 // costs one open and one pass whatever is asked.
 #pragma once
 
-#include "FileMD5.h"
+#include "model/digests/FileMD5.h"
 
 #include <array>
 #include <cstddef>

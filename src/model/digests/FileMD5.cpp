@@ -1,6 +1,6 @@
-#include "FileMD5.h"
+#include "model/digests/FileMD5.h"
 
-#include "FileStreaming.h"
+#include "model/digests/FileStreaming.h"
 
 #include <bit>
 #include <cstdio>

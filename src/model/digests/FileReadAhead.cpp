@@ -1,6 +1,6 @@
-#include "FileReadAhead.h"
+#include "model/digests/FileReadAhead.h"
 
-#include "FileStreaming.h"
+#include "model/digests/FileStreaming.h"
 
 #include <algorithm>
 #include <memory>

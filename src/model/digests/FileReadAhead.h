@@ -3,7 +3,7 @@
 // and the digest reading of that one file take what was read instead of opening the file again.
 #pragma once
 
-#include "FileDigests.h"
+#include "model/digests/FileDigests.h"
 #include "platform/fs/SequentialRead.h"
 
 #include <atomic>

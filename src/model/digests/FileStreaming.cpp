@@ -1,4 +1,4 @@
-#include "FileStreaming.h"
+#include "model/digests/FileStreaming.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "VolumeInfo.h"
+#include "model/digests/VolumeInfo.h"
 
 #include "platform/volume/DriveType.h"
 #include "platform/volume/NetworkName.h"

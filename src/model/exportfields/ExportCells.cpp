@@ -1,9 +1,9 @@
 // The cell writers of the export data files. Every cell of those files follows the quoting rule of
 // shared/ExportQuoting.h: a double quote inside a quoted cell is doubled, and no cell but the mail
 // body of the mail-body writer holds a line end.
-#include "ExportCells.h"
+#include "model/exportfields/ExportCells.h"
 
-#include "ExportMaster.h"
+#include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/ModelSettings.h"
 #include "shared/base/ExportQuoting.h"

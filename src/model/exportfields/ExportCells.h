@@ -2,7 +2,7 @@
 // writer that the tree export uses.
 #pragma once
 
-#include "ExportRecordWriter.h"
+#include "model/exportfields/ExportRecordWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ExportField.h"
+#include "model/exportfields/ExportField.h"
 
 #include "model/attributes/AttributeTable.h"
 

@@ -1,4 +1,4 @@
-#include "ExportFieldTable.h"
+#include "model/exportfields/ExportFieldTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ExportMaster.h"
+#include "model/exportfields/ExportMaster.h"
 
-#include "ExportFieldTable.h"
+#include "model/exportfields/ExportFieldTable.h"
 #include "shared/log/Exception.h"
 
 namespace {

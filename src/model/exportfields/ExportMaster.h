@@ -1,7 +1,7 @@
 // The exportable attributes in export order, each with whether it is chosen for export.
 #pragma once
 
-#include "ExportField.h"
+#include "model/exportfields/ExportField.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"
 

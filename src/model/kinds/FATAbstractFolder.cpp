@@ -1,6 +1,6 @@
-#include "FATAbstractFolder.h"
+#include "model/kinds/FATAbstractFolder.h"
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 
 FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name)
     : FATFile(catalogue, 0, 0)

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "FATFile.h"
+#include "model/kinds/FATFile.h"
 
 class FATAbstractFolder : public FATFile {
 public:

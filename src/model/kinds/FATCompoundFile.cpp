@@ -1,9 +1,9 @@
-#include "FATCompoundFile.h"
+#include "model/kinds/FATCompoundFile.h"
 
 #include <algorithm>
 #include <new>
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 
 namespace {
 

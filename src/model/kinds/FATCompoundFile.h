@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "FATSimpleFile.h"
+#include "model/kinds/FATSimpleFile.h"
 
 namespace platform::storage {
 class IPropertySetStorage;

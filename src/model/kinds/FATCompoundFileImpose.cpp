@@ -9,7 +9,7 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/access/CompoundStorageAccess.h"
-#include "FATCompoundFile.h"
+#include "model/kinds/FATCompoundFile.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TaggedNumber.h"
 #include "platform/time/FileTime.h"

@@ -1,6 +1,6 @@
-#include "FATFile.h"
+#include "model/kinds/FATFile.h"
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 #include "model/attributes/ModelSettings.h"
 #include "model/values/TextPropertyValue.h"
 #include "model/values/ValuePool.h"

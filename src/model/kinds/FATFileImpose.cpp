@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "FATFile.h"
+#include "model/kinds/FATFile.h"
 #include "model/values/FileTimeConversions.h"
 #include "model/access/ImposeFileAccess.h"
 #include "model/attributes/ModelSettings.h"

@@ -1,6 +1,6 @@
-#include "FATImportFile.h"
+#include "model/kinds/FATImportFile.h"
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 
 #include <algorithm>
 

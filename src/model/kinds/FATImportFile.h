@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "FATFile.h"
+#include "model/kinds/FATFile.h"
 
 class FATImportFile : public FATFile {
 public:

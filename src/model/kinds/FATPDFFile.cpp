@@ -1,6 +1,6 @@
-#include "FATPDFFile.h"
+#include "model/kinds/FATPDFFile.h"
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 
 FATPDFFile::FATPDFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue), pdf_(std::make_unique<PdfStorage>()) {}
 

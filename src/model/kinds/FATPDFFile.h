@@ -3,7 +3,7 @@
 // times, the page count and the size of the first page, read through the shared PDF document object.
 #pragma once
 
-#include "FATSimpleFile.h"
+#include "model/kinds/FATSimpleFile.h"
 
 #include <array>
 #include <memory>

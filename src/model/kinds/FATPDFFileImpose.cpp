@@ -1,7 +1,7 @@
 // Writing the chosen document information texts of a PDF back into the file, then the plain-file
 // values. Only a text that differs from the file's entry is written, and only a value the object
 // holds: an absent value never blanks an entry.
-#include "FATPDFFile.h"
+#include "model/kinds/FATPDFFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // Reading a PDF file's document information, page count and first page size through the shared
 // PDF document object.
-#include "FATPDFFile.h"
+#include "model/kinds/FATPDFFile.h"
 
 #include <optional>
 
-#include "FileSignature.h"
+#include "model/kinds/FileSignature.h"
 #include "model/attributes/ModelSettings.h"
 #include "shared/automation/ComReportSettings.h"
 #include "model/access/PdfAutomation.h"

@@ -1,11 +1,11 @@
-#include "FATSimpleFile.h"
+#include "model/kinds/FATSimpleFile.h"
 
 #include "model/digests/FileCRC32.h"
 #include "model/digests/FileDigests.h"
 #include "model/attributes/ModelSettings.h"
 #include "model/digests/FileMD5.h"
 #include "model/digests/VolumeInfo.h"
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/attributes/CompactSlots.h"
-#include "FATFile.h"
+#include "model/kinds/FATFile.h"
 
 #include <array>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Writing the hidden flag and the chosen dates and times of a plain file back onto it.
-#include "FATSimpleFile.h"
+#include "model/kinds/FATSimpleFile.h"
 
 #include "model/values/FileTimeConversions.h"
 #include "platform/fs/FileAttributesIo.h"

@@ -1,6 +1,6 @@
-#include "FATVirtualFolder.h"
+#include "model/kinds/FATVirtualFolder.h"
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 #include "model/values/PropertyType.h"
 
 FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name,

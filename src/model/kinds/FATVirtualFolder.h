@@ -2,7 +2,7 @@
 // high bound of the value bucket it stands for (ids 176-183).
 #pragma once
 
-#include "FATAbstractFolder.h"
+#include "model/kinds/FATAbstractFolder.h"
 
 class FATVirtualFolder : public FATAbstractFolder {
 public:

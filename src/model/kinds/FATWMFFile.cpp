@@ -1,6 +1,6 @@
-#include "FATWMFFile.h"
+#include "model/kinds/FATWMFFile.h"
 
-#include "FileKind.h"
+#include "model/kinds/FileKind.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // every other name becomes a custom attribute of the shared catalogue.
 #pragma once
 
-#include "FATSimpleFile.h"
+#include "model/kinds/FATSimpleFile.h"
 
 #include <array>
 #include <map>

@@ -1,6 +1,6 @@
 // Writing the chosen header attributes of a media file back through its metadata editor. Only
 // values the user changed are written, each in the type the file already gives the attribute.
-#include "FATWMFFile.h"
+#include "model/kinds/FATWMFFile.h"
 
 #include <charconv>
 #include <limits>

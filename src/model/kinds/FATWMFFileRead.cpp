@@ -1,7 +1,7 @@
 // Reading the header attributes of a media file into the catalogue's media ids and, for names
 // the catalogue does not know yet, into new custom attributes.
-#include "FATWMFFile.h"
-#include "FileSignature.h"
+#include "model/kinds/FATWMFFile.h"
+#include "model/kinds/FileSignature.h"
 
 #include <charconv>
 #include <cstdio>

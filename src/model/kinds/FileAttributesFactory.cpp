@@ -1,17 +1,17 @@
-#include "FileAttributesFactory.h"
+#include "model/kinds/FileAttributesFactory.h"
 
 #include <cstdio>
 #include <new>
 
-#include "FATCompoundFile.h"
-#include "FATImportFile.h"
+#include "model/kinds/FATCompoundFile.h"
+#include "model/kinds/FATImportFile.h"
 #include "model/mail/FATMail.h"
 #include "model/mail/FATMailFolder.h"
-#include "FATPDFFile.h"
-#include "FATSimpleFile.h"
-#include "FATVirtualFolder.h"
-#include "FATWMFFile.h"
-#include "FileKind.h"
+#include "model/kinds/FATPDFFile.h"
+#include "model/kinds/FATSimpleFile.h"
+#include "model/kinds/FATVirtualFolder.h"
+#include "model/kinds/FATWMFFile.h"
+#include "model/kinds/FileKind.h"
 #include "platform/fs/FindRecord.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The factories of attribute objects by kind.
 #pragma once
 
-#include "FATFile.h"
+#include "model/kinds/FATFile.h"
 #include "model/attributes/FileAttributesParams.h"
 
 // The class of the kind, built from the fields the kind reads; none (after the two messages on

@@ -1,4 +1,4 @@
-#include "FileSignature.h"
+#include "model/kinds/FileSignature.h"
 
 #include "model/digests/FileReadAhead.h"
 #include "platform/fs/SequentialRead.h"

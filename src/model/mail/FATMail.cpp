@@ -1,4 +1,4 @@
-#include "FATMail.h"
+#include "model/mail/FATMail.h"
 
 #include "model/kinds/FileKind.h"
 

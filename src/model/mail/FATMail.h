@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/kinds/FATFile.h"
-#include "MailSlots.h"
+#include "model/mail/MailSlots.h"
 
 namespace platform::com {
 class IDispatch;

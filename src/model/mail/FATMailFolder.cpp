@@ -1,4 +1,4 @@
-#include "FATMailFolder.h"
+#include "model/mail/FATMailFolder.h"
 
 #include "model/kinds/FileKind.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/kinds/FATFile.h"
-#include "MailSlots.h"
+#include "model/mail/MailSlots.h"
 
 class FATMailFolder : public FATFile {
 public:

@@ -1,11 +1,11 @@
 // Reading a mail's attributes by late binding on the mail item and, with a CDO session, on the
 // matching CDO message; without one the sender's address comes from a saved text copy.
-#include "FATMail.h"
+#include "model/mail/FATMail.h"
 
 #include <memory>
 #include <optional>
 
-#include "MailAutomation.h"
+#include "model/mail/MailAutomation.h"
 #include "model/access/PrivateWorkFolder.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"

@@ -1,4 +1,4 @@
-#include "MailAutomation.h"
+#include "model/mail/MailAutomation.h"
 
 #include <algorithm>
 #include <memory>

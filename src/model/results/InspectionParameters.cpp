@@ -1,6 +1,6 @@
-#include "InspectionParameters.h"
+#include "model/results/InspectionParameters.h"
 
-#include "ChosenExtensionList.h"
+#include "model/results/ChosenExtensionList.h"
 #include "model/attributes/ModelSettings.h"
 #include "platform/fs/Path.h"
 #include "platform/text/NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "InspectionResult.h"
+#include "model/results/InspectionResult.h"
 
 #include "model/attributes/ModelSettings.h"
 #include "shared/log/TraceOutput.h"

@@ -3,7 +3,7 @@
 // sizes, every node's tree path and index tag, relinks the siblings and refreshes the parameters.
 #pragma once
 
-#include "InspectionParameters.h"
+#include "model/results/InspectionParameters.h"
 #include "model/tree/TreeNode.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"

@@ -1,4 +1,4 @@
-#include "NameCompare.h"
+#include "model/tree/NameCompare.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The destruction of whole trees. A large tree is destroyed on several threads: its walk is cut
 // into pieces as a search cuts it, each piece's nodes destroyed with their subtrees by one thread,
 // and the nodes the cut went through after all of them, children before their parents.
-#include "TreeNode.h"
-#include "TreeVisitors.h"
-#include "WalkPieces.h"
+#include "model/tree/TreeNode.h"
+#include "model/tree/TreeVisitors.h"
+#include "model/tree/WalkPieces.h"
 
 #include <cstddef>
 #include <new>

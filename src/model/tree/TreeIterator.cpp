@@ -1,4 +1,4 @@
-#include "TreeIterator.h"
+#include "model/tree/TreeIterator.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "TreeNode.h"
+#include "model/tree/TreeNode.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"
 

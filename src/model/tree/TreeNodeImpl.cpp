@@ -1,4 +1,4 @@
-#include "TreeNodeImpl.h"
+#include "model/tree/TreeNodeImpl.h"
 
 #include <cstdio>
 #include <memory>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "model/attributes/AttributesRef.h"
-#include "NodeStatistics.h"
-#include "TreeNode.h"
+#include "model/tree/NodeStatistics.h"
+#include "model/tree/TreeNode.h"
 
 class TreeNodeImpl : public NodeStatistics, public TreeNode {
 public:

@@ -4,7 +4,7 @@
 
 #include "model/kinds/FileKind.h"
 #include "model/attributes/PropertyIds.h"
-#include "TreeNodeImpl.h"
+#include "model/tree/TreeNodeImpl.h"
 #include "shared/log/TraceOutput.h"
 
 void TreeNodeImpl::PropagateStatistics()

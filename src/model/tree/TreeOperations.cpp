@@ -7,8 +7,8 @@
 #include "model/exportfields/ExportCells.h"
 #include "model/attributes/ModelSettings.h"
 #include "model/attributes/PropertyIds.h"
-#include "TreeNodeImpl.h"
-#include "TreeVisitors.h"
+#include "model/tree/TreeNodeImpl.h"
+#include "model/tree/TreeVisitors.h"
 #include "shared/log/Exception.h"
 #include "shared/log/TraceOutput.h"
 

@@ -1,4 +1,4 @@
-#include "TreeVisitors.h"
+#include "model/tree/TreeVisitors.h"
 
 #include "model/attributes/ModelSettings.h"
 

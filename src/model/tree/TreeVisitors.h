@@ -6,7 +6,7 @@
 #include <span>
 
 #include "model/exportfields/ExportRecordWriter.h"
-#include "TreeIterator.h"
+#include "model/tree/TreeIterator.h"
 
 // Counts the nodes of kind 1.
 class AllFilesCountIterator : public TreeIteratorDFS {

@@ -1,4 +1,4 @@
-#include "WalkPieces.h"
+#include "model/tree/WalkPieces.h"
 
 #include <algorithm>
 #include <atomic>

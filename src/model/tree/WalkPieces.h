@@ -3,7 +3,7 @@
 // in piece order, comes out as one walk would have given it. The walks only read the tree.
 #pragma once
 
-#include "TreeNode.h"
+#include "model/tree/TreeNode.h"
 
 #include <cstddef>
 #include <exception>

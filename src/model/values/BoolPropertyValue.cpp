@@ -1,4 +1,4 @@
-#include "BoolPropertyValue.h"
+#include "model/values/BoolPropertyValue.h"
 
 void BoolPropertyValue::SetRawValue(const void* raw)
 {

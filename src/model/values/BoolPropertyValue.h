@@ -1,7 +1,7 @@
 // A yes/no value: one byte, 0 or 1.
 #pragma once
 
-#include "PropertyValue.h"
+#include "model/values/PropertyValue.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "EditedValue.h"
+#include "model/values/EditedValue.h"
 
 #include "model/kinds/FATFile.h"
-#include "FileTimePropertyValues.h"
-#include "PropertyType.h"
+#include "model/values/FileTimePropertyValues.h"
+#include "model/values/PropertyType.h"
 #include "platform/time/FileTime.h"
 #include "platform/time/LocalTime.h"
 #include "shared/base/TextUtilities.h"

@@ -1,4 +1,4 @@
-#include "FileTimeConversions.h"
+#include "model/values/FileTimeConversions.h"
 
 #include <cstdint>
 

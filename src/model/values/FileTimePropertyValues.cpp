@@ -1,4 +1,4 @@
-#include "FileTimePropertyValues.h"
+#include "model/values/FileTimePropertyValues.h"
 
 #include "platform/text/NumberFormat.h"
 #include "platform/time/LocalTime.h"

@@ -2,7 +2,7 @@
 // by local time of day.
 #pragma once
 
-#include "PropertyValue.h"
+#include "model/values/PropertyValue.h"
 #include "platform/time/FileTime.h"
 
 class FileTimePropertyValue : public PropertyValue

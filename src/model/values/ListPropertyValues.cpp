@@ -1,4 +1,4 @@
-#include "ListPropertyValues.h"
+#include "model/values/ListPropertyValues.h"
 
 using platform::time::FileTime;
 

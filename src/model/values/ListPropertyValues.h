@@ -2,8 +2,8 @@
 // (less, greater and equal are all false).
 #pragma once
 
-#include "FileTimePropertyValues.h"
-#include "PropertyValue.h"
+#include "model/values/FileTimePropertyValues.h"
+#include "model/values/PropertyValue.h"
 
 #include <array>
 #include <vector>

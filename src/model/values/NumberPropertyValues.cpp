@@ -1,4 +1,4 @@
-#include "NumberPropertyValues.h"
+#include "model/values/NumberPropertyValues.h"
 
 #include "platform/text/NumberFormat.h"
 

@@ -1,7 +1,7 @@
 // The number values: Int, Long, ULong, Int64, Double (one number each) and Number (a TaggedNumber).
 #pragma once
 
-#include "PropertyValue.h"
+#include "model/values/PropertyValue.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "PropertyParsers.h"
+#include "model/values/PropertyParsers.h"
 
 #include "platform/text/Parse32.h"
 #include "platform/time/LocalTime.h"

@@ -3,8 +3,8 @@
 // refused, a text without digits is 0 for Long, Time takes only the date form).
 #pragma once
 
-#include "PropertyType.h"
-#include "TaggedNumber.h"
+#include "model/values/PropertyType.h"
+#include "model/values/TaggedNumber.h"
 #include "platform/time/FileTime.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // written as text, measured, compared with a value of its own type, copied, and parsed from text.
 #pragma once
 
-#include "PropertyType.h"
-#include "TaggedNumber.h"
+#include "model/values/PropertyType.h"
+#include "model/values/TaggedNumber.h"
 #include "platform/time/FileTime.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"

@@ -1,6 +1,6 @@
-#include "SharedText.h"
+#include "model/values/SharedText.h"
 
-#include "ValuePool.h"
+#include "model/values/ValuePool.h"
 
 #include <cstring>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TaggedNumber.h"
+#include "model/values/TaggedNumber.h"
 
 TaggedNumber TaggedNumber::FromInt32(std::int32_t v)
 {

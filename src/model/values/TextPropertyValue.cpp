@@ -1,4 +1,4 @@
-#include "TextPropertyValue.h"
+#include "model/values/TextPropertyValue.h"
 
 #include "shared/base/TextUtilities.h"
 

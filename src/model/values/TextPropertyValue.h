@@ -1,8 +1,8 @@
 // A text value, or null when it was never given one.
 #pragma once
 
-#include "PropertyValue.h"
-#include "SharedText.h"
+#include "model/values/PropertyValue.h"
+#include "model/values/SharedText.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ValuePool.h"
+#include "model/values/ValuePool.h"
 
 #include "platform/memory/PresentPages.h"
 

@@ -1,8 +1,8 @@
-#include "ConditionClasses.h"
+#include "operations/filter/ConditionClasses.h"
 
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"
-#include "ConditionOperator.h"
+#include "operations/filter/ConditionOperator.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Parse32.h"
 #include "shared/base/DateUtilities.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/values/TaggedNumber.h"
-#include "ConditionExpr.h"
-#include "SizeUnit.h"
+#include "operations/filter/ConditionExpr.h"
+#include "operations/filter/SizeUnit.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "ConditionExpr.h"
+#include "operations/filter/ConditionExpr.h"
 
 #include "model/values/PropertyType.h"
-#include "ConditionClasses.h"
+#include "operations/filter/ConditionClasses.h"
 
 ConditionError::ConditionError(std::string text, int32_t line)
     : Exception(text, ExceptionSeverity::Fatal, "ConditionExpr", line), text_(std::move(text))

@@ -1,4 +1,4 @@
-#include "ConditionList.h"
+#include "operations/filter/ConditionList.h"
 
 ConditionList::ConditionList(MatchMode mode) : mode_(mode) {}
 

@@ -1,7 +1,7 @@
 // One level of a filter: up to six conditions combined with Any or All.
 #pragma once
 
-#include "ConditionExpr.h"
+#include "operations/filter/ConditionExpr.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"
 

@@ -1,4 +1,4 @@
-#include "ConditionOperator.h"
+#include "operations/filter/ConditionOperator.h"
 
 #include "model/values/PropertyType.h"
 

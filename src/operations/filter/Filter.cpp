@@ -1,4 +1,4 @@
-#include "Filter.h"
+#include "operations/filter/Filter.h"
 
 #include "inspection/InspectionFilter.h"
 #include "model/tree/TreeIterator.h"

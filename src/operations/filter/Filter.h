@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/tree/TreeNode.h"
-#include "ConditionList.h"
+#include "operations/filter/ConditionList.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/boxes/UserInterface.h"

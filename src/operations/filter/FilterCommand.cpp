@@ -1,4 +1,4 @@
-#include "FilterCommand.h"
+#include "operations/filter/FilterCommand.h"
 
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"

@@ -6,7 +6,7 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/tree/TreeNode.h"
 #include "model/tree/WalkPieces.h"
-#include "Filter.h"
+#include "operations/filter/Filter.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "FilterDialogLogic.h"
+#include "operations/filter/FilterDialogLogic.h"
 
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "model/attributes/AttributeTemplate.h"
-#include "ConditionOperator.h"
-#include "Filter.h"
+#include "operations/filter/ConditionOperator.h"
+#include "operations/filter/Filter.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "FilterDlgState.h"
+#include "operations/filter/FilterDlgState.h"
 
-#include "ConditionOperator.h"
-#include "SizeUnit.h"
+#include "operations/filter/ConditionOperator.h"
+#include "operations/filter/SizeUnit.h"
 #include "model/values/PropertyType.h"
 #include "platform/text/Parse32.h"
 #include "settings/Anchor.h"

@@ -3,7 +3,7 @@
 // Save, Load and Ok. Refusals are shown in boxes owned by the dialog.
 #pragma once
 
-#include "FilterHolder.h"
+#include "operations/filter/FilterHolder.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 // Filter::Save and Filter::Load: the filter file through the chooser, the Anchor's filter paths
 // and its header mirror.
-#include "ConditionOperator.h"
-#include "Filter.h"
-#include "FilterFileChooser.h"
-#include "FilterFileFormat.h"
+#include "operations/filter/ConditionOperator.h"
+#include "operations/filter/Filter.h"
+#include "operations/filter/FilterFileChooser.h"
+#include "operations/filter/FilterFileFormat.h"
 #include "settings/Anchor.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/boxes/MemoBox.h"

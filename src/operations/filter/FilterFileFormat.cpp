@@ -1,6 +1,6 @@
-#include "FilterFileFormat.h"
+#include "operations/filter/FilterFileFormat.h"
 
-#include "ConditionOperator.h"
+#include "operations/filter/ConditionOperator.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/attributes/AttributeTemplate.h"
-#include "Filter.h"
+#include "operations/filter/Filter.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/base/RefCounted.h"
 

@@ -1,4 +1,4 @@
-#include "SizeUnit.h"
+#include "operations/filter/SizeUnit.h"
 
 #include "platform/text/NumberFormat.h"
 #include "shared/base/TextUtilities.h"

@@ -1,8 +1,8 @@
-#include "Bucket.h"
+#include "operations/grouping/Bucket.h"
 
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"
-#include "BucketClasses.h"
+#include "operations/grouping/BucketClasses.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
 #include "model/tree/TreeNode.h"
-#include "BucketSpec.h"
+#include "operations/grouping/BucketSpec.h"
 
 #include <memory>
 #include <string>

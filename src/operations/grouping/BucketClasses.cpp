@@ -1,4 +1,4 @@
-#include "BucketClasses.h"
+#include "operations/grouping/BucketClasses.h"
 
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/attributes/FileAttributesParams.h"

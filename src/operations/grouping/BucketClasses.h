@@ -2,7 +2,7 @@
 // letter ranges, calendar levels and hours.
 #pragma once
 
-#include "Bucket.h"
+#include "operations/grouping/Bucket.h"
 
 #include <array>
 #include <cstdint>

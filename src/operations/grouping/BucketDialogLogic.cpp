@@ -1,4 +1,4 @@
-#include "BucketDialogLogic.h"
+#include "operations/grouping/BucketDialogLogic.h"
 
 #include <cstdlib>
 #include <string>

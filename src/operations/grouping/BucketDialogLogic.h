@@ -2,7 +2,7 @@
 // the first failed check (the dialog stays open) or stores into the bucket choice and answers nothing.
 #pragma once
 
-#include "BucketSpec.h"
+#include "operations/grouping/BucketSpec.h"
 
 #include <array>
 #include <optional>

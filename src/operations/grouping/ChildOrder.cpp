@@ -1,4 +1,4 @@
-#include "ChildOrder.h"
+#include "operations/grouping/ChildOrder.h"
 
 #include "model/tree/WalkPieces.h"
 

@@ -1,4 +1,4 @@
-#include "BucketClasses.h"
+#include "operations/grouping/BucketClasses.h"
 
 #include "model/values/FileTimePropertyValues.h"
 #include "model/tree/NameCompare.h"

@@ -1,4 +1,4 @@
-#include "Grouping.h"
+#include "operations/grouping/Grouping.h"
 
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/attributes/FileAttributesParams.h"

@@ -6,8 +6,8 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/tree/TreeNode.h"
-#include "Bucket.h"
-#include "BucketSpec.h"
+#include "operations/grouping/Bucket.h"
+#include "operations/grouping/BucketSpec.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <array>

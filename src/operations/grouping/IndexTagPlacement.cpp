@@ -1,4 +1,4 @@
-#include "IndexTagPlacement.h"
+#include "operations/grouping/IndexTagPlacement.h"
 
 #include "shared/log/Exception.h"
 #include "shared/base/TextUtilities.h"

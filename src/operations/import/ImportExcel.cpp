@@ -1,9 +1,9 @@
-#include "ImportExcel.h"
+#include "operations/import/ImportExcel.h"
 
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/values/PropertyType.h"
-#include "ImportFields.h"
-#include "ImportedResult.h"
+#include "operations/import/ImportFields.h"
+#include "operations/import/ImportedResult.h"
 #include "operations/grouping/IndexTagPlacement.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/Apartment.h"

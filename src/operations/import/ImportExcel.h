@@ -6,7 +6,7 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
-#include "ImportValues.h"
+#include "operations/import/ImportValues.h"
 #include "platform/com/ComPtr.h"
 #include "shared/automation/AutomationWrapper.h"
 #include "shared/base/Base.h"

@@ -1,4 +1,4 @@
-#include "ImportFields.h"
+#include "operations/import/ImportFields.h"
 
 #include "model/attributes/CustomAttributeDefinition.h"
 

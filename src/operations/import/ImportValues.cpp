@@ -1,4 +1,4 @@
-#include "ImportValues.h"
+#include "operations/import/ImportValues.h"
 
 #include "model/values/PropertyParsers.h"
 #include "model/values/PropertyType.h"

@@ -1,4 +1,4 @@
-#include "ImportedResult.h"
+#include "operations/import/ImportedResult.h"
 
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"

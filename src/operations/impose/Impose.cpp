@@ -1,4 +1,4 @@
-#include "Impose.h"
+#include "operations/impose/Impose.h"
 
 #include "model/kinds/FATFile.h"
 #include "model/access/ImposeFileAccess.h"

@@ -1,9 +1,9 @@
-#include "ReFolder.h"
+#include "operations/refolder/ReFolder.h"
 
 #include "inspection/DownloadNames.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"
-#include "ReFolderNames.h"
+#include "operations/refolder/ReFolderNames.h"
 #include "platform/fs/FileFingerprint.h"
 #include "platform/fs/NoReplaceTransfer.h"
 #include "platform/shell/Shortcut.h"

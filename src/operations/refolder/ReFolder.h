@@ -6,7 +6,7 @@
 #pragma once
 
 #include "model/tree/TreeNode.h"
-#include "ReFolderChoices.h"
+#include "operations/refolder/ReFolderChoices.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <functional>

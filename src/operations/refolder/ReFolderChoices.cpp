@@ -1,4 +1,4 @@
-#include "ReFolderChoices.h"
+#include "operations/refolder/ReFolderChoices.h"
 
 #include "platform/shell/Trash.h"
 #include "settings/Anchor.h"

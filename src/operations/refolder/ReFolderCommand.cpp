@@ -1,4 +1,4 @@
-#include "ReFolder.h"
+#include "operations/refolder/ReFolder.h"
 
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"

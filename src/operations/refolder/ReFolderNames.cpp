@@ -1,4 +1,4 @@
-#include "ReFolderNames.h"
+#include "operations/refolder/ReFolderNames.h"
 
 #include "shared/base/FileUtilities.h"
 

@@ -1,6 +1,6 @@
-#include "AutomationWrapper.h"
+#include "shared/automation/AutomationWrapper.h"
 
-#include "ComReportSettings.h"
+#include "shared/automation/ComReportSettings.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 

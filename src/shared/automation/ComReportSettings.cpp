@@ -1,4 +1,4 @@
-#include "ComReportSettings.h"
+#include "shared/automation/ComReportSettings.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "InitializeCom.h"
+#include "shared/automation/InitializeCom.h"
 
 #include "platform/com/Apartment.h"
 

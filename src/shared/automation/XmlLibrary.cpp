@@ -1,4 +1,4 @@
-#include "XmlLibrary.h"
+#include "shared/automation/XmlLibrary.h"
 
 std::string XmlLibraryNotRegisteredText(std::string_view helpLine)
 {

@@ -1,3 +1,3 @@
-#include "Base.h"
+#include "shared/base/Base.h"
 
 Base::~Base() = default;

@@ -1,4 +1,4 @@
-#include "DateUtilities.h"
+#include "shared/base/DateUtilities.h"
 
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Parse32.h"

@@ -1,4 +1,4 @@
-#include "ExportQuoting.h"
+#include "shared/base/ExportQuoting.h"
 
 std::string DoubleQuotesInField(std::string_view text)
 {

@@ -1,4 +1,4 @@
-#include "FileUtilities.h"
+#include "shared/base/FileUtilities.h"
 
 #include "platform/fs/Entries.h"
 #include "platform/fs/FileUse.h"

@@ -1,4 +1,4 @@
-#include "NumberUtilities.h"
+#include "shared/base/NumberUtilities.h"
 
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Parse32.h"

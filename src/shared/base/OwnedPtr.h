@@ -1,7 +1,7 @@
 // An owning holder: the one place that deletes the object it holds (through its virtual destructor).
 #pragma once
 
-#include "Base.h"
+#include "shared/base/Base.h"
 
 #include <type_traits>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "RefCounted.h"
+#include "shared/base/RefCounted.h"
 
 std::uint32_t RefCounted::DropReference(RefCounted* object) noexcept
 {

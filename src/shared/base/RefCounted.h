@@ -3,7 +3,7 @@
 // the searches hold references from worker threads, and a shared object may be reached from two.
 #pragma once
 
-#include "Base.h"
+#include "shared/base/Base.h"
 
 #include <atomic>
 #include <cstdint>

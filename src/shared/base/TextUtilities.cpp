@@ -1,4 +1,4 @@
-#include "TextUtilities.h"
+#include "shared/base/TextUtilities.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Timing.h"
+#include "shared/base/Timing.h"
 
 #include "platform/fs/Path.h"
 #include "platform/text/NumberFormat.h"

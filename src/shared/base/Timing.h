@@ -3,7 +3,7 @@
 // parameters read back.
 #pragma once
 
-#include "Base.h"
+#include "shared/base/Base.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "shared/base/WideText.h"
 
 #include "platform/text/Utf.h"
 #include "shared/log/Exception.h"

@@ -1,4 +1,4 @@
-#include "InfoBox.h"
+#include "shared/boxes/InfoBox.h"
 
 #include "shared/log/Exception.h"
 

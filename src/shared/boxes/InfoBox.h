@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shared/base/Base.h"
-#include "UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "LibraryBoxes.h"
+#include "shared/boxes/LibraryBoxes.h"
 
 #include "shared/log/ExceptionLog.h"
-#include "UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include "platform/box/MessageBox.h"
 

@@ -1,6 +1,6 @@
-#include "MemoBox.h"
+#include "shared/boxes/MemoBox.h"
 
-#include "MessageBoxes.h"
+#include "shared/boxes/MessageBoxes.h"
 
 MemoBox::MemoBox(std::string_view caption, std::string_view text, WindowHandle owner)
 {

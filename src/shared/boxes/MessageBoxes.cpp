@@ -1,4 +1,4 @@
-#include "MessageBoxes.h"
+#include "shared/boxes/MessageBoxes.h"
 
 #include "shared/log/Exception.h"
 #include "shared/log/ExceptionLog.h"

@@ -1,7 +1,7 @@
 // The three general boxes of the program, shown through the installed user interface.
 #pragma once
 
-#include "UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "MsgInfo.h"
+#include "shared/boxes/MsgInfo.h"
 
 #include "shared/log/Exception.h"
 

@@ -1,6 +1,6 @@
-#include "ProgressWindow.h"
+#include "shared/boxes/ProgressWindow.h"
 
-#include "MemoBox.h"
+#include "shared/boxes/MemoBox.h"
 
 ProgressWindow::ProgressWindow(WindowHandle parent, std::string_view caption) : caption(caption)
 {

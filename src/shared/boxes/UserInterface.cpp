@@ -1,6 +1,6 @@
-#include "UserInterface.h"
+#include "shared/boxes/UserInterface.h"
 
-#include "LibraryBoxes.h"
+#include "shared/boxes/LibraryBoxes.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Exception.h"
+#include "shared/log/Exception.h"
 
 #include "platform/error/LastError.h"
-#include "ExceptionLog.h"
+#include "shared/log/ExceptionLog.h"
 
 std::string_view SeverityWord(ExceptionSeverity severity)
 {

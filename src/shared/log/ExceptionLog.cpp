@@ -1,4 +1,4 @@
-#include "ExceptionLog.h"
+#include "shared/log/ExceptionLog.h"
 
 #include "platform/text/NumberFormat.h"
 #include "platform/time/Clock.h"

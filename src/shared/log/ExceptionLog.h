@@ -2,7 +2,7 @@
 // application object while it exists; without a path nothing is logged.
 #pragma once
 
-#include "Exception.h"
+#include "shared/log/Exception.h"
 
 #include <optional>
 #include <string>

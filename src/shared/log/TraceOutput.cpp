@@ -1,4 +1,4 @@
-#include "TraceOutput.h"
+#include "shared/log/TraceOutput.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "AboutDialogProc.h"
+#include "app/dialogs/about/AboutDialogProc.h"
 
 #include "ResourceIds.h"
 #include "app/shell/AppServices.h"

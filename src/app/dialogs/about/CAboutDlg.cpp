@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "app/dialogs/about/CAboutDlg.h"
 
 #include "ResourceIds.h"
 #include "app/boxes/DarkRedText.h"

@@ -1,4 +1,4 @@
-#include "ApplyFilterDlgProc.h"
+#include "app/dialogs/inspection/ApplyFilterDlgProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/ButtonOnlyDialog.h"

@@ -1,4 +1,4 @@
-#include "CInspectFolderDialog.h"
+#include "app/dialogs/inspection/CInspectFolderDialog.h"
 
 #include "ResourceIds.h"
 #include "platform/fs/Entries.h"

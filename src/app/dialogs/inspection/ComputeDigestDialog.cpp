@@ -1,7 +1,7 @@
-#include "ComputeDigestDialog.h"
+#include "app/dialogs/inspection/ComputeDigestDialog.h"
 
 #include "ResourceIds.h"
-#include "DigestQuestionText.h"
+#include "app/dialogs/inspection/DigestQuestionText.h"
 #include "platform/widgets/OnOkButton.h"
 #include "settings/Anchor.h"
 

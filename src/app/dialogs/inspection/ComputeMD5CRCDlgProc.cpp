@@ -1,8 +1,8 @@
-#include "ComputeMD5CRCDlgProc.h"
+#include "app/dialogs/inspection/ComputeMD5CRCDlgProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/ButtonOnlyDialog.h"
-#include "DigestQuestionText.h"
+#include "app/dialogs/inspection/DigestQuestionText.h"
 #include "settings/Anchor.h"
 
 #include <QCheckBox>

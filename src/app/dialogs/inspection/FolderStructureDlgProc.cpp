@@ -1,4 +1,4 @@
-#include "FolderStructureDlgProc.h"
+#include "app/dialogs/inspection/FolderStructureDlgProc.h"
 
 #include "ResourceIds.h"
 #include "app/shell/AppServices.h"

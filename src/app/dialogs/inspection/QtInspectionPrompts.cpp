@@ -1,7 +1,7 @@
-#include "QtInspectionPrompts.h"
+#include "app/dialogs/inspection/QtInspectionPrompts.h"
 
-#include "ApplyFilterDlgProc.h"
-#include "ComputeDigestDialog.h"
+#include "app/dialogs/inspection/ApplyFilterDlgProc.h"
+#include "app/dialogs/inspection/ComputeDigestDialog.h"
 #include "app/boxes/QtUserInterface.h"
 
 void QtInspectionPrompts::AskComputeDigest(WindowHandle owner)

@@ -1,4 +1,4 @@
-#include "VolLabelDlgProc.h"
+#include "app/dialogs/inspection/VolLabelDlgProc.h"
 
 #include "ResourceIds.h"
 #include "app/shell/AppServices.h"

@@ -1,4 +1,4 @@
-#include "OutlookDialogs.h"
+#include "app/dialogs/mail/OutlookDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
-#include "OutlookScanSettingsDialog.h"
+#include "app/dialogs/mail/OutlookScanSettingsDialog.h"
 #include "inspection/OutlookInspection.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"

@@ -1,4 +1,4 @@
-#include "OutlookMailsPage.h"
+#include "app/dialogs/mail/OutlookMailsPage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "OutlookScanSettingsDialog.h"
+#include "app/dialogs/mail/OutlookScanSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "QtOutlookPrompts.h"
+#include "app/dialogs/mail/QtOutlookPrompts.h"
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
-#include "OutlookDialogs.h"
+#include "app/dialogs/mail/OutlookDialogs.h"
 
 bool QtOutlookPrompts::ShowStartupInformation(WindowHandle owner)
 {

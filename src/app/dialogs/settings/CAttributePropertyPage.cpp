@@ -1,4 +1,4 @@
-#include "CAttributePropertyPage.h"
+#include "app/dialogs/settings/CAttributePropertyPage.h"
 
 #include "app/shell/AppServices.h"
 

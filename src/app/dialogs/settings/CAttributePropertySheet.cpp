@@ -1,8 +1,8 @@
-#include "CAttributePropertySheet.h"
+#include "app/dialogs/settings/CAttributePropertySheet.h"
 
 #include "ResourceIds.h"
-#include "CCheckBoxPropertyPage.h"
-#include "CTwoListPropertyPage.h"
+#include "app/dialogs/settings/CCheckBoxPropertyPage.h"
+#include "app/dialogs/settings/CTwoListPropertyPage.h"
 #include "app/shell/AppServices.h"
 #include "platform/widgets/OnOkButton.h"
 

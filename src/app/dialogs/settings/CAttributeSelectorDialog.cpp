@@ -1,9 +1,9 @@
-#include "CAttributeSelectorDialog.h"
+#include "app/dialogs/settings/CAttributeSelectorDialog.h"
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
-#include "CCustomPropertyAdd.h"
-#include "SortedByText.h"
+#include "app/dialogs/settings/CCustomPropertyAdd.h"
+#include "app/dialogs/settings/SortedByText.h"
 #include "app/shell/AppServices.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/AttributeTemplate.h"

@@ -1,4 +1,4 @@
-#include "CCheckBoxPropertyPage.h"
+#include "app/dialogs/settings/CCheckBoxPropertyPage.h"
 
 #include "ResourceIds.h"
 #include "model/attributes/AttributeTable.h"

@@ -3,7 +3,7 @@
 // the page met them: the shown attributes in column order, then the others in id order.
 #pragma once
 
-#include "CAttributePropertyPage.h"
+#include "app/dialogs/settings/CAttributePropertyPage.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CCustomPropertyAdd.h"
+#include "app/dialogs/settings/CCustomPropertyAdd.h"
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"

@@ -1,4 +1,4 @@
-#include "CInspectionSettingsDialog.h"
+#include "app/dialogs/settings/CInspectionSettingsDialog.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/OnOkButton.h"

@@ -1,8 +1,8 @@
-#include "CTwoListPropertyPage.h"
+#include "app/dialogs/settings/CTwoListPropertyPage.h"
 
 #include "ResourceIds.h"
-#include "CCustomPropertyAdd.h"
-#include "SortedByText.h"
+#include "app/dialogs/settings/CCustomPropertyAdd.h"
+#include "app/dialogs/settings/SortedByText.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "platform/widgets/QtText.h"

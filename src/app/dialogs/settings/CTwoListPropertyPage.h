@@ -3,7 +3,7 @@
 // text, each item carrying its attribute id.
 #pragma once
 
-#include "CAttributePropertyPage.h"
+#include "app/dialogs/settings/CAttributePropertyPage.h"
 
 #include <cstdint>
 

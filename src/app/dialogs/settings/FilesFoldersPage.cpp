@@ -1,4 +1,4 @@
-#include "FilesFoldersPage.h"
+#include "app/dialogs/settings/FilesFoldersPage.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

@@ -1,4 +1,4 @@
-#include "FolderSettingsProc.h"
+#include "app/dialogs/settings/FolderSettingsProc.h"
 
 #include "ResourceIds.h"
 #include "app/shell/AppServices.h"

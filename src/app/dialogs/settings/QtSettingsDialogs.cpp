@@ -1,8 +1,8 @@
-#include "QtSettingsDialogs.h"
+#include "app/dialogs/settings/QtSettingsDialogs.h"
 
 #include "ResourceIds.h"
 #include "app/dialogs/about/AboutDialogProc.h"
-#include "SettingsSheet.h"
+#include "app/dialogs/settings/SettingsSheet.h"
 #include "platform/widgets/QtText.h"
 
 #include <QFileDialog>

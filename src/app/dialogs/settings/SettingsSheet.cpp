@@ -1,7 +1,7 @@
-#include "SettingsSheet.h"
+#include "app/dialogs/settings/SettingsSheet.h"
 
 #include "ResourceIds.h"
-#include "FilesFoldersPage.h"
+#include "app/dialogs/settings/FilesFoldersPage.h"
 #include "app/dialogs/mail/OutlookMailsPage.h"
 #include "app/shell/AppServices.h"
 #include "platform/widgets/NamedWidget.h"

@@ -1,4 +1,4 @@
-#include "SortedByText.h"
+#include "app/dialogs/settings/SortedByText.h"
 
 #include "model/tree/NameCompare.h"
 #include "platform/widgets/QtText.h"

@@ -1,4 +1,4 @@
-#include "CExcelSheetsDialog.h"
+#include "export/excel/dialogs/CExcelSheetsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "CCreateFolderStructureDialog.h"
+#include "export/folderview/dialogs/CCreateFolderStructureDialog.h"
 
 #include "ResourceIds.h"
 #include "export/folderview/CreateFolderStructure.h"

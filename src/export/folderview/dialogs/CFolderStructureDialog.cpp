@@ -1,7 +1,7 @@
-#include "CFolderStructureDialog.h"
+#include "export/folderview/dialogs/CFolderStructureDialog.h"
 
 #include "ResourceIds.h"
-#include "CFolderStructureSettingsDialog.h"
+#include "export/folderview/dialogs/CFolderStructureSettingsDialog.h"
 #include "platform/widgets/NamedWidget.h"
 
 #include <QDialogButtonBox>

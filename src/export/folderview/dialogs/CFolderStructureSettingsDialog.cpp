@@ -1,4 +1,4 @@
-#include "CFolderStructureSettingsDialog.h"
+#include "export/folderview/dialogs/CFolderStructureSettingsDialog.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

@@ -1,4 +1,4 @@
-#include "FolderViewFileDialogs.h"
+#include "export/folderview/dialogs/FolderViewFileDialogs.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

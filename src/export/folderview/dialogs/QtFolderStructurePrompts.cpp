@@ -1,8 +1,8 @@
-#include "QtFolderStructurePrompts.h"
+#include "export/folderview/dialogs/QtFolderStructurePrompts.h"
 
-#include "CCreateFolderStructureDialog.h"
-#include "CFolderStructureDialog.h"
-#include "FolderViewFileDialogs.h"
+#include "export/folderview/dialogs/CCreateFolderStructureDialog.h"
+#include "export/folderview/dialogs/CFolderStructureDialog.h"
+#include "export/folderview/dialogs/FolderViewFileDialogs.h"
 #include "platform/widgets/QtText.h"
 
 std::optional<bool> QtFolderStructurePrompts::ChooseFolderStructureKind(WindowHandle owner)

@@ -1,4 +1,4 @@
-#include "CExportOptionsDialog.h"
+#include "export/frame/dialogs/CExportOptionsDialog.h"
 #include "platform/widgets/NamedWidget.h"
 #include "export/excel/dialogs/CExcelSheetsDialog.h"
 #include "export/xml/dialogs/CXmlExportSettingsDialog.h"

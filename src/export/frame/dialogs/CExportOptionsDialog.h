@@ -6,7 +6,7 @@
 
 #include "export/frame/ExportDocument.h"
 #include "export/frame/ExportOptionsState.h"
-#include "ExportOptionsMember.h"
+#include "export/frame/dialogs/ExportOptionsMember.h"
 
 #include <QDialog>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ExportOptionsMember.h"
+#include "export/frame/dialogs/ExportOptionsMember.h"
 
 const ExportOptionsMember ExcelExportMember{
     ExportKind::Excel,

@@ -1,7 +1,7 @@
-#include "QtExportOptionsAsker.h"
+#include "export/frame/dialogs/QtExportOptionsAsker.h"
 
 #include "ResourceIds.h"
-#include "CExportOptionsDialog.h"
+#include "export/frame/dialogs/CExportOptionsDialog.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "CInspectionPrintDialog.h"
+#include "export/print/dialogs/CInspectionPrintDialog.h"
 #include "platform/widgets/NamedWidget.h"
 
 #include "ResourceIds.h"
-#include "PrintPageSettings.h"
-#include "PrintPreviewWindow.h"
+#include "export/print/dialogs/PrintPageSettings.h"
+#include "export/print/dialogs/PrintPreviewWindow.h"
 #include "platform/print/LogicalFontQt.h"
 #include "platform/print/ScreenMetrics.h"
 #include "platform/widgets/QtText.h"

@@ -1,4 +1,4 @@
-#include "PrintPageSettings.h"
+#include "export/print/dialogs/PrintPageSettings.h"
 
 #include "platform/print/PaperCodesQt.h"
 #include "platform/print/PrinterList.h"

@@ -1,4 +1,4 @@
-#include "PrintPreviewWindow.h"
+#include "export/print/dialogs/PrintPreviewWindow.h"
 
 #include "ResourceIds.h"
 #include "export/print/PreviewView.h"

@@ -1,4 +1,4 @@
-#include "CWordExportSettingsDialog.h"
+#include "export/word/dialogs/CWordExportSettingsDialog.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>

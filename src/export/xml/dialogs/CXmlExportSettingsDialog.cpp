@@ -1,4 +1,4 @@
-#include "CXmlExportSettingsDialog.h"
+#include "export/xml/dialogs/CXmlExportSettingsDialog.h"
 #include "platform/widgets/NamedWidget.h"
 
 #include "ResourceIds.h"

@@ -1,4 +1,4 @@
-#include "CFilterDialog.h"
+#include "operations/filter/dialogs/CFilterDialog.h"
 #include "platform/widgets/NamedWidget.h"
 
 #include "ResourceIds.h"

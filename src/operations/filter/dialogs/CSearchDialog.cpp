@@ -1,4 +1,4 @@
-#include "CSearchDialog.h"
+#include "operations/filter/dialogs/CSearchDialog.h"
 
 #include "ResourceIds.h"
 #include "shared/boxes/MessageBoxes.h"

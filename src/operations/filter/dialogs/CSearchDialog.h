@@ -2,7 +2,7 @@
 #pragma once
 
 #include "operations/filter/Filter.h"
-#include "ConditionRowEditor.h"
+#include "operations/filter/dialogs/ConditionRowEditor.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "ConditionRowEditor.h"
+#include "operations/filter/dialogs/ConditionRowEditor.h"
 #include "platform/widgets/NamedWidget.h"
 
-#include "ValuePickers.h"
+#include "operations/filter/dialogs/ValuePickers.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"
 

@@ -1,4 +1,4 @@
-#include "DateFilterDlgProc.h"
+#include "operations/filter/dialogs/DateFilterDlgProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

@@ -1,4 +1,4 @@
-#include "FileExtDialogProc.h"
+#include "operations/filter/dialogs/FileExtDialogProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

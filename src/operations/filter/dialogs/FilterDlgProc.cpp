@@ -1,9 +1,9 @@
-#include "FilterDlgProc.h"
+#include "operations/filter/dialogs/FilterDlgProc.h"
 
 #include "ResourceIds.h"
 #include "operations/filter/ConditionOperator.h"
-#include "SaveFilterDlgProc.h"
-#include "ValuePickers.h"
+#include "operations/filter/dialogs/SaveFilterDlgProc.h"
+#include "operations/filter/dialogs/ValuePickers.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"

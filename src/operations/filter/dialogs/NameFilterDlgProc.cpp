@@ -1,4 +1,4 @@
-#include "NameFilterDlgProc.h"
+#include "operations/filter/dialogs/NameFilterDlgProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

@@ -1,4 +1,4 @@
-#include "QtFilterFileChooser.h"
+#include "operations/filter/dialogs/QtFilterFileChooser.h"
 
 #include "platform/widgets/QtText.h"
 

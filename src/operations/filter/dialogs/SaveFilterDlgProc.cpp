@@ -1,4 +1,4 @@
-#include "SaveFilterDlgProc.h"
+#include "operations/filter/dialogs/SaveFilterDlgProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/ButtonOnlyDialog.h"

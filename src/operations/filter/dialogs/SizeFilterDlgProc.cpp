@@ -1,4 +1,4 @@
-#include "SizeFilterDlgProc.h"
+#include "operations/filter/dialogs/SizeFilterDlgProc.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"

@@ -1,4 +1,4 @@
-#include "ValuePickers.h"
+#include "operations/filter/dialogs/ValuePickers.h"
 
 #include "ResourceIds.h"
 #include "platform/text/NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "BucketDialogs.h"
+#include "operations/grouping/dialogs/BucketDialogs.h"
 
 #include "ResourceIds.h"
 #include "model/values/PropertyType.h"

@@ -1,8 +1,8 @@
-#include "CGroupingDialog.h"
+#include "operations/grouping/dialogs/CGroupingDialog.h"
 
 #include "ResourceIds.h"
 #include "model/values/PropertyType.h"
-#include "BucketDialogs.h"
+#include "operations/grouping/dialogs/BucketDialogs.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 #include "shared/boxes/MessageBoxes.h"

@@ -1,8 +1,8 @@
-#include "CImposeSettingsDialog.h"
+#include "operations/impose/dialogs/CImposeSettingsDialog.h"
 
 #include "ResourceIds.h"
 #include "model/attributes/ModelSettings.h"
-#include "ImposeAttributeLists.h"
+#include "operations/impose/dialogs/ImposeAttributeLists.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"

@@ -1,4 +1,4 @@
-#include "ImposeAttributeLists.h"
+#include "operations/impose/dialogs/ImposeAttributeLists.h"
 
 #include "model/tree/NameCompare.h"
 #include "platform/widgets/NamedWidget.h"

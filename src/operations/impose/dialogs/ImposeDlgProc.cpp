@@ -1,7 +1,7 @@
-#include "ImposeDlgProc.h"
+#include "operations/impose/dialogs/ImposeDlgProc.h"
 
 #include "ResourceIds.h"
-#include "ImposeAttributeLists.h"
+#include "operations/impose/dialogs/ImposeAttributeLists.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 #include "shared/log/Exception.h"

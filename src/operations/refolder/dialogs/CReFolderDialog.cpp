@@ -1,4 +1,4 @@
-#include "CReFolderDialog.h"
+#include "operations/refolder/dialogs/CReFolderDialog.h"
 
 #include "ResourceIds.h"
 #include "platform/widgets/BrowseForFolder.h"

@@ -1,4 +1,4 @@
-#include "GMimeSupport.h"
+#include "platform/mail/message/GMimeSupport.h"
 
 #include <mutex>
 

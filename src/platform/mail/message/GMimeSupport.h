@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "GObjectPtr.h"
+#include "platform/mail/message/GObjectPtr.h"
 
 namespace platform::mail {
 

@@ -1,4 +1,4 @@
-#include "HtmlText.h"
+#include "platform/mail/message/HtmlText.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "MessageBuilder.h"
+#include "platform/mail/message/MessageBuilder.h"
 
-#include "GMimeSupport.h"
-#include "MessageParser.h"
+#include "platform/mail/message/GMimeSupport.h"
+#include "platform/mail/message/MessageParser.h"
 
 namespace platform::mail {
 

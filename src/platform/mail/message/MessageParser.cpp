@@ -1,7 +1,7 @@
-#include "MessageParser.h"
+#include "platform/mail/message/MessageParser.h"
 
-#include "GMimeSupport.h"
-#include "HtmlText.h"
+#include "platform/mail/message/GMimeSupport.h"
+#include "platform/mail/message/HtmlText.h"
 #include "platform/mail/objects/MailError.h"
 
 namespace platform::mail {

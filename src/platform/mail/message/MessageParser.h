@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "MailMessage.h"
+#include "platform/mail/message/MailMessage.h"
 
 namespace platform::mail {
 

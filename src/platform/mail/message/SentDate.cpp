@@ -1,4 +1,4 @@
-#include "SentDate.h"
+#include "platform/mail/message/SentDate.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "ApplicationObjects.h"
+#include "platform/mail/objects/ApplicationObjects.h"
 
 #include "platform/com/ClassRegistry.h"
-#include "AutomationSupport.h"
+#include "platform/mail/objects/AutomationSupport.h"
 #include "platform/mail/store/EntryId.h"
-#include "FolderObjects.h"
-#include "MailItemObjects.h"
-#include "OutlookAutomation.h"
+#include "platform/mail/objects/FolderObjects.h"
+#include "platform/mail/objects/MailItemObjects.h"
+#include "platform/mail/objects/OutlookAutomation.h"
 #include "platform/text/AsciiCase.h"
 
 namespace platform::mail {

@@ -8,7 +8,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/DispatchObject.h"
-#include "MailError.h"
+#include "platform/mail/objects/MailError.h"
 
 namespace platform::mail {
 

@@ -1,11 +1,11 @@
-#include "FolderObjects.h"
+#include "platform/mail/objects/FolderObjects.h"
 
 #include <mutex>
 
-#include "AutomationSupport.h"
+#include "platform/mail/objects/AutomationSupport.h"
 #include "platform/mail/store/EntryId.h"
-#include "MailItemObjects.h"
-#include "OutlookAutomation.h"
+#include "platform/mail/objects/MailItemObjects.h"
+#include "platform/mail/objects/OutlookAutomation.h"
 #include "platform/text/AsciiCase.h"
 
 namespace platform::mail {

@@ -1,13 +1,13 @@
-#include "MailItemObjects.h"
+#include "platform/mail/objects/MailItemObjects.h"
 
 #include <fstream>
 #include <iterator>
 #include <limits>
 
-#include "AutomationSupport.h"
+#include "platform/mail/objects/AutomationSupport.h"
 #include "platform/mail/message/MessageParser.h"
-#include "OutlookAutomation.h"
-#include "SavedForms.h"
+#include "platform/mail/objects/OutlookAutomation.h"
+#include "platform/mail/objects/SavedForms.h"
 #include "platform/mail/message/SentDate.h"
 
 namespace platform::mail {

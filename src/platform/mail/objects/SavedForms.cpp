@@ -1,4 +1,4 @@
-#include "SavedForms.h"
+#include "platform/mail/objects/SavedForms.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "platform/fs/Descriptor.h"
 #include "platform/mail/message/HtmlText.h"
-#include "MailError.h"
+#include "platform/mail/objects/MailError.h"
 #include "platform/mail/message/MessageBuilder.h"
 #include "platform/mail/message/SentDate.h"
 

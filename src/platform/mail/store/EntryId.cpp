@@ -1,4 +1,4 @@
-#include "EntryId.h"
+#include "platform/mail/store/EntryId.h"
 
 #include <vector>
 

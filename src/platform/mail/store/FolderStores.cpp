@@ -1,4 +1,4 @@
-#include "FolderStores.h"
+#include "platform/mail/store/FolderStores.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/mail/objects/MailError.h"
-#include "MboxIndex.h"
+#include "platform/mail/store/MboxIndex.h"
 #include "platform/mail/message/MessageParser.h"
 
 namespace platform::mail {

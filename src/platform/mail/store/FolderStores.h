@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "MailStore.h"
+#include "platform/mail/store/MailStore.h"
 
 namespace platform::mail {
 

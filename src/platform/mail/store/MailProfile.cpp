@@ -1,12 +1,12 @@
-#include "MailProfile.h"
+#include "platform/mail/store/MailProfile.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 
-#include "FolderStores.h"
+#include "platform/mail/store/FolderStores.h"
 #include "platform/mail/objects/MailError.h"
-#include "StoreFiles.h"
+#include "platform/mail/store/StoreFiles.h"
 
 namespace platform::mail {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MailStore.h"
+#include "platform/mail/store/MailStore.h"
 
 namespace platform::mail {
 

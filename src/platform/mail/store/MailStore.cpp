@@ -1,4 +1,4 @@
-#include "MailStore.h"
+#include "platform/mail/store/MailStore.h"
 
 namespace platform::mail {
 

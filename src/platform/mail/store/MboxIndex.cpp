@@ -1,4 +1,4 @@
-#include "MboxIndex.h"
+#include "platform/mail/store/MboxIndex.h"
 
 #include <cerrno>
 #include <cstdio>

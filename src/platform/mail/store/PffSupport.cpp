@@ -1,4 +1,4 @@
-#include "PffSupport.h"
+#include "platform/mail/store/PffSupport.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "PstStore.h"
+#include "platform/mail/store/PstStore.h"
 
 #include <glib.h>
 
@@ -7,11 +7,11 @@
 #include <fstream>
 #include <mutex>
 
-#include "FolderStores.h"
+#include "platform/mail/store/FolderStores.h"
 #include "platform/mail/objects/MailError.h"
 #include "platform/mail/message/MessageBuilder.h"
 #include "platform/mail/message/MessageParser.h"
-#include "PffSupport.h"
+#include "platform/mail/store/PffSupport.h"
 
 namespace platform::mail {
 

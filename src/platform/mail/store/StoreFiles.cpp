@@ -1,7 +1,7 @@
-#include "StoreFiles.h"
+#include "platform/mail/store/StoreFiles.h"
 
-#include "FolderStores.h"
-#include "PstStore.h"
+#include "platform/mail/store/FolderStores.h"
+#include "platform/mail/store/PstStore.h"
 
 namespace platform::mail {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "MailStore.h"
+#include "platform/mail/store/MailStore.h"
 
 namespace platform::mail {
 

@@ -1,9 +1,9 @@
-#include "Relationships.h"
+#include "platform/office/package/Relationships.h"
 
 #include <algorithm>
 
-#include "XmlDom.h"
-#include "XmlText.h"
+#include "platform/office/package/XmlDom.h"
+#include "platform/office/package/XmlText.h"
 
 namespace platform::excel {
 

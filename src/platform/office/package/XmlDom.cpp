@@ -1,4 +1,4 @@
-#include "XmlDom.h"
+#include "platform/office/package/XmlDom.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>

@@ -1,4 +1,4 @@
-#include "XmlStream.h"
+#include "platform/office/package/XmlStream.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "XmlDom.h"
+#include "platform/office/package/XmlDom.h"
 
 namespace platform::excel {
 

@@ -1,4 +1,4 @@
-#include "XmlText.h"
+#include "platform/office/package/XmlText.h"
 
 #include <cstdint>
 

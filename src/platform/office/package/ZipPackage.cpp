@@ -1,4 +1,4 @@
-#include "ZipPackage.h"
+#include "platform/office/package/ZipPackage.h"
 
 #include <zip.h>
 

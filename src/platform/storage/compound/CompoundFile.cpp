@@ -1,8 +1,8 @@
-#include "CompoundFile.h"
+#include "platform/storage/compound/CompoundFile.h"
 
 #include <algorithm>
 
-#include "LittleEndian.h"
+#include "platform/storage/compound/LittleEndian.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteSource.h"
-#include "CompoundHeader.h"
-#include "DirectoryEntry.h"
-#include "SectorStore.h"
+#include "platform/storage/compound/ByteSource.h"
+#include "platform/storage/compound/CompoundHeader.h"
+#include "platform/storage/compound/DirectoryEntry.h"
+#include "platform/storage/compound/SectorStore.h"
 #include "platform/storage/StorageStatus.h"
 
 namespace platform::storage {

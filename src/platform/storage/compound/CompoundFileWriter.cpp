@@ -2,8 +2,8 @@
 // the FAT (and the DIFAT), the mini FAT, the mini stream and the directory as needed.
 #include <algorithm>
 
-#include "CompoundFile.h"
-#include "LittleEndian.h"
+#include "platform/storage/compound/CompoundFile.h"
+#include "platform/storage/compound/LittleEndian.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

@@ -1,8 +1,8 @@
-#include "CompoundHeader.h"
+#include "platform/storage/compound/CompoundHeader.h"
 
 #include <algorithm>
 
-#include "LittleEndian.h"
+#include "platform/storage/compound/LittleEndian.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

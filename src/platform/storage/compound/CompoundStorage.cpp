@@ -1,4 +1,4 @@
-#include "CompoundStorage.h"
+#include "platform/storage/compound/CompoundStorage.h"
 
 #include "platform/storage/StorageFailure.h"
 

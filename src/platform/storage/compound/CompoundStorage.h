@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "CompoundFile.h"
+#include "platform/storage/compound/CompoundFile.h"
 #include "platform/storage/properties/PropertySetStream.h"
 #include "platform/storage/StructuredStorage.h"
 

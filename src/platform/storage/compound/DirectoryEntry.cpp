@@ -1,9 +1,9 @@
-#include "DirectoryEntry.h"
+#include "platform/storage/compound/DirectoryEntry.h"
 
 #include <algorithm>
 
-#include "CompoundHeader.h"
-#include "LittleEndian.h"
+#include "platform/storage/compound/CompoundHeader.h"
+#include "platform/storage/compound/LittleEndian.h"
 
 namespace platform::storage {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/fs/ReplacementIdentity.h"
-#include "ByteSource.h"
+#include "platform/storage/compound/ByteSource.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

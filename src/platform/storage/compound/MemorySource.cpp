@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "ByteSource.h"
+#include "platform/storage/compound/ByteSource.h"
 
 namespace platform::storage {
 namespace {

@@ -1,9 +1,9 @@
-#include "SectorStore.h"
+#include "platform/storage/compound/SectorStore.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "CompoundHeader.h"
+#include "platform/storage/compound/CompoundHeader.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "ByteSource.h"
+#include "platform/storage/compound/ByteSource.h"
 
 namespace platform::storage {
 

@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 #include "platform/storage/compound/CompoundStorage.h"
 #include "platform/storage/StorageFailure.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "PropVariant.h"
+#include "platform/storage/properties/PropVariant.h"
 
 namespace platform::storage {
 

@@ -1,4 +1,4 @@
-#include "PropVariant.h"
+#include "platform/storage/properties/PropVariant.h"
 
 namespace platform::storage {
 

@@ -1,10 +1,10 @@
-#include "PropertySection.h"
+#include "platform/storage/properties/PropertySection.h"
 
 #include <algorithm>
 
-#include "CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 #include "platform/storage/compound/LittleEndian.h"
-#include "PropertyValueCodec.h"
+#include "platform/storage/properties/PropertyValueCodec.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/storage/Guid.h"
-#include "PropSpec.h"
-#include "PropVariant.h"
+#include "platform/storage/properties/PropSpec.h"
+#include "platform/storage/properties/PropVariant.h"
 #include "platform/storage/StorageStatus.h"
 
 namespace platform::storage {

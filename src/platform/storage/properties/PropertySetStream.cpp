@@ -1,8 +1,8 @@
-#include "PropertySetStream.h"
+#include "platform/storage/properties/PropertySetStream.h"
 
 #include <algorithm>
 
-#include "CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 #include "platform/storage/compound/LittleEndian.h"
 #include "platform/storage/StorageFailure.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/storage/Guid.h"
-#include "PropertySection.h"
+#include "platform/storage/properties/PropertySection.h"
 
 namespace platform::storage {
 

@@ -1,8 +1,8 @@
-#include "PropertyValueCodec.h"
+#include "platform/storage/properties/PropertyValueCodec.h"
 
 #include <cstring>
 
-#include "CodePage.h"
+#include "platform/storage/properties/CodePage.h"
 #include "platform/storage/compound/LittleEndian.h"
 #include "platform/storage/StorageFailure.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "PropVariant.h"
+#include "platform/storage/properties/PropVariant.h"
 
 namespace platform::storage {
 

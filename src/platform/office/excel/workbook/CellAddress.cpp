@@ -1,4 +1,4 @@
-#include "CellAddress.h"
+#include "platform/office/excel/workbook/CellAddress.h"
 
 #include <algorithm>
 

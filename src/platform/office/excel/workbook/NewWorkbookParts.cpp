@@ -1,4 +1,4 @@
-#include "NewWorkbookParts.h"
+#include "platform/office/excel/workbook/NewWorkbookParts.h"
 
 #include <string>
 

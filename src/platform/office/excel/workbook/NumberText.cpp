@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "platform/office/excel/workbook/NumberText.h"
 
 #include <charconv>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "StyleSheet.h"
+#include "platform/office/excel/workbook/StyleSheet.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/office/excel/ExcelError.h"
-#include "NumberText.h"
+#include "platform/office/excel/workbook/NumberText.h"
 
 namespace platform::excel {
 

@@ -1,4 +1,4 @@
-#include "Workbook.h"
+#include "platform/office/excel/workbook/Workbook.h"
 
 #include <algorithm>
 

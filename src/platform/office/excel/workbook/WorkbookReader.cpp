@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "platform/office/excel/ExcelError.h"
-#include "NewWorkbookParts.h"
+#include "platform/office/excel/workbook/NewWorkbookParts.h"
 #include "platform/office/package/Relationships.h"
-#include "Workbook.h"
-#include "WorksheetXml.h"
+#include "platform/office/excel/workbook/Workbook.h"
+#include "platform/office/excel/workbook/WorksheetXml.h"
 
 namespace platform::excel {
 

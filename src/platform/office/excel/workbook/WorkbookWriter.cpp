@@ -4,8 +4,8 @@
 
 #include "platform/office/excel/ExcelError.h"
 #include "platform/office/package/Relationships.h"
-#include "Workbook.h"
-#include "WorksheetXml.h"
+#include "platform/office/excel/workbook/Workbook.h"
+#include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/office/package/XmlText.h"
 
 namespace platform::excel {

@@ -1,4 +1,4 @@
-#include "Worksheet.h"
+#include "platform/office/excel/workbook/Worksheet.h"
 
 #include <algorithm>
 

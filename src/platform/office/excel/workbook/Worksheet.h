@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/office/excel/Cell.h"
-#include "CellAddress.h"
+#include "platform/office/excel/workbook/CellAddress.h"
 #include "platform/office/package/XmlDom.h"
 
 namespace platform::excel {

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "platform/office/excel/ExcelError.h"
-#include "NumberText.h"
+#include "platform/office/excel/workbook/NumberText.h"
 #include "platform/office/package/Relationships.h"
-#include "WorksheetXml.h"
+#include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/office/package/XmlText.h"
 
 namespace platform::excel {

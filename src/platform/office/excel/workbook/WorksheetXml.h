@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "StyleSheet.h"
-#include "Worksheet.h"
+#include "platform/office/excel/workbook/StyleSheet.h"
+#include "platform/office/excel/workbook/Worksheet.h"
 
 namespace platform::excel {
 
