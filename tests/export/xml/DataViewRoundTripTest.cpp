@@ -114,8 +114,8 @@ TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserIsImportedAndImposedOntoTheFil
     anchor->OpenLogAfterImpose = false;
     ImposeDocument document{anchor->InspectionKind, imported.Get(), anchor->PendingResult->GetRoot()};
     ui.AnswerBox(BoxAnswer::Yes); // the import's files carry no fingerprints: write them anyway
-    const auto chooseTitle = [](AttributeTemplate& catalogue, WindowHandle) {
-        catalogue.FindDefinition(TITLE)->SetChosenForImpose(true);
+    const auto chooseTitle = [](AttributeTemplate& chosen, WindowHandle) {
+        chosen.FindDefinition(TITLE)->SetChosenForImpose(true);
         return 1;
     };
     EXPECT_EQ(RunImpose(&document, chooseTitle), 0);
