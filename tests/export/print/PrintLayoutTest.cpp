@@ -203,8 +203,8 @@ TEST_F(PrintAnchorTest, RowsAndHeaderAreLaidOutAndCutAtTheLine)
     // A right-aligned column cut at the line shows its leading blanks first.
     EXPECT_EQ(job->FormatRow(report, 5), "   20");
     EXPECT_EQ(job->FormatRow(report, 8), "   20,48");
-    // TAB and LF of a value print as blanks.
-    EXPECT_EQ(job->FormatRow(RowOf(std::string(OddFileName)), 22).substr(10, 12), "say \"hi\" and");
+    // TAB and LF of a value print as blanks; the value cut to its column ends in "...".
+    EXPECT_EQ(job->FormatRow(RowOf(std::string(OddFileName)), 22).substr(10, 12), "say \"hi\" ...");
     EXPECT_THROW(job->FormatRow(99, 22), Exception);
 }
 
