@@ -80,6 +80,7 @@ void PreviewListView::UpdateColumns(QWidget*)
         alignments.push_back(definition.GetValueType() == PropertyType::Text ? Qt::AlignLeft : Qt::AlignRight);
         widths.push_back(definition.GetPixelWidth());
     }
+    columnIds_ = ids;
     model_->SetColumns(std::move(ids), std::move(headers), std::move(alignments));
     for (std::size_t column = 0; column < widths.size(); ++column)
         table_->setColumnWidth(static_cast<int>(column), widths[column]);

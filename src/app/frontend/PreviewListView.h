@@ -46,6 +46,7 @@ public:
     std::span<const int32_t> GetDisplayOrder() const override { return order_; }
     std::span<TreeNode* const> GetItems() const override { return rows_; }
     TreeNode* GetTitleNode() const override;
+    std::vector<int32_t> GetColumnIds() const override { return columnIds_; }
 
 private:
     void ListRows();
@@ -56,6 +57,7 @@ private:
     InspectionResult* shown_ = nullptr;
     std::vector<TreeNode*> rows_;
     std::vector<int32_t> order_;
+    std::vector<int32_t> columnIds_;
     bool allFiles_ = false;
     bool showAll_ = true;
 };

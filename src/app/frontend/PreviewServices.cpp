@@ -2,9 +2,12 @@
 
 #include "app/boxes/QtUserInterface.h"
 #include "app/frontend/CPreviewWindow.h"
+#include "app/frontend/FrontEndState.h"
 #include "app/frontend/PreviewListView.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionFilter.h"
+#include "model/results/InspectionResult.h"
+#include "model/tree/TreeVisitors.h"
 #include "operations/filter/Filter.h"
 #include "operations/import/ImportExcel.h"
 #include "operations/import/ImportXML.h"
@@ -123,4 +126,25 @@ int32_t ForwardToPreviewView(InspectionResult* root, int32_t flag)
 {
     PreviewListView* view = ThePreviewListView();
     return view != nullptr ? view->ShowRoot(root, flag) : 0;
+}
+
+void ShowResultCopy(const InspectionResult& result, int32_t inspectionKind)
+{
+    if (result.GetRoot() == nullptr || ThePreviewListView() == nullptr)
+        return;
+    TreeCopyIterator copier(result.GetRoot());
+    copier.Run();
+    OwnedTree root = copier.TakeCopy();
+    if (!root)
+        return;
+    OwnedPtr<InspectionResult> copy = inspectionKind == 1
+                                        ? NewFileSystemInspectionResult(root.Release(), result.GetOrigin())
+                                        : NewOutlookInspectionResult(root.Release(), result.GetOrigin());
+    copy->ComputeStatistics();
+    TheAnchor->InspectionKind = inspectionKind;
+    FrontEndState& state = TheFrontEndState();
+    state.FirstHeldRoot = std::move(copy);
+    state.SecondHeldRoot = nullptr;
+    state.ShowSecondRoot = false;
+    ForwardToPreviewView(state.FirstHeldRoot.Get(), 0);
 }

@@ -23,6 +23,10 @@ int32_t ImportExcelFile();
 int32_t ImportXmlFile();
 // PreviewListView::ShowRoot of the preview list; 0 without one.
 int32_t ForwardToPreviewView(InspectionResult* root, int32_t flag);
+// A copy of the result (of that inspection kind) becomes the front end's first held result and
+// is shown: the front end opened over a result window starts with what that window shows, and the
+// window may close while the front end runs.
+void ShowResultCopy(const InspectionResult& result, int32_t inspectionKind);
 
 // The front-end window, or null.
 CPreviewWindow* ThePreviewWindow();

@@ -328,8 +328,12 @@ void CQuiddexApp::OnExportAccess()
 
 void CQuiddexApp::OnInspectionPreview()
 {
+    const std::optional<ExportDocument> document = ActiveExportDocument();
     if (facade_->CreateMainWindow() != 0)
         return;
+    // The front end starts with what the window it was asked from shows.
+    if (document && document->Result != nullptr)
+        ShowResultCopy(*document->Result, document->InspectionKind);
     facade_->ShowMainWindow();
     facade_->RunMessageLoop();
 }

@@ -138,6 +138,14 @@ std::unique_ptr<InspectionPrint::PrintField> InspectionPrint::CreatePrintField(s
     return field;
 }
 
+int32_t InspectionPrint::InitialWidth(const PrintField& field) const
+{
+    const int32_t heading = static_cast<int32_t>(field.DisplayName.size());
+    // The column's own blank comes out of what is left.
+    const int32_t room = CharactersRemaining() - 1;
+    return std::min(field.WidestValue, std::max(room, heading));
+}
+
 void InspectionPrint::AddToPrintFieldList(std::unique_ptr<PrintField> field)
 {
     if (!field)
@@ -213,8 +221,8 @@ std::vector<std::string> InspectionPrint::LoadSelectedFields()
             Raise("Invalid Print Field data in Setup file", __LINE__);
         try {
             const ExportField* master = Master().FindFieldByDisplayName(saved->Name);
-            // A name the master does not know is left out like an unexported field.
-            if (!master || !master->IsChosen())
+            // A name the master does not know is left out like an attribute that is not offered.
+            if (!master || !Offered(*master))
                 continue;
             std::unique_ptr<PrintField> field = CreatePrintField(saved->Name);
             field->ChosenWidth = saved->Width;
@@ -228,12 +236,25 @@ std::vector<std::string> InspectionPrint::LoadSelectedFields()
     return names;
 }
 
+bool InspectionPrint::Offered(const ExportField& field) const
+{
+    if ((field.Flags & ExportFieldFlag::IsAttribute) == 0)
+        return false;
+    if (field.IsChosen())
+        return true;
+    // What the window shows can be printed whether or not it was ever exported.
+    const ::PreviewView* view = TheAnchor->PreviewView.Get();
+    if (!view)
+        return false;
+    const std::vector<int32_t> shown = view->GetColumnIds();
+    return std::find(shown.begin(), shown.end(), field.Id) != shown.end();
+}
+
 std::vector<std::string> InspectionPrint::AvailableFieldNames() const
 {
     std::vector<std::string> names;
-    constexpr uint32_t wanted = ExportFieldFlag::Chosen | ExportFieldFlag::IsAttribute;
     for (const ExportField* field = Master().GetFirstField(); field; field = Master().GetNextField()) {
-        if ((field->Flags & wanted) != wanted)
+        if (!Offered(*field))
             continue;
         if (!field->DisplayName)
             Raise("Invalid Display Name", __LINE__);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class PrintDialogWindow;
+class ExportField;
 class FATFile;
 namespace platform::print {
 class PrintDevice;
@@ -83,6 +84,9 @@ public:
     void AddToPrintFieldList(std::unique_ptr<PrintField> field);
     PrintField* FindPrintField(std::string_view displayName) const;
     std::unique_ptr<PrintField> RemoveFromPrintFieldList(std::string_view displayName);
+    // A new column's width: its widest value, but no more than the line has left for it (never
+    // below its heading).
+    int32_t InitialWidth(const PrintField& field) const;
     // The job's list in the order of the names (the selected list, top first).
     void ReorderFromList(const std::vector<std::string>& names);
     // A new chosen width for a column, with the counters following.
@@ -90,7 +94,8 @@ public:
 
     // The saved columns, in saved order, appended to the list; gives their names.
     std::vector<std::string> LoadSelectedFields();
-    // The master's exportable attributes that are not chosen, in id order.
+    // The attributes that can be printed and are not chosen, in id order: those marked for export
+    // and those the result view shows as columns.
     std::vector<std::string> AvailableFieldNames() const;
     // The job's printer, else the system's default; nothing when there is none.
     std::optional<std::string> ResolvePrinterName();
@@ -137,6 +142,8 @@ public:
     int32_t Orientation = platform::print::Portrait;
     platform::print::LogicalFont Font;
     int32_t PointSize = 100;
+    // The file last printed into by a printer that writes files.
+    std::optional<std::string> OutputFile;
 
     PreviewState Preview;
     std::unique_ptr<PreviewWindowHolder> PreviewWindow;
@@ -144,6 +151,8 @@ public:
 private:
     // The attributes of the row at that position of the preview view; null when there are none.
     const FATFile* RowAttributes(int32_t rowPosition) const;
+    // Whether an attribute of the master can be printed.
+    bool Offered(const ExportField& field) const;
     void ShowPrintBox(std::string_view text, WindowHandle owner = nullptr) const;
 };
 

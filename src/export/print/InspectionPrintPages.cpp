@@ -4,6 +4,7 @@
 #include "export/print/PrintDialogWindow.h"
 #include "export/print/PrintLayoutFormulas.h"
 #include "platform/print/PrintDevice.h"
+#include "platform/print/PrinterList.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/boxes/MessageBoxes.h"
 
@@ -98,9 +99,18 @@ int32_t InspectionPrint::PrintNow(const PrintDialogWindow& dialog)
     }
     if (!CheckPageRoom(owner))
         return 1;
+    const std::string printer = PrinterName.value_or("");
+    std::string outputFile;
+    if (platform::print::ThePrinterList().WritesFile(printer)) {
+        const std::optional<std::string> chosen = dialog.ChooseOutputFile(OutputFile.value_or(""));
+        if (!chosen || chosen->empty())
+            return 1;
+        OutputFile = *chosen;
+        outputFile = *chosen;
+    }
     const platform::print::DeviceMode mode = DeviceMode.value_or(CurrentDeviceMode());
     std::unique_ptr<platform::print::PrintDevice> device =
-        platform::print::PrintDevice::Open(PrinterName.value_or(""), DeviceMode ? &mode : nullptr);
+        platform::print::PrintDevice::Open(printer, DeviceMode ? &mode : nullptr, outputFile);
     if (!device) {
         ShowPrintBox("\r\nFailed to get Printer DC");
         return 0;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* SourceFile = "InspectionPrint";
+constexpr std::string_view Ellipsis = "...";
 
 bool IsDigitsOnly(std::string_view text)
 {
@@ -53,6 +54,9 @@ std::string InspectionPrint::FormatCell(const std::string* text, const PrintFiel
             start = slack / 2;
     }
     cell.replace(start, length, *text, 0, length);
+    // A text cut to the column says so, where the column has room for the sign and a letter.
+    if (text->size() > width && width > Ellipsis.size())
+        cell.replace(width - Ellipsis.size(), Ellipsis.size(), Ellipsis);
     return cell;
 }
 

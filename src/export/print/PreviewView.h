@@ -1,10 +1,12 @@
 // The result view that printing reads its rows from: how many rows it shows, which item stands at
-// each row position, the items themselves and the node whose name titles the preview. The front
+// each row position, the items themselves, the attributes it shows as columns and the node whose
+// name titles the preview. The front
 // end's list view implements it; the Anchor holds the one in use.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class TreeNode;
 
@@ -17,4 +19,6 @@ public:
     virtual std::span<TreeNode* const> GetItems() const = 0;
     // Null when there is none.
     virtual TreeNode* GetTitleNode() const = 0;
+    // The attribute ids of the shown columns, left to right.
+    virtual std::vector<int32_t> GetColumnIds() const { return {}; }
 };

@@ -9,6 +9,10 @@
 #include <QPen>
 #include <QPrinter>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 namespace platform::print {
 
 struct PrintDevice::State {
@@ -18,6 +22,8 @@ struct PrintDevice::State {
     std::optional<uint32_t> Background;
     bool PageOpen = false;
     bool PagePrinted = false;
+    // The file the document replaces once it is whole; the printer writes beside it meanwhile.
+    std::string OutputFile;
 };
 
 namespace {
@@ -33,16 +39,45 @@ QColor ColourOf(uint32_t colour)
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
+std::string PartialName(const std::string& path)
+{
+    return path + ".part";
+}
+
+// Whether the file holds a whole PDF document: its header and, near its end, the end marker.
+bool IsWholePdf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(5, '\0');
+    if (!in.read(head.data(), 5) || head != "%PDF-")
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 64);
+    in.seekg(size - tail);
+    std::string end(static_cast<std::size_t>(tail), '\0');
+    in.read(end.data(), tail);
+    return in && end.find("%%EOF") != std::string::npos;
+}
+
 } // namespace
 
-std::unique_ptr<PrintDevice> PrintDevice::Open(std::string_view printerName, const DeviceMode* mode)
+std::unique_ptr<PrintDevice> PrintDevice::Open(std::string_view printerName, const DeviceMode* mode,
+                                               std::string_view outputFile)
 {
-    std::unique_ptr<QPrinter> printer = ThePrinterList().Open(printerName, mode);
+    PrinterList& printers = ThePrinterList();
+    if (printers.WritesFile(printerName) && outputFile.empty())
+        return nullptr;
+    std::unique_ptr<QPrinter> printer = printers.Open(printerName, mode);
     if (!printer)
         return nullptr;
     // The origin is the printable area, as the print code's margins expect.
     printer->setFullPage(false);
     auto state = std::make_unique<State>();
+    if (printers.WritesFile(printerName)) {
+        state->OutputFile = std::string(outputFile);
+        printer->setOutputFileName(FromUtf8(PartialName(state->OutputFile)));
+    }
     state->Printer = std::move(printer);
     return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(state)));
 }
@@ -53,6 +88,11 @@ PrintDevice::~PrintDevice()
 {
     if (state_->Painter.isActive())
         state_->Painter.end();
+    // A document that did not end leaves the file it was to replace as it was.
+    if (!state_->OutputFile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(PartialName(state_->OutputFile), ignored);
+    }
 }
 
 bool PrintDevice::StartDocument(std::string_view name)
@@ -66,7 +106,16 @@ bool PrintDevice::StartDocument(std::string_view name)
 
 bool PrintDevice::EndDocument()
 {
-    return state_->Painter.isActive() && state_->Painter.end();
+    if (!state_->Painter.isActive() || !state_->Painter.end())
+        return false;
+    if (state_->OutputFile.empty())
+        return true;
+    const std::string partial = PartialName(state_->OutputFile);
+    if (!IsWholePdf(partial))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(partial, state_->OutputFile, error);
+    return !error;
 }
 
 bool PrintDevice::StartPage()

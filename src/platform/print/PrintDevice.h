@@ -23,8 +23,10 @@ struct TextExtent {
 class PrintDevice {
 public:
     // The named printer of the installed list, set up with the device record (null: the printer's
-    // own defaults); null when no printer has that name.
-    static std::unique_ptr<PrintDevice> Open(std::string_view printerName, const DeviceMode* mode);
+    // own defaults); null when no printer has that name. A printer that writes a file writes the
+    // output file: a file there is replaced only by a whole document.
+    static std::unique_ptr<PrintDevice> Open(std::string_view printerName, const DeviceMode* mode,
+                                             std::string_view outputFile = {});
     ~PrintDevice();
     PrintDevice(const PrintDevice&) = delete;
     PrintDevice& operator=(const PrintDevice&) = delete;

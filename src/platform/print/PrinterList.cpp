@@ -22,24 +22,39 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
+bool SystemPrinterList::HasSystemPrinters() const
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
 std::vector<std::string> SystemPrinterList::Names() const
 {
     std::vector<std::string> names;
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         names.push_back(Utf8(name));
-    return names;
+    return names.empty() ? pdf_.Names() : names;
 }
 
 std::optional<std::string> SystemPrinterList::DefaultName() const
 {
     const QString name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty())
+    if (!name.isEmpty())
+        return Utf8(name);
+    // Printers without a default: the user picks one in Page Settings.
+    if (HasSystemPrinters())
         return std::nullopt;
-    return Utf8(name);
+    return pdf_.DefaultName();
+}
+
+bool SystemPrinterList::WritesFile(std::string_view name) const
+{
+    return !HasSystemPrinters() && pdf_.WritesFile(name);
 }
 
 std::unique_ptr<QPrinter> SystemPrinterList::Open(std::string_view name, const DeviceMode* mode) const
 {
+    if (WritesFile(name))
+        return pdf_.Open(name, mode);
     const QPrinterInfo info = QPrinterInfo::printerInfo(FromUtf8(name));
     if (info.isNull())
         return nullptr;
@@ -52,6 +67,18 @@ std::unique_ptr<QPrinter> SystemPrinterList::Open(std::string_view name, const D
 std::string SystemPrinterList::DriverName(std::string_view name) const
 {
     return Utf8(QPrinterInfo::printerInfo(FromUtf8(name)).makeAndModel());
+}
+
+std::unique_ptr<QPrinter> PdfFilePrinterList::Open(std::string_view name, const DeviceMode* mode) const
+{
+    if (!WritesFile(name))
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    if (mode)
+        ApplyDeviceMode(*printer, *mode);
+    return printer;
 }
 
 std::unique_ptr<QPrinter> PdfPrinterList::Open(std::string_view name, const DeviceMode* mode) const

@@ -1,5 +1,6 @@
 // The printers the program can print on. The system's list is the CUPS printers with their
-// default; tests install a list of their own (a printer that writes a PDF file).
+// default, or, where the system has none, a printer that writes a PDF file the user names; tests
+// install a list of their own (a printer that writes a PDF file).
 #pragma once
 
 #include "platform/print/DeviceMode.h"
@@ -25,15 +26,36 @@ public:
     virtual std::unique_ptr<QPrinter> Open(std::string_view name, const DeviceMode* mode) const = 0;
     // The driver of a printer ("" when it has none to tell).
     virtual std::string DriverName(std::string_view name) const = 0;
+    // Whether the printer writes into a file that the user names for each document.
+    virtual bool WritesFile(std::string_view) const { return false; }
 };
 
-// The printers of the system, through Qt's printer information.
+// The name of the printer that writes a PDF file.
+inline constexpr std::string_view PdfFilePrinterName = "Print to File (PDF)";
+
+// The one printer that writes each document into a PDF file the user names.
+class PdfFilePrinterList : public PrinterList {
+public:
+    std::vector<std::string> Names() const override { return {std::string(PdfFilePrinterName)}; }
+    std::optional<std::string> DefaultName() const override { return std::string(PdfFilePrinterName); }
+    std::unique_ptr<QPrinter> Open(std::string_view name, const DeviceMode* mode) const override;
+    std::string DriverName(std::string_view) const override { return "PDF"; }
+    bool WritesFile(std::string_view name) const override { return name == PdfFilePrinterName; }
+};
+
+// The printers of the system, through Qt's printer information; where it has none, the printer
+// that writes a PDF file stands in for them.
 class SystemPrinterList : public PrinterList {
 public:
     std::vector<std::string> Names() const override;
     std::optional<std::string> DefaultName() const override;
     std::unique_ptr<QPrinter> Open(std::string_view name, const DeviceMode* mode) const override;
     std::string DriverName(std::string_view name) const override;
+    bool WritesFile(std::string_view name) const override;
+
+private:
+    bool HasSystemPrinters() const;
+    PdfFilePrinterList pdf_;
 };
 
 // One printer that writes every document into a PDF file (the file of the last document wins).

@@ -2,6 +2,7 @@
 // window and menus, its commands run from inside the loop the command pumps, the lock-file probe,
 // the single-instance refusal, the filter question on opening, and an imported result's impose.
 #include "app/ApplicationFixture.h"
+#include "app/commands/PreviewWindowSteps.h"
 
 #include "app/boxes/QtUserInterface.h"
 #include "app/frontend/CPreviewWindow.h"
@@ -34,33 +35,6 @@
 namespace {
 
 using namespace PreviewCommand;
-
-// Runs the step once the front-end window is up, from inside the loop of Inspection Preview. The
-// window is closed when the step ends, however it ends, so the loop always returns.
-void WhenPreviewShows(std::function<void(CPreviewWindow&)> step)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [step = std::move(step), weak = std::weak_ptr<std::function<void()>>(poll),
-             generation = ModalStepGeneration()]() {
-        if (generation != ModalStepGeneration())
-            return;
-        if (CPreviewWindow* window = ThePreviewWindow(); window != nullptr && QApplication::activeModalWidget() == nullptr) {
-            struct Closer {
-                CPreviewWindow* window;
-                ~Closer()
-                {
-                    if (ThePreviewWindow() == window)
-                        window->close();
-                }
-            } closer{window};
-            step(*window);
-            return;
-        }
-        if (auto self = weak.lock())
-            QTimer::singleShot(5, [self] { (*self)(); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(); });
-}
 
 // Answers the next message box with OK and keeps its caption and text.
 void CloseNextBox(std::vector<std::pair<std::string, std::string>>& boxes)

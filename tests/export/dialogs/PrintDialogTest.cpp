@@ -10,9 +10,11 @@
 #include "platform/print/PrinterList.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -40,6 +43,12 @@ std::string Output(const std::string& command)
     for (std::size_t n = 0; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;)
         out.append(chunk.data(), n);
     return out;
+}
+
+// The save dialog asks before it replaces a file: yes.
+void ReplaceWhenAsked()
+{
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
 }
 
 class PrintDialogTest : public PrintAnchorTest {
@@ -230,30 +239,54 @@ TEST_F(PrintDialogTest, PreviewPagesAndGoesWithTheDialog)
         first = window;
         Click(dialog, IDC_PRINT_CLOSE);
     });
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(first->isVisible());
+    // The preview is a window of the dialog's: it goes with it.
+    EXPECT_FALSE(first);
 }
 
 } // namespace
 
 namespace {
 
-TEST_F(PrintDialogTest, NoRowsPreviewTheHeaderAlone)
+TEST_F(PrintDialogTest, AFilePrinterWritesOnlyTheChosenFileAndCancelKeepsTheOld)
+{
+    platform::print::PdfFilePrinterList filePrinter;
+    platform::print::SetPrinterList(&filePrinter);
+    const std::string chosen = temp.File("chosen.pdf");
+    std::ofstream(chosen) << "older";
+    for (const bool accept : {false, true}) {
+        WhenModal<QFileDialog>([&](QFileDialog* files) {
+            files->selectFile(QString::fromStdString(chosen));
+            if (accept) {
+                ReplaceWhenAsked();
+                static_cast<QDialog*>(files)->accept();
+            }
+            else
+                files->reject();
+        });
+        Run([](CInspectionPrintDialog* dialog) {
+            AddColumns(dialog);
+            Click(dialog, IDC_PRINT_NOW);
+        });
+        EXPECT_EQ(Output("head -c 5 " + ShellQuote(chosen)), accept ? "%PDF-" : "older") << accept;
+    }
+    EXPECT_EQ(Output("qpdf --show-npages " + ShellQuote(chosen)), "3\n");
+    EXPECT_FALSE(std::filesystem::exists(chosen + ".part"));
+}
+
+TEST_F(PrintDialogTest, NoRowsAreToldBeforeAPreviewOpens)
 {
     ShowRows(0);
     Run([](CInspectionPrintDialog* dialog) {
         AddColumns(dialog);
         Click(dialog, IDC_PRINT_PREVIEW);
-        PrintPreviewWindow* window = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* w = qobject_cast<PrintPreviewWindow*>(widget); w && w->isVisible())
-                window = w;
-        ASSERT_NE(window, nullptr);
-        window->PaintPreview();
-        EXPECT_EQ(window->windowTitle(), "Print Preview: [data] Page 1 of 0");
-        EXPECT_FALSE(window->Command(ID_PREVIEW_NEXT)->isEnabled());
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const auto* w = qobject_cast<PrintPreviewWindow*>(widget);
+            EXPECT_FALSE(w != nullptr && w->isVisible());
+        }
         Click(dialog, IDC_PRINT_CLOSE);
     });
+    ASSERT_EQ(ui.TextsOf("box").size(), 1u);
+    EXPECT_NE(ui.TextsOf("box")[0].find("no rows"), std::string::npos);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QIntValidator>
@@ -235,8 +237,12 @@ std::string CInspectionPrintDialog::RemainingText() const
 
 void CInspectionPrintDialog::OnAdd()
 {
-    for (const std::string& name : MoveSelected(*m_available, *m_selected))
-        m_job.AddToPrintFieldList(m_job.CreatePrintField(name));
+    for (const std::string& name : MoveSelected(*m_available, *m_selected)) {
+        std::unique_ptr<InspectionPrint::PrintField> field = m_job.CreatePrintField(name);
+        if (field)
+            field->ChosenWidth = m_job.InitialWidth(*field);
+        m_job.AddToPrintFieldList(std::move(field));
+    }
     ShowCounters();
 }
 
@@ -317,7 +323,24 @@ void CInspectionPrintDialog::OnPreview()
     const std::vector<std::string> names = SelectedNames();
     m_job.ReorderFromList(names);
     m_job.SaveSettings(names);
-    ShowPrintPreview(m_job, *this);
+    ShowPrintPreview(m_job, *this, this);
+}
+
+std::optional<std::string> CInspectionPrintDialog::ChooseOutputFile(std::string_view suggested) const
+{
+    auto* self = const_cast<CInspectionPrintDialog*>(this);
+    QWidget* front = QApplication::activeWindow();
+    QWidget* owner = front != nullptr && self->isAncestorOf(front) ? front : self;
+    QFileDialog dialog(owner, "Print to File");
+    dialog.setObjectName("PrintToFile");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter("PDF files (*.pdf)");
+    dialog.setDefaultSuffix("pdf");
+    dialog.selectFile(suggested.empty() ? QDir::home().filePath("Quiddex.pdf") : ToQString(suggested));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return ToUtf8(dialog.selectedFiles().front());
 }
 
 void CInspectionPrintDialog::OnPrintNow()

@@ -28,6 +28,8 @@ public:
     std::vector<std::string> SelectedNames() const override;
     std::string RemainingText() const override;
     WindowHandle Handle() const override { return const_cast<CInspectionPrintDialog*>(this); }
+    // Asks in a save dialog over the window in front (the preview when it is open).
+    std::optional<std::string> ChooseOutputFile(std::string_view suggested) const override;
 
     bool InitDialog();
     void OnAdd();

@@ -60,6 +60,8 @@ bool RunPrintPageSettings(InspectionPrint& job, QWidget* owner)
     job.PaperCode = page.Mode.PaperCode;
     job.PaperSize = page.PaperSize;
     job.Margins = page.Margins;
+    if (!printer->outputFileName().isEmpty())
+        job.OutputFile = printer->outputFileName().toUtf8().toStdString();
     if (!page.PrinterName.empty()) {
         job.PrinterName = page.PrinterName;
         job.DriverName = printers.DriverName(page.PrinterName);

@@ -88,7 +88,7 @@ QString FromLatinOrUtf8(std::string_view text)
 
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(InspectionPrint& job) : QWidget(nullptr), m_job(job)
+PrintPreviewWindow::PrintPreviewWindow(InspectionPrint& job, QWidget* owner) : QWidget(owner, Qt::Window), m_job(job)
 {
     setObjectName("PrintPreview");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -111,6 +111,8 @@ void PrintPreviewWindow::CreatePreviewToolbar()
     m_toolbar->setObjectName("1");
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->setIconSize(QSize(20, 20));
+    // The window paints only below the toolbar; the toolbar brings its own background.
+    m_toolbar->setAutoFillBackground(true);
     struct Button {
         int Command;
         const char* const* Image;
@@ -330,9 +332,11 @@ QImage PrintPreviewWindow::PaintPreview()
 
 void PrintPreviewWindow::UpdateTitle()
 {
-    setWindowTitle(QString("Print Preview:") + ToQString(" [" + TitleName() + "] Page " +
-                                                         std::to_string(m_job.Preview.CurrentPage) + " of " +
-                                                         std::to_string(m_job.Preview.PageCount)));
+    const std::string name = TitleName();
+    // Without a name there are no brackets to stand empty.
+    const std::string source = name.empty() ? std::string() : " [" + name + "]";
+    setWindowTitle(ToQString("Print Preview:" + source + " Page " + std::to_string(m_job.Preview.CurrentPage) +
+                             " of " + std::to_string(m_job.Preview.PageCount)));
 }
 
 void PrintPreviewWindow::paintEvent(QPaintEvent*)
@@ -341,23 +345,32 @@ void PrintPreviewWindow::paintEvent(QPaintEvent*)
     const int top = m_toolbar->height() + 2;
     QPainter painter(this);
     const preview::Rect client = ClientRect();
+    // The strip under the toolbar and the corner between the bars are the window's own.
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setClipRect(QRect(0, top, client.Right, client.Bottom - top));
     painter.drawImage(QPoint(client.Left, top), image, QRect(0, top, image.width(), image.height() - top));
 }
 
-void ShowPrintPreview(InspectionPrint& job, const PrintDialogWindow& dialog)
+void ShowPrintPreview(InspectionPrint& job, const PrintDialogWindow& dialog, QWidget* owner)
 {
     job.PreviewWindow.reset();
     if (dialog.SelectedNames().empty()) {
         MemoBox("Print", "\r\n\t Add field before Preview", dialog.Handle());
         return;
     }
+    // A preview of no page would read "Page 1 of 0".
+    if (job.RowCount <= 0) {
+        MemoBox("Print", "\r\n\t The list has no rows to preview.", dialog.Handle());
+        return;
+    }
     if (!job.CheckPageRoom(dialog.Handle()))
         return;
     job.Preview = PreviewState{};
-    auto* window = new PrintPreviewWindow(job);
+    auto* window = new PrintPreviewWindow(job, owner);
     job.PreviewWindow = std::make_unique<PreviewHolder>(window);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->setGeometry(screen->geometry());
     window->showMaximized();
+    window->raise();
+    window->activateWindow();
 }

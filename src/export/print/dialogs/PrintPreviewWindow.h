@@ -1,6 +1,7 @@
 // The print preview: a top-level window with a toolbar (Print, Next Page, Prev Page, Help, Close),
 // its own scroll bars and paging keys, showing one page of the print job's table on a picture of
-// the paper. The job owns it: deleting the job's window holder closes it.
+// the paper. The job owns it: deleting the job's window holder closes it. It is a window of the
+// Print dialog's own, so that it stands above the modal dialog and takes input beside it.
 #pragma once
 
 #include "export/print/InspectionPrint.h"
@@ -16,7 +17,7 @@ class QToolBar;
 class PrintPreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PrintPreviewWindow(InspectionPrint& job);
+    PrintPreviewWindow(InspectionPrint& job, QWidget* owner);
 
     // One toolbar command (144 Print, 145 Help, 146 Next Page, 147 Prev Page, 148 Close).
     void OnPreviewCommand(int command);
@@ -46,6 +47,6 @@ private:
     QScrollBar* m_vertical = nullptr;
 };
 
-// Print Pre&view of the Print dialog: replaces the job's preview window with a new one, unless the
-// dialog's selected list is empty or the page has no room for a row.
-void ShowPrintPreview(InspectionPrint& job, const PrintDialogWindow& dialog);
+// Print Pre&view of the Print dialog (the owner): replaces the job's preview window with a new one,
+// unless the dialog's selected list is empty, the job has no rows or the page has no room for a row.
+void ShowPrintPreview(InspectionPrint& job, const PrintDialogWindow& dialog, QWidget* owner);
