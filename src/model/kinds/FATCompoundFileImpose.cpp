@@ -1,6 +1,8 @@
 // Writing the chosen values of a compound document back into its property sets. A write that
 // fails is logged with the file, and the impose then reports failure.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <array>
@@ -8,6 +10,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/access/CompoundStorageAccess.h"
@@ -17,6 +22,8 @@
 #include "model/values/TaggedNumber.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/storage/PropertySetsReread.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/FullDisk.h"
 #include "shared/base/WideText.h"
 
 namespace st = platform::storage;
@@ -74,6 +81,34 @@ st::PROPVARIANT Current(st::IPropertyStorage* set, const st::PROPSPEC& spec)
 bool ChosenWithValue(const FATFile& file, int32_t id)
 {
     return file.IsChosenForImpose(id) && file.GetValue(id);
+}
+
+// The whole file copied into the copy beside it; 0, or the errno of the read or write that failed
+// (std::filesystem::copy_file reports a short copy onto a full disk as EIO, hiding the cause).
+int CopyFileInto(const std::string& from, const std::string& to)
+{
+    const platform::fs::Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0)
+        return errno;
+    // The replacement checks the copy's size and flush before it is used.
+    const platform::fs::Descriptor out(::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (out.Get() < 0)
+        return errno;
+    std::array<char, 64 * 1024> block{};
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? errno : 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out.Get(), block.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR)
+                return errno;
+            if (put > 0)
+                done += put;
+        }
+    }
 }
 
 st::StatusCode WriteOne(st::IPropertyStorage& set, const st::PROPSPEC& spec, const st::PROPVARIANT& value)
@@ -191,9 +226,14 @@ bool FATCompoundFile::WritePropertySets(const std::string& path)
     std::optional<platform::fs::ReplacementFile> replacement;
     try {
         replacement.emplace(path);
-        std::filesystem::copy_file(path, replacement->TempPath(), std::filesystem::copy_options::overwrite_existing);
     } catch (const std::exception& error) {
         LogImposeError(std::string(WriteFailed) + error.what());
+        return false;
+    }
+    if (const int error = CopyFileInto(path, replacement->TempPath()); error != 0) {
+        // A full disk met while copying ends the run, as one met while writing does.
+        platform::fs::NoteWriteError(error);
+        LogImposeError(std::string(WriteFailed) + std::strerror(error));
         return false;
     }
     Intended intended;

@@ -6,6 +6,9 @@
 #include "platform/storage/compound/CompoundFile.h"
 #include "platform/storage/compound/CompoundStorage.h"
 #include "platform/storage/properties/CodePage.h"
+#include "platform/storage/properties/CompoundPropertySetStorage.h"
+#include "platform/storage/properties/PropertySection.h"
+#include "platform/storage/properties/PropertySetStream.h"
 #include "platform/storage/properties/PropertyValueCodec.h"
 #include "platform/storage/StorageFailure.h"
 

@@ -338,6 +338,7 @@ TEST_F(DocumentWindowTest, MailRowsShowTheThemesMailIcon)
 TEST_F(DocumentWindowTest, TheWindowMenuListsEveryResultAndCtrlF6GoesRoundThem)
 {
     for (int more = 0; more < 2; ++more) {
+        WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
         FolderInspection inspection;
         ASSERT_TRUE(LastInspectionSucceeded);
         PendingAttributeTemplate = inspection.GetTemplate();
@@ -371,6 +372,9 @@ TEST_F(DocumentWindowTest, TheWindowMenuListsEveryResultAndCtrlF6GoesRoundThem)
     for (QMdiSubWindow* window : windows)
         window->showMaximized();
     mdi->setActiveSubWindow(windows[0]);
+    // A window shortcut fires only in the active window.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     for (int step = 1; step <= 3; ++step) {
         QTest::keyClick(&main, Qt::Key_F6, Qt::ControlModifier);
         EXPECT_EQ(mdi->activeSubWindow(), windows[step % 3]) << step;
