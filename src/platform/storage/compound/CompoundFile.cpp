@@ -69,7 +69,7 @@ void CompoundFile::LoadDirectory() {
     Fail(STG_E_DOCFILECORRUPT);
   }
   entries_.clear();
-  const std::uint32_t perSector = header_.SectorSize() / DirectoryEntryBytes;
+  const auto perSector = static_cast<std::uint32_t>(header_.SectorSize() / DirectoryEntryBytes);
   for (std::uint32_t sector : directoryChain_) {
     const auto bytes = sectors_->Sector(sector);
     for (std::uint32_t i = 0; i < perSector; ++i) {

@@ -261,7 +261,7 @@ std::uint32_t CompoundFile::WriteChain(std::span<const std::uint8_t> data, bool 
 }
 
 void CompoundFile::StoreEntry(std::uint32_t index) {
-  const std::uint32_t perSector = header_.SectorSize() / DirectoryEntryBytes;
+  const auto perSector = static_cast<std::uint32_t>(header_.SectorSize() / DirectoryEntryBytes);
   const auto bytes = entries_[index].Serialize(header_.majorVersion);
   auto sector = sectors_->MutableSector(directoryChain_.at(index / perSector));
   std::copy(bytes.begin(), bytes.end(),
@@ -272,7 +272,7 @@ void CompoundFile::GrowDirectory() {
   const std::uint32_t sector = AllocateSector();
   SetFat(directoryChain_.back(), sector);
   directoryChain_.push_back(sector);
-  const std::uint32_t perSector = header_.SectorSize() / DirectoryEntryBytes;
+  const auto perSector = static_cast<std::uint32_t>(header_.SectorSize() / DirectoryEntryBytes);
   for (std::uint32_t i = 0; i < perSector; ++i) {
     entries_.push_back(DirectoryEntry::NewUnused());
     StoreEntry(static_cast<std::uint32_t>(entries_.size() - 1));
