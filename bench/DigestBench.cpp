@@ -96,15 +96,17 @@ void DigestWalk(benchmark::State& state)
     for (auto _ : state) {
         anchor->CurrentFolder = generated.tree.string();
         const auto start = std::chrono::steady_clock::now();
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         ours += benchtools::Seconds(std::chrono::steady_clock::now() - start);
         if (!LastInspectionSucceeded)
             state.SkipWithError("the inspection failed");
         anchor->PendingResult.Reset();
     }
     SetUserInterface(previous);
-    const double md5sum = benchtools::CommandSeconds("find '" + generated.tree.string() +
-                                                     "' -type f -print0 | xargs -0 md5sum > /dev/null");
+    const double md5sum = benchtools::CommandSeconds("find '" + generated.tree.string()
+                                                     + "' -type f -print0 | xargs -0 md5sum > /dev/null");
     if (md5sum == 0)
         state.SkipWithError("the md5sum pipeline failed");
     state.counters["md5sum_ms"] = md5sum * 1000;

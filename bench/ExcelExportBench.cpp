@@ -22,9 +22,10 @@ namespace {
 using namespace walkbench;
 using benchtools::Seconds;
 
-constexpr int32_t Attributes[] = {FILE_NAME, FILE_TYPE, FILE_LOCATION, FILE_SIZE, FOLDER_COUNT,
-                                  FILE_COUNT, FILE_CREATE_DATE, FILE_CREATE_TIME, FILE_MODIFY_DATE,
-                                  FILE_MODIFY_TIME, FILE_ACCESS_DATE, IS_READONLY, IS_ARCHIVE, IS_HIDDEN, TITLE};
+constexpr int32_t Attributes[] = {
+    FILE_NAME,        FILE_TYPE,        FILE_LOCATION,    FILE_SIZE,        FOLDER_COUNT,
+    FILE_COUNT,       FILE_CREATE_DATE, FILE_CREATE_TIME, FILE_MODIFY_DATE, FILE_MODIFY_TIME,
+    FILE_ACCESS_DATE, IS_READONLY,      IS_ARCHIVE,       IS_HIDDEN,        TITLE};
 // The export's five columns of its own beside the attributes.
 constexpr int Columns = 15 + 5;
 
@@ -35,8 +36,8 @@ public:
 
 double OpenpyxlSeconds(const std::string& workbook, int rows)
 {
-    return benchtools::CommandSeconds(std::string("/usr/bin/python3 '") + QDX_BENCH_TOOLS + "/openpyxl_write_only.py' '" +
-                                          workbook + "' " + std::to_string(rows) + " " + std::to_string(Columns),
+    return benchtools::CommandSeconds(std::string("/usr/bin/python3 '") + QDX_BENCH_TOOLS + "/openpyxl_write_only.py' '"
+                                          + workbook + "' " + std::to_string(rows) + " " + std::to_string(Columns),
                                       1);
 }
 
@@ -48,7 +49,9 @@ void BM_ExcelExport(benchmark::State& state)
     const TraceToNull trace;
     const std::unique_ptr<Anchor> anchor = MakeAnchor(generated);
     anchor->CurrentFolder = generated.tree.string();
-    { FolderInspection inspection; }
+    {
+        FolderInspection inspection;
+    }
     std::unique_ptr<InspectionResult> result(anchor->PendingResult.Release());
     AttributeTemplate* catalogue = result->GetRoot()->GetAttributes()->GetTemplate();
     catalogue->ClearSelected();

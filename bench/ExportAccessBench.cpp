@@ -28,17 +28,19 @@ std::string Cell(const std::string& text)
 class BenchInput {
 public:
     BenchInput()
-        : folder_((std::filesystem::temp_directory_path() / ("qdx-access-bench-" + std::to_string(::getpid()))).string())
+        : folder_(
+            (std::filesystem::temp_directory_path() / ("qdx-access-bench-" + std::to_string(::getpid()))).string())
     {
         std::filesystem::create_directories(folder_);
-        std::ofstream(folder_ + "/ExportFieldList.txt")
-            << "\"INSPECTION_ID(0010)\",\"INDEX_TAG(0004)\",\"FILE_NAME(0035)\",\"FILE_SIZE(0009)\",\"FILE_MODIFY_DATE(0010)\"\n";
-        std::ofstream(folder_ + "/ExportParameters.txt")
-            << "\"0000000001\",\"15-DEC-2026\",\"15:00:00\",\"/data/root\",\"Recursive\",\"10000\",\"90000\",\"1\",\" \"\n";
+        std::ofstream(folder_ + "/ExportFieldList.txt") << "\"INSPECTION_ID(0010)\",\"INDEX_TAG(0004)\",\"FILE_NAME("
+                                                           "0035)\",\"FILE_SIZE(0009)\",\"FILE_MODIFY_DATE(0010)\"\n";
+        std::ofstream(folder_ + "/ExportParameters.txt") << "\"0000000001\",\"15-DEC-2026\",\"15:00:00\",\"/data/"
+                                                            "root\",\"Recursive\",\"10000\",\"90000\",\"1\",\" \"\n";
         std::ofstream data(folder_ + "/Export.txt");
         const auto row = [&](int index, const std::string& name, const std::string& type, const std::string& path) {
-            data << Cell("1") << '\t' << Cell(std::to_string(index)) << '\t' << Cell(name) << '\t' << Cell("1234") << '\t'
-                 << Cell("2026/12/15") << '\t' << Cell(type) << '\t' << Cell("/data/" + path) << '\t' << Cell(path) << '\n';
+            data << Cell("1") << '\t' << Cell(std::to_string(index)) << '\t' << Cell(name) << '\t' << Cell("1234")
+                 << '\t' << Cell("2026/12/15") << '\t' << Cell(type) << '\t' << Cell("/data/" + path) << '\t'
+                 << Cell(path) << '\n';
         };
         row(0, "root", "FLD", "root");
         int index = 1;
@@ -46,7 +48,8 @@ public:
             const std::string folderPath = "root/folder " + std::to_string(folder);
             row(index++, "folder " + std::to_string(folder), "FLD", folderPath);
             for (int file = 0; file < FilesPerFolder && index < NodeCount; ++file)
-                row(index++, "file " + std::to_string(file) + ".doc", "DOC", folderPath + "/file " + std::to_string(file) + ".doc");
+                row(index++, "file " + std::to_string(file) + ".doc", "DOC",
+                    folderPath + "/file " + std::to_string(file) + ".doc");
         }
     }
     ~BenchInput() { std::filesystem::remove_all(folder_); }

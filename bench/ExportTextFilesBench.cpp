@@ -18,10 +18,10 @@
 namespace {
 
 constexpr int NodeCount = 100'000;
-constexpr int32_t SelectedIds[] = {FILE_NAME,        FILE_TYPE,        FILE_LOCATION,    FILE_SIZE,   FOLDER_COUNT,
-                                   FILE_COUNT,       FILE_DOS_NAME,    FILE_CREATE_DATE, FILE_CREATE_TIME,
-                                   FILE_MODIFY_DATE, FILE_MODIFY_TIME, FILE_ACCESS_DATE, IS_READONLY, IS_ARCHIVE,
-                                   IS_HIDDEN};
+constexpr int32_t SelectedIds[] = {FILE_NAME,        FILE_TYPE,        FILE_LOCATION,    FILE_SIZE,
+                                   FOLDER_COUNT,     FILE_COUNT,       FILE_DOS_NAME,    FILE_CREATE_DATE,
+                                   FILE_CREATE_TIME, FILE_MODIFY_DATE, FILE_MODIFY_TIME, FILE_ACCESS_DATE,
+                                   IS_READONLY,      IS_ARCHIVE,       IS_HIDDEN};
 
 struct BenchResult {
     BenchResult() : catalogue(new AttributeTemplate(DefaultTemplateName))
@@ -79,9 +79,18 @@ void RowsOf(benchmark::State& state, const ExportRowForm& form)
     state.SetItemsProcessed(state.iterations() * NodeCount);
 }
 
-void BM_AccessRows(benchmark::State& state) { RowsOf(state, AccessRowForm()); }
-void BM_DynamicViewRows(benchmark::State& state) { RowsOf(state, DynamicViewRowForm(true)); }
-void BM_XmlRows(benchmark::State& state) { RowsOf(state, XmlRowForm(true)); }
+void BM_AccessRows(benchmark::State& state)
+{
+    RowsOf(state, AccessRowForm());
+}
+void BM_DynamicViewRows(benchmark::State& state)
+{
+    RowsOf(state, DynamicViewRowForm(true));
+}
+void BM_XmlRows(benchmark::State& state)
+{
+    RowsOf(state, XmlRowForm(true));
+}
 
 void BM_FieldLists(benchmark::State& state)
 {
@@ -104,8 +113,8 @@ void BM_PythonCsvRewrite(benchmark::State& state)
         "encoding='utf-8') as o:\n"
         "    w = csv.writer(o, delimiter='\\t', quoting=csv.QUOTE_ALL, lineterminator='\\n')\n"
         "    for row in csv.reader(i, delimiter='\\t'): w.writerow(row)\n"
-        "print(time.perf_counter() - start)\" '" +
-        result.path + "'";
+        "print(time.perf_counter() - start)\" '"
+        + result.path + "'";
     for (auto _ : state) {
         std::FILE* pipe = ::popen(command.c_str(), "r");
         double seconds = 0;

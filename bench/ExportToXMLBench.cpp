@@ -28,7 +28,8 @@ std::string Cell(const std::string& text)
 // The export text files of a tree of folders holding nine files each, written once per run.
 class BenchInput {
 public:
-    BenchInput() : folder_((std::filesystem::temp_directory_path() / ("qdx-xml-bench-" + std::to_string(::getpid()))).string())
+    BenchInput()
+        : folder_((std::filesystem::temp_directory_path() / ("qdx-xml-bench-" + std::to_string(::getpid()))).string())
     {
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ + "/ExportFieldList.txt")
@@ -36,13 +37,14 @@ public:
                "\"FILE_NAME\"\t\"File Name\"\t\"9\"\t\"0035\"\n\"FILE_SIZE\"\t\"Size\"\t\"3\"\t\"0009\"\n"
                "\"FILE_MODIFY_DATE\"\t\"Last Modified\"\t\"7\"\t\"0010\"\n\n";
         std::ofstream(folder_ + "/ExportParameters.txt")
-            << "\"0000000001\"\t\"15 Dec 2026\"\t\"15:00:00\"\t\"/data/root\"\t\"Recursive\"\t\"10000\"\t\"90000\"\t\"1\"\t\" \"\n";
+            << "\"0000000001\"\t\"15 Dec "
+               "2026\"\t\"15:00:00\"\t\"/data/root\"\t\"Recursive\"\t\"10000\"\t\"90000\"\t\"1\"\t\" \"\n";
         std::ofstream(folder_ + "/ExportMaster.txt") << "FILE_NAME,File Name,F_Nm\n";
         std::ofstream data(folder_ + "/Export.txt");
         const auto row = [&](int index, const std::string& name, const std::string& type, const std::string& path) {
-            data << Cell("1") << '\t' << Cell(std::to_string(index)) << '\t' << Cell(name) << '\t' << Cell("1234") << '\t'
-                 << Cell("12/15/2026") << '\t' << Cell(type) << '\t' << Cell("/data/" + path) << '\t' << Cell(path)
-                 << '\t' << Cell(type == "FLD" ? "2" : "1") << '\n';
+            data << Cell("1") << '\t' << Cell(std::to_string(index)) << '\t' << Cell(name) << '\t' << Cell("1234")
+                 << '\t' << Cell("12/15/2026") << '\t' << Cell(type) << '\t' << Cell("/data/" + path) << '\t'
+                 << Cell(path) << '\t' << Cell(type == "FLD" ? "2" : "1") << '\n';
         };
         row(0, "root", "FLD", "root");
         int index = 1;
@@ -50,7 +52,8 @@ public:
             const std::string folderPath = "root/folder " + std::to_string(folder);
             row(index++, "folder " + std::to_string(folder), "FLD", folderPath);
             for (int file = 0; file < FilesPerFolder && index < NodeCount; ++file)
-                row(index++, "file " + std::to_string(file) + ".doc", "DOC", folderPath + "/file " + std::to_string(file) + ".doc");
+                row(index++, "file " + std::to_string(file) + ".doc", "DOC",
+                    folderPath + "/file " + std::to_string(file) + ".doc");
         }
     }
     ~BenchInput() { std::filesystem::remove_all(folder_); }

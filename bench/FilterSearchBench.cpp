@@ -75,7 +75,9 @@ void Measure(benchmark::State& state, Flow flow)
         auto start = std::chrono::steady_clock::now();
         OwnedTree result = flow(inspected);
         double iteration = SecondsSince(start);
-        nodes = result ? result->CountDescendants(NodeKind::Leaf, false) + result->CountDescendants(NodeKind::Folder, false) : 0;
+        nodes = result
+            ? result->CountDescendants(NodeKind::Leaf, false) + result->CountDescendants(NodeKind::Folder, false)
+            : 0;
         discard.str({});
         start = std::chrono::steady_clock::now();
         result = OwnedTree();
@@ -91,9 +93,10 @@ void Measure(benchmark::State& state, Flow flow)
 
 OwnedTree Search(Inspected& inspected, const std::vector<ConditionRow>& rows)
 {
-    return RunSearch(inspected.root, inspected.catalogue, nullptr, [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
-        return ApplySearchRows(rows, names, filter) ? 0 : 1;
-    });
+    return RunSearch(inspected.root, inspected.catalogue, nullptr,
+                     [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
+                         return ApplySearchRows(rows, names, filter) ? 0 : 1;
+                     });
 }
 
 void BM_SearchMatchingEveryNode(benchmark::State& state)

@@ -58,7 +58,8 @@ void Inspect(benchmark::State& state, const GeneratedTree& generated)
         anchor.PendingResult.Reset();
     }
     SetUserInterface(previous);
-    const double find = benchtools::CommandSeconds("find '" + generated.tree.string() + "' -printf '%s %T@ %p\\n' > /dev/null");
+    const double find =
+        benchtools::CommandSeconds("find '" + generated.tree.string() + "' -printf '%s %T@ %p\\n' > /dev/null");
     if (find == 0)
         state.SkipWithError("find failed");
     state.counters["find_ms"] = find * 1000;
@@ -68,9 +69,18 @@ void Inspect(benchmark::State& state, const GeneratedTree& generated)
     state.counters["nodes"] = generated.nodes;
 }
 
-void BM_FolderInspection(benchmark::State& state) { Inspect(state, Tree()); }
-void BM_WideFolderInspection(benchmark::State& state) { Inspect(state, WideTree()); }
-void BM_DeepTreeInspection(benchmark::State& state) { Inspect(state, DeepTree()); }
+void BM_FolderInspection(benchmark::State& state)
+{
+    Inspect(state, Tree());
+}
+void BM_WideFolderInspection(benchmark::State& state)
+{
+    Inspect(state, WideTree());
+}
+void BM_DeepTreeInspection(benchmark::State& state)
+{
+    Inspect(state, DeepTree());
+}
 
 BENCHMARK(BM_FolderInspection)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WideFolderInspection)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -58,8 +58,8 @@ void BM_GroupByTypeThenSizeInterval(benchmark::State& state)
         const OwnedTree grouped = GroupLeaves(inspected.root, inspected.catalogue, *grouping, GroupTrims{});
         leaves = grouped->CountDescendants(NodeKind::Leaf, false);
     }
-    const double perRun =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+    const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+        / static_cast<double>(state.iterations());
     state.counters["leaves"] = static_cast<double>(leaves);
     state.counters["x_find_sort"] = FindSortSeconds() > 0 ? perRun / FindSortSeconds() : 0;
 }

@@ -58,10 +58,12 @@ struct Exported {
         platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
         platform::com::CoInitialize(nullptr);
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-            Tree().app / "Home" / "Export" / "ExportFieldMaster_XML.txt",
-            std::filesystem::copy_options::overwrite_existing);
+                                   Tree().app / "Home" / "Export" / "ExportFieldMaster_XML.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
         anchor->CurrentFolder = Tree().tree.string();
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         result.reset(anchor->PendingResult.Release());
         anchor->InspectionKind = 1;
         AttributeTemplate* catalogue = result->GetRoot()->GetAttributes()->GetTemplate();
@@ -109,8 +111,9 @@ BENCHMARK(BM_ExcelImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 void BM_OpenpyxlReadOnly(benchmark::State& state)
 {
-    const std::string command = "/usr/bin/python3 -c \"import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], "
-                                "read_only=True); [r for s in b.worksheets[:2] for r in s.iter_rows(values_only=True)]\" '"
+    const std::string command =
+        "/usr/bin/python3 -c \"import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], "
+        "read_only=True); [r for s in b.worksheets[:2] for r in s.iter_rows(values_only=True)]\" '"
         + Files().workbook + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)

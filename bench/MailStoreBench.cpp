@@ -20,13 +20,19 @@ constexpr int MailCount = 20000;
 
 std::string Mail(int i)
 {
-    return "From: Sender " + std::to_string(i) + " <sender" + std::to_string(i) + "@example.org>\n"
-           "To: Reader <reader@example.org>, other@example.net\n"
-           "Subject: =?UTF-8?Q?Mail_n=C2=B0_" + std::to_string(i) + "?=\n"
-           "Date: Tue, 03 Mar 2026 14:05:09 +0100\n"
-           "Message-ID: <" + std::to_string(i) + "@example.org>\n"
-           "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\n\n"
-           "Hello,\n\nthis is mail number " + std::to_string(i) + ".\nRegards\n";
+    return "From: Sender " + std::to_string(i) + " <sender" + std::to_string(i)
+        + "@example.org>\n"
+          "To: Reader <reader@example.org>, other@example.net\n"
+          "Subject: =?UTF-8?Q?Mail_n=C2=B0_"
+        + std::to_string(i)
+        + "?=\n"
+          "Date: Tue, 03 Mar 2026 14:05:09 +0100\n"
+          "Message-ID: <"
+        + std::to_string(i)
+        + "@example.org>\n"
+          "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\n\n"
+          "Hello,\n\nthis is mail number "
+        + std::to_string(i) + ".\nRegards\n";
 }
 
 class BenchStores {
@@ -91,7 +97,8 @@ double PythonSeconds(const std::string& kind, const std::string& path)
 void ReadStore(benchmark::State& state, bool mbox)
 {
     const BenchStores& stores = Stores();
-    static const double python[2] = {PythonSeconds("maildir", stores.Maildir()), PythonSeconds("mbox", stores.MboxFile())};
+    static const double python[2] = {PythonSeconds("maildir", stores.Maildir()),
+                                     PythonSeconds("mbox", stores.MboxFile())};
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -103,8 +110,14 @@ void ReadStore(benchmark::State& state, bool mbox)
     state.SetItemsProcessed(state.iterations() * MailCount);
 }
 
-void MaildirHeadersAndBodies(benchmark::State& state) { ReadStore(state, false); }
-void MboxHeadersAndBodies(benchmark::State& state) { ReadStore(state, true); }
+void MaildirHeadersAndBodies(benchmark::State& state)
+{
+    ReadStore(state, false);
+}
+void MboxHeadersAndBodies(benchmark::State& state)
+{
+    ReadStore(state, true);
+}
 
 } // namespace
 

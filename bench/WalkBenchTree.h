@@ -56,8 +56,8 @@ struct GeneratedTree {
     int nodes = 0; // folders and files, the inspected folder included
     explicit GeneratedTree(TreeShape shape = TreeShape::Generated)
     {
-        app = stdfs::temp_directory_path() /
-              ("qdx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(shape)));
+        app = stdfs::temp_directory_path()
+            / ("qdx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(shape)));
         tree = app / "Tree";
         stdfs::create_directories(app / "Home" / "Export");
         stdfs::create_directories(app / "Work");

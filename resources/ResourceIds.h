@@ -142,7 +142,6 @@ inline constexpr int IDC_WARNING_TEXT = 1100;
 inline constexpr int IDC_WARNING_OK = 1162;
 inline constexpr int IDC_WARNING_CANCEL = 1163;
 
-
 // Outlook inspection: the command, start-up information, browse, security information, more info.
 inline constexpr int ID_FILE_INSPECT_OUTLOOK = 40093;
 inline constexpr int ID_FILE_EXPORT_ACCESS = 9002;
@@ -297,7 +296,8 @@ inline constexpr int IDC_IFILTER_NEXT_LEVEL = 1448, IDC_IFILTER_AND = 1017, IDC_
 inline constexpr int IDC_IFILTER_SAVE = 1459, IDC_IFILTER_LOAD = 1460, IDC_IFILTER_APPLY = 1461;
 inline constexpr int IDC_IFILTER_OK = 1462, IDC_IFILTER_CANCEL = 1463;
 inline constexpr int IDD_SAVE_FILTER = 217, IDC_SAVE_FILTER_SAVE = 1491, IDC_SAVE_FILTER_IGNORE = 1492;
-inline constexpr int IDD_FILE_EXTENSIONS = 111, IDC_EXT_KNOWN = 1049, IDC_EXT_CHOSEN = 1055, IDC_EXT_CHOSEN_LABEL = 1105;
+inline constexpr int IDD_FILE_EXTENSIONS = 111, IDC_EXT_KNOWN = 1049, IDC_EXT_CHOSEN = 1055,
+                     IDC_EXT_CHOSEN_LABEL = 1105;
 inline constexpr int IDC_EXT_INCLUDE = 1051, IDC_EXT_REMOVE = 1056, IDC_EXT_REMOVE_ALL = 1057, IDC_EXT_ALL_FILES = 1008;
 inline constexpr int IDC_EXT_OK = 1126, IDC_EXT_CANCEL = 1127, IDC_EXT_APPLY = 1128, IDC_EXT_RESET = 1130;
 inline constexpr int IDD_NAME_FILTER = 162, IDC_NAME_LIST = 1231, IDC_NAME_INCLUDE = 1015, IDC_NAME_EXCLUDE = 1016;
@@ -426,7 +426,7 @@ inline constexpr int IDC_CFS_CANCEL = 1413;
 inline constexpr int ID_DATA_GROUP = 40121;
 inline constexpr int ID_TOOLS_REFOLDER = 40120;
 inline constexpr int IDD_GROUPING = 226;
-inline constexpr int IDC_GROUP_BY_FIRST = 1466;   // 1466-1470, one per box
+inline constexpr int IDC_GROUP_BY_FIRST = 1466; // 1466-1470, one per box
 inline constexpr int IDC_GROUP_BUCKET_BUTTONS[] = {1487, 1489, 1490, 1491, 1492};
 inline constexpr int IDC_GROUP_ASCENDING[] = {1532, 1536, 1539, 1542, 1545};
 inline constexpr int IDC_GROUP_DESCENDING[] = {1533, 1537, 1540, 1543, 1546};
@@ -442,7 +442,7 @@ inline constexpr int IDC_BUCKET_ON = 1560;
 inline constexpr int IDC_BUCKET_OK = 1557;
 inline constexpr int IDC_BUCKET_CANCEL = 1558;
 inline constexpr int IDD_DATE_BUCKET = 233;
-inline constexpr int IDC_DATE_BUCKET_FIRST = 1466;   // 1466-1472, one per level
+inline constexpr int IDC_DATE_BUCKET_FIRST = 1466; // 1466-1472, one per level
 inline constexpr int IDC_DATE_BUCKET_OK = 1587;
 inline constexpr int IDC_DATE_BUCKET_CANCEL = 1588;
 inline constexpr int IDD_STRING_BUCKET = 234;

@@ -27,8 +27,8 @@ packages=(
   fonts-liberation2
   # a locale with a decimal comma is compiled by the tests to prove numbers ignore the locale
   locales
-  # fuzzing runtime of clang
-  clang libclang-rt-14-dev
+  # fuzzing runtime of clang, and the formatter that keeps the layout of .clang-format
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -5,6 +5,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 # Source folders depend downwards only; the check runs again among the tests.
 /usr/bin/python3 "$here/scripts/check-includes.py"
+# Every source keeps the layout of .clang-format.
+"$here/scripts/check-format.sh"
 build="$here/build/test"
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DQDX_SANITIZE=ON -DQDX_WERROR=ON
 export QT_QPA_PLATFORM=offscreen

@@ -13,9 +13,8 @@ constexpr std::array<std::string_view, 7> MediaExtensions = {
 };
 
 constexpr std::array<std::string_view, 32> CompoundExtensions = {
-    "box", "cag", "dat", "doc", "dot", "dvb", "ilg", "mdz", "mpp", "mpt", "msc",
-    "msg", "msi", "oft", "opt", "pcb", "pdf", "pot", "ppa", "pps", "ppt", "prf",
-    "rpt", "vsd", "vss", "vst", "wbk", "wiz", "wri", "xla", "xls", "xlt",
+    "box", "cag", "dat", "doc", "dot", "dvb", "ilg", "mdz", "mpp", "mpt", "msc", "msg", "msi", "oft", "opt", "pcb",
+    "pdf", "pot", "ppa", "pps", "ppt", "prf", "rpt", "vsd", "vss", "vst", "wbk", "wiz", "wri", "xla", "xls", "xlt",
 };
 
 // The attribute classes of these kinds are switched on as they join the build.

@@ -33,14 +33,15 @@ namespace {
 
 using platform::fs::FindRecord;
 
-constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
+constexpr std::string_view AbortText =
+    "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
 
 std::string InspectionTimeLine()
 {
     const auto local = platform::time::UtcToLocal(platform::time::Now()).value_or(platform::time::SystemTime{});
     return "Inspection Time : " + std::to_string(local.month) + "/" + std::to_string(local.day) + "/"
-        + std::to_string(local.year) + ",  " + std::to_string(local.hour) + ":" + std::to_string(local.minute)
-        + ":" + std::to_string(local.second) + " \n\n";
+        + std::to_string(local.year) + ",  " + std::to_string(local.hour) + ":" + std::to_string(local.minute) + ":"
+        + std::to_string(local.second) + " \n\n";
 }
 
 std::string WithoutLastCharacter(std::string_view text)
@@ -51,9 +52,9 @@ std::string WithoutLastCharacter(std::string_view text)
 } // namespace
 
 FolderInspection::FolderInspection()
-    : traversalMode(TheAnchor->TraversalMode)
-    , folder(TheAnchor->InspectHomeFolder ? WithoutLastCharacter(TheAnchor->HomeFolder) : TheAnchor->CurrentFolder)
-    , attributeTemplate(NewInspectionTemplate())
+    : traversalMode(TheAnchor->TraversalMode),
+      folder(TheAnchor->InspectHomeFolder ? WithoutLastCharacter(TheAnchor->HomeFolder) : TheAnchor->CurrentFolder),
+      attributeTemplate(NewInspectionTemplate())
 {
     // Decided afresh for every run: a volume root chosen once never makes a later folder a volume.
     TheAnchor->InspectRootIsVolume = IsVolumeRoot(folder);
@@ -181,8 +182,8 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
         listing = platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
     if (!listing) {
         const int code = platform::error::LastError();
-        LogError("Inspection: the folder " + path + " cannot be read and stays without content ["
-                 + std::to_string(code) + "] " + platform::error::ErrorText(code).value_or(""));
+        LogError("Inspection: the folder " + path + " cannot be read and stays without content [" + std::to_string(code)
+                 + "] " + platform::error::ErrorText(code).value_or(""));
         return;
     }
     PollStop(path);
@@ -238,7 +239,8 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
     std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     {
         const FileReadAheadUse use(read.get());
-        if (TreeNode* child = KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false)) {
+        if (TreeNode* child =
+                KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false)) {
             EnterWalkedNode(*child);
             LeaveWalkedNode(*child);
         }

@@ -57,6 +57,6 @@ private:
     int32_t traversalMode;
     std::string folder;
     AttributeTemplate* attributeTemplate;
-    WalkReadAhead* readAhead = nullptr; // while the walk runs, when helpers read ahead of it
+    WalkReadAhead* readAhead = nullptr;  // while the walk runs, when helpers read ahead of it
     std::vector<std::uint32_t> position; // of the entry the walk is at, as the read-ahead names it
 };

@@ -43,7 +43,8 @@ bool PassesPreInspectionFilter(const FATFile& object, bool asFolder)
 
 TreeNode* KeptByPreInspectionFilter(TreeNode* node, bool asFolder)
 {
-    if (node == nullptr || node->GetAttributes() == nullptr || PassesPreInspectionFilter(*node->GetAttributes(), asFolder))
+    if (node == nullptr || node->GetAttributes() == nullptr
+        || PassesPreInspectionFilter(*node->GetAttributes(), asFolder))
         return node;
     node->Unlink();
     DeleteTree(node);

@@ -59,7 +59,7 @@ OutlookInspection::~OutlookInspection()
     const auto wait = WaitWindow("Quitting Outlook .... Please Wait");
     DetachPstFile();
     MailCall(session_.Get(), u"Logoff");
-    DropInspectionTemplate(template_);   // a handed-over catalogue lives on in the result's objects
+    DropInspectionTemplate(template_); // a handed-over catalogue lives on in the result's objects
     progress_.reset();
     ClosePdfAutomationQuietly();
     session_.Reset();
@@ -176,7 +176,7 @@ void OutlookInspection::ResetToDefaultFolder()
 void OutlookInspection::BuildParentPath(IDispatch& folder)
 {
     ComPtr<IDispatch> at(&folder);
-    for (int depth = 0; depth < 64; ++depth) {   // a chain never runs deeper than its store
+    for (int depth = 0; depth < 64; ++depth) { // a chain never runs deeper than its store
         ComPtr<IDispatch> parent = MailObject(MailGet(at.Get(), u"Parent"));
         if (!parent) {
             ShowOutlookBox("NULL pPstTempMapiFolder");
@@ -203,7 +203,8 @@ bool OutlookInspection::PickFolder()
         if (!picked)
             return false;
         if (MailNumber(MailGet(picked.Get(), u"DefaultItemType")).value_or(-1) != 0) {
-            MemoBox("Outlook Extraction", "Selected Folder is not a Mail Folder.. \r\nPlease Try Again", OutlookMessageOwner);
+            MemoBox("Outlook Extraction", "Selected Folder is not a Mail Folder.. \r\nPlease Try Again",
+                    OutlookMessageOwner);
             continue;
         }
         entryId_ = MailText(MailGet(picked.Get(), u"EntryID")).value_or("");
@@ -278,7 +279,8 @@ bool CheckOutlookFolders()
     if (PathExists(TheAnchor->WorkFolder))
         return true;
     const std::string question = "Work Folder '" + TheAnchor->WorkFolder
-        + "' does not exist. Do you \nwant to create a new?. You may also set a new Work Folder\n from Settings a Folders.";
+        + "' does not exist. Do you \nwant to create a new?. You may also set a new Work Folder\n from Settings a "
+          "Folders.";
     if (ShowConfirmDialog("Folder", question, OutlookMessageOwner, "Yes", "No") != 0)
         return CreateFolder(TheAnchor->WorkFolder);
     ShowMessageBox("Outlook", "Work Folder not found.\nUnable to Continue Outlook Inspection.", OutlookMessageOwner);

@@ -88,7 +88,8 @@ private:
     platform::com::ComPtr<IDispatch> StoreFolder(int32_t index);
     bool InspectMailFolder(TreeNode& parent, IDispatch& folder, bool chosen, const std::string& path);
     void InspectItem(TreeNode& parent, IDispatch& items, int32_t index, int32_t& attachments, const std::string& path);
-    void ExtractMailHeaders(TreeNode& parent, IDispatch& item, int32_t& attachments, const std::string& path, int depth);
+    void ExtractMailHeaders(TreeNode& parent, IDispatch& item, int32_t& attachments, const std::string& path,
+                            int depth);
     void InspectAttachment(TreeNode& mailNode, IDispatch& attachments, int32_t index, const std::string& mailPath,
                            int depth);
     bool InspectEmbeddedMail(TreeNode& mailNode, const std::string& saved, const std::string& mailPath, int depth);
@@ -119,7 +120,7 @@ private:
     int32_t mailCount_ = 0;
     int32_t mailAttachmentCount_ = 0;
     int32_t otherAttachmentCount_ = 0;
-    int32_t copyCount_ = 0;   // names the temporary copies' folders
+    int32_t copyCount_ = 0; // names the temporary copies' folders
     std::unique_ptr<InfoBox> progress_;
     std::unique_ptr<PrivateWorkFolder> scratch_;
     AttributeTemplate* template_;

@@ -32,7 +32,7 @@ DownloadForm FormOf(int32_t downloadType)
     switch (downloadType) {
     case 0: return {".txt", 0};
     case 2: return {".html", 5};
-    default: return {".eml", 3};   // the saved form of a mail is an .eml
+    default: return {".eml", 3}; // the saved form of a mail is an .eml
     }
 }
 
@@ -90,14 +90,16 @@ bool OutlookInspection::CreateDownloadFolder()
     const std::string folder = WithoutTrailingSlash(downloadFolder_);
     struct stat info {};
     if (::lstat(folder.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);   // a link planted in the tree is never followed
+        return S_ISDIR(info.st_mode); // a link planted in the tree is never followed
     const bool warn = !TheAnchor->MaxPathWarning;
     if (CharacterCount(folder) >= MaxFolderCharacters) {
         if (warn)
-            ShowMessageBox("Outlook",
+            ShowMessageBox(
+                "Outlook",
                 "The folder\r\n\r\n\"" + folder
                     + "\"\r\n\r\nviolates maximum path length limit for Windows and cannot be created.\r\n\r\nQuiddex "
-                      "can not create any folder below this folder. Download of mails to File System will be incomplete.",
+                      "can not create any folder below this folder. Download of mails to File System will be "
+                      "incomplete.",
                 OutlookMessageOwner);
         return false;
     }
@@ -118,7 +120,7 @@ void OutlookInspection::SaveMail(IDispatch& item, std::string_view name)
     for (int number = 1; number <= MaxNumbered; ++number) {
         const std::string target = downloadFolder_ + NumberedName(fileName, number);
         if (Exists(target))
-            continue;   // a mail of the same name, or something planted there
+            continue; // a mail of the same name, or something planted there
         if (MailCall(&item, u"SaveAs", {Variant(target), Variant(form.format)}) || form.format != 5)
             return;
         // The HTML form failed: a page made from the text form stands in for it.
@@ -155,7 +157,8 @@ bool OutlookInspection::ConvertTextToHtml(const std::string& textFile, const std
     std::fprintf(html.get(), "<html>\n<head>\n<title>%s</title>\n", EscapedHtml(htmlFile).c_str());
     std::fputs("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n", html.get());
     std::fputs("<META content=\"MSHTML 6.00.2800.1400\" name=GENERATOR>\n</head>\n<BODY bgColor=#ffffff>\n"
-               "<FONT face=Arial size=2>\n", html.get());
+               "<FONT face=Arial size=2>\n",
+               html.get());
     for (std::string line; std::getline(text, line);)
         std::fprintf(html.get(), "%s\n<br>\n", EscapedHtml(line).c_str());
     std::fputs("</font>\n</body>\n</html>\n", html.get());

@@ -45,13 +45,17 @@ void ResetExportFields()
     master->ResetTextWidths();
 }
 
-constexpr std::string_view AbortText = "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
+constexpr std::string_view AbortText =
+    "Current inspection has been aborted. \r\nAll data inspected so far will be lost.";
 constexpr int32_t MailClass = 43;
 constexpr int32_t EmbeddedItem = 5;
 // Mails embedded in mails are walked this deep; deeper ones stay attachment files.
 constexpr int MaxMailDepth = 8;
 
-const char* ModeName(int32_t traversalMode) { return traversalMode == 1 ? "Simple" : "Recursive"; }
+const char* ModeName(int32_t traversalMode)
+{
+    return traversalMode == 1 ? "Simple" : "Recursive";
+}
 
 OwnedPtr<FATFile> MailAttributes(AttributeTemplate* catalogue, int32_t kind, std::string_view name,
                                  std::string_view location, IDispatch* item = nullptr, IDispatch* session = nullptr)
@@ -83,7 +87,8 @@ std::string SentTimeText(const std::optional<Variant>& sent)
     if (!sent || sent->vt != VT_DATE || !VariantTimeToDateParts(sent->date, p) || p.year >= 4501)
         return {};
     char text[64];
-    std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d-%02d-%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d-%02d-%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
     return text;
 }
 
@@ -127,10 +132,11 @@ void OutlookInspection::Run()
         progress_ = std::make_unique<InfoBox>("Outlook Inspection in Progress", "Stop Inspection");
         progress_->Update("Inspecting PST Folder:", std::nullopt);
         // The node of the chosen folder, the root of the result.
-        OwnedPtr<TreeNode> node = CreateTreeNode(NodeKind::Folder,
-            MailAttributes(template_, FileKind::MailFolder, folderName_, displayPath_));
+        OwnedPtr<TreeNode> node = CreateTreeNode(
+            NodeKind::Folder, MailAttributes(template_, FileKind::MailFolder, folderName_, displayPath_));
         if (!node)
-            throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Outlook", __LINE__);
+            throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Outlook",
+                            __LINE__);
         root = OwnedTree(node.Release());
         // Its download folder.
         if (TheAnchor->MailDownload) {
@@ -232,7 +238,8 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     const int32_t count = MailNumber(MailGet(list.Get(), u"Count")).value_or(0);
     const std::string mailPath = path + "/" + mailName;
     // Its download folder, named after the subject's first characters.
-    const std::string downloadName = FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->MailDisplayLength)));
+    const std::string downloadName =
+        FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->MailDisplayLength)));
     const bool allowedOnEntry = downloadAllowed_;
     if (TheAnchor->MailDownload) {
         SetDownloadFolder(path + "/" + downloadName + "#" + sent, false);
@@ -286,7 +293,7 @@ void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachm
         }
     } cleanup{copyFolder};
     if (ec || !MailCall(attachment.Get(), u"SaveAsFile", {Variant(saved)}))
-        return;   // an attachment that cannot be saved is skipped
+        return; // an attachment that cannot be saved is skipped
     const std::optional<platform::fs::FindRecord> record = platform::fs::FindEntry(saved);
     if (!record)
         return;
@@ -346,7 +353,8 @@ std::string OutlookInspection::FormatSummary() const
     text += "Number of Mail(s) inspected - [ " + std::to_string(mailCount_ - mailAttachmentCount_) + " ]\r\n";
     text += "Number of Mail Attachment(s) inspected - [ " + std::to_string(mailAttachmentCount_) + " ]\r\n";
     text += "Number of Other Attachment(s) inspected - [ " + std::to_string(otherAttachmentCount_) + " ]\r\n";
-    text += std::string("Attachments inspected in  [ ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple") + " ] Mode\r\n";
+    text += std::string("Attachments inspected in  [ ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple")
+        + " ] Mode\r\n";
     if (TheAnchor->MailDownload)
         text += "Mails and Attachments have been Downloaded to [Work Folder]\r\n";
     text += "To Export the result of this Inspection Go To File --> Export    \r\n";

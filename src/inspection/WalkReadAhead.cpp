@@ -15,13 +15,13 @@ using platform::fs::FindRecord;
 
 namespace {
 
-constexpr std::size_t StreamLimit = 4096; // entries read ahead of the walk and not yet taken
-constexpr std::size_t RoomAtATime = 512;  // the room the plan waits for once the stream is full
-constexpr std::size_t TakenAtATime = 64;  // entries the walk moves to its own end of the stream at once
-constexpr int HandleLimit = 64;           // folders held open for the reading of their files
-constexpr std::size_t ListingsAhead = 16; // sibling folders listed ahead of the walk into the first
+constexpr std::size_t StreamLimit = 4096;    // entries read ahead of the walk and not yet taken
+constexpr std::size_t RoomAtATime = 512;     // the room the plan waits for once the stream is full
+constexpr std::size_t TakenAtATime = 64;     // entries the walk moves to its own end of the stream at once
+constexpr int HandleLimit = 64;              // folders held open for the reading of their files
+constexpr std::size_t ListingsAhead = 16;    // sibling folders listed ahead of the walk into the first
 constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
-constexpr std::size_t SpentAtATime = 256; // what the walk is done with, handed to the helpers at once
+constexpr std::size_t SpentAtATime = 256;    // what the walk is done with, handed to the helpers at once
 
 WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
 {
@@ -46,8 +46,7 @@ unsigned& WalkReadAheadThreads()
 struct WalkReadAhead::FolderHandle {
     FolderHandle(WalkReadAhead& owner, const std::string& path)
         : owner(owner), descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
+    {}
     ~FolderHandle()
     {
         {
@@ -442,7 +441,8 @@ void WalkReadAhead::Work()
         Spent freed; // after the jobs, outside the lock
         {
             std::unique_lock hold(lock_);
-            work_.wait(hold, [&] { return stop_ || !queue_.empty() || !listingQueue_.empty() || toFree_.Count() != 0; });
+            work_.wait(hold,
+                       [&] { return stop_ || !queue_.empty() || !listingQueue_.empty() || toFree_.Count() != 0; });
             if (stop_)
                 return;
             toFree_.MoveInto(freed);
@@ -541,8 +541,8 @@ void WalkReadAhead::RunFile(Job& job) const
 void WalkReadAhead::ReadFile(Job& job) const
 {
     const bool inFolder = job.folder && job.folder->Get() != AT_FDCWD;
-    const std::unique_ptr<platform::fs::ByteSource> source =
-        platform::fs::OpenRegularFileAt(job.folder ? job.folder->Get() : AT_FDCWD, inFolder ? job.name : job.path, job.path);
+    const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenRegularFileAt(
+        job.folder ? job.folder->Get() : AT_FDCWD, inFolder ? job.name : job.path, job.path);
     if (!source)
         return;
     auto file = std::make_shared<FileReadAhead>();

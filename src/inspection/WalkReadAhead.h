@@ -27,9 +27,9 @@
 using WalkPosition = std::vector<std::uint32_t>;
 
 struct WalkReadAheadPlan {
-    std::string folder;         // the inspected folder
-    bool recursive = true;      // walk into subfolders
-    bool digests = false;       // MD5 and CRC-32 of every file
+    std::string folder;             // the inspected folder
+    bool recursive = true;          // walk into subfolders
+    bool digests = false;           // MD5 and CRC-32 of every file
     std::int32_t executionMode = 0; // decides which files get a signature look
 };
 
@@ -96,14 +96,14 @@ private:
     const WalkReadAheadPlan plan_;
     const unsigned helpers_;
     std::mutex lock_;
-    std::condition_variable changed_; // the stream longer or shorter, a folder closed, the plan finished
-    std::condition_variable work_;    // a job queued, or the stop
-    std::deque<JobPtr> stream_;       // in the walk's order, made and not yet taken
-    std::deque<JobPtr> taken_;        // the walk's own: the front of the stream, taken in one step
-    std::deque<JobPtr> queue_;        // files for the helpers, in the order they should be read
+    std::condition_variable changed_;  // the stream longer or shorter, a folder closed, the plan finished
+    std::condition_variable work_;     // a job queued, or the stop
+    std::deque<JobPtr> stream_;        // in the walk's order, made and not yet taken
+    std::deque<JobPtr> taken_;         // the walk's own: the front of the stream, taken in one step
+    std::deque<JobPtr> queue_;         // files for the helpers, in the order they should be read
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
-    Spent spent_;                     // the walk's own, handed over a batch at a time
-    Spent toFree_;                    // for the next helper that comes free
+    Spent spent_;                      // the walk's own, handed over a batch at a time
+    Spent toFree_;                     // for the next helper that comes free
     int liveHandles_ = 0;
     bool roomWanted_ = false; // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;

@@ -231,13 +231,15 @@ void Anchor::KeepUnreadableSetupFile() const
     // A setup file that gives no entry at all would be overwritten by the defaults on exit: a copy
     // beside it keeps what the user had.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(SetupFilePath, error) || std::filesystem::file_size(SetupFilePath, error) == 0)
+    if (!std::filesystem::is_regular_file(SetupFilePath, error)
+        || std::filesystem::file_size(SetupFilePath, error) == 0)
         return;
     const std::string kept = SetupFilePath + ".bad";
     std::filesystem::copy_file(SetupFilePath, kept, std::filesystem::copy_options::overwrite_existing, error);
-    ReportError(error ? "The setup file " + SetupFilePath + " could not be read, and could not be kept: " + error.message()
-                      : "The setup file " + SetupFilePath + " could not be read; it was kept as " + kept +
-                            " and the settings start from their defaults.",
+    ReportError(error ? "The setup file " + SetupFilePath
+                        + " could not be read, and could not be kept: " + error.message()
+                      : "The setup file " + SetupFilePath + " could not be read; it was kept as " + kept
+                        + " and the settings start from their defaults.",
                 "Anchor", 270);
 }
 
@@ -299,5 +301,6 @@ void Anchor::WriteExtensionFilter(std::FILE* stream, std::string_view prefix)
         return;
     }
     for (list.ReadCursor = static_cast<int32_t>(list.Extensions.size()); list.ReadCursor > 0; --list.ReadCursor)
-        std::fprintf(stream, "%s\"%s\"", head.c_str(), list.Extensions[static_cast<std::size_t>(list.ReadCursor - 1)].c_str());
+        std::fprintf(stream, "%s\"%s\"", head.c_str(),
+                     list.Extensions[static_cast<std::size_t>(list.ReadCursor - 1)].c_str());
 }

@@ -181,7 +181,7 @@ public:
     std::optional<std::string> OutlookFolderId;
     std::string OutlookLastVisitedPath;
     std::optional<std::string> OutlookFolderPath;
-    std::optional<std::string> MailProfileFolder;   // none: the mail layer's default folder
+    std::optional<std::string> MailProfileFolder; // none: the mail layer's default folder
 
     // Inspection options.
     int32_t TraversalMode = 2;

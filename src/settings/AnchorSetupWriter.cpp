@@ -203,8 +203,8 @@ private:
         for (const PrintField& field : a_.PrintFields)
             Line("$PRN_SETTINGS", field.Name + "*" + Number(field.Width) + "*" + Number(field.Order));
         if (const auto& m = a_.PageMargins)
-            Line("$PAGE_MARGIN", Number((*m)[0]) + "," + Number((*m)[1]) + "," + Number((*m)[2]) + "," +
-                                     Number((*m)[3]));
+            Line("$PAGE_MARGIN",
+                 Number((*m)[0]) + "," + Number((*m)[1]) + "," + Number((*m)[2]) + "," + Number((*m)[3]));
         if (a_.PrintFont)
             Line("$FONT_INFO", FontInfoValue(*a_.PrintFont));
         Line("$FONT_POINT", Number(a_.PrintFontPoint));

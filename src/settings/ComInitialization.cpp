@@ -52,8 +52,9 @@ void Anchor::InitializeCom()
     const int32_t status = Installed()();
     if (status == StatusOk || status == StatusAlready) {
         if (VerboseCom)
-            MemoBox("COM", status == StatusOk ? "The COM library is initialized successfully on this thread."
-                                              : "The COM library is already initialized on this thread.");
+            MemoBox("COM",
+                    status == StatusOk ? "The COM library is initialized successfully on this thread."
+                                       : "The COM library is already initialized on this thread.");
         return;
     }
     throw Exception(ComInitializationFailureText(status), ExceptionSeverity::Fatal, "Anchor", 470);

@@ -28,7 +28,10 @@ void Reject()
 }
 
 // The kinds of callbacks.
-void OnFlag(bool& field, std::string_view value) { field = value == "ON"; }
+void OnFlag(bool& field, std::string_view value)
+{
+    field = value == "ON";
+}
 void OnOffStrict(bool& field, std::string_view value)
 {
     if (value == "ON")
@@ -38,8 +41,14 @@ void OnOffStrict(bool& field, std::string_view value)
     else
         Reject();
 }
-void TrueFlag(bool& field, std::string_view value) { field = value == "TRUE"; }
-void TrueFlagAnyCase(bool& field, std::string_view value) { field = EqualsIgnoreAsciiCase(value, "TRUE"); }
+void TrueFlag(bool& field, std::string_view value)
+{
+    field = value == "TRUE";
+}
+void TrueFlagAnyCase(bool& field, std::string_view value)
+{
+    field = EqualsIgnoreAsciiCase(value, "TRUE");
+}
 // A number beyond 32 bits is refused rather than cut to a limit the user never saved.
 void Integer(int32_t& field, std::string_view value)
 {
@@ -48,7 +57,10 @@ void Integer(int32_t& field, std::string_view value)
         return Reject();
     field = parsed.value;
 }
-void Text(std::optional<std::string>& field, std::string_view value) { field = std::string(value); }
+void Text(std::optional<std::string>& field, std::string_view value)
+{
+    field = std::string(value);
+}
 
 // A word list: the number of the matching word; no match rejects or is ignored.
 enum class NoMatch { Reject, Ignore };
@@ -113,8 +125,14 @@ void FolderTag(Anchor& a, std::string& field, std::string_view value, std::strin
     RebuildHomePaths(a);
 }
 
-void HomeFolder(Parser& p, std::string_view v) { FolderTag(p.Target(), p.Target().HomeFolder, v, "Invalid HOME folder"); }
-void WorkFolder(Parser& p, std::string_view v) { FolderTag(p.Target(), p.Target().WorkFolder, v, "Invalid WORK folder"); }
+void HomeFolder(Parser& p, std::string_view v)
+{
+    FolderTag(p.Target(), p.Target().HomeFolder, v, "Invalid HOME folder");
+}
+void WorkFolder(Parser& p, std::string_view v)
+{
+    FolderTag(p.Target(), p.Target().WorkFolder, v, "Invalid WORK folder");
+}
 
 void RootFolder(Parser& p, std::string_view v)
 {
@@ -128,7 +146,8 @@ void RootFolder(Parser& p, std::string_view v)
 void ExportFile(Parser& p, std::string_view v)
 {
     Anchor& a = p.Target();
-    const std::string path = v.find(PathSeparator) != std::string_view::npos ? std::string(v) : a.WorkFolder + std::string(v);
+    const std::string path =
+        v.find(PathSeparator) != std::string_view::npos ? std::string(v) : a.WorkFolder + std::string(v);
     std::printf("Excel Path: %s\n\n", path.c_str());
     if (!IsInside(path, a.WorkFolder) && !IsInside(path, a.HomeFolder))
         return Reject();
@@ -168,8 +187,14 @@ void HelpFile(Parser& p, std::string_view v)
     p.Target().SetHelpFileName(v);
 }
 
-void FilterFile(Parser& p, std::string_view v) { Text(p.Target().FilterFilePath, v); }
-void PreFilterFile(Parser& p, std::string_view v) { Text(p.Target().PreFilterFilePath, v); }
+void FilterFile(Parser& p, std::string_view v)
+{
+    Text(p.Target().FilterFilePath, v);
+}
+void PreFilterFile(Parser& p, std::string_view v)
+{
+    Text(p.Target().PreFilterFilePath, v);
+}
 
 void FileExt(Parser& p, std::string_view v)
 {
@@ -188,10 +213,22 @@ void AddExt(Parser& p, std::string_view v)
     a.AppendKnownExtension({std::string(v), KnownExtensionUser});
 }
 
-void AllFileChecked(Parser& p, std::string_view v) { OnFlag(p.Target().AllFilesChecked, v); }
-void FolderSizeIndicator(Parser& p, std::string_view v) { OnFlag(p.Target().FolderSizeIndicator, v); }
-void BlankFolderOpt(Parser& p, std::string_view v) { OnFlag(p.Target().IncludeBlankFolders, v); }
-void TraversalMode(Parser& p, std::string_view v) { WordList(p.Target().TraversalMode, v, TraversalWords, NoMatch::Reject); }
+void AllFileChecked(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().AllFilesChecked, v);
+}
+void FolderSizeIndicator(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().FolderSizeIndicator, v);
+}
+void BlankFolderOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().IncludeBlankFolders, v);
+}
+void TraversalMode(Parser& p, std::string_view v)
+{
+    WordList(p.Target().TraversalMode, v, TraversalWords, NoMatch::Reject);
+}
 void ExecutionMode(Parser& p, std::string_view v)
 {
     WordList(p.Target().ExecutionMode, v, ExecutionWords, NoMatch::Reject);
@@ -211,8 +248,14 @@ void LocationOpt(Parser& p, std::string_view v)
 {
     WordList(p.Target().LocationOption, v, LocationWords, NoMatch::Ignore);
 }
-void ShowFileTypeOpt(Parser& p, std::string_view v) { OnOffStrict(p.Target().ShowFileTypeInXml, v); }
-void ShowWordFtOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowWordFileType, v); }
+void ShowFileTypeOpt(Parser& p, std::string_view v)
+{
+    OnOffStrict(p.Target().ShowFileTypeInXml, v);
+}
+void ShowWordFtOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowWordFileType, v);
+}
 
 void ResetColour(ColourChoice& choice, WindowHandle owner, uint32_t colour)
 {
@@ -244,20 +287,59 @@ void FontTag(Anchor& a, FontChoice& field, std::string_view v)
     font.PointSize = LeadingNumber(parts[2]);
     field = std::move(font);
 }
-void XmlFontColor(Parser& p, std::string_view v) { FontTag(p.Target(), p.Target().XmlFont, v); }
-void WordFontColor(Parser& p, std::string_view v) { FontTag(p.Target(), p.Target().WordFont, v); }
+void XmlFontColor(Parser& p, std::string_view v)
+{
+    FontTag(p.Target(), p.Target().XmlFont, v);
+}
+void WordFontColor(Parser& p, std::string_view v)
+{
+    FontTag(p.Target(), p.Target().WordFont, v);
+}
 
-void ShowParamSheet(Parser& p, std::string_view v) { OnOffStrict(p.Target().ShowParameterSheet, v); }
-void ShowNestSheet(Parser& p, std::string_view v) { OnOffStrict(p.Target().ShowNestedSheet, v); }
-void ShowRawSheet(Parser& p, std::string_view v) { OnOffStrict(p.Target().ShowRawSheet, v); }
-void ShowTableView(Parser& p, std::string_view v) { OnFlag(p.Target().ShowTableView, v); }
-void ShowFilesInXml(Parser& p, std::string_view v) { OnFlag(p.Target().ShowFilesInXml, v); }
-void ExtractMd5(Parser& p, std::string_view v) { OnFlag(p.Target().ComputeMd5, v); }
-void ComputeCrc(Parser& p, std::string_view v) { OnFlag(p.Target().ComputeCrc, v); }
-void ImposeErrorAlert(Parser& p, std::string_view v) { OnFlag(p.Target().ImposeErrorAlert, v); }
-void ExtractPdf(Parser& p, std::string_view v) { OnOffStrict(p.Target().ExtractPdf, v); }
-void SuppressPdfError(Parser& p, std::string_view v) { OnFlag(p.Target().SuppressPdfErrors, v); }
-void ViewExLog(Parser& p, std::string_view v) { OnFlag(p.Target().ViewExceptionLog, v); }
+void ShowParamSheet(Parser& p, std::string_view v)
+{
+    OnOffStrict(p.Target().ShowParameterSheet, v);
+}
+void ShowNestSheet(Parser& p, std::string_view v)
+{
+    OnOffStrict(p.Target().ShowNestedSheet, v);
+}
+void ShowRawSheet(Parser& p, std::string_view v)
+{
+    OnOffStrict(p.Target().ShowRawSheet, v);
+}
+void ShowTableView(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowTableView, v);
+}
+void ShowFilesInXml(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowFilesInXml, v);
+}
+void ExtractMd5(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ComputeMd5, v);
+}
+void ComputeCrc(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ComputeCrc, v);
+}
+void ImposeErrorAlert(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ImposeErrorAlert, v);
+}
+void ExtractPdf(Parser& p, std::string_view v)
+{
+    OnOffStrict(p.Target().ExtractPdf, v);
+}
+void SuppressPdfError(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().SuppressPdfErrors, v);
+}
+void ViewExLog(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ViewExceptionLog, v);
+}
 void Debug(Parser& p, std::string_view v)
 {
     if (v == "ON")
@@ -274,10 +356,22 @@ void ExportFieldTag(Parser& p, std::string_view v)
         field->Flags |= ExportFieldFlag::Chosen;
 }
 
-void InspectionId(Parser& p, std::string_view v) { Integer(p.Target().InspectionId, v); }
-void PrnName(Parser& p, std::string_view v) { Text(p.Target().PrinterName, v); }
-void DrvName(Parser& p, std::string_view v) { Text(p.Target().DriverName, v); }
-void PrtName(Parser& p, std::string_view v) { Text(p.Target().PortName, v); }
+void InspectionId(Parser& p, std::string_view v)
+{
+    Integer(p.Target().InspectionId, v);
+}
+void PrnName(Parser& p, std::string_view v)
+{
+    Text(p.Target().PrinterName, v);
+}
+void DrvName(Parser& p, std::string_view v)
+{
+    Text(p.Target().DriverName, v);
+}
+void PrtName(Parser& p, std::string_view v)
+{
+    Text(p.Target().PortName, v);
+}
 
 // $PRN_SETTINGS: name*width*order. The file's columns replace those held before its first one.
 void PrnSettings(Parser& p, std::string_view v)
@@ -289,11 +383,14 @@ void PrnSettings(Parser& p, std::string_view v)
         p.Target().ClearPrintFields();
         p.PrintFieldsReplaced = true;
     }
-    p.Target().AppendPrintField({std::string(parts[0].substr(0, PrintField::MaxNameLength)),
-                                 LeadingNumber(parts[1]), LeadingNumber(parts[2])});
+    p.Target().AppendPrintField(
+        {std::string(parts[0].substr(0, PrintField::MaxNameLength)), LeadingNumber(parts[1]), LeadingNumber(parts[2])});
 }
 
-void PrnFieldsCount(Parser& p, std::string_view v) { Integer(p.Target().PrintFieldCount, v); }
+void PrnFieldsCount(Parser& p, std::string_view v)
+{
+    Integer(p.Target().PrintFieldCount, v);
+}
 
 template <std::size_t N>
 std::array<int32_t, N> Numbers(std::string_view v)
@@ -305,16 +402,31 @@ std::array<int32_t, N> Numbers(std::string_view v)
     return numbers;
 }
 
-void PageMargin(Parser& p, std::string_view v) { p.Target().PageMargins = Numbers<4>(v); }
+void PageMargin(Parser& p, std::string_view v)
+{
+    p.Target().PageMargins = Numbers<4>(v);
+}
 void FontInfo(Parser& p, std::string_view v)
 {
     if (auto font = ParseFontInfoValue(v))
         p.Target().PrintFont = std::move(*font);
 }
-void FontPoint(Parser& p, std::string_view v) { Integer(p.Target().PrintFontPoint, v); }
-void PgOrientation(Parser& p, std::string_view v) { Integer(p.Target().PageOrientation, v); }
-void PaperName(Parser& p, std::string_view v) { Integer(p.Target().PaperCode, v); }
-void PaperSize(Parser& p, std::string_view v) { p.Target().PaperSize = Numbers<2>(v); }
+void FontPoint(Parser& p, std::string_view v)
+{
+    Integer(p.Target().PrintFontPoint, v);
+}
+void PgOrientation(Parser& p, std::string_view v)
+{
+    Integer(p.Target().PageOrientation, v);
+}
+void PaperName(Parser& p, std::string_view v)
+{
+    Integer(p.Target().PaperCode, v);
+}
+void PaperSize(Parser& p, std::string_view v)
+{
+    p.Target().PaperSize = Numbers<2>(v);
+}
 
 // A mode outside 0..2 is reported and the field keeps its value; the entries after it still count.
 void NameFilterOption(int32_t& field, std::string_view v, std::string_view report)
@@ -334,27 +446,66 @@ void FldFilterOpt(Parser& p, std::string_view v)
 {
     NameFilterOption(p.Target().FolderNameFilterMode, v, "Invalid Folder Name Filter Option");
 }
-void FlFilterStr(Parser& p, std::string_view v) { p.Target().FileNameFilters.Append(v); }
-void FldFilterStr(Parser& p, std::string_view v) { p.Target().FolderNameFilters.Append(v); }
-void SzMinFilterOpt(Parser& p, std::string_view v) { TrueFlag(p.Target().MinSizeFilterOn, v); }
-void SzMinFilterKb(Parser& p, std::string_view v) { Integer(p.Target().MinSizeKb, v); }
-void SzMaxFilterOpt(Parser& p, std::string_view v) { TrueFlag(p.Target().MaxSizeFilterOn, v); }
-void SzMaxFilterKb(Parser& p, std::string_view v) { Integer(p.Target().MaxSizeKb, v); }
-void DtFilCreaFlag(Parser& p, std::string_view v) { TrueFlag(p.Target().CreationDateFilterOn, v); }
+void FlFilterStr(Parser& p, std::string_view v)
+{
+    p.Target().FileNameFilters.Append(v);
+}
+void FldFilterStr(Parser& p, std::string_view v)
+{
+    p.Target().FolderNameFilters.Append(v);
+}
+void SzMinFilterOpt(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().MinSizeFilterOn, v);
+}
+void SzMinFilterKb(Parser& p, std::string_view v)
+{
+    Integer(p.Target().MinSizeKb, v);
+}
+void SzMaxFilterOpt(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().MaxSizeFilterOn, v);
+}
+void SzMaxFilterKb(Parser& p, std::string_view v)
+{
+    Integer(p.Target().MaxSizeKb, v);
+}
+void DtFilCreaFlag(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().CreationDateFilterOn, v);
+}
 void DtFilCreaType(Parser& p, std::string_view v)
 {
     WordList(p.Target().CreationDateFilterType, v, DateTypeWords, NoMatch::Ignore);
 }
-void DtFilCreaFrDt(Parser& p, std::string_view v) { Text(p.Target().CreationDateFrom, v); }
-void DtFilCreaToDt(Parser& p, std::string_view v) { Text(p.Target().CreationDateTo, v); }
-void DtFilModiFlag(Parser& p, std::string_view v) { TrueFlag(p.Target().ModifyDateFilterOn, v); }
+void DtFilCreaFrDt(Parser& p, std::string_view v)
+{
+    Text(p.Target().CreationDateFrom, v);
+}
+void DtFilCreaToDt(Parser& p, std::string_view v)
+{
+    Text(p.Target().CreationDateTo, v);
+}
+void DtFilModiFlag(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().ModifyDateFilterOn, v);
+}
 void DtFilModiType(Parser& p, std::string_view v)
 {
     WordList(p.Target().ModifyDateFilterType, v, DateTypeWords, NoMatch::Ignore);
 }
-void DtFilModiFrDt(Parser& p, std::string_view v) { Text(p.Target().ModifyDateFrom, v); }
-void DtFilModiToDt(Parser& p, std::string_view v) { Text(p.Target().ModifyDateTo, v); }
-void MailDownloadOpt(Parser& p, std::string_view v) { TrueFlag(p.Target().MailDownload, v); }
+void DtFilModiFrDt(Parser& p, std::string_view v)
+{
+    Text(p.Target().ModifyDateFrom, v);
+}
+void DtFilModiToDt(Parser& p, std::string_view v)
+{
+    Text(p.Target().ModifyDateTo, v);
+}
+void MailDownloadOpt(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().MailDownload, v);
+}
 void OutlookShowTip(Parser& p, std::string_view v)
 {
     if (EqualsIgnoreAsciiCase(v, "TRUE"))
@@ -364,29 +515,86 @@ void OutlookShowTip(Parser& p, std::string_view v)
     else
         ReportError("Wrong OutlookShowTip option", "Parser", 760);
 }
-void OutlookShowInfo(Parser& p, std::string_view v) { TrueFlagAnyCase(p.Target().OutlookShowInfo, v); }
+void OutlookShowInfo(Parser& p, std::string_view v)
+{
+    TrueFlagAnyCase(p.Target().OutlookShowInfo, v);
+}
 void OutlookTraversalMode(Parser& p, std::string_view v)
 {
     WordList(p.Target().OutlookTraversalMode, v, TraversalWords, NoMatch::Ignore);
 }
-void OutlookFolderId(Parser& p, std::string_view v) { Text(p.Target().OutlookFolderId, v); }
-void AttachmentScanMode(Parser& p, std::string_view v) { TrueFlagAnyCase(p.Target().AttachmentScan, v); }
-void OutlookLastVisitedPath(Parser& p, std::string_view v) { p.Target().OutlookLastVisitedPath = v; }
-void MailProfileFolder(Parser& p, std::string_view v) { Text(p.Target().MailProfileFolder, v); }
-void ImposePreviewOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ImposePreview, v); }
-void OlDisplayLength(Parser& p, std::string_view v) { Integer(p.Target().MailDisplayLength, v); }
-void OlMaxPathWarn(Parser& p, std::string_view v) { TrueFlag(p.Target().MaxPathWarning, v); }
-void OlMultipleMailWarn(Parser& p, std::string_view v) { TrueFlag(p.Target().MultipleMailWarning, v); }
-void FolderNameOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowFolderName, v); }
-void FolderTypeOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowInspectionType, v); }
-void InspDateOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowInspectionDate, v); }
-void FolderCountOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowFolderCount, v); }
-void CustHeaderOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowCustomHeader, v); }
-void CustHeader(Parser& p, std::string_view v) { Text(p.Target().CustomHeader, v); }
-void SaveButtonOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowSaveButton, v); }
-void PrintButtonOpt(Parser& p, std::string_view v) { OnFlag(p.Target().ShowPrintButton, v); }
-void OlSecurityFlag(Parser& p, std::string_view v) { OnFlag(p.Target().OutlookSecurityFlag, v); }
-void XmlDownloadFlag(Parser& p, std::string_view v) { OnFlag(p.Target().XmlDownloadFlag, v); }
+void OutlookFolderId(Parser& p, std::string_view v)
+{
+    Text(p.Target().OutlookFolderId, v);
+}
+void AttachmentScanMode(Parser& p, std::string_view v)
+{
+    TrueFlagAnyCase(p.Target().AttachmentScan, v);
+}
+void OutlookLastVisitedPath(Parser& p, std::string_view v)
+{
+    p.Target().OutlookLastVisitedPath = v;
+}
+void MailProfileFolder(Parser& p, std::string_view v)
+{
+    Text(p.Target().MailProfileFolder, v);
+}
+void ImposePreviewOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ImposePreview, v);
+}
+void OlDisplayLength(Parser& p, std::string_view v)
+{
+    Integer(p.Target().MailDisplayLength, v);
+}
+void OlMaxPathWarn(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().MaxPathWarning, v);
+}
+void OlMultipleMailWarn(Parser& p, std::string_view v)
+{
+    TrueFlag(p.Target().MultipleMailWarning, v);
+}
+void FolderNameOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowFolderName, v);
+}
+void FolderTypeOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowInspectionType, v);
+}
+void InspDateOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowInspectionDate, v);
+}
+void FolderCountOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowFolderCount, v);
+}
+void CustHeaderOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowCustomHeader, v);
+}
+void CustHeader(Parser& p, std::string_view v)
+{
+    Text(p.Target().CustomHeader, v);
+}
+void SaveButtonOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowSaveButton, v);
+}
+void PrintButtonOpt(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().ShowPrintButton, v);
+}
+void OlSecurityFlag(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().OutlookSecurityFlag, v);
+}
+void XmlDownloadFlag(Parser& p, std::string_view v)
+{
+    OnFlag(p.Target().XmlDownloadFlag, v);
+}
 
 } // namespace
 

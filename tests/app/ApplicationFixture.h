@@ -65,7 +65,8 @@ protected:
     {
         QString summary;
         WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* dialog) {
-            dialog->findChild<QLineEdit*>(QString::number(IDC_INSPECT_FOLDER_EDIT))->setText(QString::fromStdString(folder));
+            dialog->findChild<QLineEdit*>(QString::number(IDC_INSPECT_FOLDER_EDIT))
+                ->setText(QString::fromStdString(folder));
             dialog->findChild<QPushButton*>(QString::number(IDOK))->click();
         });
         WhenModal<QMessageBox>([&](QMessageBox* box) {

@@ -23,7 +23,8 @@
 #include <unistd.h>
 
 inline constexpr std::string_view CustomAttributeName = "Ver.1 (a,\"b\")";
-inline constexpr std::string_view OddFileName = "say \"hi\"\tand\nmore \xC3\x9C" "ber.txt";
+inline constexpr std::string_view OddFileName = "say \"hi\"\tand\nmore \xC3\x9C"
+                                                "ber.txt";
 
 class ExportAnchorTest : public testing::Test {
 protected:

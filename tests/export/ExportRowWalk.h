@@ -11,8 +11,7 @@ class ExportRowWalk : public TreeIteratorDFS {
 public:
     ExportRowWalk(TreeNode* root, std::function<void(FATFile&)> write, bool skipMailNodes)
         : TreeIteratorDFS(root), write_(std::move(write)), skipMailNodes_(skipMailNodes)
-    {
-    }
+    {}
     void Visit() override
     {
         TreeNode* node = GetCurrent();

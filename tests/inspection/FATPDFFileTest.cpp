@@ -51,7 +51,10 @@ bool QpdfChecks(const std::string& path)
     return std::system(("qpdf --check " + ShellQuoted(path) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Md5(const std::string& path) { return CommandOutput("md5sum < " + ShellQuoted(path)); }
+std::string Md5(const std::string& path)
+{
+    return CommandOutput("md5sum < " + ShellQuoted(path));
+}
 
 std::string Text(const FATFile& file, int32_t id)
 {
@@ -128,12 +131,12 @@ TEST(PdfInfoTexts, AZoneMakesTheDateAnInstantAndNoZoneMeansLocalTime)
     testsupport::ScopedTimeZone zone("America/New_York");
     // 2007-03-14 09:30:05 in each zone, and 2008-01-02 03:04:05 local (EST, five hours west).
     const std::pair<const char*, int64_t> cases[] = {
-        {"D:20070314093005Z", 1173864605},         {"D:20070314093005z", 1173864605},
-        {"D:20070314093005+01'00'", 1173861005},   {"D:20070314093005+05'30'", 1173844805},
-        {"D:20070314093005+05'30", 1173844805},    {"D:20070314093005+0530", 1173844805},
-        {"D:20070314093005+05", 1173846605},       {"D:20070314093005-08'00'", 1173893405},
-        {"D:20080102030405", 1199261045},          {"D:20080102030405+5'30'", 1199261045},
-        {"D:20080102030405+24'00'", 1199261045},   {"D:20080102030405 garbage", 1199261045},
+        {"D:20070314093005Z", 1173864605},       {"D:20070314093005z", 1173864605},
+        {"D:20070314093005+01'00'", 1173861005}, {"D:20070314093005+05'30'", 1173844805},
+        {"D:20070314093005+05'30", 1173844805},  {"D:20070314093005+0530", 1173844805},
+        {"D:20070314093005+05", 1173846605},     {"D:20070314093005-08'00'", 1173893405},
+        {"D:20080102030405", 1199261045},        {"D:20080102030405+5'30'", 1199261045},
+        {"D:20080102030405+24'00'", 1199261045}, {"D:20080102030405 garbage", 1199261045},
     };
     for (const auto& [text, seconds] : cases)
         EXPECT_EQ(UnixSeconds(text), seconds) << text;
@@ -158,12 +161,14 @@ TEST(PdfInfoTexts, PageSizesInInchesWithThreeDigits)
 TEST_F(PdfFileTest, ReadsWhatQpdfReads)
 {
     const std::map<std::string, std::pair<int32_t, const char*>> keys = {
-        {"Title", {PDF_TITLE, ""}},       {"Subject", {PDF_SUBJECT, ""}},   {"Author", {PDF_AUTHOR, ""}},
-        {"Keywords", {PDF_KEYWORDS, ""}}, {"Creator", {PDF_CREATOR, ""}},   {"Producer", {PDF_PRODUCER, ""}},
+        {"Title", {PDF_TITLE, ""}},       {"Subject", {PDF_SUBJECT, ""}}, {"Author", {PDF_AUTHOR, ""}},
+        {"Keywords", {PDF_KEYWORDS, ""}}, {"Creator", {PDF_CREATOR, ""}}, {"Producer", {PDF_PRODUCER, ""}},
     };
     // The page sizes as the page shows: unicode.pdf's crop box turned by 90 degrees.
     const std::pair<const char*, const char*> files[] = {
-        {"letter.pdf", "8.5 in x 11 in"}, {"a4-noinfo.pdf", "8.26 in x 11.7 in"}, {"unicode.pdf", "5.56 in x 6.94 in"},
+        {"letter.pdf", "8.5 in x 11 in"},
+        {"a4-noinfo.pdf", "8.26 in x 11.7 in"},
+        {"unicode.pdf", "5.56 in x 6.94 in"},
     };
     for (const auto& [name, pageSize] : files) {
         const FATPDFFile file = Read(Fixtures + name);
@@ -225,7 +230,8 @@ TEST_F(PdfFileTest, DamagedFilesAreLoggedAndKeepTheirPlainAttributes)
         EXPECT_FALSE(file.IsPdfInfoRead()) << name;
         EXPECT_FALSE(file.Has(PDF_TITLE)) << name;
         EXPECT_EQ(Text(file, FILE_NAME), name);
-        EXPECT_NE(LogContents().find("\n\r\n The file " + Fixtures + name + " is an invalid PDF file"), std::string::npos)
+        EXPECT_NE(LogContents().find("\n\r\n The file " + Fixtures + name + " is an invalid PDF file"),
+                  std::string::npos)
             << name;
     }
     EXPECT_TRUE(ui.TextsOf("box").empty()) << "the errors are suppressed by default";
@@ -277,7 +283,8 @@ TEST_F(PdfFileTest, ImposeWritesTheChangedTextsAndLeavesTheRestAlone)
     expected["Keywords"] = "one two three";
     EXPECT_EQ(QpdfReading(path), expected);
     EXPECT_EQ(Trimmed(CommandOutput("exiftool -s3 -Title " + ShellQuoted(path))), "Zürich – 東京 report");
-    EXPECT_EQ(Trimmed(CommandOutput("exiftool -s3 -CreateDate -d %Y%m%d%H%M%S " + ShellQuoted(path))), "20070314093005");
+    EXPECT_EQ(Trimmed(CommandOutput("exiftool -s3 -CreateDate -d %Y%m%d%H%M%S " + ShellQuoted(path))),
+              "20070314093005");
     EXPECT_TRUE(QpdfChecks(path));
     EXPECT_EQ(LogContents().find("Impose Failed"), std::string::npos);
 

@@ -101,8 +101,10 @@ TEST_F(SimpleFileTest, FileWithBothDigests)
     EXPECT_EQ(Text(file, FILE_MODIFY_TIME), TimeText(st.st_mtim.tv_sec));
     EXPECT_EQ(Text(file, FILE_ACCESS_DATE), DateText(st.st_atim.tv_sec));
     EXPECT_EQ(Text(file, MD5_HASH_VALUE), TrimmedOutput("md5sum " + ShellQuoted(path) + " | cut -c1-32"));
-    EXPECT_EQ(Text(file, CRC_32), TrimmedOutput("/usr/bin/python3 -c \"import sys, zlib; print('%x' % "
-                                                "zlib.crc32(open(sys.argv[1], 'rb').read()))\" " + ShellQuoted(path)));
+    EXPECT_EQ(Text(file, CRC_32),
+              TrimmedOutput("/usr/bin/python3 -c \"import sys, zlib; print('%x' % "
+                            "zlib.crc32(open(sys.argv[1], 'rb').read()))\" "
+                            + ShellQuoted(path)));
     // The creation time where the file system keeps one: never after the last write.
     const auto record = platform::fs::FindEntry(path);
     if (record->creationTime) {
@@ -251,7 +253,8 @@ platform::time::FileTime Instant(std::uint16_t y, std::uint16_t mo, std::uint16_
 void SetFileTimes(const std::string& path, platform::time::FileTime access, platform::time::FileTime modify)
 {
     const auto a = platform::time::FileTimeToUnix(access), m = platform::time::FileTimeToUnix(modify);
-    const timespec times[2] = {{a.seconds, static_cast<long>(a.nanoseconds)}, {m.seconds, static_cast<long>(m.nanoseconds)}};
+    const timespec times[2] = {{a.seconds, static_cast<long>(a.nanoseconds)},
+                               {m.seconds, static_cast<long>(m.nanoseconds)}};
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
@@ -324,12 +327,14 @@ TEST_F(SimpleFileImposeTest, CreationTimeCannotBeSetAndIsLoggedAsFailed)
     Choose(FILE_CREATE_TIME);
     // Unchanged values need no write; a file system without creation times can't hold any.
     file.Impose(true);
-    EXPECT_EQ(LogMessages(), kept ? ""
-                                  : "Impose Failed. Unable to change Create Date Property in the file.\n"
-                                    "Impose Failed. Unable to change Create Time Property in the file.\n");
+    EXPECT_EQ(LogMessages(),
+              kept ? ""
+                   : "Impose Failed. Unable to change Create Date Property in the file.\n"
+                     "Impose Failed. Unable to change Create Time Property in the file.\n");
     Hold(file, FILE_CREATE_DATE, Instant(1999, 5, 5, 0, 0, 0));
     file.Impose(true);
-    EXPECT_NE(LogMessages().find("Impose Failed. Unable to change Create Date Property in the file.\n"), std::string::npos);
+    EXPECT_NE(LogMessages().find("Impose Failed. Unable to change Create Date Property in the file.\n"),
+              std::string::npos);
     EXPECT_EQ(Stamp(Stat(path).st_mtim), "2020/03/04 10:11:12.345");
 }
 

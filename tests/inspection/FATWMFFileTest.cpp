@@ -40,7 +40,8 @@ std::string TextOf(const FATFile& file, const AttributeTemplate& catalogue, std:
 std::string ExifTags(const std::string& path)
 {
     // The file's length and the empty rating of the rewritten content description change with any write.
-    return CommandOutput("exiftool -s -s -G1 -x System:all -x FileSize -x FileLength -x Rating " + ShellQuoted(path) + " | sort");
+    return CommandOutput("exiftool -s -s -G1 -x System:all -x FileSize -x FileLength -x Rating " + ShellQuoted(path)
+                         + " | sort");
 }
 
 std::string ExifTag(const std::string& path, const std::string& tag)
@@ -51,7 +52,10 @@ std::string ExifTag(const std::string& path, const std::string& tag)
     return out;
 }
 
-std::string Md5(const std::string& path) { return CommandOutput("md5sum < " + ShellQuoted(path)); }
+std::string Md5(const std::string& path)
+{
+    return CommandOutput("md5sum < " + ShellQuoted(path));
+}
 
 class FATWMFFileTest : public testing::Test {
 protected:
@@ -62,7 +66,10 @@ protected:
         std::filesystem::copy_file(MediaFixtures + fixture, target);
         return target;
     }
-    void Choose(std::string_view displayName) { catalogue->FindDefinition(IdOf(*catalogue, displayName))->SetChosenForImpose(true); }
+    void Choose(std::string_view displayName)
+    {
+        catalogue->FindDefinition(IdOf(*catalogue, displayName))->SetChosenForImpose(true);
+    }
     void Store(FATFile& file, std::string_view displayName, const std::string& text)
     {
         ASSERT_TRUE(file.SetAttribute(IdOf(*catalogue, displayName), text.c_str(), false));
@@ -119,8 +126,9 @@ TEST(MediaAttributeTextTest, LongTextsAreCutByCharacters)
 
 TEST(MediaAttributeTextTest, PlaceholdersAreKnownAndValuesAreNot)
 {
-    for (const char* text : {"***** NULL *****", "[1024 bytes]", "UTF-16LE BOM+Silence", "UTF-16BE BOM+x",
-                             "5, 0x00000005", "4294967298, 0x0000000100000002", "Bad data type (9): value not displayed"})
+    for (const char* text :
+         {"***** NULL *****", "[1024 bytes]", "UTF-16LE BOM+Silence", "UTF-16BE BOM+x", "5, 0x00000005",
+          "4294967298, 0x0000000100000002", "Bad data type (9): value not displayed"})
         EXPECT_TRUE(IsMediaDisplayPlaceholder(text)) << text;
     for (const char* text : {"Silence", "5", "[Live]", "1, 2, 3", ""})
         EXPECT_FALSE(IsMediaDisplayPlaceholder(text)) << text;
@@ -249,7 +257,11 @@ TEST_F(FATWMFFileTest, ImposeWritesChangedTagsAndLeavesTheRest)
 
 TEST_F(FATWMFFileTest, ImposeChangesAndAddsTags)
 {
-    struct Case { const char* fixture; const char* authorTag; const char* title; };
+    struct Case {
+        const char* fixture;
+        const char* authorTag;
+        const char* title;
+    };
     for (const Case& c : {Case{"v24.mp3", "Artist", "Four"}, Case{"tiny.wmv", "Author", "Clip"}}) {
         const std::string path = Copy(c.fixture);
         FATWMFFile file = Read(path);

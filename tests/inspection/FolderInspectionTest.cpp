@@ -145,8 +145,8 @@ void Dump(const TreeNode& node, int depth, std::vector<std::string>& lines)
     std::string line(depth * 2, ' ');
     line += depth == 0 ? "<root>" : Text(node, FILE_NAME);
     if (node.GetKind() == NodeKind::Folder)
-        line += " folders=" + Text(node, FOLDER_COUNT) + " files=" + Text(node, FILE_COUNT) + " size="
-            + Text(node, FILE_SIZE);
+        line += " folders=" + Text(node, FOLDER_COUNT) + " files=" + Text(node, FILE_COUNT)
+            + " size=" + Text(node, FILE_SIZE);
     lines.push_back(line);
     for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
         Dump(*child, depth + 1, lines);
@@ -156,7 +156,8 @@ void Dump(const TreeNode& node, int depth, std::vector<std::string>& lines)
 void Snapshot(const TreeNode& node, std::string& out)
 {
     const auto name = [](const TreeNode* other) { return other ? Text(*other, FILE_NAME) : "-"; };
-    out += "node " + name(&node) + " previous=" + name(node.GetPrevious()) + " last=" + name(node.GetLastChild()) + "\n";
+    out +=
+        "node " + name(&node) + " previous=" + name(node.GetPrevious()) + " last=" + name(node.GetLastChild()) + "\n";
     for (int32_t id = 0; id < FixedAttributeCount; ++id)
         out += std::to_string(id) + '=' + Text(node, id) + '\n';
     for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
@@ -199,8 +200,7 @@ protected:
         anchor->IncludeBlankFolders = blankFolders;
         FolderInspection inspection;
         std::vector<std::string> lines;
-        if (InspectionResult* result = anchor->PendingResult.Get())
-        {
+        if (InspectionResult* result = anchor->PendingResult.Get()) {
             Dump(*result->GetRoot(), 0, lines);
             rootName = Text(*result->GetRoot(), FILE_NAME);
         }
@@ -263,8 +263,10 @@ TEST_F(FolderInspectionTest, RecursiveWithBlankFoldersKeepsEveryFolderButDotFold
     EXPECT_EQ(anchor->InspectionId, idBefore + 1);
     EXPECT_EQ(anchor->RootFolder, tree);
     EXPECT_EQ(anchor->CurrentFolder, tree);
-    EXPECT_EQ(Summary(), "Inspection Summary:\r\n\r\nFolder: " + tree + "\r\nMode: Recursive\r\nFolder(s): 6\r\n"
-                         "File(s): 10\r\n\r\nTo Export the result of this Inspection Go To File --> Export    \r\n");
+    EXPECT_EQ(Summary(),
+              "Inspection Summary:\r\n\r\nFolder: " + tree
+                  + "\r\nMode: Recursive\r\nFolder(s): 6\r\n"
+                    "File(s): 10\r\n\r\nTo Export the result of this Inspection Go To File --> Export    \r\n");
     EXPECT_EQ(counter.OpenBoxes(), 0);
     EXPECT_EQ(counter.boxesWhileProgressOpen, 0);
 }
@@ -277,7 +279,14 @@ TEST_F(FolderInspectionTest, RecursiveWithoutBlankFoldersDropsEmptyChainsButKeep
         "    deep folders=0 files=1 size=200",
         "      c.dat",
         "    b.txt",
-        "  .profile", "  a.txt", "  letter.doc", "  link", "  noext", "  report.PDF", "  song.mp3", "  " + OddNameShown,
+        "  .profile",
+        "  a.txt",
+        "  letter.doc",
+        "  link",
+        "  noext",
+        "  report.PDF",
+        "  song.mp3",
+        "  " + OddNameShown,
     };
     EXPECT_EQ(InspectAndDump(2, false), expected);
     EXPECT_NE(Summary().find("Folder(s): 2\r\nFile(s): 10\r\n"), std::string::npos);

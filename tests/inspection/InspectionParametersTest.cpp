@@ -39,10 +39,13 @@ platform::time::FileTime At(std::uint16_t hour, std::uint16_t minute, std::uint1
 
 TEST(ParametersTimeText, TwelveHourClockOfTheOriginal)
 {
-    struct Case { std::uint16_t hour, minute, second; const char* text; };
+    struct Case {
+        std::uint16_t hour, minute, second;
+        const char* text;
+    };
     const Case cases[] = {
-        {14, 5, 9, "02:05:09 PM"}, {12, 30, 0, "12:30:00 AM"}, {0, 15, 0, "00:15:00 AM"},
-        {23, 59, 59, "11:59:59 PM"}, {13, 0, 0, "01:00:00 PM"}, {9, 7, 3, "09:07:03 AM"},
+        {14, 5, 9, "02:05:09 PM"},   {12, 30, 0, "12:30:00 AM"}, {0, 15, 0, "00:15:00 AM"},
+        {23, 59, 59, "11:59:59 PM"}, {13, 0, 0, "01:00:00 PM"},  {9, 7, 3, "09:07:03 AM"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParametersTimeText(c.hour, c.minute, c.second), c.text);
@@ -108,13 +111,14 @@ TEST(ExportParametersLine, TabWithTwoExtensionsLastChosenFirst)
 {
     ExportParametersFields fields{42, "01/02/2026", "12:30:00 AM", "/srv", 1, 0, 5, "0", {"pdf", "doc"}};
     EXPECT_EQ(FormatExportParametersLine(fields, "\t"),
-              "\"0000000042\"\t\"02-JAN-2026\"\t\"12:30:00 AM\"\t\"/srv\"\t\"Simple\"\t\"0\"\t\"5\"\t\"0\"\t\"pdf\"\t\"doc\"\n");
+              "\"0000000042\"\t\"02-JAN-2026\"\t\"12:30:00 "
+              "AM\"\t\"/srv\"\t\"Simple\"\t\"0\"\t\"5\"\t\"0\"\t\"pdf\"\t\"doc\"\n");
 }
 
 TEST(ExportParametersLine, OutsideTextCannotBreakTheLine)
 {
-    ExportParametersFields fields{1, "10/21/2005", "02:05:09 PM", "/data/a,b \"quoted\"\tend\nnext", 2, 1, 1, "1",
-                                  {"t\"x"}};
+    ExportParametersFields fields{1, "10/21/2005", "02:05:09 PM", "/data/a,b \"quoted\"\tend\nnext", 2, 1,
+                                  1, "1",          {"t\"x"}};
     EXPECT_EQ(FormatExportParametersLine(fields, ","),
               "\"0000000001\",\"21-OCT-2005\",\"02:05:09 PM\",\"/data/a,b \"\"quoted\"\" end next\",\"Recursive\","
               "\"1\",\"1\",\"1\",\"t\"\"x\"\n");
@@ -145,7 +149,8 @@ TEST_F(ExportParametersFile, FileSystemResultWithoutExtensions)
     anchor->AllFilesChecked = true;
     const InspectionParameters parameters = Build(7);
     ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
-    EXPECT_EQ(Written(), "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/docs\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
+    EXPECT_EQ(Written(),
+              "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/docs\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
 }
 
 TEST_F(ExportParametersFile, FileSystemResultWithExtensionsAndTabs)
@@ -156,8 +161,9 @@ TEST_F(ExportParametersFile, FileSystemResultWithExtensionsAndTabs)
     anchor->ChosenExtensions.Extensions = {"doc", "pdf"};
     const InspectionParameters parameters = Build(12);
     ASSERT_TRUE(parameters.WriteExportParameters("\t", 0));
-    EXPECT_EQ(Written(), "\"0000000012\"\t\"15-DEC-2026\"\t\"02:05:09 PM\"\t\"/data/docs\"\t\"Simple\"\t\"3\"\t\"12\"\t\"0\""
-                         "\t\"pdf\"\t\"doc\"\n");
+    EXPECT_EQ(Written(),
+              "\"0000000012\"\t\"15-DEC-2026\"\t\"02:05:09 PM\"\t\"/data/docs\"\t\"Simple\"\t\"3\"\t\"12\"\t\"0\""
+              "\t\"pdf\"\t\"doc\"\n");
     EXPECT_EQ(anchor->ChosenExtensions.ReadCursor, 0);
 }
 
@@ -170,7 +176,8 @@ TEST_F(ExportParametersFile, OutlookResultTakesTheMailCounts)
     parameters.SetMailFolderCount(4);
     parameters.SetMailCount(25);
     ASSERT_TRUE(parameters.WriteExportParameters(",", 2));
-    EXPECT_EQ(Written(), "\"0000000003\",\"15-DEC-2026\",\"02:05:09 PM\",\"Mailbox/Inbox\",\"Simple\",\"4\",\"25\",\"1\",\" \"\n");
+    EXPECT_EQ(Written(),
+              "\"0000000003\",\"15-DEC-2026\",\"02:05:09 PM\",\"Mailbox/Inbox\",\"Simple\",\"4\",\"25\",\"1\",\" \"\n");
 }
 
 TEST_F(ExportParametersFile, FolderNameWithCommaAndDoubleQuote)
@@ -179,7 +186,9 @@ TEST_F(ExportParametersFile, FolderNameWithCommaAndDoubleQuote)
     const InspectionParameters parameters = Build(7);
     ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
     const std::string line = Written();
-    EXPECT_EQ(line, "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/Smith, \"\"J\"\"\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
+    EXPECT_EQ(line,
+              "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/Smith, "
+              "\"\"J\"\"\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
     // A CSV reader gets the nine fields back, the folder whole.
     const std::string fields = CommandOutput("/usr/bin/python3 -c \"import csv, sys; "
                                              "print('|'.join(next(csv.reader(open(sys.argv[1])))))\" "

@@ -186,7 +186,8 @@ TEST_F(OutlookInspectionTest, DownloadedMailsAreTheirOwnBytesAndHostileNamesStay
     for (const auto& entry : fs::directory_iterator(source))
         same = same || ReadAll(entry.path().string()) == ReadAll(eml);
     EXPECT_TRUE(same);
-    EXPECT_EQ(ReadAll(Work() + "maildir.Inbox/Quarterly figures#2026.03.03 13-05-09/figures.csv"), "region,total\nnorth,12\nsouth,30\n");
+    EXPECT_EQ(ReadAll(Work() + "maildir.Inbox/Quarterly figures#2026.03.03 13-05-09/figures.csv"),
+              "region,total\nnorth,12\nsouth,30\n");
     EXPECT_TRUE(fs::exists(Work() + "maildir.Inbox/Archive/Level 0#2026.03.05 10-00-00/Level 0.eml"));
 }
 
@@ -206,12 +207,13 @@ TEST_F(OutlookInspectionTest, HtmlDownloadFallsBackToAPageMadeFromTheText)
     const std::string page = ReadAll(folder + "tags.html");
     EXPECT_NE(page.find("&lt;script&gt;"), std::string::npos) << page;
     EXPECT_EQ(ScriptElements(folder + "tags.html"), "0");
-    EXPECT_NE(ReadAll(Work() + "OutlookDownloadErrorLog.txt").find("is not successfully downloaded !"), std::string::npos);
+    EXPECT_NE(ReadAll(Work() + "OutlookDownloadErrorLog.txt").find("is not successfully downloaded !"),
+              std::string::npos);
 }
 
 TEST_F(OutlookInspectionTest, StopOnTheSecondMailDropsTheTree)
 {
-    ui.StopAtPoll(3);   // the box's first line, the first mail, then the second
+    ui.StopAtPoll(3); // the box's first line, the first mail, then the second
     EXPECT_EQ(Inspect(), nullptr);
     EXPECT_EQ(anchor->PendingResult.Get(), nullptr);
     const auto messages = ui.TextsOf("message");
@@ -248,7 +250,9 @@ TEST_F(OutlookInspectionTest, AnAttachedMboxIsInspectedAndDetachedAgain)
     EXPECT_NE(MailNode(*root, "Grüße aus Zürich – 東京"), nullptr);
     const auto boxes = ui.TextsOf("box");
     EXPECT_NE(std::find_if(boxes.begin(), boxes.end(),
-                           [](const std::string& b) { return b.find("is already open in the mail profile") != std::string::npos; }),
+                           [](const std::string& b) {
+                               return b.find("is already open in the mail profile") != std::string::npos;
+                           }),
               boxes.end());
 }
 
@@ -287,7 +291,8 @@ TEST_F(OutlookInspectionTest, AnAttachedPersonalFoldersFileInspectsAndDownloadsL
         if (entry.path().filename() == "report.bin")
             report = ReadAll(entry.path().string());
     }
-    for (const char* name : {"Quarterly figures – Grüße.eml", "Page only.eml", "Carrier.eml", "Project plan.eml", "Re_ figures.eml"})
+    for (const char* name :
+         {"Quarterly figures – Grüße.eml", "Page only.eml", "Carrier.eml", "Project plan.eml", "Re_ figures.eml"})
         EXPECT_TRUE(emls.contains(name)) << name;
     ASSERT_EQ(report.size(), 12000u);
     for (size_t i = 0; i < report.size(); ++i)

@@ -105,7 +105,8 @@ TEST_F(ResultTest, StatisticsTreePathsAndIndexTags)
 
 TEST_F(ResultTest, RootWithoutLocationOrTreePath)
 {
-    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Filter);
+    OwnedPtr<InspectionResult> result =
+        NewFileSystemInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Filter);
     result->UpdateParameters();
     EXPECT_EQ(result->GetParameters()->GetLocation(), "No Location Found");
     EXPECT_EQ(result->GetOrigin(), ResultOrigin::Filter);
@@ -114,7 +115,8 @@ TEST_F(ResultTest, RootWithoutLocationOrTreePath)
 TEST_F(ResultTest, MissingTimingSummaryThrows)
 {
     std::filesystem::remove(ExportFile("TimeStat.txt"));
-    OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Inspection);
+    OwnedPtr<InspectionResult> result =
+        NewOutlookInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Inspection);
     EXPECT_THROW(result->UpdateParameters(), Exception);
 }
 
@@ -140,7 +142,13 @@ protected:
 TEST_F(CellTest, WriterByValueTable)
 {
     using Writer = void (FATFile::*)(int32_t, std::FILE*);
-    struct Case { const char* name; Writer writer; int32_t id; std::optional<std::string> value; std::string cell; };
+    struct Case {
+        const char* name;
+        Writer writer;
+        int32_t id;
+        std::optional<std::string> value;
+        std::string cell;
+    };
     const std::string tab = "\t";
     const std::string body = std::string(5000, 'b');
     const Case cases[] = {
@@ -170,10 +178,13 @@ TEST_F(CellTest, FirstCellHasNoSeparatorAndDepthCountsPoints)
 {
     OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
     file->SetAttribute(FILE_NAME, "n", false);
-    EXPECT_EQ(Written([](FATFile& f, std::FILE* out) {
-        f.WriteQuotedField(FILE_NAME, out);
-        f.WriteQuotedField(FILE_NAME, out);
-    }, *file), "\"n\"\t\"n\"");
+    EXPECT_EQ(Written(
+                  [](FATFile& f, std::FILE* out) {
+                      f.WriteQuotedField(FILE_NAME, out);
+                      f.WriteQuotedField(FILE_NAME, out);
+                  },
+                  *file),
+              "\"n\"\t\"n\"");
     EXPECT_EQ(file->GetTreeDepth(), 1);
     file->SetAttribute(INDEX_TAG, "0.3", false);
     EXPECT_EQ(file->GetTreeDepth(), 2);
@@ -224,13 +235,20 @@ TEST_F(CellTest, NumberTextsReadBackAsTheSameValue)
     ratio.Category = AttributeCategory::Custom;
     ratio.ValueType = PropertyType::Double;
     const int32_t doubleId = catalogue->Add(OwnedPtr<AttributeDefinition>(new CustomAttributeDefinition(ratio, 5)));
-    const int32_t numberId = catalogue->Add(CreateCustomAttributeDefinition("Amount", 5, CustomTypeMode::Number, catalogue->GetCount()));
+    const int32_t numberId =
+        catalogue->Add(CreateCustomAttributeDefinition("Amount", 5, CustomTypeMode::Number, catalogue->GetCount()));
     ASSERT_EQ(catalogue->FindDefinition(doubleId)->GetValueType(), PropertyType::Double);
     ASSERT_EQ(catalogue->FindDefinition(numberId)->GetValueType(), PropertyType::Number);
     const std::pair<double, const char*> cases[] = {
-        {99999.25, "99999.25"},   {123456.75, "123456.75"}, {0.1, "0.1"},
-        {1e-7, "0.0000001"},      {1e21, "1e+21"},          {-0.0, "-0"},
-        {9007199254740992.0, "9007199254740992"}, {-2.5e-310, nullptr}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {99999.25, "99999.25"},
+        {123456.75, "123456.75"},
+        {0.1, "0.1"},
+        {1e-7, "0.0000001"},
+        {1e21, "1e+21"},
+        {-0.0, "-0"},
+        {9007199254740992.0, "9007199254740992"},
+        {-2.5e-310, nullptr},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
     };
     for (const auto& [number, expected] : cases) {
         OwnedPtr<FATFile> file = CreateEmptyFileAttributes(5, catalogue.Get());
@@ -255,12 +273,14 @@ TEST_F(CellTest, NumberTextsReadBackAsTheSameValue)
                 EXPECT_EQ(back->Widened(), static_cast<long double>(number)) << text;
             }
             file->SetAtRecordStart(true);
-            EXPECT_EQ(Written([&](FATFile& f, std::FILE* out) { f.WriteQuotedField(id, out); }, *file), "\"" + text + "\"");
+            EXPECT_EQ(Written([&](FATFile& f, std::FILE* out) { f.WriteQuotedField(id, out); }, *file),
+                      "\"" + text + "\"");
         }
     }
     // Whole numbers of every kind stay as they are.
     const std::pair<TaggedNumber, const char*> wholes[] = {
-        {TaggedNumber::FromInt32(-2147483647 - 1), "-2147483648"}, {TaggedNumber::FromUInt32(4294967295u), "4294967295"},
+        {TaggedNumber::FromInt32(-2147483647 - 1), "-2147483648"},
+        {TaggedNumber::FromUInt32(4294967295u), "4294967295"},
         {TaggedNumber::FromInt64(-9223372036854775807LL - 1), "-9223372036854775808"},
     };
     for (const auto& [whole, expected] : wholes) {

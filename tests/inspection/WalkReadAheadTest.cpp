@@ -52,8 +52,7 @@ public:
                   return std::unique_ptr<platform::fs::ByteSource>();
               return std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(path));
           }))
-    {
-    }
+    {}
     ~CountingOpener() { platform::fs::ReplaceReadOpener(std::move(previous_)); }
     CountingOpener(const CountingOpener&) = delete;
     CountingOpener& operator=(const CountingOpener&) = delete;
@@ -164,7 +163,8 @@ protected:
         tree = temp.File("Tree");
         stdfs::create_directories(tree);
         MakeTree(tree);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ExceptionLog-readahead-" + std::to_string(::getpid()) + ".txt");
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf",
+                                                  "ExceptionLog-readahead-" + std::to_string(::getpid()) + ".txt");
         anchor->InspectHomeFolder = false;
         anchor->TraversalMode = 2;
         anchor->IncludeBlankFolders = true;
@@ -280,7 +280,9 @@ TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
         anchor->CurrentFolder = tree;
         anchor->ComputeMd5 = anchor->ComputeCrc = true;
         testing::internal::CaptureStdout();
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         testing::internal::GetCapturedStdout();
         EXPECT_FALSE(LastInspectionSucceeded) << poll;
         EXPECT_EQ(anchor->PendingResult.Get(), nullptr);

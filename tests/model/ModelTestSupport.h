@@ -18,9 +18,15 @@ inline bool StoreText(FATFile& file, int32_t id, const std::string& text)
     return file.SetAttribute(id, text.c_str(), false);
 }
 
-inline bool StoreInt(FATFile& file, int32_t id, int32_t value) { return file.SetAttribute(id, &value, false); }
+inline bool StoreInt(FATFile& file, int32_t id, int32_t value)
+{
+    return file.SetAttribute(id, &value, false);
+}
 
-inline bool StoreInt64(FATFile& file, int32_t id, int64_t value) { return file.SetAttribute(id, &value, false); }
+inline bool StoreInt64(FATFile& file, int32_t id, int64_t value)
+{
+    return file.SetAttribute(id, &value, false);
+}
 
 inline bool StoreYesNo(FATFile& file, int32_t id, bool value)
 {

@@ -43,9 +43,15 @@ inline CountedRef<AttributeTemplate> TestCatalogue()
     return catalogue;
 }
 
-inline bool StoreDouble(FATFile& file, int32_t id, double value) { return file.SetAttribute(id, &value, false); }
+inline bool StoreDouble(FATFile& file, int32_t id, double value)
+{
+    return file.SetAttribute(id, &value, false);
+}
 
-inline bool StoreNumber(FATFile& file, int32_t id, TaggedNumber value) { return file.SetAttribute(id, &value, false); }
+inline bool StoreNumber(FATFile& file, int32_t id, TaggedNumber value)
+{
+    return file.SetAttribute(id, &value, false);
+}
 
 // A time of day as the list shows it (the test runs in UTC).
 inline bool StoreTime(FATFile& file, int32_t id, uint16_t hour, uint16_t minute, uint16_t second)
@@ -54,6 +60,9 @@ inline bool StoreTime(FATFile& file, int32_t id, uint16_t hour, uint16_t minute,
     return file.SetAttribute(id, &*time, false);
 }
 
-inline bool StoreDate(FATFile& file, int32_t id, const std::string& text) { return file.SetPropertyFromText(id, text); }
+inline bool StoreDate(FATFile& file, int32_t id, const std::string& text)
+{
+    return file.SetPropertyFromText(id, text);
+}
 
 } // namespace optest

@@ -38,7 +38,10 @@ std::vector<std::string> EntriesOf(const std::string& text)
 
 TEST(FolderRule, ResolvesAgainstTheApplicationFolder)
 {
-    struct Case { const char* value; const char* resolved; };
+    struct Case {
+        const char* value;
+        const char* resolved;
+    };
     const Case cases[] = {
         {".", "/App"},
         {"./", "/App"},
@@ -57,7 +60,10 @@ TEST(FolderRule, ResolvesAgainstTheApplicationFolder)
 
 TEST(FolderRule, ApplicationFolderIsTheProgramsFolder)
 {
-    struct Case { const char* program; const char* folder; };
+    struct Case {
+        const char* program;
+        const char* folder;
+    };
     const Case cases[] = {
         {"/opt/qdx/quiddex", "/opt/qdx/"},
         {"/opt/qdx/Debug/quiddex", "/opt/qdx/"},
@@ -123,22 +129,66 @@ TEST_F(AnchorTest, DefaultSetupTextEntryByEntry)
     anchor = MakeAnchor();
     const std::string t = temp.Path();
     const std::vector<std::string> expected = {
-        "$ROOT_FOLDER=" + t, "$HOME_FOLDER=" + t + "/Home/", "$WORK_FOLDER=" + t + "/Work/",
-        "$IMPORT_FILE=Import.txt", "$DEBUG_FILE=DebugReport.txt", "$HELP_FILE=Quiddex.hlp",
-        "$TRAVERSAL_MODE=RECURSIVE", "$OUTLOOK_TRAVERSAL_MODE=RECURSIVE", "$OUTLOOK_ATTACHMENT_SCAN_MODE=FALSE",
-        "$EXECUTION_MODE=SMART", "$ACCESS_RIGHT=OVERWRITE", "$MAIL_DOWNLOAD_OPT=FALSE", "$DEBUG=OFF",
-        "$ALL_FILE_CHECKED=ON", "$FOLDER_SIZE_INDICATOR=ON", "$DB_VIEW_OPT=YES", "$BLANK_FOLDER_OPT=ON",
-        "$OL_DISPLAY_LENGTH=48", "$OL_MAX_PATH_WARN=FALSE", "$OL_MULTIPLE_MAIL_WARN=FALSE", "$LOCATION_OPT=OMIT",
-        "$SHOW_FILETYPE_OPT=ON", "$SHOW_WORDFT_OPT=ON", "$SHOW_PARAM_SHEET=ON", "$SHOW_NEST_SHEET=ON",
-        "$SHOW_RAW_SHEET=OFF", "$SHOW_TABLE_VIEW=ON", "$SHOW_FILES_INXML=OFF", "$EXTRACT_MD5=OFF",
-        "$COMPUTE_CRC=OFF", "$IMPOSE_ERROR_ALERT=ON", "$EXTRACT_PDF=ON", "$SUPPRESS_PDF_ERROR=ON",
-        "$VIEW_EXLOG=OFF", "$EXPORT_FIELD=0", "$EXPORT_FIELD=196", "$EXPORT_FIELD=197", "$EXPORT_FIELD=198",
-        "$EXPORT_FIELD=199", "$FL_FILTER_OPT=0", "$FLD_FILTER_OPT=0", "$PRN_FIELDS_COUNT=0", "$FONT_POINT=0",
-        "$PG_ORIENTATION=1", "$PAPER_NAME=0", "$OUTLOOK_SHOWTIP=TRUE", "$OUTLOOK_SHOWINFO=TRUE",
-        "$OUTLOOK_LASTVISITEDPATH=", "$INSPECTION_ID=0", "$FOLDER_NAME_OPT=ON", "$FOLDER_TYPE_OPT=ON",
-        "$INSP_DATE_OPT=ON", "$FOLDER_COUNT_OPT=ON", "$CUST_HEADER_OPT=OFF", "$SAVE_BUTTON_OPT=ON",
-        "$PRINT_BUTTON_OPT=ON", "$OL_SECURITY_FLAG=OFF", "$XML_DOWNLOAD_FLAG=OFF",
-        "$HDR_BK_COLOR_XML=16748688#16761024", "$WORD_FONT_COLOR=Arial#255#100",
+        "$ROOT_FOLDER=" + t,
+        "$HOME_FOLDER=" + t + "/Home/",
+        "$WORK_FOLDER=" + t + "/Work/",
+        "$IMPORT_FILE=Import.txt",
+        "$DEBUG_FILE=DebugReport.txt",
+        "$HELP_FILE=Quiddex.hlp",
+        "$TRAVERSAL_MODE=RECURSIVE",
+        "$OUTLOOK_TRAVERSAL_MODE=RECURSIVE",
+        "$OUTLOOK_ATTACHMENT_SCAN_MODE=FALSE",
+        "$EXECUTION_MODE=SMART",
+        "$ACCESS_RIGHT=OVERWRITE",
+        "$MAIL_DOWNLOAD_OPT=FALSE",
+        "$DEBUG=OFF",
+        "$ALL_FILE_CHECKED=ON",
+        "$FOLDER_SIZE_INDICATOR=ON",
+        "$DB_VIEW_OPT=YES",
+        "$BLANK_FOLDER_OPT=ON",
+        "$OL_DISPLAY_LENGTH=48",
+        "$OL_MAX_PATH_WARN=FALSE",
+        "$OL_MULTIPLE_MAIL_WARN=FALSE",
+        "$LOCATION_OPT=OMIT",
+        "$SHOW_FILETYPE_OPT=ON",
+        "$SHOW_WORDFT_OPT=ON",
+        "$SHOW_PARAM_SHEET=ON",
+        "$SHOW_NEST_SHEET=ON",
+        "$SHOW_RAW_SHEET=OFF",
+        "$SHOW_TABLE_VIEW=ON",
+        "$SHOW_FILES_INXML=OFF",
+        "$EXTRACT_MD5=OFF",
+        "$COMPUTE_CRC=OFF",
+        "$IMPOSE_ERROR_ALERT=ON",
+        "$EXTRACT_PDF=ON",
+        "$SUPPRESS_PDF_ERROR=ON",
+        "$VIEW_EXLOG=OFF",
+        "$EXPORT_FIELD=0",
+        "$EXPORT_FIELD=196",
+        "$EXPORT_FIELD=197",
+        "$EXPORT_FIELD=198",
+        "$EXPORT_FIELD=199",
+        "$FL_FILTER_OPT=0",
+        "$FLD_FILTER_OPT=0",
+        "$PRN_FIELDS_COUNT=0",
+        "$FONT_POINT=0",
+        "$PG_ORIENTATION=1",
+        "$PAPER_NAME=0",
+        "$OUTLOOK_SHOWTIP=TRUE",
+        "$OUTLOOK_SHOWINFO=TRUE",
+        "$OUTLOOK_LASTVISITEDPATH=",
+        "$INSPECTION_ID=0",
+        "$FOLDER_NAME_OPT=ON",
+        "$FOLDER_TYPE_OPT=ON",
+        "$INSP_DATE_OPT=ON",
+        "$FOLDER_COUNT_OPT=ON",
+        "$CUST_HEADER_OPT=OFF",
+        "$SAVE_BUTTON_OPT=ON",
+        "$PRINT_BUTTON_OPT=ON",
+        "$OL_SECURITY_FLAG=OFF",
+        "$XML_DOWNLOAD_FLAG=OFF",
+        "$HDR_BK_COLOR_XML=16748688#16761024",
+        "$WORD_FONT_COLOR=Arial#255#100",
         "$XML_FONT_COLOR=Times New Roman#0#120",
     };
     const std::vector<std::string> entries = EntriesOf(anchor->BuildSetupText());
@@ -452,8 +502,14 @@ TEST_F(AnchorTest, ExtensionFilterLinesGoLastToFirst)
 
 namespace {
 
-int32_t InitializedBefore() { return 1; }
-int32_t ChangedModel() { return static_cast<int32_t>(0x80010106u); }
+int32_t InitializedBefore()
+{
+    return 1;
+}
+int32_t ChangedModel()
+{
+    return static_cast<int32_t>(0x80010106u);
+}
 
 } // namespace
 

@@ -53,7 +53,10 @@ TEST_F(ParserTest, RejectedEntriesAreSkippedAloneWithOneReport)
 
 TEST_F(ParserTest, RejectingAndLenientTags)
 {
-    struct Case { const char* entry; int32_t result; };
+    struct Case {
+        const char* entry;
+        int32_t result;
+    };
     const Case rejected[] = {
         {"$EXECUTION_MODE=FAST;\n", 0}, {"$ACCESS_RIGHT=append;\n", 0}, {"$DB_VIEW_OPT=MAYBE;\n", 0},
         {"$SHOW_PARAM_SHEET=on;\n", 0}, {"$EXTRACT_PDF=1;\n", 0},       {"$ROOT_FOLDER=/no/such;\n", 0},
@@ -76,15 +79,16 @@ TEST_F(ParserTest, RejectingAndLenientTags)
 
 TEST_F(ParserTest, ReportsThatDoNotStopTheDispatch)
 {
-    EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=perhaps;\n$HOME_FOLDER=" + Folder("Work") +
-                    ";\n$FL_FILTER_OPT=7;\n$INSPECTION_ID=4;\n"),
+    EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=perhaps;\n$HOME_FOLDER=" + Folder("Work")
+                    + ";\n$FL_FILTER_OPT=7;\n$INSPECTION_ID=4;\n"),
               1);
     // Without its trailing separator the value loses its last character in the existence test.
     EXPECT_EQ(anchor->HomeFolder, Folder("Home") + "/");
     EXPECT_EQ(anchor->FileNameFilterMode, 0);
     EXPECT_EQ(anchor->InspectionId, 4);
-    EXPECT_EQ(ui.TextsOf("error"), (std::vector<std::string>{"Wrong OutlookShowTip option", "Invalid HOME folder",
-                                                             "Invalid File Name Filter Option"}));
+    EXPECT_EQ(ui.TextsOf("error"),
+              (std::vector<std::string>{"Wrong OutlookShowTip option", "Invalid HOME folder",
+                                        "Invalid File Name Filter Option"}));
 }
 
 TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)

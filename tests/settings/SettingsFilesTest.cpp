@@ -54,8 +54,8 @@ private:
 
 std::string Decoded(const std::string& path)
 {
-    return testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(QDX_SETTINGS_DECODER) + " " +
-                                testsupport::ShellQuote(path))
+    return testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(QDX_SETTINGS_DECODER) + " "
+                                + testsupport::ShellQuote(path))
         .output;
 }
 

@@ -27,7 +27,7 @@ public:
         LCID lcid;
         WORD flags;
         bool argumentArray;
-        std::vector<int32_t> arguments;   // rgvarg[0], rgvarg[1], ... as I4
+        std::vector<int32_t> arguments; // rgvarg[0], rgvarg[1], ... as I4
         std::vector<DISPID> named;
     };
 
@@ -136,14 +136,54 @@ TEST_F(AutomationWrapperTest, EdgeCases)
     const std::string title = "Excel to Export Automation Exception";
     const Case cases[] = {
         {"no report title invokes nothing", false, false, S_OK, S_OK, false, DISPATCH_METHOD, 1, 0, 0, {}, false},
-        {"null dispatch", true, true, S_OK, S_OK, false, DISPATCH_METHOD, 1, 0, 0,
-         {"box|" + title + "|" + Problem + "NULL IDispatch passed to AutoWrap method "}, false},
-        {"unknown name does not count", true, false, DISP_E_UNKNOWNNAME, S_OK, true, DISPATCH_METHOD, 1, 0, 0,
-         {"box|" + title + "|" + Problem + "Unknown property name "}, false},
-        {"failed invoke without the throw flag is silent", true, false, S_OK, DISP_E_EXCEPTION, false,
-         DISPATCH_PROPERTYGET, 1, 0, 1, {}, false},
-        {"failed invoke with the throw flag", true, false, S_OK, DISP_E_MEMBERNOTFOUND, true, DISPATCH_METHOD, 1, 0, 1,
-         {"box|Autowrap|" + Problem + "Invoke method failed "}, true},
+        {"null dispatch",
+         true,
+         true,
+         S_OK,
+         S_OK,
+         false,
+         DISPATCH_METHOD,
+         1,
+         0,
+         0,
+         {"box|" + title + "|" + Problem + "NULL IDispatch passed to AutoWrap method "},
+         false},
+        {"unknown name does not count",
+         true,
+         false,
+         DISP_E_UNKNOWNNAME,
+         S_OK,
+         true,
+         DISPATCH_METHOD,
+         1,
+         0,
+         0,
+         {"box|" + title + "|" + Problem + "Unknown property name "},
+         false},
+        {"failed invoke without the throw flag is silent",
+         true,
+         false,
+         S_OK,
+         DISP_E_EXCEPTION,
+         false,
+         DISPATCH_PROPERTYGET,
+         1,
+         0,
+         1,
+         {},
+         false},
+        {"failed invoke with the throw flag",
+         true,
+         false,
+         S_OK,
+         DISP_E_MEMBERNOTFOUND,
+         true,
+         DISPATCH_METHOD,
+         1,
+         0,
+         1,
+         {"box|Autowrap|" + Problem + "Invoke method failed "},
+         true},
         {"success", true, false, S_OK, S_OK, true, DISPATCH_METHOD, 1, 1, 1, {}, false},
     };
     for (const Case& c : cases) {
@@ -218,13 +258,13 @@ public:
     static const DispatchTable<Range>& Members()
     {
         static const auto table = DispatchTable<Range>()
-            .Property<&Range::text_>(u"Value", 1)
-            .Method(u"Offset", 2, {{u"rows", VT_I4}, {u"columns", VT_I4}}, VT_BSTR,
-                    [](Range& self, DispatchCall& call) {
-                        call.SetResult(Variant(self.text_ + "+" + std::to_string(call.I4(0)) + "," +
-                                               std::to_string(call.I4(1))));
-                        return S_OK;
-                    });
+                                      .Property<&Range::text_>(u"Value", 1)
+                                      .Method(u"Offset", 2, {{u"rows", VT_I4}, {u"columns", VT_I4}}, VT_BSTR,
+                                              [](Range& self, DispatchCall& call) {
+                                                  call.SetResult(Variant(self.text_ + "+" + std::to_string(call.I4(0))
+                                                                         + "," + std::to_string(call.I4(1))));
+                                                  return S_OK;
+                                              });
         return table;
     }
     std::string text_;
@@ -243,8 +283,9 @@ TEST_F(AutomationWrapperTest, DrivesATableServerWithArgumentsLastFirst)
     EXPECT_EQ(BstrToUtf8(result.bstrVal), "A1");
     result.Clear();
     // Offset(rows 2, columns 5): the last argument is given first.
-    EXPECT_EQ(wrapper.AutoWrap(DISPATCH_METHOD, &result, range.Get(), u"Offset", 2, Variant(int32_t{5}),
-                               Variant(int32_t{2})), 1);
+    EXPECT_EQ(
+        wrapper.AutoWrap(DISPATCH_METHOD, &result, range.Get(), u"Offset", 2, Variant(int32_t{5}), Variant(int32_t{2})),
+        1);
     EXPECT_EQ(BstrToUtf8(result.bstrVal), "A1+2,5");
     result.Clear();
     EXPECT_EQ(wrapper.AutoWrap(DISPATCH_METHOD, &result, range.Get(), u"Offset", 1, Variant(int32_t{5})), 0)

@@ -63,7 +63,9 @@ TEST(Boxes, WithoutWindowsTextsGoToTheMessageHook)
     strip.StepIt();
     strip.SetCaption("Exporting");
     const std::vector<std::string> expected = {
-        "message|InfoBox|one", "message|InfoBox|two", "message|MsgInfo|Loading... Please Wait",
+        "message|InfoBox|one",
+        "message|InfoBox|two",
+        "message|MsgInfo|Loading... Please Wait",
         "message|ProgressWindow|Exporting",
     };
     EXPECT_EQ(Describe(ui.Shown()), expected);

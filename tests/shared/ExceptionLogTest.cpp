@@ -22,8 +22,7 @@ platform::time::SystemTime MarchFifth()
     return t;
 }
 
-class ExceptionLogTest : public ::testing::Test
-{
+class ExceptionLogTest : public ::testing::Test {
 protected:
     ScopedTimeZone zone{"Europe/Berlin"};
     FixedClock clock{MarchFifth()};
@@ -36,12 +35,13 @@ TEST_F(ExceptionLogTest, EntryWithoutLastErrorHasNoSdkLine)
 {
     platform::error::ClearLastError();
     const Exception e("Unhandled Property Type", ExceptionSeverity::Fatal, "PropertyValue", 67);
-    EXPECT_EQ(log.Contents(), "Date:     Tue Mar 05, 2024\n"
-                              "Time:     14:05:09\n"
-                              "Severity: FATAL\n"
-                              "USR Msg:  Unhandled Property Type\n"
-                              "File:     PropertyValue\n"
-                              "Line:     67\n");
+    EXPECT_EQ(log.Contents(),
+              "Date:     Tue Mar 05, 2024\n"
+              "Time:     14:05:09\n"
+              "Severity: FATAL\n"
+              "USR Msg:  Unhandled Property Type\n"
+              "File:     PropertyValue\n"
+              "Line:     67\n");
     EXPECT_EQ(e.Severity(), ExceptionSeverity::Fatal);
     EXPECT_STREQ(e.SourceFile(), "PropertyValue");
     EXPECT_EQ(e.Line(), 67);
@@ -53,19 +53,20 @@ TEST_F(ExceptionLogTest, EntryAfterAFailedCallCarriesTheSystemTextAndClearsTheEr
     Exception("Could not open file", ExceptionSeverity::Warn, "FileAttributes", 1234);
     EXPECT_EQ(platform::error::LastError(), 0);
     Exception("Second", ExceptionSeverity::Cancel, "Anchor", 9);
-    EXPECT_EQ(log.Contents(), "Date:     Tue Mar 05, 2024\n"
-                              "Time:     14:05:09\n"
-                              "Severity: WARN\n"
-                              "USR Msg:  Could not open file\n"
-                              "SDK Msg:  No such file or directory\n"
-                              "File:     FileAttributes\n"
-                              "Line:     1234\n"
-                              "Date:     Tue Mar 05, 2024\n"
-                              "Time:     14:05:09\n"
-                              "Severity: CANCEL\n"
-                              "USR Msg:  Second\n"
-                              "File:     Anchor\n"
-                              "Line:     9\n");
+    EXPECT_EQ(log.Contents(),
+              "Date:     Tue Mar 05, 2024\n"
+              "Time:     14:05:09\n"
+              "Severity: WARN\n"
+              "USR Msg:  Could not open file\n"
+              "SDK Msg:  No such file or directory\n"
+              "File:     FileAttributes\n"
+              "Line:     1234\n"
+              "Date:     Tue Mar 05, 2024\n"
+              "Time:     14:05:09\n"
+              "Severity: CANCEL\n"
+              "USR Msg:  Second\n"
+              "File:     Anchor\n"
+              "Line:     9\n");
 }
 
 TEST_F(ExceptionLogTest, UnknownErrorCodeLeavesTheSdkLineOut)
@@ -83,8 +84,9 @@ TEST_F(ExceptionLogTest, TwoErrorEntriesAreEachFramedByRules)
     const std::string block = "=================================\n"
                               "Date:     Tue Mar 05, 2024\n"
                               "Time:     14:05:09\n";
-    EXPECT_EQ(log.Contents(), block + "ERROR: first\n\n=================================\n\n" + block +
-                                  "ERROR: second\n\n=================================\n\n");
+    EXPECT_EQ(log.Contents(),
+              block + "ERROR: first\n\n=================================\n\n" + block
+                  + "ERROR: second\n\n=================================\n\n");
 }
 
 // A batch's entries wait to be written out together, yet each is in the file whenever someone can

@@ -46,10 +46,16 @@ using FileUtilitiesTree = TempTree;
 
 TEST(FileUtilities, ExtensionIsTheTextBehindTheLastDot)
 {
-    struct Case { const char* path; const char* extension; };
+    struct Case {
+        const char* path;
+        const char* extension;
+    };
     const Case cases[] = {
-        {"/a/report.txt", "txt"}, {"/a/archive.tar.gz", "gz"}, {"/a/name.", ""},
-        {"/a.b/readme", "b/readme"}, {".x", "x"},
+        {"/a/report.txt", "txt"},
+        {"/a/archive.tar.gz", "gz"},
+        {"/a/name.", ""},
+        {"/a.b/readme", "b/readme"},
+        {".x", "x"},
     };
     for (const Case& c : cases) {
         const auto extension = GetFileExtension(c.path);
@@ -173,13 +179,13 @@ TEST_F(FileUtilitiesTree, CheckFolderAccessByMode)
                     fs::perm_options::remove);
     fs::create_directory_symlink(Path("writable"), Path("link"));
 
-    struct Case { const char* folder; bool exists, notWritable, writable; };
+    struct Case {
+        const char* folder;
+        bool exists, notWritable, writable;
+    };
     const Case cases[] = {
-        {"writable", true, false, true},
-        {"read-only", true, true, false},
-        {"link", true, false, true},
-        {"file.txt", false, false, false},
-        {"missing", false, false, false},
+        {"writable", true, false, true},   {"read-only", true, true, false}, {"link", true, false, true},
+        {"file.txt", false, false, false}, {"missing", false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckFolderAccess(Path(c.folder), FolderAccessExists), c.exists) << c.folder;

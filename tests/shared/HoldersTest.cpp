@@ -5,8 +5,7 @@
 
 namespace {
 
-struct Tracked : RefCounted
-{
+struct Tracked : RefCounted {
     explicit Tracked(int& alive) : alive(alive) { ++alive; }
     ~Tracked() override { --alive; }
     int& alive;

@@ -66,7 +66,10 @@ TEST_F(ManualCounter, SecondStartKeepsTheFirstFile)
 {
     StartTiming(folder_ / "First.txt");
     StartTiming(folder_ / "Second.txt");
-    { FuncTimer timer("ALL"); now_ += 2'000; }
+    {
+        FuncTimer timer("ALL");
+        now_ += 2'000;
+    }
     StopTiming(folder_ / "TimeStat.txt");
     EXPECT_EQ(ReadAll(folder_ / "First.txt"), "Func " + AllName + ":      2.000\n");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Second.txt"));
@@ -76,7 +79,10 @@ TEST_F(ManualCounter, UnopenableFileDisablesTheRun)
 {
     StartTiming(folder_ / "no-such-folder/Timing.txt");
     EXPECT_FALSE(IsTimingOpen());
-    { FuncTimer timer("ALL"); now_ += 2'000; }
+    {
+        FuncTimer timer("ALL");
+        now_ += 2'000;
+    }
     StopTiming(folder_ / "TimeStat.txt");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "TimeStat.txt"));
 }
@@ -95,7 +101,7 @@ TEST(TimingSummary, CondensesLinesPerName)
     SummarizeTimingFile(raw, folder / "TimeStat.txt");
     EXPECT_EQ(ReadAll(folder / "TimeStat.txt"),
               std::string(36, ' ') + "ALL: Avg =     20.000  Cnt =      3  Min =     10.000  Max =     30.000\n"
-              + std::string(36, ' ') + "all: Avg =      5.500  Cnt =      1  Min =      5.500  Max =      5.500\n");
+                  + std::string(36, ' ') + "all: Avg =      5.500  Cnt =      1  Min =      5.500  Max =      5.500\n");
 }
 
 TEST(TimingSummary, KeepsTwentyNamesAtMost)

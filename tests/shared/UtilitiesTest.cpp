@@ -9,13 +9,16 @@
 
 TEST(TextUtilities, TrimmingTouchesOnlyBlanks)
 {
-    struct Case { const char* text; const char* trim; const char* left; const char* right; const char* collapse; };
+    struct Case {
+        const char* text;
+        const char* trim;
+        const char* left;
+        const char* right;
+        const char* collapse;
+    };
     const Case cases[] = {
-        {"  a   b  ", "a   b", "a   b  ", "  a   b", "a b"},
-        {"    ", "", "", "", ""},
-        {"", "", "", "", ""},
-        {"\ta \n", "\ta \n", "\ta \n", "\ta \n", "\ta \n"},
-        {" x", "x", "x", " x", "x"},
+        {"  a   b  ", "a   b", "a   b  ", "  a   b", "a b"}, {"    ", "", "", "", ""},    {"", "", "", "", ""},
+        {"\ta \n", "\ta \n", "\ta \n", "\ta \n", "\ta \n"},  {" x", "x", "x", " x", "x"},
     };
     for (const Case& c : cases) {
         std::string t = c.text, l = c.text, r = c.text, a = c.text;
@@ -46,7 +49,11 @@ TEST(TextUtilities, CaseInsensitiveComparisonsFoldAsciiOnly)
 TEST(NumberUtilities, ThousandsSeparators)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "0"}, {"999", "999"}, {"1000", "1,000"}, {"123456", "123,456"}, {"1234567", "1,234,567"},
+        {"0", "0"},
+        {"999", "999"},
+        {"1000", "1,000"},
+        {"123456", "123,456"},
+        {"1234567", "1,234,567"},
         {"9223372036854775807", "9,223,372,036,854,775,807"},
     };
     for (const auto& [in, out] : cases)
@@ -55,22 +62,27 @@ TEST(NumberUtilities, ThousandsSeparators)
 
 TEST(NumberUtilities, SeparatedWidths)
 {
-    const std::pair<std::int32_t, std::int64_t> cases[] = {{-5, -5}, {0, 0}, {1, 2}, {2, 3}, {3, 5}, {5, 7}, {7, 10}, {10, 15}, {2147483647, 2863311542}};
+    const std::pair<std::int32_t, std::int64_t> cases[] = {
+        {-5, -5}, {0, 0}, {1, 2}, {2, 3}, {3, 5}, {5, 7}, {7, 10}, {10, 15}, {2147483647, 2863311542}};
     for (const auto& [n, w] : cases)
         EXPECT_EQ(SeparatedNumberWidth(n), w) << n;
 }
 
 TEST(NumberUtilities, ValidNumberTexts)
 {
-    struct Case { const char* text; std::int32_t kind; bool valid; };
+    struct Case {
+        const char* text;
+        std::int32_t kind;
+        bool valid;
+    };
     const Case cases[] = {
-        {"0", 0, false},   {"0", 1, false},      {"0", 2, false},         {"0", 3, false},
-        {"12a", 0, false}, {"12a", 3, false},    {"1.5", 3, true},        {"1.2.3", 3, false},
-        {"15", 4, false},  {"15", 0, true},      {"15", 1, true},         {"15", 2, true},
-        {"007", 0, false}, {"1.50", 3, false},   {"-5", 0, false},        {"", 0, false},
-        {"2147483647", 0, true},                 {"2147483648", 0, false}, {"2147483648", 2, true},
-        {"9223372036854775808", 2, false},       {"0.5", 3, true},        {"0.1", 3, false}, // 0.1 prints back longer
-        {"15", 3, true},   {" 15", 0, false},    {"15", -1, false},
+        {"0", 0, false},         {"0", 1, false},          {"0", 2, false},         {"0", 3, false},
+        {"12a", 0, false},       {"12a", 3, false},        {"1.5", 3, true},        {"1.2.3", 3, false},
+        {"15", 4, false},        {"15", 0, true},          {"15", 1, true},         {"15", 2, true},
+        {"007", 0, false},       {"1.50", 3, false},       {"-5", 0, false},        {"", 0, false},
+        {"2147483647", 0, true}, {"2147483648", 0, false}, {"2147483648", 2, true}, {"9223372036854775808", 2, false},
+        {"0.5", 3, true},        {"0.1", 3, false}, // 0.1 prints back longer
+        {"15", 3, true},         {" 15", 0, false},        {"15", -1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidNumberText(c.text, c.kind), c.valid) << c.text << " kind " << c.kind;
@@ -138,8 +150,12 @@ TEST(DateUtilities, SecondsBetween)
 
 TEST(WideText, ConvertsBothWays)
 {
-    EXPECT_EQ(MultiByte2WideChar("Gr\xC3\xBC\xC3\x9F" "e"), u"Gr\u00FC\u00DFe");
-    EXPECT_EQ(WideChar2MultiByte(u"Gr\u00FC\u00DFe"), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(MultiByte2WideChar("Gr\xC3\xBC\xC3\x9F"
+                                 "e"),
+              u"Gr\u00FC\u00DFe");
+    EXPECT_EQ(WideChar2MultiByte(u"Gr\u00FC\u00DFe"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
     platform::com::Bstr s = AllocateBstr(u"abc");
     EXPECT_EQ(s.View(), u"abc");
     EXPECT_EQ(s.Length(), 3u);

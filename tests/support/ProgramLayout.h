@@ -20,7 +20,7 @@ inline void MakeProgramFolders(const TempFolder& temp)
 
 // The exception log named `logName` lives in the application folder, the test programs' own.
 inline std::unique_ptr<Anchor> MakeTemporaryAnchor(const TempFolder& temp, const std::string& setupFile,
-                                                 const std::string& logName)
+                                                   const std::string& logName)
 {
     return std::make_unique<Anchor>(temp.File(setupFile), "DefaultSetup.txt", temp.Path(), temp.File("Home"),
                                     temp.File("Work"), "Export.txt", "Import.txt", "Quiddex Folder View.htm",

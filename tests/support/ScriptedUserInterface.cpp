@@ -9,8 +9,7 @@ BoxAnswer FirstButton(BoxButtons buttons)
     return buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel ? BoxAnswer::Yes : BoxAnswer::Ok;
 }
 
-class RecordedNotice : public NoticeWindow
-{
+class RecordedNotice : public NoticeWindow {
 public:
     explicit RecordedNotice(ScriptedUserInterface& ui) : ui(ui) {}
     bool SetText(std::string_view text) override
@@ -23,8 +22,7 @@ private:
     ScriptedUserInterface& ui;
 };
 
-class RecordedProgressBox : public ProgressBox
-{
+class RecordedProgressBox : public ProgressBox {
 public:
     RecordedProgressBox(ScriptedUserInterface& ui, std::string_view title) : ui(ui), title(title) {}
     bool SetFirstLine(std::string_view text) override
@@ -46,11 +44,13 @@ private:
     std::string title;
 };
 
-class RecordedStrip : public ProgressStrip
-{
+class RecordedStrip : public ProgressStrip {
 public:
     explicit RecordedStrip(ScriptedUserInterface& ui) : ui(ui) {}
-    void SetRange(int low, int high) override { ui.Record("strip-range", "", std::to_string(low) + "-" + std::to_string(high)); }
+    void SetRange(int low, int high) override
+    {
+        ui.Record("strip-range", "", std::to_string(low) + "-" + std::to_string(high));
+    }
     void SetStep(int step) override { ui.Record("strip-step", "", std::to_string(step)); }
     void StepIt() override { ui.Record("strip-stepped", "", ""); }
     void SetCaption(std::string_view text) override { ui.Record("strip", "", text); }
@@ -61,9 +61,7 @@ private:
 
 } // namespace
 
-ScriptedUserInterface::ScriptedUserInterface() : previous(SetUserInterface(this))
-{
-}
+ScriptedUserInterface::ScriptedUserInterface() : previous(SetUserInterface(this)) {}
 
 ScriptedUserInterface::~ScriptedUserInterface()
 {
@@ -90,8 +88,8 @@ bool ScriptedUserInterface::PollStop()
     return stopPoll > 0 && polls == stopPoll;
 }
 
-BoxAnswer ScriptedUserInterface::ShowBox(std::string_view caption, std::string_view text, WindowHandle, BoxButtons buttons,
-                                         BoxIcon icon)
+BoxAnswer ScriptedUserInterface::ShowBox(std::string_view caption, std::string_view text, WindowHandle,
+                                         BoxButtons buttons, BoxIcon icon)
 {
     shown.push_back({"box", std::string(caption), std::string(text), buttons, icon});
     if (buttons == BoxButtons::Ok)

@@ -11,8 +11,7 @@
 
 namespace testsupport {
 
-struct ShownText
-{
+struct ShownText {
     std::string kind;    // "box", "confirm", "notice", "progress", "strip", "message", "error"
     std::string caption; // box caption, progress title, first label of a confirm, source file of a report
     std::string text;
@@ -20,8 +19,7 @@ struct ShownText
     BoxIcon icon = BoxIcon::None;
 };
 
-class ScriptedUserInterface : public UserInterface
-{
+class ScriptedUserInterface : public UserInterface {
 public:
     // Installs itself for its lifetime and restores the interface installed before.
     ScriptedUserInterface();

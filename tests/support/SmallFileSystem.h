@@ -52,7 +52,8 @@ public:
             while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
                 out.flush();
         }
-        const std::size_t size = static_cast<std::size_t>(std::ifstream(filler, std::ios::binary | std::ios::ate).tellg());
+        const std::size_t size =
+            static_cast<std::size_t>(std::ifstream(filler, std::ios::binary | std::ios::ate).tellg());
         if (::truncate(filler.c_str(), static_cast<off_t>(size > room ? size - room : 0)) != 0)
             std::abort();
     }
@@ -65,7 +66,7 @@ private:
 
 } // namespace testsupport
 
-#define QDX_SMALL_FILE_SYSTEM(name, bytes)                  \
-    testsupport::SmallFileSystem name(bytes);              \
-    if (!name.Mounted())                                   \
+#define QDX_SMALL_FILE_SYSTEM(name, bytes)    \
+    testsupport::SmallFileSystem name(bytes); \
+    if (!name.Mounted())                      \
     GTEST_SKIP() << name.Reason()

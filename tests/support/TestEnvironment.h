@@ -12,8 +12,7 @@
 namespace testsupport {
 
 // Sets TZ (for example "UTC" or "Europe/Berlin") and restores the previous zone at the end.
-class ScopedTimeZone
-{
+class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* zone);
     ~ScopedTimeZone();
@@ -25,8 +24,7 @@ private:
 };
 
 // The clock stands still at the given UTC fields.
-class FixedClock
-{
+class FixedClock {
 public:
     explicit FixedClock(const platform::time::SystemTime& utc);
     ~FixedClock();
@@ -35,8 +33,7 @@ public:
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder
-{
+class TempFolder {
 public:
     TempFolder();
     ~TempFolder();
@@ -50,8 +47,7 @@ private:
 };
 
 // Points the exception log at a file of a fresh folder and clears the log path at the end.
-class ScopedExceptionLog
-{
+class ScopedExceptionLog {
 public:
     ScopedExceptionLog();
     ~ScopedExceptionLog();
@@ -69,8 +65,7 @@ private:
 // Sets LC_NUMERIC to a locale whose decimal separator is a comma (German, compiled once per run
 // into a temporary folder) and back to "C" at the end. Available() is false when the system
 // cannot build it; tests then skip.
-class ScopedCommaDecimalLocale
-{
+class ScopedCommaDecimalLocale {
 public:
     ScopedCommaDecimalLocale();
     ~ScopedCommaDecimalLocale();

@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 
 CMsgInfoWindow::CMsgInfoWindow(QWidget* owner)
-    : QFrame(owner, Qt::Tool | Qt::FramelessWindowHint)
-    , m_text(new QLabel(this))
+    : QFrame(owner, Qt::Tool | Qt::FramelessWindowHint), m_text(new QLabel(this))
 {
     setObjectName(QString::number(IDD_MSG_INFO));
     setFrameStyle(QFrame::Box | QFrame::Plain);

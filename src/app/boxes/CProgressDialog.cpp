@@ -19,10 +19,8 @@ constexpr int BoxHeight = 150;
 } // namespace
 
 CProgressDialog::CProgressDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_firstLine(new QLabel(this))
-    , m_secondLine(new QLabel(this))
-    , m_stop(new QPushButton("&Stop Scanning", this))
+    : QDialog(parent), m_firstLine(new QLabel(this)), m_secondLine(new QLabel(this)),
+      m_stop(new QPushButton("&Stop Scanning", this))
 {
     setObjectName(QString::number(IDD_INSPECTION_PROGRESS));
     setWindowTitle("Inspection Progress Information");
@@ -44,17 +42,10 @@ CProgressDialog::CProgressDialog(QWidget* parent)
 void CProgressDialog::SetControlText(int controlId, std::string_view text)
 {
     switch (controlId) {
-    case IDC_PROGRESS_FIRST_LINE:
-        m_firstLine->setText(ToQString(text));
-        break;
-    case IDC_PROGRESS_SECOND_LINE:
-        m_secondLine->setText(ToQString(text));
-        break;
-    case IDC_PROGRESS_STOP:
-        m_stop->setText(ToQString(text));
-        break;
-    default:
-        break;
+    case IDC_PROGRESS_FIRST_LINE: m_firstLine->setText(ToQString(text)); break;
+    case IDC_PROGRESS_SECOND_LINE: m_secondLine->setText(ToQString(text)); break;
+    case IDC_PROGRESS_STOP: m_stop->setText(ToQString(text)); break;
+    default: break;
     }
 }
 

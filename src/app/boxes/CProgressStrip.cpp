@@ -8,8 +8,7 @@
 #include <QVBoxLayout>
 
 CProgressStrip::CProgressStrip(QWidget* parent, std::string_view caption)
-    : QWidget(parent, Qt::Tool)
-    , m_bar(new QProgressBar(this))
+    : QWidget(parent, Qt::Tool), m_bar(new QProgressBar(this))
 {
     setWindowTitle(ToQString(caption));
     m_bar->setRange(0, 100);

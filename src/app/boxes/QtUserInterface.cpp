@@ -126,10 +126,26 @@ public:
     QtStrip(const QtStrip&) = delete;
     QtStrip& operator=(const QtStrip&) = delete;
 
-    void SetRange(int low, int high) override { if (m_strip) m_strip->SetRange(low, high); }
-    void SetStep(int step) override { if (m_strip) m_strip->SetStep(step); }
-    void StepIt() override { if (m_strip) m_strip->StepIt(); }
-    void SetCaption(std::string_view text) override { if (m_strip) m_strip->SetCaption(text); }
+    void SetRange(int low, int high) override
+    {
+        if (m_strip)
+            m_strip->SetRange(low, high);
+    }
+    void SetStep(int step) override
+    {
+        if (m_strip)
+            m_strip->SetStep(step);
+    }
+    void StepIt() override
+    {
+        if (m_strip)
+            m_strip->StepIt();
+    }
+    void SetCaption(std::string_view text) override
+    {
+        if (m_strip)
+            m_strip->SetCaption(text);
+    }
 
 private:
     QPointer<CProgressStrip> m_strip;

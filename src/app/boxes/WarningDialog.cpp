@@ -25,12 +25,8 @@ QPushButton* MakeButton(QDialog& dialog, int id, std::string_view caption, const
 
 WarningDialog::WarningDialog(std::string_view text, std::string_view okCaption, std::string_view cancelCaption,
                              bool showOk, bool showCancel, QWidget* parent)
-    : QDialog(parent)
-    , m_text(text)
-    , m_okCaption(okCaption)
-    , m_cancelCaption(cancelCaption)
-    , m_showOk(showOk)
-    , m_showCancel(showCancel)
+    : QDialog(parent), m_text(text), m_okCaption(okCaption), m_cancelCaption(cancelCaption), m_showOk(showOk),
+      m_showCancel(showCancel)
 {
     setObjectName(QString::number(IDD_WARNING));
     setWindowTitle("Warning");

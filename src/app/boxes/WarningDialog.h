@@ -9,8 +9,8 @@ class WarningDialog : public QDialog {
     Q_OBJECT
 public:
     // Empty captions keep "OK" and "Cancel"; a button whose flag is clear is not shown.
-    WarningDialog(std::string_view text, std::string_view okCaption, std::string_view cancelCaption,
-                  bool showOk, bool showCancel, QWidget* parent);
+    WarningDialog(std::string_view text, std::string_view okCaption, std::string_view cancelCaption, bool showOk,
+                  bool showCancel, QWidget* parent);
 
     // IDOK or IDCANCEL.
     int DoModal();

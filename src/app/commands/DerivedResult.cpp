@@ -10,8 +10,8 @@ bool PrepareDerivedResult(const CQuiddexDoc& source, OwnedTree root, int32_t ori
     if (!root || TheAnchor == nullptr)
         return false;
     OwnedPtr<InspectionResult> result = source.InspectionKind == 1
-                                          ? NewFileSystemInspectionResult(root.Release(), origin)
-                                          : NewOutlookInspectionResult(root.Release(), origin);
+        ? NewFileSystemInspectionResult(root.Release(), origin)
+        : NewOutlookInspectionResult(root.Release(), origin);
     result->ComputeStatistics();
     if (source.GetResult() != nullptr && source.GetResult()->IsImported())
         result->MarkImported();

@@ -32,8 +32,8 @@ int ImportFileKind(std::string_view path)
 int ChooseImportFile(std::string& path)
 {
     QFileDialog dialog(GetActiveView(), QStringLiteral("Select Excel/XML File to Import"),
-        ToQString(TheAnchor ? TheAnchor->WorkFolder : std::string()),
-        QStringLiteral("Excel Files (*.xlsx);;XML Files (*.xml)"));
+                       ToQString(TheAnchor ? TheAnchor->WorkFolder : std::string()),
+                       QStringLiteral("Excel Files (*.xlsx);;XML Files (*.xml)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -44,7 +44,7 @@ int ChooseImportFile(std::string& path)
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         TheUserInterface().ShowBox("Impose", " \tFile - " + path + " \r\n\t does not exist",
-            ToHandle(QApplication::activeWindow()), BoxButtons::Ok, BoxIcon::None);
+                                   ToHandle(QApplication::activeWindow()), BoxButtons::Ok, BoxIcon::None);
         return 0;
     }
     return ImportFileKind(path);

@@ -84,8 +84,8 @@ int32_t QdxAPIImpl::CheckXmlFile(std::string_view missing)
         return 1;
     }
     const std::optional<std::string_view> extension = GetFileExtension(*file);
-    const bool accepted = extension && (TheAnchor->BrowserIsVersion6 ? EqualsIgnoreCase(*extension, "XML")
-                                                                     : EqualsIgnoreCase(*extension, "HTM"));
+    const bool accepted = extension
+        && (TheAnchor->BrowserIsVersion6 ? EqualsIgnoreCase(*extension, "XML") : EqualsIgnoreCase(*extension, "HTM"));
     if (!accepted) {
         Report("Invalid File Extension, please check IE version of your system.");
         return 1;

@@ -143,7 +143,10 @@ int32_t QdxAPIImpl::OpenPreviewWindow()
     return CreatePreviewWindow() == 0 ? FailedWindowOperation("create") : 0;
 }
 
-int32_t QdxAPIImpl::SetVerbose(bool verbose) { return StoreAnchorValue<&Anchor::VerboseCom>(verbose); }
+int32_t QdxAPIImpl::SetVerbose(bool verbose)
+{
+    return StoreAnchorValue<&Anchor::VerboseCom>(verbose);
+}
 
 int32_t QdxAPIImpl::SetSetupDump(bool dump)
 {
@@ -152,7 +155,10 @@ int32_t QdxAPIImpl::SetSetupDump(bool dump)
     return 0;
 }
 
-int32_t QdxAPIImpl::GetInspectionId() { return AnchorValue<&Anchor::InspectionId>(); }
+int32_t QdxAPIImpl::GetInspectionId()
+{
+    return AnchorValue<&Anchor::InspectionId>();
+}
 
 std::string QdxAPIImpl::GetInspectionDate()
 {
@@ -179,19 +185,40 @@ std::string QdxAPIImpl::GetInspectionFolder()
     return TheAnchor->CurrentFolder.empty() ? TheAnchor->RootFolder : TheAnchor->CurrentFolder;
 }
 
-int32_t QdxAPIImpl::GetTraversalMode() { return AnchorValue<&Anchor::TraversalMode>(); }
+int32_t QdxAPIImpl::GetTraversalMode()
+{
+    return AnchorValue<&Anchor::TraversalMode>();
+}
 
-int32_t QdxAPIImpl::GetExecutionMode() { return AnchorValue<&Anchor::ExecutionMode>(); }
+int32_t QdxAPIImpl::GetExecutionMode()
+{
+    return AnchorValue<&Anchor::ExecutionMode>();
+}
 
-bool QdxAPIImpl::GetBlankFolderOption() { return AnchorValue<&Anchor::IncludeBlankFolders>(); }
+bool QdxAPIImpl::GetBlankFolderOption()
+{
+    return AnchorValue<&Anchor::IncludeBlankFolders>();
+}
 
-bool QdxAPIImpl::GetExtractPdf() { return AnchorValue<&Anchor::ExtractPdf>(); }
+bool QdxAPIImpl::GetExtractPdf()
+{
+    return AnchorValue<&Anchor::ExtractPdf>();
+}
 
-bool QdxAPIImpl::GetSuppressPdfError() { return AnchorValue<&Anchor::SuppressPdfErrors>(); }
+bool QdxAPIImpl::GetSuppressPdfError()
+{
+    return AnchorValue<&Anchor::SuppressPdfErrors>();
+}
 
-bool QdxAPIImpl::GetFolderSizeIndicator() { return AnchorValue<&Anchor::FolderSizeIndicator>(); }
+bool QdxAPIImpl::GetFolderSizeIndicator()
+{
+    return AnchorValue<&Anchor::FolderSizeIndicator>();
+}
 
-int32_t QdxAPIImpl::SetTraversalMode(int32_t mode) { return StoreAnchorValue<&Anchor::TraversalMode>(mode); }
+int32_t QdxAPIImpl::SetTraversalMode(int32_t mode)
+{
+    return StoreAnchorValue<&Anchor::TraversalMode>(mode);
+}
 
 int32_t QdxAPIImpl::SetExecutionMode(int32_t)
 {
@@ -205,7 +232,10 @@ int32_t QdxAPIImpl::SetBlankFolderOption(bool include)
     return StoreAnchorValue<&Anchor::IncludeBlankFolders>(include);
 }
 
-int32_t QdxAPIImpl::SetExtractPdf(bool extract) { return StoreAnchorValue<&Anchor::ExtractPdf>(extract); }
+int32_t QdxAPIImpl::SetExtractPdf(bool extract)
+{
+    return StoreAnchorValue<&Anchor::ExtractPdf>(extract);
+}
 
 int32_t QdxAPIImpl::SetSuppressPdfError(bool suppress)
 {
@@ -244,7 +274,10 @@ bool QdxAPIImpl::HomeFolderExists()
     return PathExists(home);
 }
 
-int32_t QdxAPIImpl::SetTraversalMode2(int32_t mode) { return SetTraversalMode(mode); }
+int32_t QdxAPIImpl::SetTraversalMode2(int32_t mode)
+{
+    return SetTraversalMode(mode);
+}
 
 int32_t QdxAPIImpl::RunInspection()
 {
@@ -273,22 +306,40 @@ int32_t QdxAPIImpl::RunInspection()
     return 0;
 }
 
-int32_t QdxAPIImpl::SetAccessRight(int32_t right) { return StoreAnchorValue<&Anchor::AccessRight>(right); }
+int32_t QdxAPIImpl::SetAccessRight(int32_t right)
+{
+    return StoreAnchorValue<&Anchor::AccessRight>(right);
+}
 
-int32_t QdxAPIImpl::GetAccessRight() { return AnchorValue<&Anchor::AccessRight>(); }
+int32_t QdxAPIImpl::GetAccessRight()
+{
+    return AnchorValue<&Anchor::AccessRight>();
+}
 
-int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type) { return StoreAnchorValue<&Anchor::ExcelHyperlink>(type); }
+int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type)
+{
+    return StoreAnchorValue<&Anchor::ExcelHyperlink>(type);
+}
 
 int32_t QdxAPIImpl::GetExcelHyperlink()
 {
     return TheAnchor->InspectionKind == 1 ? TheAnchor->ExcelHyperlink : 0;
 }
 
-int32_t QdxAPIImpl::SetViewAfterExport(bool view) { return StoreAnchorValue<&Anchor::ViewAfterExport>(view); }
+int32_t QdxAPIImpl::SetViewAfterExport(bool view)
+{
+    return StoreAnchorValue<&Anchor::ViewAfterExport>(view);
+}
 
-int32_t QdxAPIImpl::SetShowFileType(bool show) { return StoreAnchorValue<&Anchor::ShowFileTypeInXml>(show); }
+int32_t QdxAPIImpl::SetShowFileType(bool show)
+{
+    return StoreAnchorValue<&Anchor::ShowFileTypeInXml>(show);
+}
 
-bool QdxAPIImpl::GetViewAfterExport() { return AnchorValue<&Anchor::ViewAfterExport>(); }
+bool QdxAPIImpl::GetViewAfterExport()
+{
+    return AnchorValue<&Anchor::ViewAfterExport>();
+}
 
 int32_t QdxAPIImpl::SetExcelSheets(bool parameters, bool nested, bool raw)
 {
@@ -300,17 +351,35 @@ int32_t QdxAPIImpl::SetExcelSheets(bool parameters, bool nested, bool raw)
     return 0;
 }
 
-int32_t QdxAPIImpl::SetShowParamSheet(bool show) { return StoreAnchorValue<&Anchor::ShowParameterSheet>(show); }
+int32_t QdxAPIImpl::SetShowParamSheet(bool show)
+{
+    return StoreAnchorValue<&Anchor::ShowParameterSheet>(show);
+}
 
-int32_t QdxAPIImpl::SetShowNestSheet(bool show) { return StoreAnchorValue<&Anchor::ShowNestedSheet>(show); }
+int32_t QdxAPIImpl::SetShowNestSheet(bool show)
+{
+    return StoreAnchorValue<&Anchor::ShowNestedSheet>(show);
+}
 
-int32_t QdxAPIImpl::SetShowRawSheet(bool show) { return StoreAnchorValue<&Anchor::ShowRawSheet>(show); }
+int32_t QdxAPIImpl::SetShowRawSheet(bool show)
+{
+    return StoreAnchorValue<&Anchor::ShowRawSheet>(show);
+}
 
-bool QdxAPIImpl::GetShowParamSheet() { return AnchorValue<&Anchor::ShowParameterSheet>(); }
+bool QdxAPIImpl::GetShowParamSheet()
+{
+    return AnchorValue<&Anchor::ShowParameterSheet>();
+}
 
-bool QdxAPIImpl::GetShowNestSheet() { return AnchorValue<&Anchor::ShowNestedSheet>(); }
+bool QdxAPIImpl::GetShowNestSheet()
+{
+    return AnchorValue<&Anchor::ShowNestedSheet>();
+}
 
-bool QdxAPIImpl::GetShowRawSheet() { return AnchorValue<&Anchor::ShowRawSheet>(); }
+bool QdxAPIImpl::GetShowRawSheet()
+{
+    return AnchorValue<&Anchor::ShowRawSheet>();
+}
 
 int32_t QdxAPIImpl::SelectExportField(int32_t index)
 {
@@ -330,8 +399,8 @@ void QdxAPIImpl::SelectDefaultExportFields()
 {
     for (const OwnedPtr<ExportField>& field : TheAnchor->ExportMaster->Fields) {
         if (field)
-            field->Flags = field->State == 4 ? field->Flags | ExportFieldFlag::Chosen
-                                             : field->Flags & ~ExportFieldFlag::Chosen;
+            field->Flags =
+                field->State == 4 ? field->Flags | ExportFieldFlag::Chosen : field->Flags & ~ExportFieldFlag::Chosen;
     }
 }
 
@@ -343,19 +412,40 @@ void QdxAPIImpl::SelectAllExportFields()
     }
 }
 
-int32_t QdxAPIImpl::NoOperation() { return 0; }
+int32_t QdxAPIImpl::NoOperation()
+{
+    return 0;
+}
 
-int32_t QdxAPIImpl::SetWordAccessRight(int32_t right) { return StoreAnchorValue<&Anchor::WordAccessRight>(right); }
+int32_t QdxAPIImpl::SetWordAccessRight(int32_t right)
+{
+    return StoreAnchorValue<&Anchor::WordAccessRight>(right);
+}
 
-int32_t QdxAPIImpl::NoOperation2() { return 0; }
+int32_t QdxAPIImpl::NoOperation2()
+{
+    return 0;
+}
 
-int32_t QdxAPIImpl::SetShowFilesInXml(bool show) { return StoreAnchorValue<&Anchor::ShowFilesInXml>(show); }
+int32_t QdxAPIImpl::SetShowFilesInXml(bool show)
+{
+    return StoreAnchorValue<&Anchor::ShowFilesInXml>(show);
+}
 
-int32_t QdxAPIImpl::SetShowTableView(bool show) { return StoreAnchorValue<&Anchor::ShowTableView>(show); }
+int32_t QdxAPIImpl::SetShowTableView(bool show)
+{
+    return StoreAnchorValue<&Anchor::ShowTableView>(show);
+}
 
-int32_t QdxAPIImpl::SetLocationOption(int32_t option) { return StoreAnchorValue<&Anchor::LocationOption>(option); }
+int32_t QdxAPIImpl::SetLocationOption(int32_t option)
+{
+    return StoreAnchorValue<&Anchor::LocationOption>(option);
+}
 
-int32_t QdxAPIImpl::SetShowFileType2(bool show) { return SetShowFileType(show); }
+int32_t QdxAPIImpl::SetShowFileType2(bool show)
+{
+    return SetShowFileType(show);
+}
 
 int32_t QdxAPIImpl::LoadSettingsFile(std::string_view path)
 {
@@ -372,8 +462,17 @@ int32_t QdxAPIImpl::GetReservedValue()
     return TheAnchor->GetFacadeStatus();
 }
 
-int32_t QdxAPIImpl::SetViewAfterExport2(bool view) { return SetViewAfterExport(view); }
+int32_t QdxAPIImpl::SetViewAfterExport2(bool view)
+{
+    return SetViewAfterExport(view);
+}
 
-bool QdxAPIImpl::GetViewAfterExport2() { return GetViewAfterExport(); }
+bool QdxAPIImpl::GetViewAfterExport2()
+{
+    return GetViewAfterExport();
+}
 
-int32_t QdxAPIImpl::NoOperation3() { return 0; }
+int32_t QdxAPIImpl::NoOperation3()
+{
+    return 0;
+}

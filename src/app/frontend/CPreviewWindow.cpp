@@ -34,8 +34,9 @@ CPreviewWindow::CPreviewWindow()
     TheAnchor->PreviewView.Reset(view);
     setCentralWidget(view->GetListWindow());
     // The normal size is centred on the screen; the window itself starts maximised.
-    const QRect screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                      : QRect(0, 0, 1024, 768);
+    const QRect screen = QGuiApplication::primaryScreen() != nullptr
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect(0, 0, 1024, 768);
     const QSize size(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     setGeometry(QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size));
     setWindowState(Qt::WindowMaximized);

@@ -59,41 +59,52 @@ void CPreviewWindow::BuildMenus()
     add(file->addMenu(QStringLiteral("&Inspect")),
         {{"&Folder...", PreviewCommand::InspectFolder}, {"&Outlook...", PreviewCommand::InspectOutlook}});
     add(file, {{"&Close", 0}, {"I&mport...", 0}});
-    add(file->addMenu(QStringLiteral("&Export")), {{"&Access...", 0}, {"&Excel...", 0}, {"&Word...", 0}, {"&XML...", 0}});
+    add(file->addMenu(QStringLiteral("&Export")),
+        {{"&Access...", 0}, {"&Excel...", 0}, {"&Word...", 0}, {"&XML...", 0}});
     add(file, {Separator, {"E&xit", 0}});
-    menu("&View", {{"&Status Bar", 0}, {"S&plit", 0}, Separator, {"S&mall Icons", 0}, {"&List", 0}, {"&Details", 0},
-                   {"&Attributes...", PreviewCommand::Attributes}, Separator, {"All &Files", PreviewCommand::AllFiles},
-                   {"&Refresh", PreviewCommand::Refresh}});
+    menu("&View",
+         {{"&Status Bar", 0},
+          {"S&plit", 0},
+          Separator,
+          {"S&mall Icons", 0},
+          {"&List", 0},
+          {"&Details", 0},
+          {"&Attributes...", PreviewCommand::Attributes},
+          Separator,
+          {"All &Files", PreviewCommand::AllFiles},
+          {"&Refresh", PreviewCommand::Refresh}});
     menu("&Data", {{"&Search...", 0}, {"&Filter...", PreviewCommand::Filter}, {"&Group...", 0}});
     menu("&Publish", {{"&Folder Structure...", 0}});
-    QMenu* tools = menu("&Tools", {{"&Impose...", PreviewCommand::Impose},
-                                   {"Create &Folder Structure...", PreviewCommand::CreateFolderStructure},
-                                   {"&Re-Folder...", 0}});
+    QMenu* tools = menu("&Tools",
+                        {{"&Impose...", PreviewCommand::Impose},
+                         {"Create &Folder Structure...", PreviewCommand::CreateFolderStructure},
+                         {"&Re-Folder...", 0}});
     add(tools->addMenu(QStringLiteral("&Options")), {{"&Folder...", PreviewCommand::FolderSettings}});
     menu("&Window", {{"&Tile", 0}, {"&Cascade", 0}, Separator, {"C&lose", 0}, {"Close &All", 0}});
     menu("&Help", {{"Quiddex &Help", PreviewCommand::Help}, Separator, {"&About Quiddex", 0}});
-    menu("Pre&view", {{"&Show Result", PreviewCommand::ShowResult},
-                      {"S&witch Result", PreviewCommand::SwitchResult},
-                      Separator,
-                      {"Import &Excel File", PreviewCommand::ImportExcel},
-                      {"Import &XML File", PreviewCommand::ImportXml},
-                      Separator,
-                      {"File &Extension Filter...", PreviewCommand::ExtensionFilter},
-                      {"File &Name Filter...", PreviewCommand::FileNameFilter},
-                      {"F&older Name Filter...", PreviewCommand::FolderNameFilter},
-                      {"&Date Filter...", PreviewCommand::DateFilter},
-                      {"Si&ze Filter...", PreviewCommand::SizeFilter},
-                      {"&Remove All Filters", PreviewCommand::RemoveAllFilters},
-                      Separator,
-                      {"Se&ttings...", PreviewCommand::SettingsSheet},
-                      {"Folder Str&ucture...", PreviewCommand::FolderStructure},
-                      {"&Volume Label...", PreviewCommand::VolumeLabel},
-                      {"Export Settin&gs...", PreviewCommand::ExportSettings},
-                      {"I&mport Settings...", PreviewCommand::ImportSettings},
-                      {OutlookPromptText(), PreviewCommand::OutlookPrompt},
-                      {SecurityInfoText(), PreviewCommand::SecurityInfo},
-                      Separator,
-                      {"&Print...", PreviewCommand::Print},
-                      {"&About Quiddex...", PreviewCommand::About},
-                      {"&Close", PreviewCommand::Close}});
+    menu("Pre&view",
+         {{"&Show Result", PreviewCommand::ShowResult},
+          {"S&witch Result", PreviewCommand::SwitchResult},
+          Separator,
+          {"Import &Excel File", PreviewCommand::ImportExcel},
+          {"Import &XML File", PreviewCommand::ImportXml},
+          Separator,
+          {"File &Extension Filter...", PreviewCommand::ExtensionFilter},
+          {"File &Name Filter...", PreviewCommand::FileNameFilter},
+          {"F&older Name Filter...", PreviewCommand::FolderNameFilter},
+          {"&Date Filter...", PreviewCommand::DateFilter},
+          {"Si&ze Filter...", PreviewCommand::SizeFilter},
+          {"&Remove All Filters", PreviewCommand::RemoveAllFilters},
+          Separator,
+          {"Se&ttings...", PreviewCommand::SettingsSheet},
+          {"Folder Str&ucture...", PreviewCommand::FolderStructure},
+          {"&Volume Label...", PreviewCommand::VolumeLabel},
+          {"Export Settin&gs...", PreviewCommand::ExportSettings},
+          {"I&mport Settings...", PreviewCommand::ImportSettings},
+          {OutlookPromptText(), PreviewCommand::OutlookPrompt},
+          {SecurityInfoText(), PreviewCommand::SecurityInfo},
+          Separator,
+          {"&Print...", PreviewCommand::Print},
+          {"&About Quiddex...", PreviewCommand::About},
+          {"&Close", PreviewCommand::Close}});
 }

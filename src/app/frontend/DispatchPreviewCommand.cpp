@@ -42,7 +42,8 @@ bool FileAttributesHeld()
 
 void FilterOptionNotice(CPreviewWindow& window)
 {
-    MemoBox("Filter", "If you have changed any filter option, you'll need to inspect again to get the effect for the same.",
+    MemoBox("Filter",
+            "If you have changed any filter option, you'll need to inspect again to get the effect for the same.",
             ToHandle(&window));
 }
 
@@ -122,8 +123,8 @@ void RunFilterCommand(CPreviewWindow& window)
 void CloseWindow(CPreviewWindow& window)
 {
     Anchor& a = *TheAnchor;
-    if (a.InspectionKind != 3 && a.InspectionKind != 4 && a.PostInspectionFilter && TheFrontEndState().SaveFilterOnClose &&
-        SaveFilterDlgProc(&window) == IDOK)
+    if (a.InspectionKind != 3 && a.InspectionKind != 4 && a.PostInspectionFilter && TheFrontEndState().SaveFilterOnClose
+        && SaveFilterDlgProc(&window) == IDOK)
         a.PostInspectionFilter->Save(ToHandle(&window));
     window.close();
 }
@@ -171,21 +172,14 @@ void DispatchViewCommand(CPreviewWindow& window, int id)
         view->ChooseAttributes(&window);
         view->UpdateColumns(&window);
         break;
-    case PreviewCommand::AllFiles:
-        ShowEveryFile(window, *view);
-        break;
+    case PreviewCommand::AllFiles: ShowEveryFile(window, *view); break;
     case PreviewCommand::ShowResult:
         view->ShowResult(&window, TheFrontEndState().CurrentRoot());
         view->SetShowAll(false);
         break;
-    case PreviewCommand::Refresh:
-        view->Refresh();
-        break;
-    case PreviewCommand::ExtraCommand:
-        view->RunExtraCommand();
-        break;
-    default:
-        break;
+    case PreviewCommand::Refresh: view->Refresh(); break;
+    case PreviewCommand::ExtraCommand: view->RunExtraCommand(); break;
+    default: break;
     }
 }
 
@@ -194,18 +188,12 @@ void DispatchViewCommand(CPreviewWindow& window, int id)
 void DispatchPreviewCommand(CPreviewWindow& window, int id)
 {
     switch (id) {
-    case PreviewCommand::Impose:
-        ImposeImported(window);
-        break;
+    case PreviewCommand::Impose: ImposeImported(window); break;
     case PreviewCommand::CreateFolderStructure:
         RunCreateFolderStructure(TheAnchor->WorkFilePath(DefaultXmlFileName));
         break;
-    case PreviewCommand::Help:
-        OpenWithShell(TheAnchor->HelpPath);
-        break;
-    case PreviewCommand::Filter:
-        RunFilterCommand(window);
-        break;
+    case PreviewCommand::Help: OpenWithShell(TheAnchor->HelpPath); break;
+    case PreviewCommand::Filter: RunFilterCommand(window); break;
     case PreviewCommand::InspectFolder: {
         TheAnchor->InspectHomeFolder = false;
         const BusyScope busy;
@@ -226,67 +214,33 @@ void DispatchPreviewCommand(CPreviewWindow& window, int id)
             ResultTail();
         break;
     }
-    case PreviewCommand::Close:
-        CloseWindow(window);
-        break;
-    case PreviewCommand::Print:
-        RunPrintDialog(&window);
-        break;
-    case PreviewCommand::OutlookPrompt:
-        ToggleOutlookPrompt(window);
-        break;
-    case PreviewCommand::SecurityInfo:
-        ToggleSecurityInfo(window);
-        break;
-    case PreviewCommand::ExtensionFilter:
-        RunFilterOption(window, &FileExtDialogProc);
-        break;
-    case PreviewCommand::FileNameFilter:
-        RunStoredFilterOption(window, &FileNameFilterDlgProc);
-        break;
-    case PreviewCommand::FolderNameFilter:
-        RunStoredFilterOption(window, &FolderNameFilterDlgProc);
-        break;
-    case PreviewCommand::DateFilter:
-        RunStoredFilterOption(window, &DateFilterDlgProc);
-        break;
+    case PreviewCommand::Close: CloseWindow(window); break;
+    case PreviewCommand::Print: RunPrintDialog(&window); break;
+    case PreviewCommand::OutlookPrompt: ToggleOutlookPrompt(window); break;
+    case PreviewCommand::SecurityInfo: ToggleSecurityInfo(window); break;
+    case PreviewCommand::ExtensionFilter: RunFilterOption(window, &FileExtDialogProc); break;
+    case PreviewCommand::FileNameFilter: RunStoredFilterOption(window, &FileNameFilterDlgProc); break;
+    case PreviewCommand::FolderNameFilter: RunStoredFilterOption(window, &FolderNameFilterDlgProc); break;
+    case PreviewCommand::DateFilter: RunStoredFilterOption(window, &DateFilterDlgProc); break;
     case PreviewCommand::SizeFilter:
         if (SizeFilterDlgProc(&window) == IDOK && FileAttributesHeld()) {
             TheAnchor->FileAttributesList->Clear();
             StoredFilterOptionNotice(window);
         }
         break;
-    case PreviewCommand::About:
-        TheAnchor->ShowAboutDialog();
-        break;
-    case PreviewCommand::SettingsSheet:
-        TheAnchor->ShowSettingsSheet(ToHandle(&window));
-        break;
-    case PreviewCommand::FolderSettings:
-        FolderSettingsProc(&window);
-        break;
-    case PreviewCommand::ExportSettings:
-        ExportSettingsCommand(&window);
-        break;
-    case PreviewCommand::ImportSettings:
-        ImportSettingsCommand(&window);
-        break;
-    case PreviewCommand::FolderStructure:
-        FolderStructureDlgProc(&window);
-        break;
-    case PreviewCommand::VolumeLabel:
-        VolLabelDlgProc(&window);
-        break;
+    case PreviewCommand::About: TheAnchor->ShowAboutDialog(); break;
+    case PreviewCommand::SettingsSheet: TheAnchor->ShowSettingsSheet(ToHandle(&window)); break;
+    case PreviewCommand::FolderSettings: FolderSettingsProc(&window); break;
+    case PreviewCommand::ExportSettings: ExportSettingsCommand(&window); break;
+    case PreviewCommand::ImportSettings: ImportSettingsCommand(&window); break;
+    case PreviewCommand::FolderStructure: FolderStructureDlgProc(&window); break;
+    case PreviewCommand::VolumeLabel: VolLabelDlgProc(&window); break;
     case PreviewCommand::RemoveAllFilters:
         TheAnchor->ResetFilters();
         MemoBox("Filter", "\tAll filters have been removed.\r\n\tPlease do inspection again to \r\n\tget the effect.",
                 ToHandle(&window));
         break;
-    case PreviewCommand::SwitchResult:
-        SwitchHeldRoots();
-        break;
-    default:
-        DispatchViewCommand(window, id);
-        break;
+    case PreviewCommand::SwitchResult: SwitchHeldRoots(); break;
+    default: DispatchViewCommand(window, id); break;
     }
 }

@@ -138,8 +138,8 @@ void ShowResultCopy(const InspectionResult& result, int32_t inspectionKind)
     if (!root)
         return;
     OwnedPtr<InspectionResult> copy = inspectionKind == 1
-                                        ? NewFileSystemInspectionResult(root.Release(), result.GetOrigin())
-                                        : NewOutlookInspectionResult(root.Release(), result.GetOrigin());
+        ? NewFileSystemInspectionResult(root.Release(), result.GetOrigin())
+        : NewOutlookInspectionResult(root.Release(), result.GetOrigin());
     copy->ComputeStatistics();
     TheAnchor->InspectionKind = inspectionKind;
     FrontEndState& state = TheFrontEndState();

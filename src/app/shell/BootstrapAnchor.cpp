@@ -29,9 +29,8 @@ std::string ChooseSetupFile(char** argv, int argc)
 
 std::unique_ptr<Anchor> MakeProgramAnchor(const std::string& setupFile)
 {
-    return std::make_unique<Anchor>(setupFile, "DefaultSetup.txt", ".", "./Home", "./Work", "Export.txt",
-                                    "Import.txt", "Quiddex Folder View.htm", "DebugReport.txt", "ExceptionLog.txt",
-                                    "Quiddex.html");
+    return std::make_unique<Anchor>(setupFile, "DefaultSetup.txt", ".", "./Home", "./Work", "Export.txt", "Import.txt",
+                                    "Quiddex Folder View.htm", "DebugReport.txt", "ExceptionLog.txt", "Quiddex.html");
 }
 
 int BootstrapAnchor(char** argv, int argc, const AnchorMaker& make)

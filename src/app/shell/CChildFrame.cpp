@@ -30,19 +30,13 @@ QString FromBuffer(const char* text)
 QString ViewTypeName(int origin)
 {
     switch (origin) {
-    case ResultOrigin::Inspection:
-        return QStringLiteral("Inspection View");
-    case ResultOrigin::Filter:
-        return QStringLiteral("Filter View");
-    case ResultOrigin::Search:
-        return QStringLiteral("Search View");
-    case ResultOrigin::Grouping:
-        return QStringLiteral("Virtual Folder View");
+    case ResultOrigin::Inspection: return QStringLiteral("Inspection View");
+    case ResultOrigin::Filter: return QStringLiteral("Filter View");
+    case ResultOrigin::Search: return QStringLiteral("Search View");
+    case ResultOrigin::Grouping: return QStringLiteral("Virtual Folder View");
     case ResultOrigin::ExcelImport:
-    case ResultOrigin::XmlImport:
-        return QStringLiteral("Imported View");
-    default:
-        return {};
+    case ResultOrigin::XmlImport: return QStringLiteral("Imported View");
+    default: return {};
     }
 }
 

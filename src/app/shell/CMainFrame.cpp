@@ -53,7 +53,7 @@ struct CMainFrame::Menus {
     QAction* createFolderStructure = nullptr;
     QAction* inspectionPreview = nullptr;
     std::vector<QAction*> options; // Tools > Options
-    QMenu* window = nullptr;        // Window, whose list of document windows is made as it opens
+    QMenu* window = nullptr;       // Window, whose list of document windows is made as it opens
     std::vector<QAction*> windowList;
     // Menu 128 (no document window) and menu 139 (the document menu).
     std::vector<QMenu*> emptyFrame;
@@ -287,7 +287,9 @@ void CMainFrame::BuildMenus()
         }
         if (m.import != nullptr)
             file->addAction(m.import);
-        if (document && (m.exportAccess != nullptr || m.exportExcel != nullptr || m.exportWord != nullptr || m.exportXml != nullptr)) {
+        if (document
+            && (m.exportAccess != nullptr || m.exportExcel != nullptr || m.exportWord != nullptr
+                || m.exportXml != nullptr)) {
             QMenu* exports = file->addMenu(QStringLiteral("&Export"));
             for (QAction* action : {m.exportAccess, m.exportExcel, m.exportWord, m.exportXml})
                 if (action != nullptr)
@@ -327,8 +329,9 @@ void CMainFrame::BuildMenus()
         return tools;
     };
     m.document = {fileMenu(true),
-                  menu("&View", {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
-                                   m.allFiles, m.refresh}),
+                  menu("&View",
+                       {m.statusBar, m.split, nullptr, m.smallIcons, m.list, m.details, m.attributes, nullptr,
+                        m.allFiles, m.refresh}),
                   menu("&Data", {m.search, m.filter, m.group}),
                   toolsMenu(),
                   m.window = menu("&Window", {m.tile, m.cascade, nullptr, m.windowClose, m.closeAll}),

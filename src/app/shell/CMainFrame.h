@@ -15,24 +15,24 @@ class QMenu;
 
 // What the commands of the menus call; the application object fills it in.
 struct FrameCommands {
-    std::function<void()> InspectFolder; // empty: the command is not offered
+    std::function<void()> InspectFolder;  // empty: the command is not offered
     std::function<void()> InspectOutlook; // the same
     std::function<void()> About;
     std::function<void()> Help;
-    std::function<void()> ExportXml;     // File > Export > XML of the document menu
+    std::function<void()> ExportXml; // File > Export > XML of the document menu
     std::function<void()> Attributes;
-    std::function<void()> Search; // Data > Search...
-    std::function<void()> Filter; // Data > Filter...
-    std::function<void()> Group;    // Data > Group...
-    std::function<void()> ReFolder; // Tools > Re-Folder...
-    std::function<void()> ExportWord;    // File > Export > Word (command 9004)
+    std::function<void()> Search;                 // Data > Search...
+    std::function<void()> Filter;                 // Data > Filter...
+    std::function<void()> Group;                  // Data > Group...
+    std::function<void()> ReFolder;               // Tools > Re-Folder...
+    std::function<void()> ExportWord;             // File > Export > Word (command 9004)
     std::function<void()> PublishFolderStructure; // Publish > Folder Structure... (32806), document menu
     std::function<void()> CreateFolderStructure;  // Tools > Create Folder Structure... (14079), both menus
-    std::function<void()> ExportAccess;  // File > Export > Access (command 9002)
-    std::function<void()> Import;        // File > Import... (command 32807) of both menus
-    std::function<void()> Impose;        // Tools > Impose... (command 14078)
-    std::function<void()> ExportExcel;   // File > Export > Excel (command 9003)
-    std::function<void()> InspectionPreview; // Tools > Inspection Preview... of both menus
+    std::function<void()> ExportAccess;           // File > Export > Access (command 9002)
+    std::function<void()> Import;                 // File > Import... (command 32807) of both menus
+    std::function<void()> Impose;                 // Tools > Impose... (command 14078)
+    std::function<void()> ExportExcel;            // File > Export > Excel (command 9003)
+    std::function<void()> InspectionPreview;      // Tools > Inspection Preview... of both menus
     // Tools > Options > Folder..., Export Settings..., Import Settings..., Folder Structure...,
     // Volume Label... (commands 40101, 40102, 40103, 40105, 40108), both menus.
     std::function<void()> FolderOptions;

@@ -235,7 +235,7 @@ void CQuiddexApp::OnExportWord()
 {
     const std::optional<ExportDocument> document = ActiveExportDocument();
     if (!document)
-        return;   // the command is on the document menu only
+        return; // the command is on the document menu only
     WordExport exporter;
     RunWordExport(*document, ExportOptions.Word, exporter);
 }
@@ -271,8 +271,8 @@ void CQuiddexApp::OnFilter()
     if (document == nullptr)
         return;
     TreeNode* root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
-    OwnedTree filtered =
-        RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(), EditDocumentFilter);
+    OwnedTree filtered = RunDocumentFilter(root, document->Template.Get(), &document->DocumentFilter, GetActiveView(),
+                                           EditDocumentFilter);
     if (PrepareDerivedResult(*document, std::move(filtered), ResultOrigin::Filter))
         OpenNewDocument();
 }
@@ -313,7 +313,7 @@ void CQuiddexApp::OnPublishFolderStructure()
 {
     const std::optional<ExportDocument> document = ActiveExportDocument();
     if (!document)
-        return;   // the command is on the document menu only
+        return; // the command is on the document menu only
     PublishFolderStructure(&*document);
 }
 

@@ -31,8 +31,7 @@ std::string RootLocation(const TreeNode& root)
 
 CQuiddexDoc::CQuiddexDoc()
     : Result(TheAnchor != nullptr ? TheAnchor->PendingResult.Release() : nullptr),
-      InspectionKind(TheAnchor != nullptr ? TheAnchor->InspectionKind : 0),
-      Template(PendingAttributeTemplate)
+      InspectionKind(TheAnchor != nullptr ? TheAnchor->InspectionKind : 0), Template(PendingAttributeTemplate)
 {
     SetTitle();
 }
@@ -67,9 +66,10 @@ void CQuiddexDoc::SetTitle()
 
 bool CQuiddexDoc::SaveModified()
 {
-    if (IsModified() &&
-        TheUserInterface().ShowBox("Quiddex", "Your view has been changed. Do you want to impose the view ?",
-                                   GetMessageBoxOwner(), BoxButtons::YesNo, BoxIcon::Question) == BoxAnswer::Yes)
+    if (IsModified()
+        && TheUserInterface().ShowBox("Quiddex", "Your view has been changed. Do you want to impose the view ?",
+                                      GetMessageBoxOwner(), BoxButtons::YesNo, BoxIcon::Question)
+            == BoxAnswer::Yes)
         RunDocumentImpose(this);
     // Closing goes on whatever the impose did: it has shown its own problems.
     SetModifiedFlag(false);

@@ -81,8 +81,8 @@ bool OpenLocalFile(std::string_view path)
         return false;
     const stdfs::file_status status = stdfs::status(target, error);
     constexpr stdfs::perms runnable = stdfs::perms::owner_exec | stdfs::perms::group_exec | stdfs::perms::others_exec;
-    if (error || !stdfs::is_regular_file(status) || (status.permissions() & runnable) != stdfs::perms::none ||
-        IsDesktopEntry(target))
+    if (error || !stdfs::is_regular_file(status) || (status.permissions() & runnable) != stdfs::perms::none
+        || IsDesktopEntry(target))
         return false;
     return platform::shell::OpenWithDefaultProgram(path);
 }
@@ -136,8 +136,7 @@ CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* pare
     iconList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     iconList_->setWrapping(true);
     iconList_->setResizeMode(QListView::Adjust);
-    connect(iconList_, &QListView::activated, this,
-            [this](const QModelIndex& index) { ActivateRow(index.row()); });
+    connect(iconList_, &QListView::activated, this, [this](const QModelIndex& index) { ActivateRow(index.row()); });
     addWidget(table_);
     addWidget(iconList_);
     setFocusProxy(table_);
@@ -213,8 +212,8 @@ void CQuiddexView::ShowChildren(CLeftView* tree)
             continue;
         const int32_t kind = child->GetKind();
         (kind == NodeKind::Folder ? FolderRows : kind == NodeKind::Mail ? MailRows : FileRows)++;
-        if (current->GetKind() == NodeKind::Mail && kind == NodeKind::Leaf && message == nullptr &&
-            child->GetAttributes() == current->GetAttributes())
+        if (current->GetKind() == NodeKind::Mail && kind == NodeKind::Leaf && message == nullptr
+            && child->GetAttributes() == current->GetAttributes())
             message = child;
         else
             rows.push_back(child);
@@ -340,8 +339,8 @@ int CQuiddexView::CanEditCell(int row, int column, bool begin, std::string* mess
         const bool editable = definition->IsImposeable() && node.GetKind() == NodeKind::Leaf;
         if (!editable || !node.CanHoldProperty(id)) {
             if (message != nullptr)
-                *message = "Property '" + definition->GetDisplayName() + "' for '" + std::string(node.GetName()) +
-                           "' cannot be edited !";
+                *message = "Property '" + definition->GetDisplayName() + "' for '" + std::string(node.GetName())
+                    + "' cannot be edited !";
             return editable ? 1 : 0;
         }
         if (begin) {
@@ -397,8 +396,8 @@ bool CQuiddexView::eventFilter(QObject* watched, QEvent* event)
     const QModelIndex index = table_->indexAt(click->position().toPoint());
     // The first attribute and the check boxes keep the list's own double click (which activates
     // the row); an attribute cell edits or tells why not, and nothing else.
-    if (click->button() != Qt::LeftButton || !index.isValid() || index.column() == 0 ||
-        (!IsOutlook() && model_->ColumnId(index.column()) == CheckBoxColumnId))
+    if (click->button() != Qt::LeftButton || !index.isValid() || index.column() == 0
+        || (!IsOutlook() && model_->ColumnId(index.column()) == CheckBoxColumnId))
         return QStackedWidget::eventFilter(watched, event);
     // The editor covers the cell it edits, so a double click here is never on that cell.
     BeginCellEdit(index.row(), index.column());

@@ -77,7 +77,8 @@ bool IsSymbolicLink(const TreeNode& node)
     if (attributes == nullptr || attributes->GetTextValue(FILE_LOCATION).empty())
         return false;
     std::error_code error;
-    return std::filesystem::is_symlink(std::filesystem::path(std::string(attributes->GetTextValue(FILE_LOCATION))), error);
+    return std::filesystem::is_symlink(std::filesystem::path(std::string(attributes->GetTextValue(FILE_LOCATION))),
+                                       error);
 }
 
 // The tree shows a selected folder open.
@@ -187,12 +188,10 @@ QIcon TreeItemIcon(const TreeNode& node)
 QIcon ListRowIcon(const TreeNode& node)
 {
     switch (node.GetKind()) {
-    case NodeKind::Folder:
-        return IsVirtualFolder(node) ? VirtualFolderIcon() : FolderIcon();
+    case NodeKind::Folder: return IsVirtualFolder(node) ? VirtualFolderIcon() : FolderIcon();
     case NodeKind::Mail:
         return MailIcon(NodeText(node, MAIL_NO_ATTACHMENTS).toInt() > 0 || NodeText(node, MAIL_COUNT).toInt() > 1);
-    default:
-        break;
+    default: break;
     }
     if (IsSymbolicLink(node))
         return SymbolicLinkIcon();

@@ -87,7 +87,7 @@ void ResultListModel::RefreshRow(int row)
 int32_t ResultListModel::ColumnId(int column) const
 {
     return column >= 0 && column < static_cast<int>(ids_.size()) ? ids_[static_cast<std::size_t>(column)]
-                                                                  : CheckBoxColumnId;
+                                                                 : CheckBoxColumnId;
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -107,10 +107,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     const TreeNode& node = *(*rows_)[static_cast<std::size_t>(index.row())];
     const int32_t id = ColumnId(index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return ::CellText(node, id);
-    case Qt::EditRole:
-        return EditText(node, id);
+    case Qt::DisplayRole: return ::CellText(node, id);
+    case Qt::EditRole: return EditText(node, id);
     case Qt::BackgroundRole:
         if (id == CheckBoxColumnId)
             return {};
@@ -124,8 +122,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignments_[static_cast<std::size_t>(index.column())] | Qt::AlignVCenter);
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -57,7 +57,8 @@ HRESULT AccessExporter::BindLibrary()
 {
     ComPtr<IUnknown> unknown;
     if (const HRESULT hr = CoCreateInstance(AccessLibraryClsid, nullptr,
-            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown, unknown.PutVoid());
+                                            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+                                            IID_IUnknown, unknown.PutVoid());
         Failed(hr))
         return hr;
     if (const HRESULT hr = OleRun(unknown.Get()); Failed(hr))
@@ -98,13 +99,14 @@ int16_t AccessExporter::CallLibrary()
 {
     for (const LibraryPut& put : AccessExportPuts(document_, *TheAnchor)) {
         Variant value(put.value);
-        AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(), std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
+        AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
+                 std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
     }
     Variant result;
     const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"ExportAccess", {});
     if (Failed(hr) || result.vt != VT_I2)
         throw Exception("The export library could not complete ExportAccess.", ExceptionSeverity::Fatal, ExportSource,
-            __LINE__);
+                        __LINE__);
     return result.iVal;
 }
 
@@ -112,7 +114,8 @@ int32_t AccessExporter::Run(WindowHandle owner, std::string_view helpLine)
 {
     libraryMessage_.clear();
     if (const HRESULT hr = BindLibrary(); Failed(hr)) {
-        TheUserInterface().ShowBox(Caption, XmlLibraryNotRegisteredText(helpLine), owner, BoxButtons::Ok, BoxIcon::None);
+        TheUserInterface().ShowBox(Caption, XmlLibraryNotRegisteredText(helpLine), owner, BoxButtons::Ok,
+                                   BoxIcon::None);
         return static_cast<int32_t>(hr);
     }
     StartProgress(owner);

@@ -8,7 +8,6 @@
 
 namespace excel_texts {
 
-
 inline constexpr std::string_view FailureCaption = "Export to Excel ";
 inline constexpr std::string_view ResultCaption = "Export to Excel";
 
@@ -64,8 +63,7 @@ inline std::string FailedRunText()
     return std::string("Export to Excel has experienced some problem.\r\n")
         + "Please try to export to a new Excel file.\r\n"
         + "If the problem continues, re-start the application, inspect and export again.\r\n\r\n"
-        + "If the problem persists, please report the following message to " + ExportHelpAddress()
-        + ". \r\n";
+        + "If the problem persists, please report the following message to " + ExportHelpAddress() + ". \r\n";
 }
 
 } // namespace excel_texts

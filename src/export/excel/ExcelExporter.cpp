@@ -50,7 +50,8 @@ ExcelExporter::ExcelExporter(const ExportDocument* exported)
     wrapper->SetThrowOnError();
     int32_t selected = 0;
     if (document->Template)
-        for (SelectedAttributeCursor& cursor = document->Template->ResetCursor(); cursor.GetDefinition(); cursor.Advance())
+        for (SelectedAttributeCursor& cursor = document->Template->ResetCursor(); cursor.GetDefinition();
+             cursor.Advance())
             ++selected;
     columnCount = selected + 5;
     summarySheet = TheAnchor->ShowParameterSheet;
@@ -126,7 +127,7 @@ bool ExcelExporter::Call(IDispatch* object, const char16_t* name, std::vector<Va
 }
 
 bool ExcelExporter::GetObject(IDispatch* object, const char16_t* name, ComPtr<IDispatch>& holder,
-    std::vector<Variant> arguments)
+                              std::vector<Variant> arguments)
 {
     Variant result;
     if (!Get(object, name, result, std::move(arguments)) || result.vt != VT_DISPATCH || !result.pdispVal)
@@ -146,12 +147,12 @@ bool ExcelExporter::StartExcel()
     CLSID clsid;
     if (Failed(CLSIDFromProgID("Excel.Application", &clsid))) {
         MemoBox(excel_texts::FailureCaption,
-            excel_texts::FailureText(excel_texts::ExcelNotFound, " Failed to get Excel application."));
+                excel_texts::FailureText(excel_texts::ExcelNotFound, " Failed to get Excel application."));
         return false;
     }
     if (Failed(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, application.PutVoid()))) {
         MemoBox(excel_texts::FailureCaption,
-            excel_texts::FailureText(excel_texts::ExcelDoesNotStart, "Failed to start Excel application. "));
+                excel_texts::FailureText(excel_texts::ExcelDoesNotStart, "Failed to start Excel application. "));
         return false;
     }
     Put(application.Get(), u"DisplayAlerts", Variant(false));
@@ -252,8 +253,8 @@ bool ExcelExporter::RenameSheets()
         const char* detail;
     };
     const Naming namings[3] = {{summarySheet, "Quiddex Summary", "Failed to rename parameter data work sheet."},
-        {nestedSheet, "Quiddex Nested View", "Failed to rename nested data work sheet."},
-        {rawSheet, "Quiddex Raw Data", "Failed to rename raw data work sheet"}};
+                               {nestedSheet, "Quiddex Nested View", "Failed to rename nested data work sheet."},
+                               {rawSheet, "Quiddex Raw Data", "Failed to rename raw data work sheet"}};
     for (int n = 1; n <= 3; ++n) {
         const Naming& naming = namings[n - 1];
         if (!naming.on)
@@ -370,16 +371,18 @@ void ExcelExporter::ReportStart()
     ReportMessage("");
     ReportMessage("Export to Excel:\n");
     const int32_t link = EffectiveHyperlinkType();
-    ReportMessage("Export File: " + TheAnchor->ExcelFile.value_or("") + "\n" + "Type: "
-        + (TheAnchor->InspectionKind == 1 ? "Folder" : "Outlook") + " Inspection\n" + "Mode: "
-        + (TheAnchor->AccessRight == 1 ? "Append" : "Overwrite") + "\n" + "Hyperlink: "
-        + (link == 1 ? "Relative" : link == 2 ? "Absolute" : "None"));
+    ReportMessage("Export File: " + TheAnchor->ExcelFile.value_or("") + "\n"
+                  + "Type: " + (TheAnchor->InspectionKind == 1 ? "Folder" : "Outlook") + " Inspection\n"
+                  + "Mode: " + (TheAnchor->AccessRight == 1 ? "Append" : "Overwrite") + "\n" + "Hyperlink: "
+                  + (link == 1       ? "Relative"
+                         : link == 2 ? "Absolute"
+                                     : "None"));
 }
 
 void ExcelExporter::ShowResult()
 {
-    const std::string text = success ? excel_texts::SuccessText(TheAnchor->ExcelFile.value_or(""))
-                                     : excel_texts::FailedRunText();
+    const std::string text =
+        success ? excel_texts::SuccessText(TheAnchor->ExcelFile.value_or("")) : excel_texts::FailedRunText();
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage(text);

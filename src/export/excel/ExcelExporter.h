@@ -93,12 +93,12 @@ private:
     friend struct ExcelCalls;
     // One automation call; the wrapper's exception leaves unless the caller catches it.
     bool Get(IDispatch* object, const char16_t* name, platform::com::Variant& result,
-        std::vector<platform::com::Variant> arguments = {});
+             std::vector<platform::com::Variant> arguments = {});
     bool Put(IDispatch* object, const char16_t* name, platform::com::Variant value);
     bool Call(IDispatch* object, const char16_t* name, std::vector<platform::com::Variant> arguments = {},
-        platform::com::Variant* result = nullptr);
+              platform::com::Variant* result = nullptr);
     bool GetObject(IDispatch* object, const char16_t* name, platform::com::ComPtr<IDispatch>& holder,
-        std::vector<platform::com::Variant> arguments = {});
+                   std::vector<platform::com::Variant> arguments = {});
     // The current range's member object (Font, Interior, EntireColumn...).
     bool PutOnRangeMember(const char16_t* member, const char16_t* property, platform::com::Variant value);
     int32_t ReadCellNumber(std::string_view address);

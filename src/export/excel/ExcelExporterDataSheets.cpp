@@ -39,7 +39,8 @@ public:
 // Hands every node's attribute object to the batch, in depth-first pre-order.
 class ExcelRawDataVisitor : public TreeIteratorDFS {
 public:
-    ExcelRawDataVisitor(TreeNode* root, ExcelExporter& exporter) : TreeIteratorDFS(root, &exporter), exporter_(exporter) {}
+    ExcelRawDataVisitor(TreeNode* root, ExcelExporter& exporter) : TreeIteratorDFS(root, &exporter), exporter_(exporter)
+    {}
     void Visit() override { exporter_.AddBatchRow(GetCurrent()->GetAttributes()); }
     bool WrapUp() override
     {
@@ -56,8 +57,7 @@ class ExcelNestedSheetVisitor : public TreeIteratorDFS {
 public:
     ExcelNestedSheetVisitor(TreeNode* root, ExcelExporter& exporter)
         : TreeIteratorDFS(root, &exporter), exporter_(exporter), row_(exporter.DataHeaderRow() + 1)
-    {
-    }
+    {}
     void Visit() override { ++row_; }
     void OnDescend(TreeNode* child) override
     {
@@ -112,7 +112,8 @@ std::string ExcelExporter::NodeText(FATFile* attributes, int32_t id) const
     if (!value)
         return {};
     std::string text = value->GetText(false);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     CutToCharacters(text, MaxCellCharacters);
     return text;
 }
@@ -260,7 +261,8 @@ bool ExcelExporter::PutNodeRow(FATFile* attributes, int32_t rowInBatch)
         for (SelectedAttributeCursor& cursor = document->Template->ResetCursor(); cursor.GetDefinition();
              cursor.Advance(), ++column) {
             const AttributeDefinition& definition = *cursor.GetDefinition();
-            const std::string text = attributes && attributes->Has(definition.GetId()) ? NodeText(attributes, definition.GetId()) : "";
+            const std::string text =
+                attributes && attributes->Has(definition.GetId()) ? NodeText(attributes, definition.GetId()) : "";
             if (text.empty())
                 continue;
             if (!PutCell(definition.GetValueType() == PropertyType::Text ? "'" + text : text, rowInBatch, column))
@@ -269,8 +271,8 @@ bool ExcelExporter::PutNodeRow(FATFile* attributes, int32_t rowInBatch)
     } catch (const Exception&) {
     }
     const std::string fixed[5] = {NodeText(attributes, FILE_TYPE), NodeText(attributes, FILE_LOCATION),
-        NodeText(attributes, INDEX_TAG), NodeText(attributes, DO_IMPOSE),
-        attributes ? std::to_string(attributes->GetKind()) : std::string()};
+                                  NodeText(attributes, INDEX_TAG), NodeText(attributes, DO_IMPOSE),
+                                  attributes ? std::to_string(attributes->GetKind()) : std::string()};
     for (const std::string& text : fixed)
         if (!PutCell("'" + text, rowInBatch, column++))
             return false;
@@ -341,7 +343,8 @@ bool ExcelExporter::AddHyperlinks(int32_t firstRow, int32_t lastRow, bool linksO
             // FILE_LOCATION's own bytes (a TAB or a byte that is no UTF-8 kept) as a file URI,
             // which is ASCII and so passes the automation's UTF-16 text unchanged.
             const PropertyValue* location = attributes->GetValue(FILE_LOCATION);
-            const std::string address = platform::excel::LinkAddressForSave(location ? location->GetText() : std::string(), "", true);
+            const std::string address =
+                platform::excel::LinkAddressForSave(location ? location->GetText() : std::string(), "", true);
             SetRange(CellAddress(1, row) + ":" + CellAddress(1, row));
             Call(links.Get(), u"Add", {Variant(currentRange.Get()), Variant(address)});
         }
@@ -355,14 +358,16 @@ bool ExcelExporter::ClearHyperlinkBase()
     try {
         ComPtr<IDispatch> properties;
         Variant count;
-        if (!GetObject(workbook.Get(), u"BuiltinDocumentProperties", properties) || !Get(properties.Get(), u"Count", count))
+        if (!GetObject(workbook.Get(), u"BuiltinDocumentProperties", properties)
+            || !Get(properties.Get(), u"Count", count))
             return true;
         for (int32_t n = count.lVal; n >= 1; --n) {
             ComPtr<IDispatch> property;
             Variant name;
             if (!GetObject(properties.Get(), u"Item", property, {Variant(n)}) || !Get(property.Get(), u"Name", name))
                 continue;
-            if (name.vt == VT_BSTR && platform::text::EqualsIgnoreAsciiCase(BstrToUtf8(name.bstrVal), "Hyperlink base")) {
+            if (name.vt == VT_BSTR
+                && platform::text::EqualsIgnoreAsciiCase(BstrToUtf8(name.bstrVal), "Hyperlink base")) {
                 Put(property.Get(), u"Value", Variant(" "));
                 break;
             }
@@ -390,11 +395,13 @@ bool ExcelExporter::DrawRowBorders(int32_t row, int32_t shadeLevel)
     try {
         SetRange(CellAddress(1, row) + ":" + CellAddress(columnCount, row));
         ComPtr<IDispatch> rows, inside;
-        if (GetObject(currentRange.Get(), u"Rows", rows) && GetObject(rows.Get(), u"Borders", inside, {Variant(int16_t{11})})) {
+        if (GetObject(currentRange.Get(), u"Rows", rows)
+            && GetObject(rows.Get(), u"Borders", inside, {Variant(int16_t{11})})) {
             Put(inside.Get(), u"LineStyle", Variant(int16_t(shadeLevel == 1 ? 4 : -4118)));
             Put(inside.Get(), u"Weight", Variant(int16_t(shadeLevel == 1 ? -4138 : 2)));
         }
-        Call(currentRange.Get(), u"BorderAround", {Variant(int16_t{1}), Variant(int16_t{-4138}), Variant(int16_t{-4105})});
+        Call(currentRange.Get(), u"BorderAround",
+             {Variant(int16_t{1}), Variant(int16_t{-4138}), Variant(int16_t{-4105})});
     } catch (const Exception&) {
     }
     return true;

@@ -23,8 +23,8 @@ using Block = std::array<std::array<Variant, BlockColumns>, BlockRows>;
 
 std::string TypeCode(uint32_t valueType)
 {
-    constexpr std::pair<uint32_t, char> Codes[] = {
-        {2, '0'}, {4, '1'}, {8, '2'}, {16, '3'}, {32, '4'}, {64, '5'}, {256, '6'}, {512, '7'}, {1024, '8'}};
+    constexpr std::pair<uint32_t, char> Codes[] = {{2, '0'},  {4, '1'},   {8, '2'},   {16, '3'},  {32, '4'},
+                                                   {64, '5'}, {256, '6'}, {512, '7'}, {1024, '8'}};
     for (const auto& [type, code] : Codes)
         if (type == valueType)
             return std::string(1, code);
@@ -71,8 +71,8 @@ void FillInspectionRows(Block& block, InspectionParameters& parameters, int32_t 
     block[8][1] = Variant(parameters.GetFileTotal());
     block[9][0] = Variant("Attachments");
     block[9][1] = documentKind == 1 ? Variant(" ")
-        : documentKind == 2          ? Variant(parameters.GetAttachmentCount())
-                                     : Variant("Unknown");
+        : documentKind == 2         ? Variant(parameters.GetAttachmentCount())
+                                    : Variant("Unknown");
     block[10][0] = Variant(parameters.GetAllFilesFlag() ? "Exclude File Extension" : "Include File Extension");
     block[10][1] = Variant(std::string_view(ExtensionText(parameters)));
     block[11][0] = Variant("Hyperlink Type");
@@ -176,8 +176,14 @@ void ExcelExporter::WriteDataMarkers()
     const int32_t link = EffectiveHyperlinkType();
     const int32_t mode = TheAnchor->AccessRight;
     // The next export's header row follows the rows this one wrote.
-    const int32_t markers[4] = {dataHeaderRow + rowsWritten + 1, kind == 1 ? 1 : kind == 2 ? 2 : 3,
-        link >= 0 && link <= 2 ? link : 3, mode == 0 ? 1 : mode == 1 ? 2 : 3};
+    const int32_t markers[4] = {dataHeaderRow + rowsWritten + 1,
+                                kind == 1       ? 1
+                                    : kind == 2 ? 2
+                                                : 3,
+                                link >= 0 && link <= 2 ? link : 3,
+                                mode == 0       ? 1
+                                    : mode == 1 ? 2
+                                                : 3};
     for (int i = 0; i < 4; ++i) {
         SetRange("DD" + std::to_string(i + 1) + ":DD" + std::to_string(i + 1));
         Put(currentRange.Get(), u"Value", Variant(markers[i]));
@@ -224,7 +230,8 @@ bool ExcelExporter::CheckAppendTarget()
     const int32_t storedLink = ReadCellNumber("DD3:DD3");
     if (storedLink < 0 || storedLink > 2)
         return false;
-    if (storedLink != 0 && currentKind == 1 && TheAnchor->ExcelHyperlink != 0 && TheAnchor->ExcelHyperlink != storedLink)
+    if (storedLink != 0 && currentKind == 1 && TheAnchor->ExcelHyperlink != 0
+        && TheAnchor->ExcelHyperlink != storedLink)
         return false;
     hyperlinkType = storedLink == 0 ? EffectiveHyperlinkType() : storedLink;
     // The raw data sheet.

@@ -25,7 +25,7 @@ bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
     excelStarted = false;
     if (!exporter.QuitExcel()) {
         MemoBox(excel_texts::FailureCaption,
-            excel_texts::FailureText(excel_texts::ExcelDoesNotStop, "Failed to stop Excel application."));
+                excel_texts::FailureText(excel_texts::ExcelDoesNotStop, "Failed to stop Excel application."));
         return false;
     }
     return exported;

@@ -27,7 +27,8 @@ std::string FileTitle(std::string_view path)
 HRESULT Put(IDispatch* object, const char16_t* property, const std::string& value)
 {
     Variant text(value);
-    return AutoWrap(DISPATCH_PROPERTYPUT, nullptr, object, property, std::span<VARIANT>(static_cast<VARIANT*>(&text), 1));
+    return AutoWrap(DISPATCH_PROPERTYPUT, nullptr, object, property,
+                    std::span<VARIANT>(static_cast<VARIANT*>(&text), 1));
 }
 
 } // namespace
@@ -41,7 +42,8 @@ std::optional<std::string> FolderStructureXmlRefusal(std::string_view path)
                            "of access rights). Please specify a drive that you can access from Windows Explorer.");
     if (IsFileInUse(path))
         return "The " + FileTitle(path)
-            + " file is currently open in another application. \r\nPlease close it before Export or choose any other file.";
+            + " file is currently open in another application. \r\nPlease close it before Export or choose any other "
+              "file.";
     return std::nullopt;
 }
 
@@ -50,7 +52,8 @@ int32_t FolderStructureCreator::Run()
     if (!interface_) {
         ComPtr<IUnknown> unknown;
         HRESULT hr = CoCreateInstance(XmlLibraryClsid, nullptr,
-            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown, unknown.PutVoid());
+                                      CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                      unknown.PutVoid());
         if (Succeeded(hr))
             hr = OleRun(unknown.Get());
         if (Succeeded(hr))

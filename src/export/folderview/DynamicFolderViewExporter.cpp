@@ -58,8 +58,9 @@ void DynamicFolderViewExporter::WriteFieldList()
 HRESULT DynamicFolderViewExporter::Bind()
 {
     ComPtr<IUnknown> unknown;
-    HRESULT hr = CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-        IID_IUnknown, unknown.PutVoid());
+    HRESULT hr =
+        CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+                         IID_IUnknown, unknown.PutVoid());
     if (Succeeded(hr))
         hr = OleRun(unknown.Get());
     if (Succeeded(hr))
@@ -84,13 +85,13 @@ int16_t DynamicFolderViewExporter::CallLibrary()
     for (const XmlPut& put : DynamicFolderViewPuts(document_)) {
         Variant value(put.value);
         AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
-            std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
+                 std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
     }
     Variant result;
     const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"PrepareXmlFolderView", {});
     if (Failed(hr) || result.vt != VT_I2)
         throw Exception("The export library could not complete PrepareXmlFolderView.", ExceptionSeverity::Fatal,
-            ExportSource, __LINE__);
+                        ExportSource, __LINE__);
     return result.iVal;
 }
 

@@ -79,7 +79,8 @@ int PublishDynamicFolderView(const ExportDocument* document)
     try {
         DynamicFolderViewExporter exporter(*document);
         if (exporter.Run() == 0) {
-            ShowMessageBox("Dynamic Folder Structure", "Dynamic Folder Structure Created Successfully", document->Window);
+            ShowMessageBox("Dynamic Folder Structure", "Dynamic Folder Structure Created Successfully",
+                           document->Window);
             OpenWithShell(TheAnchor->XmlFile.value_or(""));
         }
     } catch (const Exception& exception) {

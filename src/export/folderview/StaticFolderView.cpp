@@ -23,7 +23,8 @@ constexpr std::string_view RowOpening =
 // inline handler a bare URL is the document's address, hence window.URL.
 constexpr std::string_view SaveScript =
     "var a=document.createElement('a');"
-    "a.href=window.URL.createObjectURL(new Blob(['<!DOCTYPE html>\\n'+document.documentElement.outerHTML],{type:'text/html'}));"
+    "a.href=window.URL.createObjectURL(new Blob(['<!DOCTYPE "
+    "html>\\n'+document.documentElement.outerHTML],{type:'text/html'}));"
     "a.download=decodeURIComponent(location.pathname.split('/').pop())||'Quiddex Folder View.htm';"
     "document.body.appendChild(a);a.click();a.remove();";
 
@@ -128,7 +129,8 @@ void StaticFolderViewWriter::WriteHead()
     Write("</head>\n");
     Write("<body bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#003300\" vlink=\"#006633\" alink=\"#003300\">\n");
     Write("<a name=\"top\"></a>\n");
-    Write("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" bgcolor=\"#E4F8D3\">\n");
+    Write("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" "
+          "bgcolor=\"#E4F8D3\">\n");
     Write("<tr>\n");
     Write("  <td align=\"center\" valign=\"top\" bgcolor=\"#000000\"><font size=\"4\" color=\"#FFFFFF\"> \n");
     if (a.ShowCustomHeader)
@@ -152,11 +154,13 @@ void StaticFolderViewWriter::WriteInfoRows()
         row("    <b>Inspected Folder : </b>" + Html(fileSystem ? a.RootFolder : a.OutlookFolderPath.value_or(""))
             + " </font></td>\n");
     if (a.ShowInspectionType)
-        row(std::string("    <b>Inspection Type : </b>") + (fileSystem ? "File System" : "Outlook Folder") + " </font></td>\n");
+        row(std::string("    <b>Inspection Type : </b>") + (fileSystem ? "File System" : "Outlook Folder")
+            + " </font></td>\n");
     if (a.ShowInspectionDate && parameters_) {
         std::string date = parameters_->GetDate();
         FormatDateWithMonthName(date);
-        row("    <b>Inspection Date - Time : </b>" + Html(date) + " - " + Html(parameters_->GetTime()) + " </font></td>\n");
+        row("    <b>Inspection Date - Time : </b>" + Html(date) + " - " + Html(parameters_->GetTime())
+            + " </font></td>\n");
     }
     if (a.ShowFolderCount && parameters_)
         row("    Folder Count : </d>"
@@ -164,7 +168,7 @@ void StaticFolderViewWriter::WriteInfoRows()
             + " </font></td>\n");
     if (a.FolderNameFilterMode == NameFilterInclude || a.FolderNameFilterMode == NameFilterExclude) {
         std::string content = a.FolderNameFilterMode == NameFilterInclude ? "    <b>Include Folder Name Filters : </b>"
-                                                                           : "    <b>Exclude Folder Name Filters :</b> ";
+                                                                          : "    <b>Exclude Folder Name Filters :</b> ";
         const std::vector<std::string>& filters = a.FolderNameFilters.Strings();
         for (size_t i = 0; i < filters.size(); ++i)
             content += (i ? ", *" : "*") + Html(filters[i]) + "*";
@@ -252,7 +256,8 @@ int PublishStaticFolderView(const ExportDocument* document)
         return 0;
     ReportMessage("");
     ReportMessage("Export Summary:\n");
-    ReportMessage("Export of Folder View to HTML file \r\n\r\n\"" + path + "\"\r\n\r\nhas been successfully completed.");
+    ReportMessage("Export of Folder View to HTML file \r\n\r\n\"" + path
+                  + "\"\r\n\r\nhas been successfully completed.");
     OpenWithShell(path);
     return 0;
 }

@@ -7,7 +7,8 @@
 
 bool IsFolderLevelAttribute(int32_t id)
 {
-    return std::find(FolderLevelAttributeIds.begin(), FolderLevelAttributeIds.end(), id) != FolderLevelAttributeIds.end();
+    return std::find(FolderLevelAttributeIds.begin(), FolderLevelAttributeIds.end(), id)
+        != FolderLevelAttributeIds.end();
 }
 
 bool IsCustomAttribute(const AttributeDefinition& definition)
@@ -18,26 +19,16 @@ bool IsCustomAttribute(const AttributeDefinition& definition)
 int32_t FieldTypeCode(uint32_t valueType)
 {
     switch (valueType) {
-    case PropertyType::Int:
-        return 0;
-    case PropertyType::Long:
-        return 1;
-    case PropertyType::ULong:
-        return 2;
-    case PropertyType::Int64:
-        return 3;
-    case PropertyType::Double:
-        return 4;
-    case PropertyType::Number:
-        return 5;
-    case PropertyType::YesNo:
-        return 6;
-    case PropertyType::Date:
-        return 7;
-    case PropertyType::Time:
-        return 8;
-    default:
-        return 9;
+    case PropertyType::Int: return 0;
+    case PropertyType::Long: return 1;
+    case PropertyType::ULong: return 2;
+    case PropertyType::Int64: return 3;
+    case PropertyType::Double: return 4;
+    case PropertyType::Number: return 5;
+    case PropertyType::YesNo: return 6;
+    case PropertyType::Date: return 7;
+    case PropertyType::Time: return 8;
+    default: return 9;
     }
 }
 

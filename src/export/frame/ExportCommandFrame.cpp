@@ -97,8 +97,8 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
     ReportMessage("");
     ReportMessage(command.Heading);
     std::string text = "Export File: " + FileOf(command) + "\n";
-    text += std::string("Type: ") + (document.InspectionKind == DocumentKind::FileSystem ? "Folder" : "Outlook") +
-            " Inspection\n";
+    text += std::string("Type: ") + (document.InspectionKind == DocumentKind::FileSystem ? "Folder" : "Outlook")
+        + " Inspection\n";
     text += std::string("Mode: ") + (AppendOf(command) ? "Append" : "Overwrite") + "\n";
     if (command.ReportsHyperlink)
         text += "Hyperlink: " + std::string(HyperlinkWord(command));
@@ -166,7 +166,8 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     const FinishedExport finished = RunBetweenComCalls(document, options, exporter);
     // The summary, in the report and in a box.
     const std::string file = FileOf(command);
-    const std::string text = finished.ExceptionText.value_or(command.ResultText(finished.Outcome, file, AppendOf(command)));
+    const std::string text =
+        finished.ExceptionText.value_or(command.ResultText(finished.Outcome, file, AppendOf(command)));
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage(text);
@@ -203,7 +204,8 @@ ExportOptionsAsker* SetExportOptionsAsker(ExportOptionsAsker* asker)
 
 std::string ImportRefusalText(std::string_view exportName)
 {
-    return "Export to " + std::string(exportName) + " is Currently not supported with Import. Please inspect before export.";
+    return "Export to " + std::string(exportName)
+        + " is Currently not supported with Import. Please inspect before export.";
 }
 
 bool CheckBrowserForXmlExport(WindowHandle owner)

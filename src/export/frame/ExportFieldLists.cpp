@@ -34,8 +34,8 @@ std::string FixedCommaItem(const AttributeTemplate& catalogue, int32_t id)
 
 std::string TabLine(std::string_view key, std::string_view name, int32_t typeCode, uint32_t width)
 {
-    return Quoted(key) + "\t" + Quoted(name) + "\t\"" + std::to_string(typeCode) + "\"\t\"" + FourDigitWidth(width) +
-           "\"\n";
+    return Quoted(key) + "\t" + Quoted(name) + "\t\"" + std::to_string(typeCode) + "\"\t\"" + FourDigitWidth(width)
+        + "\"\n";
 }
 
 std::string FixedTabLine(const AttributeTemplate& catalogue, int32_t id)

@@ -10,7 +10,8 @@ constexpr int32_t AccessAppendRefusedStatus = 2;
 
 std::string SuccessText(std::string_view exportName, const std::string& file)
 {
-    return "Export to " + std::string(exportName) + " file \r\n\r\n\"" + file + "\"\r\n\r\nhas been successfully completed.";
+    return "Export to " + std::string(exportName) + " file \r\n\r\n\"" + file
+        + "\"\r\n\r\nhas been successfully completed.";
 }
 
 } // namespace
@@ -18,9 +19,9 @@ std::string SuccessText(std::string_view exportName, const std::string& file)
 std::string ExportFailureText(std::string_view exportName)
 {
     const std::string name(exportName);
-    return "Export to " + name + " has experienced some problem.\r\n" + "Please try to export to a new " + name +
-           " file.\r\n" + "If the problem continues, re-start the application, inspect and export again.\r\n\r\n" +
-           ReportProblemLine();
+    return "Export to " + name + " has experienced some problem.\r\n" + "Please try to export to a new " + name
+        + " file.\r\n" + "If the problem continues, re-start the application, inspect and export again.\r\n\r\n"
+        + ReportProblemLine();
 }
 
 std::string XmlResultText(const ExportOutcome& outcome, const std::string& file, bool append)
@@ -39,7 +40,8 @@ std::string AccessResultText(const ExportOutcome& outcome, const std::string& fi
     if (outcome.Status == AccessAppendRefusedStatus)
         return std::string(AppendRefusedText);
     const std::string message = outcome.LibraryMessage.substr(0, MaxLibraryMessage);
-    return ExportFailureText("Access") + (message.empty() ? "Unknown Error" : message) + " - as returned from Merrowbind.";
+    return ExportFailureText("Access") + (message.empty() ? "Unknown Error" : message)
+        + " - as returned from Merrowbind.";
 }
 
 std::string WordResultText(const ExportOutcome& outcome, const std::string& file, bool)

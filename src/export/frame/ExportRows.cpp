@@ -13,8 +13,7 @@ void Write(std::FILE* file, std::string_view text)
     fwrite_unlocked(text.data(), 1, text.size(), file);
 }
 
-void WriteSelectedCells(FATFile& attributes, AttributeTemplate& catalogue, const ExportRowForm& form,
-                        std::FILE* file)
+void WriteSelectedCells(FATFile& attributes, AttributeTemplate& catalogue, const ExportRowForm& form, std::FILE* file)
 {
     ForEachExportedAttribute(catalogue, form.FolderLevelOnly, [&](const AttributeDefinition& definition) {
         (attributes.*form.SelectedCell)(definition.GetId(), file);

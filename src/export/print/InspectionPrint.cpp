@@ -28,19 +28,15 @@ constexpr const char* SourceFile = "InspectionPrint";
 int32_t AlignmentOfType(uint32_t valueType)
 {
     switch (valueType) {
-    case PropertyType::None:
-        Raise("Invalid Field Type", __LINE__);
+    case PropertyType::None: Raise("Invalid Field Type", __LINE__);
     case PropertyType::Int:
     case PropertyType::Long:
     case PropertyType::Int64:
     case PropertyType::Double:
-    case PropertyType::YesNo:
-        return AlignRight;
+    case PropertyType::YesNo: return AlignRight;
     case PropertyType::Date:
-    case PropertyType::Time:
-        return AlignCentre;
-    default:
-        return AlignLeft;
+    case PropertyType::Time: return AlignCentre;
+    default: return AlignLeft;
     }
 }
 
@@ -68,8 +64,8 @@ InspectionPrint::InspectionPrint(std::optional<std::string> printerName, std::op
                                  std::optional<std::string> /*portName*/, const std::array<int32_t, 4>* margins,
                                  const std::array<int32_t, 2>* paperSize, int32_t paperCode, int32_t orientation,
                                  const platform::print::LogicalFont* font, int32_t pointSize, int32_t rowCount)
-    : RowCount(rowCount), PrinterName(std::move(printerName)), DriverName(std::move(driverName)),
-      PaperCode(paperCode), Orientation(orientation)
+    : RowCount(rowCount), PrinterName(std::move(printerName)), DriverName(std::move(driverName)), PaperCode(paperCode),
+      Orientation(orientation)
 {
     if (margins)
         Margins = *margins;
@@ -313,10 +309,10 @@ void InspectionPrint::ComputePageSize()
     const auto cell = screen.MeasureText(Font, "A");
     if (!cell)
         Raise("CreateFontIndirect failed", __LINE__);
-    PageWidth = printlayout::PageWidthInCharacters(screen.PixelsPerInchX(), PaperSize[0], Margins[0], Margins[2],
-                                                   cell->Width);
-    PageHeight = printlayout::PageHeightInLines(screen.PixelsPerInchY(), PaperSize[1], Margins[1], Margins[3],
-                                                cell->Height);
+    PageWidth =
+        printlayout::PageWidthInCharacters(screen.PixelsPerInchX(), PaperSize[0], Margins[0], Margins[2], cell->Width);
+    PageHeight =
+        printlayout::PageHeightInLines(screen.PixelsPerInchY(), PaperSize[1], Margins[1], Margins[3], cell->Height);
 }
 
 int32_t InspectionPrint::LineLength() const

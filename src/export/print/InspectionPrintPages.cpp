@@ -28,8 +28,8 @@ PageFrame FrameOf(const InspectionPrint& job, platform::print::PrintDevice& devi
 {
     const platform::print::TextExtent cell = device.MeasureText("A");
     return {printlayout::PrintedOrigin(device.PhysicalOffsetY(), device.PixelsPerInchY(), job.Margins[1]),
-            printlayout::PrintedOrigin(device.PhysicalOffsetX(), device.PixelsPerInchX(), job.Margins[0]),
-            cell.Width, cell.Height, job.LineLength()};
+            printlayout::PrintedOrigin(device.PhysicalOffsetX(), device.PixelsPerInchX(), job.Margins[0]), cell.Width,
+            cell.Height, job.LineLength()};
 }
 
 } // namespace
@@ -70,7 +70,8 @@ int32_t InspectionPrint::PrintPages(platform::print::PrintDevice& device)
             device.SetTextBackground(HeaderBandColour);
             device.TextOut(f.Left, f.Top, std::string(static_cast<std::size_t>(f.Length), ' '));
             const std::string header = FormatHeader(f.Length);
-            device.TextOut(x0 + f.Cx / 2, f.Top, std::string_view(header).substr(0, header.empty() ? 0 : header.size() - 1));
+            device.TextOut(x0 + f.Cx / 2, f.Top,
+                           std::string_view(header).substr(0, header.empty() ? 0 : header.size() - 1));
             device.SetTextBackground(std::nullopt);
             y = f.Top + f.Cy;
         }
@@ -87,11 +88,12 @@ int32_t InspectionPrint::PrintPages(platform::print::PrintDevice& device)
 int32_t InspectionPrint::PrintNow(const PrintDialogWindow& dialog)
 {
     const WindowHandle owner = dialog.Handle();
-    if (std::atoi(dialog.RemainingText().c_str()) < 0 &&
-        ShowConfirmDialog("Print Confirmation",
-                          "\r\n The current setup of field widths is wider \r\n than the printable area of the "
-                          "page.\r\n\r\n Do you want to continue and print ?",
-                          owner, "Yes", "No") == 0)
+    if (std::atoi(dialog.RemainingText().c_str()) < 0
+        && ShowConfirmDialog("Print Confirmation",
+                             "\r\n The current setup of field widths is wider \r\n than the printable area of the "
+                             "page.\r\n\r\n Do you want to continue and print ?",
+                             owner, "Yes", "No")
+            == 0)
         return 1;
     if (dialog.SelectedNames().empty()) {
         ShowPrintBox("\r\n\t Add field before Print");

@@ -23,7 +23,8 @@ bool IsDigitsOnly(std::string_view text)
 
 void BlankControls(std::string& text)
 {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
 }
 
 // What a buffer of `size` characters holds of the text: its first size - 1.

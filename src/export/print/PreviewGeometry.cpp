@@ -47,24 +47,13 @@ std::optional<int32_t> ScrollPosition(ScrollCode code, const ScrollBarState& bar
 {
     int32_t position = 0;
     switch (code) {
-    case ScrollCode::LineUp:
-        position = bar.Position - 1;
-        break;
-    case ScrollCode::LineDown:
-        position = bar.Position + 1;
-        break;
-    case ScrollCode::PageUp:
-        position = bar.Minimum;
-        break;
-    case ScrollCode::PageDown:
-        position = bar.Maximum - bar.Page + 1;
-        break;
+    case ScrollCode::LineUp: position = bar.Position - 1; break;
+    case ScrollCode::LineDown: position = bar.Position + 1; break;
+    case ScrollCode::PageUp: position = bar.Minimum; break;
+    case ScrollCode::PageDown: position = bar.Maximum - bar.Page + 1; break;
     case ScrollCode::ThumbPosition:
-    case ScrollCode::ThumbTrack:
-        position = bar.TrackPosition;
-        break;
-    case ScrollCode::Other:
-        return std::nullopt;
+    case ScrollCode::ThumbTrack: position = bar.TrackPosition; break;
+    case ScrollCode::Other: return std::nullopt;
     }
     return std::clamp(position, bar.Minimum, std::max(bar.Minimum, bar.Maximum));
 }

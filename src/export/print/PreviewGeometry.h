@@ -20,7 +20,7 @@ struct Inputs {
     int32_t ToolbarBottom = 0;
     int32_t DpiX = 0;
     int32_t DpiY = 0;
-    int32_t PaperWidth = 0;  // thousandths of an inch
+    int32_t PaperWidth = 0; // thousandths of an inch
     int32_t PaperHeight = 0;
     int32_t LeftMargin = 0;
     int32_t TopMargin = 0;

@@ -25,7 +25,10 @@ int32_t PrintedOrigin(int32_t physicalOffset, int32_t dpi, int32_t margin);
 // Thousandths of an inch in pixels: value * dpi / 1000.
 int32_t ToPixels(int32_t thousandths, int32_t dpi);
 // Rows under each page's header.
-inline int32_t RowsPerPage(int32_t pageHeight) { return pageHeight - 1; }
+inline int32_t RowsPerPage(int32_t pageHeight)
+{
+    return pageHeight - 1;
+}
 // Pages of the preview: rows / (page height - 1), one more for a remainder (0 rows: 0 pages).
 int32_t PreviewPageCount(int32_t rowCount, int32_t pageHeight);
 // The first row of a page (from 1).

@@ -19,7 +19,8 @@ std::string_view LocationChoiceText(int32_t option)
 
 std::string_view WordHeaderText(bool landscape)
 {
-    return landscape ? "Veltrane Inc., USA \t\t\t\t Quiddex Data Export" : "Veltrane Inc., USA \t\t Quiddex Data Export";
+    return landscape ? "Veltrane Inc., USA \t\t\t\t Quiddex Data Export"
+                     : "Veltrane Inc., USA \t\t Quiddex Data Export";
 }
 
 std::string WordFooterFirstLine(bool landscape)
@@ -38,7 +39,8 @@ int32_t WholeInchPoints(int32_t thousandths)
     return thousandths / 1000 * 72;
 }
 
-std::vector<WordParameterLine> WordParameterLines(const InspectionParameters& parameters, const WordParameterChoices& choices)
+std::vector<WordParameterLine> WordParameterLines(const InspectionParameters& parameters,
+                                                  const WordParameterChoices& choices)
 {
     const bool outlook = choices.documentKind == 2;
     std::string date = parameters.GetDate();

@@ -28,7 +28,7 @@ struct WordParameterLine {
 };
 
 struct WordParameterChoices {
-    int32_t documentKind = 1;   // 1 file system, 2 Outlook
+    int32_t documentKind = 1; // 1 file system, 2 Outlook
     int32_t inspectionId = 0;
     int32_t traversalMode = 2;
     int32_t locationOption = 0;
@@ -36,4 +36,5 @@ struct WordParameterChoices {
 };
 
 // The lines of the parameter block whose condition holds, in order.
-std::vector<WordParameterLine> WordParameterLines(const InspectionParameters& parameters, const WordParameterChoices& choices);
+std::vector<WordParameterLine> WordParameterLines(const InspectionParameters& parameters,
+                                                  const WordParameterChoices& choices);

@@ -43,14 +43,14 @@ WordExporter::WordExporter(const ExportDocument* document, WindowHandle owner) :
 WordExporter::~WordExporter()
 {
     DeleteProgressWindow();
-    application_.Reset();   // the application first, then what came from it
+    application_.Reset(); // the application first, then what came from it
     for (Holder* holder : {&applicationObject_, &documents_, &activeDocument_, &saveResult_, &selection_, &font_,
-             &bookmarkItem_, &pageSetup_, &bookmarks_, &range_, &window_, &pane_, &view_, &fields_})
+                           &bookmarkItem_, &pageSetup_, &bookmarks_, &range_, &window_, &pane_, &view_, &fields_})
         holder->Reset();
 }
 
 int WordExporter::InvokeMember(int member, WORD flags, VARIANT* result, IDispatch* target,
-    std::span<const Variant> argumentsLastFirst)
+                               std::span<const Variant> argumentsLastFirst)
 {
     if (!target)
         return 0;
@@ -62,7 +62,7 @@ int WordExporter::InvokeMember(int member, WORD flags, VARIANT* result, IDispatc
     }
     // The Variants keep owning their values.
     const std::vector<VARIANT> arguments(argumentsLastFirst.begin(), argumentsLastFirst.end());
-    Variant dropped;   // a result nobody keeps is freed here
+    Variant dropped; // a result nobody keeps is freed here
     std::optional<std::string> description;
     const HRESULT hr = InvokeMemberId(*target, slot.id, flags, arguments, result ? result : &dropped, &description);
     if (Succeeded(hr))

@@ -46,7 +46,7 @@ public:
     // One automation call. The arguments come last first, as automation passes them. The result
     // goes to `result` when given, else it is freed. 1 when the call was made.
     int InvokeMember(int member, platform::com::WORD flags, platform::com::VARIANT* result,
-        platform::com::IDispatch* target, std::span<const platform::com::Variant> argumentsLastFirst);
+                     platform::com::IDispatch* target, std::span<const platform::com::Variant> argumentsLastFirst);
     // Puts the object of a property get's result into a holder, releasing what it held.
     void StoreObject(platform::com::ComPtr<platform::com::IDispatch>& holder, platform::com::VARIANT& result);
     bool QuitWord();
@@ -77,8 +77,8 @@ private:
     bool LayOutDocument();
     bool FinishDocument();
     // Calls with the arguments in the member's own order.
-    bool Method(int member, platform::com::IDispatch* target, std::initializer_list<platform::com::Variant> arguments = {},
-        platform::com::VARIANT* result = nullptr);
+    bool Method(int member, platform::com::IDispatch* target,
+                std::initializer_list<platform::com::Variant> arguments = {}, platform::com::VARIANT* result = nullptr);
     bool Put(int member, platform::com::IDispatch* target, platform::com::Variant value);
     bool GetInto(int member, platform::com::IDispatch* target, Holder& holder);
     bool SeekView(int32_t view);

@@ -30,7 +30,8 @@ constexpr int32_t wdExtend = 1;
 
 bool WordExporter::IsLandscape() const
 {
-    return platform::print::ReadDeviceModeOrientation(TheAnchor->PageSetup.DeviceMode) == platform::print::DMORIENT_LANDSCAPE;
+    return platform::print::ReadDeviceModeOrientation(TheAnchor->PageSetup.DeviceMode)
+        == platform::print::DMORIENT_LANDSCAPE;
 }
 
 bool WordExporter::SeekView(int32_t view)
@@ -62,7 +63,8 @@ bool WordExporter::TypeParagraph()
 
 bool WordExporter::WriteHeader()
 {
-    if (!GetInto(WordMember::ActiveWindow, application_.Get(), window_) || !GetInto(WordMember::View, window_.Get(), view_)
+    if (!GetInto(WordMember::ActiveWindow, application_.Get(), window_)
+        || !GetInto(WordMember::View, window_.Get(), view_)
         || !Put(WordMember::Type, view_.Get(), Variant(wdPrintView)))
         return false;
     return SeekView(wdSeekCurrentPageHeader) && SetHeaderFont() && TypeText(WordHeaderText(IsLandscape()));
@@ -83,7 +85,7 @@ bool WordExporter::WriteFooter()
     return SeekView(wdSeekCurrentPageFooter) && SetHeaderFont() && TypeText(WordFooterFirstLine(landscape))
         && TypeParagraph()
         && TypeText(WordFooterDateLine(landscape, parameters_ ? parameters_->GetDate() : "",
-            parameters_ ? parameters_->GetTime() : ""))
+                                       parameters_ ? parameters_->GetTime() : ""))
         && TypeText("Page ") && AddField(wdFieldPage) && TypeText(" of  ") && AddField(wdFieldNumPages);
 }
 
@@ -116,8 +118,9 @@ bool WordExporter::WriteParameterBlock()
         return false;
     // The result's own id, as its rows, the workbook and the database carry it; the Anchor's has
     // moved on once the inspection ended.
-    const WordParameterChoices choices{document_->InspectionKind, parameters_->GetInspectionId(), TheAnchor->TraversalMode,
-        TheAnchor->LocationOption, TheAnchor->ShowWordFileType};
+    const WordParameterChoices choices{document_->InspectionKind, parameters_->GetInspectionId(),
+                                       TheAnchor->TraversalMode, TheAnchor->LocationOption,
+                                       TheAnchor->ShowWordFileType};
     const std::vector<WordParameterLine> lines = WordParameterLines(*parameters_, choices);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!TypeText(lines[i].label) || !TypeText(lines[i].value))
@@ -127,7 +130,7 @@ bool WordExporter::WriteParameterBlock()
         if (!TypeParagraph() && !last && lines[i].label != "Location Choice \t\t")
             return false;
     }
-    TypeParagraph();   // the closing empty paragraph
+    TypeParagraph(); // the closing empty paragraph
     return true;
 }
 
@@ -151,7 +154,7 @@ bool WordExporter::InsertDataFile()
     return Method(WordMember::ChangeFileOpenDirectory, application_.Get(), {Variant(folder)})
         && GetInto(WordMember::Selection, application_.Get(), selection_)
         && Method(WordMember::InsertFile, selection_.Get(),
-            {Variant(TheAnchor->ExportFileName), Variant(""), Variant(false), Variant(false), Variant(false)});
+                  {Variant(TheAnchor->ExportFileName), Variant(""), Variant(false), Variant(false), Variant(false)});
 }
 
 bool WordExporter::GoToBookmark(std::string_view name)
@@ -161,15 +164,15 @@ bool WordExporter::GoToBookmark(std::string_view name)
 
 bool WordExporter::FormatDataPart()
 {
-    return GoToBookmark("Param")
-        && Method(WordMember::EndKey, selection_.Get(), {Variant(wdStory), Variant(wdExtend)})
+    return GoToBookmark("Param") && Method(WordMember::EndKey, selection_.Get(), {Variant(wdStory), Variant(wdExtend)})
         && SetSelectionFont(TheAnchor->WordFont.PointSize, false);
 }
 
 bool WordExporter::SetSelectionFont(int32_t sizeInTenths, bool underline)
 {
     const FontChoice& font = TheAnchor->WordFont;
-    if (!GetInto(WordMember::Selection, application_.Get(), selection_) || !GetInto(WordMember::Font, selection_.Get(), font_))
+    if (!GetInto(WordMember::Selection, application_.Get(), selection_)
+        || !GetInto(WordMember::Font, selection_.Get(), font_))
         return false;
     IDispatch* target = font_.Get();
     if (!Put(WordMember::Name, target, Variant(font.Font.FaceName))
@@ -186,28 +189,29 @@ bool WordExporter::AppendExistingDocument(std::string_view path)
     if (!GetInto(WordMember::Selection, application_.Get(), selection_)
         || !Method(WordMember::HomeKey, selection_.Get(), {Variant(wdStory), Variant()})
         || !Method(WordMember::InsertFile, selection_.Get(),
-            {Variant(path), Variant(""), Variant(false), Variant(false), Variant(false)})
+                   {Variant(path), Variant(""), Variant(false), Variant(false), Variant(false)})
         || !GoToBookmark("ExportMark"))
         return false;
     return GetInto(WordMember::Selection, application_.Get(), selection_)
-        && GetInto(WordMember::Bookmarks, selection_.Get(), bookmarks_)
-        && [&] {
-               Variant item;
-               if (!Method(WordMember::Item, bookmarks_.Get(), {Variant(int32_t(1))}, &item))
-                   return false;
-               StoreObject(bookmarkItem_, item);
-               return true;
-           }()
+        && GetInto(WordMember::Bookmarks, selection_.Get(), bookmarks_) &&
+        [&] {
+            Variant item;
+            if (!Method(WordMember::Item, bookmarks_.Get(), {Variant(int32_t(1))}, &item))
+                return false;
+            StoreObject(bookmarkItem_, item);
+            return true;
+        }()
         && Method(WordMember::Delete, bookmarkItem_.Get());
 }
 
 bool WordExporter::SaveDocument(std::string_view path)
 {
     Variant result;
-    const bool saved = Method(WordMember::SaveAs, activeDocument_.Get(),
-        {Variant(path), Variant(int32_t(0)), Variant(false), Variant(""), Variant(true), Variant(""), Variant(false),
-            Variant(false), Variant(false), Variant(false), Variant(false)},
-        &result);
+    const bool saved =
+        Method(WordMember::SaveAs, activeDocument_.Get(),
+               {Variant(path), Variant(int32_t(0)), Variant(false), Variant(""), Variant(true), Variant(""),
+                Variant(false), Variant(false), Variant(false), Variant(false), Variant(false)},
+               &result);
     if (saved)
         StoreObject(saveResult_, result);
     return saved;

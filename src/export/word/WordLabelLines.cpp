@@ -12,7 +12,7 @@ void WordRowVisitor::Visit()
 {
     TreeNode* node = GetCurrent();
     if (!node || node->GetKind() == NodeKind::Mail)
-        return;   // its attachments get their own blocks
+        return; // its attachments get their own blocks
     FATFile* attributes = node->GetAttributes();
     if (!attributes)
         return;
@@ -30,7 +30,8 @@ void WordExporter::WriteRow(FATFile* attributes)
         try {
             ForEachExportedAttribute(*catalogue, false, [&](const AttributeDefinition& definition) {
                 const int32_t id = definition.GetId();
-                if ((id == FILE_TYPE && !TheAnchor->ShowWordFileType) || (id == FILE_LOCATION && TheAnchor->LocationOption == 0))
+                if ((id == FILE_TYPE && !TheAnchor->ShowWordFileType)
+                    || (id == FILE_LOCATION && TheAnchor->LocationOption == 0))
                     return;
                 attributes->WriteLabeledField(id, stream);
             });

@@ -12,8 +12,8 @@ extern const std::array<std::string_view, WordMemberCount> WordMemberTable;
 // The indexes the export calls.
 namespace WordMember {
 inline constexpr int ActiveDocument = 0, Bold = 4, Delete = 7, Documents = 8, EndKey = 10, Font = 12, Item = 16,
-                     SaveAs = 23, Selection = 25, TypeParagraph = 30, TypeText = 31, Quit = 32, Visible = 34,
-                     Name = 35, Size = 36, Italic = 37, Underline = 38, Color = 40, PageSetup = 41, Orientation = 42,
+                     SaveAs = 23, Selection = 25, TypeParagraph = 30, TypeText = 31, Quit = 32, Visible = 34, Name = 35,
+                     Size = 36, Italic = 37, Underline = 38, Color = 40, PageSetup = 41, Orientation = 42,
                      PageHeight = 43, PageWidth = 44, TopMargin = 45, BottomMargin = 46, LeftMargin = 47,
                      RightMargin = 48, Bookmarks = 49, Add = 50, Range = 51, ShowHidden = 52, HomeKey = 53,
                      InsertFile = 54, GoTo = 55, InsertBreak = 56, DisplayAlerts = 57, ActiveWindow = 58,

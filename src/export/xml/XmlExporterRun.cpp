@@ -49,8 +49,9 @@ void XmlExporter::DeleteProgressWindow()
 bool XmlExporter::BindLibrary()
 {
     ComPtr<IUnknown> unknown;
-    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-            IID_IUnknown, unknown.PutVoid())))
+    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr,
+                                CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                unknown.PutVoid())))
         return false;
     if (Failed(OleRun(unknown.Get())))
         return false;
@@ -91,13 +92,14 @@ int16_t XmlExporter::CallLibrary()
 {
     for (const XmlPut& put : XmlExportPuts(document_, *TheAnchor)) {
         Variant value(put.value);
-        AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(), std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
+        AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
+                 std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
     }
     Variant result;
     const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"PrepareXmlDataExport", {});
     if (Failed(hr) || result.vt != VT_I2)
         throw Exception("The export library could not complete PrepareXmlDataExport.", ExceptionSeverity::Fatal,
-            ExportSource, __LINE__);
+                        ExportSource, __LINE__);
     return result.iVal;
 }
 
@@ -106,7 +108,8 @@ bool XmlExporter::Run(WindowHandle owner, std::string_view helpLine)
     libraryResult_.reset();
     if (!BindLibrary()) {
         DeleteProgressWindow();
-        TheUserInterface().ShowBox(Caption, XmlLibraryNotRegisteredText(helpLine), owner, BoxButtons::Ok, BoxIcon::None);
+        TheUserInterface().ShowBox(Caption, XmlLibraryNotRegisteredText(helpLine), owner, BoxButtons::Ok,
+                                   BoxIcon::None);
         return false;
     }
     StartProgress(owner);

@@ -19,8 +19,8 @@ Failure CaughtFailure()
 
 std::string RunTimeErrorText(const Failure& failure)
 {
-    return "VB Runtime Error :-\r\nError Code = " + std::to_string(failure.number) + "\r\nError Description = "
-        + failure.description;
+    return "VB Runtime Error :-\r\nError Code = " + std::to_string(failure.number)
+        + "\r\nError Description = " + failure.description;
 }
 
 void ShowBox(std::string_view text, platform::box::Icon icon)

@@ -56,18 +56,15 @@ std::string ComposedMessage(const Failure& failure, const std::string& db)
     case ErrFileCannotBeReplaced:
         return "Database File : " + Quoted(db) + " is Open or ReadOnly\r\n"
             + "Close the File and Try Export Again or Use a different File to Export";
-    case ErrNoObject:
-        return "MS Access cannot create database. Please check if Access is installed on the system.";
+    case ErrNoObject: return "MS Access cannot create database. Please check if Access is installed on the system.";
     case ErrCannotOpen:
         return "Cannot Open Database File : " + Quoted(db) + "\r\n"
             + "Change ReadOnly Property or Close the File and Try Export Again or Use a different File to Export";
-    case ErrNotADatabase:
-        return "Unrecognized Database Format : " + Quoted(db) + "\r\nUse a different File to Export";
+    case ErrNotADatabase: return "Unrecognized Database Format : " + Quoted(db) + "\r\nUse a different File to Export";
     case ErrLocked:
         return "One table in Database File : " + Quoted(db) + " is Open\r\n"
             + "Close the Table and Try Export Again or Use a different File to Export";
-    default:
-        return RunTimeErrorText(failure);
+    default: return RunTimeErrorText(failure);
     }
 }
 
@@ -99,7 +96,7 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     // One transaction: the rows are written at once, not synced one by one.
     Db->BeginTrans();
     if (!(fnSetColumnProperties() && fnHideHelperColumns() && fnCreateParamTable() && PopulateParamTable()
-            && Prepare_Table(DetailFileName)))
+          && Prepare_Table(DetailFileName)))
         return ExportFailed;
     Rst.reset();
     Db->CommitTrans();
@@ -145,7 +142,7 @@ int16_t ClsExportAppend::RunAppendChain()
     if (!fnAlignDataTable())
         ShowBox(ErrorMessage);
     if (!(fnSetColumnProperties() && fnHideHelperColumns() && fnAddMissingParamColumns() && PopulateParamTable()
-            && Prepare_Table(DetailFileName)))
+          && Prepare_Table(DetailFileName)))
         return ExportFailed;
     Rst.reset();
     Db->CommitTrans();

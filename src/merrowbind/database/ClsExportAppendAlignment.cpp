@@ -99,7 +99,8 @@ bool ClsExportAppend::fnAlignDataTable()
         MissingColNames.clear();
         for (size_t i = 0; i < static_cast<size_t>(FieldColCount); ++i) {
             const std::string& column = ExportColNames[i];
-            const bool present = std::ranges::any_of(TableColNames, [&](const std::string& name) { return SameName(name, column); });
+            const bool present =
+                std::ranges::any_of(TableColNames, [&](const std::string& name) { return SameName(name, column); });
             if (!present)
                 MissingColNames.push_back(column);
         }
@@ -115,7 +116,8 @@ bool ClsExportAppend::fnAlignDataTable()
         Tdf = std::string(DataTable);
         const std::vector<Field> fields = Db->Fields(*Tdf);
         const auto inMaster = [&](const std::string& name) {
-            return std::ranges::any_of(MasterPropNames, [&](const std::string& m) { return ToUpperAscii(m) == ToUpperAscii(name); });
+            return std::ranges::any_of(MasterPropNames,
+                                       [&](const std::string& m) { return ToUpperAscii(m) == ToUpperAscii(name); });
         };
         Counter = 0;
         for (const Field& field : fields)
@@ -125,7 +127,8 @@ bool ClsExportAppend::fnAlignDataTable()
         for (const std::string& master : MasterPropNames) {
             if (Counter == static_cast<int16_t>(fields.size()))
                 break;
-            const auto field = std::ranges::find_if(fields, [&](const Field& f) { return ToUpperAscii(f.Name) == master; });
+            const auto field =
+                std::ranges::find_if(fields, [&](const Field& f) { return ToUpperAscii(f.Name) == master; });
             if (field != fields.end())
                 Db->SetProperty(*Tdf, field->Name, "OrdinalPosition", FieldType::Integer, Value(int64_t{Counter++}));
         }
@@ -143,7 +146,8 @@ bool ClsExportAppend::fnAddMissingDataColumns()
     ErrorMessage.clear();
     try {
         for (const std::string& name : MissingColNames)
-            Db->Execute("Alter Table " + QuoteIdentifier(DataTable) + " ADD Column " + ColumnDefinition(name, false) + ";");
+            Db->Execute("Alter Table " + QuoteIdentifier(DataTable) + " ADD Column " + ColumnDefinition(name, false)
+                        + ";");
         return true;
     } catch (...) {
         ErrorMessage = RunTimeErrorText(CaughtFailure());
@@ -161,8 +165,8 @@ bool ClsExportAppend::fnAddMissingParamColumns()
         for (const std::string& column : ParamColNames) {
             const std::string wanted = ToUpperAscii(TrimValue(column));
             if (std::ranges::find(names, wanted) == names.end())
-                Db->Execute("Alter Table " + QuoteIdentifier(ParamTable) + "  ADD Column " + QuoteIdentifier(TrimValue(column))
-                    + " VARCHAR(255) NULL " + ";");
+                Db->Execute("Alter Table " + QuoteIdentifier(ParamTable) + "  ADD Column "
+                            + QuoteIdentifier(TrimValue(column)) + " VARCHAR(255) NULL " + ";");
         }
         return true;
     } catch (...) {

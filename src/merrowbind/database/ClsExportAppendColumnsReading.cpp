@@ -135,7 +135,7 @@ void ClsExportAppend::AddFieldListColumn(const std::string& item)
         name = item;
         width = "1000";
     } else {
-        const size_t q = item.find(')') + 1;   // position counted from 1
+        const size_t q = item.find(')') + 1; // position counted from 1
         name = TrimValue(item.substr(0, p));
         width = TrimValue(RemoveAll(RemoveAll(item.substr(p + 1, q - 1), "("), ")"));
         if (LeadingInteger(width) > 30000)

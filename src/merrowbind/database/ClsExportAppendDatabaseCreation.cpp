@@ -22,18 +22,12 @@ namespace {
 std::string_view MasterTypeText(int16_t code)
 {
     switch (code) {
-    case 1:
-        return " SMALLINT NULL ";
-    case 2:
-        return " INTEGER ";
-    case 3:
-        return " BIT";
-    case 4:
-        return " DATE ";
-    case 5:
-        return " DATETIME ";
-    default:
-        return " VARCHAR(255) NULL ";
+    case 1: return " SMALLINT NULL ";
+    case 2: return " INTEGER ";
+    case 3: return " BIT";
+    case 4: return " DATE ";
+    case 5: return " DATETIME ";
+    default: return " VARCHAR(255) NULL ";
     }
 }
 
@@ -41,7 +35,7 @@ bool NeedsMemo(const std::string& name)
 {
     const std::string upper = ToUpperAscii(name);
     return std::ranges::any_of(std::initializer_list<std::string_view>{"FILE_NAME", "FILE_LOCATION", "MAIL_BODY"},
-        [&](std::string_view word) { return upper.find(word) != std::string::npos; });
+                               [&](std::string_view word) { return upper.find(word) != std::string::npos; });
 }
 
 constexpr std::array<const char*, 3> HelperColumns{"F_T_H", "F_L_H", "T_P_H"};

@@ -25,7 +25,7 @@ namespace {
 // Excel's settings as the members use them.
 constexpr int32_t XlUnderlineSingle = 2;
 constexpr int32_t XlCenter = -4108;
-constexpr int32_t XlRight = -4152;   // also the shift of an inserted column
+constexpr int32_t XlRight = -4152; // also the shift of an inserted column
 constexpr int32_t XlEdgeBottom = 9;
 constexpr int32_t XlContinuous = 1;
 constexpr int32_t XlThin = 2;
@@ -182,8 +182,11 @@ std::string WithoutLineEnd(std::string line)
 std::string KindLabel(const std::string& kind)
 {
     static const std::pair<const char*, const char*> labels[] = {{"WRD", "Extraction (WORD)"},
-        {"XLS", "Extraction (EXCEL)"}, {"PPT", "Extraction (POWERPOINT)"}, {"MDB", "Extraction (ACCESS)"},
-        {"PVW", "Preview"}, {"ALL", "Overall"}};
+                                                                 {"XLS", "Extraction (EXCEL)"},
+                                                                 {"PPT", "Extraction (POWERPOINT)"},
+                                                                 {"MDB", "Extraction (ACCESS)"},
+                                                                 {"PVW", "Preview"},
+                                                                 {"ALL", "Overall"}};
     for (const auto& [k, label] : labels)
         if (kind == k)
             return label;
@@ -231,13 +234,15 @@ bool ClsExportAppend::PopulateParamSheet(int32_t rowNo)
         IDispatch* sheet = ExcelSheet.Get();
         const int64_t r = rowNo;
         SetValue(sheet, Cell("A", r), Variant("Inspection Summary"));
-        const char* labels[] = {"Inspection ID", "Inspection Date", "Inspection Time", "Inspection Folder",
-            "Inspection Mode", "# of Folders Inspected", "# of Files Inspected",
-            ParamExtExclude == "0" ? "Included File Extensions" : "Excluded File Extensions"};
+        const char* labels[] = {
+            "Inspection ID",        "Inspection Date",
+            "Inspection Time",      "Inspection Folder",
+            "Inspection Mode",      "# of Folders Inspected",
+            "# of Files Inspected", ParamExtExclude == "0" ? "Included File Extensions" : "Excluded File Extensions"};
         for (int i = 0; i < 8; ++i)
             SetValue(sheet, Cell("A", r + 1 + i), Variant(labels[i]));
-        const std::string* values[] = {&ParamID, &ParamDate, &ParamTime, &ParamFolder, &ParamMode, &ParamFolderCount,
-            &ParamFileCount, &ParamExtList};
+        const std::string* values[] = {&ParamID,   &ParamDate,        &ParamTime,      &ParamFolder,
+                                       &ParamMode, &ParamFolderCount, &ParamFileCount, &ParamExtList};
         for (int i = 0; i < 8; ++i)
             SetValue(sheet, Cell("B", r + 1 + i), Variant(*values[i]));
         BoldUnderlined(Range(sheet, Cell("A", r)).pdispVal);
@@ -277,7 +282,7 @@ bool ClsExportAppend::PopulateParamSheet(int32_t rowNo)
             if (const std::string label = KindLabel(PerfKind); !label.empty())
                 SetValue(sheet, Cell("A", r + 11 + n), Variant(label));
             SetValue(sheet, Cell("B", r + 11 + n) + ":" + Cell("F", r + 11 + n),
-                TextArray({PerfFiles, PerfAggrTime, PerfAvgTime, PerfAggrSize, PerfAvgSize}));
+                     TextArray({PerfFiles, PerfAggrTime, PerfAvgTime, PerfAggrSize, PerfAvgSize}));
             const Variant font = Get(Range(sheet, "A1:" + Cell("F", r + 11 + n)).pdispVal, u"Font");
             Put(font.pdispVal, u"Size", Variant(int32_t{8}));
             ++n;
@@ -401,7 +406,8 @@ bool ClsExportAppend::CreateFile()
             InsertedColIdx = 1;
             std::string out;
             for (int32_t k = 1; k <= values; ++k) {
-                const int16_t inserted = InsertedColIdx <= 100 ? InsertedCols[static_cast<size_t>(InsertedColIdx - 1)] : 0;
+                const int16_t inserted =
+                    InsertedColIdx <= 100 ? InsertedCols[static_cast<size_t>(InsertedColIdx - 1)] : 0;
                 if (inserted != 0 && inserted == k) {
                     out += "\"\"\t";
                     ++InsertedColIdx;
@@ -416,8 +422,8 @@ bool ClsExportAppend::CreateFile()
                 size_t tab = DataLine.find('\t', scan);
                 if (tab == std::string::npos)
                     tab = DataLine.size();
-                out += tab - scan < 3 ? std::string("\"\"\t")
-                                      : "\"" + DataLine.substr(scan + 1, tab - scan - 2) + "\"\t";
+                out +=
+                    tab - scan < 3 ? std::string("\"\"\t") : "\"" + DataLine.substr(scan + 1, tab - scan - 2) + "\"\t";
                 scan = tab + 1;
             }
             if (!out.empty() && out.back() == '\t')

@@ -21,17 +21,12 @@ std::optional<int16_t> DaoTypeOfMasterCode(int16_t code)
 {
     switch (code) {
     case 0:
-    case 3:
-        return FieldType::Text;
-    case 1:
-        return FieldType::Integer;
-    case 2:
-        return FieldType::Long;
+    case 3: return FieldType::Text;
+    case 1: return FieldType::Integer;
+    case 2: return FieldType::Long;
     case 4:
-    case 5:
-        return FieldType::Date;
-    default:
-        return std::nullopt;
+    case 5: return FieldType::Date;
+    default: return std::nullopt;
     }
 }
 
@@ -40,10 +35,15 @@ struct TypedField {
     int16_t type;
 };
 
-constexpr TypedField TypedParameterFields[] = {{"Inspection ID", FieldType::Text}, {"Inspection Date", FieldType::Date},
-    {"Inspection Time", FieldType::Text}, {"Inspection Folder", FieldType::Text}, {"Inspection Mode", FieldType::Text},
-    {"No of Folders Inspected", FieldType::Long}, {"No of Files Inspected", FieldType::Long},
-    {"Included File Extension List", FieldType::Text}, {"Excluded File Extension List", FieldType::Text}};
+constexpr TypedField TypedParameterFields[] = {{"Inspection ID", FieldType::Text},
+                                               {"Inspection Date", FieldType::Date},
+                                               {"Inspection Time", FieldType::Text},
+                                               {"Inspection Folder", FieldType::Text},
+                                               {"Inspection Mode", FieldType::Text},
+                                               {"No of Folders Inspected", FieldType::Long},
+                                               {"No of Files Inspected", FieldType::Long},
+                                               {"Included File Extension List", FieldType::Text},
+                                               {"Excluded File Extension List", FieldType::Text}};
 
 std::string FieldDefinition(std::string_view name, int16_t type)
 {
@@ -70,7 +70,8 @@ bool ClsExportAppend::Create_DB()
             const auto m = std::find(MasterPropNames.begin(), MasterPropNames.end(), ExportColNames[c]);
             if (m == MasterPropNames.end())
                 throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
-            if (const auto type = DaoTypeOfMasterCode(MasterPropTypes[static_cast<size_t>(m - MasterPropNames.begin())]))
+            if (const auto type =
+                    DaoTypeOfMasterCode(MasterPropTypes[static_cast<size_t>(m - MasterPropNames.begin())]))
                 FieldTypeValue = type;
             if (!FieldTypeValue)
                 throw DaoError(ErrConversion, "Invalid field data type.");
@@ -88,7 +89,7 @@ bool ClsExportAppend::Create_DB()
         ErrorMessage = failure.description;
         ErrorLevel = static_cast<int16_t>(std::clamp<int32_t>(failure.number, INT16_MIN, INT16_MAX));
         platform::box::MessageBox(failure.description + "[" + std::to_string(failure.number) + "] [Create_Db()]",
-            "ExportAppend", Icon::Critical);
+                                  "ExportAppend", Icon::Critical);
         return false;
     }
 }

@@ -20,9 +20,16 @@ using xml::TrimValue;
 
 namespace {
 
-const std::array<std::string, 10> ParameterColumns{"Inspection ID", "Inspection Date", "Inspection Time",
-    "Inspection Folder", "Inspection Mode", "No of Folders Inspected", "No of Files Inspected",
-    "Included File Extension List", "Excluded File Extension List", "Inspection Type"};
+const std::array<std::string, 10> ParameterColumns{"Inspection ID",
+                                                   "Inspection Date",
+                                                   "Inspection Time",
+                                                   "Inspection Folder",
+                                                   "Inspection Mode",
+                                                   "No of Folders Inspected",
+                                                   "No of Files Inspected",
+                                                   "Included File Extension List",
+                                                   "Excluded File Extension List",
+                                                   "Inspection Type"};
 
 std::string FirstLineOf(const std::string& path)
 {
@@ -48,8 +55,7 @@ Value StoredValue(const Field& field, const std::string& v)
             return Value(std::move(*iso));
         return Value();
     case FieldType::Integer:
-    case FieldType::Long:
-        return Value(LeadingInteger(v));
+    case FieldType::Long: return Value(LeadingInteger(v));
     case FieldType::Double:
     case FieldType::Float:
     case FieldType::Decimal: {
@@ -65,8 +71,7 @@ Value StoredValue(const Field& field, const std::string& v)
         if (const auto yesNo = YesNoValue(v))
             return Value(*yesNo);
         throw DaoError(ErrConversion, "Data type conversion error.");
-    default:
-        return Value(v);
+    default: return Value(v);
     }
 }
 
@@ -126,8 +131,8 @@ bool ClsExportAppend::PopulateParamTable()
     try {
         Rst = std::make_unique<Recordset>(*Db, ParamTable);
         Rst->AddNew();
-        const std::string* values[] = {&ParamID, &ParamDate, &ParamTime, &ParamFolder, &ParamMode, &ParamFolderCount,
-            &ParamFileCount};
+        const std::string* values[] = {&ParamID,   &ParamDate,        &ParamTime,     &ParamFolder,
+                                       &ParamMode, &ParamFolderCount, &ParamFileCount};
         // A long folder or extension list is kept whole, as every other text.
         for (size_t i = 0; i < std::size(values); ++i)
             Rst->SetValue(ParamColNames[i], Value(*values[i]));
@@ -168,9 +173,10 @@ void ClsExportAppend::RebuildExistingLinks()
     if (fileName.Type != FieldType::Memo)
         return;
     const std::string table = QuoteIdentifier(DataTable);
-    Statement rows = Db->Prepare("SELECT rowid, " + QuoteIdentifier(fileName.Name) + ", " + QuoteIdentifier(location.Name)
-        + " FROM " + table + " ORDER BY rowid");
-    Statement update = Db->Prepare("UPDATE " + table + " SET " + QuoteIdentifier(fileName.Name) + " = ?1 WHERE rowid = ?2");
+    Statement rows = Db->Prepare("SELECT rowid, " + QuoteIdentifier(fileName.Name) + ", "
+                                 + QuoteIdentifier(location.Name) + " FROM " + table + " ORDER BY rowid");
+    Statement update =
+        Db->Prepare("UPDATE " + table + " SET " + QuoteIdentifier(fileName.Name) + " = ?1 WHERE rowid = ?2");
     while (rows.Step()) {
         const std::string name = rows.Text(1);
         const std::string loc = HyperlinkAddress(rows.Text(2));
@@ -219,7 +225,8 @@ bool ClsExportAppend::Prepare_Table(const std::string& detailFileName)
             const std::string loc = HyperlinkAddress(values[columns - 2]);
             const Field& fileName = HyperlinksWanted() && !loc.empty() ? Rst->FieldNamed("FILE_NAME") : *fields[0];
             if (HyperlinksWanted() && !loc.empty() && fileName.Type == FieldType::Memo)
-                Rst->SetValue(fileName.Name, Value(TrimValue(ValueText(Rst->GetValue(fileName.Name))) + "#" + loc + "#"));
+                Rst->SetValue(fileName.Name,
+                              Value(TrimValue(ValueText(Rst->GetValue(fileName.Name))) + "#" + loc + "#"));
             Rst->Update();
         }
         Rst.reset();

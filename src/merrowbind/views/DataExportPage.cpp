@@ -50,23 +50,25 @@ void WriteHead(PageWriter& page, const std::string& filesFolder)
     const ExportToXMLState& s = State();
     const std::string folder = EscapeAttribute(filesFolder);
     page.Lines({"<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
-        "<title>Quiddex: Data Export</title>",
-        "<SCRIPT language=\"JavaScript\" src=\"" + folder + "/scripts.js\"></SCRIPT>",
-        "<SCRIPT language=\"VBScript\" src=\"" + folder + "/VBScripts.vbs\"></SCRIPT>",
-        "<STYLE TYPE=\"text/css\">", "<!--",
-        "    TD      {vertical-align:top;text-align:left; font:" + CssFontSize(s.FontSize) + "pt "
-            + CssFontFamily(s.FontStyle) + " bold ;color:" + CssColour(s.ForeColor, DefaultForeColor) + ";}"});
+                "<title>Quiddex: Data Export</title>",
+                "<SCRIPT language=\"JavaScript\" src=\"" + folder + "/scripts.js\"></SCRIPT>",
+                "<SCRIPT language=\"VBScript\" src=\"" + folder + "/VBScripts.vbs\"></SCRIPT>",
+                "<STYLE TYPE=\"text/css\">", "<!--",
+                "    TD      {vertical-align:top;text-align:left; font:" + CssFontSize(s.FontSize) + "pt "
+                    + CssFontFamily(s.FontStyle) + " bold ;color:" + CssColour(s.ForeColor, DefaultForeColor) + ";}"});
     fnGetForeColor(page);
     const std::string load = "fnGetTagsExport('" + ScriptArgument(filesFolder) + "','" + ScriptArgument(s.XmlFileName)
         + "'," + std::to_string(s.RHlink) + ",'" + ScriptArgument(s.InsFolderLocationPass) + "')";
     page.Lines({"-->", "</STYLE>", "</head>", "<body onload=\"" + load + "\">",
-        "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">", "<tbody><tr><td>",
-        "<table width='100%' border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
-        "<tbody><tr><td><H1>Quiddex Export Data</H1></td></tr>", "<tr><td>"});
+                "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">", "<tbody><tr><td>",
+                "<table width='100%' border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
+                "<tbody><tr><td><H1>Quiddex Export Data</H1></td></tr>", "<tr><td>"});
     if (s.ShowPrintButton == 1)
-        page.Line("    <input id=\"button2\" type=\"button\" value=\"Print\" name=\"Print\" onClick=\"printWindow()\"/>");
-    page.Lines({"    <input id=\"button2\" type=\"button\" value=\"Save Data\" name=\"Save\" onClick=\"fnSaveFile(1)\"/>",
-        "</td></tr>", "</tbody></table></td></tr>"});
+        page.Line(
+            "    <input id=\"button2\" type=\"button\" value=\"Print\" name=\"Print\" onClick=\"printWindow()\"/>");
+    page.Lines(
+        {"    <input id=\"button2\" type=\"button\" value=\"Save Data\" name=\"Save\" onClick=\"fnSaveFile(1)\"/>",
+         "</td></tr>", "</tbody></table></td></tr>"});
 }
 
 void WriteFoot(PageWriter& page)
@@ -75,8 +77,9 @@ void WriteFoot(PageWriter& page)
     std::ifstream in(path, std::ios::binary);
     const std::string document{std::istreambuf_iterator<char>(in), {}};
     page.Lines({"<tr><td><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
-        "<tbody><tr><td align='middle' valign='top' bgcolor='#000000'><font size='3' color='#ffffff'>",
-        "    " + std::string(FooterText) + "</font></td>", "</tr></tbody></table>", "</td></tr></tbody></table>"});
+                "<tbody><tr><td align='middle' valign='top' bgcolor='#000000'><font size='3' color='#ffffff'>",
+                "    " + std::string(FooterText) + "</font></td>", "</tr></tbody></table>",
+                "</td></tr></tbody></table>"});
     page.Line(platform::xml::WithDocumentCopy("</body></html>", document));
 }
 
@@ -90,7 +93,7 @@ std::string HeaderCell(std::string_view id)
 void SummaryRow(PageWriter& page, const std::string& text)
 {
     page.Lines({"<tr level='1'><td id='" + State().CellIdLeft + "' bgcolor=\"" + HeaderColourAttribute() + "\">",
-        std::string(Indent) + text, "</td></tr>"});
+                std::string(Indent) + text, "</td></tr>"});
 }
 
 void WriteSummaryRows(PageWriter& page, const SummaryTexts& summary, const std::string& filesFolder)
@@ -99,21 +102,23 @@ void WriteSummaryRows(PageWriter& page, const SummaryTexts& summary, const std::
     const std::string image = "   <IMG src=\"" + EscapeAttribute(filesFolder) + "/col.gif\">";
     if (s.ShowCustomHeader == 1)
         page.Lines({"<tr><td align='center' bgcolor=\"#000000\"><font size=\"4\" color=\"#FFFFFF\">",
-            EscapeText(s.CustomHeader) + " </font></td></tr>"});
+                    EscapeText(s.CustomHeader) + " </font></td></tr>"});
     if (s.ShowFolderName == 1)
         page.Lines({HeaderCell("InF"), image,
-            "  <b>Inspected Folder : </b>" + EscapeText(summary.folder) + "&#160;&#160;&#160;", " </td></tr>"});
+                    "  <b>Inspected Folder : </b>" + EscapeText(summary.folder) + "&#160;&#160;&#160;", " </td></tr>"});
     if (s.ShowInsType == 1)
         SummaryRow(page, "<b>Inspection Type : </b>" + EscapeText(s.InsType));
     if (s.ShowInsDateTime == 1)
-        SummaryRow(page, "<b>Inspection Date - Time : </b>" + EscapeText(summary.date) + " - " + EscapeText(summary.time));
+        SummaryRow(page,
+                   "<b>Inspection Date - Time : </b>" + EscapeText(summary.date) + " - " + EscapeText(summary.time));
     if (s.ShowFolderCount == 1)
         SummaryRow(page, "<b>Folder Count : </b>" + EscapeText(summary.folders));
     if (s.ShowWithFile == 1 && s.ShowFileCount == 1)
         SummaryRow(page, "<b>File Count : </b>" + EscapeText(summary.files));
-    page.Lines({HeaderCell("InF1"), image, "  <b>Inspected Results : </b>&#160;&#160;&#160;", " </td></tr>",
-        "<tr level='1'><td id='" + s.CellIdLeft + "'><table   border='1' cellspacing='0' cellpadding='2'><tbody>",
-        "<tr>"});
+    page.Lines(
+        {HeaderCell("InF1"), image, "  <b>Inspected Results : </b>&#160;&#160;&#160;", " </td></tr>",
+         "<tr level='1'><td id='" + s.CellIdLeft + "'><table   border='1' cellspacing='0' cellpadding='2'><tbody>",
+         "<tr>"});
 }
 
 // One button per level from the root to TopLevel; `section` counts the sections from 0.
@@ -122,15 +127,16 @@ void WriteLevelButtons(PageWriter& page, int32_t section)
     const ExportToXMLState& s = State();
     const int64_t top = s.TopLevel;
     const std::string cell = "<td id='" + s.CellIdLeft + "'>";
-    page.Lines({"<th align='left' width='" + std::to_string(top * 35) + "'>",
-        "<table width='" + std::to_string((top + 1) * 35) + "' border='0' cellspacing='0' cellpadding='2'><tbody>",
-        "<tr>"});
+    page.Lines(
+        {"<th align='left' width='" + std::to_string(top * 35) + "'>",
+         "<table width='" + std::to_string((top + 1) * 35) + "' border='0' cellspacing='0' cellpadding='2'><tbody>",
+         "<tr>"});
     for (int64_t k = 0; k <= top; ++k)
         page.Lines({cell,
-            "<input id='butLvl' type='button' height='50' width='50' value='" + std::to_string(k + 1)
-                + "' name='butLvl' onClick=\"shLvl('" + std::to_string(k) + "'," + std::to_string(section)
-                + ")\"/>&nbsp;&nbsp;&nbsp;",
-            "</td>"});
+                    "<input id='butLvl' type='button' height='50' width='50' value='" + std::to_string(k + 1)
+                        + "' name='butLvl' onClick=\"shLvl('" + std::to_string(k) + "'," + std::to_string(section)
+                        + ")\"/>&nbsp;&nbsp;&nbsp;",
+                    "</td>"});
     page.Lines({cell + "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td>", "</tr></tbody>", "</table>", "</th>"});
 }
 
@@ -152,7 +158,7 @@ void WriteColumnHeaders(PageWriter& page, int32_t last)
 // The settings, edit page and field lists of one inspection, then its section. 0, the failure
 // that ends the sections (settings, edit page, field lists), or through `rows` the rows' failure.
 int32_t WriteSection(PageWriter& page, const XmlNode& inspection, const std::string& filesFolder, int32_t& sections,
-    int32_t& rows)
+                     int32_t& rows)
 {
     ExportToXMLState& s = State();
     SummaryTexts summary;
@@ -163,9 +169,9 @@ int32_t WriteSection(PageWriter& page, const XmlNode& inspection, const std::str
     if (const int32_t status = fnCreateEditDialog(unused); status > 0)
         return status;
     page.Lines({"<tr><td>",
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\"" + BodyColourAttribute()
-            + "\" ins=\"" + EscapeAttribute(s.UnkIdText) + "\">",
-        "<tbody><tr></tr>"});
+                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\""
+                    + BodyColourAttribute() + "\" ins=\"" + EscapeAttribute(s.UnkIdText) + "\">",
+                "<tbody><tr></tr>"});
     ++sections;
     std::vector<platform::xml::Attribute> types, widths;
     ReadInspectionFieldLists(inspection, types, widths);
@@ -177,8 +183,9 @@ int32_t WriteSection(PageWriter& page, const XmlNode& inspection, const std::str
         WriteColumnHeaders(page, FieldRangeEnd(SectionLastField()));
     page.Line("</tr>");
     if (inspection.HasChildNodes()) {
-        const int32_t status = s.TableView == 1 ? fnGetChild_For_Export(inspection, page, filesFolder, summary.folder)
-                                                : fnGetChild_For_FlatExport(inspection, page, filesFolder, summary.folder);
+        const int32_t status = s.TableView == 1
+            ? fnGetChild_For_Export(inspection, page, filesFolder, summary.folder)
+            : fnGetChild_For_FlatExport(inspection, page, filesFolder, summary.folder);
         if (status > 0 && rows == 0)
             rows = status;
     }

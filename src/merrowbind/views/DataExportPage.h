@@ -25,9 +25,9 @@ int32_t fnPrepareHTML_For_Export_for_EachInspect(PageWriter& OutStream, const st
 // FileLocationShow is 2. 0, or the first failure (after its box; the walk goes on with the next
 // sibling).
 int32_t fnGetChild_For_Export(const platform::xml::XmlNode& element, PageWriter& OutStream,
-    const std::string& FilesFolderName, const std::string& InspectedFolder);
+                              const std::string& FilesFolderName, const std::string& InspectedFolder);
 int32_t fnGetChild_For_FlatExport(const platform::xml::XmlNode& element, PageWriter& OutStream,
-    const std::string& FilesFolderName, const std::string& InspectedFolder);
+                                  const std::string& FilesFolderName, const std::string& InspectedFolder);
 
 // A link address the rows may write: a file: URL or a relative path; nothing else (javascript:,
 // data:, a network path) is ever made a link.

@@ -15,11 +15,11 @@ namespace merrowbind::views {
 // What a section writer is handed besides the module state. Texts are raw: each is escaped for
 // the place it lands in.
 struct DataSection {
-    int32_t InspectionNo = 0;      // ordinal among the root's "Inspection" children, from 1
-    std::string FilesFolderName;   // the companion folder as pages refer to it
+    int32_t InspectionNo = 0;    // ordinal among the root's "Inspection" children, from 1
+    std::string FilesFolderName; // the companion folder as pages refer to it
     std::string InspectedFolder, InsDate, InsTime, FoldersInspected, FilesInspected;
-    std::string LocationBase;      // what relative locations are cut after
-    int32_t LastField = 0;         // the section's own last field, before the tree-path rule
+    std::string LocationBase; // what relative locations are cut after
+    int32_t LastField = 0;    // the section's own last field, before the tree-path rule
 };
 
 // Runs the export and writes the stylesheet (into the companion folder unless XSLTFileName holds

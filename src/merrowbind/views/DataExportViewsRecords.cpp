@@ -26,8 +26,8 @@ std::string ByBlock(Block block, std::string_view folders, std::string_view file
 std::string HeaderCell(std::string_view id)
 {
     return "<tr level='0'><td id='" + std::string(id) + "' name='" + std::string(id)
-        + "' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl_InF(this)\" bgcolor=\"" + HeaderColourAttribute()
-        + "\" style=\"" + HeaderCellStyle() + "\">";
+        + "' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl_InF(this)\" bgcolor=\""
+        + HeaderColourAttribute() + "\" style=\"" + HeaderCellStyle() + "\">";
 }
 
 void WriteSummaryTable(PageWriter& page, const DataSection& section)
@@ -35,55 +35,57 @@ void WriteSummaryTable(PageWriter& page, const DataSection& section)
     const ExportToXMLState& s = State();
     const std::string image = "   <IMG src=\"" + EscapeTemplateAttribute(section.FilesFolderName) + "/col.gif\"></IMG>";
     page.Lines({"<tr>", "<td>",
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\"" + BodyColourAttribute()
-            + "\" ins=\"" + s.UnkIdText + "\">",
-        "<tbody>"});
+                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\""
+                    + BodyColourAttribute() + "\" ins=\"" + s.UnkIdText + "\">",
+                "<tbody>"});
     WriteCustomHeaderRow(page);
     if (s.ShowFolderName == 1)
         page.Lines({HeaderCell("InF"), image,
-            "  <b>Inspected Folder : </b>" + EscapeText(section.InspectedFolder) + Spacer(3), "</td></tr>"});
+                    "  <b>Inspected Folder : </b>" + EscapeText(section.InspectedFolder) + Spacer(3), "</td></tr>"});
     WriteInformationRows(page, section);
     WriteButtonRow(page);
     page.Lines({HeaderCell("InF1"), image, "  <b>Inspected Results : </b>" + Spacer(3), "</td></tr>",
-        "<tr level='1'><td align='middle' valign='top'>",
-        "<table width='100%' border='1' cellspacing='0' cellpadding='2'><tbody>", "<tr>"});
+                "<tr level='1'><td align='middle' valign='top'>",
+                "<table width='100%' border='1' cellspacing='0' cellpadding='2'><tbody>", "<tr>"});
 }
 
 void WriteLevelButtons(PageWriter& page, const DataSection& section)
 {
     const std::string id = State().CellIdLeft;
     page.Lines({"<th align='left' width='" + HeaderWidth() + "'>",
-        "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2'><tbody>", "<tr>"});
+                "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2'><tbody>",
+                "<tr>"});
     const int32_t top = State().TopLevel;
     for (int32_t level = 0; level <= top; ++level)
         page.Lines({"<td id='" + id + "'>", LevelButtonLine(level, section.InspectionNo),
-            "       <xsl:text disable-output-escaping='yes'>", " ", "</xsl:text>", "</input>", "</td>"});
+                    "       <xsl:text disable-output-escaping='yes'>", " ", "</xsl:text>", "</input>", "</td>"});
     page.Lines({"<td>", "       <xsl:text disable-output-escaping='yes'>", "   ", "</xsl:text>",
-        "</td></tr></tbody></table>", "</th>", "</tr>"});
+                "</td></tr></tbody></table>", "</th>", "</tr>"});
 }
 
 void WriteBlockOpening(PageWriter& page, Block block, const DataSection& section)
 {
     const std::string id = State().CellIdLeft;
     const std::string a = ByBlock(block, "              <xsl:attribute name=", "        <xsl:attribute name=");
-    page.Lines({block == Block::TopFolder ? "    <xsl:if test=\"($ID = 0)\">"
+    page.Lines({block == Block::TopFolder    ? "    <xsl:if test=\"($ID = 0)\">"
                     : block == Block::Folder ? "    <xsl:if test=\"($ID > 0)\">"
                                              : "    <xsl:if test=\"($type = 1)\">",
-        block == Block::TopFolder ? "       <tr id='HFld' name='HFld'>"
-            : block == Block::Folder ? "       <tr id='OFld' name='OFld'>"
-                                     : "     <tr id='Fl'>",
-        a + "\"level\"><xsl:value-of select = \"@level\"/></xsl:attribute>",
-        a + "\"FT\"><xsl:value-of select = \"@FT\"/></xsl:attribute>"});
+                block == Block::TopFolder    ? "       <tr id='HFld' name='HFld'>"
+                    : block == Block::Folder ? "       <tr id='OFld' name='OFld'>"
+                                             : "     <tr id='Fl'>",
+                a + "\"level\"><xsl:value-of select = \"@level\"/></xsl:attribute>",
+                a + "\"FT\"><xsl:value-of select = \"@FT\"/></xsl:attribute>"});
     if (block == Block::File) {
         page.Lines({"        <td id='" + id + "' name='Fld'>", "        </td>"});
         return;
     }
     const std::string folder = EscapeTemplateAttribute(section.FilesFolderName);
     page.Lines({block == Block::TopFolder
-            ? "              <td id='" + id + "' name='Fld' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl(this)\">"
-            : "              <td id='" + id + "' name='Fld' expanded=\"true\" onclick=\"ExCl(this)\">",
-        "                  <IMG src=\"" + folder + "/col.gif\"></IMG>", "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>",
-        "              </td>"});
+                    ? "              <td id='" + id
+                        + "' name='Fld' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl(this)\">"
+                    : "              <td id='" + id + "' name='Fld' expanded=\"true\" onclick=\"ExCl(this)\">",
+                "                  <IMG src=\"" + folder + "/col.gif\"></IMG>",
+                "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>", "              </td>"});
 }
 
 void WriteTitleSection(PageWriter& page, Block block)
@@ -93,25 +95,27 @@ void WriteTitleSection(PageWriter& page, Block block)
     const std::string f = AttributeSelect(FieldXmlName(2));
     // The top folder's print name is written as the list holds it.
     const std::string p = EscapeText(block == Block::TopFolder ? s.ListPrintNames[2] : FieldPrintName(2));
-    page.Lines({block == Block::TopFolder ? "              <td id='" + id + "' name='fld1'>"
+    page.Lines({block == Block::TopFolder    ? "              <td id='" + id + "' name='fld1'>"
                     : block == Block::Folder ? std::string(" <td id='fld1'>")
                                              : "        <td id='" + id + "' name='fld1'>",
-        block == Block::TopFolder ? "<table width='100%' border='0' cellspacing='0' cellpadding='2'><tbody>"
-                                  : "<table width='100%' border='0' cellspacing='0' cellpadding='2'>",
-        block == Block::TopFolder ? " <tr><td id='" + id + "'>" : " <tbody><tr><td id='" + id + "'>", "<B>", p + " : ",
-        "</B>"});
+                block == Block::TopFolder ? "<table width='100%' border='0' cellspacing='0' cellpadding='2'><tbody>"
+                                          : "<table width='100%' border='0' cellspacing='0' cellpadding='2'>",
+                block == Block::TopFolder ? " <tr><td id='" + id + "'>" : " <tbody><tr><td id='" + id + "'>", "<B>",
+                p + " : ", "</B>"});
     const bool link = LinksWanted();
     if (link)
         page.Lines({"       <xsl:text disable-output-escaping='yes'>",
-            "&lt;a href='#' onClick=fnOpenWindowFlatView(this)&gt;", "</xsl:text>"});
-    page.Line((block == Block::TopFolder ? "" : block == Block::Folder ? " " : "           ")
-        + std::string("<xsl:value-of select = \"") + f + "\"/>");
+                    "&lt;a href='#' onClick=fnOpenWindowFlatView(this)&gt;", "</xsl:text>"});
+    page.Line((block == Block::TopFolder    ? ""
+                   : block == Block::Folder ? " "
+                                            : "           ")
+              + std::string("<xsl:value-of select = \"") + f + "\"/>");
     if (link)
         page.Lines({"<xsl:text disable-output-escaping='yes'>", "&lt;/a&gt;", "</xsl:text>"});
     const std::string lead = ByBlock(block, " ", "  ");
     page.Lines({ByBlock(block, " </td>", "  </td>"), lead + "<td STYLE=\"DISPLAY:NONE\"></td>",
-        lead + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>", lead + std::string(LocationValue), ByBlock(block, " </td>", "  </td>"),
-        ByBlock(block, " </tr>", "  </tr>")});
+                lead + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>", lead + std::string(LocationValue),
+                ByBlock(block, " </td>", "  </td>"), ByBlock(block, " </tr>", "  </tr>")});
 }
 
 void WriteNameLines(PageWriter& page, const std::string& p)
@@ -120,24 +124,26 @@ void WriteNameLines(PageWriter& page, const std::string& p)
 }
 
 void WriteLocationLines(PageWriter& page, Block block, const std::string& x, const std::string& p,
-    const DataSection& section)
+                        const DataSection& section)
 {
     const uint8_t show = State().FileLocationShow;
     const std::string cellIndent = ByBlock(block, "              ", "        ");
-    page.Lines({cellIndent + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>",
-        (block == Block::File && show != 1 ? "             " : "                  ") + std::string(LocationValue)});
+    page.Lines(
+        {cellIndent + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+         (block == Block::File && show != 1 ? "             " : "                  ") + std::string(LocationValue)});
     if (show == 1)
         return;
     page.Line(cellIndent + "</td>");
     if (show == 2)
         page.Lines({" <xsl:variable name=\"fldLoc\" select=\"" + AttributeSelect(x) + "\"/>",
-            " <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>"});
+                    " <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>"});
     page.Line(cellIndent + "<td id='" + State().CellIdLeft + "' name='fld1'>");
     WriteNameLines(page, p);
     if (show == 2)
         page.Lines({" <xsl:value-of select=\"substring-after($fldLoc, $Insfld)\"/>", "&#160;"});
     else
-        page.Line(ByBlock(block, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(x) + "\"/>");
+        page.Line(ByBlock(block, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(x)
+                  + "\"/>");
 }
 
 void WritePlainLines(PageWriter& page, Block block, const std::string& x, const std::string& p)
@@ -148,13 +154,13 @@ void WritePlainLines(PageWriter& page, Block block, const std::string& x, const 
         page.Line("              <td id='" + id + "' name='fld1'>");
     else if (block == Block::File && IsEditableField(upper))
         page.Line("<td id='" + id + "' ed='0' in='" + EscapeTemplateAttribute(x)
-            + "' name='fld1' ondblclick=\"fnShowEditFlat(this,1)\">");
+                  + "' name='fld1' ondblclick=\"fnShowEditFlat(this,1)\">");
     else
         page.Line("<td id='" + id + "' name='fld1'>");
     WriteNameLines(page, p);
     if (upper == "ML_BD")
-        page.Lines({"<BR/>", "<xsl:call-template name=\"line-breaks\">", "<xsl:with-param name=\"text\" select=\"@Ml_Bd\"/>",
-            "</xsl:call-template>"});
+        page.Lines({"<BR/>", "<xsl:call-template name=\"line-breaks\">",
+                    "<xsl:with-param name=\"text\" select=\"@Ml_Bd\"/>", "</xsl:call-template>"});
     else
         page.Line("                  <xsl:value-of select = \"" + AttributeSelect(x) + "\"/>");
 }
@@ -168,7 +174,7 @@ void WriteFieldLine(PageWriter& page, Block block, int32_t i, const DataSection&
     page.Line(block == Block::File ? " <tr id='Fl'>" : "       <tr>");
     if (upper == "F_TP" && s.ShowFileType == 1) {
         page.Lines({"   <td STYLE=\"DISPLAY:NONE\" id='fld1'>",
-            "                  <xsl:value-of select = \"" + AttributeSelect(x) + "\"/>", " </td></tr>"});
+                    "                  <xsl:value-of select = \"" + AttributeSelect(x) + "\"/>", " </td></tr>"});
         return;
     }
     if (upper == "F_L")
@@ -198,8 +204,8 @@ void WriteNodeTemplate(PageWriter& page, int32_t last, const DataSection& sectio
     if (virtualRoot)
         s.ShowHyperlink = 1;
     page.Lines({"<xsl:for-each select =\"//Inspection[" + std::to_string(section.InspectionNo) + "]//child::*\" >",
-        "  <xsl:variable name=\"type\" select=\"@FT\"/>", "  <xsl:variable name=\"ID\" select=\"@level\"/>",
-        "  <xsl:if test=\"($type = 0)\">"});
+                "  <xsl:variable name=\"type\" select=\"@FT\"/>", "  <xsl:variable name=\"ID\" select=\"@level\"/>",
+                "  <xsl:if test=\"($type = 0)\">"});
     WriteBlock(page, Block::TopFolder, last, section);
     WriteBlock(page, Block::Folder, last, section);
     page.Line("  </xsl:if>");

@@ -22,8 +22,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::array<std::string_view, 6> PropertyChildren = {
-    "ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH", "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
+constexpr std::array<std::string_view, 6> PropertyChildren = {"ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH",
+                                                              "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
 
 constexpr std::string_view Blank = "&nbsp;";
 constexpr std::string_view HiddenCell = "<td STYLE=\"DISPLAY:NONE\" id='Fld'>";
@@ -154,8 +154,9 @@ void AddTableCell(Lines& lines, const RowContext& c, int32_t i, const std::optio
         AddCell(lines, "<td id='" + s.CellIdRight + "' name='Fld'>", value);
     else if (!IsFolderRow(c) && IsEditableField(upper))
         AddCell(lines,
-            "<td id='" + title + "' ed='0' in='" + EscapeAttribute(name) + "' name='Fld' ondblclick=\"fnShowEdit(this,0)\">",
-            value);
+                "<td id='" + title + "' ed='0' in='" + EscapeAttribute(name)
+                    + "' name='Fld' ondblclick=\"fnShowEdit(this,0)\">",
+                value);
     else
         AddCell(lines, "<td id='" + title + "' name='Fld'>", value);
 }
@@ -169,8 +170,8 @@ Lines TableRow(const RowContext& c)
         lines.push_back("<td id='" + s.CellIdLeft + "' expanded='true' onclick=\"ExCl(this)\">");
         AddFolderImages(lines, c);
     } else {
-        lines.push_back("<tr id='" + s.CellIdLeft + "' name ='Fl' level=" + std::to_string(c.row.level) + " FT="
-            + FileType(c) + ">");
+        lines.push_back("<tr id='" + s.CellIdLeft + "' name ='Fl' level=" + std::to_string(c.row.level)
+                        + " FT=" + FileType(c) + ">");
         lines.push_back("<td></td>");
     }
     const std::optional<std::string> link = LinkOf(c);
@@ -191,10 +192,9 @@ void AddRecordLine(Lines& lines, const RowContext& c, int32_t i)
         return;
     const std::string raw = FieldValue(c.element, name);
     lines.push_back(" <tr>");
-    lines.push_back(!IsFolderRow(c) && IsEditableField(upper)
-            ? "<td id='" + s.CellIdLeft + "' ed='0' in='" + EscapeAttribute(name)
-                + "' ondblclick=\"fnShowEditFlat(this,0)\">"
-            : "<td id='" + s.CellIdLeft + "'>");
+    lines.push_back(!IsFolderRow(c) && IsEditableField(upper) ? "<td id='" + s.CellIdLeft + "' ed='0' in='"
+                            + EscapeAttribute(name) + "' ondblclick=\"fnShowEditFlat(this,0)\">"
+                                                              : "<td id='" + s.CellIdLeft + "'>");
     lines.push_back("<b>");
     lines.push_back("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + EscapeText(FieldPrintName(i)) + " : ");
     lines.push_back("</b>");
@@ -223,10 +223,11 @@ Lines RecordRow(const RowContext& c)
     }
     const std::optional<std::string> name = c.element.GetAttribute("F_Nm");
     const std::string titleValue = !name || TrimValue(*name).empty() ? std::string(Blank) : EscapeText(*name);
-    for (std::string line : {"<td id='" + title + "' name='Fld'>",
-             std::string("<table width='100%' border='0' cellspacing='0' cellpadding='2'>"), std::string(" <tbody>"),
-             std::string(" <tr>"), " <td id='" + title + "'>", std::string("<b>"), EscapeText(FieldPrintName(2)),
-             std::string("</b>"), Linked(titleValue, LinkOf(c)), std::string(" </td>"), std::string(" </tr>")})
+    for (std::string line :
+         {"<td id='" + title + "' name='Fld'>",
+          std::string("<table width='100%' border='0' cellspacing='0' cellpadding='2'>"), std::string(" <tbody>"),
+          std::string(" <tr>"), " <td id='" + title + "'>", std::string("<b>"), EscapeText(FieldPrintName(2)),
+          std::string("</b>"), Linked(titleValue, LinkOf(c)), std::string(" </td>"), std::string(" </tr>")})
         lines.push_back(std::move(line));
     const int32_t last = FieldRangeEnd(SectionLastField());
     for (int32_t i = 3; i <= last; ++i)
@@ -239,8 +240,8 @@ Lines RecordRow(const RowContext& c)
 using Walker = int32_t (*)(const XmlNode&, PageWriter&, const std::string&, const std::string&);
 using RowBuilder = Lines (*)(const RowContext&);
 
-int32_t WalkNodes(std::string_view procedure, Walker self, RowBuilder build, const XmlNode& element,
-    PageWriter& page, const std::string& filesFolder, const std::string& inspectedFolder)
+int32_t WalkNodes(std::string_view procedure, Walker self, RowBuilder build, const XmlNode& element, PageWriter& page,
+                  const std::string& filesFolder, const std::string& inspectedFolder)
 {
     return RunProcedure(procedure, [&] {
         int32_t first = 0;
@@ -273,17 +274,17 @@ bool IsPageLink(std::string_view address)
 }
 
 int32_t fnGetChild_For_Export(const XmlNode& element, PageWriter& OutStream, const std::string& FilesFolderName,
-    const std::string& InspectedFolder)
+                              const std::string& InspectedFolder)
 {
     return WalkNodes("fnGetChild_For_Export", fnGetChild_For_Export, TableRow, element, OutStream, FilesFolderName,
-        InspectedFolder);
+                     InspectedFolder);
 }
 
 int32_t fnGetChild_For_FlatExport(const XmlNode& element, PageWriter& OutStream, const std::string& FilesFolderName,
-    const std::string& InspectedFolder)
+                                  const std::string& InspectedFolder)
 {
     return WalkNodes("fnGetChild_For_FlatExport", fnGetChild_For_FlatExport, RecordRow, element, OutStream,
-        FilesFolderName, InspectedFolder);
+                     FilesFolderName, InspectedFolder);
 }
 
 } // namespace merrowbind::views

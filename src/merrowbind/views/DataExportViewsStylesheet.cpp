@@ -27,41 +27,58 @@ void WritePageHead(PageWriter& page, const std::string& pageFolder)
     const ExportToXMLState& s = State();
     const auto script = [](const std::string& text) { return EscapeTemplateAttribute(EscapeScriptString(text)); };
     const std::string folder = EscapeTemplateAttribute(pageFolder);
-    page.Lines({"<xsl:stylesheet", "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"", "version = \"1.0\" >",
-        "<xsl:output method=\"html\"/>", "<xsl:template match=\" / \">", "<xsl:call-template name=\"style1\"/>", "<html>",
-        "<head>", "<title>Quiddex: Data Export</title>", "",
-        "<SCRIPT language=\"JavaScript\" src=\"" + folder + "/scripts.js\"></SCRIPT>",
-        "<SCRIPT language=\"VBScript\" src=\"" + folder + "/VBScripts.vbs\"></SCRIPT>", "", "</head>",
-        "<body onload=\"fnGetTagsExport('" + script(pageFolder) + "','" + script(s.XmlFileName) + "',"
-            + std::to_string(s.RHlink) + ",'" + script(s.InsFolderLocationPass) + "')\">",
-        "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">", "<tbody><tr><td>",
-        "<table width='100%' border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">", "<tbody><tr><td>",
-        "<H1>Quiddex Export Data</H1>", "</td></tr>", "<tr><td>"});
+    page.Lines({"<xsl:stylesheet",
+                "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"",
+                "version = \"1.0\" >",
+                "<xsl:output method=\"html\"/>",
+                "<xsl:template match=\" / \">",
+                "<xsl:call-template name=\"style1\"/>",
+                "<html>",
+                "<head>",
+                "<title>Quiddex: Data Export</title>",
+                "",
+                "<SCRIPT language=\"JavaScript\" src=\"" + folder + "/scripts.js\"></SCRIPT>",
+                "<SCRIPT language=\"VBScript\" src=\"" + folder + "/VBScripts.vbs\"></SCRIPT>",
+                "",
+                "</head>",
+                "<body onload=\"fnGetTagsExport('" + script(pageFolder) + "','" + script(s.XmlFileName) + "',"
+                    + std::to_string(s.RHlink) + ",'" + script(s.InsFolderLocationPass) + "')\">",
+                "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
+                "<tbody><tr><td>",
+                "<table width='100%' border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
+                "<tbody><tr><td>",
+                "<H1>Quiddex Export Data</H1>",
+                "</td></tr>",
+                "<tr><td>"});
     if (s.ShowPrintButton == 1)
-        page.Line("    <input id=\"button2\" type=\"button\" value=\"Print\" name=\"Print\" onClick=\"printWindow()\"/>");
-    page.Lines({"    <input id=\"button2\" type=\"button\" value=\"Save Data\" name=\"Save\" onClick=\"fnSaveFile(0)\"/>",
-        "</td></tr>", "</tbody></table></td></tr>", "<tr><td>"});
+        page.Line(
+            "    <input id=\"button2\" type=\"button\" value=\"Print\" name=\"Print\" onClick=\"printWindow()\"/>");
+    page.Lines(
+        {"    <input id=\"button2\" type=\"button\" value=\"Save Data\" name=\"Save\" onClick=\"fnSaveFile(0)\"/>",
+         "</td></tr>", "</tbody></table></td></tr>", "<tr><td>"});
 }
 
 void WritePageEnd(PageWriter& page)
 {
     const ExportToXMLState& s = State();
     page.Lines({"</td></tr>", "<tr><td>",
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
-        " <tbody><tr><td align='middle' valign='top' bgcolor='#000000'><font size='3' color='#ffffff'>",
-        "    " + std::string(FooterText) + "</font></td>", "</tr></tbody></table>", "</td></tr></tbody></table>",
-        "</body>", "</html>", "</xsl:template>", "<xsl:template name=\"style1\">", "<STYLE>",
-        "    TD      {vertical-align:top;text-align:left;font:" + EscapeText(CssFontSize(s.FontSize)) + "pt "
-            + EscapeText(CssFontFamily(s.FontStyle)) + " bold ;color:" + EscapeText(CssColour(s.ForeColor, DefaultForeColor))
-            + ";}"});
-    fnGetForeColor(page);   // its failure has shown its box; the page is completed all the same
+                "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
+                " <tbody><tr><td align='middle' valign='top' bgcolor='#000000'><font size='3' color='#ffffff'>",
+                "    " + std::string(FooterText) + "</font></td>", "</tr></tbody></table>",
+                "</td></tr></tbody></table>", "</body>", "</html>", "</xsl:template>", "<xsl:template name=\"style1\">",
+                "<STYLE>",
+                "    TD      {vertical-align:top;text-align:left;font:" + EscapeText(CssFontSize(s.FontSize)) + "pt "
+                    + EscapeText(CssFontFamily(s.FontStyle))
+                    + " bold ;color:" + EscapeText(CssColour(s.ForeColor, DefaultForeColor)) + ";}"});
+    fnGetForeColor(page); // its failure has shown its box; the page is completed all the same
     page.Lines({"</STYLE>", "</xsl:template>", "<xsl:template name=\"line-breaks\">", "<xsl:param name=\"text\"/>",
-        " <xsl:choose>", "   <xsl:when test=\"contains($text,'&#10;')\">",
-        "    <xsl:value-of select=\"substring-before($text,'&#10;')\"/>", "    <br/>",
-        "    <xsl:call-template name=\"line-breaks\">",
-        "     <xsl:with-param name=\"text\" select=\"substring-after($text,'&#10;')\"/>", "    </xsl:call-template>",
-        "   </xsl:when>", "   <xsl:otherwise>", "     <xsl:value-of select=\"$text\"/>", "   </xsl:otherwise>",
-        "  </xsl:choose>", "</xsl:template>", "</xsl:stylesheet>"});
+                " <xsl:choose>", "   <xsl:when test=\"contains($text,'&#10;')\">",
+                "    <xsl:value-of select=\"substring-before($text,'&#10;')\"/>", "    <br/>",
+                "    <xsl:call-template name=\"line-breaks\">",
+                "     <xsl:with-param name=\"text\" select=\"substring-after($text,'&#10;')\"/>",
+                "    </xsl:call-template>", "   </xsl:when>", "   <xsl:otherwise>",
+                "     <xsl:value-of select=\"$text\"/>", "   </xsl:otherwise>", "  </xsl:choose>", "</xsl:template>",
+                "</xsl:stylesheet>"});
 }
 
 // One inspection's settings, edit page, field lists and section; 0 or the failing step's status.

@@ -31,32 +31,37 @@ void WriteSummaryTable(PageWriter& page, const DataSection& section)
 {
     const ExportToXMLState& s = State();
     const std::string folder = EscapeTemplateAttribute(section.FilesFolderName);
-    page.Lines({"<tr><td>", "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\""
-                                + BodyColourAttribute() + "\" ins=\"" + s.UnkIdText + "\"><tbody>"});
+    page.Lines({"<tr><td>",
+                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\""
+                    + BodyColourAttribute() + "\" ins=\"" + s.UnkIdText + "\"><tbody>"});
     WriteCustomHeaderRow(page);
     if (s.ShowFolderName == 1)
         page.Lines({"<tr level='0'>",
-            " <td id='InF' name='InF' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl_InF(this)\" bgcolor=\""
-                + HeaderColourAttribute() + "\" style=\"" + HeaderCellStyle() + "\">",
-            "   <IMG id='img1' name='img1' src=\"" + folder + "/col.gif\"></IMG>",
-            "  <b>Inspected Folder : </b>" + EscapeText(section.InspectedFolder) + Spacer(3), " </td>", "</tr>"});
+                    " <td id='InF' name='InF' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl_InF(this)\" "
+                    "bgcolor=\""
+                        + HeaderColourAttribute() + "\" style=\"" + HeaderCellStyle() + "\">",
+                    "   <IMG id='img1' name='img1' src=\"" + folder + "/col.gif\"></IMG>",
+                    "  <b>Inspected Folder : </b>" + EscapeText(section.InspectedFolder) + Spacer(3), " </td>",
+                    "</tr>"});
     WriteInformationRows(page, section);
     WriteButtonRow(page);
     page.Lines({"<tr level='0'><td id='InF1' name='InF1' expanded=\"true\" onclick=\"ExCl_InF(this)\" bgcolor=\""
                     + HeaderColourAttribute() + "\" style=\"" + HeaderCellStyle() + "\">",
-        "   <IMG src=\"" + folder + "/col.gif\"></IMG>", "  <b>Inspected Results : </b>" + Spacer(3), "</td></tr>"});
+                "   <IMG src=\"" + folder + "/col.gif\"></IMG>", "  <b>Inspected Results : </b>" + Spacer(3),
+                "</td></tr>"});
 }
 
 void WriteLevelButtons(PageWriter& page, const DataSection& section)
 {
     page.Lines({"<th align='left' width='" + HeaderWidth() + "'>",
-        "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2'>", "<tbody><tr>"});
+                "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2'>",
+                "<tbody><tr>"});
     const int32_t top = State().TopLevel;
     for (int32_t level = 0; level <= top; ++level)
-        page.Lines({"<td>", LevelButtonLine(level, section.InspectionNo), "       <xsl:text disable-output-escaping='yes'>",
-            " ", "</xsl:text>", "</input>", "</td>"});
+        page.Lines({"<td>", LevelButtonLine(level, section.InspectionNo),
+                    "       <xsl:text disable-output-escaping='yes'>", " ", "</xsl:text>", "</input>", "</td>"});
     page.Lines({"<td>", "       <xsl:text disable-output-escaping='yes'>", "   ", "</xsl:text>", "</td></tr>",
-        "</tbody></table>", "</th>"});
+                "</tbody></table>", "</th>"});
 }
 
 void WriteTitleCells(PageWriter& page, int32_t last)
@@ -85,13 +90,15 @@ void WriteNameCell(PageWriter& page, RowForm form)
 {
     const std::string id = State().CellIdLeft;
     const bool link = LinksWanted();
-    const std::string opening = form == RowForm::RootFolder ? "  " : form == RowForm::Folder ? "              " : "        ";
+    const std::string opening = form == RowForm::RootFolder ? "  "
+        : form == RowForm::Folder                           ? "              "
+                                                            : "        ";
     page.Line(opening + "<td id='" + id + "' name='fld1'>");
     if (link)
         page.Lines({"       <xsl:text disable-output-escaping='yes'>", "&lt;a href='#' onClick=fnOpenWindow(this)&gt;",
-            "</xsl:text>"});
-    page.Line(Indent(form, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(FieldXmlName(2))
-        + "\"/>");
+                    "</xsl:text>"});
+    page.Line(Indent(form, "                  ", "           ") + "<xsl:value-of select = \""
+              + AttributeSelect(FieldXmlName(2)) + "\"/>");
     if (link)
         page.Lines({"<xsl:text disable-output-escaping='yes'>", "&lt;/a&gt;", "</xsl:text>"});
     page.Line(form == RowForm::RootFolder ? " </td>" : form == RowForm::Folder ? "  </td>" : "        </td>");
@@ -100,7 +107,7 @@ void WriteNameCell(PageWriter& page, RowForm form)
 void WriteHiddenTypeCell(PageWriter& page, const std::string& n)
 {
     page.Lines({"   <td STYLE=\"DISPLAY:NONE\" id='fld1'>",
-        "                  <xsl:value-of select = \"" + AttributeSelect(n) + "\"/>", "   </td>"});
+                "                  <xsl:value-of select = \"" + AttributeSelect(n) + "\"/>", "   </td>"});
 }
 
 // The location column's cells, without the cell tail.
@@ -118,17 +125,18 @@ void WriteLocationField(PageWriter& page, RowForm form, const std::string& n, co
     const std::string value = Indent(form, "                  ", "             ") + std::string(LocationValue);
     if (s.FileLocationShow == 2) {
         page.Lines({hiddenOpen + ">", value, hiddenClose,
-            " <xsl:variable name=\"fldLoc\" select=\"" + AttributeSelect(n) + "\"/>",
-            " <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>",
-            form == RowForm::RootFolder ? "              <td id='fld1'>" : visibleOpen,
-            " <xsl:value-of select=\"substring-after($fldLoc, $Insfld)\"/>", "&#160;"});
+                    " <xsl:variable name=\"fldLoc\" select=\"" + AttributeSelect(n) + "\"/>",
+                    " <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>",
+                    form == RowForm::RootFolder ? "              <td id='fld1'>" : visibleOpen,
+                    " <xsl:value-of select=\"substring-after($fldLoc, $Insfld)\"/>", "&#160;"});
         return;
     }
     page.Lines({hiddenOpen + (form == RowForm::Folder ? " expanded=\"true\" onclick=\"ExCl(this)\">" : ">"), value,
-        hiddenClose, visibleOpen});
+                hiddenClose, visibleOpen});
     if (form != RowForm::RootFolder)
         page.Line(Indent(form, "                  ", "           ") + std::string(LevelAttribute));
-    page.Line(Indent(form, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(n) + "\"/>");
+    page.Line(Indent(form, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(n)
+              + "\"/>");
 }
 
 // Any other field's opening line and content, without the cell tail.
@@ -140,12 +148,12 @@ void WritePlainField(PageWriter& page, RowForm form, const std::string& n)
         page.Line("              <td id='" + s.CellIdRight + "' name='fld1'>");
     else if (form == RowForm::File && IsEditableField(upper))
         page.Line("<td id='" + s.CellIdLeft + "' ed='0' in='" + EscapeTemplateAttribute(n)
-            + "' name='Fld' ondblclick=\"fnShowEdit(this,1)\">");
+                  + "' name='Fld' ondblclick=\"fnShowEdit(this,1)\">");
     else
         page.Line("<td id='" + s.CellIdLeft + "' name='" + (form == RowForm::File ? "Fld" : "Fld1") + "'>");
     if (upper == "ML_BD")
         page.Lines({"<xsl:call-template name=\"line-breaks\">", "<xsl:with-param name=\"text\" select=\"@Ml_Bd\"/>",
-            "</xsl:call-template>"});
+                    "</xsl:call-template>"});
     else
         page.Line("                  <xsl:value-of select = \"" + AttributeSelect(n) + "\"/>");
 }
@@ -166,18 +174,22 @@ void WriteFieldCells(PageWriter& page, RowForm form, int32_t last, const DataSec
             WritePlainField(page, form, n);
         if (form != RowForm::File && upper == "F_L" && s.RootType == "VFLD")
             page.Line("&#160;");
-        page.Lines({"&#160;", form == RowForm::RootFolder ? "              </td>" : form == RowForm::Folder ? "   </td>" : " </td>"});
+        page.Lines({"&#160;",
+                    form == RowForm::RootFolder   ? "              </td>"
+                        : form == RowForm::Folder ? "   </td>"
+                                                  : " </td>"});
     }
 }
 
 void WriteFolderRow(PageWriter& page, RowForm form, int32_t last, const DataSection& section)
 {
     const std::string folder = EscapeTemplateAttribute(section.FilesFolderName);
-    page.Lines({form == RowForm::RootFolder ? "       <tr id='HFld' name='HFld'>" : "       <tr id='OFld' name='OFld'>",
-        "              " + std::string(LevelAttribute), "              " + std::string(FtAttribute),
-        "              <td id='" + State().CellIdLeft + "' name='Fld' expanded=\"true\" onclick=\"ExCl(this)\">",
-        "                  <IMG src=\"" + folder + "/col.gif\"></IMG>", "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>",
-        "              </td>"});
+    page.Lines(
+        {form == RowForm::RootFolder ? "       <tr id='HFld' name='HFld'>" : "       <tr id='OFld' name='OFld'>",
+         "              " + std::string(LevelAttribute), "              " + std::string(FtAttribute),
+         "              <td id='" + State().CellIdLeft + "' name='Fld' expanded=\"true\" onclick=\"ExCl(this)\">",
+         "                  <IMG src=\"" + folder + "/col.gif\"></IMG>",
+         "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>", "              </td>"});
     WriteNameCell(page, form);
     WriteLocationCell(page);
     WriteFieldCells(page, form, last, section);
@@ -187,8 +199,8 @@ void WriteFolderRow(PageWriter& page, RowForm form, int32_t last, const DataSect
 void WriteFolderRows(PageWriter& page, int32_t last, const DataSection& section)
 {
     page.Lines({"<xsl:for-each select =\"//Inspection[" + std::to_string(section.InspectionNo) + "]//child::*\" >",
-        "  <xsl:variable name=\"type\" select=\"@FT\"/>", "  <xsl:variable name=\"ID\" select=\"@level\"/>",
-        "  <xsl:if test=\"($type = 0)\">", "    <xsl:if test=\"($ID = 0)\">"});
+                "  <xsl:variable name=\"type\" select=\"@FT\"/>", "  <xsl:variable name=\"ID\" select=\"@level\"/>",
+                "  <xsl:if test=\"($type = 0)\">", "    <xsl:if test=\"($ID = 0)\">"});
     WriteFolderRow(page, RowForm::RootFolder, last, section);
     page.Lines({"    </xsl:if>", "    <xsl:if test=\"($ID > 0)\">"});
     WriteFolderRow(page, RowForm::Folder, last, section);
@@ -199,7 +211,7 @@ void WriteFileRows(PageWriter& page, int32_t last, const DataSection& section)
 {
     const std::string id = State().CellIdLeft;
     page.Lines({"    <xsl:if test=\"($type = 1)\">", "     <tr id='Fl'>", "        " + std::string(LevelAttribute),
-        "        " + std::string(FtAttribute), "        <td id='" + id + "' name='Fld'>", "        </td>"});
+                "        " + std::string(FtAttribute), "        <td id='" + id + "' name='Fld'>", "        </td>"});
     WriteNameCell(page, RowForm::File);
     WriteLocationCell(page);
     WriteFieldCells(page, RowForm::File, last, section);
@@ -229,7 +241,7 @@ int32_t fnPrepareXSLT_For_Export_For_Each_Node(PageWriter& OutStream, const Data
     const int32_t status = xml::RunProcedure("fnPrepareXSLT_For_Export_For_Each_Node", [&] {
         WriteSummaryTable(OutStream, section);
         OutStream.Lines({"<tr level='1'><td align='middle' valign='top'>",
-            "<table width='100%' border='1' cellspacing='0' cellpadding='2'>", "<tbody><tr>"});
+                         "<table width='100%' border='1' cellspacing='0' cellpadding='2'>", "<tbody><tr>"});
         const int32_t last = FieldRangeEnd(section.LastField);
         WriteLevelButtons(OutStream, section);
         WriteTitleCells(OutStream, last);

@@ -19,7 +19,8 @@ std::string HeaderCellStyle()
 {
     const xml::ExportToXMLState& s = State();
     return EscapeTemplateAttribute("vertical-align:top;text-align:left; font:" + CssFontSize(s.FontSize) + "pt "
-        + CssFontFamily(s.FontStyle) + " bold ;color:" + CssColour(s.ForeColor, DefaultForeColor) + ";");
+                                   + CssFontFamily(s.FontStyle)
+                                   + " bold ;color:" + CssColour(s.ForeColor, DefaultForeColor) + ";");
 }
 
 std::string BodyColourAttribute()
@@ -40,7 +41,8 @@ bool LinksWanted()
 
 bool IsEditableField(std::string_view upperName)
 {
-    static constexpr std::array<std::string_view, 9> named = {"TTL", "SUB", "AU", "KEY", "COM", "TEM", "MNG", "CMP", "CAT"};
+    static constexpr std::array<std::string_view, 9> named = {"TTL", "SUB", "AU",  "KEY", "COM",
+                                                              "TEM", "MNG", "CMP", "CAT"};
     if (upperName.starts_with("PDF_") || upperName.starts_with("C_P_") || upperName.starts_with("WM_"))
         return true;
     for (const std::string_view n : named)
@@ -81,7 +83,7 @@ void InformationRow(PageWriter& page, const std::string& text)
 {
     const xml::ExportToXMLState& s = State();
     page.Lines({"<tr level='1'><td id='" + s.CellIdLeft + "' bgcolor=\"" + HeaderColourAttribute() + "\">",
-        Spacer(4) + text, "</td></tr>"});
+                Spacer(4) + text, "</td></tr>"});
 }
 
 std::string CheckedProduct(int64_t a, int64_t b)
@@ -100,7 +102,7 @@ void WriteCustomHeaderRow(PageWriter& page)
     if (s.ShowCustomHeader != 1)
         return;
     page.Lines({"<tr><td align=\"center\" valign=\"top\" bgcolor=\"#000000\"><font size=\"4\" color=\"#FFFFFF\">",
-        EscapeText(s.CustomHeader) + " </font></td></tr>"});
+                EscapeText(s.CustomHeader) + " </font></td></tr>"});
 }
 
 void WriteInformationRows(PageWriter& page, const DataSection& section)
@@ -109,8 +111,9 @@ void WriteInformationRows(PageWriter& page, const DataSection& section)
     if (s.ShowInsType == 1)
         InformationRow(page, "<b>Inspection Type : </b>" + EscapeText(s.InsType));
     if (s.ShowInsDateTime == 1)
-        InformationRow(page, "<b>Inspection Date - Time : </b>" + EscapeText(section.InsDate) + " - "
-                + EscapeText(section.InsTime));
+        InformationRow(page,
+                       "<b>Inspection Date - Time : </b>" + EscapeText(section.InsDate) + " - "
+                           + EscapeText(section.InsTime));
     if (s.ShowFolderCount == 1)
         InformationRow(page, "<b>Folder Count : </b>" + EscapeText(section.FoldersInspected));
     if (s.ShowWithFile == 1 && s.ShowFileCount == 1)
@@ -124,7 +127,8 @@ void WriteButtonRow(PageWriter& page)
         return;
     page.Line("<tr><td id='" + s.CellIdLeft + "'>");
     if (s.ShowPrintButton == 1)
-        page.Line("    <input id=\"button2\" type=\"button\" value=\"Print\" name=\"Print\" onClick=\"printWindow()\"/>");
+        page.Line(
+            "    <input id=\"button2\" type=\"button\" value=\"Print\" name=\"Print\" onClick=\"printWindow()\"/>");
     page.Line("</td></tr>");
 }
 

@@ -31,7 +31,7 @@ bool AllOf(std::string_view text, bool (*test)(char))
 
 // Where one attribute of the element goes.
 struct Destination {
-    std::string_view name;   // upper-cased
+    std::string_view name; // upper-cased
     void (*store)(ExportToXMLState&, SummaryTexts&, const std::string&);
 };
 
@@ -73,11 +73,15 @@ constexpr Destination Destinations[] = {
     {"FONTSTYLE", [](ExportToXMLState& s, SummaryTexts&, const std::string& v) { s.FontStyle = CssFontFamily(v); }},
     {"FONTSIZE", [](ExportToXMLState& s, SummaryTexts&, const std::string& v) { s.FontSize = CssFontSize(v); }},
     {"FORECOLOR",
-        [](ExportToXMLState& s, SummaryTexts&, const std::string& v) { s.ForeColor = CssColour(v, DefaultForeColor); }},
-    {"BACKCOLORBODY", [](ExportToXMLState& s, SummaryTexts&,
-                          const std::string& v) { s.BackColorBody = CssColour(v, DefaultBackColorBody); }},
-    {"BACKCOLORHEADER", [](ExportToXMLState& s, SummaryTexts&,
-                            const std::string& v) { s.BackColorHeader = CssColour(v, DefaultBackColorHeader); }},
+     [](ExportToXMLState& s, SummaryTexts&, const std::string& v) { s.ForeColor = CssColour(v, DefaultForeColor); }},
+    {"BACKCOLORBODY",
+     [](ExportToXMLState& s, SummaryTexts&, const std::string& v) {
+         s.BackColorBody = CssColour(v, DefaultBackColorBody);
+     }},
+    {"BACKCOLORHEADER",
+     [](ExportToXMLState& s, SummaryTexts&, const std::string& v) {
+         s.BackColorHeader = CssColour(v, DefaultBackColorHeader);
+     }},
     {"FILELOCATIONSHOW", Byte<&ExportToXMLState::FileLocationShow>},
     {"SHOWHYPERLINK", Byte<&ExportToXMLState::ShowHyperlink>},
     {"SHOWFOLDERNAME", Byte<&ExportToXMLState::ShowFolderName>},
@@ -121,8 +125,8 @@ int32_t DeepestFolderLevel(const XmlNode& node)
     return deepest;
 }
 
-std::string StyleRule(std::string_view prefix, const std::string& id, std::string_view align,
-    const std::string& size, const std::string& style, const std::string& colour)
+std::string StyleRule(std::string_view prefix, const std::string& id, std::string_view align, const std::string& size,
+                      const std::string& style, const std::string& colour)
 {
     return "    #" + std::string(prefix) + id + " {vertical-align:top;text-align:" + std::string(align)
         + "; font:" + size + "pt " + style + " bold ;color:" + colour + ";}";
@@ -173,9 +177,8 @@ std::string CssFontSize(std::string_view size)
 
 std::string CssFontFamily(std::string_view font)
 {
-    const bool plain = !TrimValue(font).empty() && AllOf(font, [](char c) {
-        return IsLetter(c) || IsDigit(c) || c == ' ' || c == '-' || c == ',';
-    });
+    const bool plain = !TrimValue(font).empty()
+        && AllOf(font, [](char c) { return IsLetter(c) || IsDigit(c) || c == ' ' || c == '-' || c == ','; });
     return std::string(plain ? font : DefaultFontStyle);
 }
 

@@ -30,9 +30,7 @@ public:
 void InstallFolderViews()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        xml::InstallViewBuilders(std::make_unique<FolderViewBuilders>());
-    });
+    std::call_once(once, [] { xml::InstallViewBuilders(std::make_unique<FolderViewBuilders>()); });
 }
 
 } // namespace merrowbind::views

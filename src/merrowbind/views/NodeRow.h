@@ -11,7 +11,7 @@ namespace merrowbind::views {
 inline constexpr int32_t NoLevel = -9;
 
 struct RowValues {
-    std::string name, kind;   // kind "0" is a folder, anything else a file
+    std::string name, kind; // kind "0" is a folder, anything else a file
     int32_t level = NoLevel;
     bool Complete() const { return !name.empty() && !kind.empty() && level != NoLevel; }
 };

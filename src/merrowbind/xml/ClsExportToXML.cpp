@@ -37,7 +37,8 @@ void Trim(Texts texts)
 // The frame every method follows. `body` trims, checks, copies and runs its procedure; it gives
 // nothing when a check refused the input (result 1, the state untouched). `result` turns the
 // procedure's status into the method's result.
-MethodResult RunMethod(Cls& object, const char* method, const std::function<std::optional<int32_t>()>& body,
+MethodResult RunMethod(
+    Cls& object, const char* method, const std::function<std::optional<int32_t>()>& body,
     const std::function<int32_t(int32_t)>& result = [](int32_t status) { return status; })
 {
     ExportToXMLState& s = State();
@@ -56,7 +57,8 @@ MethodResult RunMethod(Cls& object, const char* method, const std::function<std:
     } catch (...) {
         const Failure failure = CurrentFailure();
         ShowBox(failure.description + "[" + std::to_string(failure.number) + "]", method, Icon::Critical);
-        if (failure.number < std::numeric_limits<int16_t>::min() || failure.number > std::numeric_limits<int16_t>::max())
+        if (failure.number < std::numeric_limits<int16_t>::min()
+            || failure.number > std::numeric_limits<int16_t>::max())
             return std::nullopt;
         return static_cast<int16_t>(failure.number);
     }
@@ -109,30 +111,31 @@ bool HeaderAndTypeGiven(Cls& object)
 // Inputs set over the five files, the XML name given and valid, header and type.
 bool PageChecks(Cls& object)
 {
-    return InputsSet(object, {&object.pub_str_FilePropHdrMaster, &object.pub_str_FilePropOrgMaster,
-                                 &object.pub_str_FilePropWholeMaster, &object.pub_str_ExportDataFile,
-                                 &object.pub_str_ExportParameterFileName})
+    return InputsSet(object,
+                     {&object.pub_str_FilePropHdrMaster, &object.pub_str_FilePropOrgMaster,
+                      &object.pub_str_FilePropWholeMaster, &object.pub_str_ExportDataFile,
+                      &object.pub_str_ExportParameterFileName})
         && Given(object.pub_str_XMLDataFileName, "Specify XML Data File Name !") && XmlNameValid(object);
 }
 
 void TrimFiveFiles(Cls& o)
 {
     Trim({&o.pub_str_FilePropHdrMaster, &o.pub_str_FilePropOrgMaster, &o.pub_str_FilePropWholeMaster,
-        &o.pub_str_ExportDataFile, &o.pub_str_ExportParameterFileName});
+          &o.pub_str_ExportDataFile, &o.pub_str_ExportParameterFileName});
 }
 
 void TrimNineFlags(Cls& o)
 {
     Trim({&o.pub_str_ShowFolderName, &o.pub_str_ShowInsType, &o.pub_str_ShowInsDateTime, &o.pub_str_ShowFolderCount,
-        &o.pub_str_ShowFileCount, &o.pub_str_ShowCustomHeader, &o.pub_str_ShowSaveButton, &o.pub_str_ShowPrintButton,
-        &o.pub_str_ShowWithFile});
+          &o.pub_str_ShowFileCount, &o.pub_str_ShowCustomHeader, &o.pub_str_ShowSaveButton, &o.pub_str_ShowPrintButton,
+          &o.pub_str_ShowWithFile});
 }
 
 void TrimStylesAndDataFlags(Cls& o)
 {
     Trim({&o.pub_str_FontStyle, &o.pub_str_FontSize, &o.pub_str_ForeColor, &o.pub_str_BackColorBody,
-        &o.pub_str_BackColorHeader, &o.pub_str_TableView, &o.pub_str_ShowHyperlink, &o.pub_str_ShowFileType,
-        &o.pub_str_RHlink, &o.pub_str_FileLocationShow});
+          &o.pub_str_BackColorHeader, &o.pub_str_TableView, &o.pub_str_ShowHyperlink, &o.pub_str_ShowFileType,
+          &o.pub_str_RHlink, &o.pub_str_FileLocationShow});
 }
 
 void CopyFiveFiles(const Cls& o, ExportToXMLState& s)
@@ -178,7 +181,10 @@ void CopyStyles(const Cls& o, ExportToXMLState& s)
 void ApplyStyleDefaults(ExportToXMLState& s)
 {
     const std::pair<std::string*, const char*> defaults[] = {{&s.BackColorHeader, "#66cccc"},
-        {&s.BackColorBody, "#E4F8D3"}, {&s.FontStyle, "Times New Roman"}, {&s.FontSize, "12"}, {&s.ForeColor, "BLACK"}};
+                                                             {&s.BackColorBody, "#E4F8D3"},
+                                                             {&s.FontStyle, "Times New Roman"},
+                                                             {&s.FontSize, "12"},
+                                                             {&s.ForeColor, "BLACK"}};
     for (const auto& [field, value] : defaults)
         if (field->empty())
             *field = value;
@@ -227,12 +233,13 @@ MethodResult Cls::ExportToXML()
 {
     return RunMethod(*this, "ExportToXML", [this]() -> std::optional<int32_t> {
         Trim({&pub_str_RelativePath, &pub_str_XMLDataFileName, &pub_str_HTMLViewFileName, &pub_str_XSLTFileName,
-            &pub_str_AppOvrUpd, &pub_str_FontStyle, &pub_str_FontSize, &pub_str_ForeColor, &pub_str_BackColorBody,
-            &pub_str_BackColorHeader});
+              &pub_str_AppOvrUpd, &pub_str_FontStyle, &pub_str_FontSize, &pub_str_ForeColor, &pub_str_BackColorBody,
+              &pub_str_BackColorHeader});
         TrimFiveFiles(*this);
-        if (!InputsSet(*this, {&pub_str_FilePropHdrMaster, &pub_str_FilePropOrgMaster, &pub_str_FilePropWholeMaster,
-                                  &pub_str_ExportDataFile, &pub_str_ExportParameterFileName, &pub_str_XMLDataFileName,
-                                  &pub_str_AppOvrUpd}))
+        if (!InputsSet(*this,
+                       {&pub_str_FilePropHdrMaster, &pub_str_FilePropOrgMaster, &pub_str_FilePropWholeMaster,
+                        &pub_str_ExportDataFile, &pub_str_ExportParameterFileName, &pub_str_XMLDataFileName,
+                        &pub_str_AppOvrUpd}))
             return std::nullopt;
         ExportToXMLState& s = State();
         s.RelativePath = pub_str_RelativePath;
@@ -253,7 +260,7 @@ MethodResult Cls::ViewInHTML()
         TrimFiveFiles(*this);
         TrimNineFlags(*this);
         Trim({&pub_str_XMLDataFileName, &pub_str_XSLTFileName, &pub_str_HTMLViewFileName, &pub_str_InsType,
-            &pub_str_CustomHeader});
+              &pub_str_CustomHeader});
         if (!PageChecks(*this) || !HeaderAndTypeGiven(*this)
             || !Given(pub_str_HTMLViewFileName, "Specify HTML File Name !"))
             return std::nullopt;
@@ -274,7 +281,7 @@ MethodResult Cls::ViewInHTML_For_Export()
         TrimNineFlags(*this);
         TrimStylesAndDataFlags(*this);
         Trim({&pub_str_XMLDataFileName, &pub_str_XSLTFileName, &pub_str_HTMLViewFileName, &pub_str_InsType,
-            &pub_str_CustomHeader, &pub_str_IEVersion});
+              &pub_str_CustomHeader, &pub_str_IEVersion});
         if (!PageChecks(*this) || !HeaderAndTypeGiven(*this)
             || !Given(pub_str_HTMLViewFileName, "Specify HTML File Name !"))
             return std::nullopt;
@@ -300,7 +307,7 @@ MethodResult Cls::PrepareXmlFolderView()
         TrimFiveFiles(*this);
         TrimNineFlags(*this);
         Trim({&pub_str_XMLDataFileName, &pub_str_XSLTFileName, &pub_str_IEVersion, &pub_str_InsType,
-            &pub_str_CustomHeader});
+              &pub_str_CustomHeader});
         if (!PageChecks(*this) || !HeaderAndTypeGiven(*this)
             || !Given(pub_str_XSLTFileName, "Specify XSLT File Name !"))
             return std::nullopt;
@@ -326,7 +333,7 @@ MethodResult Cls::PrepareXmlDataExport()
         TrimNineFlags(*this);
         TrimStylesAndDataFlags(*this);
         Trim({&pub_str_XMLDataFileName, &pub_str_XSLTFileName, &pub_str_IEVersion, &pub_str_InsType,
-            &pub_str_CustomHeader});
+              &pub_str_CustomHeader});
         if (!PageChecks(*this) || !HeaderAndTypeGiven(*this)
             || !Given(pub_str_XSLTFileName, "Specify XSLT File Name !"))
             return std::nullopt;

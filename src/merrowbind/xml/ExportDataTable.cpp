@@ -142,7 +142,7 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
 void FillTable(ExportToXMLState& s, RootRow& rootRow)
 {
     s.DataTable.assign(static_cast<size_t>(s.DataRowCount) + 1,
-        std::vector<std::string>(static_cast<size_t>(s.DataLastColumn) + 1));
+                       std::vector<std::string>(static_cast<size_t>(s.DataLastColumn) + 1));
     platform::fso::TextReader reader(s.ExportDataFilePath);
     Filling f;
     for (std::string line; reader.ReadLine(line);) {

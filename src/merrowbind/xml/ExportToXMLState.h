@@ -98,7 +98,7 @@ struct ExportToXMLState {
     int32_t RootDepth = 0;
     int32_t TopLevel = 0;
     std::string CompanionFolderPath;
-    std::string XmlFileName;   // the document's file name, set with the companion folder
+    std::string XmlFileName; // the document's file name, set with the companion folder
 };
 
 // This thread's state.

@@ -19,8 +19,8 @@ using platform::text::EqualsIgnoreAsciiCase;
 constexpr std::string_view UnknownTypeCode = "9";
 constexpr std::string_view UnknownWidth = "50";
 
-constexpr std::array<const char*, 9> ParameterNameTexts = {"ID", "Date", "Time", "Folder", "Mode",
-    "NoofFoldersInspected", "NoofFilesInspected", "Tag", "FileExtensions"};
+constexpr std::array<const char*, 9> ParameterNameTexts = {
+    "ID", "Date", "Time", "Folder", "Mode", "NoofFoldersInspected", "NoofFilesInspected", "Tag", "FileExtensions"};
 
 // A field-list key: "/", "%", blank and "#" become "_".
 std::string CleanFieldKey(std::string_view key)
@@ -109,7 +109,7 @@ void ReadFieldMaster(ExportToXMLState& s)
 }
 
 void AppendMerged(ExportToXMLState& s, int32_t at, const std::string& key, const std::string& print,
-    const std::string& xml, const std::string& type, const std::string& width)
+                  const std::string& xml, const std::string& type, const std::string& width)
 {
     s.ListKeys[at] = key;
     s.ListPrintNames[at] = print;
@@ -154,11 +154,11 @@ int32_t fnFillFieldListWithCustom(uint8_t skipCustom)
             list->ResizeTo(n + c);
         const auto regular = [&](int32_t at, int32_t i) {
             AppendMerged(s, at, s.FieldKeys[i], s.FieldPrintNames[i], s.FieldXmlNames[i], s.FieldTypes[i],
-                s.FieldWidths[i]);
+                         s.FieldWidths[i]);
         };
         const auto custom = [&](int32_t at, int32_t k) {
             AppendMerged(s, at, s.CustomKeys[k], s.CustomPrintNames[k], s.CustomXmlNames[k], s.CustomTypes[k],
-                s.CustomWidths[k]);
+                         s.CustomWidths[k]);
         };
         int32_t at = 0;
         if (withCustom && static_cast<int32_t>(s.FieldListOrder.size()) == n + c) {
@@ -243,7 +243,8 @@ const std::string* FindByName(const std::vector<platform::xml::Attribute>* attri
 
 // One XML name resolved through the master, then the custom table; false when neither knows it.
 bool ResolveXmlName(ExportToXMLState& s, int32_t i, int32_t m, int32_t c,
-    const std::vector<platform::xml::Attribute>* typesByKey, const std::vector<platform::xml::Attribute>* widthsByKey)
+                    const std::vector<platform::xml::Attribute>* typesByKey,
+                    const std::vector<platform::xml::Attribute>* widthsByKey)
 {
     const std::string& x = s.FieldXmlNames[i];
     for (int32_t j = 0; j < m; ++j) {
@@ -272,7 +273,7 @@ bool ResolveXmlName(ExportToXMLState& s, int32_t i, int32_t m, int32_t c,
 } // namespace
 
 int32_t fnPrepareFieldNameFromXML(const std::vector<platform::xml::Attribute>* typesByKey,
-    const std::vector<platform::xml::Attribute>* widthsByKey)
+                                  const std::vector<platform::xml::Attribute>* widthsByKey)
 {
     try {
         ExportToXMLState& s = State();

@@ -18,6 +18,6 @@ int32_t fnPrepareFieldName();
 // AttPropType and AttPropWidth attributes: a field resolved through the master takes its type
 // code and width from the attribute named by its key, whatever its position.
 int32_t fnPrepareFieldNameFromXML(const std::vector<platform::xml::Attribute>* typesByKey = nullptr,
-    const std::vector<platform::xml::Attribute>* widthsByKey = nullptr);
+                                  const std::vector<platform::xml::Attribute>* widthsByKey = nullptr);
 
 } // namespace merrowbind::xml

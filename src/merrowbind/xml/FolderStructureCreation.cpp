@@ -23,7 +23,7 @@ namespace {
 constexpr size_t LongestPath = 246;
 
 constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH",
-    "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
+                                                         "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
 
 // A folder made or found, with the path its cleaned names give.
 struct Place {
@@ -120,8 +120,7 @@ int32_t fnMakeDir(const Place& parent, const std::string& leaf, std::optional<Pl
     });
 }
 
-int32_t fnCreateNestedFolderStructure(const Place& parent, const std::string& name, const XmlNode& element,
-    bool nested)
+int32_t fnCreateNestedFolderStructure(const Place& parent, const std::string& name, const XmlNode& element, bool nested)
 {
     return RunProcedure("fnCreateNestedFolderStructure", [&] {
         ExportToXMLState& s = State();
@@ -132,8 +131,8 @@ int32_t fnCreateNestedFolderStructure(const Place& parent, const std::string& na
                 return status;
         } else if (!nested) {
             ShowBox("The output of creation of folder structure ('" + name + "') is already exist in the path '"
-                    + s.InFolderName + "' !\r\nPlease delete the folder '" + name + "'",
-                "\"", Icon::Information);
+                        + s.InFolderName + "' !\r\nPlease delete the folder '" + name + "'",
+                    "\"", Icon::Information);
             return 1;
         } else {
             here.emplace(Place{std::move(*OpenFolder(parent.handle, leaf)), parent.cleanedPath + "/" + leaf});
@@ -220,7 +219,7 @@ int32_t fnCreateFolderStructure()
         if (status != 0)
             return status;
         s.ErrorMessage = s.FolderCreated == 1 ? "Folder Structure is successfully created !"
-                                               : "Folder Structure is already Exists !";
+                                              : "Folder Structure is already Exists !";
         return 0;
     });
 }

@@ -19,11 +19,11 @@ using platform::xml::XmlNode;
 
 namespace {
 
-constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH",
-    "CUSTPROPTYPE", "CUSTPROPPRINT", "CUSTPROPXML"};
+constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE",   "CUSTPROPWIDTH",
+                                                         "CUSTPROPTYPE", "CUSTPROPPRINT", "CUSTPROPXML"};
 
-constexpr std::array<const char*, 9> ParameterAttributes = {"ID", "DATE", "TIME", "FOLDER", "MODE",
-    "NOOFFOLDERSINSPECTED", "NOOFFILESINSPECTED", "TAG", "FILEEXTENSIONS"};
+constexpr std::array<const char*, 9> ParameterAttributes = {
+    "ID", "DATE", "TIME", "FOLDER", "MODE", "NOOFFOLDERSINSPECTED", "NOOFFILESINSPECTED", "TAG", "FILEEXTENSIONS"};
 
 bool IsPropertyElement(const XmlNode& node)
 {

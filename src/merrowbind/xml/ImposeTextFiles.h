@@ -16,10 +16,10 @@ namespace merrowbind::xml {
 int32_t fnPrepareText_For_Impose();
 int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile);
 int32_t fnGetParameterForImpose(const platform::xml::XmlNode& inspection, std::string& parameterLine,
-    int32_t& inspectionId);
+                                int32_t& inspectionId);
 int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine);
 int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t inspectionId,
-    platform::fso::TextWriter& dataFile);
+                              platform::fso::TextWriter& dataFile);
 
 // A value as one quoted impose field, by the quoting rule of the export text files: a double quote
 // is doubled; CR and LF become blanks, as a field holds no line end.

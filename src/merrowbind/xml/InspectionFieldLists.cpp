@@ -13,7 +13,7 @@ namespace {
 void ResetTablesForInspection(ExportToXMLState& s)
 {
     for (SpareList* list : {&s.CustomKeys, &s.CustomXmlNames, &s.CustomPrintNames, &s.CustomTypes, &s.CustomWidths,
-             &s.FieldTypes, &s.FieldWidths})
+                            &s.FieldTypes, &s.FieldWidths})
         list->ResetToSpare();
     s.FieldXmlNames.ResizeTo(2);
 }
@@ -26,7 +26,7 @@ void StoreValues(SpareList& list, const std::vector<Attribute>& attributes)
 
 // The property elements and the root Folder's names, in document order.
 void ScanInspection(ExportToXMLState& s, const XmlNode& inspection, std::vector<Attribute>& types,
-    std::vector<Attribute>& widths)
+                    std::vector<Attribute>& widths)
 {
     int taken = 0;
     for (XmlNode child = inspection.FirstChild(); child && taken < 7; child = child.NextSibling()) {

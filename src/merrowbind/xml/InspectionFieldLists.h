@@ -13,6 +13,6 @@ namespace merrowbind::xml {
 // then reads the first seven recognised children of the element. `types` and `widths` receive the
 // AttPropType and AttPropWidth attributes, which the reverse mapping looks up by key.
 void ReadInspectionFieldLists(const platform::xml::XmlNode& inspection, std::vector<platform::xml::Attribute>& types,
-    std::vector<platform::xml::Attribute>& widths);
+                              std::vector<platform::xml::Attribute>& widths);
 
 } // namespace merrowbind::xml

@@ -62,7 +62,7 @@ bool LeadingDecimal(std::string_view text, double& value, size_t& used)
 
 double RoundHalfEven(double value)
 {
-    return std::nearbyint(value);   // the default rounding mode rounds halves to even
+    return std::nearbyint(value); // the default rounding mode rounds halves to even
 }
 
 } // namespace
@@ -70,22 +70,14 @@ double RoundHalfEven(double value)
 std::string_view RunTimeErrorText(int32_t number)
 {
     switch (number) {
-    case ErrOverflow:
-        return "Overflow";
-    case ErrSubscriptOutOfRange:
-        return "Subscript out of range";
-    case ErrTypeMismatch:
-        return "Type mismatch";
-    case ErrFileNotFound:
-        return "File not found";
-    case ErrInputPastEndOfFile:
-        return "Input past end of file";
-    case ErrObjectNotSet:
-        return "Object variable or With block variable not set";
-    case ErrInvalidUseOfNull:
-        return "Invalid use of Null";
-    default:
-        return "Application-defined or object-defined error";
+    case ErrOverflow: return "Overflow";
+    case ErrSubscriptOutOfRange: return "Subscript out of range";
+    case ErrTypeMismatch: return "Type mismatch";
+    case ErrFileNotFound: return "File not found";
+    case ErrInputPastEndOfFile: return "Input past end of file";
+    case ErrObjectNotSet: return "Object variable or With block variable not set";
+    case ErrInvalidUseOfNull: return "Invalid use of Null";
+    default: return "Application-defined or object-defined error";
     }
 }
 

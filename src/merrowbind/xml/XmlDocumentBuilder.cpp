@@ -43,8 +43,8 @@ void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
     s.XmlDocument = std::make_unique<XmlDocument>();
     XmlDocument& doc = *s.XmlDocument;
     if (withStylesheet)
-        doc.AppendChild(doc.CreateProcessingInstruction("xml-stylesheet",
-            "type=\"text/xsl\" href=\"" + StylesheetHref(s.XMLDataFileName, s.XSLTFileName) + "\""));
+        doc.AppendChild(doc.CreateProcessingInstruction(
+            "xml-stylesheet", "type=\"text/xsl\" href=\"" + StylesheetHref(s.XMLDataFileName, s.XSLTFileName) + "\""));
     const XmlNode root = doc.CreateElement(RootName);
     doc.AppendChild(root);
     const XmlNode fieldsXml = doc.CreateElement("Fields_XML");
@@ -81,7 +81,7 @@ std::string FileLink(const ExportToXMLState& s, const std::vector<std::string>& 
 
 // The field attributes, F_L_ORG, the index tag and ED of one Folder or File element.
 void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const std::vector<std::string>& row,
-    bool isRoot, bool rootIsRowZero)
+                        bool isRoot, bool rootIsRowZero)
 {
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
         std::string value = TrimValue(At(row, column));
@@ -95,7 +95,7 @@ void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const
 }
 
 XmlNode NewNodeElement(XmlDocument& doc, std::string_view name, const std::string& nodeName, const char* ft,
-    int32_t level)
+                       int32_t level)
 {
     XmlNode element = doc.CreateElement(name);
     element.SetAttribute("Name", nodeName);
@@ -187,7 +187,7 @@ int32_t SeparatorCount(std::string_view path)
 struct RowPlace {
     bool endsWalk = false;
     bool candidate = false;
-    std::string below;   // T without the parent path, starting with "/"
+    std::string below; // T without the parent path, starting with "/"
     int32_t depthBelow = 0;
 };
 
@@ -278,8 +278,7 @@ int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<st
         if (s.XsltMode == 1)
             CreateForXSLT(s.XMLDataFileName);
         else
-            readDataFile(s.XMLDataFileName,
-                ToUpperAscii(s.AppOvrUpd) != "OVERWRITE" && FileExists(s.XMLDataFileName));
+            readDataFile(s.XMLDataFileName, ToUpperAscii(s.AppOvrUpd) != "OVERWRITE" && FileExists(s.XMLDataFileName));
         const XmlNode documentElement = s.XmlDocument ? s.XmlDocument->DocumentElement() : XmlNode();
         if (!documentElement)
             throw RunTimeError(ErrObjectNotSet);
@@ -320,19 +319,19 @@ int32_t fnCreateNestingFolders(const std::string& parentPath, const XmlNode& par
         ExportToXMLState& s = State();
         int32_t status = 0;
         WalkChildren(s, parentPath, firstRow,
-            [&](int32_t r, const std::vector<std::string>& row, const std::string& treePath, const std::string& type,
-                const std::string& name, int32_t level) {
-                if (status != 0 || !IsFolderType(type))
-                    return;
-                const XmlNode folder = NewNodeElement(*s.XmlDocument, "Folder", name, "0", level);
-                if (s.WithFieldAttributes == 1)
-                    SetFieldAttributes(s, folder, row, false, false);
-                s.TopLevel = std::max(s.TopLevel, level);
-                parent.AppendChild(folder);
-                status = fnCreateNestingFolders(treePath, folder, r + 1);
-                if (status == 0 && s.ShowWithFile == 1)
-                    status = fnCreateNestingFiles(treePath, folder, r + 1);
-            });
+                     [&](int32_t r, const std::vector<std::string>& row, const std::string& treePath,
+                         const std::string& type, const std::string& name, int32_t level) {
+                         if (status != 0 || !IsFolderType(type))
+                             return;
+                         const XmlNode folder = NewNodeElement(*s.XmlDocument, "Folder", name, "0", level);
+                         if (s.WithFieldAttributes == 1)
+                             SetFieldAttributes(s, folder, row, false, false);
+                         s.TopLevel = std::max(s.TopLevel, level);
+                         parent.AppendChild(folder);
+                         status = fnCreateNestingFolders(treePath, folder, r + 1);
+                         if (status == 0 && s.ShowWithFile == 1)
+                             status = fnCreateNestingFiles(treePath, folder, r + 1);
+                     });
         return status;
     });
 }
@@ -342,15 +341,15 @@ int32_t fnCreateNestingFiles(const std::string& parentPath, const XmlNode& paren
     return RunProcedure("fnCreateNestingFiles", [&] {
         ExportToXMLState& s = State();
         WalkChildren(s, parentPath, firstRow,
-            [&](int32_t, const std::vector<std::string>& row, const std::string&, const std::string& type,
-                const std::string& name, int32_t level) {
-                if (IsFolderType(type))
-                    return;
-                const XmlNode file = NewNodeElement(*s.XmlDocument, "File", name, "1", level);
-                if (s.WithFieldAttributes == 1)
-                    SetFieldAttributes(s, file, row, false, false);
-                parent.AppendChild(file);
-            });
+                     [&](int32_t, const std::vector<std::string>& row, const std::string&, const std::string& type,
+                         const std::string& name, int32_t level) {
+                         if (IsFolderType(type))
+                             return;
+                         const XmlNode file = NewNodeElement(*s.XmlDocument, "File", name, "1", level);
+                         if (s.WithFieldAttributes == 1)
+                             SetFieldAttributes(s, file, row, false, false);
+                         parent.AppendChild(file);
+                     });
         return 0;
     });
 }

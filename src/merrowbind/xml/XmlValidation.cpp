@@ -94,7 +94,7 @@ int32_t fnValidXMLForImpose()
             return 0;
         return Refuse(count == 0 ? std::string(NotValid)
                                  : "There are appended data in this XML file. This is not a Valid XML file ! ",
-            Icon::Critical);
+                      Icon::Critical);
     });
 }
 
@@ -118,7 +118,7 @@ int32_t fnValidXMLForFolderCreation()
                 if (!folders[i].empty() && folders[i] == folders[j])
                     return Refuse("Exported Data contains multiple root folders with same name ! The selected XML "
                                   "file is not valid for Folder Structure Creation !",
-                        Icon::Critical);
+                                  Icon::Critical);
         return 0;
     });
 }

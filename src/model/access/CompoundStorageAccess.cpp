@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::string_view Caption = "Interface Problem on Compound Document";
 
-bool Verbose() { return CurrentComReportSettings().VerboseCom; }
+bool Verbose()
+{
+    return CurrentComReportSettings().VerboseCom;
+}
 
 } // namespace
 

@@ -48,14 +48,18 @@ std::string Printed(const char* format, auto... values)
 struct Reader {
     MediaAttributeReading operator()(uint32_t v) const
     {
-        return {Printed("%" PRId32 ", 0x%08" PRIx32, static_cast<int32_t>(v), v), PropertyType::Int, 3, static_cast<int32_t>(v)};
+        return {Printed("%" PRId32 ", 0x%08" PRIx32, static_cast<int32_t>(v), v), PropertyType::Int, 3,
+                static_cast<int32_t>(v)};
     }
     MediaAttributeReading operator()(const std::string& v) const { return {StringText(v), PropertyType::Text, 30, 0}; }
     MediaAttributeReading operator()(const std::vector<uint8_t>& v) const
     {
         return {"[" + std::to_string(v.size()) + " bytes]", PropertyType::Text, 30, 0};
     }
-    MediaAttributeReading operator()(bool v) const { return {v ? "True" : "False", PropertyType::YesNo, 11, v ? 1 : 0}; }
+    MediaAttributeReading operator()(bool v) const
+    {
+        return {v ? "True" : "False", PropertyType::YesNo, 11, v ? 1 : 0};
+    }
     MediaAttributeReading operator()(uint64_t v) const
     {
         const auto high = static_cast<uint32_t>(v >> 32), low = static_cast<uint32_t>(v);

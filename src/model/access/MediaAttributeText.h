@@ -10,10 +10,10 @@
 #include "platform/media/Attribute.h"
 
 struct MediaAttributeReading {
-    std::string Text;             // the display text, at most 256 characters
-    uint32_t CatalogueType = 0;   // a PropertyType code; 0 where the type has none
-    uint16_t CustomVarType = 30;  // VT_I2, VT_I4, VT_I8, VT_BOOL, VT_LPSTR or VT_CLSID
-    int64_t Number = 0;           // the value of the number types and of BOOL
+    std::string Text;            // the display text, at most 256 characters
+    uint32_t CatalogueType = 0;  // a PropertyType code; 0 where the type has none
+    uint16_t CustomVarType = 30; // VT_I2, VT_I4, VT_I8, VT_BOOL, VT_LPSTR or VT_CLSID
+    int64_t Number = 0;          // the value of the number types and of BOOL
 };
 
 MediaAttributeReading ReadMediaValue(const platform::media::AttributeValue& value);

@@ -53,8 +53,8 @@ std::optional<platform::time::FileTime> InstantInZone(const platform::time::Syst
 std::string Inches(int32_t points)
 {
     std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), points / 72.0,
-                                   std::chars_format::general, 3).ptr;
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), points / 72.0, std::chars_format::general, 3).ptr;
     return std::string(buffer.data(), end);
 }
 

@@ -10,9 +10,8 @@ PrivateWorkFolder::PrivateWorkFolder()
 {
     const auto& owner = TheModelSettings().Owner;
     std::error_code ec;
-    const std::filesystem::path base = owner && !owner->WorkFolder.empty()
-        ? std::filesystem::path(owner->WorkFolder)
-        : std::filesystem::temp_directory_path(ec);
+    const std::filesystem::path base = owner && !owner->WorkFolder.empty() ? std::filesystem::path(owner->WorkFolder)
+                                                                           : std::filesystem::temp_directory_path(ec);
     std::string pattern = (base / "qdx-mail-XXXXXX").string();
     if (::mkdtemp(pattern.data()))
         path_ = pattern + "/";

@@ -11,16 +11,15 @@ uint32_t AlignmentFor(uint32_t valueType, uint32_t given)
 
 AttributeDefinition::AttributeDefinition(const AttributeDefinitionFields& fields)
     : id_(fields.Id), key_(fields.Key), controlId_(fields.ControlId), category_(fields.Category),
-      valueType_(fields.ValueType), alignment_(AlignmentFor(fields.ValueType, fields.Alignment)),
-      state_(fields.State), columnWidth_(fields.ColumnWidth), displayName_(fields.DisplayName),
-      savedColumnWidth_(fields.SavedColumnWidth), maxValueWidth_(fields.MaxValueWidth), flags_(fields.Flags)
-{
-}
+      valueType_(fields.ValueType), alignment_(AlignmentFor(fields.ValueType, fields.Alignment)), state_(fields.State),
+      columnWidth_(fields.ColumnWidth), displayName_(fields.DisplayName), savedColumnWidth_(fields.SavedColumnWidth),
+      maxValueWidth_(fields.MaxValueWidth), flags_(fields.Flags)
+{}
 
 AttributeDefinitionFields AttributeDefinition::Fields() const
 {
-    return {id_,          key_,          controlId_,       category_,      valueType_, alignment_,
-            state_,       columnWidth_,  displayName_,     savedColumnWidth_, maxValueWidth_, flags_};
+    return {id_,    key_,         controlId_,   category_,         valueType_,     alignment_,
+            state_, columnWidth_, displayName_, savedColumnWidth_, maxValueWidth_, flags_};
 }
 
 OwnedPtr<AttributeDefinition> AttributeDefinition::Clone() const

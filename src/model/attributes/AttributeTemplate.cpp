@@ -8,7 +8,10 @@
 
 namespace {
 
-std::size_t BucketOf(int32_t id) { return static_cast<uint32_t>(id) & (AttributeBucketCount - 1); }
+std::size_t BucketOf(int32_t id)
+{
+    return static_cast<uint32_t>(id) & (AttributeBucketCount - 1);
+}
 
 AttributeDefinitionFields FieldsOfRow(const AttributeTableRow& row)
 {
@@ -30,8 +33,7 @@ AttributeDefinitionFields FieldsOfRow(const AttributeTableRow& row)
 
 AttributeTemplateNode::AttributeTemplateNode(OwnedPtr<AttributeDefinition> definition)
     : definition_(std::move(definition))
-{
-}
+{}
 
 // Chains are unlinked one node at a time, so a long chain never recurses deeply.
 AttributeTemplateNode::~AttributeTemplateNode()
@@ -140,9 +142,15 @@ SelectedAttributeCursor& AttributeTemplate::ResetCursor()
     return *cursor_;
 }
 
-AttributeDefinition* AttributeTemplate::FirstSelected() { return ResetCursor().GetDefinition(); }
+AttributeDefinition* AttributeTemplate::FirstSelected()
+{
+    return ResetCursor().GetDefinition();
+}
 
-AttributeDefinition* AttributeTemplate::NextSelected() { return cursor_ ? cursor_->Advance() : nullptr; }
+AttributeDefinition* AttributeTemplate::NextSelected()
+{
+    return cursor_ ? cursor_->Advance() : nullptr;
+}
 
 void AttributeTemplate::ClearSelected()
 {
@@ -164,8 +172,7 @@ bool AttributeTemplate::AppendSelected(int32_t id)
 
 AttributeTemplateIterator::AttributeTemplateIterator(const AttributeTemplate& catalogue)
     : buckets_(catalogue.GetBuckets()), current_(buckets_[0].Get())
-{
-}
+{}
 
 AttributeTemplateNode* AttributeTemplateIterator::Next()
 {

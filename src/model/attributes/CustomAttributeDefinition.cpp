@@ -8,10 +8,22 @@
 
 namespace {
 
-bool IsNumberVarType(uint16_t vt) { return (vt >= 2 && vt <= 6) || vt == 20; }
-bool IsDateVarType(uint16_t vt) { return vt == 7 || vt == 64; }
-bool IsTextVarType(uint16_t vt) { return vt == 8 || vt == 30 || vt == 31; }
-bool IsBinaryVarType(uint16_t vt) { return (vt >= 65 && vt <= 72) || vt == 4096; }
+bool IsNumberVarType(uint16_t vt)
+{
+    return (vt >= 2 && vt <= 6) || vt == 20;
+}
+bool IsDateVarType(uint16_t vt)
+{
+    return vt == 7 || vt == 64;
+}
+bool IsTextVarType(uint16_t vt)
+{
+    return vt == 8 || vt == 30 || vt == 31;
+}
+bool IsBinaryVarType(uint16_t vt)
+{
+    return (vt >= 65 && vt <= 72) || vt == 4096;
+}
 
 struct TypeAndWidth {
     uint32_t ValueType;
@@ -57,8 +69,7 @@ std::optional<TypeAndWidth> TypeOfMode(uint32_t mode, uint16_t vt)
 
 CustomAttributeDefinition::CustomAttributeDefinition(const AttributeDefinitionFields& fields, uint16_t varType)
     : AttributeDefinition(fields), varType_(varType)
-{
-}
+{}
 
 OwnedPtr<AttributeDefinition> CustomAttributeDefinition::Clone() const
 {
@@ -76,7 +87,10 @@ OwnedPtr<CustomAttributeDefinition> CustomAttributeDefinition::CloneShownOnly() 
     return copy;
 }
 
-std::string_view CustomAttributeDefinition::GetTypeName() const { return VarTypeName(varType_); }
+std::string_view CustomAttributeDefinition::GetTypeName() const
+{
+    return VarTypeName(varType_);
+}
 
 std::string_view VarTypeName(uint16_t vt)
 {

@@ -23,21 +23,21 @@ struct FolderStatisticsRecord {
 };
 
 struct FileAttributesParams {
-    AttributeTemplate* Template = nullptr;                       // all kinds
-    int32_t Kind = 0;                                            // all kinds
-    const FolderStatisticsRecord* FolderStatistics = nullptr;    // 4-7
-    uint32_t SizeLow = 0;                                        // 1
-    uint32_t SizeHigh = 0;                                       // 1
-    const platform::fs::FindRecord* FindData = nullptr;          // 4-7
-    std::string_view Path;                                       // 4-7
-    std::string_view DocumentPath;                               // 6, 7
-    std::string_view ItemName;                                   // 8, 9
-    std::string_view ItemLocation;                               // 8, 9
-    int32_t ItemWord = 0;                                        // 8, 9
-    platform::com::IDispatch* MailItem = nullptr;                // 8
-    platform::com::IDispatch* MailSession = nullptr;             // 8
-    std::optional<std::string_view> VirtualFolderName;           // 3
-    uint32_t BucketKind = 1;                                     // 3: a PropertyType code, 1 for none
-    const void* BucketLow = nullptr;                             // 3: raw form of the low bound
-    const void* BucketHigh = nullptr;                            // 3: raw form of the high bound
+    AttributeTemplate* Template = nullptr;                    // all kinds
+    int32_t Kind = 0;                                         // all kinds
+    const FolderStatisticsRecord* FolderStatistics = nullptr; // 4-7
+    uint32_t SizeLow = 0;                                     // 1
+    uint32_t SizeHigh = 0;                                    // 1
+    const platform::fs::FindRecord* FindData = nullptr;       // 4-7
+    std::string_view Path;                                    // 4-7
+    std::string_view DocumentPath;                            // 6, 7
+    std::string_view ItemName;                                // 8, 9
+    std::string_view ItemLocation;                            // 8, 9
+    int32_t ItemWord = 0;                                     // 8, 9
+    platform::com::IDispatch* MailItem = nullptr;             // 8
+    platform::com::IDispatch* MailSession = nullptr;          // 8
+    std::optional<std::string_view> VirtualFolderName;        // 3
+    uint32_t BucketKind = 1;                                  // 3: a PropertyType code, 1 for none
+    const void* BucketLow = nullptr;                          // 3: raw form of the low bound
+    const void* BucketHigh = nullptr;                         // 3: raw form of the high bound
 };

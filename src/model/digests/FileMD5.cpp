@@ -65,9 +65,7 @@ FileMD5::FileMD5(const std::string& path, std::span<std::uint8_t, 16> digest)
     produced_ = true;
 }
 
-FileMD5::FileMD5() : state_(InitialState), count_{0, 0}, block_{}
-{
-}
+FileMD5::FileMD5() : state_(InitialState), count_{0, 0}, block_{} {}
 
 FileMD5::~FileMD5() = default;
 

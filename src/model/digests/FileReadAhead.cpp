@@ -17,7 +17,8 @@ const FileReadAhead*& CurrentReadAhead()
 
 std::span<std::byte> ReadBuffer()
 {
-    thread_local const std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(StreamBlockSize);
+    thread_local const std::unique_ptr<std::byte[]> buffer =
+        std::make_unique_for_overwrite<std::byte[]>(StreamBlockSize);
     return {buffer.get(), StreamBlockSize};
 }
 

@@ -7,7 +7,8 @@ namespace {
 // One block per thread, reused for every file: an inspection digests thousands of small files.
 std::span<std::byte> StreamBuffer()
 {
-    thread_local const std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(StreamBlockSize);
+    thread_local const std::unique_ptr<std::byte[]> buffer =
+        std::make_unique_for_overwrite<std::byte[]>(StreamBlockSize);
     return {buffer.get(), StreamBlockSize};
 }
 

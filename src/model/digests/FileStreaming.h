@@ -9,6 +9,7 @@
 
 // Hands every byte of the source to `consume`, in order, in blocks of up to StreamBlockSize bytes.
 // False when a read fails: the caller then has only a prefix and must not report a result.
-bool StreamWholeSource(platform::fs::ByteSource& source, const std::function<void(std::span<const std::byte>)>& consume);
+bool StreamWholeSource(platform::fs::ByteSource& source,
+                       const std::function<void(std::span<const std::byte>)>& consume);
 
 inline constexpr std::size_t StreamBlockSize = 256 * 1024;

@@ -32,18 +32,23 @@ struct NameLine {
 
 constexpr std::array<NameLine, 9> NameLines = {{
     {0, "Passed correctly.\n"},
-    {50, "The dwInfoLevel parameter is set to UNIVERSAL_NAME_INFO_LEVEL, but the network provider does not "
-         "support UNC names. (None of the network providers support this function.)\n"},
-    {234, "The buffer pointed to by the lpBuffer parameter is too small. The function sets the variable "
-          "pointed to by the lpBufferSize parameter to the required buffer size. More entries are available "
-          "with subsequent calls.\n"},
+    {50,
+     "The dwInfoLevel parameter is set to UNIVERSAL_NAME_INFO_LEVEL, but the network provider does not "
+     "support UNC names. (None of the network providers support this function.)\n"},
+    {234,
+     "The buffer pointed to by the lpBuffer parameter is too small. The function sets the variable "
+     "pointed to by the lpBufferSize parameter to the required buffer size. More entries are available "
+     "with subsequent calls.\n"},
     {1200, "The string pointed to by the lpLocalPath parameter is invalid.\n"},
-    {1201, "There is no current connection to the remote device, but there is a remembered (persistent) "
-           "connection to it.\n"},
-    {1203, "None of the network providers recognize the local name as having a connection. However, the "
-           "network is not available for at least one provider to whom the connection may belong.\n"},
-    {1208, "A network-specific error occurred. Use the WNetGetLastError function to obtain a description of "
-           "the error.\n"},
+    {1201,
+     "There is no current connection to the remote device, but there is a remembered (persistent) "
+     "connection to it.\n"},
+    {1203,
+     "None of the network providers recognize the local name as having a connection. However, the "
+     "network is not available for at least one provider to whom the connection may belong.\n"},
+    {1208,
+     "A network-specific error occurred. Use the WNetGetLastError function to obtain a description of "
+     "the error.\n"},
     {1222, "The network is unavailable.\n"},
     {2250, "The device specified by the lpLocalPath parameter is not redirected.\n"},
 }};
@@ -98,8 +103,7 @@ void VolumeInfo::ReportDriveType(const std::string& path) const
 
 void VolumeInfo::ReadVolumeInformation()
 {
-    const std::optional<platform::volume::VolumeInformation> info =
-        platform::volume::QueryVolumeInformation(rootPath_);
+    const std::optional<platform::volume::VolumeInformation> info = platform::volume::QueryVolumeInformation(rootPath_);
     if (!info || CharacterCount(info->label) > MaxVolumeLabelLength
         || CharacterCount(info->fileSystem) > MaxFileSystemNameLength)
         return;

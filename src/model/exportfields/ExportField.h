@@ -20,8 +20,8 @@ struct AttributeTableRow;
 class ExportField : public Base {
 public:
     ExportField(std::optional<std::string_view> key, uint32_t category, std::optional<std::string_view> displayName,
-                uint32_t valueType, uint32_t initialValueWidth, int32_t controlId, int32_t columnWidth,
-                uint32_t state, int32_t isAttribute, int32_t id, uint8_t imposeable, uint8_t secondFlag);
+                uint32_t valueType, uint32_t initialValueWidth, int32_t controlId, int32_t columnWidth, uint32_t state,
+                int32_t isAttribute, int32_t id, uint8_t imposeable, uint8_t secondFlag);
     explicit ExportField(const AttributeTableRow& row);
 
     bool IsChosen() const { return (Flags & ExportFieldFlag::Chosen) != 0; }

@@ -15,26 +15,13 @@ struct ExportOverlayRow {
 };
 
 constexpr std::array<ExportOverlayRow, 20> ExportOverlay = {{
-    {FILE_SIZE, 8, 0},
-    {FILE_CREATE_DATE, 2, 0},
-    {FILE_CREATE_TIME, 2, 0},
-    {FILE_MODIFY_DATE, 8, 0},
-    {FILE_MODIFY_TIME, 8, 0},
-    {FILE_ACCESS_DATE, 2, 0},
-    {IS_READONLY, 2, 0},
-    {IS_HIDDEN, 2, 0},
-    {TITLE, 8, 1},
-    {AUTHOR, 8, 1},
-    {REVISION_NUMBER, 2, 0},
-    {LAST_SAVED_DATE, 2, 0},
-    {LAST_SAVED_TIME, 2, 0},
-    {APPLICATION_NAME, 2, 0},
-    {COMPANY, 8, 1},
-    {LINKS_TO_UPDATE, 2, 0},
-    {DO_IMPOSE, 4, 0},
-    {INDEX_TAG, 4, 0},
-    {TREE_PATH, 4, 0},
-    {INSPECTION_ID, 4, 0},
+    {FILE_SIZE, 8, 0},        {FILE_CREATE_DATE, 2, 0}, {FILE_CREATE_TIME, 2, 0},
+    {FILE_MODIFY_DATE, 8, 0}, {FILE_MODIFY_TIME, 8, 0}, {FILE_ACCESS_DATE, 2, 0},
+    {IS_READONLY, 2, 0},      {IS_HIDDEN, 2, 0},        {TITLE, 8, 1},
+    {AUTHOR, 8, 1},           {REVISION_NUMBER, 2, 0},  {LAST_SAVED_DATE, 2, 0},
+    {LAST_SAVED_TIME, 2, 0},  {APPLICATION_NAME, 2, 0}, {COMPANY, 8, 1},
+    {LINKS_TO_UPDATE, 2, 0},  {DO_IMPOSE, 4, 0},        {INDEX_TAG, 4, 0},
+    {TREE_PATH, 4, 0},        {INSPECTION_ID, 4, 0},
 }};
 
 std::array<AttributeTableRow, FixedAttributeCount> WithExportOverlay()

@@ -153,8 +153,7 @@ bool CompoundValueUnchanged(const AttributeDefinition& definition, const Propert
         return false;
     const void* raw = held.GetRawValue();
     switch (current->type) {
-    case PropertyType::Number:
-        return current->number.Widened() == static_cast<const TaggedNumber*>(raw)->Widened();
+    case PropertyType::Number: return current->number.Widened() == static_cast<const TaggedNumber*>(raw)->Widened();
     case PropertyType::Text: return current->text == static_cast<const char*>(raw);
     case PropertyType::YesNo: return current->flag == *static_cast<const uint8_t*>(raw);
     case PropertyType::Date: {

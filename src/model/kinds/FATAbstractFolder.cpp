@@ -18,18 +18,36 @@ FATAbstractFolder::FATAbstractFolder(const FATAbstractFolder& source) : FATFile(
 
 FATAbstractFolder::~FATAbstractFolder() = default;
 
-OwnedPtr<FATFile> FATAbstractFolder::Clone() const { return OwnedPtr<FATFile>(new FATAbstractFolder(*this)); }
+OwnedPtr<FATFile> FATAbstractFolder::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATAbstractFolder(*this));
+}
 
 // Folders of a result have nothing on disk to write back.
-std::string_view FATAbstractFolder::GetClassName() const { return "FATAbstractFolder"; }
+std::string_view FATAbstractFolder::GetClassName() const
+{
+    return "FATAbstractFolder";
+}
 
-int32_t FATAbstractFolder::GetKind() const { return FileKind::AbstractFolder; }
+int32_t FATAbstractFolder::GetKind() const
+{
+    return FileKind::AbstractFolder;
+}
 
-bool FATAbstractFolder::CanHold(int32_t id) const { return IsFolderId(id) || FATFile::CanHold(id); }
+bool FATAbstractFolder::CanHold(int32_t id) const
+{
+    return IsFolderId(id) || FATFile::CanHold(id);
+}
 
-bool FATAbstractFolder::Has(int32_t id) const { return IsFolderId(id) || FATFile::Has(id); }
+bool FATAbstractFolder::Has(int32_t id) const
+{
+    return IsFolderId(id) || FATFile::Has(id);
+}
 
-uint32_t FATAbstractFolder::GetStorageSize() const { return 64 + SizeOfFolderValues() + SizeOfBaseValues(); }
+uint32_t FATAbstractFolder::GetStorageSize() const
+{
+    return 64 + SizeOfFolderValues() + SizeOfBaseValues();
+}
 
 ValueSlot& FATAbstractFolder::GetSlot(int32_t id)
 {

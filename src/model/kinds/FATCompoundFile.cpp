@@ -7,7 +7,10 @@
 
 namespace {
 
-bool InRange(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
+bool InRange(int32_t id, int32_t first, int32_t last)
+{
+    return id >= first && id <= last;
+}
 
 } // namespace
 
@@ -47,20 +50,32 @@ FATCompoundFile::Storage FATCompoundFile::CopyOf(const Storage& source)
     return copy;
 }
 
-int32_t FATCompoundFile::CustomBase() const { return GetTemplate()->GetCustomBase(); }
+int32_t FATCompoundFile::CustomBase() const
+{
+    return GetTemplate()->GetCustomBase();
+}
 
-OwnedPtr<FATFile> FATCompoundFile::Clone() const { return OwnedPtr<FATFile>(new FATCompoundFile(*this)); }
+OwnedPtr<FATFile> FATCompoundFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATCompoundFile(*this));
+}
 
-std::string_view FATCompoundFile::GetClassName() const { return "FATCompoundFile"; }
+std::string_view FATCompoundFile::GetClassName() const
+{
+    return "FATCompoundFile";
+}
 
-int32_t FATCompoundFile::GetKind() const { return FileKind::CompoundFile; }
+int32_t FATCompoundFile::GetKind() const
+{
+    return FileKind::CompoundFile;
+}
 
 bool FATCompoundFile::CanHold(int32_t id) const
 {
     if (FATSimpleFile::CanHold(id))
         return true;
-    return compound_ && (InRange(id, SummaryFirst, DocumentSummaryLast) ||
-                         (id >= CustomBase() && id < GetTemplate()->GetCount()));
+    return compound_
+        && (InRange(id, SummaryFirst, DocumentSummaryLast) || (id >= CustomBase() && id < GetTemplate()->GetCount()));
 }
 
 bool FATCompoundFile::Has(int32_t id) const

@@ -37,7 +37,10 @@ constexpr std::pair<int32_t, st::PROPID> SummaryTexts[] = {
     {TITLE, 2}, {SUBJECT, 3}, {AUTHOR, 4}, {KEYWORDS, 5}, {COMMENTS, 6}, {APPLICATION_NAME, 18},
 };
 constexpr std::pair<int32_t, st::PROPID> DocumentSummaryTexts[] = {
-    {CATEGORY, 2}, {PRESENTATION_TARGET, 3}, {MANAGER, 14}, {COMPANY, 15},
+    {CATEGORY, 2},
+    {PRESENTATION_TARGET, 3},
+    {MANAGER, 14},
+    {COMPANY, 15},
 };
 
 bool IsWrittenFixedText(int32_t id)

@@ -32,23 +32,42 @@ struct Row {
 };
 
 constexpr Row SummaryRows[] = {
-    {2, TITLE, Rule::Text},           {3, SUBJECT, Rule::Text},
-    {4, AUTHOR, Rule::Text},          {5, KEYWORDS, Rule::Text},
-    {6, COMMENTS, Rule::Text},        {7, TEMPLATE, Rule::Text},
-    {8, LAST_SAVED_BY, Rule::Text},   {9, REVISION_NUMBER, Rule::Revision},
-    {10, EDITING_TIMES, Rule::EditTime}, {11, PRINT_DATE, Rule::DateAndTime},
-    {12, DOC_CREATE_DATE, Rule::DateAndTime}, {13, LAST_SAVED_DATE, Rule::DateAndTime},
-    {14, PAGES, Rule::Int},           {15, WORDS, Rule::Int},
-    {16, CHARACTERS, Rule::Int},      {17, -1, Rule::Never},
-    {18, APPLICATION_NAME, Rule::Text}, {19, SECURITY, Rule::Security},
+    {2, TITLE, Rule::Text},
+    {3, SUBJECT, Rule::Text},
+    {4, AUTHOR, Rule::Text},
+    {5, KEYWORDS, Rule::Text},
+    {6, COMMENTS, Rule::Text},
+    {7, TEMPLATE, Rule::Text},
+    {8, LAST_SAVED_BY, Rule::Text},
+    {9, REVISION_NUMBER, Rule::Revision},
+    {10, EDITING_TIMES, Rule::EditTime},
+    {11, PRINT_DATE, Rule::DateAndTime},
+    {12, DOC_CREATE_DATE, Rule::DateAndTime},
+    {13, LAST_SAVED_DATE, Rule::DateAndTime},
+    {14, PAGES, Rule::Int},
+    {15, WORDS, Rule::Int},
+    {16, CHARACTERS, Rule::Int},
+    {17, -1, Rule::Never},
+    {18, APPLICATION_NAME, Rule::Text},
+    {19, SECURITY, Rule::Security},
 };
 
 constexpr Row DocumentSummaryRows[] = {
-    {2, CATEGORY, Rule::Text},   {3, PRESENTATION_TARGET, Rule::Text}, {4, BYTES, Rule::Long},
-    {5, LINES, Rule::Int},       {6, PARAGRAPHS, Rule::Int},           {7, SLIDES, Rule::Int},
-    {8, NOTES, Rule::Int},       {9, HIDDEN_SLIDES, Rule::Int},        {10, MM_CLIPS, Rule::Int},
-    {11, SCALE_CROP, Rule::YesNo}, {12, -1, Rule::Never},              {13, -1, Rule::Never},
-    {14, MANAGER, Rule::Text},   {15, COMPANY, Rule::Text},            {16, LINKS_TO_UPDATE, Rule::YesNoWhenSet},
+    {2, CATEGORY, Rule::Text},
+    {3, PRESENTATION_TARGET, Rule::Text},
+    {4, BYTES, Rule::Long},
+    {5, LINES, Rule::Int},
+    {6, PARAGRAPHS, Rule::Int},
+    {7, SLIDES, Rule::Int},
+    {8, NOTES, Rule::Int},
+    {9, HIDDEN_SLIDES, Rule::Int},
+    {10, MM_CLIPS, Rule::Int},
+    {11, SCALE_CROP, Rule::YesNo},
+    {12, -1, Rule::Never},
+    {13, -1, Rule::Never},
+    {14, MANAGER, Rule::Text},
+    {15, COMPANY, Rule::Text},
+    {16, LINKS_TO_UPDATE, Rule::YesNoWhenSet},
 };
 
 platform::time::FileTime TimeOf(st::FILETIME time)
@@ -66,7 +85,10 @@ int32_t EditMinutes(st::FILETIME time)
     return fields->minute + 60 * (fields->hour + 24 * (fields->day - 1));
 }
 
-void Store(FATFile& file, int32_t id, const void* raw) { file.SetAttribute(id, raw, false); }
+void Store(FATFile& file, int32_t id, const void* raw)
+{
+    file.SetAttribute(id, raw, false);
+}
 
 // Stores one value read for a row of the summary or document-summary table.
 void StoreRow(FATFile& file, const Row& row, const st::PROPVARIANT& value)
@@ -121,8 +143,7 @@ void StoreRow(FATFile& file, const Row& row, const st::PROPVARIANT& value)
 // Reads all rows with one ReadMultiple; none after a negative code (which is reported).
 template <std::size_t N>
 std::optional<std::array<st::PROPVARIANT, N>> ReadRows(st::IPropertySetStorage& sets, const st::FMTID& fmtid,
-                                                      const Row (&rows)[N], std::string_view path,
-                                                      bool& readFailed)
+                                                       const Row (&rows)[N], std::string_view path, bool& readFailed)
 {
     readFailed = false;
     st::StatusCode code = st::S_OK;
@@ -166,9 +187,9 @@ void FATCompoundFile::ReadDocumentSummary(st::IPropertySetStorage& sets, std::st
     auto values = ReadRows(sets, st::FMTID_DocSummaryInformation, DocumentSummaryRows, path, readFailed);
     if (!values) {
         if (const ComReportSettings report = CurrentComReportSettings(); readFailed && report.VerboseCom) {
-            const std::string text = "The file \r\n\r\n\"" + std::string(path) +
-                                     "\"\r\n\r\nis a Compound Document. But the system does not allow the extraction "
-                                     "of its Summary Properties. Hence, those will be displayed as blank.";
+            const std::string text = "The file \r\n\r\n\"" + std::string(path)
+                + "\"\r\n\r\nis a Compound Document. But the system does not allow the extraction "
+                  "of its Summary Properties. Hence, those will be displayed as blank.";
             MemoBox("File Attribute Extraction Warning", text, report.OwnerWindow);
         }
         return;
@@ -178,7 +199,6 @@ void FATCompoundFile::ReadDocumentSummary(st::IPropertySetStorage& sets, std::st
         if (DocumentSummaryRows[i].id < 0 || Has(DocumentSummaryRows[i].id))
             StoreRow(*this, DocumentSummaryRows[i], (*values)[i]);
 }
-
 
 namespace {
 
@@ -233,8 +253,8 @@ void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string
         const std::string name = WideChar2MultiByte(*entry[0].lpwstrName);
         const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
         if (!node)
-            catalogue.Add(CreateCustomAttributeDefinition(name, entry[0].vt, CustomTypeMode::FromVarType,
-                                                          catalogue.GetCount()));
+            catalogue.Add(
+                CreateCustomAttributeDefinition(name, entry[0].vt, CustomTypeMode::FromVarType, catalogue.GetCount()));
         else if (const int32_t id = CollisionAttribute(catalogue, node->GetDefinition(), name, entry[0].vt); id >= 0)
             collisions[entry[0].propid] = id;
     }

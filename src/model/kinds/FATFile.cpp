@@ -7,13 +7,22 @@
 
 namespace {
 
-std::size_t BaseIndex(int32_t id) { return static_cast<std::size_t>(id - DO_IMPOSE); }
+std::size_t BaseIndex(int32_t id)
+{
+    return static_cast<std::size_t>(id - DO_IMPOSE);
+}
 
 } // namespace
 
-void* FATFile::operator new(std::size_t size) { return AllocateValueMemory(size); }
+void* FATFile::operator new(std::size_t size)
+{
+    return AllocateValueMemory(size);
+}
 
-void FATFile::operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
+void FATFile::operator delete(void* memory, std::size_t size) noexcept
+{
+    FreeValueMemory(memory, size);
+}
 
 ValueSlot& EmptySlot()
 {
@@ -21,7 +30,6 @@ ValueSlot& EmptySlot()
     slot.Reset();
     return slot;
 }
-
 
 FATFile::FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHigh)
     : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
@@ -41,9 +49,15 @@ FATFile::FATFile(const FATFile& source)
 
 FATFile::~FATFile() = default;
 
-OwnedPtr<FATFile> FATFile::Clone() const { return OwnedPtr<FATFile>(new FATFile(*this)); }
+OwnedPtr<FATFile> FATFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATFile(*this));
+}
 
-bool FATFile::Impose(bool) { return true; }
+bool FATFile::Impose(bool)
+{
+    return true;
+}
 
 void FATFile::TakeFingerprint(std::string_view path)
 {
@@ -52,21 +66,42 @@ void FATFile::TakeFingerprint(std::string_view path)
     fingerprint_ = hasFingerprint_ ? fingerprint : platform::fs::FileFingerprint();
 }
 
-std::string_view FATFile::GetClassName() const { return "FATFile"; }
+std::string_view FATFile::GetClassName() const
+{
+    return "FATFile";
+}
 
-int32_t FATFile::GetKind() const { return FileKind::Plain; }
+int32_t FATFile::GetKind() const
+{
+    return FileKind::Plain;
+}
 
-bool FATFile::CanHold(int32_t id) const { return IsBaseId(id); }
+bool FATFile::CanHold(int32_t id) const
+{
+    return IsBaseId(id);
+}
 
-bool FATFile::Has(int32_t id) const { return IsBaseId(id); }
+bool FATFile::Has(int32_t id) const
+{
+    return IsBaseId(id);
+}
 
 void FATFile::ReleaseExtraSlots() {}
 
-uint32_t FATFile::GetStorageSize() const { return sizeof(FATFile) + SizeOfBaseValues(); }
+uint32_t FATFile::GetStorageSize() const
+{
+    return sizeof(FATFile) + SizeOfBaseValues();
+}
 
-ValueSlot& FATFile::GetSlot(int32_t id) { return IsBaseId(id) ? baseSlots_[BaseIndex(id)] : EmptySlot(); }
+ValueSlot& FATFile::GetSlot(int32_t id)
+{
+    return IsBaseId(id) ? baseSlots_[BaseIndex(id)] : EmptySlot();
+}
 
-bool FATFile::Allocate(int32_t) { return false; }
+bool FATFile::Allocate(int32_t)
+{
+    return false;
+}
 
 void FATFile::CopyValues(std::span<const ValueSlot> source, std::span<ValueSlot> target)
 {
@@ -83,7 +118,10 @@ uint32_t FATFile::SizeOfValues(std::span<const ValueSlot> slots)
     return size;
 }
 
-const PropertyValue* FATFile::GetValue(int32_t id) const { return Has(id) ? GetSlot(id).Get() : nullptr; }
+const PropertyValue* FATFile::GetValue(int32_t id) const
+{
+    return Has(id) ? GetSlot(id).Get() : nullptr;
+}
 
 std::string_view FATFile::GetTextValue(int32_t id) const
 {
@@ -138,10 +176,14 @@ bool FATFile::HoldsWholeNumber(const ValueSlot& slot, uint32_t type)
 {
     if (!slot || slot->GetType() != type)
         return false;
-    return type == PropertyType::Int || type == PropertyType::Long || type == PropertyType::ULong || type == PropertyType::Int64;
+    return type == PropertyType::Int || type == PropertyType::Long || type == PropertyType::ULong
+        || type == PropertyType::Int64;
 }
 
-bool FATFile::StoreText(int32_t id, std::string_view text) { return StoreTextLike(id, text, id); }
+bool FATFile::StoreText(int32_t id, std::string_view text)
+{
+    return StoreTextLike(id, text, id);
+}
 
 bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
 {

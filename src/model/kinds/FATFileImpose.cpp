@@ -20,8 +20,7 @@ using fs::FileIoStatus;
 constexpr std::string_view FileMissing = "Impose Failed. File not found.";
 constexpr std::string_view FileChanged = "Impose Failed. File changed since inspection.";
 constexpr std::string_view FileReadOnly = "Impose Failed. File is Readonly.";
-constexpr std::string_view CannotClearReadOnly =
-    "Impose Failed. Unable to change File Properties for Read/Write flag.";
+constexpr std::string_view CannotClearReadOnly = "Impose Failed. Unable to change File Properties for Read/Write flag.";
 constexpr std::string_view CannotSetReadOnly = "Impose Failed. Unable to change File Properties Read-only flag.";
 constexpr std::string_view CannotOpenToKeepTime = "Impose Failed. Unable to open file to preserve Modify Timestamp.";
 constexpr std::string_view CannotReadToKeepTime =
@@ -34,8 +33,8 @@ constexpr std::string_view CannotShowNewTime =
 
 // The saved modification time with the parts the user imposed taken from the new one; none when
 // nothing of the saved time is to come back.
-std::optional<std::timespec> KeptModifyTime(const std::timespec& saved, const std::timespec& current,
-                                            bool dateImposed, bool timeImposed)
+std::optional<std::timespec> KeptModifyTime(const std::timespec& saved, const std::timespec& current, bool dateImposed,
+                                            bool timeImposed)
 {
     if (!dateImposed && !timeImposed)
         return saved;
@@ -55,8 +54,7 @@ class ImposeRun {
 public:
     ImposeRun(FATFile& file, ImposeFileAccess& access)
         : file_(file), access_(access), path_(file.GetTextValue(FILE_LOCATION))
-    {
-    }
+    {}
 
     ImposeOutcome Run(bool dateTimeChosen)
     {

@@ -13,11 +13,11 @@ size_t SlotCountFor(const AttributeTemplate* catalogue)
 
 } // namespace
 
-FATImportFile::FATImportFile(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0), slots_(SlotCountFor(catalogue)) {}
+FATImportFile::FATImportFile(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0), slots_(SlotCountFor(catalogue))
+{}
 
 // Sized for the catalogue as it is now, so a clone made after it grew has room for the new ids.
-FATImportFile::FATImportFile(const FATImportFile& source)
-    : FATFile(source), slots_(SlotCountFor(source.GetTemplate()))
+FATImportFile::FATImportFile(const FATImportFile& source) : FATFile(source), slots_(SlotCountFor(source.GetTemplate()))
 {
     const size_t shared = std::min(slots_.size(), source.slots_.size());
     CopyValues(std::span<const ValueSlot>(source.slots_.data(), shared), std::span<ValueSlot>(slots_.data(), shared));
@@ -25,11 +25,20 @@ FATImportFile::FATImportFile(const FATImportFile& source)
 
 FATImportFile::~FATImportFile() = default;
 
-OwnedPtr<FATFile> FATImportFile::Clone() const { return OwnedPtr<FATFile>(new FATImportFile(*this)); }
+OwnedPtr<FATFile> FATImportFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATImportFile(*this));
+}
 
-std::string_view FATImportFile::GetClassName() const { return "FATImportFile"; }
+std::string_view FATImportFile::GetClassName() const
+{
+    return "FATImportFile";
+}
 
-int32_t FATImportFile::GetKind() const { return FileKind::ImportFile; }
+int32_t FATImportFile::GetKind() const
+{
+    return FileKind::ImportFile;
+}
 
 bool FATImportFile::CanHold(int32_t id) const
 {
@@ -37,7 +46,10 @@ bool FATImportFile::CanHold(int32_t id) const
     return (id >= 0 && catalogue && id <= catalogue->GetCount()) || IsBaseId(id);
 }
 
-bool FATImportFile::Has(int32_t id) const { return InGeneralStorage(id) || FATFile::Has(id); }
+bool FATImportFile::Has(int32_t id) const
+{
+    return InGeneralStorage(id) || FATFile::Has(id);
+}
 
 uint32_t FATImportFile::GetStorageSize() const
 {

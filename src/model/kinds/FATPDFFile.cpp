@@ -20,13 +20,25 @@ bool& FATPDFFile::MissingPdfNoticeDue()
     return due;
 }
 
-OwnedPtr<FATFile> FATPDFFile::Clone() const { return OwnedPtr<FATFile>(new FATPDFFile(*this)); }
+OwnedPtr<FATFile> FATPDFFile::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATPDFFile(*this));
+}
 
-std::string_view FATPDFFile::GetClassName() const { return "FATPDFFile"; }
+std::string_view FATPDFFile::GetClassName() const
+{
+    return "FATPDFFile";
+}
 
-int32_t FATPDFFile::GetKind() const { return FileKind::PDFFile; }
+int32_t FATPDFFile::GetKind() const
+{
+    return FileKind::PDFFile;
+}
 
-bool FATPDFFile::CanHold(int32_t id) const { return IsPdfId(id) || FATSimpleFile::CanHold(id); }
+bool FATPDFFile::CanHold(int32_t id) const
+{
+    return IsPdfId(id) || FATSimpleFile::CanHold(id);
+}
 
 bool FATPDFFile::Has(int32_t id) const
 {

@@ -43,7 +43,8 @@ std::optional<std::string> CurrentText(IDispatch& pdf, std::string_view key)
 std::string OneLine(std::string_view text)
 {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return line;
 }
 

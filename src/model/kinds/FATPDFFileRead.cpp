@@ -23,7 +23,10 @@ constexpr std::string_view InspectionErrorCaption = "Inspection Error";
 constexpr std::string_view MissingPdfNotice =
     "\r\nAcrobat is not installed in your system.\n\nQuiddex will not extract PDF Properties.";
 
-WindowHandle MainWindow() { return CurrentComReportSettings().OwnerWindow; }
+WindowHandle MainWindow()
+{
+    return CurrentComReportSettings().OwnerWindow;
+}
 
 // One call without arguments, or with the one given; the result when the call succeeded.
 std::optional<Variant> Call(IDispatch& object, const char16_t* name, uint16_t flags = DISPATCH_METHOD)

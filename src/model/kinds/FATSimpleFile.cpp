@@ -21,14 +21,19 @@ namespace {
 namespace fs = platform::fs;
 namespace ptime = platform::time;
 
-std::uint32_t Low(std::uint64_t size) { return static_cast<std::uint32_t>(size); }
-std::uint32_t High(std::uint64_t size) { return static_cast<std::uint32_t>(size >> 32); }
+std::uint32_t Low(std::uint64_t size)
+{
+    return static_cast<std::uint32_t>(size);
+}
+std::uint32_t High(std::uint64_t size)
+{
+    return static_cast<std::uint32_t>(size >> 32);
+}
 
 // The flags in the order they are stored, each with the attribute bit that sets it.
 constexpr std::pair<int32_t, std::uint32_t> FlagBits[] = {
-    {IS_DIRECTORY, fs::AttributeDirectory}, {IS_ARCHIVE, fs::AttributeArchive},
-    {IS_READONLY, fs::AttributeReadOnly},   {IS_COMPRESSED, fs::AttributeCompressed},
-    {IS_HIDDEN, fs::AttributeHidden},       {IS_SYSTEM, fs::AttributeSystem},
+    {IS_DIRECTORY, fs::AttributeDirectory},   {IS_ARCHIVE, fs::AttributeArchive}, {IS_READONLY, fs::AttributeReadOnly},
+    {IS_COMPRESSED, fs::AttributeCompressed}, {IS_HIDDEN, fs::AttributeHidden},   {IS_SYSTEM, fs::AttributeSystem},
 };
 
 // A listed plain file cannot be a volume root, and a listed folder's own look mostly tells

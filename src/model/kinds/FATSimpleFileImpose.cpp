@@ -16,7 +16,8 @@ using fs::FileIoStatus;
 
 constexpr std::string_view CannotChangeHidden = "Impose Failed. Unable to change File Properties Hidden flag.";
 constexpr std::string_view CannotOpenForTimes = "Impose Failed. Unable to open file to modify Date-Time Properties.";
-constexpr std::string_view CannotReadTimes = "Impose Failed. Unable to access Date-Time Properties in the file to change.";
+constexpr std::string_view CannotReadTimes =
+    "Impose Failed. Unable to access Date-Time Properties in the file to change.";
 
 struct DateTimeId {
     int32_t id;
@@ -35,7 +36,6 @@ struct CurrentTimes {
     std::optional<ptime::FileTime> creation;
     std::optional<ptime::FileTime> modify;
 };
-
 
 bool SameLocalDay(ptime::FileTime a, ptime::FileTime b)
 {
@@ -67,7 +67,8 @@ bool ImposeTime(int32_t id, ptime::FileTime held, const std::string& path, Curre
         const bool isDate = id == FILE_CREATE_DATE;
         if (!current.creation)
             return false; // the file system keeps no creation time
-        const bool unchanged = isDate ? SameLocalDay(held, *current.creation) : SameLocalTimeOfDay(held, *current.creation);
+        const bool unchanged =
+            isDate ? SameLocalDay(held, *current.creation) : SameLocalTimeOfDay(held, *current.creation);
         const std::optional<ptime::FileTime> next = Merged(isDate, held, *current.creation);
         if (!next)
             return false;
@@ -85,10 +86,8 @@ bool ImposeTime(int32_t id, ptime::FileTime held, const std::string& path, Curre
         current.modify = next;
         return fs::SetModifyTime(path, TimespecOf(*next)) == FileIoStatus::Ok;
     }
-    case FILE_ACCESS_DATE:
-        return fs::SetAccessTime(path, TimespecOf(held)) == FileIoStatus::Ok;
-    default:
-        return false;
+    case FILE_ACCESS_DATE: return fs::SetAccessTime(path, TimespecOf(held)) == FileIoStatus::Ok;
+    default: return false;
     }
 }
 

@@ -17,8 +17,7 @@ FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue, std::optional<s
 
 FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue)
     : FATAbstractFolder(catalogue), bucketSlots_(MakeOwned<BucketSlots>())
-{
-}
+{}
 
 FATVirtualFolder::FATVirtualFolder(const FATVirtualFolder& source) : FATAbstractFolder(source)
 {
@@ -44,20 +43,35 @@ void FATVirtualFolder::StoreBounds(uint32_t bucketKind, const void* low, const v
     StoreValue(lowId + 1, high);
 }
 
-OwnedPtr<FATFile> FATVirtualFolder::Clone() const { return OwnedPtr<FATFile>(new FATVirtualFolder(*this)); }
+OwnedPtr<FATFile> FATVirtualFolder::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATVirtualFolder(*this));
+}
 
-std::string_view FATVirtualFolder::GetClassName() const { return "FATVirtualFolder"; }
+std::string_view FATVirtualFolder::GetClassName() const
+{
+    return "FATVirtualFolder";
+}
 
-int32_t FATVirtualFolder::GetKind() const { return FileKind::VirtualFolder; }
+int32_t FATVirtualFolder::GetKind() const
+{
+    return FileKind::VirtualFolder;
+}
 
-bool FATVirtualFolder::CanHold(int32_t id) const { return IsBucketId(id) || FATAbstractFolder::CanHold(id); }
+bool FATVirtualFolder::CanHold(int32_t id) const
+{
+    return IsBucketId(id) || FATAbstractFolder::CanHold(id);
+}
 
 bool FATVirtualFolder::Has(int32_t id) const
 {
     return IsBucketId(id) ? static_cast<bool>(bucketSlots_) : FATAbstractFolder::Has(id);
 }
 
-void FATVirtualFolder::ReleaseExtraSlots() { bucketSlots_.Reset(); }
+void FATVirtualFolder::ReleaseExtraSlots()
+{
+    bucketSlots_.Reset();
+}
 
 uint32_t FATVirtualFolder::GetStorageSize() const
 {

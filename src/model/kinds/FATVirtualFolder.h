@@ -31,4 +31,3 @@ private:
 
     OwnedPtr<BucketSlots> bucketSlots_;
 };
-

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool IsMediaId(int32_t id) { return id >= FirstMediaId && id <= LastMediaId; }
+bool IsMediaId(int32_t id)
+{
+    return id >= FirstMediaId && id <= LastMediaId;
+}
 
 } // namespace
 
@@ -16,7 +19,7 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPa
 {
     readingPath_ = std::string(documentPath);
     hasMedia_ = true;
-    ReadMediaAttributes(); // a file the editor cannot read keeps its plain attributes
+    ReadMediaAttributes();            // a file the editor cannot read keeps its plain attributes
     std::string().swap(readingPath_); // the path's memory goes with it
 }
 

@@ -112,7 +112,8 @@ bool FATWMFFile::Impose(bool dateTimeChosen)
         // hears of it; an imported copy of one is simply no value.
         if (IsMediaDisplayPlaceholder(*text)) {
             if (readTexts_.Find(id)) {
-                LogImposeError(Failure(definition->GetKey(), "\"" + *text + "\" only shows a value and is not written"));
+                LogImposeError(
+                    Failure(definition->GetKey(), "\"" + *text + "\" only shows a value and is not written"));
                 allWritten = false;
             }
             continue;

@@ -45,8 +45,7 @@ std::string TextOf(const media::Attribute& attribute, const MediaAttributeReadin
 {
     switch (attribute.Type()) {
     case media::AttributeType::Dword:
-    case media::AttributeType::Word:
-        return std::to_string(reading.Number);
+    case media::AttributeType::Word: return std::to_string(reading.Number);
     case media::AttributeType::Qword: return std::to_string(std::get<uint64_t>(attribute.value));
     default: return reading.Text;
     }
@@ -145,8 +144,8 @@ void FATWMFFile::StoreCustom(std::string_view name, const media::Attribute& attr
     EnsureCustomStorage();
     AttributeTemplate* catalogue = GetTemplate();
     const MediaAttributeReading reading = ReadMediaValue(attribute.value);
-    const int32_t id = catalogue->Add(
-        CreateCustomAttributeDefinition(name, reading.CustomVarType, CustomTypeMode::FromVarType, catalogue->GetCount()));
+    const int32_t id = catalogue->Add(CreateCustomAttributeDefinition(
+        name, reading.CustomVarType, CustomTypeMode::FromVarType, catalogue->GetCount()));
     if (id < 0 || !Has(id))
         return;
     switch (reading.CustomVarType) {

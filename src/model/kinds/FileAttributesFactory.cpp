@@ -25,57 +25,87 @@ OwnedPtr<FATFile> Make(Args&&... args)
     return MakeOwned<FATFile, T>(std::forward<Args>(args)...);
 }
 
-OwnedPtr<FATFile> CreatePlain(const FileAttributesParams& p) { return Make<FATFile>(p.Template, p.SizeLow, p.SizeHigh); }
-OwnedPtr<FATFile> CreateEmptyPlain(AttributeTemplate* t) { return Make<FATFile>(t, 0u, 0u); }
+OwnedPtr<FATFile> CreatePlain(const FileAttributesParams& p)
+{
+    return Make<FATFile>(p.Template, p.SizeLow, p.SizeHigh);
+}
+OwnedPtr<FATFile> CreateEmptyPlain(AttributeTemplate* t)
+{
+    return Make<FATFile>(t, 0u, 0u);
+}
 
 OwnedPtr<FATFile> CreateVirtualFolder(const FileAttributesParams& p)
 {
     return Make<FATVirtualFolder>(p.Template, p.VirtualFolderName, p.BucketKind, p.BucketLow, p.BucketHigh);
 }
-OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t) { return Make<FATVirtualFolder>(t); }
+OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t)
+{
+    return Make<FATVirtualFolder>(t);
+}
 
 OwnedPtr<FATFile> CreateSimpleFile(const FileAttributesParams& p)
 {
     return Make<FATSimpleFile>(p.Template, p.FindData, p.Path);
 }
-OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t) { return Make<FATSimpleFile>(t); }
+OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t)
+{
+    return Make<FATSimpleFile>(t);
+}
 
 OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
 {
     return Make<FATCompoundFile>(p.Template, p.FindData, p.Path);
 }
-OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t) { return Make<FATCompoundFile>(t); }
+OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t)
+{
+    return Make<FATCompoundFile>(t);
+}
 
 OwnedPtr<FATFile> CreatePdfFile(const FileAttributesParams& p)
 {
     return Make<FATPDFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
 }
-OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t) { return Make<FATPDFFile>(t); }
+OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t)
+{
+    return Make<FATPDFFile>(t);
+}
 
 OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
 {
     return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
 }
-OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t) { return Make<FATWMFFile>(t); }
+OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t)
+{
+    return Make<FATWMFFile>(t);
+}
 
 OwnedPtr<FATFile> CreateMail(const FileAttributesParams& p)
 {
     return Make<FATMail>(p.Template, p.MailSession, p.MailItem, p.ItemName, p.ItemLocation);
 }
-OwnedPtr<FATFile> CreateEmptyMail(AttributeTemplate* t) { return Make<FATMail>(t); }
+OwnedPtr<FATFile> CreateEmptyMail(AttributeTemplate* t)
+{
+    return Make<FATMail>(t);
+}
 
 OwnedPtr<FATFile> CreateMailFolder(const FileAttributesParams& p)
 {
     return Make<FATMailFolder>(p.Template, p.ItemName, p.ItemLocation);
 }
-OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t) { return Make<FATMailFolder>(t); }
+OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t)
+{
+    return Make<FATMailFolder>(t);
+}
 
-OwnedPtr<FATFile> CreateImportFile(const FileAttributesParams& p) { return Make<FATImportFile>(p.Template); }
+OwnedPtr<FATFile> CreateImportFile(const FileAttributesParams& p)
+{
+    return Make<FATImportFile>(p.Template);
+}
 
 struct KindEntry {
     int32_t Kind;
-    Creator Create;      // CreateFileAttributes
-    EmptyCreator Empty;  // CreateEmptyFileAttributes; null where the kind has no empty form
+    Creator Create;     // CreateFileAttributes
+    EmptyCreator Empty; // CreateEmptyFileAttributes; null where the kind has no empty form
 };
 
 // Every kind the factories know; kind 2 never joins: the abstract folder is only a base class.
@@ -99,8 +129,14 @@ const KindEntry* FindKind(int32_t kind)
     return nullptr;
 }
 
-void ReportUnknownKind() { std::fputs("Unknown File Attributes Class.\n", stdout); }
-void ReportFailure() { std::fputs("Failed to create File Attributes Object.\n", stdout); }
+void ReportUnknownKind()
+{
+    std::fputs("Unknown File Attributes Class.\n", stdout);
+}
+void ReportFailure()
+{
+    std::fputs("Failed to create File Attributes Object.\n", stdout);
+}
 
 template <class Build>
 OwnedPtr<FATFile> Built(Build build)

@@ -39,7 +39,8 @@ std::optional<std::vector<std::uint8_t>> LeadingBytes(std::string_view path, std
 template <typename Test>
 SignatureMatch Match(std::string_view path, std::size_t count, Test test)
 {
-    if (const FileReadAhead* ahead = FileReadAheadOf(path); ahead && (ahead->wholeFile || ahead->leading.size() >= count)) {
+    if (const FileReadAhead* ahead = FileReadAheadOf(path);
+        ahead && (ahead->wholeFile || ahead->leading.size() >= count)) {
         const auto bytes = std::span<const std::uint8_t>(ahead->leading).first(std::min(count, ahead->leading.size()));
         return test(bytes) ? SignatureMatch::Matches : SignatureMatch::Differs;
     }

@@ -13,22 +13,49 @@ FATMailFolder::FATMailFolder(AttributeTemplate* catalogue, std::string_view name
         StoreText(FILE_LOCATION, location);
 }
 
-FATMailFolder::FATMailFolder(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0) { slots_.Create(); }
+FATMailFolder::FATMailFolder(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0)
+{
+    slots_.Create();
+}
 
-FATMailFolder::FATMailFolder(const FATMailFolder& source) : FATFile(source) { slots_.CopyFrom(source.slots_, &CopyValues); }
+FATMailFolder::FATMailFolder(const FATMailFolder& source) : FATFile(source)
+{
+    slots_.CopyFrom(source.slots_, &CopyValues);
+}
 
 FATMailFolder::~FATMailFolder() = default;
 
-OwnedPtr<FATFile> FATMailFolder::Clone() const { return OwnedPtr<FATFile>(new FATMailFolder(*this)); }
+OwnedPtr<FATFile> FATMailFolder::Clone() const
+{
+    return OwnedPtr<FATFile>(new FATMailFolder(*this));
+}
 
-std::string_view FATMailFolder::GetClassName() const { return "FATMailFolder"; }
+std::string_view FATMailFolder::GetClassName() const
+{
+    return "FATMailFolder";
+}
 
-int32_t FATMailFolder::GetKind() const { return FileKind::MailFolder; }
+int32_t FATMailFolder::GetKind() const
+{
+    return FileKind::MailFolder;
+}
 
-bool FATMailFolder::CanHold(int32_t id) const { return slots_.Covers(id) || FATFile::CanHold(id); }
+bool FATMailFolder::CanHold(int32_t id) const
+{
+    return slots_.Covers(id) || FATFile::CanHold(id);
+}
 
-bool FATMailFolder::Has(int32_t id) const { return slots_.Covers(id) ? slots_.Has(id) : FATFile::Has(id); }
+bool FATMailFolder::Has(int32_t id) const
+{
+    return slots_.Covers(id) ? slots_.Has(id) : FATFile::Has(id);
+}
 
-uint32_t FATMailFolder::GetStorageSize() const { return 72 + slots_.SizeOfValues(&SizeOfValues) + SizeOfBaseValues(); }
+uint32_t FATMailFolder::GetStorageSize() const
+{
+    return 72 + slots_.SizeOfValues(&SizeOfValues) + SizeOfBaseValues();
+}
 
-ValueSlot& FATMailFolder::GetSlot(int32_t id) { return slots_.Covers(id) ? slots_.Slot(id) : FATFile::GetSlot(id); }
+ValueSlot& FATMailFolder::GetSlot(int32_t id)
+{
+    return slots_.Covers(id) ? slots_.Slot(id) : FATFile::GetSlot(id);
+}

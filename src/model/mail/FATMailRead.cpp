@@ -114,7 +114,7 @@ void FATMail::ReadTexts(IDispatch& mailItem)
     if (const std::optional<Variant> size = MailGet(&mailItem, u"Size")) {
         Variant number;
         if (Succeeded(VariantChangeType(&number, &*size, 0, VT_I4))) {
-            const int64_t bytes = number.lVal;   // sign-extended, as the item gives 32 bits
+            const int64_t bytes = number.lVal; // sign-extended, as the item gives 32 bits
             StoreValue(FILE_SIZE, &bytes);
         }
     }
@@ -136,8 +136,8 @@ void FATMail::ReadFirstRecipient(IDispatch& mailItem)
 void FATMail::ReadSender(IDispatch& mailItem, IDispatch* cdoMessage)
 {
     const ComPtr<IDispatch> sender = MailObject(MailGet(cdoMessage, u"Sender"));
-    const std::optional<std::string> address = sender ? MailText(MailGet(sender.Get(), u"Address"))
-                                                      : MailText(MailGet(&mailItem, u"SenderName"));
+    const std::optional<std::string> address =
+        sender ? MailText(MailGet(sender.Get(), u"Address")) : MailText(MailGet(&mailItem, u"SenderName"));
     if (address && !address->empty())
         StoreText(MAIL_SENDER_NAME, *address);
 }
@@ -177,7 +177,8 @@ std::string ScanSenderAddress(std::FILE* file)
         const std::string text = TrimmedLine(line);
         if (const size_t open = text.find('['); open != std::string::npos) {
             const size_t close = text.find(']', open + 1);
-            const std::string inside = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+            const std::string inside =
+                text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
             return inside.find('@') != std::string::npos ? inside : std::string();
         }
         if (candidate.empty()) {

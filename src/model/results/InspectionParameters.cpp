@@ -63,7 +63,8 @@ InspectionParameters::InspectionParameters(const std::string& timingSummaryPath,
     : folderCount_(folderCount), fileCount_(fileCount), folderTotal_(folderTotal), fileTotal_(fileTotal),
       inspectionId_(inspectionId), location_(location), traversalMode_(traversalMode), allFilesFlag_(allFilesFlag)
 {
-    const platform::time::SystemTime now = platform::time::UtcToLocal(platform::time::Now()).value_or(platform::time::SystemTime{});
+    const platform::time::SystemTime now =
+        platform::time::UtcToLocal(platform::time::Now()).value_or(platform::time::SystemTime{});
     date_ = ParametersDateText(now.year, now.month, now.day);
     time_ = ParametersTimeText(now.hour, now.minute, now.second);
     ReadTimingSummary(timingSummaryPath);

@@ -11,10 +11,10 @@
 #include <vector>
 
 struct TimingEntry {
-    std::string stepName;       // the summary's name without the ":" behind it
-    std::int32_t itemCount = 0; // set by SetEntryItemCount
+    std::string stepName;         // the summary's name without the ":" behind it
+    std::int32_t itemCount = 0;   // set by SetEntryItemCount
     std::int32_t averageTime = 0; // whole milliseconds of the "Avg =" value
-    std::int64_t size = 0;      // set by SetEntrySize
+    std::int64_t size = 0;        // set by SetEntrySize
 };
 
 class InspectionParameters : public Base {
@@ -102,7 +102,7 @@ std::string ParametersTimeText(std::uint16_t hour, std::uint16_t minute, std::ui
 // What one line of "ExportParameters.txt" holds, already chosen for the document's kind.
 struct ExportParametersFields {
     std::int32_t inspectionId = 0;
-    std::string date;   // MM/DD/YYYY as stored; written as DD-MON-YYYY
+    std::string date; // MM/DD/YYYY as stored; written as DD-MON-YYYY
     std::string time;
     std::string folder;
     std::int32_t traversalMode = 2; // 1 "Simple", anything else "Recursive"

@@ -162,8 +162,7 @@ void LeaveWalkedNode(TreeNode& node)
 InspectionResult::InspectionResult(TreeNode* root, int32_t origin)
     : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin),
       imported_(origin == ResultOrigin::ExcelImport || origin == ResultOrigin::XmlImport)
-{
-}
+{}
 
 InspectionResult::~InspectionResult()
 {
@@ -199,7 +198,8 @@ void FileSystemInspectionResult::UpdateParameters()
     const TreeNode* root = GetRoot();
     const int32_t folders = root ? Count(*root, FOLDER_COUNT) : 0;
     const int32_t files = root ? Count(*root, FILE_COUNT) : 0;
-    OwnedPtr<InspectionParameters> parameters = NewParameters(folders, files, root ? LocationOf(*root) : "No Location Found");
+    OwnedPtr<InspectionParameters> parameters =
+        NewParameters(folders, files, root ? LocationOf(*root) : "No Location Found");
     parameters->SetEntryItemCount("ALL", folders + files);
     parameters->SetEntrySize("ALL", root ? Size(*root) : 0);
     ReplaceParameters(std::move(parameters));

@@ -7,4 +7,7 @@
 // Negative, 0 or positive, like a case-insensitive strcmp.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
 
-inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b) == 0; }
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return CompareIgnoringCase(a, b) == 0;
+}

@@ -8,14 +8,16 @@
 
 namespace {
 
-void Say(const char* text) { std::fputs(text, stdout); }
+void Say(const char* text)
+{
+    std::fputs(text, stdout);
+}
 
 } // namespace
 
 TreeIterator::TreeIterator(TreeNode* root, void* userData, bool stoppable, std::string_view name)
     : root_(root), stoppable_(stoppable), name_(name), userData_(userData)
-{
-}
+{}
 
 TreeIterator::~TreeIterator() = default;
 
@@ -78,8 +80,7 @@ int32_t TreeIterator::Run()
 
 TreeIteratorDFS::TreeIteratorDFS(TreeNode* root, void* userData, bool stoppable, std::string_view name)
     : TreeIterator(root, userData, stoppable, name)
-{
-}
+{}
 
 TreeNode* TreeIteratorDFS::Next()
 {
@@ -104,30 +105,38 @@ TreeNode* TreeIteratorDFS::Step(bool checkContinue)
     const auto stopped = [&] { return checkContinue && !GetContinue(); };
     TreeNode* node = GetCurrent();
     if (TreeNode* child = node->GetFirstChild()) {
-        if (stopped()) return nullptr;
+        if (stopped())
+            return nullptr;
         OnLeaveDown(node);
         SetCurrent(child);
-        if (stopped()) return nullptr;
+        if (stopped())
+            return nullptr;
         OnDescend(child);
         return child;
     }
     while (true) {
         if (TreeNode* sibling = node->GetNext()) {
             SetCurrent(sibling);
-            if (stopped()) return nullptr;
+            if (stopped())
+                return nullptr;
             OnLeaveToSibling(node);
-            if (stopped()) return nullptr;
+            if (stopped())
+                return nullptr;
             OnNodeDone(node);
-            if (stopped()) return nullptr;
+            if (stopped())
+                return nullptr;
             OnSibling(sibling);
             return sibling;
         }
         TreeNode* parent = node->GetParent();
-        if (stopped()) return nullptr;
+        if (stopped())
+            return nullptr;
         OnLeaveUp(node);
-        if (stopped()) return nullptr;
+        if (stopped())
+            return nullptr;
         OnNodeDone(node);
-        if (stopped()) return nullptr;
+        if (stopped())
+            return nullptr;
         OnAscend(parent);
         if (parent == GetStopNode() || !parent)
             return nullptr;

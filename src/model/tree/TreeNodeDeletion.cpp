@@ -114,6 +114,12 @@ OwnedTree& OwnedTree::operator=(OwnedTree&& other) noexcept
     return *this;
 }
 
-OwnedTree::~OwnedTree() { DeleteTree(root_); }
+OwnedTree::~OwnedTree()
+{
+    DeleteTree(root_);
+}
 
-TreeNode* OwnedTree::Release() { return std::exchange(root_, nullptr); }
+TreeNode* OwnedTree::Release()
+{
+    return std::exchange(root_, nullptr);
+}

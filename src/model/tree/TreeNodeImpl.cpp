@@ -49,11 +49,20 @@ OwnedPtr<TreeNode> CreateTreeNode(int32_t kind, OwnedPtr<FATFile> attributes)
     return node;
 }
 
-void DestroyNode(TreeNode* node) { OwnedPtr<TreeNode> doomed(node); }
+void DestroyNode(TreeNode* node)
+{
+    OwnedPtr<TreeNode> doomed(node);
+}
 
-void* TreeNodeImpl::operator new(std::size_t size) { return AllocateValueMemory(size); }
+void* TreeNodeImpl::operator new(std::size_t size)
+{
+    return AllocateValueMemory(size);
+}
 
-void TreeNodeImpl::operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
+void TreeNodeImpl::operator delete(void* memory, std::size_t size) noexcept
+{
+    FreeValueMemory(memory, size);
+}
 
 TreeNodeImpl::TreeNodeImpl(FATFile* attributes) : attributes_(attributes) {}
 
@@ -97,9 +106,15 @@ uint32_t TreeNodeImpl::GetDebugSize() const
     return size;
 }
 
-bool TreeNodeImpl::CanHoldProperty(int32_t id) const { return GetAttributes() && GetAttributes()->CanHold(id); }
+bool TreeNodeImpl::CanHoldProperty(int32_t id) const
+{
+    return GetAttributes() && GetAttributes()->CanHold(id);
+}
 
-bool TreeNodeImpl::HasProperty(int32_t id) const { return GetAttributes() && GetAttributes()->Has(id); }
+bool TreeNodeImpl::HasProperty(int32_t id) const
+{
+    return GetAttributes() && GetAttributes()->Has(id);
+}
 
 char* TreeNodeImpl::GetPropertyText(int32_t id, std::span<char> buffer, bool cleanLineBreaks) const
 {
@@ -170,7 +185,10 @@ void StoreNumber(FATFile& attributes, const AttributeDefinition& definition, int
 
 } // namespace
 
-int64_t TreeNodeImpl::OwnNumber(int32_t id) const { return NumberOf(GetAttributes(), id); }
+int64_t TreeNodeImpl::OwnNumber(int32_t id) const
+{
+    return NumberOf(GetAttributes(), id);
+}
 
 // Statistics run over every node of a large tree: the parent's attribute object is asked directly.
 void TreeNodeImpl::AddToParent(int32_t id, int64_t amount) const
@@ -233,11 +251,20 @@ int64_t ContainerNode::SumChildSizes() const
     return sum;
 }
 
-OwnedPtr<TreeNode> LeafNode::Clone(bool cloneAttributes) const { return CloneNode<LeafNode>(*this, cloneAttributes); }
+OwnedPtr<TreeNode> LeafNode::Clone(bool cloneAttributes) const
+{
+    return CloneNode<LeafNode>(*this, cloneAttributes);
+}
 
-OwnedPtr<TreeNode> MailNode::Clone(bool) const { return CloneNode<MailNode>(*this, true); }
+OwnedPtr<TreeNode> MailNode::Clone(bool) const
+{
+    return CloneNode<MailNode>(*this, true);
+}
 
-OwnedPtr<TreeNode> FolderNode::Clone(bool) const { return CloneNode<FolderNode>(*this, true); }
+OwnedPtr<TreeNode> FolderNode::Clone(bool) const
+{
+    return CloneNode<FolderNode>(*this, true);
+}
 
 int32_t MailNode::SumChildStatistics(int32_t kind) const
 {

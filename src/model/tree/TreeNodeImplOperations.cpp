@@ -52,7 +52,10 @@ void PrefetchChildNames(const TreeNode& parent)
 } // namespace
 
 // The walk climbs back to this node's parent, so it takes the following siblings along.
-void TreeNodeImpl::DeleteSubtree() { DeleteTree(this); }
+void TreeNodeImpl::DeleteSubtree()
+{
+    DeleteTree(this);
+}
 
 OwnedTree TreeNodeImpl::ExportSubtree()
 {

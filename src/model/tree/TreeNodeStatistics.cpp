@@ -49,7 +49,10 @@ void LeafNode::ResetStatistics()
     ResetNumber(FOLDER_COUNT);
 }
 
-void LeafNode::AddFileCount() { AddToParent(FILE_COUNT, 1); }
+void LeafNode::AddFileCount()
+{
+    AddToParent(FILE_COUNT, 1);
+}
 
 // A mail's size is its bytes as stored, which hold its attachments and embedded mails already:
 // what lies below a mail adds nothing to it, so each byte counts once in every total above.
@@ -72,9 +75,15 @@ void MailNode::ResetStatistics()
     ResetNumber(MAIL_NO_ATTACHMENTS);
 }
 
-void MailNode::AddMailCount() { AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT) + 1); }
+void MailNode::AddMailCount()
+{
+    AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT) + 1);
+}
 
-void MailNode::AddAttachmentCount() { AddToParent(MAIL_NO_ATTACHMENTS, OwnNumber(MAIL_NO_ATTACHMENTS)); }
+void MailNode::AddAttachmentCount()
+{
+    AddToParent(MAIL_NO_ATTACHMENTS, OwnNumber(MAIL_NO_ATTACHMENTS));
+}
 
 void FolderNode::ResetStatistics()
 {
@@ -82,12 +91,27 @@ void FolderNode::ResetStatistics()
         ResetNumber(id);
 }
 
-void FolderNode::AddFileCount() { AddToParent(FILE_COUNT, OwnNumber(FILE_COUNT)); }
+void FolderNode::AddFileCount()
+{
+    AddToParent(FILE_COUNT, OwnNumber(FILE_COUNT));
+}
 
-void FolderNode::AddFolderCount() { AddToParent(FOLDER_COUNT, OwnNumber(FOLDER_COUNT) + 1); }
+void FolderNode::AddFolderCount()
+{
+    AddToParent(FOLDER_COUNT, OwnNumber(FOLDER_COUNT) + 1);
+}
 
-void FolderNode::AddMailFolderCount() { AddToParent(MAIL_FOLDER_COUNT, OwnNumber(MAIL_FOLDER_COUNT) + 1); }
+void FolderNode::AddMailFolderCount()
+{
+    AddToParent(MAIL_FOLDER_COUNT, OwnNumber(MAIL_FOLDER_COUNT) + 1);
+}
 
-void FolderNode::AddMailCount() { AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT)); }
+void FolderNode::AddMailCount()
+{
+    AddToParent(MAIL_COUNT, OwnNumber(MAIL_COUNT));
+}
 
-void FolderNode::AddAttachmentCount() { AddToParent(MAIL_NO_ATTACHMENTS, OwnNumber(MAIL_NO_ATTACHMENTS)); }
+void FolderNode::AddAttachmentCount()
+{
+    AddToParent(MAIL_NO_ATTACHMENTS, OwnNumber(MAIL_NO_ATTACHMENTS));
+}

@@ -14,7 +14,10 @@ void AllFilesCollectIterator::Visit()
         nodes_[next_++] = GetCurrent();
 }
 
-void TreeDeleteIterator::OnNodeDone(TreeNode* node) { DestroyNode(node); }
+void TreeDeleteIterator::OnNodeDone(TreeNode* node)
+{
+    DestroyNode(node);
+}
 
 TreeCopyIterator::~TreeCopyIterator()
 {

@@ -24,8 +24,7 @@ class AllFilesCollectIterator : public TreeIteratorDFS {
 public:
     AllFilesCollectIterator(TreeNode* root, std::span<TreeNode*> nodes, void* listView = nullptr)
         : TreeIteratorDFS(root, listView), nodes_(nodes)
-    {
-    }
+    {}
     void Visit() override;
     std::size_t GetCollected() const { return next_; }
 
@@ -74,8 +73,7 @@ class TreeExportIterator : public TreeIteratorDFS {
 public:
     TreeExportIterator(TreeNode* root, ExportRecordWriter& writer, std::FILE* file)
         : TreeIteratorDFS(root), writer_(writer), file_(file)
-    {
-    }
+    {}
     void Visit() override;
 
 private:

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-class BoolPropertyValue : public PropertyValue
-{
+class BoolPropertyValue : public PropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::YesNo; }
     const void* GetRawValue() const override { return &flag; }

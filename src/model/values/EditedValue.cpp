@@ -27,7 +27,8 @@ std::optional<TimeOfDay> ParseTimeOfDay(std::string_view original)
     if (text.size() != 8 || text[2] != ':' || text[5] != ':')
         return std::nullopt;
     const auto field = [&text](std::size_t at) -> std::optional<uint16_t> {
-        if (!std::isdigit(static_cast<unsigned char>(text[at])) || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))
+            || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
             return std::nullopt;
         return static_cast<uint16_t>((text[at] - '0') * 10 + (text[at + 1] - '0'));
     };

@@ -5,8 +5,7 @@
 #include "model/values/PropertyValue.h"
 #include "platform/time/FileTime.h"
 
-class FileTimePropertyValue : public PropertyValue
-{
+class FileTimePropertyValue : public PropertyValue {
 public:
     const void* GetRawValue() const override { return &instant; }
     std::size_t GetSize() const override { return sizeof(*this); }
@@ -25,8 +24,7 @@ protected:
 };
 
 // Stored as the UTC instant of local midnight of its day; written "YYYY/MM/DD".
-class DatePropertyValue : public FileTimePropertyValue
-{
+class DatePropertyValue : public FileTimePropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::Date; }
     void SetRawValue(const void* raw) override;
@@ -37,8 +35,7 @@ protected:
 };
 
 // Stored as its local time of day on 1 January 2000; written "HH:MM:SS".
-class TimePropertyValue : public FileTimePropertyValue
-{
+class TimePropertyValue : public FileTimePropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::Time; }
     void SetRawValue(const void* raw) override;

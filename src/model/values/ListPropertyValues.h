@@ -8,8 +8,7 @@
 #include <array>
 #include <vector>
 
-class ListPropertyValue : public PropertyValue
-{
+class ListPropertyValue : public PropertyValue {
 public:
     std::size_t GetSize() const override { return 0; }
     bool IsLess(const PropertyValue&) const override { return false; }
@@ -22,8 +21,7 @@ protected:
 
 // Raw form for SetRawValue: a null-terminated array of pointers to FileTime. Written as each
 // date's text followed by "; ".
-class DateListPropertyValue : public ListPropertyValue
-{
+class DateListPropertyValue : public ListPropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::DateList; }
     void SetRawValue(const void* raw) override;
@@ -34,8 +32,7 @@ protected:
 };
 
 // Raw form: two FileTimes, the first date then the second.
-class DateRangePropertyValue : public DateListPropertyValue
-{
+class DateRangePropertyValue : public DateListPropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::DateRange; }
     // A copy of both dates (zero instants before any were set), valid until the next call.

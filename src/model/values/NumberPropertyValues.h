@@ -8,8 +8,7 @@
 
 // One number of type T, compared numerically.
 template <typename T, std::uint32_t Code>
-class ScalarPropertyValue : public PropertyValue
-{
+class ScalarPropertyValue : public PropertyValue {
 public:
     std::uint32_t GetType() const override { return Code; }
     const void* GetRawValue() const override { return &value; }
@@ -57,38 +56,32 @@ protected:
     T value{};
 };
 
-class IntPropertyValue : public ScalarPropertyValue<std::int32_t, PropertyType::Int>
-{
+class IntPropertyValue : public ScalarPropertyValue<std::int32_t, PropertyType::Int> {
 protected:
     std::string FormatText() const override;
 };
 
-class LongPropertyValue : public ScalarPropertyValue<std::int32_t, PropertyType::Long>
-{
+class LongPropertyValue : public ScalarPropertyValue<std::int32_t, PropertyType::Long> {
 protected:
     std::string FormatText() const override;
 };
 
-class ULongPropertyValue : public ScalarPropertyValue<std::uint32_t, PropertyType::ULong>
-{
+class ULongPropertyValue : public ScalarPropertyValue<std::uint32_t, PropertyType::ULong> {
 protected:
     std::string FormatText() const override;
 };
 
-class Int64PropertyValue : public ScalarPropertyValue<std::int64_t, PropertyType::Int64>
-{
+class Int64PropertyValue : public ScalarPropertyValue<std::int64_t, PropertyType::Int64> {
 protected:
     std::string FormatText() const override;
 };
 
-class DoublePropertyValue : public ScalarPropertyValue<double, PropertyType::Double>
-{
+class DoublePropertyValue : public ScalarPropertyValue<double, PropertyType::Double> {
 protected:
     std::string FormatText() const override; // the shortest text that reads back the same
 };
 
-class NumberPropertyValue : public PropertyValue
-{
+class NumberPropertyValue : public PropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::Number; }
     const void* GetRawValue() const override { return &number; }

@@ -36,32 +36,19 @@ OwnedPtr<PropertyValue> PropertyValue::Create(std::uint32_t type)
     switch (type) {
     case PropertyType::None:
     case PropertyType::List:
-    case PropertyType::DateList:
-        return nullptr;
-    case PropertyType::Int:
-        return MakeOwned<PropertyValue, IntPropertyValue>();
-    case PropertyType::Long:
-        return MakeOwned<PropertyValue, LongPropertyValue>();
-    case PropertyType::ULong:
-        return MakeOwned<PropertyValue, ULongPropertyValue>();
-    case PropertyType::Int64:
-        return MakeOwned<PropertyValue, Int64PropertyValue>();
-    case PropertyType::Double:
-        return MakeOwned<PropertyValue, DoublePropertyValue>();
-    case PropertyType::Number:
-        return MakeOwned<PropertyValue, NumberPropertyValue>();
-    case PropertyType::Text:
-        return MakeOwned<PropertyValue, TextPropertyValue>();
-    case PropertyType::YesNo:
-        return MakeOwned<PropertyValue, BoolPropertyValue>();
-    case PropertyType::Date:
-        return MakeOwned<PropertyValue, DatePropertyValue>();
-    case PropertyType::Time:
-        return MakeOwned<PropertyValue, TimePropertyValue>();
-    case PropertyType::DateRange:
-        return MakeOwned<PropertyValue, DateRangePropertyValue>();
-    default:
-        throw Exception("Unhandled Property Type", ExceptionSeverity::Fatal, "PropertyValue", 67);
+    case PropertyType::DateList: return nullptr;
+    case PropertyType::Int: return MakeOwned<PropertyValue, IntPropertyValue>();
+    case PropertyType::Long: return MakeOwned<PropertyValue, LongPropertyValue>();
+    case PropertyType::ULong: return MakeOwned<PropertyValue, ULongPropertyValue>();
+    case PropertyType::Int64: return MakeOwned<PropertyValue, Int64PropertyValue>();
+    case PropertyType::Double: return MakeOwned<PropertyValue, DoublePropertyValue>();
+    case PropertyType::Number: return MakeOwned<PropertyValue, NumberPropertyValue>();
+    case PropertyType::Text: return MakeOwned<PropertyValue, TextPropertyValue>();
+    case PropertyType::YesNo: return MakeOwned<PropertyValue, BoolPropertyValue>();
+    case PropertyType::Date: return MakeOwned<PropertyValue, DatePropertyValue>();
+    case PropertyType::Time: return MakeOwned<PropertyValue, TimePropertyValue>();
+    case PropertyType::DateRange: return MakeOwned<PropertyValue, DateRangePropertyValue>();
+    default: throw Exception("Unhandled Property Type", ExceptionSeverity::Fatal, "PropertyValue", 67);
     }
 }
 
@@ -89,26 +76,17 @@ std::optional<RawValue> PropertyValue::IsConvertible(std::uint32_t type, std::st
         return RawValue(*parsed);
     };
     switch (type) {
-    case PropertyType::None:
-        return std::nullopt;
+    case PropertyType::None: return std::nullopt;
     case PropertyType::Int:
-    case PropertyType::Long:
-        return wrap(ParseLongText(text));
-    case PropertyType::ULong:
-        return wrap(ParseULongText(text));
-    case PropertyType::Int64:
-        return wrap(ParseInt64Text(text));
-    case PropertyType::Double:
-        return wrap(ParseDoubleText(text));
-    case PropertyType::Number:
-        return wrap(ParseNumberText(text));
-    case PropertyType::Text:
-        return RawValue(Trimmed(text));
-    case PropertyType::YesNo:
-        return wrap(ParseYesNoText(text));
+    case PropertyType::Long: return wrap(ParseLongText(text));
+    case PropertyType::ULong: return wrap(ParseULongText(text));
+    case PropertyType::Int64: return wrap(ParseInt64Text(text));
+    case PropertyType::Double: return wrap(ParseDoubleText(text));
+    case PropertyType::Number: return wrap(ParseNumberText(text));
+    case PropertyType::Text: return RawValue(Trimmed(text));
+    case PropertyType::YesNo: return wrap(ParseYesNoText(text));
     case PropertyType::Date:
-    case PropertyType::Time:
-        return wrap(ParseDateText(text));
+    case PropertyType::Time: return wrap(ParseDateText(text));
     default:
         // No catalogue row has such a type: reaching here is a programming error.
         throw std::logic_error("PropertyValue::IsConvertible::Unhandled Property Type");

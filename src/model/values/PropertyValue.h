@@ -17,8 +17,7 @@
 
 // An owned raw form, as the parsers give it: SetRawValue reads what Pointer() points to
 // (a Text's raw form is the text itself).
-class RawValue
-{
+class RawValue {
 public:
     using Content = std::variant<std::int32_t, std::uint32_t, std::int64_t, double, TaggedNumber, std::string,
                                  std::uint8_t, platform::time::FileTime>;
@@ -31,8 +30,7 @@ private:
     Content content;
 };
 
-class PropertyValue : public Base
-{
+class PropertyValue : public Base {
 public:
     // An empty value of the type: numbers 0, Number kind 0 value 0, Text null, YesNo false, Date and
     // Time the zero instant, DateRange without dates. None, List and DateList give null; any other

@@ -49,7 +49,10 @@ SharedText& SharedText::operator=(SharedText&& other) noexcept
     return *this;
 }
 
-SharedText::~SharedText() { Drop(); }
+SharedText::~SharedText()
+{
+    Drop();
+}
 
 void SharedText::Drop() noexcept
 {

@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-class SharedText
-{
+class SharedText {
 public:
     SharedText() noexcept = default;
     // A new block holding the whole text, embedded null characters included.

@@ -37,15 +37,10 @@ TaggedNumber TaggedNumber::FromDouble(double v)
 long double TaggedNumber::Widened() const
 {
     switch (kind) {
-    case Signed32:
-        return value.int32;
-    case Unsigned32:
-        return value.uint32;
-    case Signed64:
-        return static_cast<long double>(value.int64);
-    case Real:
-        return value.real;
-    default:
-        return 0;
+    case Signed32: return value.int32;
+    case Unsigned32: return value.uint32;
+    case Signed64: return static_cast<long double>(value.int64);
+    case Real: return value.real;
+    default: return 0;
     }
 }

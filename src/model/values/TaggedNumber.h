@@ -3,10 +3,8 @@
 
 #include <cstdint>
 
-struct TaggedNumber
-{
-    enum Kind : std::int32_t
-    {
+struct TaggedNumber {
+    enum Kind : std::int32_t {
         Signed32 = 0,
         Unsigned32 = 1,
         Signed64 = 2,

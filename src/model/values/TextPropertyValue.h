@@ -6,8 +6,7 @@
 
 #include <string>
 
-class TextPropertyValue : public PropertyValue
-{
+class TextPropertyValue : public PropertyValue {
 public:
     std::uint32_t GetType() const override { return PropertyType::Text; }
     // A null text gives " "; `trim` removes the blanks at both ends of a copy. No "Invalid buffer"

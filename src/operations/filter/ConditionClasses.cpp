@@ -54,7 +54,8 @@ std::string ValueTextOf(const FATFile& object, int32_t id)
     std::string text = value->GetText();
     if (text.size() > 259)
         text.resize(259);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 
@@ -185,8 +186,7 @@ std::string NumberConditionExpr::GetLowValueText() const
 
 TextConditionExpr::TextConditionExpr(ConditionFields fields, std::string_view high, std::string_view low)
     : ConditionExpr(std::move(fields)), high_(high), low_(low), hasHigh_(!high.empty())
-{
-}
+{}
 
 bool TextConditionExpr::Evaluate(const FATFile& object) const
 {

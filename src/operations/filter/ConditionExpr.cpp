@@ -5,8 +5,7 @@
 
 ConditionError::ConditionError(std::string text, int32_t line)
     : Exception(text, ExceptionSeverity::Fatal, "ConditionExpr", line), text_(std::move(text))
-{
-}
+{}
 
 ConditionExpr::ConditionExpr(ConditionFields fields) : fields_(std::move(fields)), catalogue_(fields_.Template) {}
 
@@ -14,8 +13,7 @@ ConditionExpr::~ConditionExpr() = default;
 
 std::string ConditionExpr::GetFieldName() const
 {
-    const AttributeDefinition* definition =
-        catalogue_ ? catalogue_->FindDefinition(fields_.AttributeId) : nullptr;
+    const AttributeDefinition* definition = catalogue_ ? catalogue_->FindDefinition(fields_.AttributeId) : nullptr;
     return definition != nullptr ? definition->GetDisplayName() : std::string();
 }
 
@@ -57,14 +55,14 @@ OwnedPtr<ConditionExpr> MakeOfType(ConditionFields fields, std::string_view high
 } // namespace
 
 OwnedPtr<ConditionExpr> CreateConditionExpr(std::string_view fieldName, AttributeTemplate& catalogue,
-                                            int32_t operatorCode, std::string_view highValue,
-                                            std::string_view lowValue, int32_t operatorRowIndex)
+                                            int32_t operatorCode, std::string_view highValue, std::string_view lowValue,
+                                            int32_t operatorRowIndex)
 {
     const AttributeTemplateNode* node = catalogue.FindByDisplayName(fieldName);
     if (node == nullptr)
         throw ConditionError("Unknown Field Name", 40);
     const AttributeDefinition& definition = node->GetDefinition();
-    ConditionFields fields{definition.GetId(),       operatorCode,     &catalogue, definition.GetValueType(),
-                           operatorRowIndex,         std::string(fieldName)};
+    ConditionFields fields{definition.GetId(),        operatorCode,     &catalogue,
+                           definition.GetValueType(), operatorRowIndex, std::string(fieldName)};
     return MakeOfType(std::move(fields), highValue, lowValue);
 }

@@ -69,8 +69,8 @@ private:
 // (type 1), "Unhandled Property Type" (types without a class) or "Unknown Field Name" (a name the
 // catalogue does not hold); nothing is made then.
 OwnedPtr<ConditionExpr> CreateConditionExpr(std::string_view fieldName, AttributeTemplate& catalogue,
-                                            int32_t operatorCode, std::string_view highValue,
-                                            std::string_view lowValue, int32_t operatorRowIndex);
+                                            int32_t operatorCode, std::string_view highValue, std::string_view lowValue,
+                                            int32_t operatorRowIndex);
 
 // Whether the factory makes a condition for attributes of the type.
 bool HasConditionClass(uint32_t type);

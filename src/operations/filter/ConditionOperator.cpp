@@ -11,10 +11,13 @@ using namespace ConditionOperator;
 namespace PT = PropertyType;
 
 // The eight operators every plain number type offers.
-#define QDX_NUMBER_ROWS(type)                                                                                      \
-    {type, EqualTo, "Equal To"}, {type, NotEqualTo, "Not Equal To"}, {type, GreaterThan, "Greater Than"},          \
-        {type, LesserThan, "Lesser Than"}, {type, Between, "Between"}, {type, NotBetween, "Not Between"},          \
-        {type, IsEmpty, "Is Zero"}, {type, IsNotEmpty, "Is Not Zero"}
+#define QDX_NUMBER_ROWS(type)                                                                             \
+    {type, EqualTo, "Equal To"}, {type, NotEqualTo, "Not Equal To"}, {type, GreaterThan, "Greater Than"}, \
+        {type, LesserThan, "Lesser Than"}, {type, Between, "Between"}, {type, NotBetween, "Not Between"}, \
+        {type, IsEmpty, "Is Zero"},                                                                       \
+    {                                                                                                     \
+        type, IsNotEmpty, "Is Not Zero"                                                                   \
+    }
 
 constexpr std::array<OperatorTableRow, OperatorTableSize> FullTable = {{
     {PT::Text, EqualTo, "Equal To"},
@@ -86,8 +89,8 @@ std::span<const OperatorTableRow> OperatorRowsOfType(uint32_t type)
 {
     const auto first = std::find_if(FullTable.begin(), FullTable.end(),
                                     [type](const OperatorTableRow& row) { return row.PropertyType == type; });
-    const auto last = std::find_if(first, FullTable.end(),
-                                   [type](const OperatorTableRow& row) { return row.PropertyType != type; });
+    const auto last =
+        std::find_if(first, FullTable.end(), [type](const OperatorTableRow& row) { return row.PropertyType != type; });
     return {first, last};
 }
 

@@ -58,8 +58,8 @@ public:
 Filter::Filter() = default;
 
 Filter::Filter(const Filter& source)
-    : Base(source), combination_(source.combination_), secondLevel_(source.secondLevel_),
-      modified_(source.modified_), removeEmptyFolders_(source.removeEmptyFolders_)
+    : Base(source), combination_(source.combination_), secondLevel_(source.secondLevel_), modified_(source.modified_),
+      removeEmptyFolders_(source.removeEmptyFolders_)
 {
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         if (source.levels_[i])

@@ -73,9 +73,8 @@ void SearchInPieces(const TreeNode& root, const Filter& filter, std::size_t thre
     const std::vector<WalkPiece> pieces = CutWalk(root, threads * 8);
     std::vector<std::string> traces(pieces.size());
     std::vector<OrderedChildren> found(pieces.size());
-    const std::vector<std::exception_ptr> thrown = RunPieces(pieces.size(), threads, [&](std::size_t i) {
-        SearchPieceOf(pieces[i], filter, traces[i], found[i]);
-    });
+    const std::vector<std::exception_ptr> thrown = RunPieces(
+        pieces.size(), threads, [&](std::size_t i) { SearchPieceOf(pieces[i], filter, traces[i], found[i]); });
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::cout << traces[i];
         if (thrown[i])

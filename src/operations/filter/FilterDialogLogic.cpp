@@ -125,7 +125,8 @@ std::vector<FieldEntry> FieldListOf(AttributeTemplate& catalogue)
         if (definition.GetCategory() != InternalCategory && !catalogue.IsSelected(definition.GetId()))
             others.push_back(EntryOf(definition));
     }
-    std::stable_sort(others.begin(), others.end(), [](const FieldEntry& a, const FieldEntry& b) { return a.Id < b.Id; });
+    std::stable_sort(others.begin(), others.end(),
+                     [](const FieldEntry& a, const FieldEntry& b) { return a.Id < b.Id; });
     fields.insert(fields.end(), others.begin(), others.end());
     return fields;
 }

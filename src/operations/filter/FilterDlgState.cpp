@@ -142,7 +142,8 @@ FilterValueKind ValueKindOf(const AttributeDefinition& definition)
 int32_t FirstReducedRowOfType(uint32_t type)
 {
     const auto table = ReducedOperatorTable();
-    const auto first = std::find_if(table.begin(), table.end(), [type](const auto& row) { return row.PropertyType == type; });
+    const auto first =
+        std::find_if(table.begin(), table.end(), [type](const auto& row) { return row.PropertyType == type; });
     return first == table.end() ? -1 : static_cast<int32_t>(first - table.begin());
 }
 
@@ -191,7 +192,8 @@ std::optional<std::string> CheckConditionValues(ConditionEntry& entry)
     case PT::Double: return CheckNumbers(entry, NumberKindDouble, takesHigh, WideRange);
     case PT::Text: return entry.Low.empty() ? std::optional<std::string>(EmptyLow) : std::nullopt;
     case PT::YesNo:
-        return code == Op::Yes || code == Op::No ? std::nullopt : std::optional<std::string>("Invalid Condition Operator");
+        return code == Op::Yes || code == Op::No ? std::nullopt
+                                                 : std::optional<std::string>("Invalid Condition Operator");
     case PT::Date: return CheckTimes(entry, takesHigh, &DateTextToInt);
     case PT::Time: return CheckTimes(entry, takesHigh, &TimeTextToInt);
     default: return std::nullopt;
@@ -313,7 +315,8 @@ std::optional<OwnedPtr<ConditionExpr>> FilterDlgState::MakeCondition(int32_t lev
         return std::nullopt;
     }
     try {
-        return CreateConditionExpr(*entry.FieldName, Catalogue(), CodeOf(*entry.Row), entry.High, entry.Low, *entry.Row);
+        return CreateConditionExpr(*entry.FieldName, Catalogue(), CodeOf(*entry.Row), entry.High, entry.Low,
+                                   *entry.Row);
     } catch (const ConditionError& error) {
         Refuse(FilterErrorTitleText, error.Text());
         return std::nullopt;

@@ -157,8 +157,8 @@ bool BuildFilter(const FilterFileContent& content, AttributeTemplate& catalogue,
         ++number;
         const OperatorTableRow& row = ReducedOperatorTable()[static_cast<std::size_t>(line.OperatorRow)];
         try {
-            OwnedPtr<ConditionExpr> condition = CreateConditionExpr(
-                line.FieldName, catalogue, row.OperatorCode, line.HighValue, line.LowValue, line.OperatorRow);
+            OwnedPtr<ConditionExpr> condition = CreateConditionExpr(line.FieldName, catalogue, row.OperatorCode,
+                                                                    line.HighValue, line.LowValue, line.OperatorRow);
             built.AddCondition(line.Level, condition);
         } catch (const ConditionError& error) {
             refusal = "line " + std::to_string(number) + ": " + error.Text();
@@ -205,7 +205,8 @@ bool Filter::SaveTo(const std::string& path, std::string& refusal) const
     FilterFileContent content;
     content.Header = HeaderOf(*this);
     for (int32_t index = 0; index < 2; ++index) {
-        if (const ConditionList* level = GetLevel(index); level != nullptr && !AppendLines(*level, index, content, refusal))
+        if (const ConditionList* level = GetLevel(index);
+            level != nullptr && !AppendLines(*level, index, content, refusal))
             return false;
     }
     FilterFileWriting writing = FormatFilterFile(content);
@@ -222,12 +223,13 @@ bool Filter::LoadFrom(const std::string& path, std::string& refusal)
     if (!bytes)
         return false;
     CountedRef<AttributeTemplate> names(new AttributeTemplate(DefaultTemplateName));
-    const FilterFileReading reading = ParseFilterFile(*bytes, [&names](std::string_view name) -> std::optional<uint32_t> {
-        const AttributeTemplateNode* node = names->FindByDisplayName(name);
-        if (node == nullptr)
-            return std::nullopt;
-        return node->GetDefinition().GetValueType();
-    });
+    const FilterFileReading reading =
+        ParseFilterFile(*bytes, [&names](std::string_view name) -> std::optional<uint32_t> {
+            const AttributeTemplateNode* node = names->FindByDisplayName(name);
+            if (node == nullptr)
+                return std::nullopt;
+            return node->GetDefinition().GetValueType();
+        });
     if (!reading.Content) {
         refusal = reading.Refusal;
         return false;

@@ -87,9 +87,9 @@ std::optional<std::string> ReadHeader(std::string_view line, FilterFileHeader& h
 {
     const std::vector<std::string_view> tokens = Tokens(line);
     constexpr std::array<int32_t, HeaderTokenCount> highest = {1, 1, 2, 1, 1, 2};
-    constexpr std::array<std::string_view, HeaderTokenCount> names = {
-        "combination", "level 1 match mode", "level 1 apply-to", "second-level flag", "level 2 match mode",
-        "level 2 apply-to"};
+    constexpr std::array<std::string_view, HeaderTokenCount> names = {"combination",        "level 1 match mode",
+                                                                      "level 1 apply-to",   "second-level flag",
+                                                                      "level 2 match mode", "level 2 apply-to"};
     std::array<int32_t, HeaderTokenCount> values{};
     for (std::size_t i = 0; i < HeaderTokenCount; ++i) {
         if (i >= tokens.size())
@@ -108,8 +108,7 @@ std::optional<std::string> ReadHeader(std::string_view line, FilterFileHeader& h
     return std::nullopt;
 }
 
-std::optional<std::string> ReadCondition(std::string_view line, const FieldTypeLookup& fieldType,
-                                         FilterFileLine& read)
+std::optional<std::string> ReadCondition(std::string_view line, const FieldTypeLookup& fieldType, FilterFileLine& read)
 {
     const std::vector<std::string_view> tokens = Tokens(line);
     if (tokens.size() < ConditionTokenCount)
@@ -231,13 +230,14 @@ FilterFileWriting FormatFilterFile(const FilterFileContent& content)
         }
         for (const std::string* field : {&line.FieldName, &line.HighValue, &line.LowValue}) {
             if (!Storable(*field)) {
-                writing.Refusal = "the text \"" + *field + "\" cannot be stored (a comma, a line end, a single blank or "
-                                  "over 299 characters)";
+                writing.Refusal = "the text \"" + *field
+                    + "\" cannot be stored (a comma, a line end, a single blank or "
+                      "over 299 characters)";
                 return writing;
             }
         }
         text += std::to_string(line.Level) + "," + line.FieldName + "," + std::to_string(line.OperatorRow) + ","
-              + ValueField(line.HighValue) + ValueField(line.LowValue) + "\n";
+            + ValueField(line.HighValue) + ValueField(line.LowValue) + "\n";
     }
     writing.Bytes = std::move(text);
     return writing;

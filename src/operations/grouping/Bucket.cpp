@@ -10,9 +10,8 @@ namespace {
 
 std::unique_ptr<GroupLevel> MakeSizeBucket(AttributeTemplate* catalogue, bool descending, const BucketSpec& spec)
 {
-    const int unit = spec.SubType >= BucketSubType::KB && spec.SubType <= BucketSubType::TB
-                         ? spec.SubType - BucketSubType::Byte
-                         : 0;
+    const int unit =
+        spec.SubType >= BucketSubType::KB && spec.SubType <= BucketSubType::TB ? spec.SubType - BucketSubType::Byte : 0;
     const double bytes = spec.Size * std::ldexp(1.0, 10 * unit);
     const int64_t interval = bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes > 0 ? bytes : 0);
     return std::make_unique<SizeBucket>(catalogue, descending, interval, unit);
@@ -25,7 +24,8 @@ int DateLevel(int32_t subType)
 
 } // namespace
 
-std::unique_ptr<GroupLevel> CreateBucket(AttributeTemplate* catalogue, int32_t id, bool descending, const BucketSpec* spec)
+std::unique_ptr<GroupLevel> CreateBucket(AttributeTemplate* catalogue, int32_t id, bool descending,
+                                         const BucketSpec* spec)
 {
     if (spec == nullptr) {
         if (id == FILE_SIZE)
@@ -43,12 +43,11 @@ std::unique_ptr<GroupLevel> CreateBucket(AttributeTemplate* catalogue, int32_t i
         if (spec->SubType == BucketSubType::RangeWise)
             return std::make_unique<StringRangeBucket>(catalogue, id, descending, spec->RangeStarts);
         return nullptr;
-    case PropertyType::Date:
-        return std::make_unique<DateBucket>(catalogue, id, descending, DateLevel(spec->SubType));
+    case PropertyType::Date: return std::make_unique<DateBucket>(catalogue, id, descending, DateLevel(spec->SubType));
     case PropertyType::Time:
-        return std::make_unique<TimeBucket>(catalogue, id, descending, spec->SubType == BucketSubType::TimeOther ? 1 : 0);
-    default:
-        return std::make_unique<ValueBucket>(catalogue, id, descending);
+        return std::make_unique<TimeBucket>(catalogue, id, descending,
+                                            spec->SubType == BucketSubType::TimeOther ? 1 : 0);
+    default: return std::make_unique<ValueBucket>(catalogue, id, descending);
     }
 }
 

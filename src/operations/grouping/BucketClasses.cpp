@@ -44,9 +44,15 @@ std::string ValueBucket::GetLevelName() const
     return name + GetTag() + (descending_ ? "(-)" : "(+)");
 }
 
-const PropertyValue* ValueBucket::GetValue(const FATFile& attributes) const { return attributes.GetValue(propertyId_); }
+const PropertyValue* ValueBucket::GetValue(const FATFile& attributes) const
+{
+    return attributes.GetValue(propertyId_);
+}
 
-bool ValueBucket::HasValue(const FATFile& attributes) const { return attributes.Has(propertyId_); }
+bool ValueBucket::HasValue(const FATFile& attributes) const
+{
+    return attributes.Has(propertyId_);
+}
 
 std::string ValueBucket::MissingLabel() const
 {
@@ -73,7 +79,10 @@ int ValueBucket::CompareValue(const TreeNode& folder, const PropertyValue& value
     return CompareIgnoringCase(MakeLabel(value), folder.GetName());
 }
 
-std::string ValueBucket::MakeLabel(const PropertyValue& value) { return value.GetText(true); }
+std::string ValueBucket::MakeLabel(const PropertyValue& value)
+{
+    return value.GetText(true);
+}
 
 OwnedPtr<TreeNode> ValueBucket::MakeVirtualFolder(const PropertyValue* value)
 {
@@ -90,8 +99,7 @@ OwnedPtr<TreeNode> ValueBucket::MakeVirtualFolder(const PropertyValue* value)
 
 SizeBucket::SizeBucket(AttributeTemplate* catalogue, bool descending, int64_t interval, int unitIndex)
     : ValueBucket(catalogue, FILE_SIZE, descending), interval_(interval), unitIndex_(unitIndex)
-{
-}
+{}
 
 std::string SizeBucket::MakeLabel(const PropertyValue& value)
 {
@@ -104,7 +112,8 @@ std::string SizeBucket::MakeLabel(const PropertyValue& value)
     low_ = size / interval_ * interval_;
     high_ = low_ + interval_;
     static constexpr const char* Units[] = {" B", "KB", "MB", "GB", "TB"};
-    std::snprintf(text, sizeof text, "Up to %08d %s", static_cast<int32_t>(high_ >> (10 * unitIndex_)), Units[unitIndex_]);
+    std::snprintf(text, sizeof text, "Up to %08d %s", static_cast<int32_t>(high_ >> (10 * unitIndex_)),
+                  Units[unitIndex_]);
     return text;
 }
 
@@ -116,7 +125,7 @@ int SizeBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
     const std::optional<int64_t> low = Int64Value(folder, LONG64_BUCKET_LOW);
     const std::optional<int64_t> high = Int64Value(folder, LONG64_BUCKET_HIGH);
     if (!low || !high)
-        return 1;   // a folder without bounds holds the missing sizes, which sort first
+        return 1; // a folder without bounds holds the missing sizes, which sort first
     if (size < *low)
         return -1;
     return size >= *high ? 1 : 0;

@@ -43,7 +43,10 @@ int DayOfWeek(int year, int month, int day)
 }
 
 // How many characters of a level's label decide its bucket; 0 for the whole label.
-std::size_t ComparedLength(int level) { return level == 3 ? 2 : (level == 6 ? 1 : 0); }
+std::size_t ComparedLength(int level)
+{
+    return level == 3 ? 2 : (level == 6 ? 1 : 0);
+}
 
 std::string_view Prefix(std::string_view text, std::size_t length)
 {
@@ -68,16 +71,15 @@ int WeekNumber(FileTime utc)
     const std::optional<FileTime> startUtc = platform::time::LocalToUtc(start);
     if (!startUtc)
         return 1;
-    const int64_t days = (static_cast<int64_t>(utc.ticks) - static_cast<int64_t>(startUtc->ticks)) /
-                         static_cast<int64_t>(platform::time::TicksPerDay);
+    const int64_t days = (static_cast<int64_t>(utc.ticks) - static_cast<int64_t>(startUtc->ticks))
+        / static_cast<int64_t>(platform::time::TicksPerDay);
     const int64_t week = days / 7 + 1;
     return week == 53 ? 1 : static_cast<int>(week);
 }
 
 DateBucket::DateBucket(AttributeTemplate* catalogue, int32_t propertyId, bool descending, int level)
     : ValueBucket(catalogue, propertyId, descending), level_(level)
-{
-}
+{}
 
 std::string DateBucket::GetTag() const
 {
@@ -113,8 +115,7 @@ int DateBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
 
 TimeBucket::TimeBucket(AttributeTemplate* catalogue, int32_t propertyId, bool descending, int level)
     : ValueBucket(catalogue, propertyId, descending), level_(level)
-{
-}
+{}
 
 // Both levels label by the local hour: nothing offers a second kind of time level.
 std::string TimeBucket::MakeLabel(const PropertyValue& value)

@@ -20,7 +20,10 @@ constexpr std::string_view BothBounds =
     QDX_BUCKET_MESSAGE("Make sure that both of upper and lower bound must be specified.");
 #undef QDX_BUCKET_MESSAGE
 
-bool Filled(const LetterRange& row) { return row.From != NoChoice; }
+bool Filled(const LetterRange& row)
+{
+    return row.From != NoChoice;
+}
 
 std::optional<std::string_view> CheckRow(const LetterRanges& rows, std::size_t index)
 {

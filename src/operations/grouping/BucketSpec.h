@@ -25,12 +25,12 @@ inline constexpr int32_t RangeWise = 16;
 } // namespace BucketSubType
 
 struct BucketSpec {
-    uint32_t Type = 0;          // the attribute's PropertyType code
+    uint32_t Type = 0; // the attribute's PropertyType code
     int32_t PropertyId = 0;
-    double Size = 0;            // interval in units of the sub-type
+    double Size = 0; // interval in units of the sub-type
     int32_t SubType = 0;
-    std::array<char, 10> RangeStarts{};     // first letters, ascending; 0 marks an empty entry
-    std::array<int32_t, 7> DateLevels{};    // sub-types 6-12 in level order; 0 marks an empty entry
+    std::array<char, 10> RangeStarts{};  // first letters, ascending; 0 marks an empty entry
+    std::array<int32_t, 7> DateLevels{}; // sub-types 6-12 in level order; 0 marks an empty entry
 
     // Out-of-range indexes do nothing.
     void SetRangeStart(int index, char letter)

@@ -87,7 +87,7 @@ void OrderedChildren::AddKey(int32_t kind, std::string_view name)
     const std::size_t head = std::min(name.size(), PrefixBytes);
     for (std::size_t i = 0; i < head; ++i)
         prefix[i / WordBytes] |= static_cast<uint64_t>(static_cast<unsigned char>(ToLowerAscii(name[i])))
-                                 << (8 * (WordBytes - 1 - i % WordBytes));
+            << (8 * (WordBytes - 1 - i % WordBytes));
     // Only what lies beyond the prefix is kept apart: most names fit in it.
     const std::size_t offset = names_.size();
     for (const char c : name.substr(head))
@@ -117,8 +117,7 @@ int OrderedChildren::CompareNames(const OrderedChildren& x, const Key& a, const 
         return a.Prefix[1] < b.Prefix[1] ? -1 : 1;
     const std::size_t common = std::min(a.Length, b.Length);
     if (common > PrefixBytes) {
-        const int order = std::memcmp(x.names_.data() + a.Offset, y.names_.data() + b.Offset,
-                                      common - PrefixBytes);
+        const int order = std::memcmp(x.names_.data() + a.Offset, y.names_.data() + b.Offset, common - PrefixBytes);
         if (order != 0)
             return order;
     }
@@ -170,9 +169,11 @@ OrderedChildren::Ranges OrderedChildren::CutRanges(std::span<OrderedChildren> pa
         const Key& splitter = model.keys_[model.keys_.size() * range / wanted];
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const std::vector<Key>& keys = parts[i].keys_;
-            const auto before = [&](const Key& key, const Key& split) { return CompareNames(parts[i], key, model, split) < 0; };
-            ranges.Starts[range][i] = static_cast<std::size_t>(
-                std::lower_bound(keys.begin(), keys.end(), splitter, before) - keys.begin());
+            const auto before = [&](const Key& key, const Key& split) {
+                return CompareNames(parts[i], key, model, split) < 0;
+            };
+            ranges.Starts[range][i] =
+                static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), splitter, before) - keys.begin());
         }
     }
     return ranges;

@@ -51,7 +51,7 @@ private:
     // 32 bytes: a search of a large tree makes one for every node.
     struct Key {
         std::array<uint64_t, 2> Prefix; // the first folded bytes, big-endian, zeros after the end
-        uint32_t Offset; // in names_ of the folded bytes after the prefix
+        uint32_t Offset;                // in names_ of the folded bytes after the prefix
         uint32_t Length;
         uint32_t Position; // keeps equal names in the order given
         int32_t Kind;
@@ -76,7 +76,7 @@ private:
     // After a failed merge: every child alone again, owned by its part.
     static void Unlink(std::span<OrderedChildren> parts);
 
-    std::vector<OwnedTree> children_; // null where the child is still to be cloned
+    std::vector<OwnedTree> children_;      // null where the child is still to be cloned
     std::vector<const TreeNode*> sources_; // empty, or one for each child: null where it is given
     std::vector<Key> keys_;
     std::string names_; // the folded bytes of every name after its prefix, one after another

@@ -45,8 +45,8 @@ std::vector<std::pair<int32_t, std::string>> GroupAttributeChoices(AttributeTemp
 
 bool HasBucketRefinement(uint32_t type)
 {
-    return type == PropertyType::Int64 || type == PropertyType::Text || type == PropertyType::Date ||
-           type == PropertyType::Time;
+    return type == PropertyType::Int64 || type == PropertyType::Text || type == PropertyType::Date
+        || type == PropertyType::Time;
 }
 
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes)
@@ -76,12 +76,15 @@ std::vector<int32_t> DateLevelsOf(const BucketSpec& spec)
     return levels;
 }
 
-bool IsDateSpec(const GroupBox& box) { return box.Spec && box.Spec->Type == PropertyType::Date; }
+bool IsDateSpec(const GroupBox& box)
+{
+    return box.Spec && box.Spec->Type == PropertyType::Date;
+}
 
 } // namespace
 
 std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
-                                                            std::string_view nameText)
+                                                     std::string_view nameText)
 {
     std::size_t used = 0;
     int capacity = 0;
@@ -123,10 +126,7 @@ struct PendingFolder {
 
 class Grouper {
 public:
-    Grouper(const GroupSpecification& grouping, const GroupTrims& trims)
-        : grouping_(grouping), trims_(trims)
-    {
-    }
+    Grouper(const GroupSpecification& grouping, const GroupTrims& trims) : grouping_(grouping), trims_(trims) {}
 
     void PlaceNode(PendingFolder& root, const TreeNode& leaf)
     {
@@ -142,9 +142,8 @@ public:
     // Folders first, in their order; leaves by FILE_NAME, equal names in walk order.
     static void Link(PendingFolder& folder)
     {
-        std::stable_sort(folder.leaves.begin(), folder.leaves.end(), [](const TreeNode* a, const TreeNode* b) {
-            return a->Compare(*b, FILE_NAME, false) < 0;
-        });
+        std::stable_sort(folder.leaves.begin(), folder.leaves.end(),
+                         [](const TreeNode* a, const TreeNode* b) { return a->Compare(*b, FILE_NAME, false) < 0; });
         TreeNode* previous = nullptr;
         auto append = [&](TreeNode* child) {
             child->SetParent(folder.node);
@@ -186,9 +185,8 @@ private:
     static PendingFolder& FindOrMake(PendingFolder& parent, GroupLevel& level, const PropertyValue* value)
     {
         auto& folders = parent.folders;
-        auto at = std::partition_point(folders.begin(), folders.end(), [&](const auto& folder) {
-            return level.Compare(*folder->node, value) > 0;
-        });
+        auto at = std::partition_point(folders.begin(), folders.end(),
+                                       [&](const auto& folder) { return level.Compare(*folder->node, value) > 0; });
         if (at != folders.end() && level.Compare(*(*at)->node, value) == 0)
             return **at;
         auto made = std::make_unique<PendingFolder>();

@@ -46,7 +46,7 @@ struct GroupTrims {
 
 // One box of the grouping dialog (226).
 struct GroupBox {
-    int32_t PropertyId = -1;    // -1: "(none)"
+    int32_t PropertyId = -1; // -1: "(none)"
     bool Descending = false;
     std::optional<BucketSpec> Spec;
 };
@@ -63,7 +63,7 @@ inline constexpr std::string_view GroupsDialogTitle = "Groups Specification";
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes);
 // The levels of the leading boxes with an attribute; `name` trimmed, or the default name.
 std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
-                                                            std::string_view name);
+                                                     std::string_view name);
 
 struct GroupingChoices {
     std::unique_ptr<GroupSpecification> Grouping;

@@ -31,7 +31,8 @@ constexpr int32_t LastColumn = 16384;
 constexpr int32_t LastRow = 1048576;
 
 constexpr std::array<std::string_view, 13> Messages = {
-    "\t Invalid Worksheet. \r\n\t The selected worksheet does not \r\n\t contain application specific \r\n\t Export data.",
+    "\t Invalid Worksheet. \r\n\t The selected worksheet does not \r\n\t contain application specific \r\n\t Export "
+    "data.",
     "\t Invalid Worksheet. \r\n\t The selected worksheet contains \r\n\t multiple inspection data",
     "\t Invalid Worksheet. \r\n\t Mandatory fields does not found.",
     "\t Tampered Worksheet. \r\n\t Invalid NULL value.",
@@ -69,12 +70,11 @@ std::string TextOf(const ImportedField& field)
 std::string_view ImportExcelError::Message(int32_t code)
 {
     return code >= 1 && code <= static_cast<int32_t>(Messages.size()) ? Messages[static_cast<size_t>(code - 1)]
-                                                                        : std::string_view();
+                                                                      : std::string_view();
 }
 
 // Ends the run with an error code; the detail says where.
-struct ImportExcel::Stop {
-};
+struct ImportExcel::Stop {};
 
 ImportExcel::ImportExcel(std::string_view path)
     : path_(path), wrapper_(std::make_unique<AutomationWrapper>(2)),
@@ -125,7 +125,7 @@ bool ImportExcel::StartExcel()
 bool ImportExcel::OpenWorkbook()
 {
     const auto getObject = [this](IDispatch* object, const char16_t* name, ComPtr<IDispatch>& into,
-                               std::vector<Variant> arguments = {}) {
+                                  std::vector<Variant> arguments = {}) {
         Variant result;
         const std::vector<VARIANT> given(arguments.rbegin(), arguments.rend());
         if (wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &result, object, name, given) != 1
@@ -153,7 +153,7 @@ bool ImportExcel::OpenWorkbook()
         if (reason.empty() && workbook_)
             reason = "The workbook has fewer than three worksheets.";
         ShowExcelBox("Failed to activate a work sheet, may be an invalid Excel sheet"
-            + (reason.empty() ? std::string() : "\n\n" + reason));
+                     + (reason.empty() ? std::string() : "\n\n" + reason));
     }
     return ready;
 }
@@ -171,7 +171,7 @@ void ImportExcel::ReadDataRow(int32_t row)
         || wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &values, range.pdispVal, u"Value", {}) != 1
         || values.vt != (VT_ARRAY | VT_VARIANT) || !values.parray || SafeArrayGetDim(values.parray) != 2)
         throw Exception("The row " + std::to_string(row) + " cannot be read.", ExceptionSeverity::Fatal, Source,
-            __LINE__);
+                        __LINE__);
     int32_t rowLow = 0, columnLow = 0, columnHigh = -1;
     SafeArrayGetLBound(values.parray, 1, &rowLow);
     SafeArrayGetLBound(values.parray, 2, &columnLow);
@@ -213,8 +213,7 @@ ImportedField ImportExcel::ReadCell(int sheet, int32_t row, int32_t column, uint
     const Variant value = ReadValue(sheet, row, column);
     ImportedField field = ReadCellField(type, value);
     if (field.reading == ImportedField::Reading::Refused)
-        Fail(ImportExcelError::InvalidDataType,
-            "Sheet " + std::to_string(sheet) + ", cell " + CellName(row, column));
+        Fail(ImportExcelError::InvalidDataType, "Sheet " + std::to_string(sheet) + ", cell " + CellName(row, column));
     return field;
 }
 
@@ -281,8 +280,9 @@ OwnedPtr<FATFile> ImportExcel::ReadRow(int32_t row)
     if (ReadValue(2, row, 1).vt == VT_EMPTY)
         return {};
     const ImportedField kind = ReadCell(2, row, n + 5, PropertyType::Int);
-    OwnedPtr<FATFile> attributes =
-        kind.raw ? CreateEmptyFileAttributes(std::get<int32_t>(kind.raw->Get()), catalogue_.Get()) : OwnedPtr<FATFile>();
+    OwnedPtr<FATFile> attributes = kind.raw
+        ? CreateEmptyFileAttributes(std::get<int32_t>(kind.raw->Get()), catalogue_.Get())
+        : OwnedPtr<FATFile>();
     if (!attributes)
         Fail(ImportExcelError::InvalidDataType, "Sheet 2, cell " + CellName(row, n + 5) + ": no attribute kind");
     for (int32_t i = 0; i < n; ++i)
@@ -328,7 +328,7 @@ void ImportExcel::ReadRows()
 bool ImportExcel::Run()
 {
     progress_ = std::make_unique<ProgressWindow>(TheAnchor ? TheAnchor->OwnerWindow : nullptr,
-        "Checking validity of the Excel Sheet");
+                                                 "Checking validity of the Excel Sheet");
     if (!StartExcel() || !OpenWorkbook()) {
         progress_.reset();
         return false;
@@ -358,7 +358,7 @@ bool ImportExcel::Run()
     ReportMessage("Import Summary:\n");
     ReportMessage(done);
     TheUserInterface().ShowBox("Import Excel", done, TheAnchor ? TheAnchor->OwnerWindow : nullptr, BoxButtons::Ok,
-        BoxIcon::None);
+                               BoxIcon::None);
     return true;
 }
 

@@ -35,7 +35,7 @@ int32_t AddImportField(AttributeTemplate& catalogue, std::string_view displayNam
         id = known->GetDefinition().GetId();
     } else {
         id = catalogue.Add(CreateCustomAttributeDefinition(displayName, ImportFieldVarType(typeCode),
-            CustomTypeMode::FromVarType, catalogue.GetCount()));
+                                                           CustomTypeMode::FromVarType, catalogue.GetCount()));
         if (id < 0)
             return -1;
     }

@@ -96,8 +96,8 @@ std::optional<FileTime> SerialInstant(double serial)
     if (!VariantTimeToDateParts(serial, parts))
         return std::nullopt;
     return LocalInstant({static_cast<uint16_t>(parts.year), static_cast<uint16_t>(parts.month), 0,
-        static_cast<uint16_t>(parts.day), static_cast<uint16_t>(parts.hour), static_cast<uint16_t>(parts.minute),
-        static_cast<uint16_t>(parts.second), 0});
+                         static_cast<uint16_t>(parts.day), static_cast<uint16_t>(parts.hour),
+                         static_cast<uint16_t>(parts.minute), static_cast<uint16_t>(parts.second), 0});
 }
 
 ImportedField NumberCell(uint32_t type, double value)
@@ -114,7 +114,8 @@ ImportedField NumberCell(uint32_t type, double value)
         return whole ? ImportedField::Of(static_cast<uint8_t>(*whole != 0)) : ImportedField::Refused();
     }
     case PropertyType::Text:
-        return std::isfinite(value) ? ImportedField::Of(platform::text::FormatShortest(value)) : ImportedField::Refused();
+        return std::isfinite(value) ? ImportedField::Of(platform::text::FormatShortest(value))
+                                    : ImportedField::Refused();
     case PropertyType::Date:
     case PropertyType::Time: return FromOptional(SerialInstant(value));
     default: return ImportedField::NoValue();

@@ -84,8 +84,7 @@ std::vector<std::string> SplitImportLine(std::string_view line)
 
 ImportXML::ImportXML(std::string_view path)
     : path_(path), columns_{INSPECTION_ID, INDEX_TAG}, catalogue_(new AttributeTemplate(DefaultTemplateName))
-{
-}
+{}
 
 ImportXML::~ImportXML() = default;
 
@@ -93,7 +92,8 @@ bool ImportXML::BindLibrary()
 {
     ComPtr<IUnknown> unknown;
     if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr,
-            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown, unknown.PutVoid())))
+                                CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                unknown.PutVoid())))
         return false;
     if (Failed(OleRun(unknown.Get())))
         return false;
@@ -122,13 +122,13 @@ bool ImportXML::ConvertXml()
     for (const auto& [property, value] : puts) {
         Variant text(value);
         if (Failed(AutoWrap(DISPATCH_PROPERTYPUT, nullptr, component_.Get(), property,
-                std::span<VARIANT>(static_cast<VARIANT*>(&text), 1))))
+                            std::span<VARIANT>(static_cast<VARIANT*>(&text), 1))))
             throw Exception("The export library refused a property.", ExceptionSeverity::Fatal, Source, __LINE__);
     }
     Variant status;
     if (Failed(AutoWrap(DISPATCH_METHOD, &status, component_.Get(), u"PrepareTextForImpose")) || status.vt != VT_I2)
-        throw Exception("The export library could not complete PrepareTextForImpose.", ExceptionSeverity::Fatal,
-            Source, __LINE__);
+        throw Exception("The export library could not complete PrepareTextForImpose.", ExceptionSeverity::Fatal, Source,
+                        __LINE__);
     if (status.iVal == 0 || status.iVal == 2) {
         inspectionKind_ = status.iVal == 0 ? 1 : 2;
         return true;
@@ -186,7 +186,7 @@ OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
     const std::string where = "Line " + std::to_string(lineNumber);
     if (values.size() != columns_.size() + 1)
         throw ReadFault{where + ": " + std::to_string(values.size()) + " values where "
-            + std::to_string(columns_.size() + 1) + " belong"};
+                        + std::to_string(columns_.size() + 1) + " belong"};
     OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(platform::text::Atoi32(values[0]), catalogue_.Get());
     if (!attributes)
         throw ReadFault{where + ", column 1: no attribute kind \"" + std::string(values[0]) + "\""};
@@ -198,7 +198,7 @@ OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
         const ImportedField field = ReadXmlFieldText(definition->GetValueType(), values[i + 1]);
         if (field.reading == ImportedField::Reading::Refused)
             throw ReadFault{where + ", column " + std::to_string(i + 2) + ": \"" + std::string(values[i + 1])
-                + "\" is no " + definition->GetDisplayName()};
+                            + "\" is no " + definition->GetDisplayName()};
         if (field.raw && attributes->Has(id))
             attributes->SetAttribute(id, field.raw->Pointer(), false);
     }

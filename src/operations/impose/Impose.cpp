@@ -44,8 +44,8 @@ public:
     {
         TreeNode* node = GetCurrent();
         const FATFile* attributes = node->GetAttributes();
-        if (node->GetKind() == NodeKind::Leaf && IsMarked(*node) && attributes != nullptr &&
-            !attributes->GetFingerprint())
+        if (node->GetKind() == NodeKind::Leaf && IsMarked(*node) && attributes != nullptr
+            && !attributes->GetFingerprint())
             files.emplace_back(attributes->GetTextValue(FILE_LOCATION));
     }
     std::vector<std::string> files;
@@ -91,7 +91,8 @@ bool Impose::ConfirmUnfingerprinted()
     if (finder.files.empty())
         return true;
     return TheUserInterface().ShowBox("Impose", UnfingerprintedQuestion(finder.files), document_.View,
-                                      BoxButtons::YesNo, BoxIcon::Question) == BoxAnswer::Yes;
+                                      BoxButtons::YesNo, BoxIcon::Question)
+        == BoxAnswer::Yes;
 }
 
 void Impose::ImposeNode(TreeNode& node, bool dateTimeChosen)
@@ -128,8 +129,8 @@ void Impose::TellOfHardLinks(std::string_view path)
 {
     struct stat info {};
     if (::stat(std::string(path).c_str(), &info) == 0 && info.st_nlink > 1)
-        ReportMessage("Impose refused for " + std::string(path) + ": the file has " + std::to_string(info.st_nlink) +
-                      " names (hard links), and a rewritten file would leave the other names with the old content");
+        ReportMessage("Impose refused for " + std::string(path) + ": the file has " + std::to_string(info.st_nlink)
+                      + " names (hard links), and a rewritten file would leave the other names with the old content");
 }
 
 bool Impose::StoppedByFullDisk()
@@ -137,9 +138,8 @@ bool Impose::StoppedByFullDisk()
     const int error = fullDisk_.Error();
     if (error == 0)
         return false;
-    const std::string text = "Impose stopped: " + platform::fs::FullDiskCause(error) + ". " +
-                             std::to_string(written_) +
-                             " files were imposed; the file being written and all later ones are as they were.";
+    const std::string text = "Impose stopped: " + platform::fs::FullDiskCause(error) + ". " + std::to_string(written_)
+        + " files were imposed; the file being written and all later ones are as they were.";
     ReportMessage(text);
     ShowMessageBox("Impose", text);
     return true;
@@ -166,7 +166,8 @@ void Impose::Finish()
 
 bool IsDateTimeChosenForImpose(const AttributeTemplate& catalogue)
 {
-    for (const int32_t id : {FILE_CREATE_DATE, FILE_CREATE_TIME, FILE_ACCESS_DATE, FILE_MODIFY_DATE, FILE_MODIFY_TIME}) {
+    for (const int32_t id :
+         {FILE_CREATE_DATE, FILE_CREATE_TIME, FILE_ACCESS_DATE, FILE_MODIFY_DATE, FILE_MODIFY_TIME}) {
         const AttributeDefinition* definition = catalogue.FindDefinition(id);
         if (definition != nullptr && definition->IsChosenForImpose())
             return true;
@@ -176,8 +177,7 @@ bool IsDateTimeChosenForImpose(const AttributeTemplate& catalogue)
 
 ImposeIterator::ImposeIterator(TreeNode* root, Impose& run, const AttributeTemplate& catalogue)
     : TreeIteratorDFS(root), run_(run), dateTime_(IsDateTimeChosenForImpose(catalogue))
-{
-}
+{}
 
 void ImposeIterator::Visit()
 {

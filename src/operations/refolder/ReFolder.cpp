@@ -134,7 +134,7 @@ private:
 struct ReFolder::FolderFrame {
     std::string path;
     std::set<std::string> given;
-    std::set<std::pair<dev_t, ino_t>> placed;   // what the run put there, by identity
+    std::set<std::pair<dev_t, ino_t>> placed; // what the run put there, by identity
 };
 
 ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoices& choices, WindowHandle owner)
@@ -145,9 +145,11 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
         return;
     }
     if (target_.empty())
-        throw Exception("No ReFolder Path found. No ReFolder will be done.", ExceptionSeverity::Warn, "ReFolder", __LINE__);
+        throw Exception("No ReFolder Path found. No ReFolder will be done.", ExceptionSeverity::Warn, "ReFolder",
+                        __LINE__);
     if (target_.size() >= PATH_MAX)
-        throw Exception("ReFolder Path Too Long. No ReFolder will be done.", ExceptionSeverity::Warn, "ReFolder", __LINE__);
+        throw Exception("ReFolder Path Too Long. No ReFolder will be done.", ExceptionSeverity::Warn, "ReFolder",
+                        __LINE__);
     while (target_.size() > 1 && target_.back() == '/')
         target_.pop_back();
     char resolved[PATH_MAX];
@@ -253,7 +255,8 @@ void ReFolder::ProcessFolder(TreeNode& folder, const std::string& parentPath, Pr
         return;
     const FATFile* attributes = folder.GetAttributes();
     if (attributes == nullptr) {
-        StopRun("Internal Error. Stopping Re-Folder Operation.\n This may leave some files in the target folder.", progress);
+        StopRun("Internal Error. Stopping Re-Folder Operation.\n This may leave some files in the target folder.",
+                progress);
         return;
     }
     if (folder.GetName().empty()) {
@@ -263,7 +266,8 @@ void ReFolder::ProcessFolder(TreeNode& folder, const std::string& parentPath, Pr
     }
     const std::string name = ReFolderName(folder.GetName(), windowsNames_);
     if (parentPath.size() + name.size() + 1 >= PATH_MAX || name.size() > NAME_MAX) {
-        Report(Format("Re-Folder:: Failed to create folder:\n\t\t%s/%s/.\nPath too long\n", parentPath.c_str(), name.c_str()));
+        Report(Format("Re-Folder:: Failed to create folder:\n\t\t%s/%s/.\nPath too long\n", parentPath.c_str(),
+                      name.c_str()));
         return;
     }
     const std::string path = Join(parentPath, name);
@@ -284,11 +288,11 @@ bool ReFolder::EnterFolder(const std::string& path, Progress& progress)
         if (choices_.WriteMode == ReFolderWriteMode::Append)
             return true;
         const std::string warning =
-            Format("Quiddex will overwrite the following folder for Re-Foldering.\n\n%s/\n\n", path.c_str()) +
-            "All current contents of this folder will be lost. \n"
-            "It is also strongly recommended you do not move system files!\n\n"
-            "Please press Ok to confirm overwrite.  "
-            "Press Cancel to terminate Re-Folder.";
+            Format("Quiddex will overwrite the following folder for Re-Foldering.\n\n%s/\n\n", path.c_str())
+            + "All current contents of this folder will be lost. \n"
+              "It is also strongly recommended you do not move system files!\n\n"
+              "Please press Ok to confirm overwrite.  "
+              "Press Cancel to terminate Re-Folder.";
         if (!CurrentReFolderPrompts().ConfirmOverwrite(warning, owner_)) {
             StopRun("Stopping Re-Folder Operation. This may leave some files in the target folder.", progress);
             return false;
@@ -327,7 +331,8 @@ void ReFolder::ProcessLeaf(const TreeNode& leaf, FolderFrame& frame, Progress& p
         return;
     const FATFile* attributes = leaf.GetAttributes();
     if (attributes == nullptr) {
-        StopRun("Internal Error. Stopping Re-Folder Operation.\n This may leave some files in the target folder.", progress);
+        StopRun("Internal Error. Stopping Re-Folder Operation.\n This may leave some files in the target folder.",
+                progress);
         return;
     }
     const std::string source(attributes->GetTextValue(FILE_LOCATION));
@@ -370,10 +375,9 @@ void ReFolder::ProcessLeaf(const TreeNode& leaf, FolderFrame& frame, Progress& p
 // No later file fits either: one box names the cause, instead of one box a file.
 void ReFolder::StopOnFullDisk(Progress& progress)
 {
-    const std::string text = "Re-Folder stopped: " + platform::fs::FullDiskCause(fullDisk_) + " at \"" + target_ +
-                             "\".\n" + std::to_string(placedFiles_) + " files were " +
-                             (choices_.Mode == ReFolderMode::Move ? "moved" : "copied") +
-                             "; the others are where they were.";
+    const std::string text = "Re-Folder stopped: " + platform::fs::FullDiskCause(fullDisk_) + " at \"" + target_
+        + "\".\n" + std::to_string(placedFiles_) + " files were "
+        + (choices_.Mode == ReFolderMode::Move ? "moved" : "copied") + "; the others are where they were.";
     LogError(text);
     StopRun(text, progress);
     ShowMessageBox(Caption, text, owner_);
@@ -429,8 +433,9 @@ int ReFolder::PlaceUnderFreeName(FolderFrame& frame, const std::string& name, st
         frame.placed.insert(*made);
     if (placed != name) {
         ++renamed_;
-        LogError(Format("Re-Folder:: The name \"%s\" is already taken in\n\t\t%s\nThe file was given the name \"%s\".\n",
-                        name.c_str(), frame.path.c_str(), placed.c_str()));
+        LogError(
+            Format("Re-Folder:: The name \"%s\" is already taken in\n\t\t%s\nThe file was given the name \"%s\".\n",
+                   name.c_str(), frame.path.c_str(), placed.c_str()));
     }
     return 0;
 }

@@ -58,9 +58,9 @@ private:
     WindowHandle owner_;
     bool success_ = false;
     bool continue_ = true;
-    int fullDisk_ = 0;        // the first ENOSPC, EDQUOT or EROFS of the run
-    int32_t placedFiles_ = 0; // files moved or copied so far
-    bool windowsNames_ = false;   // the target keeps Windows' name rules (FAT, exFAT, NTFS, SMB)
-    std::size_t renamed_ = 0;     // files placed under "name (n)" because their name was taken
+    int fullDisk_ = 0;          // the first ENOSPC, EDQUOT or EROFS of the run
+    int32_t placedFiles_ = 0;   // files moved or copied so far
+    bool windowsNames_ = false; // the target keeps Windows' name rules (FAT, exFAT, NTFS, SMB)
+    std::size_t renamed_ = 0;   // files placed under "name (n)" because their name was taken
     std::vector<std::string> emptiedFolders_;
 };

@@ -34,7 +34,10 @@ ReFolderChoices& LastReFolderChoices()
     return choices;
 }
 
-const ReFolderPrompts& CurrentReFolderPrompts() { return Installed(); }
+const ReFolderPrompts& CurrentReFolderPrompts()
+{
+    return Installed();
+}
 
 void SetReFolderPrompts(const ReFolderPrompts* prompts)
 {

@@ -25,8 +25,8 @@ struct ReFolderChoices {
     int32_t Mode = ReFolderMode::Link;
     bool DesktopShortcut = true;
     bool ViewAfter = true;
-    bool CleanBlankFolders = false;   // Move only
-    bool ReverseLink = false;         // Move only
+    bool CleanBlankFolders = false; // Move only
+    bool ReverseLink = false;       // Move only
 };
 
 // The last choices made, for the next opening of the dialog.

@@ -14,9 +14,9 @@ constexpr std::string_view Caption = "Re-Folder";
 
 void ReportNoDocument()
 {
-    const std::string text = std::string("Re-Folder has experienced some problem. ") +
-                             "Please try to Re-Folder to a different Root Folder.\r\n\r\n" +
-                             "If the problem continues, re-start the application, inspect and Re-Folder again.\r\n\r\n";
+    const std::string text = std::string("Re-Folder has experienced some problem. ")
+        + "Please try to Re-Folder to a different Root Folder.\r\n\r\n"
+        + "If the problem continues, re-start the application, inspect and Re-Folder again.\r\n\r\n";
     ShowMessageBox(Caption, text, nullptr);
     LogError(text);
 }
@@ -44,8 +44,8 @@ int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, cons
     }
     const std::string target = TheAnchor->ReFolderTarget.value_or("");
     if (!CheckFolderAccess(target, FolderAccessWritable)) {
-        std::string text = "Path:\n\n\t\t" + target +
-                           "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\nNo Re-Folder will be done.";
+        std::string text = "Path:\n\n\t\t" + target
+            + "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\nNo Re-Folder will be done.";
         ShowMessageBox(Caption, text, owner);
         return 1;
     }

@@ -81,7 +81,8 @@ HRESULT LibraryEntryPoint(const std::string& path, DllGetClassObjectFunction& en
         return CO_E_ERRORINDLL;
     }
     // The library's boxes go to this program's box handler.
-    if (const auto useHostBox = reinterpret_cast<QdxUseHostMessageBoxFunction>(::dlsym(library, QdxUseHostMessageBoxName)))
+    if (const auto useHostBox =
+            reinterpret_cast<QdxUseHostMessageBoxFunction>(::dlsym(library, QdxUseHostMessageBoxName)))
         useHostBox(&box::HostBox);
     classes.libraries.emplace(path, entry);
     return S_OK;
@@ -151,8 +152,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, 
         return E_POINTER;
     *object = nullptr;
     ComPtr<IClassFactory> factory;
-    if (const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.PutVoid());
-        Failed(hr))
+    if (const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.PutVoid()); Failed(hr))
         return hr;
     return factory->CreateInstance(outer, iid, object);
 }

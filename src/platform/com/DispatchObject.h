@@ -36,20 +36,19 @@ public:
     {
         const uint32_t left = --references_;
         if (left == 0)
-            delete this;   // the object owns itself through its reference count
+            delete this; // the object owns itself through its reference count
         return left;
     }
 
-    HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, uint32_t count, LCID,
-        DISPID* ids) override
+    HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, uint32_t count, LCID, DISPID* ids) override
     {
         return T::Members().GetIDsOfNames(iid, names, count, ids);
     }
     HRESULT Invoke(DISPID member, const IID& iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-        EXCEPINFO* exception, uint32_t* argumentError) override
+                   EXCEPINFO* exception, uint32_t* argumentError) override
     {
         return T::Members().Invoke(static_cast<T&>(*this), member, iid, flags, params, result, exception,
-            argumentError);
+                                   argumentError);
     }
 
 protected:
@@ -92,10 +91,11 @@ template <class T, class... Args>
 HRESULT ReturnNewObject(DispatchCall& call, Args&&... args)
 {
     IDispatch* object = nullptr;
-    if (const HRESULT hr = CreateObject<T>(IID_IDispatch, reinterpret_cast<void**>(&object), std::forward<Args>(args)...);
+    if (const HRESULT hr =
+            CreateObject<T>(IID_IDispatch, reinterpret_cast<void**>(&object), std::forward<Args>(args)...);
         Failed(hr))
         return hr;
-    call.SetResult(Variant(object));   // the variant takes its own reference
+    call.SetResult(Variant(object)); // the variant takes its own reference
     object->Release();
     return S_OK;
 }

@@ -57,18 +57,18 @@ public:
     using Handler = HRESULT (*)(T& object, DispatchCall& call);
 
     DispatchTable& Method(std::u16string_view name, DISPID id, std::vector<ParamInfo> params, VARTYPE result,
-        Handler handler)
+                          Handler handler)
     {
         return Add({name, id, MemberKind::Method, std::move(params), result}, handler);
     }
     DispatchTable& Get(std::u16string_view name, DISPID id, std::vector<ParamInfo> params, VARTYPE result,
-        Handler handler)
+                       Handler handler)
     {
         return Add({name, id, MemberKind::PropertyGet, std::move(params), result}, handler);
     }
     // A member that callers both call and read as a property.
     DispatchTable& GetOrCall(std::u16string_view name, DISPID id, std::vector<ParamInfo> params, VARTYPE result,
-        Handler handler)
+                             Handler handler)
     {
         Get(name, id, params, result, handler);
         return Method(name, id, std::move(params), result, handler);
@@ -102,7 +102,7 @@ public:
     }
 
     HRESULT Invoke(T& object, DISPID id, const IID& iid, WORD flags, DISPPARAMS* params, VARIANT* result,
-        EXCEPINFO* exception, uint32_t* argumentError) const
+                   EXCEPINFO* exception, uint32_t* argumentError) const
     {
         DispatchCall call(exception);
         size_t row = 0;

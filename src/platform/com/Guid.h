@@ -45,8 +45,8 @@ constexpr int64_t HexField(std::string_view text, size_t pos, size_t count)
 // Parses the braced registry form; case of the hex digits does not matter.
 constexpr std::optional<Guid> ParseGuid(std::string_view text)
 {
-    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-'
-        || text[19] != '-' || text[24] != '-')
+    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' || text[19] != '-'
+        || text[24] != '-')
         return std::nullopt;
     const int64_t d1 = detail::HexField(text, 1, 8);
     const int64_t d2 = detail::HexField(text, 10, 4);

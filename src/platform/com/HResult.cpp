@@ -12,9 +12,7 @@ std::string FormatHResult(HRESULT hr)
 }
 
 ComError::ComError(HRESULT hr, const std::string& what)
-    : std::runtime_error((what.empty() ? std::string("COM error ") : what + ": ") + FormatHResult(hr)),
-      hr_(hr)
-{
-}
+    : std::runtime_error((what.empty() ? std::string("COM error ") : what + ": ") + FormatHResult(hr)), hr_(hr)
+{}
 
 } // namespace platform::com

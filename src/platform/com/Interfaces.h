@@ -63,9 +63,9 @@ class IDispatch : public IUnknown {
 public:
     // names[0] is the member, further names are its parameters (their ids are their positions).
     virtual HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, uint32_t count, LCID lcid,
-        DISPID* ids) = 0;
-    virtual HRESULT Invoke(DISPID member, const IID& iid, LCID lcid, WORD flags, DISPPARAMS* params,
-        VARIANT* result, EXCEPINFO* exception, uint32_t* argumentError) = 0;
+                                  DISPID* ids) = 0;
+    virtual HRESULT Invoke(DISPID member, const IID& iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                           EXCEPINFO* exception, uint32_t* argumentError) = 0;
 };
 
 class IClassFactory : public IUnknown {
@@ -75,9 +75,19 @@ public:
 };
 
 // The identifier each interface type answers to in QueryInterface.
-template <class T> struct InterfaceId;
-template <> struct InterfaceId<IUnknown> { static constexpr IID value = IID_IUnknown; };
-template <> struct InterfaceId<IDispatch> { static constexpr IID value = IID_IDispatch; };
-template <> struct InterfaceId<IClassFactory> { static constexpr IID value = IID_IClassFactory; };
+template <class T>
+struct InterfaceId;
+template <>
+struct InterfaceId<IUnknown> {
+    static constexpr IID value = IID_IUnknown;
+};
+template <>
+struct InterfaceId<IDispatch> {
+    static constexpr IID value = IID_IDispatch;
+};
+template <>
+struct InterfaceId<IClassFactory> {
+    static constexpr IID value = IID_IClassFactory;
+};
 
 } // namespace platform::com

@@ -18,8 +18,8 @@ HRESULT InvokeMemberId(IDispatch& object, DISPID id, WORD flags, std::span<const
     // A shallow copy, as DISPPARAMS wants them writable; what they hold stays the caller's.
     std::vector<VARIANT> arguments(argumentsLastFirst.begin(), argumentsLastFirst.end());
     DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(), nullptr,
-                      static_cast<uint32_t>(arguments.size()), 0};
+    DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(), nullptr, static_cast<uint32_t>(arguments.size()),
+                      0};
     if (flags & DISPATCH_PROPERTYPUT) {
         params.rgdispidNamedArgs = &put;
         params.cNamedArgs = 1;

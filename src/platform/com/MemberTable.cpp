@@ -80,7 +80,7 @@ bool IsMissingMarker(const VARIANT& value)
 
 // For each parameter of the member the rgvarg index that supplies it, or -1.
 HRESULT MapArguments(const MemberInfo& member, const DISPPARAMS& params, std::vector<int64_t>& source,
-    uint32_t* argumentError)
+                     uint32_t* argumentError)
 {
     const size_t count = member.params.size();
     source.assign(count, -1);
@@ -109,13 +109,13 @@ HRESULT MapArguments(const MemberInfo& member, const DISPPARAMS& params, std::ve
     for (uint32_t j = 0; j < positional; ++j) {
         if (source[j] >= 0)
             return DISP_E_PARAMNOTFOUND;
-        source[j] = params.cArgs - 1 - j;   // positional arguments come last first
+        source[j] = params.cArgs - 1 - j; // positional arguments come last first
     }
     return S_OK;
 }
 
 HRESULT ConvertArguments(const MemberInfo& member, const DISPPARAMS& params, const std::vector<int64_t>& source,
-    DispatchCall& call, uint32_t* argumentError)
+                         DispatchCall& call, uint32_t* argumentError)
 {
     std::vector<Variant>& arguments = call.Arguments();
     arguments.resize(member.params.size());
@@ -129,7 +129,7 @@ HRESULT ConvertArguments(const MemberInfo& member, const DISPPARAMS& params, con
             continue;
         }
         const HRESULT hr = param.type == VT_VARIANT ? VariantCopy(&arguments[i], given)
-                                                     : VariantChangeType(&arguments[i], given, 0, param.type);
+                                                    : VariantChangeType(&arguments[i], given, 0, param.type);
         if (Failed(hr)) {
             if (argumentError)
                 *argumentError = static_cast<uint32_t>(source[i]);
@@ -142,7 +142,7 @@ HRESULT ConvertArguments(const MemberInfo& member, const DISPPARAMS& params, con
 } // namespace
 
 HRESULT ResolveMemberNames(std::span<const MemberInfo> members, const IID& iid, const OLECHAR* const* names,
-    uint32_t count, DISPID* ids)
+                           uint32_t count, DISPID* ids)
 {
     if (iid != IID_NULL)
         return DISP_E_UNKNOWNINTERFACE;
@@ -166,7 +166,7 @@ HRESULT ResolveMemberNames(std::span<const MemberInfo> members, const IID& iid, 
 }
 
 HRESULT PrepareMemberCall(std::span<const MemberInfo> members, DISPID id, const IID& iid, WORD flags,
-    const DISPPARAMS* params, DispatchCall& call, size_t& chosen, uint32_t* argumentError)
+                          const DISPPARAMS* params, DispatchCall& call, size_t& chosen, uint32_t* argumentError)
 {
     if (iid != IID_NULL)
         return DISP_E_UNKNOWNINTERFACE;

@@ -29,11 +29,17 @@ constexpr size_t MaxElements = size_t{1} << 28;
 bool IsElementType(VARTYPE vt)
 {
     switch (vt) {
-    case VT_I2: case VT_I4: case VT_R8: case VT_DATE: case VT_BSTR: case VT_BOOL: case VT_ERROR:
-    case VT_DISPATCH: case VT_UNKNOWN: case VT_VARIANT:
-        return true;
-    default:
-        return false;
+    case VT_I2:
+    case VT_I4:
+    case VT_R8:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_BOOL:
+    case VT_ERROR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+    case VT_VARIANT: return true;
+    default: return false;
     }
 }
 
@@ -99,7 +105,7 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dimensions, const SAFEARRAYBOUND
         array->vt = vt;
         array->bounds.assign(bounds, bounds + dimensions);
         array->elements.assign(count, EmptyElement(vt));
-        return array.release();   // owned by the caller until SafeArrayDestroy
+        return array.release(); // owned by the caller until SafeArrayDestroy
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -124,8 +130,8 @@ HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** copy)
     if (!array || !copy)
         return E_INVALIDARG;
     *copy = nullptr;
-    std::unique_ptr<SAFEARRAY> out(SafeArrayCreate(array->vt, static_cast<uint32_t>(array->bounds.size()),
-        array->bounds.data()));
+    std::unique_ptr<SAFEARRAY> out(
+        SafeArrayCreate(array->vt, static_cast<uint32_t>(array->bounds.size()), array->bounds.data()));
     if (!out)
         return E_OUTOFMEMORY;
     for (size_t i = 0; i < array->elements.size(); ++i) {
@@ -167,8 +173,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const VARI
         return hr;
     VARIANT stored;
     VariantInit(&stored);
-    const HRESULT hr = array->vt == VT_VARIANT ? VariantCopy(&stored, value)
-                                                : VariantChangeType(&stored, value, 0, array->vt);
+    const HRESULT hr =
+        array->vt == VT_VARIANT ? VariantCopy(&stored, value) : VariantChangeType(&stored, value, 0, array->vt);
     if (Failed(hr))
         return hr;
     VariantClear(&array->elements[flat]);
@@ -182,7 +188,7 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, BSTR value
         return E_INVALIDARG;
     VARIANT text;
     text.vt = VT_BSTR;
-    text.bstrVal = value;   // borrowed: the put copies it
+    text.bstrVal = value; // borrowed: the put copies it
     return SafeArrayPutElement(array, indices, &text);
 }
 

@@ -33,7 +33,7 @@ public:
     {
         const uint32_t left = --references_;
         if (left == 0)
-            delete this;   // owned through its reference count
+            delete this; // owned through its reference count
         return left;
     }
 

@@ -13,8 +13,8 @@ using CreateInstanceFunction = HRESULT (*)(const IID& iid, void** object);
 
 struct ServerClass {
     CLSID clsid;
-    std::string_view progId;   // letters, digits, '.' and '_', starting with a letter; 39 at most
-    std::string_view name;     // the class's readable name
+    std::string_view progId; // letters, digits, '.' and '_', starting with a letter; 39 at most
+    std::string_view name;   // the class's readable name
     CreateInstanceFunction create;
 };
 
@@ -31,4 +31,3 @@ HRESULT CreateClassFactory(CreateInstanceFunction create, const IID& iid, void**
 bool IsValidProgId(std::string_view progId);
 
 } // namespace platform::com
-

@@ -12,7 +12,7 @@
 
 // One class as the registration tool reads it; the texts live as long as the library is loaded.
 struct QdxServerClassRecord {
-    const char* clsid;    // registry form of the CLSID
+    const char* clsid; // registry form of the CLSID
     const char* progId;
     const char* name;
 };
@@ -20,7 +20,7 @@ struct QdxServerClassRecord {
 extern "C" {
 using QdxGetServerClassesFunction = const QdxServerClassRecord* (*)(uint32_t* count);
 using DllGetClassObjectFunction = platform::com::HRESULT (*)(const platform::com::CLSID* clsid,
-    const platform::com::IID* iid, void** object);
+                                                             const platform::com::IID* iid, void** object);
 using DllCanUnloadNowFunction = platform::com::HRESULT (*)();
 // Optional: hands the library the loading program's box function (platform/box), so the
 // library's message boxes reach the program's box handler.

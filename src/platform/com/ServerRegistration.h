@@ -22,7 +22,7 @@ struct RegisteredClass {
 };
 
 struct ServerLibrary {
-    std::string path;   // absolute, symbolic links resolved
+    std::string path; // absolute, symbolic links resolved
     std::vector<RegisteredClass> classes;
 };
 

@@ -17,7 +17,7 @@ struct SAFEARRAY;
 
 using VARTYPE = uint16_t;
 using VARIANT_BOOL = int16_t;
-using DATE = double;   // days since 1899-12-30; the fraction is the time of day
+using DATE = double; // days since 1899-12-30; the fraction is the time of day
 
 inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;

@@ -71,8 +71,7 @@ Number ToNumber(const VARIANT& source, VARTYPE target)
         if (const auto number = ParseNumber(source.bstrVal))
             return {S_OK, *number};
         return {DISP_E_TYPEMISMATCH, 0.0};
-    default:
-        return {DISP_E_TYPEMISMATCH, 0.0};
+    default: return {DISP_E_TYPEMISMATCH, 0.0};
     }
 }
 
@@ -119,17 +118,14 @@ HRESULT ToText(const VARIANT& source, uint16_t flags, std::string& out)
     case VT_I2: out = std::to_string(source.iVal); return S_OK;
     case VT_I4: out = std::to_string(source.lVal); return S_OK;
     case VT_R8: out = FormatDouble(source.dblVal); return S_OK;
-    case VT_DATE:
-        out = FormatVariantDate(source.date);
-        return out.empty() ? DISP_E_OVERFLOW : S_OK;
+    case VT_DATE: out = FormatVariantDate(source.date); return out.empty() ? DISP_E_OVERFLOW : S_OK;
     case VT_BOOL:
         if (flags & VARIANT_ALPHABOOL)
             out = source.boolVal ? "True" : "False";
         else
             out = source.boolVal ? "-1" : "0";
         return S_OK;
-    default:
-        return DISP_E_TYPEMISMATCH;
+    default: return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -190,9 +186,7 @@ HRESULT Convert(const VARIANT& source, uint16_t flags, VARTYPE target, VARIANT& 
         out.dblVal = number.value;
         break;
     }
-    case VT_BOOL:
-        hr = ToBool(source, out.boolVal);
-        break;
+    case VT_BOOL: hr = ToBool(source, out.boolVal); break;
     case VT_BSTR: {
         std::string text;
         hr = ToText(source, flags, text);
@@ -204,10 +198,8 @@ HRESULT Convert(const VARIANT& source, uint16_t flags, VARTYPE target, VARIANT& 
         break;
     }
     case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return ToInterface(source, target, out);
-    default:
-        return DISP_E_BADVARTYPE;
+    case VT_UNKNOWN: return ToInterface(source, target, out);
+    default: return DISP_E_BADVARTYPE;
     }
     if (Succeeded(hr))
         out.vt = target;

@@ -11,7 +11,7 @@ namespace platform::com {
 
 namespace {
 
-constexpr int64_t DaysFrom1970To1899 = -25569;   // 1899-12-30 counted from 1970-01-01
+constexpr int64_t DaysFrom1970To1899 = -25569; // 1899-12-30 counted from 1970-01-01
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -71,7 +71,7 @@ bool VariantTimeToDateParts(DATE date, DateParts& parts)
     int64_t wholeDays = static_cast<int64_t>(std::trunc(date));
     auto seconds = static_cast<int64_t>(std::llround(std::fabs(date - static_cast<double>(wholeDays)) * 86400.0));
     if (seconds >= 86400 && wholeDays + 1 > static_cast<int64_t>(MaxDate)) {
-        seconds = 86399;   // the last second of 9999 does not round into year 10000
+        seconds = 86399; // the last second of 9999 does not round into year 10000
     } else if (seconds >= 86400) {
         seconds -= 86400;
         ++wholeDays;
@@ -84,7 +84,7 @@ bool VariantTimeToDateParts(DATE date, DateParts& parts)
     parts.hour = static_cast<int>(seconds / 3600);
     parts.minute = static_cast<int>(seconds / 60 % 60);
     parts.second = static_cast<int>(seconds % 60);
-    parts.dayOfWeek = static_cast<int>(((unixDays % 7) + 11) % 7);   // 1970-01-01 was a Thursday
+    parts.dayOfWeek = static_cast<int>(((unixDays % 7) + 11) % 7); // 1970-01-01 was a Thursday
     return parts.year <= 9999;
 }
 
@@ -94,8 +94,8 @@ bool DatePartsToVariantTime(const DateParts& p, DATE& date)
         || p.day > time::DaysInMonth(p.year, p.month) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59
         || p.second < 0 || p.second > 59)
         return false;
-    const auto days = static_cast<double>(time::DaysFromCivil(p.year, static_cast<unsigned>(p.month),
-        static_cast<unsigned>(p.day)) - DaysFrom1970To1899);
+    const auto days = static_cast<double>(
+        time::DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) - DaysFrom1970To1899);
     const double time = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
     date = days >= 0 ? days + time : days - time;
     return true;
@@ -110,7 +110,8 @@ std::string FormatVariantDate(DATE date)
     const bool hasTime = p.hour || p.minute || p.second;
     const bool hasDate = !(p.year == 1899 && p.month == 12 && p.day == 30);
     if (hasDate && hasTime)
-        std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                      p.second);
     else if (hasTime)
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", p.hour, p.minute, p.second);
     else

@@ -17,7 +17,7 @@ struct DateParts {
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int dayOfWeek = 0;   // 0 Sunday; filled by VariantTimeToDateParts, not read by the reverse
+    int dayOfWeek = 0; // 0 Sunday; filled by VariantTimeToDateParts, not read by the reverse
 };
 
 // Valid automation dates run from 100-01-01 to 9999-12-31 23:59:59.

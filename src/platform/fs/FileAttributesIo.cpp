@@ -11,10 +11,15 @@
 namespace platform::fs {
 namespace {
 
-FileIoStatus StatusOfErrno() { return errno == ENOENT || errno == ENOTDIR ? FileIoStatus::Missing : FileIoStatus::AccessFailed; }
+FileIoStatus StatusOfErrno()
+{
+    return errno == ENOENT || errno == ENOTDIR ? FileIoStatus::Missing : FileIoStatus::AccessFailed;
+}
 
-
-std::timespec FromStatx(const struct statx_timestamp& t) { return {static_cast<std::time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)}; }
+std::timespec FromStatx(const struct statx_timestamp& t)
+{
+    return {static_cast<std::time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)};
+}
 
 FileIoStatus SetTimes(std::string_view path, const std::timespec& access, const std::timespec& modify)
 {

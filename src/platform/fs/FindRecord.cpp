@@ -121,7 +121,8 @@ std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkR
 }
 
 FolderReading::FolderReading(std::string_view folder, LinkRecords links)
-    : followLinks_(links == LinkRecords::Target), fd_(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : followLinks_(links == LinkRecords::Target),
+      fd_(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (fd_ < 0) {
         error::SetLastErrorFromErrno();

@@ -24,16 +24,15 @@ inline constexpr std::uint32_t AttributeArchive = 0x20;
 inline constexpr std::uint32_t AttributeSymbolicLink = 0x400; // the entry is a link; the rest describes its target
 inline constexpr std::uint32_t AttributeCompressed = 0x800;
 
-struct FindRecord
-{
+struct FindRecord {
     std::uint32_t attributes = 0;
     // For a folder, whether a file system is mounted on it, where the look at it could tell.
     std::optional<bool> mountRoot;
     std::optional<time::FileTime> creationTime; // absent where the file system keeps none
     time::FileTime lastAccessTime;
     time::FileTime lastWriteTime;
-    std::uint64_t size = 0; // 0 for a folder
-    std::string name;       // the entry's own name
+    std::uint64_t size = 0;    // 0 for a folder
+    std::string name;          // the entry's own name
     std::string alternateName; // the short name; this host has none, so always empty
     // Taken by the same look at the entry as the rest, so a walk needs no second one; for a link
     // it describes whatever the record describes (the target, or the link's own entry).

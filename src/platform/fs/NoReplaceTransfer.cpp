@@ -20,7 +20,10 @@ int SystemRenameNoReplace(const char* from, const char* to)
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-int SystemLink(const char* from, const char* to) { return ::link(from, to); }
+int SystemLink(const char* from, const char* to)
+{
+    return ::link(from, to);
+}
 
 const TransferCalls SystemCalls{&SystemRenameNoReplace, &SystemLink, &::write, &::fsync};
 const TransferCalls* current = &SystemCalls;
@@ -34,7 +37,10 @@ std::string Folder(const std::string& path)
 }
 
 // errno, or EIO where a failing call left none.
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError()
+{
+    return errno != 0 ? errno : EIO;
+}
 
 void FlushFolder(const std::string& path)
 {
@@ -45,7 +51,10 @@ void FlushFolder(const std::string& path)
 
 // Some file systems refuse the no-replace flag of rename; a hard link is then the way to give a
 // name without replacing.
-bool FlagRefused(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+bool FlagRefused(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
 
 // Gives `from` the name `to` on the same file system unless that name is taken.
 int RenameWithoutReplacing(const std::string& from, const std::string& to)
@@ -61,7 +70,7 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to)
         return LastError();
     if (::unlink(from.c_str()) != 0) {
         const int unlinkError = LastError();
-        ::unlink(to.c_str());   // both names are the one file: dropping the new one loses nothing
+        ::unlink(to.c_str()); // both names are the one file: dropping the new one loses nothing
         return unlinkError;
     }
     return 0;
@@ -103,8 +112,8 @@ std::string TemporaryName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     const std::string folder = Folder(target);
-    return (folder == "/" ? std::string() : folder) + "/.qdx-transfer-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++);
+    return (folder == "/" ? std::string() : folder) + "/.qdx-transfer-" + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++);
 }
 
 // A temporary file removed on every path out unless it was given its name.
@@ -234,7 +243,10 @@ int RemoveSourceAfterCopy(const std::string& source, const std::string& target)
 
 } // namespace
 
-const TransferCalls& CurrentTransferCalls() { return *current; }
+const TransferCalls& CurrentTransferCalls()
+{
+    return *current;
+}
 
 const TransferCalls* ReplaceTransferCalls(const TransferCalls* calls)
 {

@@ -36,9 +36,9 @@ bool IsRandomPart(std::string_view text)
 
 bool EndsWithRandomAfter(std::string_view name, std::string_view marker)
 {
-    return name.size() > marker.size() + RandomPart &&
-           name.substr(name.size() - RandomPart - marker.size(), marker.size()) == marker &&
-           IsRandomPart(name.substr(name.size() - RandomPart));
+    return name.size() > marker.size() + RandomPart
+        && name.substr(name.size() - RandomPart - marker.size(), marker.size()) == marker
+        && IsRandomPart(name.substr(name.size() - RandomPart));
 }
 
 bool StartedBeforeThisRun(const struct stat& info)
@@ -66,7 +66,8 @@ int CreateOwnTemporary(std::string_view folder, std::string& path)
     std::string pattern = JoinPath(folder, std::string(Prefix) + std::string(RandomPart, 'X'));
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + std::string(folder));
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot create a temporary file in " + std::string(folder));
     path = std::move(pattern);
     return fd;
 }
@@ -104,8 +105,8 @@ void RemoveStaleOwnTemporaries(std::string_view folder)
         if (!IsOwnTemporaryName(entry->d_name))
             continue;
         struct stat info {};
-        if (::fstatat(handle, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid() || !StartedBeforeThisRun(info))
+        if (::fstatat(handle, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != ::geteuid() || !StartedBeforeThisRun(info))
             continue;
         ::unlinkat(handle, entry->d_name, 0);
     }

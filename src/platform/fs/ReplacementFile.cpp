@@ -42,8 +42,8 @@ void RefuseHardLinked(std::string_view path)
     struct stat info {};
     if (::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1)
         throw std::system_error(EMLINK, std::generic_category(),
-                                std::string(path) + " has " + std::to_string(info.st_nlink) +
-                                    " names (hard links); replacing it would leave the others with the old content");
+                                std::string(path) + " has " + std::to_string(info.st_nlink)
+                                    + " names (hard links); replacing it would leave the others with the old content");
 }
 
 ReplacementFile::ReplacementFile(std::string_view target) : target_(ResolveTarget(target))
@@ -82,8 +82,9 @@ void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const Rea
     if (::fstat(fd.Get(), &written) != 0)
         ThrowErrno("cannot read back " + temp_);
     if (writtenSize && static_cast<std::uint64_t>(written.st_size) != *writtenSize)
-        ThrowError(EIO, "the new content of " + target_ + " holds " + std::to_string(written.st_size) + " of " +
-                            std::to_string(*writtenSize) + " bytes");
+        ThrowError(EIO,
+                   "the new content of " + target_ + " holds " + std::to_string(written.st_size) + " of "
+                       + std::to_string(*writtenSize) + " bytes");
     if (readBack)
         readBack(temp_);
     // Checked again just before the rename: a link made meanwhile must not be split either.

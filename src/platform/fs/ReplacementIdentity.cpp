@@ -17,9 +17,15 @@ namespace platform::fs {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void ThrowErrno(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
 
-bool NotHeldThere(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+bool NotHeldThere(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
 
 // The names of the extended attributes, each ended by a null character; empty without any.
 std::vector<char> AttributeNames(int fd)

@@ -107,7 +107,8 @@ std::optional<std::unique_ptr<ByteSource>> OpenThroughInstalled(const std::strin
 
 } // namespace
 
-NearFolder::NearFolder(std::string_view folder) : folder_(folder), previous_(std::exchange(CurrentNearFolder(), this)) {}
+NearFolder::NearFolder(std::string_view folder) : folder_(folder), previous_(std::exchange(CurrentNearFolder(), this))
+{}
 
 int NearFolder::Handle() const
 {

@@ -225,7 +225,8 @@ bool AsfHeader::HasStream(AsfStreamKind kind) const
 
 bool LooksLikeAsf(std::span<const uint8_t> bytes)
 {
-    return bytes.size() >= 16 && std::equal(asf::HeaderObject.bytes.begin(), asf::HeaderObject.bytes.end(), bytes.begin());
+    return bytes.size() >= 16
+        && std::equal(asf::HeaderObject.bytes.begin(), asf::HeaderObject.bytes.end(), bytes.begin());
 }
 
 AsfHeader ParseAsfHeader(std::span<const uint8_t> bytes)
@@ -399,7 +400,8 @@ std::vector<uint8_t> WithContentFields(std::span<const uint8_t> header, const Co
     PutLittleEndian(object, 16, object.size(), 8);
     std::vector<uint8_t> out(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(description.offset));
     out.insert(out.end(), object.begin(), object.end());
-    out.insert(out.end(), header.begin() + static_cast<std::ptrdiff_t>(description.offset + description.size), header.end());
+    out.insert(out.end(), header.begin() + static_cast<std::ptrdiff_t>(description.offset + description.size),
+               header.end());
     PutLittleEndian(out, 16, out.size(), 8);
     return out;
 }

@@ -18,8 +18,8 @@ struct AsfStream {
     uint16_t number = 0;
     AsfStreamKind kind = AsfStreamKind::Other;
     bool encrypted = false;
-    uint32_t width = 0;  // video only
-    uint32_t height = 0; // video only
+    uint32_t width = 0;               // video only
+    uint32_t height = 0;              // video only
     uint64_t averageTimePerFrame = 0; // 100 ns units, from the extended stream properties; 0 unknown
 };
 

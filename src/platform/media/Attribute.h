@@ -15,8 +15,7 @@ namespace platform::media {
 enum class AttributeType : uint16_t { Dword = 0, String = 1, Binary = 2, Bool = 3, Qword = 4, Word = 5, Guid = 6 };
 
 // The alternatives are in the order of AttributeType, so a value's index is its type.
-using AttributeValue =
-    std::variant<uint32_t, std::string, std::vector<uint8_t>, bool, uint64_t, uint16_t, Guid>;
+using AttributeValue = std::variant<uint32_t, std::string, std::vector<uint8_t>, bool, uint64_t, uint16_t, Guid>;
 
 inline AttributeType TypeOf(const AttributeValue& value)
 {

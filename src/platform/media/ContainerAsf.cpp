@@ -133,9 +133,9 @@ std::vector<Entry> StoredEntries(TagLib::ASF::Tag& tag)
         for (const TagLib::ASF::Attribute& attribute : list) {
             // Attributes of single streams are not the file's own.
             if (attribute.stream() == 0)
-                entries.push_back(Entry{Attribute{ToUtf8(name), static_cast<uint16_t>(attribute.language()),
-                                                  ValueOf(attribute), false},
-                                        position, false, false});
+                entries.push_back(Entry{
+                    Attribute{ToUtf8(name), static_cast<uint16_t>(attribute.language()), ValueOf(attribute), false},
+                    position, false, false});
             ++position;
         }
     }

@@ -16,8 +16,8 @@ bool LooksLikeMpegAudio(std::span<const uint8_t> head)
 {
     if (head.size() >= 3 && head[0] == 'I' && head[1] == 'D' && head[2] == '3')
         return true;
-    return head.size() >= 3 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0 &&
-        (head[2] & 0xF0) != 0xF0;
+    return head.size() >= 3 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0
+        && (head[2] & 0xF0) != 0xF0;
 }
 
 } // namespace

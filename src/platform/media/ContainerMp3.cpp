@@ -77,7 +77,8 @@ std::string GenreText(const std::string& text)
         if (!rest.empty())
             return rest;
     }
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() || digits.size() > 3
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return text;
     const TagLib::String name = TagLib::ID3v1::genre(std::stoi(digits));
     return name.isEmpty() ? text : ToUtf8(name);
@@ -176,7 +177,8 @@ int StreamBitrateKbps(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& 
 // written into the ID3v2 tag, which readers take before the APE tag.
 void AddApeTitle(TagLib::MPEG::File& file, std::vector<Entry>& stored)
 {
-    const bool titled = std::any_of(stored.begin(), stored.end(), [](const Entry& e) { return e.attribute.name == "Title"; });
+    const bool titled =
+        std::any_of(stored.begin(), stored.end(), [](const Entry& e) { return e.attribute.name == "Title"; });
     TagLib::APE::Tag* ape = file.APETag(false);
     if (titled || !ape || ape->title().isEmpty())
         return;
@@ -284,8 +286,8 @@ public:
         audio.bitrateKbps = static_cast<uint32_t>(std::max(0, StreamBitrateKbps(mp3.File(), properties)));
         std::error_code ec;
         audio.fileSize = std::filesystem::file_size(path, ec);
-        audio.hasAttachedImages = std::any_of(stored.begin(), stored.end(),
-                                              [](const Entry& e) { return e.attribute.name == "WM/Picture"; });
+        audio.hasAttachedImages =
+            std::any_of(stored.begin(), stored.end(), [](const Entry& e) { return e.attribute.name == "WM/Picture"; });
         std::vector<Entry> entries;
         for (Attribute& fact : AudioFileFacts(audio))
             entries.push_back(Entry{std::move(fact), -1, false, false});
@@ -303,8 +305,8 @@ public:
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>)
                     return v;
-                else if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, uint64_t> ||
-                                   std::is_same_v<T, uint16_t>)
+                else if constexpr (std::is_same_v<
+                                       T, uint32_t> || std::is_same_v<T, uint64_t> || std::is_same_v<T, uint16_t>)
                     return std::to_string(v);
                 else
                     throw MediaError("The attribute " + entry.attribute.name + " of an MPEG file holds text only");
@@ -321,7 +323,8 @@ public:
         // ID3v2.2 tag, and converting one loses frames, so such a file is left as it is.
         const unsigned version = hadTag ? tag.header()->majorVersion() : 4;
         if (version < 3)
-            throw MediaError("The ID3v2." + std::to_string(version) + " tag of " + path + " cannot be written in its own version");
+            throw MediaError("The ID3v2." + std::to_string(version) + " tag of " + path
+                             + " cannot be written in its own version");
         std::set<std::string> names;
         for (const Entry& e : entries)
             if (e.changed)
@@ -355,8 +358,8 @@ public:
             // Texts, links and comments are written in the library's own form (encoding, terminators),
             // so they are compared by their content below; every other frame must keep its bytes.
             for (const RawFrame& frame : *rawBefore) {
-                if (MayChange(frame.id, changed) || frame.id[0] == 'T' || frame.id[0] == 'W' || frame.id == "COMM" ||
-                    frame.id == "USLT")
+                if (MayChange(frame.id, changed) || frame.id[0] == 'T' || frame.id[0] == 'W' || frame.id == "COMM"
+                    || frame.id == "USLT")
                     continue;
                 const auto kept = std::find_if(rawAfter->begin(), rawAfter->end(), [&](const RawFrame& f) {
                     return f.id == frame.id && f.data == frame.data;
@@ -370,7 +373,8 @@ public:
         for (const RenderedFrame& frame : RenderedFrames(original)) {
             if (!frame.name.empty() && changed.count(frame.name))
                 continue;
-            const auto kept = std::find_if(after.begin(), after.end(), [&](const RenderedFrame& f) { return f.bytes == frame.bytes; });
+            const auto kept = std::find_if(after.begin(), after.end(),
+                                           [&](const RenderedFrame& f) { return f.bytes == frame.bytes; });
             if (kept == after.end())
                 return "the frame " + frame.id + " would be lost or changed";
             after.erase(kept);

@@ -31,8 +31,8 @@ const AsfStream* FirstVideo(const AsfHeader& header)
 
 std::vector<Attribute> AsfHeaderFacts(const AsfHeader& header, uint64_t fileSizeOnDisk, bool hasAttachedImages)
 {
-    const bool encrypted = header.contentEncrypted ||
-        std::any_of(header.streams.begin(), header.streams.end(), [](const AsfStream& s) { return s.encrypted; });
+    const bool encrypted = header.contentEncrypted
+        || std::any_of(header.streams.begin(), header.streams.end(), [](const AsfStream& s) { return s.encrypted; });
     const bool hasVideo = header.HasStream(AsfStreamKind::Video);
     FactList facts;
     facts.Add("Duration", header.Duration());
@@ -56,8 +56,8 @@ std::vector<Attribute> AsfHeaderFacts(const AsfHeader& header, uint64_t fileSize
         facts.Add("WM/VideoWidth", video->width);
         facts.Add("WM/VideoHeight", video->height);
         if (video->averageTimePerFrame != 0)
-            facts.Add("WM/VideoFrameRate", static_cast<uint32_t>((10000000 + video->averageTimePerFrame / 2) /
-                                                                 video->averageTimePerFrame));
+            facts.Add("WM/VideoFrameRate",
+                      static_cast<uint32_t>((10000000 + video->averageTimePerFrame / 2) / video->averageTimePerFrame));
     }
     return facts.Take();
 }

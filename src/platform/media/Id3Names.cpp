@@ -64,7 +64,8 @@ constexpr std::array<Mapping, 43> Mappings{{
 
 std::string_view PlayerNameOfFrame(std::string_view frameId)
 {
-    const auto it = std::find_if(Mappings.begin(), Mappings.end(), [&](const Mapping& m) { return m.frame == frameId; });
+    const auto it =
+        std::find_if(Mappings.begin(), Mappings.end(), [&](const Mapping& m) { return m.frame == frameId; });
     return it == Mappings.end() ? std::string_view() : it->name;
 }
 

@@ -73,11 +73,10 @@ QPDFObjectHandle::Rectangle VisibleBox(QPDFPageObjectHelper& page)
         throw PdfError("the page has no media box");
     if (!media || !crop)
         return media ? *media : *crop;
-    QPDFObjectHandle::Rectangle clipped(
-        std::max(std::min(crop->llx, crop->urx), std::min(media->llx, media->urx)),
-        std::max(std::min(crop->lly, crop->ury), std::min(media->lly, media->ury)),
-        std::min(std::max(crop->llx, crop->urx), std::max(media->llx, media->urx)),
-        std::min(std::max(crop->lly, crop->ury), std::max(media->lly, media->ury)));
+    QPDFObjectHandle::Rectangle clipped(std::max(std::min(crop->llx, crop->urx), std::min(media->llx, media->urx)),
+                                        std::max(std::min(crop->lly, crop->ury), std::min(media->lly, media->ury)),
+                                        std::min(std::max(crop->llx, crop->urx), std::max(media->llx, media->urx)),
+                                        std::min(std::max(crop->lly, crop->ury), std::max(media->lly, media->ury)));
     if (clipped.urx <= clipped.llx || clipped.ury <= clipped.lly)
         return *media;
     return clipped;
@@ -197,16 +196,15 @@ std::optional<std::string> Document::GetInfo(std::string_view key) const
 {
     QPDF& pdf = Pdf();
     const std::string name = InfoKeyName(key);
-    return Guarded("Cannot read the document information of " + path_,
-                   [&]() -> std::optional<std::string> {
-                       QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
-                       if (!info.isDictionary())
-                           return std::nullopt;
-                       QPDFObjectHandle value = info.getKey(name);
-                       if (!value.isString())
-                           return std::nullopt;
-                       return value.getUTF8Value();
-                   });
+    return Guarded("Cannot read the document information of " + path_, [&]() -> std::optional<std::string> {
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (!info.isDictionary())
+            return std::nullopt;
+        QPDFObjectHandle value = info.getKey(name);
+        if (!value.isString())
+            return std::nullopt;
+        return value.getUTF8Value();
+    });
 }
 
 void Document::SetInfo(std::string_view key, std::string_view value)
@@ -228,9 +226,8 @@ void Document::SetInfo(std::string_view key, std::string_view value)
 int32_t Document::GetNumPages() const
 {
     QPDF& pdf = Pdf();
-    return Guarded("Cannot read the pages of " + path_, [&] {
-        return static_cast<int32_t>(QPDFPageDocumentHelper(pdf).getAllPages().size());
-    });
+    return Guarded("Cannot read the pages of " + path_,
+                   [&] { return static_cast<int32_t>(QPDFPageDocumentHelper(pdf).getAllPages().size()); });
 }
 
 Page Document::AcquirePage(int32_t index) const

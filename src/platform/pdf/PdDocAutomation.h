@@ -11,8 +11,7 @@
 namespace platform::pdf {
 
 inline constexpr std::string_view PdDocProgId = "AcroExch.PDDoc";
-inline constexpr platform::com::CLSID PdDocClassId =
-    platform::com::MakeGuid("{EFA0DE8C-6ACD-468D-B951-0D8EC4ECDA21}");
+inline constexpr platform::com::CLSID PdDocClassId = platform::com::MakeGuid("{EFA0DE8C-6ACD-468D-B951-0D8EC4ECDA21}");
 
 // Makes "AcroExch.PDDoc" creatable in this process for as long as the handle lives.
 [[nodiscard]] platform::com::BuiltInClassRegistration RegisterPdDocClass();

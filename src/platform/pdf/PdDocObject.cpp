@@ -28,8 +28,8 @@ HRESULT Guarded(DispatchCall& call, Fn&& fn)
 int16_t ToPoints(double value)
 {
     const double rounded = std::round(value);
-    return static_cast<int16_t>(std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
-                                           double(std::numeric_limits<int16_t>::max())));
+    return static_cast<int16_t>(
+        std::clamp(rounded, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max())));
 }
 
 } // namespace
@@ -71,7 +71,8 @@ struct PdDocMembers {
     static HRESULT AcquirePage(PdDocObject& self, DispatchCall& call)
     {
         PageSize size;
-        if (const HRESULT hr = Guarded(call, [&] { size = self.document_.AcquirePage(call.I4(0)).GetSize(); }); Failed(hr))
+        if (const HRESULT hr = Guarded(call, [&] { size = self.document_.AcquirePage(call.I4(0)).GetSize(); });
+            Failed(hr))
             return hr;
         return ReturnNewObject<PdPageObject>(call, size);
     }
@@ -93,22 +94,23 @@ struct PdDocMembers {
 
 const DispatchTable<PdDocObject>& PdDocObject::Members()
 {
-    static const auto table = DispatchTable<PdDocObject>()
-        .Method(u"Open", 1, {{u"path", VT_BSTR}}, VT_BOOL, &PdDocMembers::Open)
-        .Method(u"GetFlags", 2, {}, VT_I4, &PdDocMembers::GetFlags)
-        .Method(u"GetInfo", 3, {{u"key", VT_BSTR}}, VT_VARIANT, &PdDocMembers::GetInfo)
-        .Method(u"SetInfo", 4, {{u"key", VT_BSTR}, {u"value", VT_BSTR}}, VT_BOOL, &PdDocMembers::SetInfo)
-        .Method(u"GetNumPages", 5, {}, VT_I4, &PdDocMembers::GetNumPages)
-        .Method(u"AcquirePage", 6, {{u"page", VT_I4}}, VT_DISPATCH, &PdDocMembers::AcquirePage)
-        .Method(u"Save", 7, {{u"type", VT_I4}, {u"path", VT_BSTR}}, VT_BOOL, &PdDocMembers::Save)
-        .Method(u"Close", 8, {}, VT_BOOL, &PdDocMembers::Close);
+    static const auto table =
+        DispatchTable<PdDocObject>()
+            .Method(u"Open", 1, {{u"path", VT_BSTR}}, VT_BOOL, &PdDocMembers::Open)
+            .Method(u"GetFlags", 2, {}, VT_I4, &PdDocMembers::GetFlags)
+            .Method(u"GetInfo", 3, {{u"key", VT_BSTR}}, VT_VARIANT, &PdDocMembers::GetInfo)
+            .Method(u"SetInfo", 4, {{u"key", VT_BSTR}, {u"value", VT_BSTR}}, VT_BOOL, &PdDocMembers::SetInfo)
+            .Method(u"GetNumPages", 5, {}, VT_I4, &PdDocMembers::GetNumPages)
+            .Method(u"AcquirePage", 6, {{u"page", VT_I4}}, VT_DISPATCH, &PdDocMembers::AcquirePage)
+            .Method(u"Save", 7, {{u"type", VT_I4}, {u"path", VT_BSTR}}, VT_BOOL, &PdDocMembers::Save)
+            .Method(u"Close", 8, {}, VT_BOOL, &PdDocMembers::Close);
     return table;
 }
 
 const DispatchTable<PdPageObject>& PdPageObject::Members()
 {
-    static const auto table = DispatchTable<PdPageObject>()
-        .Method(u"GetSize", 1, {}, VT_DISPATCH, [](PdPageObject& self, DispatchCall& call) {
+    static const auto table = DispatchTable<PdPageObject>().Method(
+        u"GetSize", 1, {}, VT_DISPATCH, [](PdPageObject& self, DispatchCall& call) {
             return ReturnNewObject<PdPointObject>(call, ToPoints(self.size_.x), ToPoints(self.size_.y));
         });
     return table;
@@ -116,9 +118,8 @@ const DispatchTable<PdPageObject>& PdPageObject::Members()
 
 const DispatchTable<PdPointObject>& PdPointObject::Members()
 {
-    static const auto table = DispatchTable<PdPointObject>()
-        .Property<&PdPointObject::x_>(u"x", 1)
-        .Property<&PdPointObject::y_>(u"y", 2);
+    static const auto table =
+        DispatchTable<PdPointObject>().Property<&PdPointObject::x_>(u"x", 1).Property<&PdPointObject::y_>(u"y", 2);
     return table;
 }
 

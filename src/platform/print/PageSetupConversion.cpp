@@ -26,7 +26,7 @@ PageSetupValues PageSetupFromLayout(const QPageLayout& layout)
     values.paperWidth = Thousandths(paper.width());
     values.paperHeight = Thousandths(paper.height());
     values.margins = {Thousandths(margins.left()), Thousandths(margins.top()), Thousandths(margins.right()),
-        Thousandths(margins.bottom())};
+                      Thousandths(margins.bottom())};
     return values;
 }
 
@@ -34,7 +34,8 @@ int16_t ReadDeviceModeOrientation(std::span<const uint8_t> deviceMode)
 {
     if (deviceMode.size() < DeviceModeOrientationOffset + 2)
         return 0;
-    return static_cast<int16_t>(deviceMode[DeviceModeOrientationOffset] | (deviceMode[DeviceModeOrientationOffset + 1] << 8));
+    return static_cast<int16_t>(deviceMode[DeviceModeOrientationOffset]
+                                | (deviceMode[DeviceModeOrientationOffset + 1] << 8));
 }
 
 void WriteDeviceModeOrientation(std::span<uint8_t> deviceMode, int16_t orientation)

@@ -15,12 +15,23 @@ struct KnownPaper {
 
 // The paper codes of the device record that have a Qt page size.
 constexpr std::array KnownPapers{
-    KnownPaper{1, QPageSize::Letter},     KnownPaper{3, QPageSize::Tabloid},   KnownPaper{4, QPageSize::Ledger},
-    KnownPaper{5, QPageSize::Legal},      KnownPaper{7, QPageSize::Executive}, KnownPaper{8, QPageSize::A3},
-    KnownPaper{9, QPageSize::A4},         KnownPaper{11, QPageSize::A5},       KnownPaper{12, QPageSize::B4},
-    KnownPaper{13, QPageSize::B5},        KnownPaper{14, QPageSize::Folio},    KnownPaper{19, QPageSize::Envelope9},
-    KnownPaper{20, QPageSize::Envelope10}, KnownPaper{27, QPageSize::EnvelopeDL}, KnownPaper{28, QPageSize::EnvelopeC5},
-    KnownPaper{34, QPageSize::EnvelopeB5}, KnownPaper{37, QPageSize::EnvelopeMonarch},
+    KnownPaper{1, QPageSize::Letter},
+    KnownPaper{3, QPageSize::Tabloid},
+    KnownPaper{4, QPageSize::Ledger},
+    KnownPaper{5, QPageSize::Legal},
+    KnownPaper{7, QPageSize::Executive},
+    KnownPaper{8, QPageSize::A3},
+    KnownPaper{9, QPageSize::A4},
+    KnownPaper{11, QPageSize::A5},
+    KnownPaper{12, QPageSize::B4},
+    KnownPaper{13, QPageSize::B5},
+    KnownPaper{14, QPageSize::Folio},
+    KnownPaper{19, QPageSize::Envelope9},
+    KnownPaper{20, QPageSize::Envelope10},
+    KnownPaper{27, QPageSize::EnvelopeDL},
+    KnownPaper{28, QPageSize::EnvelopeC5},
+    KnownPaper{34, QPageSize::EnvelopeB5},
+    KnownPaper{37, QPageSize::EnvelopeMonarch},
 };
 
 const KnownPaper* FindCode(int32_t code)

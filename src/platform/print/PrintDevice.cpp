@@ -137,8 +137,14 @@ bool PrintDevice::EndPage()
     return true;
 }
 
-int32_t PrintDevice::PixelsPerInchX() const { return state_->Printer->logicalDpiX(); }
-int32_t PrintDevice::PixelsPerInchY() const { return state_->Printer->logicalDpiY(); }
+int32_t PrintDevice::PixelsPerInchX() const
+{
+    return state_->Printer->logicalDpiX();
+}
+int32_t PrintDevice::PixelsPerInchY() const
+{
+    return state_->Printer->logicalDpiY();
+}
 
 int32_t PrintDevice::PhysicalOffsetX() const
 {
@@ -150,7 +156,10 @@ int32_t PrintDevice::PhysicalOffsetY() const
     return state_->Printer->pageLayout().paintRectPixels(state_->Printer->resolution()).top();
 }
 
-int32_t PrintDevice::HorizontalResolution() const { return state_->Printer->width(); }
+int32_t PrintDevice::HorizontalResolution() const
+{
+    return state_->Printer->width();
+}
 
 bool PrintDevice::SelectFont(const LogicalFont& font)
 {
@@ -166,7 +175,10 @@ TextExtent PrintDevice::MeasureText(std::string_view text) const
     return {metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
 }
 
-void PrintDevice::SetTextBackground(std::optional<uint32_t> colour) { state_->Background = colour; }
+void PrintDevice::SetTextBackground(std::optional<uint32_t> colour)
+{
+    state_->Background = colour;
+}
 
 void PrintDevice::TextOut(int32_t x, int32_t y, std::string_view text)
 {

@@ -87,7 +87,7 @@ void WriteAll(const std::string& path, std::string_view text)
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return ToLowerAscii(x) < ToLowerAscii(y); });
+                                        [](char x, char y) { return ToLowerAscii(x) < ToLowerAscii(y); });
 }
 
 RegistryStore RegistryStore::Load(const std::string& path)

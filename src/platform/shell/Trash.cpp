@@ -28,8 +28,8 @@ bool MoveToTrash(std::string_view path)
     // Not a trash at all: the entry goes back to its place and the trash is reported as failed.
     const QByteArray moved = QFile::encodeName(inTrash);
     if (std::rename(moved.constData(), bytes.constData()) == 0) {
-        const QString info = QFileInfo(inTrash).path() + QStringLiteral("/../info/") + QFileInfo(inTrash).fileName() +
-                             QStringLiteral(".trashinfo");
+        const QString info = QFileInfo(inTrash).path() + QStringLiteral("/../info/") + QFileInfo(inTrash).fileName()
+            + QStringLiteral(".trashinfo");
         QFile::remove(info);
         // The two folders Qt made there go too, when they hold nothing else.
         QDir().rmdir(QFileInfo(info).path());

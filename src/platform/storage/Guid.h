@@ -8,12 +8,12 @@
 namespace platform::storage {
 
 struct GUID {
-  std::uint32_t Data1 = 0;
-  std::uint16_t Data2 = 0;
-  std::uint16_t Data3 = 0;
-  std::array<std::uint8_t, 8> Data4{};
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0;
+    std::uint16_t Data3 = 0;
+    std::array<std::uint8_t, 8> Data4{};
 
-  friend bool operator==(const GUID&, const GUID&) = default;
+    friend bool operator==(const GUID&, const GUID&) = default;
 };
 
 using FMTID = GUID;
@@ -27,8 +27,7 @@ inline constexpr FMTID FMTID_DocSummaryInformation{
 inline constexpr FMTID FMTID_UserDefinedProperties{
     0xD5CDD505, 0x2E9C, 0x101B, {0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE}};
 
-inline constexpr IID IID_IStorage{
-    0x0000000B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr IID IID_IStorage{0x0000000B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IPropertySetStorage{
     0x0000013A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 

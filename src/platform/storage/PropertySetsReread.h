@@ -17,8 +17,8 @@ namespace platform::storage {
 // A property the writer meant to change: by id, or by its dictionary name (user-defined
 // properties, whose id a new name only gets when it is written).
 struct IntendedChange {
-  FMTID fmtid;
-  PROPSPEC property;
+    FMTID fmtid;
+    PROPSPEC property;
 };
 
 // What differs between the original and the written file beyond the intended changes, as a text

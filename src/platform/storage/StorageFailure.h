@@ -9,23 +9,27 @@
 namespace platform::storage {
 
 struct StorageFailure {
-  StatusCode code;
+    StatusCode code;
 };
 
-[[noreturn]] inline void Fail(StatusCode code) { throw StorageFailure{code}; }
+[[noreturn]] inline void Fail(StatusCode code)
+{
+    throw StorageFailure{code};
+}
 
 // The status of a thrown failure, also for allocation failures on absurd sizes.
 template <typename Body>
-StatusCode Guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const StorageFailure& failure) {
-    return failure.code;
-  } catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
-  } catch (...) {
-    return STG_E_UNKNOWN;
-  }
+StatusCode Guarded(Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const StorageFailure& failure) {
+        return failure.code;
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    } catch (...) {
+        return STG_E_UNKNOWN;
+    }
 }
 
 } // namespace platform::storage

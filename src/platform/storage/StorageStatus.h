@@ -9,7 +9,10 @@ namespace platform::storage {
 using StatusCode = std::int32_t;
 
 namespace detail {
-constexpr StatusCode Code(std::uint32_t bits) { return static_cast<StatusCode>(bits); }
+constexpr StatusCode Code(std::uint32_t bits)
+{
+    return static_cast<StatusCode>(bits);
+}
 } // namespace detail
 
 inline constexpr StatusCode S_OK = 0;
@@ -56,7 +59,13 @@ inline constexpr StatusCode STG_E_BADBASEADDRESS = detail::Code(0x80030110);
 inline constexpr StatusCode STG_E_INCOMPLETE = detail::Code(0x80030201);
 inline constexpr StatusCode STG_E_TERMINATED = detail::Code(0x80030202);
 
-constexpr bool Succeeded(StatusCode code) { return code >= 0; }
-constexpr bool Failed(StatusCode code) { return code < 0; }
+constexpr bool Succeeded(StatusCode code)
+{
+    return code >= 0;
+}
+constexpr bool Failed(StatusCode code)
+{
+    return code < 0;
+}
 
 } // namespace platform::storage

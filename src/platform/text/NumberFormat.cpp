@@ -76,7 +76,8 @@ std::string FormatShortest(double value)
 std::string FormatZeroPadded(std::int64_t value, int width)
 {
     const bool negative = value < 0;
-    std::string digits = negative ? FormatUInt(0 - static_cast<std::uint64_t>(value)) : FormatUInt(static_cast<std::uint64_t>(value));
+    std::string digits =
+        negative ? FormatUInt(0 - static_cast<std::uint64_t>(value)) : FormatUInt(static_cast<std::uint64_t>(value));
     const int wanted = width - (negative ? 1 : 0);
     if (static_cast<int>(digits.size()) < wanted)
         digits.insert(0, static_cast<std::size_t>(wanted) - digits.size(), '0');

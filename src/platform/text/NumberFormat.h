@@ -6,10 +6,10 @@
 
 namespace platform::text {
 
-std::string FormatInt(std::int64_t value);     // "%d", "%ld", "%I64d"
-std::string FormatUInt(std::uint64_t value);   // "%lu"
-std::string FormatFixed(double value, int precision = 6);    // "%.*f" ("%f" by default)
-std::string FormatGeneral(double value, int precision = 6);  // "%.*g" ("%g" by default)
+std::string FormatInt(std::int64_t value);                  // "%d", "%ld", "%I64d"
+std::string FormatUInt(std::uint64_t value);                // "%lu"
+std::string FormatFixed(double value, int precision = 6);   // "%.*f" ("%f" by default)
+std::string FormatGeneral(double value, int precision = 6); // "%.*g" ("%g" by default)
 // The shortest text that reads back as the same double: plain digits below 1e21 ("0.1",
 // "123456.75", "0.0000001", "-0"), the shortest exponent form from there on ("1e+21").
 std::string FormatShortest(double value);

@@ -11,8 +11,7 @@ namespace platform::text {
 
 namespace {
 
-struct SignedDigits
-{
+struct SignedDigits {
     bool negative = false;
     std::size_t digitsBegin = 0;
     std::size_t digitsEnd = 0;

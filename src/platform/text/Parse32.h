@@ -11,11 +11,10 @@
 namespace platform::text {
 
 template <typename T>
-struct Parsed
-{
+struct Parsed {
     T value = 0;
-    bool overflow = false;     // the value was cut to a limit (ERANGE)
-    std::size_t consumed = 0;  // characters used; 0 when there was no number
+    bool overflow = false;    // the value was cut to a limit (ERANGE)
+    std::size_t consumed = 0; // characters used; 0 when there was no number
 };
 
 // strtol(text, &end, 10) with a 32-bit long.

@@ -28,8 +28,7 @@ constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-struct CivilDate
-{
+struct CivilDate {
     std::int64_t year;
     unsigned month;
     unsigned day;

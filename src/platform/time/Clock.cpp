@@ -33,9 +33,7 @@ Clock SetClock(Clock clock)
     return std::exchange(InstalledClock(), std::move(clock));
 }
 
-ScopedClock::ScopedClock(Clock clock) : previous(SetClock(std::move(clock)))
-{
-}
+ScopedClock::ScopedClock(Clock clock) : previous(SetClock(std::move(clock))) {}
 
 ScopedClock::~ScopedClock()
 {

@@ -16,8 +16,7 @@ FileTime Now();
 Clock SetClock(Clock clock);
 
 // Installs a clock for the life of the object.
-class ScopedClock
-{
+class ScopedClock {
 public:
     explicit ScopedClock(Clock clock);
     ~ScopedClock();

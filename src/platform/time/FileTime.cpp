@@ -13,9 +13,9 @@ constexpr std::int64_t Epoch1601Days = DaysFromCivil(1601, 1, 1);
 
 bool IsValidSystemTime(const SystemTime& f)
 {
-    return f.year >= MinYear && f.year <= MaxYear && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
-           f.day <= DaysInMonth(f.year, f.month) && f.hour < 24 && f.minute < 60 && f.second < 60 &&
-           f.milliseconds < 1000;
+    return f.year >= MinYear && f.year <= MaxYear && f.month >= 1 && f.month <= 12 && f.day >= 1
+        && f.day <= DaysInMonth(f.year, f.month) && f.hour < 24 && f.minute < 60 && f.second < 60
+        && f.milliseconds < 1000;
 }
 
 std::optional<FileTime> SystemTimeToFileTime(const SystemTime& f)

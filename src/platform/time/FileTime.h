@@ -8,14 +8,12 @@
 
 namespace platform::time {
 
-struct FileTime
-{
+struct FileTime {
     std::uint64_t ticks = 0;
     friend constexpr auto operator<=>(FileTime, FileTime) = default;
 };
 
-struct SystemTime
-{
+struct SystemTime {
     std::uint16_t year = 0;
     std::uint16_t month = 0;     // 1..12
     std::uint16_t dayOfWeek = 0; // 0 Sunday .. 6 Saturday; ignored on input
@@ -51,8 +49,7 @@ int CompareFileTime(FileTime a, FileTime b);
 std::optional<FileTime> FileTimeFromUnix(std::int64_t seconds, std::uint32_t nanoseconds = 0);
 
 // Ticks to seconds since 1970 (floored) and the rest in nanoseconds.
-struct UnixTime
-{
+struct UnixTime {
     std::int64_t seconds = 0;
     std::uint32_t nanoseconds = 0;
 };

@@ -6,8 +6,7 @@
 
 namespace platform::time {
 
-struct PerformanceCounter
-{
+struct PerformanceCounter {
     std::function<std::int64_t()> read; // empty: the system's steady clock
     std::int64_t frequency = 0;         // counts per second
 };

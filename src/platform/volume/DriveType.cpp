@@ -11,8 +11,9 @@ namespace platform::volume {
 namespace {
 
 constexpr std::array<std::string_view, 19> NetworkFileSystems = {
-    "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "coda", "9p", "ceph", "glusterfs", "lustre",
-    "fuse.sshfs", "fuse.glusterfs", "fuse.davfs2", "davfs", "fuse.s3fs", "fuse.rclone", "fuse.cephfs",
+    "nfs",         "nfs4",  "cifs",      "smb3",        "smbfs",       "ncpfs",      "afs",
+    "coda",        "9p",    "ceph",      "glusterfs",   "lustre",      "fuse.sshfs", "fuse.glusterfs",
+    "fuse.davfs2", "davfs", "fuse.s3fs", "fuse.rclone", "fuse.cephfs",
 };
 
 bool IsOpticalMount(const MountEntry& mount, const std::string& disk)

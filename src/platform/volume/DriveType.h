@@ -11,9 +11,9 @@ enum class DriveType : std::uint32_t {
     NoRootDir = 1, // the path does not exist
     Removable = 2, // sysfs marks the disk removable
     Fixed = 3,
-    Remote = 4,    // a network file system
-    CdRom = 5,     // optical media
-    RamDisk = 6,   // tmpfs, ramfs
+    Remote = 4,  // a network file system
+    CdRom = 5,   // optical media
+    RamDisk = 6, // tmpfs, ramfs
 };
 
 DriveType GetDriveType(std::string_view path);

@@ -7,7 +7,7 @@ namespace platform::volume {
 
 struct SystemFiles {
     std::string mountInfo = "/proc/self/mountinfo";
-    std::string sysRoot = "/sys";     // holds block/<disk>/removable and dev/block/<major>:<minor>
+    std::string sysRoot = "/sys";        // holds block/<disk>/removable and dev/block/<major>:<minor>
     std::string diskLinks = "/dev/disk"; // holds by-label/ and by-uuid/
 };
 

@@ -14,12 +14,12 @@ inline constexpr std::uint32_t CasePreservedNames = 0x00000002;
 inline constexpr std::uint32_t ReadOnlyVolume = 0x00080000;
 
 struct VolumeInformation {
-    std::string label;         // from /dev/disk/by-label; empty when the volume has none
-    std::string uuid;          // from /dev/disk/by-uuid; empty when the volume has none
+    std::string label;              // from /dev/disk/by-label; empty when the volume has none
+    std::string uuid;               // from /dev/disk/by-uuid; empty when the volume has none
     std::uint32_t serialNumber = 0; // the first eight hexadecimal digits of the uuid
     std::uint32_t maxComponentLength = 0;
     std::uint32_t flags = 0;
-    std::string fileSystem;    // the mount's file-system type
+    std::string fileSystem; // the mount's file-system type
 };
 
 // Nothing when the path does not exist or its mount can't be found.

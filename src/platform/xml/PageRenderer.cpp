@@ -347,11 +347,11 @@ RenderOutcome RenderPage(std::string_view xmlPath)
     DocHolder styleDocument = ReadDocument(stylePath, message);
     if (!styleDocument)
         return Refused(message);
-    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> style(
-        xsltParseStylesheetDoc(styleDocument.get()), xsltFreeStylesheet);
+    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> style(xsltParseStylesheetDoc(styleDocument.get()),
+                                                                       xsltFreeStylesheet);
     if (!style)
         return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message);
-    styleDocument.release();   // the stylesheet owns it now
+    styleDocument.release(); // the stylesheet owns it now
 
     std::string page = Transform(document.get(), style.get(), scope);
     if (!scope.message.empty() && page.empty())

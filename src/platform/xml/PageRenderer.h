@@ -16,8 +16,8 @@ namespace platform::xml {
 
 struct RenderOutcome {
     bool rendered = false;
-    std::string htmlPath;   // the page written (when rendered)
-    std::string message;    // libxslt's or our own reason (when not)
+    std::string htmlPath; // the page written (when rendered)
+    std::string message;  // libxslt's or our own reason (when not)
 };
 
 // The href of the document's text/xsl stylesheet instruction, as written; nothing when the file

@@ -133,8 +133,8 @@ bool XmlDocument::Parse(std::string_view bytes)
     parser->sax->warning = nullptr;
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
-    xmlDocPtr parsed = xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
-        nullptr, LoadOptions);
+    xmlDocPtr parsed =
+        xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, LoadOptions);
     const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
     if (wellFormed && xmlDocGetRootElement(parsed)) {
         Reset(parsed);
@@ -184,8 +184,9 @@ XmlNode XmlDocument::CreateElement(std::string_view name)
 XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::string_view data)
 {
     const std::string checked(target);
-    if (!IsValidXmlName(checked) || (checked.size() == 3 && (checked[0] | 0x20) == 'x' && (checked[1] | 0x20) == 'm'
-        && (checked[2] | 0x20) == 'l'))
+    if (!IsValidXmlName(checked)
+        || (checked.size() == 3 && (checked[0] | 0x20) == 'x' && (checked[1] | 0x20) == 'm'
+            && (checked[2] | 0x20) == 'l'))
         throw XmlError("The name '" + XmlSafeText(checked) + "' is not a valid processing instruction target.");
     const std::string text = XmlSafeText(data);
     if (text.find("?>") != std::string::npos)

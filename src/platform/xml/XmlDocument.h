@@ -17,7 +17,7 @@ struct _xmlDoc;
 namespace platform::xml {
 
 struct ParseError {
-    int32_t errorCode = 0;   // 0: the last load succeeded
+    int32_t errorCode = 0; // 0: the last load succeeded
     std::string reason;
     int32_t line = 0;
 };
@@ -63,7 +63,7 @@ private:
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;
-    std::vector<struct _xmlNode*> created_;   // made here; freed at the end unless attached
+    std::vector<struct _xmlNode*> created_; // made here; freed at the end unless attached
     ParseError parseError_;
 };
 

@@ -15,8 +15,7 @@ class XmlError : public std::runtime_error {
 public:
     explicit XmlError(const std::string& description, int32_t number = DomFailure)
         : std::runtime_error(description), number_(number)
-    {
-    }
+    {}
     int32_t Number() const { return number_; }
 
 private:

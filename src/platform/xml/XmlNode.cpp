@@ -42,16 +42,11 @@ std::string XmlNode::NodeName() const
         return {};
     switch (node_->type) {
     case XML_ELEMENT_NODE:
-    case XML_PI_NODE:
-        return Text(node_->name);
-    case XML_TEXT_NODE:
-        return "#text";
-    case XML_CDATA_SECTION_NODE:
-        return "#cdata-section";
-    case XML_COMMENT_NODE:
-        return "#comment";
-    default:
-        return std::string(1, '#').append(Text(node_->name));
+    case XML_PI_NODE: return Text(node_->name);
+    case XML_TEXT_NODE: return "#text";
+    case XML_CDATA_SECTION_NODE: return "#cdata-section";
+    case XML_COMMENT_NODE: return "#comment";
+    default: return std::string(1, '#').append(Text(node_->name));
     }
 }
 

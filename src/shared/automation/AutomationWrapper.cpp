@@ -21,9 +21,7 @@ std::string ProblemReport(std::string_view detail)
 
 } // namespace
 
-AutomationWrapper::AutomationWrapper(int applicationKind) : applicationKind(applicationKind)
-{
-}
+AutomationWrapper::AutomationWrapper(int applicationKind) : applicationKind(applicationKind) {}
 
 void AutomationWrapper::SetReportTitle(std::optional<std::string_view> title)
 {

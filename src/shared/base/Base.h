@@ -1,8 +1,7 @@
 // The root of every class of the program that has virtual operations.
 #pragma once
 
-class Base
-{
+class Base {
 public:
     Base() = default;
     Base(const Base&) = default;

@@ -67,8 +67,8 @@ std::int32_t TimeTextToInt(std::string_view text)
 
 std::string DateIntToText(std::int32_t date)
 {
-    return platform::text::FormatZeroPadded(date / 10000, 4) + "/" + TwoDigits(date % 10000 / 100) + "/" +
-           TwoDigits(date % 100);
+    return platform::text::FormatZeroPadded(date / 10000, 4) + "/" + TwoDigits(date % 10000 / 100) + "/"
+        + TwoDigits(date % 100);
 }
 
 std::string TimeIntToText(std::int32_t time)

@@ -69,8 +69,7 @@ std::optional<std::string> GetDesktopFolder();
 
 // Creates the shortcut (a symbolic link named as the shortcut file without ".lnk"); 0 on success,
 // a negative status on failure, which is also shown.
-int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile,
-                       std::string_view description);
+int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile, std::string_view description);
 
 // Asks the desktop to open the file with its associated program; 0 also when that fails (the
 // opener's listener is told of the failure). An empty path does nothing. An XML document that

@@ -53,8 +53,7 @@ bool PrintsBackAs(std::string_view text, std::int32_t kind)
         const double value = Atof(text);
         return value != 0 && FormatGeneral(value, 20) == text && value >= 1.7e-308 && value <= 1.7e308;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -6,10 +6,9 @@
 #include <string_view>
 
 // The number kinds of IsValidNumberText.
-enum NumberKind : std::int32_t
-{
-    NumberKindInt = 0,    // 32-bit
-    NumberKindLong = 1,   // 32-bit
+enum NumberKind : std::int32_t {
+    NumberKindInt = 0,  // 32-bit
+    NumberKindLong = 1, // 32-bit
     NumberKindInt64 = 2,
     NumberKindDouble = 3,
 };

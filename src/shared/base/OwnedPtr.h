@@ -7,8 +7,7 @@
 #include <utility>
 
 template <typename T>
-class OwnedPtr : public Base
-{
+class OwnedPtr : public Base {
 public:
     OwnedPtr() = default;
     // Takes ownership of `object` (null allowed).
@@ -18,8 +17,7 @@ public:
     OwnedPtr(OwnedPtr&& other) noexcept : held(other.Release()) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     OwnedPtr(OwnedPtr<U>&& other) noexcept : held(other.Release())
-    {
-    }
+    {}
     OwnedPtr& operator=(OwnedPtr&& other) noexcept
     {
         if (this != &other)

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <utility>
 
-class RefCounted : public Base
-{
+class RefCounted : public Base {
 public:
     std::uint32_t ReferenceCount() const noexcept { return count.load(std::memory_order_relaxed); }
     void AddReference() noexcept { count.fetch_add(1, std::memory_order_relaxed); }
@@ -31,8 +30,7 @@ private:
 
 // A holder of one reference to a counted object.
 template <typename T>
-class CountedRef
-{
+class CountedRef {
 public:
     CountedRef() = default;
     // Takes a new reference to `object` (null allowed).

@@ -83,8 +83,8 @@ void AddToSummary(std::vector<SummaryEntry>& entries, const std::string& name, d
 
 std::string SummaryLine(const SummaryEntry& entry)
 {
-    return PadLeft(entry.name, 40) + " Avg = " + Milliseconds(entry.sum / entry.count) + "  Cnt = "
-        + PadLeft(platform::text::FormatInt(entry.count), 6) + "  Min = " + Milliseconds(entry.minimum)
+    return PadLeft(entry.name, 40) + " Avg = " + Milliseconds(entry.sum / entry.count)
+        + "  Cnt = " + PadLeft(platform::text::FormatInt(entry.count), 6) + "  Min = " + Milliseconds(entry.minimum)
         + "  Max = " + Milliseconds(entry.maximum) + "\n";
 }
 

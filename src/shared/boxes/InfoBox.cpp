@@ -4,8 +4,7 @@
 
 InfoBox::InfoBox(std::string_view title, std::string_view stopCaption)
     : stopCaption(stopCaption), box(TheUserInterface().OpenProgressBox(title))
-{
-}
+{}
 
 InfoBox::~InfoBox() = default;
 

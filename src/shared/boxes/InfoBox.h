@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-class InfoBox : public Base
-{
+class InfoBox : public Base {
 public:
     // Update's answers.
     static constexpr int Continue = 1;

@@ -10,16 +10,11 @@ namespace {
 BoxIcon IconOf(platform::box::Icon icon)
 {
     switch (icon) {
-    case platform::box::Icon::Critical:
-        return BoxIcon::Error;
-    case platform::box::Icon::Question:
-        return BoxIcon::Question;
-    case platform::box::Icon::Exclamation:
-        return BoxIcon::Warning;
-    case platform::box::Icon::Information:
-        return BoxIcon::Information;
-    case platform::box::Icon::None:
-        break;
+    case platform::box::Icon::Critical: return BoxIcon::Error;
+    case platform::box::Icon::Question: return BoxIcon::Question;
+    case platform::box::Icon::Exclamation: return BoxIcon::Warning;
+    case platform::box::Icon::Information: return BoxIcon::Information;
+    case platform::box::Icon::None: break;
     }
     return BoxIcon::None;
 }

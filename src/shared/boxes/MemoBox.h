@@ -7,8 +7,7 @@
 
 #include <string_view>
 
-class MemoBox : public Base
-{
+class MemoBox : public Base {
 public:
     MemoBox(std::string_view caption, std::string_view text, WindowHandle owner = nullptr);
 };

@@ -2,9 +2,7 @@
 
 #include "shared/log/Exception.h"
 
-MsgInfo::MsgInfo(WindowHandle owner) : window(TheUserInterface().OpenNotice(owner))
-{
-}
+MsgInfo::MsgInfo(WindowHandle owner) : window(TheUserInterface().OpenNotice(owner)) {}
 
 MsgInfo::~MsgInfo() = default;
 

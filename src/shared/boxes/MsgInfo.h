@@ -8,8 +8,7 @@
 #include <memory>
 #include <string_view>
 
-class MsgInfo : public Base
-{
+class MsgInfo : public Base {
 public:
     explicit MsgInfo(WindowHandle owner = nullptr);
     ~MsgInfo() override;

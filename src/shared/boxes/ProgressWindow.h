@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-class ProgressWindow : public Base
-{
+class ProgressWindow : public Base {
 public:
     ProgressWindow(WindowHandle parent, std::string_view caption);
     ~ProgressWindow() override;

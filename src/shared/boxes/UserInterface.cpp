@@ -27,8 +27,8 @@ UserInterface*& Installed()
 
 } // namespace
 
-BoxAnswer ConsoleUserInterface::ShowBox(std::string_view caption, std::string_view text, WindowHandle, BoxButtons buttons,
-                                        BoxIcon)
+BoxAnswer ConsoleUserInterface::ShowBox(std::string_view caption, std::string_view text, WindowHandle,
+                                        BoxButtons buttons, BoxIcon)
 {
     WriteLine(std::string(caption) + ": " + std::string(text));
     return FirstButton(buttons);
@@ -63,9 +63,9 @@ void ConsoleUserInterface::ReportMessage(std::string_view text, const char*, int
 
 void ConsoleUserInterface::ReportError(std::string_view text, const char* sourceFile, int line)
 {
-    WriteLine("**** Error through callback ... \n\tMessage = " + std::string(text) + "\n\tFile = " +
-              std::string(sourceFile ? sourceFile : "(null)") + "\n\tLine = " + std::to_string(line) +
-              "\n ... Report over ****");
+    WriteLine("**** Error through callback ... \n\tMessage = " + std::string(text)
+              + "\n\tFile = " + std::string(sourceFile ? sourceFile : "(null)") + "\n\tLine = " + std::to_string(line)
+              + "\n ... Report over ****");
 }
 
 UserInterface& TheUserInterface()

@@ -11,16 +11,14 @@
 // A window of the front end that owns a box (null: none).
 using WindowHandle = void*;
 
-enum class BoxButtons
-{
+enum class BoxButtons {
     Ok,
     OkCancel,
     YesNo,
     YesNoCancel,
 };
 
-enum class BoxIcon
-{
+enum class BoxIcon {
     None,
     Information,
     Warning,
@@ -28,8 +26,7 @@ enum class BoxIcon
     Question,
 };
 
-enum class BoxAnswer
-{
+enum class BoxAnswer {
     Ok,
     Cancel,
     Yes,
@@ -37,8 +34,7 @@ enum class BoxAnswer
 };
 
 // The modeless one-line notice ("... Please Wait").
-class NoticeWindow
-{
+class NoticeWindow {
 public:
     virtual ~NoticeWindow() = default;
     // False when the text could not be set.
@@ -46,8 +42,7 @@ public:
 };
 
 // The modeless progress box with two lines and a Stop button.
-class ProgressBox
-{
+class ProgressBox {
 public:
     virtual ~ProgressBox() = default;
     virtual bool SetFirstLine(std::string_view text) = 0;
@@ -59,8 +54,7 @@ public:
 };
 
 // The progress bar strip over the bottom edge of a window.
-class ProgressStrip
-{
+class ProgressStrip {
 public:
     virtual ~ProgressStrip() = default;
     virtual void SetRange(int low, int high) = 0;
@@ -69,14 +63,13 @@ public:
     virtual void SetCaption(std::string_view text) = 0;
 };
 
-class UserInterface
-{
+class UserInterface {
 public:
     virtual ~UserInterface() = default;
 
     // A modal box; returns the button that closed it.
-    virtual BoxAnswer ShowBox(std::string_view caption, std::string_view text, WindowHandle owner,
-                              BoxButtons buttons, BoxIcon icon) = 0;
+    virtual BoxAnswer ShowBox(std::string_view caption, std::string_view text, WindowHandle owner, BoxButtons buttons,
+                              BoxIcon icon) = 0;
 
     // The two-button confirm dialog: 1 when the first button ends it, 0 for the second, -1 when it
     // could not be shown.
@@ -94,8 +87,7 @@ public:
 };
 
 // Writes every text to standard output and answers every box with its first button, as Enter would.
-class ConsoleUserInterface : public UserInterface
-{
+class ConsoleUserInterface : public UserInterface {
 public:
     BoxAnswer ShowBox(std::string_view caption, std::string_view text, WindowHandle owner, BoxButtons buttons,
                       BoxIcon icon) override;

@@ -6,14 +6,10 @@
 std::string_view SeverityWord(ExceptionSeverity severity)
 {
     switch (severity) {
-    case ExceptionSeverity::Fatal:
-        return "FATAL";
-    case ExceptionSeverity::Warn:
-        return "WARN";
-    case ExceptionSeverity::Note:
-        return "NOTE";
-    case ExceptionSeverity::Cancel:
-        return "CANCEL";
+    case ExceptionSeverity::Fatal: return "FATAL";
+    case ExceptionSeverity::Warn: return "WARN";
+    case ExceptionSeverity::Note: return "NOTE";
+    case ExceptionSeverity::Cancel: return "CANCEL";
     }
     return "";
 }

@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-enum class ExceptionSeverity : std::int32_t
-{
+enum class ExceptionSeverity : std::int32_t {
     Fatal = 0,
     Warn = 1,
     Note = 2,
@@ -20,8 +19,7 @@ enum class ExceptionSeverity : std::int32_t
 // "FATAL", "WARN", "NOTE", "CANCEL" (the words of the log); an unknown code gives "".
 std::string_view SeverityWord(ExceptionSeverity severity);
 
-class Exception : public Base
-{
+class Exception : public Base {
 public:
     // `sourceFile` must outlive the object (the throw sites pass literals).
     Exception(std::string_view message, ExceptionSeverity severity, const char* sourceFile, std::int32_t line);

@@ -16,8 +16,7 @@ std::optional<std::string>& LogPath()
     return path;
 }
 
-struct FileCloser
-{
+struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
@@ -28,8 +27,7 @@ constexpr Clock::duration WriteOutDelay = std::chrono::milliseconds(250);
 
 // The log kept open while a hold lives, with the path it was opened at. Within a batch, `gathered`
 // tells that entries wait in the stream's buffer, since `gatheredAt`.
-struct HeldLog
-{
+struct HeldLog {
     int holds = 0;
     int batches = 0;
     bool gathered = false;
@@ -87,8 +85,8 @@ std::string CtimeText()
     text += days[fields.dayOfWeek % 7];
     text += ' ';
     text += months[(fields.month + 11) % 12];
-    text += ' ' + TwoDigits(fields.day) + ' ' + TwoDigits(fields.hour) + ':' + TwoDigits(fields.minute) + ':' +
-            TwoDigits(fields.second) + ' ' + platform::text::FormatZeroPadded(fields.year, 4) + '\n';
+    text += ' ' + TwoDigits(fields.day) + ' ' + TwoDigits(fields.hour) + ':' + TwoDigits(fields.minute) + ':'
+        + TwoDigits(fields.second) + ' ' + platform::text::FormatZeroPadded(fields.year, 4) + '\n';
     return text;
 }
 

@@ -19,8 +19,7 @@ bool AppendToExceptionLog(std::string_view text);
 
 // While one lives, the log stays open between entries instead of being opened for each: a walk
 // that logs every broken file costs no open per entry. Each entry still reaches the file at once.
-class ExceptionLogHold
-{
+class ExceptionLogHold {
 public:
     ExceptionLogHold();
     ~ExceptionLogHold();
@@ -33,8 +32,7 @@ public:
 // file behind: what was gathered goes out when the batch ends (the walk finished, stopped or
 // failed), before every message box, when the log's path changes, at exit, and otherwise once it
 // is a quarter of a second old (at the next entry or WriteOutExceptionLogWhenDue).
-class ExceptionLogBatch
-{
+class ExceptionLogBatch {
 public:
     ExceptionLogBatch();
     ~ExceptionLogBatch();

@@ -17,11 +17,11 @@ protected:
     {
         ApplicationTest::SetUp();
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
-            temp.File("Home/Export/ExportMaster.txt"));
+                                   temp.File("Home/Export/ExportMaster.txt"));
         registry_ = temp.File("Registry.txt");
         platform::registry::SetRegistryFilePath(registry_);
-        const std::string command = testsupport::ShellQuote(QDX_REGSVR) + " --registry " + testsupport::ShellQuote(registry_)
-            + " " + testsupport::ShellQuote(QDX_MERROWBIND) + " >/dev/null 2>&1";
+        const std::string command = testsupport::ShellQuote(QDX_REGSVR) + " --registry "
+            + testsupport::ShellQuote(registry_) + " " + testsupport::ShellQuote(QDX_MERROWBIND) + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     void TearDown() override
@@ -73,16 +73,16 @@ TEST_F(AccessExportTest, TheMenuWritesADatabaseThatSqliteReads)
 
     const std::string db = temp.File("Work/Result.db");
     const QString text = ExportTo(db);
-    EXPECT_EQ(text.toStdString(),
-        "Export to Access file \n\n\"" + db + "\"\n\nhas been successfully completed.");
+    EXPECT_EQ(text.toStdString(), "Export to Access file \n\n\"" + db + "\"\n\nhas been successfully completed.");
     const auto sql = [&](const std::string& query) {
         return testsupport::RunTool("sqlite3 -batch -readonly " + testsupport::ShellQuote(db) + " "
-            + testsupport::ShellQuote(query) + " 2>&1")
+                                    + testsupport::ShellQuote(query) + " 2>&1")
             .output;
     };
-    EXPECT_EQ(sql("SELECT count(*) FROM Quiddex"), "8\n");   // the root, three folders, four files
+    EXPECT_EQ(sql("SELECT count(*) FROM Quiddex"), "8\n"); // the root, three folders, four files
     EXPECT_EQ(sql("SELECT FILE_NAME FROM Quiddex WHERE FILE_NAME LIKE 'x.txt%'"), "x.txt#" + tree + "/alpha/x.txt#\n");
-    EXPECT_EQ(sql("SELECT \"Inspection Folder\", \"Inspection Type\" FROM \"Quiddex Parameters\""), tree + "|FILE SYSTEM\n");
+    EXPECT_EQ(sql("SELECT \"Inspection Folder\", \"Inspection Type\" FROM \"Quiddex Parameters\""),
+              tree + "|FILE SYSTEM\n");
 }
 
 } // namespace

@@ -71,7 +71,10 @@ protected:
         TheAnchor->OpenLogAfterImpose = false;
     }
 
-    void InspectDocuments() { InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, documents); }
+    void InspectDocuments()
+    {
+        InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, documents);
+    }
 
     CQuiddexView& List() const { return *Frame().ActiveChild()->GetListView(); }
     CQuiddexDoc& Document() const { return List().GetDocument(); }
@@ -221,8 +224,9 @@ TEST_F(EditAndImposeTest, EditedValuesReachTheFilesAndOtherToolsReadThem)
     const int32_t reviewer = IdOf(*Document().Template, "Reviewer");
     ASSERT_GE(ColumnOf(mediaTitle), 0);
     ASSERT_GE(ColumnOf(reviewer), 0);
-    const std::string streamsBefore = ToolLine("/usr/bin/python3 " QDX_FIXTURES_DIR "/../platform/storage/olefile_report.py " +
-                                               ShellQuote(File("report.doc")) + " | grep -v SummaryInformation | grep '^stream' | md5sum");
+    const std::string streamsBefore =
+        ToolLine("/usr/bin/python3 " QDX_FIXTURES_DIR "/../platform/storage/olefile_report.py "
+                 + ShellQuote(File("report.doc")) + " | grep -v SummaryInformation | grep '^stream' | md5sum");
     EXPECT_FALSE(Title().contains(QStringLiteral(" *]")));
 
     // Editable cells are tinted; the editor starts from the value.
@@ -240,7 +244,8 @@ TEST_F(EditAndImposeTest, EditedValuesReachTheFilesAndOtherToolsReadThem)
           std::tuple{"notes.txt", int32_t{IS_READONLY}, "Yes", "1"}}) {
         EXPECT_NE(Edit(QString::fromLatin1(name), id, QString::fromLatin1(text)), QStringLiteral("<no editor>"))
             << name << " " << id;
-        EXPECT_EQ(Cell(QString::fromLatin1(name), id).data().toString(), QString::fromLatin1(shown)) << name << " " << id;
+        EXPECT_EQ(Cell(QString::fromLatin1(name), id).data().toString(), QString::fromLatin1(shown))
+            << name << " " << id;
     }
     for (const char* name : {"report.doc", "unicode.pdf", "tone.mp3", "notes.txt"})
         EXPECT_TRUE(Ticked(QString::fromLatin1(name))) << name;
@@ -261,11 +266,11 @@ TEST_F(EditAndImposeTest, EditedValuesReachTheFilesAndOtherToolsReadThem)
     EXPECT_EQ(Exif(File("report.doc"), "FlashPix:Title"), "Annual Report");
     EXPECT_EQ(Exif(File("report.doc"), "FlashPix:Reviewer"), "Bea Checker");
     EXPECT_EQ(Exif(File("report.doc"), "FlashPix:Author"), "Ann Example");
-    const std::string olefile = ToolLine("/usr/bin/python3 " QDX_FIXTURES_DIR "/../platform/storage/olefile_report.py " +
-                                         ShellQuote(File("report.doc")) + " | grep -P '^summary\\t2\\t'");
+    const std::string olefile = ToolLine("/usr/bin/python3 " QDX_FIXTURES_DIR "/../platform/storage/olefile_report.py "
+                                         + ShellQuote(File("report.doc")) + " | grep -P '^summary\\t2\\t'");
     EXPECT_EQ(olefile, "summary\t2\tAnnual Report");
-    EXPECT_EQ(ToolLine("/usr/bin/python3 " QDX_FIXTURES_DIR "/../platform/storage/olefile_report.py " +
-                       ShellQuote(File("report.doc")) + " | grep -v SummaryInformation | grep '^stream' | md5sum"),
+    EXPECT_EQ(ToolLine("/usr/bin/python3 " QDX_FIXTURES_DIR "/../platform/storage/olefile_report.py "
+                       + ShellQuote(File("report.doc")) + " | grep -v SummaryInformation | grep '^stream' | md5sum"),
               streamsBefore);
     EXPECT_EQ(Exif(File("unicode.pdf"), "PDF:Title"), "New PDF Title");
     EXPECT_EQ(testsupport::RunTool("qpdf --check " + ShellQuote(File("unicode.pdf")) + " >/dev/null 2>&1").exitCode, 0);
@@ -307,7 +312,8 @@ TEST_F(EditAndImposeTest, RefusalsAndConversionsOfTheCellEditor)
     EXPECT_EQ(Edit("notes.txt", FILE_MODIFY_DATE, QStringLiteral("not a date")), oldDate);
     EXPECT_EQ(Cell("notes.txt", FILE_MODIFY_DATE).data().toString(), oldDate);
     EXPECT_EQ(Edit("unicode.pdf", PDF_TITLE, QString()), QStringLiteral("one\ttwo\nthree"));
-    EXPECT_EQ(Edit("unicode.pdf", PDF_TITLE, QStringLiteral("cancelled"), Qt::Key_Escape), QStringLiteral("one\ttwo\nthree"));
+    EXPECT_EQ(Edit("unicode.pdf", PDF_TITLE, QStringLiteral("cancelled"), Qt::Key_Escape),
+              QStringLiteral("one\ttwo\nthree"));
     EXPECT_EQ(Cell("unicode.pdf", PDF_TITLE).data().toString(), unchanged);
     EXPECT_FALSE(Ticked("notes.txt"));
     EXPECT_FALSE(Ticked("unicode.pdf"));
@@ -346,18 +352,21 @@ TEST_F(EditAndImposeTest, FilesChangedOrGoneSinceTheInspectionAreNotWritten)
                                 "data = ole.openstream('WordDocument').read()\n"
                                 "ole.write_stream('WordDocument', data[:-1] + b'X')\n"
                                 "ole.close()\n";
-    ASSERT_EQ(testsupport::RunTool("/usr/bin/python3 -c " + ShellQuote(rewrite) + " " + ShellQuote(File("report.doc"))).exitCode,
+    ASSERT_EQ(testsupport::RunTool("/usr/bin/python3 -c " + ShellQuote(rewrite) + " " + ShellQuote(File("report.doc")))
+                  .exitCode,
               0);
     const std::string original = Contents(QDX_FIXTURES_DIR "/storage/report.doc");
     ASSERT_NE(Contents(File("report.doc")), original);
     const std::string rewritten = Contents(File("report.doc"));
     stdfs::remove(File("notes.txt"));
-    const QString box = ImposeThrough([](CImposeSettingsDialog* dialog) { Control<QPushButton>(dialog, IDC_IMPOSE_RUN)->click(); });
+    const QString box =
+        ImposeThrough([](CImposeSettingsDialog* dialog) { Control<QPushButton>(dialog, IDC_IMPOSE_RUN)->click(); });
     EXPECT_EQ(box, QStringLiteral("Impose completed. \n\t See Exception Log for problems encountered."));
     EXPECT_EQ(Contents(File("report.doc")), rewritten);
     EXPECT_EQ(Exif(File("unicode.pdf"), "PDF:Title"), "Fresh Title");
     const std::string log = Contents(TheAnchor->ExceptionLogPath);
-    EXPECT_NE(log.find("FILE: report.doc\nMESSAGE: Impose Failed. File changed since inspection."), std::string::npos) << log;
+    EXPECT_NE(log.find("FILE: report.doc\nMESSAGE: Impose Failed. File changed since inspection."), std::string::npos)
+        << log;
     EXPECT_NE(log.find("FILE: notes.txt\nMESSAGE: Impose Failed. File not found."), std::string::npos) << log;
     EXPECT_TRUE(Ticked("report.doc"));
     EXPECT_TRUE(Ticked("notes.txt"));
@@ -502,7 +511,8 @@ TEST(ImposeAttributeSelectorTest, ApplyRecordsTheChoiceAndEmptyChoicesAreRefused
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(ImposeDlgProc(&catalogue, nullptr), 0);
-    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Impose Error !: In You Current View No Imposeable Field Is Selected.")))
+    EXPECT_TRUE(
+        refusal.startsWith(QStringLiteral("Impose Error !: In You Current View No Imposeable Field Is Selected.")))
         << refusal.toStdString();
 
     SetSelected(catalogue, {FILE_NAME, TITLE, FILE_SIZE, PDF_TITLE});
@@ -516,7 +526,10 @@ TEST(ImposeAttributeSelectorTest, ApplyRecordsTheChoiceAndEmptyChoicesAreRefused
             box->button(QMessageBox::Ok)->click();
             // The dialog stays: now Title is chosen and applied.
             QTimer::singleShot(0, dialog, [dialog] {
-                dialog->AvailableList()->findItems(QStringLiteral("Title"), Qt::MatchExactly).front()->setSelected(true);
+                dialog->AvailableList()
+                    ->findItems(QStringLiteral("Title"), Qt::MatchExactly)
+                    .front()
+                    ->setSelected(true);
                 Control<QPushButton>(dialog, IDC_IMPOSE_SELECTOR_SELECT)->click();
                 EXPECT_EQ(ListTexts(*dialog->ChosenList()), QStringLiteral("Title"));
                 Control<QPushButton>(dialog, IDC_IMPOSE_SELECTOR_APPLY)->click();

@@ -86,24 +86,26 @@ protected:
 TEST_F(ExportCommandsTest, ExcelWritesTheInspectedFolderIntoAWorkbook)
 {
     const std::string book = temp.File("Tree export.xlsx");
-    ExportThrough("File/Export/Excel...", book, [](QWidget* dialog) {
-        Control<QAbstractButton>(dialog, IDC_EXPORT_LINK_ABSOLUTE)->click();
-    });
+    ExportThrough("File/Export/Excel...", book,
+                  [](QWidget* dialog) { Control<QAbstractButton>(dialog, IDC_EXPORT_LINK_ABSOLUTE)->click(); });
     EXPECT_EQ(Frame().FindAction("File/Export/Excel...")->objectName(), "9003");
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("has been successfully completed."), std::string::npos) << boxes.back();
     const std::string eval = std::string(QDX_FIXTURES_DIR) + "/../platform/office/excel/xlsx_eval.py";
-    const std::string printed = Output("/usr/bin/python3 " + ShellQuote(eval) + " " + ShellQuote(book) +
-        " 'wb.sheetnames'"
-        " 'sorted(r[0].value for r in ws(2).iter_rows(min_row=2))'"
-        " '[r[0].hyperlink.target.startswith(\"file:///\") and r[0].hyperlink.target.endswith(\"/Tree/big.bin\") for r in ws(2).iter_rows(min_row=2) if r[0].value == \"big.bin\"]'"
-        " '[x.value for x in ws(2)[1]][0], ws(2).freeze_panes'"
-        " 'ws(1)[\"A1\"].value'");
-    EXPECT_EQ(printed, "['Quiddex Summary', 'Quiddex Nested View', 'Sheet3']\n"
-                       "['Tree', 'alpha', 'beta', 'big.bin', 'inner', 'middle.doc', 'small.txt', 'x.txt']\n"
-                       "[True]\n"
-                       "('File Name', 'A2')\n"
-                       "Inspection Summary\n");
+    const std::string printed = Output(
+        "/usr/bin/python3 " + ShellQuote(eval) + " " + ShellQuote(book)
+        + " 'wb.sheetnames'"
+          " 'sorted(r[0].value for r in ws(2).iter_rows(min_row=2))'"
+          " '[r[0].hyperlink.target.startswith(\"file:///\") and r[0].hyperlink.target.endswith(\"/Tree/big.bin\") for "
+          "r in ws(2).iter_rows(min_row=2) if r[0].value == \"big.bin\"]'"
+          " '[x.value for x in ws(2)[1]][0], ws(2).freeze_panes'"
+          " 'ws(1)[\"A1\"].value'");
+    EXPECT_EQ(printed,
+              "['Quiddex Summary', 'Quiddex Nested View', 'Sheet3']\n"
+              "['Tree', 'alpha', 'beta', 'big.bin', 'inner', 'middle.doc', 'small.txt', 'x.txt']\n"
+              "[True]\n"
+              "('File Name', 'A2')\n"
+              "Inspection Summary\n");
     // View After Export was on: the workbook goes to the desktop.
     EXPECT_EQ(static_cast<platform::shell::RecordingOpener&>(platform::shell::CurrentOpener()).Opened(),
               std::vector<std::string>{book});
@@ -111,8 +113,8 @@ TEST_F(ExportCommandsTest, ExcelWritesTheInspectedFolderIntoAWorkbook)
 
 TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
 {
-    Output(ShellQuote(QDX_REGSVR) + " --registry " + ShellQuote(temp.File("Registry.txt")) + " " +
-        ShellQuote(QDX_MERROWBIND));
+    Output(ShellQuote(QDX_REGSVR) + " --registry " + ShellQuote(temp.File("Registry.txt")) + " "
+           + ShellQuote(QDX_MERROWBIND));
     std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
                                temp.File("Home/Export/ExportFieldMaster_XML.txt"));
     const std::string xml = temp.File("Work/Tree export.xml");
@@ -134,15 +136,17 @@ TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
     EXPECT_TRUE(settingsShown);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("has been successfully completed."), std::string::npos) << boxes.back();
-    Output("xmllint --noout --nonet --schema " + ShellQuote(std::string(QDX_FIXTURES_DIR) + "/xml/QuiddexFolders.xsd") + " " +
-           ShellQuote(xml));
+    Output("xmllint --noout --nonet --schema " + ShellQuote(std::string(QDX_FIXTURES_DIR) + "/xml/QuiddexFolders.xsd")
+           + " " + ShellQuote(xml));
     const std::string names = Output("xmllint --nonet --xpath '//*/@Name' " + ShellQuote(xml));
     for (const char* name : {"alpha", "inner", "x.txt", "beta", "big.bin", "middle.doc", "small.txt"})
         EXPECT_NE(names.find("Name=\"" + std::string(name) + "\""), std::string::npos) << name << "\n" << names;
     ::umask(oldMask);
     const std::string page = temp.File("Work/Tree export.html");
-    const std::string rows = Output("/usr/bin/python3 -c " + ShellQuote(
-        "import sys, lxml.html; d = lxml.html.parse(sys.argv[1]); print(len(d.xpath('//table')) > 0)") + " " + ShellQuote(page));
+    const std::string rows = Output(
+        "/usr/bin/python3 -c "
+        + ShellQuote("import sys, lxml.html; d = lxml.html.parse(sys.argv[1]); print(len(d.xpath('//table')) > 0)")
+        + " " + ShellQuote(page));
     EXPECT_EQ(rows, "True\n");
     EXPECT_TRUE(static_cast<platform::shell::RecordingOpener&>(platform::shell::CurrentOpener()).Opened().empty());
     for (const std::string& file : {xml, page}) {

@@ -113,7 +113,8 @@ TEST_F(FilterSearchCommandsTest, FilterDialogBuildsTwoLevelsThroughItsControlsAn
         });
         EXPECT_EQ(Control<QLineEdit>(dialog, IDC_FILTER1_LOW)->text(), "1 KB");
         Pick(dialog, IDC_FILTER1_HIGH_PICKER, IDC_SIZE_OK, [](QWidget* picker) {
-            EXPECT_TRUE(Control<QLineEdit>(picker, IDC_SIZE_EDIT)->text().isEmpty()) << "the empty edit clears the text";
+            EXPECT_TRUE(Control<QLineEdit>(picker, IDC_SIZE_EDIT)->text().isEmpty())
+                << "the empty edit clears the text";
             Control<QLineEdit>(picker, IDC_SIZE_EDIT)->setText("2");
             Control<QRadioButton>(picker, IDC_SIZE_MB)->setChecked(true);
         });

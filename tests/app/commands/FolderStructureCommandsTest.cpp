@@ -27,7 +27,7 @@ protected:
         // The library as the build registered it, and the field master the XML side reads.
         platform::registry::SetRegistryFilePath(std::string(QDX_APP_DIR) + "/Registry.txt");
         std::filesystem::copy_file(std::string(QDX_APP_DIR) + "/Home/Export/ExportFieldMaster_XML.txt",
-            temp.File("Home/Export/ExportFieldMaster_XML.txt"));
+                                   temp.File("Home/Export/ExportFieldMaster_XML.txt"));
         ASSERT_TRUE(app->InitInstance(0));
     }
     void TearDown() override
@@ -72,9 +72,8 @@ TEST_F(FolderStructureCommandsTest, ChoiceOpensOnStaticEveryTimeAndStaticPageIsO
     staticChecked = false;
     WhenModal<CFolderStructureDialog>([&](CFolderStructureDialog* dialog) {
         staticChecked = Control<QRadioButton>(dialog, IDC_FOLDER_STRUCTURE_STATIC)->isChecked();
-        WhenModal<CStaticFolderViewDialog>([](CStaticFolderViewDialog* page) {
-            Control<QPushButton>(page, IDC_STATIC_VIEW_OK)->click();
-        });
+        WhenModal<CStaticFolderViewDialog>(
+            [](CStaticFolderViewDialog* page) { Control<QPushButton>(page, IDC_STATIC_VIEW_OK)->click(); });
         Control<QPushButton>(dialog, IDOK)->click();
     });
     Frame().FindAction("Publish/Folder Structure...")->trigger();

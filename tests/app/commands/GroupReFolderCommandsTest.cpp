@@ -63,7 +63,7 @@ TEST_F(GroupReFolderCommandsTest, GroupBySizeIntervalThenTypeOpensTheGroupedResu
         EXPECT_TRUE(Control<QPushButton>(dialog, IDC_GROUP_BUCKET_BUTTONS[0])->isEnabled());
         WhenDialog(IDD_BUCKET_CHOICE, [](QDialog* bucket) {
             EXPECT_EQ(Control<QLineEdit>(bucket, IDC_BUCKET_INTERVAL)->text(), "1");
-            Choose(bucket, IDC_BUCKET_ON, 3);   // MB
+            Choose(bucket, IDC_BUCKET_ON, 3); // MB
             Control<QPushButton>(bucket, IDC_BUCKET_OK)->click();
         });
         Control<QPushButton>(dialog, IDC_GROUP_BUCKET_BUTTONS[0])->click();

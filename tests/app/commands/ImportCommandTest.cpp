@@ -84,8 +84,8 @@ TEST_F(ImportCommandTest, CtrlOInTheEmptyFrameOpensAWorkbookAndTheMenuRefusesAnA
     EXPECT_EQ(import->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    const auto boxes = ImportThrough([&] { QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier); },
-        workbooks + "good.xlsx");
+    const auto boxes =
+        ImportThrough([&] { QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier); }, workbooks + "good.xlsx");
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1) << (boxes.empty() ? "" : boxes.back());
     EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully from " + workbooks + "good.xlsx"});
     EXPECT_EQ(ActiveDocument().InspectionKind, 1);
@@ -109,7 +109,8 @@ TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow
         + QDX_MERROWBIND + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-        temp.File("Home/Export/ExportFieldMaster_XML.txt"), std::filesystem::copy_options::skip_existing);
+                               temp.File("Home/Export/ExportFieldMaster_XML.txt"),
+                               std::filesystem::copy_options::skip_existing);
     TheAnchor->XmlFile = temp.File("Work/tree.xml");
     TheAnchor->BrowserIsVersion6 = true;
     {
@@ -157,7 +158,8 @@ TEST_F(ImportCommandTest, NoExportTakesAnImportedResult)
                 dialog->reject();
         });
         action->trigger();
-        EXPECT_EQ(shown, "Export to " + std::string(name)
-            + " is Currently not supported with Import. Please inspect before export.");
+        EXPECT_EQ(shown,
+                  "Export to " + std::string(name)
+                      + " is Currently not supported with Import. Please inspect before export.");
     }
 }

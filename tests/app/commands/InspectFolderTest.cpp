@@ -34,14 +34,14 @@
 
 namespace stdfs = std::filesystem;
 
-
 // The post-inspection filter belongs to the Inspection Preview window that set it: a main-window
 // inspection neither asks about it nor drops it.
 TEST_F(AppAnchorTest, AMainWindowInspectionLeavesThePreviewWindowsFilterAlone)
 {
     {
         CountedRef<AttributeTemplate> names(new AttributeTemplate(DefaultTemplateName));
-        OwnedPtr<ConditionExpr> condition = CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
+        OwnedPtr<ConditionExpr> condition =
+            CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
         anchor->PostInspectionFilter.Reset(new ::Filter);
         ASSERT_TRUE(anchor->PostInspectionFilter->AddCondition(0, condition));
     }
@@ -90,8 +90,10 @@ TEST_F(AppAnchorTest, ChoosesAFolderRunsItAndShowsTheSummary)
     });
     EXPECT_EQ(InspectFolder(), 0);
     EXPECT_EQ(summaryTitle, "Folder Inspection");
-    EXPECT_EQ(summary.toStdString(), "Inspection Summary:\n\nFolder: " + tree + "\nMode: Recursive\nFolder(s): 1\n"
-                                     "File(s): 2\n\nTo Export the result of this Inspection Go To File --> Export    \n");
+    EXPECT_EQ(summary.toStdString(),
+              "Inspection Summary:\n\nFolder: " + tree
+                  + "\nMode: Recursive\nFolder(s): 1\n"
+                    "File(s): 2\n\nTo Export the result of this Inspection Go To File --> Export    \n");
     EXPECT_NE(anchor->PendingResult.Get(), nullptr);
     EXPECT_NE(PendingAttributeTemplate, nullptr);
     EXPECT_EQ(anchor->InspectionKind, 1);
@@ -100,4 +102,3 @@ TEST_F(AppAnchorTest, ChoosesAFolderRunsItAndShowsTheSummary)
     anchor->PendingResult.Reset();
     PendingAttributeTemplate = nullptr;
 }
-

@@ -152,7 +152,7 @@ TEST_F(InspectOutlookTest, AMailInspectionAsksTheDigestQuestionAsAFolderInspecti
         WhenModal<ComputeDigestDialog>([&](ComputeDigestDialog* question) {
             asked = true;
             WhenModal<QMessageBox>([](QMessageBox* summary) { summary->button(QMessageBox::Ok)->click(); });
-            Control<QPushButton>(question, IDOK)->click();   // "Check For Yes" left unticked
+            Control<QPushButton>(question, IDOK)->click(); // "Check For Yes" left unticked
         });
         Control<QPushButton>(browse, IDOK)->click();
     });
@@ -173,9 +173,9 @@ TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
             EXPECT_EQ(folder->text().toStdString(), "maildir.Inbox");
             ChooseFile(browse, MailFixtures + "pst/store.pst");
             EXPECT_EQ(folder->text().toStdString(), "Personal Folders");
-            ChooseFile(browse, MailFixtures + "local-folders/Inbox");   // the second detaches the first
+            ChooseFile(browse, MailFixtures + "local-folders/Inbox"); // the second detaches the first
             EXPECT_EQ(folder->text().toStdString(), "Inbox");
-            ChooseFile(browse, "");   // a cancelled chooser keeps the file attached before
+            ChooseFile(browse, ""); // a cancelled chooser keeps the file attached before
             afterCancel = Control<QLineEdit>(browse, IDC_OUTLOOK_FILE)->text().toStdString();
             // the picker lists every store; cancelling it keeps the choice
             WhenModal<QDialog>([](QDialog* picker) {
@@ -199,7 +199,7 @@ TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
     int mails = 0, leaves = 0;
     for (const TreeNode* mail = root->GetFirstChild(); mail; mail = mail->GetNext()) {
         if (mail->GetAttributes()->GetTextValue(FILE_TYPE) != "MFL")
-            continue;   // the Archive folder
+            continue; // the Archive folder
         ++mails;
         for (const TreeNode* leaf = mail->GetFirstChild(); leaf; leaf = leaf->GetNext())
             ++leaves;
@@ -239,10 +239,10 @@ TEST_F(InspectOutlookTest, ScanSettingsStoreTheOptionsAndANewProfileShowsItsDefa
             Control<QComboBox>(settings, IDC_SCAN_FORMAT)->setCurrentIndex(2);
             Control<QCheckBox>(settings, IDC_SCAN_SUBFOLDERS)->setChecked(false);
             Control<QCheckBox>(settings, IDC_SCAN_SHOW_TIP)->setChecked(true);
-            Control<QCheckBox>(settings, IDC_SCAN_DOWNLOAD)->click();   // unticks: the download rows grey
+            Control<QCheckBox>(settings, IDC_SCAN_DOWNLOAD)->click(); // unticks: the download rows grey
             greyed = !Control<QLineEdit>(settings, IDC_SCAN_SUBJECT_LENGTH)->isEnabled()
-                     && !Control<QComboBox>(settings, IDC_SCAN_FORMAT)->isEnabled()
-                     && !Control<QCheckBox>(settings, IDC_SCAN_MAX_PATH)->isEnabled();
+                && !Control<QComboBox>(settings, IDC_SCAN_FORMAT)->isEnabled()
+                && !Control<QCheckBox>(settings, IDC_SCAN_MAX_PATH)->isEnabled();
             Control<QPushButton>(settings, IDOK)->click();
         });
         Control<QPushButton>(browse, IDC_OUTLOOK_SETTINGS)->click();
@@ -284,7 +284,8 @@ TEST_F(InspectOutlookTest, CancelledScanSettingsChangeNothing)
 TEST_F(InspectOutlookTest, CancelInTheBrowseDialogEndsTheCommand)
 {
     anchor->OutlookShowTip = false;
-    WhenModal<COutlookBrowseDialog>([](COutlookBrowseDialog* browse) { Control<QPushButton>(browse, IDCANCEL)->click(); });
+    WhenModal<COutlookBrowseDialog>(
+        [](COutlookBrowseDialog* browse) { Control<QPushButton>(browse, IDCANCEL)->click(); });
     EXPECT_EQ(InspectOutlookCommand(), 1);
     EXPECT_EQ(anchor->PendingResult.Get(), nullptr);
 }

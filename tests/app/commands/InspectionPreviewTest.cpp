@@ -164,8 +164,11 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
         window.Command(RemoveAllFilters)->trigger();
         EXPECT_FALSE(TheAnchor->MinSizeFilterOn);
         ASSERT_EQ(boxes.size(), 4u);
-        EXPECT_EQ(boxes[3], std::make_pair(std::string("Filter"),
-                                           std::string("\tAll filters have been removed.\n\tPlease do inspection again to \n\tget the effect.")));
+        EXPECT_EQ(
+            boxes[3],
+            std::make_pair(
+                std::string("Filter"),
+                std::string("\tAll filters have been removed.\n\tPlease do inspection again to \n\tget the effect.")));
 
         // The post-inspection filter keeps only the files whose name holds an "a".
         WhenModal<InspectionFilterDialog>([](InspectionFilterDialog* dialog) {
@@ -220,7 +223,8 @@ TEST_F(InspectionPreviewTest, OpeningAsksAboutTheFilterAndTheProbeLeavesAnotherH
 {
     {
         CountedRef<AttributeTemplate> names(new AttributeTemplate(DefaultTemplateName));
-        OwnedPtr<ConditionExpr> condition = CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
+        OwnedPtr<ConditionExpr> condition =
+            CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
         TheAnchor->PostInspectionFilter.Reset(new ::Filter);
         ASSERT_TRUE(TheAnchor->PostInspectionFilter->AddCondition(0, condition));
     }
@@ -255,7 +259,8 @@ TEST_F(InspectionPreviewTest, AnotherRunningInstanceRefusesTheFrontEnd)
 TEST_F(InspectionPreviewTest, ImposeOnAnImportedResultOpensTheAttributeSelector)
 {
     const std::string folder = temp.File("Workbooks");
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(QDX_IMPORT_WORKBOOKS) + "' '" + folder + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(QDX_IMPORT_WORKBOOKS) + "' '" + folder + "'").c_str()),
+              0);
     std::filesystem::copy_file(folder + "/good.xlsx", TheAnchor->WorkFilePath(DefaultExcelFileName));
     bool selector = false;
     WhenPreviewShows([&](CPreviewWindow& window) {

@@ -62,8 +62,7 @@ class ScopedOpener {
 public:
     explicit ScopedOpener(std::unique_ptr<platform::shell::Opener> opener)
         : previous_(platform::shell::InstallOpener(std::move(opener)))
-    {
-    }
+    {}
     ~ScopedOpener() { platform::shell::InstallOpener(std::move(previous_)); }
     ScopedOpener(const ScopedOpener&) = delete;
     ScopedOpener& operator=(const ScopedOpener&) = delete;
@@ -119,7 +118,8 @@ protected:
 
     static std::string StoredPath(const CQuiddexView& list, int row)
     {
-        return std::string(list.GetShownNodes()[static_cast<std::size_t>(row)]->GetAttributes()->GetTextValue(FILE_LOCATION));
+        return std::string(
+            list.GetShownNodes()[static_cast<std::size_t>(row)]->GetAttributes()->GetTextValue(FILE_LOCATION));
     }
 
     std::string odd;

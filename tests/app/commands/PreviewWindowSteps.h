@@ -18,7 +18,8 @@ inline void WhenPreviewShows(std::function<void(CPreviewWindow&)> step)
              generation = ModalStepGeneration()]() {
         if (generation != ModalStepGeneration())
             return;
-        if (CPreviewWindow* window = ThePreviewWindow(); window != nullptr && QApplication::activeModalWidget() == nullptr) {
+        if (CPreviewWindow* window = ThePreviewWindow();
+            window != nullptr && QApplication::activeModalWidget() == nullptr) {
             struct Closer {
                 CPreviewWindow* window;
                 ~Closer()

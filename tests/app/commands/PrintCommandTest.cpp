@@ -152,7 +152,8 @@ TEST_F(PrintCommandTest, TheResultWindowsRowsPrintFromThePreviewIntoAPdfFile)
             preview->PaintPreview();
             std::smatch title;
             const std::string text = preview->windowTitle().toStdString();
-            ASSERT_TRUE(std::regex_match(text, title, std::regex(R"(Print Preview: \[.*Minutes\] Page 1 of (\d+))"))) << text;
+            ASSERT_TRUE(std::regex_match(text, title, std::regex(R"(Print Preview: \[.*Minutes\] Page 1 of (\d+))")))
+                << text;
             previewPages = std::stoi(title[1]);
             EXPECT_GT(previewPages, 1);
             ExpectReadableToolbar(*preview);

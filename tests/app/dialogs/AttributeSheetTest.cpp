@@ -133,9 +133,15 @@ std::vector<int32_t> Fixed(std::vector<int32_t> ids)
 const std::vector<OrderCase>& OrderCases()
 {
     static const std::vector<OrderCase> cases = {
-        {"OkWithoutChangesOrdersByCategory", {FILE_NAME, TITLE, FILE_SIZE}, nullptr, true,
-         [](const AttributeTemplate&) { return Fixed({FILE_NAME, FILE_SIZE, TITLE}); }},
-        {"NewlyTickedFollowTheShownOnesInIdOrder", {FILE_NAME, FILE_MODIFY_DATE, FILE_LOCATION},
+        {"OkWithoutChangesOrdersByCategory",
+         {FILE_NAME, TITLE, FILE_SIZE},
+         nullptr,
+         true,
+         [](const AttributeTemplate&) {
+             return Fixed({FILE_NAME, FILE_SIZE, TITLE});
+         }},
+        {"NewlyTickedFollowTheShownOnesInIdOrder",
+         {FILE_NAME, FILE_MODIFY_DATE, FILE_LOCATION},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              t.BoxOf(s, General, FILE_SIZE)->setChecked(true);
              t.BoxOf(s, General, FILE_TYPE)->setChecked(true);
@@ -144,21 +150,28 @@ const std::vector<OrderCase>& OrderCases()
          [](const AttributeTemplate&) {
              return Fixed({FILE_NAME, FILE_MODIFY_DATE, FILE_LOCATION, FILE_TYPE, FILE_SIZE});
          }},
-        {"UntickingEveryBoxLeavesFileName", {FILE_NAME, FILE_SIZE, TITLE, PDF_TITLE},
+        {"UntickingEveryBoxLeavesFileName",
+         {FILE_NAME, FILE_SIZE, TITLE, PDF_TITLE},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              for (int page = General; page <= PDF; ++page)
                  for (QCheckBox* box : t.BoxPage(s, page).findChildren<QCheckBox*>())
                      box->setChecked(false);
          },
-         true, [](const AttributeTemplate&) { return Fixed({FILE_NAME}); }},
-        {"ClearAllOnGeneralKeepsFileName", {FILE_NAME, FILE_SIZE, FILE_TYPE, TITLE},
+         true,
+         [](const AttributeTemplate&) { return Fixed({FILE_NAME}); }},
+        {"ClearAllOnGeneralKeepsFileName",
+         {FILE_NAME, FILE_SIZE, FILE_TYPE, TITLE},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              Control<QPushButton>(&t.BoxPage(s, General), IDC_PAGE_CLEAR_ALL)->click();
              EXPECT_TRUE(t.BoxOf(s, General, FILE_NAME)->isChecked());
              EXPECT_FALSE(t.BoxOf(s, General, FILE_SIZE)->isChecked());
          },
-         true, [](const AttributeTemplate&) { return Fixed({FILE_NAME, TITLE}); }},
-        {"SelectAllTicksEveryBoxOfThePage", {FILE_NAME},
+         true,
+         [](const AttributeTemplate&) {
+             return Fixed({FILE_NAME, TITLE});
+         }},
+        {"SelectAllTicksEveryBoxOfThePage",
+         {FILE_NAME},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              Control<QPushButton>(&t.BoxPage(s, PDF), IDC_PAGE_SELECT_ALL)->click();
          },
@@ -169,12 +182,22 @@ const std::vector<OrderCase>& OrderCases()
                  ids.push_back(id);
              return ids;
          }},
-        {"CancelKeepsTheOrder", {FILE_NAME, TITLE, FILE_SIZE},
-         [](SheetOrderTest& t, CAttributePropertySheet& s) { t.BoxOf(s, Summary, TITLE)->setChecked(false); }, false,
-         [](const AttributeTemplate&) { return Fixed({FILE_NAME, TITLE, FILE_SIZE}); }},
-        {"InternalAttributesAreDroppedByOk", {FILE_NAME, TREE_PATH, FILE_SIZE}, nullptr, true,
-         [](const AttributeTemplate&) { return Fixed({FILE_NAME, FILE_SIZE}); }},
-        {"MediaColumnsFollowAlphabetically", {FILE_NAME},
+        {"CancelKeepsTheOrder",
+         {FILE_NAME, TITLE, FILE_SIZE},
+         [](SheetOrderTest& t, CAttributePropertySheet& s) { t.BoxOf(s, Summary, TITLE)->setChecked(false); },
+         false,
+         [](const AttributeTemplate&) {
+             return Fixed({FILE_NAME, TITLE, FILE_SIZE});
+         }},
+        {"InternalAttributesAreDroppedByOk",
+         {FILE_NAME, TREE_PATH, FILE_SIZE},
+         nullptr,
+         true,
+         [](const AttributeTemplate&) {
+             return Fixed({FILE_NAME, FILE_SIZE});
+         }},
+        {"MediaColumnsFollowAlphabetically",
+         {FILE_NAME},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              CTwoListPropertyPage& media = t.ListPage(s, Media);
              SheetOrderTest::Choose(*media.AvailableList(), {"Media_Title", "Bitrate", "Media_Author"});
@@ -186,7 +209,8 @@ const std::vector<OrderCase>& OrderCases()
          [](const AttributeTemplate& c) {
              return Fixed({FILE_NAME, IdOf(c, "Bitrate"), IdOf(c, "Media_Author"), IdOf(c, "Media_Title")});
          }},
-        {"AddedCustomAttributeKeptOrRemovedBeforeOk", {FILE_NAME, FILE_SIZE},
+        {"AddedCustomAttributeKeptOrRemovedBeforeOk",
+         {FILE_NAME, FILE_SIZE},
          [](SheetOrderTest& t, CAttributePropertySheet& s) {
              CTwoListPropertyPage& custom = t.ListPage(s, Custom);
              WhenCustomDialogAdds({{"zebra", "Text"}, {"apple", "Date"}});
@@ -198,7 +222,9 @@ const std::vector<OrderCase>& OrderCases()
              Control<QPushButton>(&custom, IDC_CUSTOM_SELECT)->click();
          },
          true,
-         [](const AttributeTemplate& c) { return Fixed({FILE_NAME, FILE_SIZE, IdOf(c, "apple"), IdOf(c, "Client")}); }},
+         [](const AttributeTemplate& c) {
+             return Fixed({FILE_NAME, FILE_SIZE, IdOf(c, "apple"), IdOf(c, "Client")});
+         }},
     };
     return cases;
 }

@@ -112,9 +112,9 @@ TEST_F(ColumnSettingsTest, LeavingTheWidthEditClampsTheWidthOfTheSelectedRow)
         const char* shown;
         int32_t stored;
     };
-    for (const Case& c : {Case{"File Name", "3", "100", 100}, Case{"Size", "3", "5", 5},
-                          Case{"Size", "2000", "999", 999}, Case{"File Name", "2000", "999", 999},
-                          Case{"Title", "0042", "0042", 42}, Case{"Title", "", "5", 5}}) {
+    for (const Case& c :
+         {Case{"File Name", "3", "100", 100}, Case{"Size", "3", "5", 5}, Case{"Size", "2000", "999", 999},
+          Case{"File Name", "2000", "999", 999}, Case{"Title", "0042", "0042", 42}, Case{"Title", "", "5", 5}}) {
         auto dialog = Open();
         const int row = RowOf(*dialog, c.row);
         Select(*dialog, row);
@@ -221,9 +221,9 @@ TEST_F(ColumnSettingsTest, ARefusedWidthLeavesTheCatalogueAsItWas)
         const char* typed;
         const char* box;
     };
-    for (const Case& c : {Case{"2000", "Please enter an integer between 5 and 999."},
-                          Case{"3", "Please enter an integer between 5 and 999."},
-                          Case{"", "Please enter a positive integer."}}) {
+    for (const Case& c :
+         {Case{"2000", "Please enter an integer between 5 and 999."},
+          Case{"3", "Please enter an integer between 5 and 999."}, Case{"", "Please enter a positive integer."}}) {
         ui.Clear();
         auto dialog = Open();
         SetChecked(*dialog, RowOf(*dialog, "Title"), false);

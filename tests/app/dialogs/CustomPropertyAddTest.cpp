@@ -42,24 +42,32 @@ TEST(CustomPropertyAddTest, RefusesWithItsBoxesAndKeepsTheEntry)
         {"empty name", [](CCustomPropertyAdd& d) { Add(d, "", "Text"); }, {"Please Enter The Attribute Name"}, {}},
         {"only blanks", [](CCustomPropertyAdd& d) { Add(d, "   ", "Text"); }, {"Please Enter The Attribute Name"}, {}},
         {"no type", [](CCustomPropertyAdd& d) { Add(d, "Reviewer", ""); }, {"Please Select The Attribute Type"}, {}},
-        {"a fixed attribute in other case", [](CCustomPropertyAdd& d) { Add(d, "title", "Text"); },
-         {"Attribute ' title" + AlreadyThere}, {}},
-        {"a custom attribute of the catalogue", [](CCustomPropertyAdd& d) { Add(d, " CLIENT ", "Date"); },
-         {"Attribute ' CLIENT" + AlreadyThere}, {}},
+        {"a fixed attribute in other case",
+         [](CCustomPropertyAdd& d) { Add(d, "title", "Text"); },
+         {"Attribute ' title" + AlreadyThere},
+         {}},
+        {"a custom attribute of the catalogue",
+         [](CCustomPropertyAdd& d) { Add(d, " CLIENT ", "Date"); },
+         {"Attribute ' CLIENT" + AlreadyThere},
+         {}},
         {"a row of the list in other case",
          [](CCustomPropertyAdd& d) {
              Add(d, "Reviewer", "Text");
              Add(d, "REVIEWER", "Number");
          },
-         {"Attribute ' REVIEWER" + AlreadyThere}, {"Reviewer"}},
+         {"Attribute ' REVIEWER" + AlreadyThere},
+         {"Reviewer"}},
         {"Add twice without a change",
          [](CCustomPropertyAdd& d) {
              Add(d, "  Reviewer  ", "Text");
              Control<QPushButton>(&d, IDC_CUSTOM_ADD_ROW)->click();
          },
-         {}, {"Reviewer"}},
-        {"OK with no rows", [](CCustomPropertyAdd& d) { Control<QPushButton>(&d, IDOK)->click(); },
-         {"Please Add An Attribute"}, {}},
+         {},
+         {"Reviewer"}},
+        {"OK with no rows",
+         [](CCustomPropertyAdd& d) { Control<QPushButton>(&d, IDOK)->click(); },
+         {"Please Add An Attribute"},
+         {}},
     };
     for (const RefusalCase& c : cases) {
         testsupport::ScriptedUserInterface ui;

@@ -107,8 +107,7 @@ TEST_F(ApplicationTest, FailingObjectServicesEndTheStartWithTheirBox)
 TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)
 {
     ASSERT_TRUE(app->InitInstance(0));
-    const QString summary =
-        InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
+    const QString summary = InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
     EXPECT_TRUE(summary.startsWith("Inspection Summary:")) << summary.toStdString();
 
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
@@ -158,16 +157,16 @@ TEST_F(ApplicationTest, TheKeyInspectsAgainFromADocumentWindow)
     InspectTree();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    InspectThrough([this] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_N, Qt::ControlModifier); },
-                   tree + "/alpha");
+    InspectThrough(
+        [this] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_N, Qt::ControlModifier); },
+        tree + "/alpha");
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2);
     CChildFrame* second = Frame().ActiveChild();
     EXPECT_EQ(second->windowTitle().toStdString(), "alpha [" + tree + "/alpha]");
     EXPECT_EQ(second->PaneText(2), "1 Files");
     // Each inspection has its own number, kept by every node it made.
-    const InspectionResult& first = *qobject_cast<CChildFrame*>(Frame().MdiArea()->subWindowList()[0]->widget())
-                                         ->GetDocument()
-                                         .GetResult();
+    const InspectionResult& first =
+        *qobject_cast<CChildFrame*>(Frame().MdiArea()->subWindowList()[0]->widget())->GetDocument().GetResult();
     const InspectionResult& next = *second->GetDocument().GetResult();
     EXPECT_EQ(next.GetInspectionId(), first.GetInspectionId() + 1);
     EXPECT_EQ(*static_cast<const int32_t*>(next.GetRoot()->GetFirstChild()->GetProperty(INSPECTION_ID)),
@@ -275,7 +274,7 @@ TEST_F(ApplicationTest, HelpOpensTheInstalledHelpPageWithTheDesktop)
 TEST_F(ApplicationTest, WordExportIsOnTheDocumentMenuAndAsksForItsOptions)
 {
     ASSERT_TRUE(app->InitInstance(0));
-    EXPECT_EQ(Frame().FindAction("File/Export/Word..."), nullptr);   // no document yet
+    EXPECT_EQ(Frame().FindAction("File/Export/Word..."), nullptr); // no document yet
     InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
     QAction* word = Frame().FindAction("File/Export/Word...");
     ASSERT_NE(word, nullptr);

@@ -69,9 +69,10 @@ TEST_F(BootstrapAnchorTest, SetupFileComesFromTheFirstArgumentOnlyWhenOneIsCount
         // After the Anchor's own reports, the three folders.
         const std::vector<std::string> messages = ui.TextsOf("message");
         ASSERT_GE(messages.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(messages.end() - 3, messages.end()), std::vector<std::string>({"Home Folder = \n\t" + temp.File("Home") + "/",
-                                                                   "Work Folder = \n\t" + temp.File("Work") + "/",
-                                                                   "Root Folder = \n\t" + temp.Path()}));
+        EXPECT_EQ(std::vector<std::string>(messages.end() - 3, messages.end()),
+                  std::vector<std::string>({"Home Folder = \n\t" + temp.File("Home") + "/",
+                                            "Work Folder = \n\t" + temp.File("Work") + "/",
+                                            "Root Folder = \n\t" + temp.Path()}));
         DestroyAnchor();
         EXPECT_EQ(TheAnchor, nullptr);
     }

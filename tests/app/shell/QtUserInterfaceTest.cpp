@@ -17,7 +17,11 @@ namespace {
 
 class QtUserInterfaceTest : public testing::Test {
 protected:
-    QtUserInterfaceTest() : previous(SetUserInterface(&ui)) { ui.SetMainWindow(&frame); frame.show(); }
+    QtUserInterfaceTest() : previous(SetUserInterface(&ui))
+    {
+        ui.SetMainWindow(&frame);
+        frame.show();
+    }
     ~QtUserInterfaceTest() override { SetUserInterface(previous); }
 
     CProgressDialog* OpenProgressBox() const

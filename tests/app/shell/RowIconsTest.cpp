@@ -53,8 +53,8 @@ TEST_F(ApplicationTest, ScreenshotOfRowsWithTheIconsOfTheirTypes)
     ASSERT_FALSE(shot.isNull());
 
     // The icon stands at the left of the name cell, before the text.
-    const int side = table.iconSize().isValid() ? table.iconSize().width()
-                                                : table.style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int side =
+        table.iconSize().isValid() ? table.iconSize().width() : table.style()->pixelMetric(QStyle::PM_SmallIconSize);
     std::vector<QImage> icons;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QRect cell = table.visualRect(model.index(row, column));

@@ -37,7 +37,8 @@ Boxes Shown(QWidget* dialog)
 {
     return {Control<QCheckBox>(dialog, IDC_INCLUDE_SUBFOLDERS)->isChecked(),
             Control<QCheckBox>(dialog, IDC_INCLUDE_BLANK_FOLDERS)->isChecked(),
-            Control<QCheckBox>(dialog, IDC_EXTRACT_MD5)->isChecked(), Control<QCheckBox>(dialog, IDC_COMPUTE_CRC)->isChecked()};
+            Control<QCheckBox>(dialog, IDC_EXTRACT_MD5)->isChecked(),
+            Control<QCheckBox>(dialog, IDC_COMPUTE_CRC)->isChecked()};
 }
 
 } // namespace

@@ -87,8 +87,8 @@ protected:
 
     static void AddMail(TreeNode& parent, const char* subject)
     {
-        OwnedPtr<TreeNode> mail = CreateTreeNode(
-            NodeKind::Mail, CreateEmptyFileAttributes(FileKind::SimpleFile, PendingAttributeTemplate));
+        OwnedPtr<TreeNode> mail =
+            CreateTreeNode(NodeKind::Mail, CreateEmptyFileAttributes(FileKind::SimpleFile, PendingAttributeTemplate));
         mail->SetPropertyFromText(FILE_NAME, subject);
         parent.AddChild(mail.Release());
     }
@@ -113,7 +113,8 @@ protected:
     {
         QHeaderView* header = list->Table()->horizontalHeader();
         const int column = Column(id);
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 

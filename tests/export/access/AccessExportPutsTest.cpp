@@ -27,9 +27,10 @@ TEST_F(AccessPutsTest, TenPutsInOrder)
     std::vector<std::u16string> names;
     for (const LibraryPut& put : AccessExportPuts(document, *anchor))
         names.push_back(put.property);
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"DBFileName", u"AppOvrUpd", u"ExportParameterFileName",
-                         u"DetailFileName", u"FilePropMaster", u"HeaderFileName", u"ErrorMessage", u"pub_str_ShowHlink",
-                         u"pub_str_RHlink", u"pub_str_InspectionType"}));
+    EXPECT_EQ(names,
+              (std::vector<std::u16string>{u"DBFileName", u"AppOvrUpd", u"ExportParameterFileName", u"DetailFileName",
+                                           u"FilePropMaster", u"HeaderFileName", u"ErrorMessage", u"pub_str_ShowHlink",
+                                           u"pub_str_RHlink", u"pub_str_InspectionType"}));
     const std::vector<std::string> values = Values(DocumentKind::FileSystem, DocumentKind::FileSystem, 1, true);
     EXPECT_EQ(values[0], "/w/a.db");
     EXPECT_EQ(values[1], "Append");

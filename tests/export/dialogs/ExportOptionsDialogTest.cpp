@@ -85,21 +85,22 @@ TEST_F(OptionsDialogTest, FirstOpeningOfEveryMember)
     };
     for (const Row& row : rows) {
         ExportOptionsState record;
-        EXPECT_EQ(Run(row.Kind, record, [&](CExportOptionsDialog* d) {
-                      EXPECT_EQ(d->windowTitle(), row.Title);
-                      EXPECT_EQ(Control<QLabel>(d, IDC_EXPORT_FILE_LABEL)->text(), row.Label);
-                      EXPECT_TRUE(Checked(d, IDC_EXPORT_OVERWRITE));
-                      EXPECT_TRUE(Checked(d, IDC_EXPORT_LINK_NONE));
-                      EXPECT_TRUE(Checked(d, IDC_EXPORT_VIEW));
-                      EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().isEmpty());
-                      EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->isReadOnly());
-                      EXPECT_EQ(Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->text(), "Disk 1");
-                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_EXPORT));
-                      for (const int radio : AllRadios)
-                          EXPECT_FALSE(Enabled(d, radio)) << radio;
-                      EXPECT_EQ(Enabled(d, IDC_EXPORT_MORE), row.More);
-                      Click(d, IDC_EXPORT_CANCEL);
-                  }),
+        EXPECT_EQ(Run(row.Kind, record,
+                      [&](CExportOptionsDialog* d) {
+                          EXPECT_EQ(d->windowTitle(), row.Title);
+                          EXPECT_EQ(Control<QLabel>(d, IDC_EXPORT_FILE_LABEL)->text(), row.Label);
+                          EXPECT_TRUE(Checked(d, IDC_EXPORT_OVERWRITE));
+                          EXPECT_TRUE(Checked(d, IDC_EXPORT_LINK_NONE));
+                          EXPECT_TRUE(Checked(d, IDC_EXPORT_VIEW));
+                          EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().isEmpty());
+                          EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->isReadOnly());
+                          EXPECT_EQ(Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->text(), "Disk 1");
+                          EXPECT_FALSE(Enabled(d, IDC_EXPORT_EXPORT));
+                          for (const int radio : AllRadios)
+                              EXPECT_FALSE(Enabled(d, radio)) << radio;
+                          EXPECT_EQ(Enabled(d, IDC_EXPORT_MORE), row.More);
+                          Click(d, IDC_EXPORT_CANCEL);
+                      }),
                   IDCANCEL);
     }
 }
@@ -109,40 +110,42 @@ TEST_F(OptionsDialogTest, NewFileForcesOverwriteAndExistingFileOffersAppend)
     ExportOptionsState record;
     record.Append = true;
     const std::string fresh = temp.File("data/new.xml");
-    EXPECT_EQ(Run(ExportKind::Xml, record, [&](CExportOptionsDialog* d) {
-                  EXPECT_TRUE(Checked(d, IDC_EXPORT_APPEND));
-                  ChooseFile(d, existing);
-                  EXPECT_TRUE(Enabled(d, IDC_EXPORT_APPEND));
-                  EXPECT_TRUE(Checked(d, IDC_EXPORT_APPEND));
-                  ChooseFile(d, fresh);
-                  EXPECT_EQ(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().toStdString(), fresh);
-                  EXPECT_TRUE(Enabled(d, IDC_EXPORT_EXPORT));
-                  EXPECT_FALSE(Enabled(d, IDC_EXPORT_OVERWRITE));
-                  EXPECT_FALSE(Enabled(d, IDC_EXPORT_APPEND));
-                  EXPECT_TRUE(Checked(d, IDC_EXPORT_OVERWRITE));
-                  EXPECT_TRUE(Enabled(d, IDC_EXPORT_LINK_RELATIVE));
-                  Click(d, IDC_EXPORT_EXPORT);
-              }),
+    EXPECT_EQ(Run(ExportKind::Xml, record,
+                  [&](CExportOptionsDialog* d) {
+                      EXPECT_TRUE(Checked(d, IDC_EXPORT_APPEND));
+                      ChooseFile(d, existing);
+                      EXPECT_TRUE(Enabled(d, IDC_EXPORT_APPEND));
+                      EXPECT_TRUE(Checked(d, IDC_EXPORT_APPEND));
+                      ChooseFile(d, fresh);
+                      EXPECT_EQ(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().toStdString(), fresh);
+                      EXPECT_TRUE(Enabled(d, IDC_EXPORT_EXPORT));
+                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_OVERWRITE));
+                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_APPEND));
+                      EXPECT_TRUE(Checked(d, IDC_EXPORT_OVERWRITE));
+                      EXPECT_TRUE(Enabled(d, IDC_EXPORT_LINK_RELATIVE));
+                      Click(d, IDC_EXPORT_EXPORT);
+                  }),
               IDOK);
     EXPECT_FALSE(record.Append);
     EXPECT_EQ(record.FilePath, fresh);
     EXPECT_EQ(anchor->AccessRight, 0);
     EXPECT_EQ(anchor->XmlFile, fresh);
     EXPECT_FALSE(std::filesystem::exists(fresh)); // the dialog only chooses
-    EXPECT_EQ(ui.UnscriptedPrompts(), 0);           // no overwrite question either
+    EXPECT_EQ(ui.UnscriptedPrompts(), 0);         // no overwrite question either
 }
 
 TEST_F(OptionsDialogTest, CancelledFileDialogEmptiesTheField)
 {
     ExportOptionsState record;
-    EXPECT_EQ(Run(ExportKind::Access, record, [&](CExportOptionsDialog* d) {
-                  ChooseFile(d, existing);
-                  EXPECT_TRUE(Enabled(d, IDC_EXPORT_EXPORT));
-                  ChooseFile(d, "");
-                  EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().isEmpty());
-                  EXPECT_FALSE(Enabled(d, IDC_EXPORT_EXPORT));
-                  Click(d, IDC_EXPORT_CANCEL);
-              }),
+    EXPECT_EQ(Run(ExportKind::Access, record,
+                  [&](CExportOptionsDialog* d) {
+                      ChooseFile(d, existing);
+                      EXPECT_TRUE(Enabled(d, IDC_EXPORT_EXPORT));
+                      ChooseFile(d, "");
+                      EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().isEmpty());
+                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_EXPORT));
+                      Click(d, IDC_EXPORT_CANCEL);
+                  }),
               IDCANCEL);
     EXPECT_TRUE(record.FilePath.empty());
 }
@@ -160,12 +163,13 @@ TEST_F(OptionsDialogTest, OutlookKeepsTheHyperlinkRadiosOffAndEachMemberStoresIt
     for (const auto& [kind, type] : stored) {
         ExportOptionsState record;
         record.Hyperlink = HyperlinkType::Relative;
-        EXPECT_EQ(Run(kind, record, [&](CExportOptionsDialog* d) {
-                      ChooseFile(d, existing);
-                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_LINK_NONE));
-                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_LINK_RELATIVE));
-                      Click(d, IDC_EXPORT_EXPORT);
-                  }),
+        EXPECT_EQ(Run(kind, record,
+                      [&](CExportOptionsDialog* d) {
+                          ChooseFile(d, existing);
+                          EXPECT_FALSE(Enabled(d, IDC_EXPORT_LINK_NONE));
+                          EXPECT_FALSE(Enabled(d, IDC_EXPORT_LINK_RELATIVE));
+                          Click(d, IDC_EXPORT_EXPORT);
+                      }),
                   IDOK);
         EXPECT_EQ(record.Hyperlink, type);
     }
@@ -176,13 +180,14 @@ TEST_F(OptionsDialogTest, OutlookKeepsTheHyperlinkRadiosOffAndEachMemberStoresIt
 TEST_F(OptionsDialogTest, WordNeverEnablesTheHyperlinkRadios)
 {
     ExportOptionsState record;
-    EXPECT_EQ(Run(ExportKind::Word, record, [&](CExportOptionsDialog* d) {
-                  ChooseFile(d, existing);
-                  EXPECT_TRUE(Enabled(d, IDC_EXPORT_APPEND));
-                  EXPECT_FALSE(Enabled(d, IDC_EXPORT_LINK_ABSOLUTE));
-                  Click(d, IDC_EXPORT_APPEND);
-                  Click(d, IDC_EXPORT_EXPORT);
-              }),
+    EXPECT_EQ(Run(ExportKind::Word, record,
+                  [&](CExportOptionsDialog* d) {
+                      ChooseFile(d, existing);
+                      EXPECT_TRUE(Enabled(d, IDC_EXPORT_APPEND));
+                      EXPECT_FALSE(Enabled(d, IDC_EXPORT_LINK_ABSOLUTE));
+                      Click(d, IDC_EXPORT_APPEND);
+                      Click(d, IDC_EXPORT_EXPORT);
+                  }),
               IDOK);
     EXPECT_EQ(anchor->WordAccessRight, 1);
     EXPECT_EQ(anchor->AccessRight, 0);
@@ -193,20 +198,22 @@ TEST_F(OptionsDialogTest, RelativeLinksOutsideRootAreRefusedWithTheDialogOpen)
 {
     ExportOptionsState record;
     const std::string outside = temp.File("backup/data/x.xml"); // holds the Root path, but not below it
-    EXPECT_EQ(Run(ExportKind::Xml, record, [&](CExportOptionsDialog* d) {
-                  ChooseFile(d, outside);
-                  Click(d, IDC_EXPORT_LINK_RELATIVE);
-                  Click(d, IDC_EXPORT_EXPORT);
-                  EXPECT_TRUE(d->isVisible());
-                  EXPECT_EQ(record.Hyperlink, HyperlinkType::None);
-                  ChooseFile(d, temp.File("data/sub/../x.xml"));
-                  Click(d, IDC_EXPORT_EXPORT);
-              }),
+    EXPECT_EQ(Run(ExportKind::Xml, record,
+                  [&](CExportOptionsDialog* d) {
+                      ChooseFile(d, outside);
+                      Click(d, IDC_EXPORT_LINK_RELATIVE);
+                      Click(d, IDC_EXPORT_EXPORT);
+                      EXPECT_TRUE(d->isVisible());
+                      EXPECT_EQ(record.Hyperlink, HyperlinkType::None);
+                      ChooseFile(d, temp.File("data/sub/../x.xml"));
+                      Click(d, IDC_EXPORT_EXPORT);
+                  }),
               IDOK);
     const auto boxes = ui.TextsOf("box");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "To create relative hyperlinks, the file you create/select must be in the ROOT folder. \r\n "
-                        "Please choose a file in ROOT folder.");
+    EXPECT_EQ(boxes[0],
+              "To create relative hyperlinks, the file you create/select must be in the ROOT folder. \r\n "
+              "Please choose a file in ROOT folder.");
     EXPECT_EQ(ui.Shown().back().caption, "Export To XML");
     EXPECT_EQ(record.Hyperlink, HyperlinkType::Relative);
     EXPECT_EQ(anchor->XmlHyperlink, HyperlinkType::Relative);
@@ -216,14 +223,15 @@ TEST_F(OptionsDialogTest, VolumeEditAndTheLastChoicesOfASecondDialog)
 {
     anchor->VolumeLabel = "Old";
     ExportOptionsState record;
-    EXPECT_EQ(Run(ExportKind::Excel, record, [&](CExportOptionsDialog* d) {
-                  Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->clear();
-                  ChooseFile(d, existing);
-                  Click(d, IDC_EXPORT_APPEND);
-                  Click(d, IDC_EXPORT_LINK_ABSOLUTE);
-                  Click(d, IDC_EXPORT_VIEW);
-                  Click(d, IDC_EXPORT_EXPORT);
-              }),
+    EXPECT_EQ(Run(ExportKind::Excel, record,
+                  [&](CExportOptionsDialog* d) {
+                      Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->clear();
+                      ChooseFile(d, existing);
+                      Click(d, IDC_EXPORT_APPEND);
+                      Click(d, IDC_EXPORT_LINK_ABSOLUTE);
+                      Click(d, IDC_EXPORT_VIEW);
+                      Click(d, IDC_EXPORT_EXPORT);
+                  }),
               IDOK);
     EXPECT_EQ(anchor->VolumeLabel, "Old"); // an empty edit keeps the label
     EXPECT_TRUE(record.Append);
@@ -232,21 +240,23 @@ TEST_F(OptionsDialogTest, VolumeEditAndTheLastChoicesOfASecondDialog)
     EXPECT_FALSE(anchor->ViewAfterExport);
     EXPECT_EQ(anchor->ExcelFile, existing);
 
-    EXPECT_EQ(Run(ExportKind::Excel, record, [&](CExportOptionsDialog* d) {
-                  EXPECT_TRUE(Checked(d, IDC_EXPORT_APPEND));
-                  EXPECT_TRUE(Checked(d, IDC_EXPORT_LINK_ABSOLUTE));
-                  EXPECT_FALSE(Checked(d, IDC_EXPORT_VIEW));
-                  Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->setText("New");
-                  ChooseFile(d, existing);
-                  Click(d, IDC_EXPORT_EXPORT);
-              }),
+    EXPECT_EQ(Run(ExportKind::Excel, record,
+                  [&](CExportOptionsDialog* d) {
+                      EXPECT_TRUE(Checked(d, IDC_EXPORT_APPEND));
+                      EXPECT_TRUE(Checked(d, IDC_EXPORT_LINK_ABSOLUTE));
+                      EXPECT_FALSE(Checked(d, IDC_EXPORT_VIEW));
+                      Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->setText("New");
+                      ChooseFile(d, existing);
+                      Click(d, IDC_EXPORT_EXPORT);
+                  }),
               IDOK);
     EXPECT_EQ(anchor->VolumeLabel, "New");
 }
 
 TEST(HyperlinkRadios, IndexAndTypeBothWays)
 {
-    const std::pair<int, int32_t> pairs[] = {{0, HyperlinkType::None}, {1, HyperlinkType::Absolute}, {2, HyperlinkType::Relative}};
+    const std::pair<int, int32_t> pairs[] = {
+        {0, HyperlinkType::None}, {1, HyperlinkType::Absolute}, {2, HyperlinkType::Relative}};
     for (const auto& [index, type] : pairs) {
         EXPECT_EQ(HyperlinkTypeOfIndex(index), type);
         EXPECT_EQ(HyperlinkIndexOfType(type), index);

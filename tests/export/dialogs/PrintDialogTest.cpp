@@ -131,7 +131,8 @@ TEST_F(PrintDialogTest, ColumnsAndWidthsDriveTheCounters)
         Click(dialog, IDC_PRINT_REMOVE);
         EXPECT_EQ(selected->count(), 1);
         EXPECT_EQ(Value(dialog, IDC_PRINT_USED), "9");
-        EXPECT_EQ(Control<QListWidget>(dialog, IDC_PRINT_AVAILABLE)->findItems("File Name", Qt::MatchExactly).size(), 1);
+        EXPECT_EQ(Control<QListWidget>(dialog, IDC_PRINT_AVAILABLE)->findItems("File Name", Qt::MatchExactly).size(),
+                  1);
         Click(dialog, IDC_PRINT_CLOSE);
     });
     EXPECT_FALSE(std::filesystem::exists(pdf));
@@ -259,8 +260,7 @@ TEST_F(PrintDialogTest, AFilePrinterWritesOnlyTheChosenFileAndCancelKeepsTheOld)
             if (accept) {
                 ReplaceWhenAsked();
                 static_cast<QDialog*>(files)->accept();
-            }
-            else
+            } else
                 files->reject();
         });
         Run([](CInspectionPrintDialog* dialog) {

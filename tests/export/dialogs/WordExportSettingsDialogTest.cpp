@@ -25,9 +25,8 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
         CWordExportSettingsDialog dialog(state);
         EXPECT_TRUE(Control<QRadioButton>(&dialog, IDC_WORD_LOCATION_OMIT)->isChecked());
         EXPECT_TRUE(Control<QRadioButton>(&dialog, IDC_WORD_TYPE_YES)->isChecked());
-        WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
-            Control<QPushButton>(modal, IDC_WORD_OK)->click();
-        });
+        WhenModal<CWordExportSettingsDialog>(
+            [](CWordExportSettingsDialog* modal) { Control<QPushButton>(modal, IDC_WORD_OK)->click(); });
         EXPECT_EQ(dialog.DoModal(), IDOK);
     }
     EXPECT_EQ(anchor->LocationOption, 0);
@@ -37,9 +36,8 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
         CWordExportSettingsDialog dialog(state);
         Control<QRadioButton>(&dialog, IDC_WORD_LOCATION_FULL)->click();
         Control<QRadioButton>(&dialog, IDC_WORD_TYPE_NO)->click();
-        WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
-            Control<QPushButton>(modal, IDC_WORD_OK)->click();
-        });
+        WhenModal<CWordExportSettingsDialog>(
+            [](CWordExportSettingsDialog* modal) { Control<QPushButton>(modal, IDC_WORD_OK)->click(); });
         dialog.DoModal();
     }
     EXPECT_EQ(anchor->LocationOption, 2);

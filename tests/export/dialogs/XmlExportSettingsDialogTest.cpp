@@ -49,7 +49,7 @@ TEST_F(XmlSettingsDialogTest, StartsFromTheRememberedOptionsAndOkWritesThem)
     anchor->ShowTableView = false;
     anchor->ShowFilesInXml = true;
     anchor->LocationOption = 2;
-    XmlExportOptionsState remembered;   // as the application object builds it
+    XmlExportOptionsState remembered; // as the application object builds it
     WhenModal<CXmlExportSettingsDialog>([](CXmlExportSettingsDialog* d) {
         EXPECT_TRUE(Checked(d, IDC_XML_LOCATION_OMIT));
         EXPECT_TRUE(Checked(d, IDC_XML_FILE_TYPE_YES));

@@ -90,7 +90,9 @@ protected:
         anchor->InspectHomeFolder = false;
         anchor->CurrentFolder = tree;
         anchor->TraversalMode = 2;
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         ASSERT_TRUE(anchor->PendingResult);
         result.reset(anchor->PendingResult.Release());
         document.Result = result.get();
@@ -142,26 +144,30 @@ TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
     anchor->ShowRawSheet = true;
     EXPECT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
-    const auto lines = Openpyxl(Path(), {
-        "wb.sheetnames",
-        "c(2,'A1').font.b, c(2,'A1').font.sz, c(2,'A1').fill.fgColor.indexed",
-        "c(1,'Z1').value, c(1,'Y1').value, [d.hidden for d in ws(1).column_dimensions.values() if d.min <= 26 and d.max >= 25]",
-        "[c(2,'DD%d' % r).value for r in range(1, 5)], ws(2).column_dimensions['DD'].hidden",
-        "[c(3,'DD%d' % r).value for r in range(1, 5)]",
-        "ws(2).max_row, ws(3).max_row",
-        "ws(2).freeze_panes, ws(2).sheet_properties.outlinePr.summaryBelow",
-        "max(ws(2).row_dimensions[r].outline_level for r in range(2, ws(2).max_row + 1))",
-        "c(1,'A1').value, c(1,'A1').font.b, c(1,'A1').font.u, c(1,'A13').value",
-        "c(1,'B6').value, c(1,'B10').value, c(1,'A11').value, c(1,'B11').value, c(1,'B12').value",
-        // The root's row: text cells, a size as a number, the fixed columns.
-        "[(x.value, x.data_type) for x in ws(2)[2]][1:3]",
-        "sorted(set((r[0].data_type, r[1].data_type) for r in ws(2).iter_rows(min_row=3) if r[0].value == '007'))",
-        // The virtual folder: no name, no link, the fixed columns text even when empty.
-        "[(x.value, x.data_type) for x in ws(2)[3][:7]], ws(2)['A3'].hyperlink",
-        "[(r[0].value, r[0].hyperlink.target) for r in ws(2).iter_rows(min_row=4, max_row=5)]",
-        "[(r[0].fill.fgColor.indexed if r[0].fill.fill_type else None, r[1].border.left.style) for r in ws(2).iter_rows(min_row=2, max_row=12)]",
-        "set(x.number_format for x in ws(2)['A'][1:]), c(1,'A17').value, c(1,'B17').value, c(1,'B18').value",
-    });
+    const auto lines = Openpyxl(
+        Path(),
+        {
+            "wb.sheetnames",
+            "c(2,'A1').font.b, c(2,'A1').font.sz, c(2,'A1').fill.fgColor.indexed",
+            "c(1,'Z1').value, c(1,'Y1').value, [d.hidden for d in ws(1).column_dimensions.values() if d.min <= 26 and "
+            "d.max >= 25]",
+            "[c(2,'DD%d' % r).value for r in range(1, 5)], ws(2).column_dimensions['DD'].hidden",
+            "[c(3,'DD%d' % r).value for r in range(1, 5)]",
+            "ws(2).max_row, ws(3).max_row",
+            "ws(2).freeze_panes, ws(2).sheet_properties.outlinePr.summaryBelow",
+            "max(ws(2).row_dimensions[r].outline_level for r in range(2, ws(2).max_row + 1))",
+            "c(1,'A1').value, c(1,'A1').font.b, c(1,'A1').font.u, c(1,'A13').value",
+            "c(1,'B6').value, c(1,'B10').value, c(1,'A11').value, c(1,'B11').value, c(1,'B12').value",
+            // The root's row: text cells, a size as a number, the fixed columns.
+            "[(x.value, x.data_type) for x in ws(2)[2]][1:3]",
+            "sorted(set((r[0].data_type, r[1].data_type) for r in ws(2).iter_rows(min_row=3) if r[0].value == '007'))",
+            // The virtual folder: no name, no link, the fixed columns text even when empty.
+            "[(x.value, x.data_type) for x in ws(2)[3][:7]], ws(2)['A3'].hyperlink",
+            "[(r[0].value, r[0].hyperlink.target) for r in ws(2).iter_rows(min_row=4, max_row=5)]",
+            "[(r[0].fill.fgColor.indexed if r[0].fill.fill_type else None, r[1].border.left.style) for r in "
+            "ws(2).iter_rows(min_row=2, max_row=12)]",
+            "set(x.number_format for x in ws(2)['A'][1:]), c(1,'A17').value, c(1,'B17').value, c(1,'B18').value",
+        });
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0], "['Quiddex Summary', 'Quiddex Nested View', 'Quiddex Raw Data']");
     EXPECT_EQ(lines[1], "(True, 8.0, 10)");
@@ -176,11 +182,11 @@ TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
     EXPECT_EQ(lines[9], "('File System', ' ', 'Exclude File Extension', ' ', 'RELATIVE')");
     EXPECT_EQ(lines[10], "[(363, 'n'), ('FLD', 's')]");
     EXPECT_EQ(lines[11], "[('s', 'n')]");
-    EXPECT_EQ(lines[12],
-        "([(None, 'n'), (None, 'n'), ('', 's'), ('', 's'), ('', 's'), ('0', 's'), ('3', 's')], None)");
+    EXPECT_EQ(lines[12], "([(None, 'n'), (None, 'n'), ('', 's'), ('', 's'), ('', 's'), ('0', 's'), ('3', 's')], None)");
     EXPECT_EQ(lines[13], "[('level1', 'Tree/level1'), ('level2', 'Tree/level1/level2')]");
-    EXPECT_EQ(lines[14], "[(34, 'mediumDashDot'), (43, 'dotted'), (43, 'dotted'), (47, 'dotted'), (42, 'dotted'), "
-                         "(46, 'dotted'), (55, 'dotted'), (44, 'dotted'), (45, 'dotted'), (None, None), (None, None)]");
+    EXPECT_EQ(lines[14],
+              "[(34, 'mediumDashDot'), (43, 'dotted'), (43, 'dotted'), (47, 'dotted'), (42, 'dotted'), "
+              "(46, 'dotted'), (55, 'dotted'), (44, 'dotted'), (45, 'dotted'), (None, None), (None, None)]");
     EXPECT_EQ(lines[15], "({'@'}, 'File Name', 9, 3)");
 }
 
@@ -190,10 +196,11 @@ TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
     anchor->AccessRight = 1;
     ASSERT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
-    const auto lines = Openpyxl(Path(), {
-        "c(2,'A21').value, c(2,'A21').font.b, [c(2,'DD%d' % r).value for r in range(1, 5)]",
-        "c(1,'A16').value, c(1,'Z1').value",
-    });
+    const auto lines = Openpyxl(Path(),
+                                {
+                                    "c(2,'A21').value, c(2,'A21').font.b, [c(2,'DD%d' % r).value for r in range(1, 5)]",
+                                    "c(1,'A16').value, c(1,'Z1').value",
+                                });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(lines[0].find("True")), "True, [41, 1, 1, 2])");
     EXPECT_EQ(lines[1], "('Inspection Summary', 31)");
@@ -204,8 +211,9 @@ TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
     ui.Clear();
     ASSERT_EQ(RunExcelExport(document, options), 0);
     const auto boxes = ui.TextsOf("box");
-    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
-        [](const std::string& box) { return box.find("It is not a valid Excel work book") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+        return box.find("It is not a valid Excel work book") != std::string::npos;
+    }));
     EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos) << LastBox();
     EXPECT_EQ(testsupport::ReadFile(Path()), before);
 }
@@ -259,10 +267,11 @@ TEST_F(ExcelExport, AChosenLocationIsNamedOnceAndTheIdIsTheResultsOwn)
     document.Template->AppendSelected(FILE_LOCATION);
     anchor->InspectionId = 41; // the Anchor's count has moved on since the inspection
     EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
-    const auto lines = Openpyxl(Path(), {
-        "[x.value for x in ws(2)[1]].count('Location')",
-        "c(1,'B2').value",
-    });
+    const auto lines = Openpyxl(Path(),
+                                {
+                                    "[x.value for x in ws(2)[1]].count('Location')",
+                                    "c(1,'B2').value",
+                                });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "1");
     EXPECT_EQ(lines[1], std::to_string(result->GetParameters()->GetInspectionId()));
@@ -273,7 +282,9 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
 {
     const std::string odd = tree + "/say \"hi\"\tO'Neil & <b> \xff.txt";
     std::ofstream(odd) << "x";
-    { FolderInspection inspection; }
+    {
+        FolderInspection inspection;
+    }
     ASSERT_TRUE(anchor->PendingResult);
     result.reset(anchor->PendingResult.Release());
     document.Result = result.get();
@@ -286,10 +297,13 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
         hex += digits[static_cast<unsigned char>(ch) >> 4];
         hex += digits[static_cast<unsigned char>(ch) & 0xF];
     }
-    const auto lines = Openpyxl(Path(), {
-        "[__import__('urllib.parse').parse.unquote_to_bytes(r[0].hyperlink.target[len('file://'):]) == bytes.fromhex('"
-            + hex + "') for r in ws(2).iter_rows(min_row=2) if r[0].hyperlink and '%FF' in r[0].hyperlink.target]",
-    });
+    const auto lines = Openpyxl(
+        Path(),
+        {
+            "[__import__('urllib.parse').parse.unquote_to_bytes(r[0].hyperlink.target[len('file://'):]) == "
+            "bytes.fromhex('"
+                + hex + "') for r in ws(2).iter_rows(min_row=2) if r[0].hyperlink and '%FF' in r[0].hyperlink.target]",
+        });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[True]");
 }

@@ -45,7 +45,8 @@ protected:
     void SetUp() override
     {
         testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "PacingLog-" + std::to_string(::getpid()) + ".txt");
+        anchor =
+            testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "PacingLog-" + std::to_string(::getpid()) + ".txt");
         anchor->InspectionKind = 1;
         anchor->ExcelFile = "paced.xlsx";
         anchor->AccessRight = 0;
@@ -76,13 +77,14 @@ protected:
     size_t BatchPuts() const
     {
         return static_cast<size_t>(std::count_if(log->calls.begin(), log->calls.end(),
-            [](const RecordedCall& call) { return IsBatchPut(call, 6); }));
+                                                 [](const RecordedCall& call) { return IsBatchPut(call, 6); }));
     }
     std::vector<std::string> Strip(const char* kind) const { return ui.TextsOf(kind); }
     bool BoxContains(std::string_view text) const
     {
         const auto boxes = ui.TextsOf("box");
-        return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& box) { return box.find(text) != std::string::npos; });
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const std::string& box) { return box.find(text) != std::string::npos; });
     }
 
     testsupport::TempFolder temp;

@@ -18,13 +18,13 @@ using namespace platform::com;
 struct RecordedCall {
     std::u16string name;
     WORD flags = 0;
-    std::vector<Variant> arguments;   // in the member's own order
+    std::vector<Variant> arguments; // in the member's own order
 };
 
 struct RecordingLog {
     std::vector<std::u16string> names;
     std::vector<RecordedCall> calls;
-    std::map<std::u16string, Variant> values;   // answers of gets, and what puts stored
+    std::map<std::u16string, Variant> values; // answers of gets, and what puts stored
 
     size_t Count(const std::u16string& name, WORD flags) const
     {
@@ -68,7 +68,7 @@ public:
         return S_OK;
     }
     HRESULT Invoke(DISPID id, const IID&, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-        uint32_t*) override
+                   uint32_t*) override
     {
         RecordedCall call{log_->names.at(static_cast<size_t>(id) - 1), flags, {}};
         for (uint32_t i = params ? params->cArgs : 0; i > 0; --i)

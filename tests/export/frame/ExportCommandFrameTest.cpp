@@ -123,8 +123,9 @@ TEST_F(FrameTest, ImportResultsAreRefusedAndNothingIsWritten)
             const auto boxes = Boxes();
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].caption, std::string("Export to ") + command.Name);
-            EXPECT_EQ(boxes[0].text, std::string("Export to ") + command.Name +
-                                         " is Currently not supported with Import. Please inspect before export.");
+            EXPECT_EQ(boxes[0].text,
+                      std::string("Export to ") + command.Name
+                          + " is Currently not supported with Import. Please inspect before export.");
         }
     }
     EXPECT_TRUE(options.asked.empty());
@@ -168,7 +169,8 @@ TEST_F(FrameTest, WordReportsItsAppendFlagAndNoHyperlink)
     options.view = false;
     EXPECT_EQ(RunWordExport(document, record, exporter), 0);
     EXPECT_EQ(ui.TextsOf("message")[2], "Export File: /work/out.file\nType: Folder Inspection\nMode: Append\n");
-    EXPECT_EQ(Boxes()[0].text, "Export to Word file \r\n\r\n\"/work/out.file\"\r\n\r\nhas been successfully completed.");
+    EXPECT_EQ(Boxes()[0].text,
+              "Export to Word file \r\n\r\n\"/work/out.file\"\r\n\r\nhas been successfully completed.");
     EXPECT_TRUE(Opened().empty()); // View off
 }
 
@@ -178,17 +180,18 @@ TEST_F(FrameTest, OutlookDocumentReportsNoHyperlink)
     document.InspectionKind = DocumentKind::Outlook;
     options.hyperlink = HyperlinkType::Absolute;
     EXPECT_EQ(RunAccessExport(document, record, exporter), 0);
-    EXPECT_EQ(ui.TextsOf("message")[2], "Export File: /work/out.file\nType: Outlook Inspection\nMode: Overwrite\n"
-                                        "Hyperlink: None");
+    EXPECT_EQ(ui.TextsOf("message")[2],
+              "Export File: /work/out.file\nType: Outlook Inspection\nMode: Overwrite\n"
+              "Hyperlink: None");
 }
 
 TEST_F(FrameTest, ResultTextsByOutcome)
 {
     const std::string failure = [](const char* name) {
-        return std::string("Export to ") + name + " has experienced some problem.\r\nPlease try to export to a new " +
-               name + " file.\r\nIf the problem continues, re-start the application, inspect and export again.\r\n\r\n" +
-               "If the problem persists, please report the following message to " + std::string(DefaultHelpAddress) +
-               ". \r\n";
+        return std::string("Export to ") + name + " has experienced some problem.\r\nPlease try to export to a new "
+            + name + " file.\r\nIf the problem continues, re-start the application, inspect and export again.\r\n\r\n"
+            + "If the problem persists, please report the following message to " + std::string(DefaultHelpAddress)
+            + ". \r\n";
     }("XML");
     struct Case {
         RunCommand Run;
@@ -203,9 +206,17 @@ TEST_F(FrameTest, ResultTextsByOutcome)
         {&RunXmlExport, {false, ExportStatusNotReached, {}}, true, failure}, // binding failed in append mode
         {&RunXmlExport, {false, 3, {}}, true, failure},
         {&RunAccessExport, {false, 2, {}}, false, std::string(AppendRefusedText)},
-        {&RunAccessExport, {false, 1, "Disk full 100%"}, false, accessFailure + "Disk full 100% - as returned from Merrowbind."},
-        {&RunAccessExport, {false, ExportStatusNotReached, {}}, false, accessFailure + "Unknown Error - as returned from Merrowbind."},
-        {&RunAccessExport, {false, 1, std::string(1500, 'x')}, false,
+        {&RunAccessExport,
+         {false, 1, "Disk full 100%"},
+         false,
+         accessFailure + "Disk full 100% - as returned from Merrowbind."},
+        {&RunAccessExport,
+         {false, ExportStatusNotReached, {}},
+         false,
+         accessFailure + "Unknown Error - as returned from Merrowbind."},
+        {&RunAccessExport,
+         {false, 1, std::string(1500, 'x')},
+         false,
          accessFailure + std::string(1023, 'x') + " - as returned from Merrowbind."},
         {&RunWordExport, {false, ExportStatusNotReached, {}}, true, ExportFailureText("Word")},
     };
@@ -224,9 +235,11 @@ TEST_F(FrameTest, ResultTextsByOutcome)
 
 TEST_F(FrameTest, HelpAddressComesFromTheRegistryFile)
 {
-    std::ofstream(temp.File("Registry.txt")) << "[" << HelpAddressKey << "]\n" << HelpAddressName << "=help@site.test\n";
+    std::ofstream(temp.File("Registry.txt")) << "[" << HelpAddressKey << "]\n"
+                                             << HelpAddressName << "=help@site.test\n";
     EXPECT_EQ(ExportHelpAddress(), "help@site.test");
-    EXPECT_NE(ExportFailureText("Word").find("report the following message to help@site.test. \r\n"), std::string::npos);
+    EXPECT_NE(ExportFailureText("Word").find("report the following message to help@site.test. \r\n"),
+              std::string::npos);
 }
 
 TEST_F(FrameTest, VolumeTagIsOnTheRootOnlyDuringTheRun)
@@ -253,7 +266,8 @@ TEST_F(FrameTest, VolumeTagIsOnTheRootOnlyDuringTheRun)
 
 TEST_F(FrameTest, XmlExportNeedsBrowserSix)
 {
-    std::ofstream(temp.File("Registry.txt")) << "[" << platform::registry::BrowserVersionKey << "]\nVersion=5.50.4807.2300\n";
+    std::ofstream(temp.File("Registry.txt"))
+        << "[" << platform::registry::BrowserVersionKey << "]\nVersion=5.50.4807.2300\n";
     EXPECT_EQ(RunXmlExport(document, record, exporter), 1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Export To XML");

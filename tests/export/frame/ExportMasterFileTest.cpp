@@ -13,20 +13,14 @@ namespace {
 int ColumnTypeCode(uint32_t valueType)
 {
     switch (valueType) {
-    case PropertyType::Int:
-        return 1;
+    case PropertyType::Int: return 1;
     case PropertyType::Long:
     case PropertyType::ULong:
-    case PropertyType::Int64:
-        return 2;
-    case PropertyType::YesNo:
-        return 3;
-    case PropertyType::Date:
-        return 4;
-    case PropertyType::Time:
-        return 5;
-    default:
-        return 0;
+    case PropertyType::Int64: return 2;
+    case PropertyType::YesNo: return 3;
+    case PropertyType::Date: return 4;
+    case PropertyType::Time: return 5;
+    default: return 0;
     }
 }
 

@@ -45,7 +45,8 @@ protected:
     void WriteData(Exporter& exporter, bool skipMailNodes)
     {
         WriteExportDataFile([&] {
-            ExportRowWalk(document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes); }, skipMailNodes)
+            ExportRowWalk(
+                document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes); }, skipMailNodes)
                 .Run();
         });
     }

@@ -72,16 +72,30 @@ TEST_F(TextFilesTest, RowsOfOneObjectByForm)
     const Case cases[] = {
         {"no selected attributes: five cells", {}, AccessRowForm(), none, "\"7\"\t\" \"\t\"T\"\t\"/a\"\t\" \"\n"},
         {"no INSPECTION_ID", {}, AccessRowForm(), drop(INSPECTION_ID), "\"-1\"\t\" \"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"FILE_SIZE missing, Access", {FILE_SIZE}, AccessRowForm(), drop(FILE_SIZE),
+        {"FILE_SIZE missing, Access",
+         {FILE_SIZE},
+         AccessRowForm(),
+         drop(FILE_SIZE),
          "\"7\"\t\" \"\t\"-1\"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"FILE_SIZE missing, XML", {FILE_SIZE}, XmlRowForm(true), drop(FILE_SIZE),
+        {"FILE_SIZE missing, XML",
+         {FILE_SIZE},
+         XmlRowForm(true),
+         drop(FILE_SIZE),
          "\"7\"\t\" \"\t\" \"\t\"T\"\t\"/a\"\t\" \"\t\"5\"\n"},
         {"FILE_TYPE twice", {FILE_TYPE}, AccessRowForm(), none, "\"7\"\t\" \"\t\"T\"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"show files off: the custom attribute goes, FILE_NAME stays", {FILE_NAME, CustomColumn},
-         DynamicViewRowForm(false), none, "\"7\"\t\" \"\t\"a\"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"show files on keeps it", {FILE_NAME, CustomColumn}, DynamicViewRowForm(true), none,
+        {"show files off: the custom attribute goes, FILE_NAME stays",
+         {FILE_NAME, CustomColumn},
+         DynamicViewRowForm(false),
+         none,
+         "\"7\"\t\" \"\t\"a\"\t\"T\"\t\"/a\"\t\" \"\n"},
+        {"show files on keeps it",
+         {FILE_NAME, CustomColumn},
+         DynamicViewRowForm(true),
+         none,
          "\"7\"\t\" \"\t\"a\"\t\"c\"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"line ends of a text become blanks in every form", {FILE_NAME}, XmlRowForm(true),
+        {"line ends of a text become blanks in every form",
+         {FILE_NAME},
+         XmlRowForm(true),
          [](FATFile& f) { f.SetPropertyFromText(FILE_NAME, "x\r\ny\t\"z\""); },
          "\"7\"\t\" \"\t\"x  y \"\"z\"\"\"\t\"T\"\t\"/a\"\t\" \"\t\"5\"\n"},
     };
@@ -103,8 +117,10 @@ TEST_F(TextFilesTest, FieldListsWithoutSelectedAttributesAndWithWideColumns)
     const std::string idItem = "\"INSPECTION_ID(" + FourDigitWidth(idWidth) + ")\"";
     EXPECT_EQ(CommaFieldListText(*catalogue), idItem + ",\"INDEX_TAG(" + FourDigitWidth(tagWidth) + ")\",\n");
     EXPECT_EQ(TabFieldListText(*catalogue, true),
-              "\"INSPECTION_ID\"\t\"Inspection Id\"\t\"9\"\t\"" + FourDigitWidth(idWidth) + "\"\n"
-              "\"INDEX_TAG\"\t\"Index Tag\"\t\"9\"\t\"" + FourDigitWidth(tagWidth) + "\"\n\n");
+              "\"INSPECTION_ID\"\t\"Inspection Id\"\t\"9\"\t\"" + FourDigitWidth(idWidth)
+                  + "\"\n"
+                    "\"INDEX_TAG\"\t\"Index Tag\"\t\"9\"\t\""
+                  + FourDigitWidth(tagWidth) + "\"\n\n");
 
     Select({FILE_NAME});
     catalogue->FindDefinition(FILE_NAME)->WidenMaxValueWidth(123456);
@@ -120,16 +136,21 @@ TEST_F(TextFilesTest, ACsvReaderGetsTheCellsBack)
     anchor->ShowFilesInXml = true;
     XmlExporter exporter(document);
     WriteExportDataFile([&] {
-        ExportRowWalk(document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes); }, false).Run();
+        ExportRowWalk(
+            document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes); }, false)
+            .Run();
     });
-    const std::string cells = CommandOutput(
-        "/usr/bin/python3 -c \"import csv, sys\n"
-        "for row in csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter='\\t'):\n"
-        "    print(len(row), '|'.join(row))\" " +
-        ShellQuoted(anchor->ExportDataPath));
-    EXPECT_NE(cells.find("11 7|0.0|say \"hi\" and more \xC3\x9C" "ber.txt| |3| |1| |/data/odd.txt|"), std::string::npos)
+    const std::string cells =
+        CommandOutput("/usr/bin/python3 -c \"import csv, sys\n"
+                      "for row in csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter='\\t'):\n"
+                      "    print(len(row), '|'.join(row))\" "
+                      + ShellQuoted(anchor->ExportDataPath));
+    EXPECT_NE(cells.find("11 7|0.0|say \"hi\" and more \xC3\x9C"
+                         "ber.txt| |3| |1| |/data/odd.txt|"),
+              std::string::npos)
         << cells;
-    EXPECT_NE(cells.find("11 7|0.1|report.doc|Microsoft Word Document|20480|v\"2\", final|"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("11 7|0.1|report.doc|Microsoft Word Document|20480|v\"2\", final|"), std::string::npos)
+        << cells;
     EXPECT_EQ(std::count(cells.begin(), cells.end(), '\n'), 7);
 }
 

@@ -146,10 +146,10 @@ TEST_F(PrintAnchorTest, SavingWritesTheColumnsInListOrderAndThePage)
     job->Margins = {500, 1500, 500, 750};
     job->SaveSettings({"Size", "File Name"});
     const std::string text = anchor->BuildSetupText();
-    for (const char* line : {"$PRN_NAME=Office;\n", "$DRV_NAME=PDF;\n", "$PRN_FIELDS_COUNT=2;\n",
-                             "$PRN_SETTINGS=Size*9*1;\n$PRN_SETTINGS=File Name*20*2;\n",
-                             "$PAGE_MARGIN=500,1500,500,750;\n", "$FONT_POINT=100;\n", "$PG_ORIENTATION=1;\n",
-                             "$PAPER_SIZE=8500,11000;\n", "$PAPER_NAME=0;\n"})
+    for (const char* line :
+         {"$PRN_NAME=Office;\n", "$DRV_NAME=PDF;\n", "$PRN_FIELDS_COUNT=2;\n",
+          "$PRN_SETTINGS=Size*9*1;\n$PRN_SETTINGS=File Name*20*2;\n", "$PAGE_MARGIN=500,1500,500,750;\n",
+          "$FONT_POINT=100;\n", "$PG_ORIENTATION=1;\n", "$PAPER_SIZE=8500,11000;\n", "$PAPER_NAME=0;\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_TRUE(std::filesystem::exists(anchor->SetupFilePath));
 }
@@ -164,12 +164,16 @@ TEST_F(PrintAnchorTest, CellsAreAlignedAndCut)
         std::string cell;
     };
     const Case cases[] = {
-        {AlignLeft, 6, "abc", "abc   "},      {AlignRight, 6, "abc", "   abc"},
-        {AlignCentre, 6, "abc", "abc   "},    // slack 3: stays at the left edge
-        {AlignCentre, 7, "abc", "  abc  "},   // slack 4: two blanks before
-        {AlignRight, 2, "abcdef", "ab"},      {AlignCentre, 3, "abc", "abc"},
-        {AlignLeft, 4, "abcdef", "a..."},     {AlignRight, 3, "abcd", "abc"}, // a cut says so where it fits
-        {7, 5, "ab", "ab   "},                {AlignRight, 0, "abc", ""},
+        {AlignLeft, 6, "abc", "abc   "},
+        {AlignRight, 6, "abc", "   abc"},
+        {AlignCentre, 6, "abc", "abc   "},  // slack 3: stays at the left edge
+        {AlignCentre, 7, "abc", "  abc  "}, // slack 4: two blanks before
+        {AlignRight, 2, "abcdef", "ab"},
+        {AlignCentre, 3, "abc", "abc"},
+        {AlignLeft, 4, "abcdef", "a..."},
+        {AlignRight, 3, "abcd", "abc"}, // a cut says so where it fits
+        {7, 5, "ab", "ab   "},
+        {AlignRight, 0, "abc", ""},
     };
     for (const Case& c : cases) {
         Field field;

@@ -9,8 +9,8 @@ constexpr CLSID CountingWordClassId = MakeGuid("{9C2E4A17-0B5D-4F3E-8A61-2D7F90C
 HRESULT CreateCountingWord(const IID& iid, void** object)
 {
     ComPtr<IDispatch> real;
-    if (const HRESULT hr = CoCreateInstance(platform::office::word::WordApplicationClassId, nullptr, CLSCTX_LOCAL_SERVER,
-            IID_IDispatch, real.PutVoid());
+    if (const HRESULT hr = CoCreateInstance(platform::office::word::WordApplicationClassId, nullptr,
+                                            CLSCTX_LOCAL_SERVER, IID_IDispatch, real.PutVoid());
         Failed(hr))
         return hr;
     ComPtr<IDispatch> counting(new CountingDispatch(real.Get()));

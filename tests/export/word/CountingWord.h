@@ -33,7 +33,7 @@ public:
             AddRef();
             return S_OK;
         }
-        return inner_->QueryInterface(iid, object);   // the layer finds its own objects behind us
+        return inner_->QueryInterface(iid, object); // the layer finds its own objects behind us
     }
     uint32_t AddRef() override { return ++references_; }
     uint32_t Release() override
@@ -44,7 +44,7 @@ public:
         return left;
     }
     platform::com::HRESULT GetIDsOfNames(const platform::com::IID& iid, const platform::com::OLECHAR* const* names,
-        uint32_t count, platform::com::LCID lcid, platform::com::DISPID* ids) override
+                                         uint32_t count, platform::com::LCID lcid, platform::com::DISPID* ids) override
     {
         ++CountingLog().lookups[names[0]];
         const auto hr = inner_->GetIDsOfNames(iid, names, count, lcid, ids);
@@ -53,8 +53,9 @@ public:
         return hr;
     }
     platform::com::HRESULT Invoke(platform::com::DISPID member, const platform::com::IID& iid, platform::com::LCID lcid,
-        platform::com::WORD flags, platform::com::DISPPARAMS* params, platform::com::VARIANT* result,
-        platform::com::EXCEPINFO* exception, uint32_t* argumentError) override
+                                  platform::com::WORD flags, platform::com::DISPPARAMS* params,
+                                  platform::com::VARIANT* result, platform::com::EXCEPINFO* exception,
+                                  uint32_t* argumentError) override
     {
         using namespace platform::com;
         const std::u16string name = CountingLog().names[member];

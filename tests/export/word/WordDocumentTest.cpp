@@ -42,41 +42,52 @@ TEST_F(WordExportTest, DefaultPageHeaderFooterAndParameterBlock)
     EXPECT_EQ(Lines(report, "header"), "header 'Veltrane Inc., USA \\t\\t Quiddex Data Export'\n");
     EXPECT_NE(report.find("run 'Veltrane Inc., USA \\t\\t Quiddex Data Export' name=Times New Roman size=12 "
                           "bold=True italic=True underline=None color=666699"),
-        std::string::npos)
+              std::string::npos)
         << report;
     const std::string date = result->GetParameters()->GetDate();
     std::string monthDate = date;
     FormatDateWithMonthName(monthDate);
     EXPECT_EQ(Lines(report, "footer"),
-        "footer 'Copyright \xC2\xA9 the Quiddex developers. All rights reserved. \\t\\t Classified Document'\n"
-        "footer '" + monthDate + "\\t" + result->GetParameters()->GetTime() + "\\tPage  of  '\n");   // python-docx skips the fields
+              "footer 'Copyright \xC2\xA9 the Quiddex developers. All rights reserved. \\t\\t Classified Document'\n"
+              "footer '"
+                  + monthDate + "\\t" + result->GetParameters()->GetTime()
+                  + "\\tPage  of  '\n"); // python-docx skips the fields
     const std::string body = Lines(report, "body");
     EXPECT_EQ(body.substr(0, body.find("body 'File Name")),
-        "body 'Inspection ID \\t\\t\\t7'\n"
-        "body 'Inspection Date \\t\\t" + monthDate + "'\n"
-        "body 'Inspection Time \\t\\t" + result->GetParameters()->GetTime() + "'\n"
-        "body 'Inspection Type \\t\\tFile System'\n"
-        "body 'Inspection Folder\\t\\t/data'\n"
-        "body 'Inspection Mode \\t\\tRecursive'\n"
-        "body 'Folders \\t\\t\\t" + std::to_string(result->GetParameters()->GetFolderTotal()) + "'\n"
-        "body 'Files \\t\\t\\t\\t" + std::to_string(result->GetParameters()->GetFileTotal()) + "'\n"
-        "body 'Location Choice \\t\\tNull'\n"
-        "body 'Type Choice \\t\\tTrue'\n"
-        "body ''\n");
+              "body 'Inspection ID \\t\\t\\t7'\n"
+              "body 'Inspection Date \\t\\t"
+                  + monthDate
+                  + "'\n"
+                    "body 'Inspection Time \\t\\t"
+                  + result->GetParameters()->GetTime()
+                  + "'\n"
+                    "body 'Inspection Type \\t\\tFile System'\n"
+                    "body 'Inspection Folder\\t\\t/data'\n"
+                    "body 'Inspection Mode \\t\\tRecursive'\n"
+                    "body 'Folders \\t\\t\\t"
+                  + std::to_string(result->GetParameters()->GetFolderTotal())
+                  + "'\n"
+                    "body 'Files \\t\\t\\t\\t"
+                  + std::to_string(result->GetParameters()->GetFileTotal())
+                  + "'\n"
+                    "body 'Location Choice \\t\\tNull'\n"
+                    "body 'Type Choice \\t\\tTrue'\n"
+                    "body ''\n");
     // The data part in the default data font: Arial 10, not bold, red.
     EXPECT_NE(report.find("run 'File Name\\t: data' name=Arial size=10 bold=False italic=False underline=False "
                           "color=FF0000"),
-        std::string::npos)
+              std::string::npos)
         << report;
     const auto query = [&](const char* part, const char* path) {
         return testsupport::ToolLine("unzip -p " + ShellQuote(*anchor->WordFile) + " word/" + part
-            + " | xmllint --xpath " + ShellQuote(path) + " - 2>&1");
+                                     + " | xmllint --xpath " + ShellQuote(path) + " - 2>&1");
     };
     EXPECT_EQ(query("footer1.xml", "count(//*[local-name()='fldSimple'][@*[local-name()='instr']=' PAGE '])"), "1");
     EXPECT_EQ(query("footer1.xml", "count(//*[local-name()='fldSimple'][@*[local-name()='instr']=' NUMPAGES '])"), "1");
     EXPECT_EQ(query("document.xml", "count(//*[local-name()='bookmarkStart'])"), "2");
     EXPECT_EQ(query("document.xml", "count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='Param'])"), "1");
-    EXPECT_EQ(query("document.xml", "count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='ExportMark'])"), "1");
+    EXPECT_EQ(query("document.xml", "count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='ExportMark'])"),
+              "1");
 }
 
 TEST_F(WordExportTest, LandscapeOutlookResultAndDataFontRules)
@@ -102,20 +113,20 @@ TEST_F(WordExportTest, LandscapeOutlookResultAndDataFontRules)
     EXPECT_NE(body.find("body 'Inspection Type \\t\\tOutlook Mail'\n"), std::string::npos);
     EXPECT_NE(body.find("body 'Folders \\t\\t\\t" + std::to_string(result->GetParameters()->GetFolderTotal())
                         + "'\nbody 'Mails \\t\\t\\t4'\nbody 'Attachments \\t\\t2'\n"
-                        "body 'Location Choice \\t\\tRelative'\nbody 'Type Choice \\t\\tFalse'\n"),
-        std::string::npos)
+                          "body 'Location Choice \\t\\tRelative'\nbody 'Type Choice \\t\\tFalse'\n"),
+              std::string::npos)
         << body;
     EXPECT_NE(body.find("body 'Attachment Mode \\t\\t"), std::string::npos);
     EXPECT_EQ(body.find("body 'Files"), std::string::npos);
     EXPECT_NE(report.find("run 'File Name\\t: data' name=DejaVu Sans size=9 bold=True italic=True underline=False "
                           "color=None"),
-        std::string::npos)
+              std::string::npos)
         << report;
 
     anchor->WordFont.Font.Weight = 600;
     ASSERT_EQ(Export(), 1) << invokeErrors;
     EXPECT_NE(Report(*anchor->WordFile).find("run 'File Name\\t: data' name=DejaVu Sans size=9 bold=False"),
-        std::string::npos);
+              std::string::npos);
 }
 
 TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
@@ -158,9 +169,11 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
     }
     EXPECT_EQ(Count(all, "\f"), 3 * pages);
     // One mark at the new end, where the next append puts its break.
-    EXPECT_EQ(testsupport::ToolLine("unzip -p " + ShellQuote(*anchor->WordFile) + " word/document.xml | xmllint --xpath "
-                  + ShellQuote("count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='ExportMark'])") + " -"),
-        "1");
+    EXPECT_EQ(testsupport::ToolLine(
+                  "unzip -p " + ShellQuote(*anchor->WordFile) + " word/document.xml | xmllint --xpath "
+                  + ShellQuote("count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='ExportMark'])")
+                  + " -"),
+              "1");
 }
 
 TEST_F(WordExportTest, AnAppendTargetThatIsNoDocumentStaysAsItWas)

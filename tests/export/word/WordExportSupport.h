@@ -98,7 +98,8 @@ protected:
     {
         const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/office/word/docx_report.py";
         return testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " "
-            + testsupport::ShellQuote(path)).output;
+                                    + testsupport::ShellQuote(path))
+            .output;
     }
 
     // The text LibreOffice lays out, page by page (pages end in a form feed).
@@ -107,11 +108,12 @@ protected:
         const std::string folder = temp.File("pdf");
         const std::string profile = "file://" + temp.File("lo-profile");
         testsupport::RunTool("soffice -env:UserInstallation=" + testsupport::ShellQuote(profile)
-            + " --headless --convert-to pdf --outdir " + testsupport::ShellQuote(folder) + " "
-            + testsupport::ShellQuote(docx) + " >/dev/null 2>&1");
+                             + " --headless --convert-to pdf --outdir " + testsupport::ShellQuote(folder) + " "
+                             + testsupport::ShellQuote(docx) + " >/dev/null 2>&1");
         const std::string pdf = folder + "/" + std::filesystem::path(docx).stem().string() + ".pdf";
         // Runs of blanks and tabs read as one blank: the layout's spacing is not what is judged.
-        const std::string text = testsupport::RunTool("pdftotext -layout " + testsupport::ShellQuote(pdf) + " -").output;
+        const std::string text =
+            testsupport::RunTool("pdftotext -layout " + testsupport::ShellQuote(pdf) + " -").output;
         std::string out;
         for (char c : text) {
             const bool blank = c == ' ' || c == '\t';

@@ -57,7 +57,7 @@ TEST_F(WordRunTest, CacheableMembersAreLookedUpOncePerExporter)
     EXPECT_GT(first.calls.at(u"TypeText"), 20);
 
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    EXPECT_EQ(CountingLog().lookups.at(u"TypeText"), 2);   // a new exporter looks up again
+    EXPECT_EQ(CountingLog().lookups.at(u"TypeText"), 2); // a new exporter looks up again
     EXPECT_EQ(CountingLog().lookups.at(u"SaveAs"), 2);
 }
 
@@ -87,7 +87,7 @@ TEST_F(WordRunTest, TheProgressRangeIsTheNodeCountAndOneHundred)
     ui.Clear();
     ASSERT_EQ(ExportWithOwner(), 1) << invokeErrors;
     EXPECT_EQ(ui.TextsOf("strip"), std::vector<std::string>{"Exporting Data To Word"});
-    EXPECT_EQ(ui.TextsOf("strip-range"), std::vector<std::string>{"0-107"});   // seven nodes
+    EXPECT_EQ(ui.TextsOf("strip-range"), std::vector<std::string>{"0-107"}); // seven nodes
     EXPECT_EQ(ui.TextsOf("strip-step"), (std::vector<std::string>{"1", "3"}));
     // One at the start, two for each of the six nodes with a block, four on the way to the end.
     EXPECT_EQ(ui.TextsOf("strip-stepped").size(), 1u + 2 * 6 + 4);

@@ -49,15 +49,18 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 std::string AttributeOf(const std::string& tag, const std::string& name)
 {
     const size_t at = tag.find(" " + name + "=\"");
-    return at == std::string::npos ? "<none>" : tag.substr(at + name.size() + 3, tag.find('"', at + name.size() + 3) - at - name.size() - 3);
+    return at == std::string::npos
+        ? "<none>"
+        : tag.substr(at + name.size() + 3, tag.find('"', at + name.size() + 3) - at - name.size() - 3);
 }
 
 class DataViewRoundTrip : public ImportTest {
 protected:
     std::string Browser(const std::string& arguments)
     {
-        const auto result = RunTool("/usr/bin/python3 " + ShellQuote(std::string(QDX_VIEWS_TEST_DIR) + "/data_view_browser.py")
-            + " " + arguments + " 2>&1");
+        const auto result =
+            RunTool("/usr/bin/python3 " + ShellQuote(std::string(QDX_VIEWS_TEST_DIR) + "/data_view_browser.py") + " "
+                    + arguments + " 2>&1");
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result.output;
     }
@@ -80,7 +83,7 @@ TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserIsImportedAndImposedOntoTheFil
     const std::string downloads = temp.File("Downloads");
     stdfs::create_directories(downloads);
     const std::string output = Browser("edit " + ShellQuote(page.htmlPath) + " " + ShellQuote(downloads)
-        + " report.doc TTL " + ShellQuote(NewTitle));
+                                       + " report.doc TTL " + ShellQuote(NewTitle));
     ASSERT_NE(output.find("ok"), std::string::npos) << output;
     const std::string saved = downloads + "/export.xml";
     ASSERT_TRUE(stdfs::exists(saved)) << output;

@@ -16,7 +16,6 @@ constexpr int32_t UntouchedKind = 7;
 
 class ImportRefusals : public ImportTest {
 protected:
-
     std::string MakeWorkbooks() const
     {
         const std::string folder = temp.File("Workbooks");
@@ -156,8 +155,8 @@ TEST_F(ImportRefusals, DamagedAndHostileXmlDocuments)
     const std::pair<std::string, const char*> cases[] = {
         {head + laughs + Replaced(body, "Name=\"b.txt\"", "Name=\"&l9;\""), "A DOCTYPE is not allowed"},
         {head + "<!DOCTYPE QuiddexFolders [<!ENTITY e SYSTEM \"file://" + secret + "\">]>"
-                + Replaced(body, "Name=\"b.txt\"", "Name=\"&e;\""),
-            "A DOCTYPE is not allowed"},
+             + Replaced(body, "Name=\"b.txt\"", "Name=\"&e;\""),
+         "A DOCTYPE is not allowed"},
         {head + "<!DOCTYPE QuiddexFolders SYSTEM \"http://127.0.0.1:9/none.dtd\">" + body, "A DOCTYPE is not allowed"},
         {head + twice, "There are appended data in this XML file."},
         {exported.substr(0, exported.size() / 2), "You have error"},
@@ -194,7 +193,7 @@ TEST_F(ImportRefusals, AQuoteInAValueShiftsNoColumn)
     // The name comes back whole, its quotes kept.
     EXPECT_EQ(names, (std::vector<std::string>{"sub", "b \"q\".txt"}));
     EXPECT_EQ(root->GetLastChild()->GetAttributes()->GetTextValue(FILE_TYPE),
-        source->GetRoot()->GetLastChild()->GetAttributes()->GetTextValue(FILE_TYPE));
+              source->GetRoot()->GetLastChild()->GetAttributes()->GetTextValue(FILE_TYPE));
 }
 
 TEST_F(ImportRefusals, AnUnregisteredLibraryFailsAndASecondImportBindsItAgain)
@@ -204,7 +203,8 @@ TEST_F(ImportRefusals, AnUnregisteredLibraryFailsAndASecondImportBindsItAgain)
     platform::registry::SetRegistryFilePath(temp.File("Empty registry.txt"));
     const std::string shown = Refused(path, true);
     EXPECT_NE(shown.find("[Import From XML] Cannot complete the operation as libmerrowbind.so is not registered"),
-        std::string::npos) << shown;
+              std::string::npos)
+        << shown;
     platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
     CountedRef<AttributeTemplate> catalogue;
     testing::internal::CaptureStdout();

@@ -95,7 +95,7 @@ protected:
     // The imported tree agrees with the source in shape, kinds, the fixed columns and the text of
     // every exported attribute.
     void ExpectSameTree(Route route, const TreeNode& from, const TreeNode& to, AttributeTemplate& imported,
-        std::string& differences)
+                        std::string& differences)
     {
         const FATFile& a = *from.GetAttributes();
         const FATFile& b = *to.GetAttributes();
@@ -155,7 +155,7 @@ protected:
         ASSERT_TRUE(anchor->PendingResult);
         EXPECT_EQ(anchor->InspectionKind, kind);
         EXPECT_EQ(anchor->PendingResult->GetOrigin(),
-            route == Route::Excel ? ResultOrigin::ExcelImport : ResultOrigin::XmlImport);
+                  route == Route::Excel ? ResultOrigin::ExcelImport : ResultOrigin::XmlImport);
         std::string differences;
         ExpectSameTree(route, *source->GetRoot(), *anchor->PendingResult->GetRoot(), *catalogue, differences);
         EXPECT_EQ(differences, expectedDifferences);
@@ -202,7 +202,8 @@ TEST_F(FolderRoundTrip, AWorkbookResavedByOpenpyxlKeepsItsOneEdit)
     // Row 3 holds the root's first child (tagged highest), the folder "documents"; its new name sorts the same.
     const std::string edit = "/usr/bin/python3 -c \"import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1]); "
                              "s = b.worksheets[1]; assert s['A3'].value == 'documents'; s['A3'] = 'documentsx'; "
-                             "b.save(sys.argv[1])\" '" + path + "'";
+                             "b.save(sys.argv[1])\" '"
+        + path + "'";
     ASSERT_EQ(std::system(edit.c_str()), 0);
     ExpectRoundTrip(Route::Excel, path, "0.2 documents: \"File Name\" \"documents\" became \"documentsx\"\n");
 }

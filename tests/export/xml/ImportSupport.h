@@ -33,9 +33,10 @@ protected:
     void SetUp() override
     {
         testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ImportLog-" + std::to_string(::getpid()) + ".txt");
+        anchor =
+            testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ImportLog-" + std::to_string(::getpid()) + ".txt");
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-            temp.File("Home/Export/ExportFieldMaster_XML.txt"));
+                                   temp.File("Home/Export/ExportFieldMaster_XML.txt"));
         platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
         ASSERT_TRUE(platform::com::Succeeded(platform::com::CoInitialize(nullptr)));
     }
@@ -52,8 +53,8 @@ protected:
 
     void RegisterLibrary() const
     {
-        const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt")
-            + "' '" + QDX_MERROWBIND + "' >/dev/null 2>&1";
+        const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+            + QDX_MERROWBIND + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -64,7 +65,9 @@ protected:
         anchor->CurrentFolder = tree;
         anchor->TraversalMode = 2;
         testing::internal::CaptureStdout();
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(anchor->PendingResult);
         source.reset(anchor->PendingResult.Release());

@@ -22,7 +22,7 @@ class RecordingClass final : public IDispatch {
 public:
     static inline std::vector<std::pair<std::string, std::string>> puts;
     static inline int16_t result = 0;
-    static inline std::vector<std::string> calls;   // the methods called, in order
+    static inline std::vector<std::string> calls; // the methods called, in order
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -39,7 +39,7 @@ public:
     {
         const uint32_t left = --references_;
         if (left == 0)
-            delete this;   // owned by its reference count
+            delete this; // owned by its reference count
         return left;
     }
     HRESULT GetIDsOfNames(const IID&, const OLECHAR* const* names, uint32_t, LCID, DISPID* ids) override
@@ -51,7 +51,7 @@ public:
         return S_OK;
     }
     HRESULT Invoke(DISPID member, const IID&, LCID, WORD flags, DISPPARAMS* params, VARIANT* out, EXCEPINFO*,
-        uint32_t*) override
+                   uint32_t*) override
     {
         if (flags & DISPATCH_PROPERTYPUT) {
             puts.emplace_back(names_[member], BstrToUtf8(params->rgvarg[0].bstrVal));
@@ -73,7 +73,7 @@ private:
 
 inline HRESULT CreateRecording(const IID& iid, void** object)
 {
-    auto* created = new RecordingClass();   // owned by its reference count from here
+    auto* created = new RecordingClass(); // owned by its reference count from here
     created->AddRef();
     const HRESULT hr = created->QueryInterface(iid, object);
     created->Release();

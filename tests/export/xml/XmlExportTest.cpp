@@ -29,7 +29,7 @@ protected:
         ExportAnchorTest::SetUp();
         BuildResult();
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-            ExportFile("ExportFieldMaster_XML.txt"));
+                                   ExportFile("ExportFieldMaster_XML.txt"));
         platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
         ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
         anchor->XmlFile = temp.File("Work/Qdx export.xml");
@@ -81,16 +81,39 @@ TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
         names.push_back(name);
         values[name] = value;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"pub_str_XMLDataFileName", "pub_str_HTMLViewFileName",
-                         "pub_str_XSLTFileName", "pub_str_InsType", "pub_str_CustomHeader", "pub_str_ExportDataFile",
-                         "pub_str_ExportParameterFileName", "pub_str_FilePropHdrMaster", "pub_str_FilePropWholeMaster",
-                         "pub_str_FilePropOrgMaster", "pub_str_ShowFolderName", "pub_str_ShowInsType",
-                         "pub_str_ShowInsDateTime", "pub_str_ShowFolderCount", "pub_str_ShowFileCount",
-                         "pub_str_ShowCustomHeader", "pub_str_ShowSaveButton", "pub_str_ShowPrintButton",
-                         "pub_str_ShowWithFile", "pub_str_IEVersion", "pub_str_AppOvrUpd", "pub_str_FileLocationShow",
-                         "pub_str_TableView", "pub_str_FontStyle", "pub_str_FontSize", "pub_str_ForeColor",
-                         "pub_str_BackColorBody", "pub_str_BackColorHeader", "pub_str_ShowHyperlink", "pub_str_RHlink",
-                         "pub_str_ShowFileType", "pub_str_ErrorMessage"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"pub_str_XMLDataFileName",
+                                        "pub_str_HTMLViewFileName",
+                                        "pub_str_XSLTFileName",
+                                        "pub_str_InsType",
+                                        "pub_str_CustomHeader",
+                                        "pub_str_ExportDataFile",
+                                        "pub_str_ExportParameterFileName",
+                                        "pub_str_FilePropHdrMaster",
+                                        "pub_str_FilePropWholeMaster",
+                                        "pub_str_FilePropOrgMaster",
+                                        "pub_str_ShowFolderName",
+                                        "pub_str_ShowInsType",
+                                        "pub_str_ShowInsDateTime",
+                                        "pub_str_ShowFolderCount",
+                                        "pub_str_ShowFileCount",
+                                        "pub_str_ShowCustomHeader",
+                                        "pub_str_ShowSaveButton",
+                                        "pub_str_ShowPrintButton",
+                                        "pub_str_ShowWithFile",
+                                        "pub_str_IEVersion",
+                                        "pub_str_AppOvrUpd",
+                                        "pub_str_FileLocationShow",
+                                        "pub_str_TableView",
+                                        "pub_str_FontStyle",
+                                        "pub_str_FontSize",
+                                        "pub_str_ForeColor",
+                                        "pub_str_BackColorBody",
+                                        "pub_str_BackColorHeader",
+                                        "pub_str_ShowHyperlink",
+                                        "pub_str_RHlink",
+                                        "pub_str_ShowFileType",
+                                        "pub_str_ErrorMessage"}));
     EXPECT_EQ(values["pub_str_XSLTFileName"], "QuiddexXSLT_Export.xsl");
     EXPECT_EQ(values["pub_str_ShowFolderCount"], "1");
     EXPECT_EQ(values["pub_str_ShowFileCount"], "1");
@@ -133,8 +156,8 @@ TEST_F(XmlExportTest, TheLibraryWritesADocumentXmllintAccepts)
     XmlExporter exporter(document);
     ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
     const std::string xml = *anchor->XmlFile;
-    const std::string lint = "xmllint --noout --nonet --schema '" + std::string(QDX_FIXTURES_DIR)
-        + "/xml/QuiddexFolders.xsd' '" + xml + "'";
+    const std::string lint =
+        "xmllint --noout --nonet --schema '" + std::string(QDX_FIXTURES_DIR) + "/xml/QuiddexFolders.xsd' '" + xml + "'";
     EXPECT_EQ(std::system(lint.c_str()), 0);
     std::ifstream in(xml);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -151,12 +174,16 @@ TEST_F(XmlExportTest, QuotesAndCommasInValuesReachTheDocumentUnchanged)
     anchor->ShowFilesInXml = true;
     XmlExporter exporter(document);
     ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
-    const testsupport::ToolResult read = testsupport::RunTool("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
-        "for e in E.parse(sys.argv[1]).iter('File'):\n"
-        "    print('|'.join(v for v in e.attrib.values() if chr(34) in v))\" "
-        + testsupport::ShellQuote(*anchor->XmlFile));
+    const testsupport::ToolResult read =
+        testsupport::RunTool("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
+                             "for e in E.parse(sys.argv[1]).iter('File'):\n"
+                             "    print('|'.join(v for v in e.attrib.values() if chr(34) in v))\" "
+                             + testsupport::ShellQuote(*anchor->XmlFile));
     ASSERT_EQ(read.exitCode, 0);
-    EXPECT_NE(read.output.find("say \"hi\" and more \xC3\x9C" "ber.txt"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("say \"hi\" and more \xC3\x9C"
+                               "ber.txt"),
+              std::string::npos)
+        << read.output;
     EXPECT_NE(read.output.find("\nv\"2\", final\n"), std::string::npos) << read.output;
 }
 
@@ -167,8 +194,9 @@ TEST_F(XmlExportTest, AnUnregisteredLibraryGivesTheBindingBox)
     EXPECT_FALSE(exporter.LibraryResult());
     const ShownBox box = OnlyBox();
     EXPECT_EQ(box.caption, "Export to XML");
-    EXPECT_EQ(box.text, "Cannot complete the operation as libmerrowbind.so is not registered in the system.\n\n"
-                                  "Please install Quiddex properly.\n\nPlease report this message to help@example.");
+    EXPECT_EQ(box.text,
+              "Cannot complete the operation as libmerrowbind.so is not registered in the system.\n\n"
+              "Please install Quiddex properly.\n\nPlease report this message to help@example.");
     EXPECT_FALSE(std::filesystem::exists(ExportFile("ExportFieldList.txt"))) << "nothing is written before binding";
 }
 

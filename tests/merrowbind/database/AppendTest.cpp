@@ -27,8 +27,9 @@ protected:
     // Changes the database with sqlite3, then takes its new state as the one to keep.
     void Alter(std::string_view sql)
     {
-        ASSERT_EQ(testsupport::RunTool("sqlite3 -batch " + testsupport::ShellQuote(db_) + " " + testsupport::ShellQuote(sql))
-                      .exitCode,
+        ASSERT_EQ(
+            testsupport::RunTool("sqlite3 -batch " + testsupport::ShellQuote(db_) + " " + testsupport::ShellQuote(sql))
+                .exitCode,
             0);
         bytes_ = ReadAll(db_);
     }
@@ -41,31 +42,36 @@ protected:
     std::string before_, bytes_;
 };
 
-constexpr const char* OldValues = "SELECT INSPECTION_ID, INDEX_TAG, FILE_TYPE, FILE_SIZE, \"Ver.1\", IS_READONLY, F_L_H, T_P_H "
-                                  "FROM Quiddex WHERE rowid <= 6 ORDER BY rowid";
+constexpr const char* OldValues =
+    "SELECT INSPECTION_ID, INDEX_TAG, FILE_TYPE, FILE_SIZE, \"Ver.1\", IS_READONLY, F_L_H, T_P_H "
+    "FROM Quiddex WHERE rowid <= 6 ORDER BY rowid";
 
 TEST_F(AppendTest, OneNewColumnIsAddedAndOldRowsGetTheirLinks)
 {
     WriteInputs(FieldListWith("\"NEW_ONE(0010)\""), Params, "");
     std::string data;
-    for (std::string line : {"\"7\"\t\"9\"\t\"x.doc\"\t\" \"\t\"1\"\t\" \"\t\"0\"\t\"n\"\t\" \"\t\"/data/x.doc\"\t\"data/x.doc\""}) {
+    for (std::string line :
+         {"\"7\"\t\"9\"\t\"x.doc\"\t\" \"\t\"1\"\t\" \"\t\"0\"\t\"n\"\t\" \"\t\"/data/x.doc\"\t\"data/x.doc\""}) {
         data += line + "\n";
     }
     WriteAll(data_, data);
     const std::string oldValues = Sql(db_, OldValues);
     ASSERT_EQ(Export("Append"), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT name FROM pragma_table_info('Quiddex')"),
-        "INSPECTION_ID\nINDEX_TAG\nFILE_NAME\nFILE_TYPE\nFILE_SIZE\nVer.1\nIS_READONLY\nF_T_H\nF_L_H\nT_P_H\nNEW_ONE\n");
+              "INSPECTION_ID\nINDEX_TAG\nFILE_NAME\nFILE_TYPE\nFILE_SIZE\nVer.1\nIS_READONLY\nF_T_H\nF_L_H\nT_P_H\nNEW_"
+              "ONE\n");
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, NEW_ONE FROM Quiddex ORDER BY rowid"),
-        "data#/data#|\nVirtual#/data/Virtual#|\nnotes.txt#/data/Virtual/notes.txt#|\npart.pdf#/data/mail.eml/part.pdf#|\n"
-        "report.doc#/data/report.doc#|\nsay \"hi\" and more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
+              "data#/data#|\nVirtual#/data/Virtual#|\nnotes.txt#/data/Virtual/notes.txt#|\npart.pdf#/data/mail.eml/"
+              "part.pdf#|\n"
+              "report.doc#/data/report.doc#|\nsay \"hi\" and more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
     // Every other value of the old rows is as it was.
     EXPECT_EQ(Sql(db_, OldValues), oldValues);
     EXPECT_EQ(Sql(db_, "SELECT count(*) FROM \"Quiddex Parameters\""), "2\n");
     // The order the renumbering gave: fields outside the master from 0, master fields from 2.
     EXPECT_EQ(Sql(db_, "SELECT Field, Value FROM DaoProperties WHERE Name = 'OrdinalPosition' ORDER BY Field"),
-        "FILE_NAME|2\nFILE_SIZE|4\nFILE_TYPE|3\nF_L_H|2\nF_T_H|1\nINDEX_TAG|6\nINSPECTION_ID|7\nIS_READONLY|5\nNEW_ONE|4\n"
-        "T_P_H|3\nVer.1|0\n");
+              "FILE_NAME|2\nFILE_SIZE|4\nFILE_TYPE|3\nF_L_H|2\nF_T_H|1\nINDEX_TAG|6\nINSPECTION_ID|7\nIS_READONLY|"
+              "5\nNEW_ONE|4\n"
+              "T_P_H|3\nVer.1|0\n");
 }
 
 TEST_F(AppendTest, OutlookOntoAFileSystemDatabaseIsRefused)
@@ -78,8 +84,8 @@ TEST_F(AppendTest, OutlookOntoAFileSystemDatabaseIsRefused)
 TEST_F(AppendTest, AFailureAtTheLastRowLeavesTheDatabaseAsItWas)
 {
     WriteInputs(FieldListWith("\"NEW_ONE(0010)\""), Params,
-        Line({"7", "9", "x.doc", " ", "1", " ", "0", "n", " ", "/data/x.doc", "x"})
-            + Line({"7", "9", "y.doc", " ", "1", " ", "0", "n", " ", "/data/y.doc", "y", "extra", "more"}));
+                Line({"7", "9", "x.doc", " ", "1", " ", "0", "n", " ", "/data/x.doc", "x"})
+                    + Line({"7", "9", "y.doc", " ", "1", " ", "0", "n", " ", "/data/y.doc", "y", "extra", "more"}));
     EXPECT_EQ(Export("Append"), 1);
     EXPECT_EQ(message_, "Error in Export.txt file");
     EXPECT_EQ(Dump(db_), before_);
@@ -114,7 +120,8 @@ TEST_F(AppendTest, HostileDatabasesAreRefusedWithNothingWritten)
         }
         EXPECT_EQ(ReadAll(db_), bytes_) << c.sql;
     }
-    for (const std::string& content : {std::string("just some text\n"), original.substr(0, 100) + std::string(4000, 'x')}) {
+    for (const std::string& content :
+         {std::string("just some text\n"), original.substr(0, 100) + std::string(4000, 'x')}) {
         WriteAll(db_, content);
         boxes_.Boxes().clear();
         EXPECT_EQ(Export("Append"), 1);

@@ -32,7 +32,7 @@ inline std::string InstalledMaster()
 inline std::string Sql(const std::string& db, std::string_view query)
 {
     return testsupport::RunTool("sqlite3 -batch -readonly " + testsupport::ShellQuote(db) + " "
-        + testsupport::ShellQuote(query) + " 2>&1")
+                                + testsupport::ShellQuote(query) + " 2>&1")
         .output;
 }
 
@@ -73,7 +73,7 @@ protected:
 
     // An object with the program's puts.
     void Prepare(ClsExportAppend& o, std::string_view mode = "Overwrite", std::string_view type = "File System",
-        std::string_view showHlink = "0", std::string_view relative = "0") const
+                 std::string_view showHlink = "0", std::string_view relative = "0") const
     {
         o.DBFileName = db_;
         o.AppOvrUpd = mode;
@@ -88,7 +88,7 @@ protected:
     }
 
     int16_t Export(std::string_view mode = "Overwrite", std::string_view type = "File System",
-        std::string_view showHlink = "0", std::string_view relative = "0")
+                   std::string_view showHlink = "0", std::string_view relative = "0")
     {
         ClsExportAppend o;
         Prepare(o, mode, type, showHlink, relative);

@@ -39,13 +39,13 @@ TEST_F(DriverTest, FieldListItemsBecomeColumnsWithWidths)
     };
     const std::pair<std::string, ColumnList> cases[] = {
         {R"x("INSPECTION_ID(0012)","INDEX_TAG(0008)","FILE_NAME(0255)","FILE_SIZE(1234)")x",
-            with({{"INSPECTION_ID", "1000"}, {"INDEX_TAG", "1000"}, {"FILE_NAME", "1000"}, {"FILE_SIZE", "1234"}})},
+         with({{"INSPECTION_ID", "1000"}, {"INDEX_TAG", "1000"}, {"FILE_NAME", "1000"}, {"FILE_SIZE", "1234"}})},
         {R"x("AUTHOR NAME(0040)","A!B(1234)","SIZE(45000)")x",
-            with({{"[AUTHOR NAME]", "1000"}, {"A_B", "1234"}, {"SIZE", "1000"}})},
+         with({{"[AUTHOR NAME]", "1000"}, {"A_B", "1234"}, {"SIZE", "1000"}})},
         {R"x("NAME()","BARE NAME",, " ")x", with({{"NAME", ""}, {"BARE NAME", "1000"}})},
         // A comma inside a quoted item is text; the quotes go, so the name changes no statement.
         {R"x("Data, 2024(1234)","c""; DROP TABLE ""Quiddex Parameters(1234)")x",
-            with({{"[Data, 2024]", "1000"}, {"[c; DROP TABLE Quiddex Parameters]", "1000"}})},
+         with({{"[Data, 2024]", "1000"}, {"[c; DROP TABLE Quiddex Parameters]", "1000"}})},
     };
     for (const auto& [list, expected] : cases) {
         EXPECT_EQ(Columns(list), expected) << list;
@@ -128,7 +128,8 @@ TEST_F(OverwriteTest, AnExistingFileIsReplacedWithANotice)
 TEST_F(OverwriteTest, AFailureLeavesTheOldFileWholeAndSaysWhy)
 {
     WriteInputs(ReadAll(Fixture("ExportFieldList-comma.txt")), ReadAll(Fixture("ExportParameters-comma.txt")),
-        ReadAll(Fixture("Export-access.txt")) + Line({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+                ReadAll(Fixture("Export-access.txt"))
+                    + Line({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_EQ(Export(), 1);
     EXPECT_EQ(message_, "Error in Export.txt file");
     EXPECT_EQ(ReadAll(db_), before_);
@@ -140,8 +141,10 @@ TEST_F(OverwriteTest, AReadOnlyFileIsNotReplaced)
 {
     ::chmod(db_.c_str(), 0444);
     EXPECT_EQ(Export(), 1);
-    EXPECT_EQ(message_, "Database File : \"" + db_ + "\" is Open or ReadOnly\r\n"
-                        "Close the File and Try Export Again or Use a different File to Export");
+    EXPECT_EQ(message_,
+              "Database File : \"" + db_
+                  + "\" is Open or ReadOnly\r\n"
+                    "Close the File and Try Export Again or Use a different File to Export");
     EXPECT_EQ(ReadAll(db_), before_);
     EXPECT_TRUE(NoBuildFileLeft());
 }

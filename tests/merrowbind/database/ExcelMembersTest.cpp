@@ -41,8 +41,8 @@ protected:
 
 TEST_F(ExcelMembersTest, NextColumnLetters)
 {
-    for (const auto& [from, to] : {std::pair{"A", "B"}, {"Y", "Z"}, {"Z", "AA"}, {"AB", "AC"}, {"AZ", "BA"},
-             {"ABC", "AD"}, {"ZZ", "[A"}})
+    for (const auto& [from, to] :
+         {std::pair{"A", "B"}, {"Y", "Z"}, {"Z", "AA"}, {"AB", "AC"}, {"AZ", "BA"}, {"ABC", "AD"}, {"ZZ", "[A"}})
         EXPECT_EQ(object_.fnNextColumnLetter(from), to) << from;
     EXPECT_EQ(object_.fnNextColumnLetter(""), "");
     EXPECT_EQ(object_.ErrorLevel, 5);
@@ -90,7 +90,7 @@ TEST_F(ExcelMembersTest, SummaryBlockWithTimingLines)
     EXPECT_EQ(Cell("A12"), "Extraction (WORD)");
     EXPECT_EQ(Cell("A13"), "<none>");
     EXPECT_EQ(Cell("B12:F12"), "{3|1.5|0.5|300|100}");
-    EXPECT_EQ(Cell("B13:F13"), "{1|2|2|9|9,5}");   // the last field runs to the line's end
+    EXPECT_EQ(Cell("B13:F13"), "{1|2|2|9|9,5}"); // the last field runs to the line's end
     EXPECT_TRUE(Logged("Sheet.Range(A1:F13).Font.Size=8"));
     EXPECT_TRUE(Logged("Sheet.Range(A14:F14).Borders(9).Weight=2"));
     EXPECT_EQ(log_->lines.back(), "Book.Names.Add(NextAvailableRow1,15)");
@@ -103,11 +103,11 @@ TEST_F(ExcelMembersTest, SummaryBlockWithTimingLines)
 
 TEST_F(ExcelMembersTest, DataRowsGoInBlocksOfAThousand)
 {
-    object_.FieldColCount = 2;   // with the inspection id: three columns
+    object_.FieldColCount = 2; // with the inspection id: three columns
     std::string data;
     for (int i = 1; i <= 1000; ++i)
         data += Line({std::to_string(i), "x", "y"});
-    data += Line({"1001"});   // shorter than the line that filled its block row before
+    data += Line({"1001"}); // shorter than the line that filled its block row before
     const std::string file = temp_.File("Export.txt");
     WriteAll(file, data);
     int32_t row = 2;
@@ -145,7 +145,7 @@ TEST_F(ExcelMembersTest, DataRowsJoinContinuedValuesAndLeaveNoStaleCells)
     EXPECT_EQ(log_->lines.back(), "Book.Names.Add(NextAvailableRow2,5)");
 
     for (const std::string text : {"\"1\"\t\"2\"\t\"3\"\t\"4\"\n", "\"1\"\t\"open\n"}) {
-        WriteAll(file, text);   // more values than the block has columns; a value never closed
+        WriteAll(file, text); // more values than the block has columns; a value never closed
         row = 5;
         EXPECT_FALSE(object_.AppendData(row, file)) << text;
         EXPECT_NE(object_.ErrorLevel, 0);
@@ -174,12 +174,12 @@ TEST_F(ExcelMembersTest, RowsGroupedByTheDepthOfTheirTag)
     for (int r = 0; r < 6; ++r)
         log_->cells["B" + std::to_string(r + 1)] = tags[r];
     ASSERT_TRUE(object_.Create_Group(1, 5));
-    EXPECT_EQ(Matching("Group"), (std::vector<std::string>{"Sheet.Range(B3:B3).Rows.Group()",
-                                      "Sheet.Range(B2:B4).Rows.Group()"}));
+    EXPECT_EQ(Matching("Group"),
+              (std::vector<std::string>{"Sheet.Range(B3:B3).Rows.Group()", "Sheet.Range(B2:B4).Rows.Group()"}));
     EXPECT_TRUE(Logged("Sheet.Outline.SummaryRow=1"));
     EXPECT_EQ(log_->lines.back(), "Sheet.Range(C:F).EntireColumn.Hidden=-1");
 
-    log_->lines.clear();   // a run that reaches the last row is grouped too
+    log_->lines.clear(); // a run that reaches the last row is grouped too
     ASSERT_TRUE(object_.Create_Group(5, 6));
     EXPECT_EQ(Matching("Group"), std::vector<std::string>{"Sheet.Range(B6:B6).Rows.Group()"});
 }
@@ -193,14 +193,14 @@ TEST_F(ExcelMembersTest, UnsetReferencesFailThroughTheErrorPath)
     WriteAll(file, Line({"1", "a"}));
     int32_t row = 1;
     for (const bool ok : {unset.PopulateParamSheet(1), unset.AppendData(row, file), unset.Create_Header(),
-             unset.PutData("A", "X"), unset.InsertCol("A", "X")}) {
+                          unset.PutData("A", "X"), unset.InsertCol("A", "X")}) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(unset.ErrorLevel, 91);
         EXPECT_EQ(unset.ErrorMessage, "Object variable or With block variable not set");
     }
     EXPECT_EQ(boxes_.Boxes().size(), 5u);
     unset.ErrorMessage.clear();
-    EXPECT_THROW(unset.Create_Group(1, 2), std::exception);   // before its trap: no box, nothing set
+    EXPECT_THROW(unset.Create_Group(1, 2), std::exception); // before its trap: no box, nothing set
     EXPECT_EQ(unset.ErrorMessage, "");
     EXPECT_EQ(boxes_.Boxes().size(), 5u);
 }
@@ -215,10 +215,10 @@ TEST_F(ExcelMembersTest, CopyOfTheDataFileWithInsertedValues)
     struct Case {
         int16_t fields, inserted;
         std::array<int16_t, 2> at;
-        const char* written;   // null: fails
+        const char* written; // null: fails
     };
     for (const Case& c : {Case{3, 0, {}, "\"a\"\t\"\"\t\"bcd\"\r\n"}, Case{2, 0, {}, "\"a\"\t\"\"\r\n"},
-             Case{4, 0, {}, nullptr}, Case{3, 2, {1, 4}, "\"\"\t\"a\"\t\"\"\t\"\"\t\"bcd\"\r\n"}}) {
+                          Case{4, 0, {}, nullptr}, Case{3, 2, {1, 4}, "\"\"\t\"a\"\t\"\"\t\"\"\t\"bcd\"\r\n"}}) {
         object_.FieldColCount = c.fields;
         object_.InsertedColCount = c.inserted;
         object_.InsertedCols = {};
@@ -252,15 +252,16 @@ TEST_F(ExcelClassTest, MembersAnswerByNameThroughTheLibrary)
     ASSERT_EQ(CLSIDFromProgID("Merrowbind.clsExportAppend", &clsid), S_OK);
     ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
     const std::pair<const char16_t*, DISPID> ids[] = {{u"PopulateParamSheet", 0x6003000A}, {u"AppendData", 0x6003000B},
-        {u"Create_Header", 0x6003000C}, {u"InsertCol", 0x6003000D}, {u"CreateFile", 0x6003000E},
-        {u"PutData", 0x60030016}, {u"Create_Group", 0x60030017}};
+                                                      {u"Create_Header", 0x6003000C},      {u"InsertCol", 0x6003000D},
+                                                      {u"CreateFile", 0x6003000E},         {u"PutData", 0x60030016},
+                                                      {u"Create_Group", 0x60030017}};
     for (const auto& [name, id] : ids) {
         DISPID found = 0;
         const OLECHAR* names[] = {name};
         ASSERT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &found), S_OK);
         EXPECT_EQ(found, id);
     }
-    Variant args[] = {Variant("X"), Variant("B")};   // last first
+    Variant args[] = {Variant("X"), Variant("B")}; // last first
     DISPPARAMS params{args, nullptr, 2, 0};
     Variant result;
     ASSERT_EQ(object->Invoke(0x60030016, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
@@ -270,7 +271,7 @@ TEST_F(ExcelClassTest, MembersAnswerByNameThroughTheLibrary)
     DISPPARAMS groupParams{rows, nullptr, 2, 0};
     EXCEPINFO exception{};
     EXPECT_EQ(object->Invoke(0x60030017, IID_NULL, 0, DISPATCH_METHOD, &groupParams, &result, &exception, nullptr),
-        DISP_E_EXCEPTION);
+              DISP_E_EXCEPTION);
     EXPECT_EQ(BstrToUtf8(exception.bstrDescription), "Object variable or With block variable not set");
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);

@@ -35,12 +35,12 @@ TEST_F(ExcelWorkbookTest, HeaderAndOutlineReachTheSavedWorkbook)
     const std::string path = folder_.File("Grouped.xlsx");
     Invoke(book.pdispVal, u"SaveAs", {Variant(path)});
     EXPECT_EQ(exceltest::Openpyxl(path,
-                  {"[c(1, a).value for a in ('A1', 'B1', 'C1', 'D1', 'E1')]",
-                      "[ws(1).row_dimensions[r].outline_level for r in range(2, 7)]",
-                      "ws(1).sheet_properties.outlinePr.summaryBelow",
-                      "[(d.min, d.max) for d in ws(1).column_dimensions.values() if d.hidden]"}),
-        (std::vector<std::string>{"['INSPECTION_ID', 'FILE_NAME', 'FILE_SIZE', None, 'NOTE']", "[0, 1, 2, 1, 0]",
-            "True", "[(3, 6)]"}));
+                                  {"[c(1, a).value for a in ('A1', 'B1', 'C1', 'D1', 'E1')]",
+                                   "[ws(1).row_dimensions[r].outline_level for r in range(2, 7)]",
+                                   "ws(1).sheet_properties.outlinePr.summaryBelow",
+                                   "[(d.min, d.max) for d in ws(1).column_dimensions.values() if d.hidden]"}),
+              (std::vector<std::string>{"['INSPECTION_ID', 'FILE_NAME', 'FILE_SIZE', None, 'NOTE']", "[0, 1, 2, 1, 0]",
+                                        "True", "[(3, 6)]"}));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST_F(ClassTest, CreatedByProgIdAndDrivenByName)
     EXPECT_EQ(Call(object.Get(), u"ExportAccess"), 1);
     EXPECT_EQ(Get(object.Get(), u"ErrorMessage"), "Property Master Does Not Exist");
     for (const auto& [value, text] : {std::pair{Variant(u"  a b  "), "a b"}, std::pair{Variant(int16_t{12}), "12"},
-             std::pair{Variant(u"\ta "), "\ta"}, std::pair{Variant(), ""}}) {
+                                      std::pair{Variant(u"\ta "), "\ta"}, std::pair{Variant(), ""}}) {
         Variant argument(value), result;
         ASSERT_EQ(Invoke(object.Get(), u"fnTrim", DISPATCH_METHOD, &argument, &result), S_OK);
         EXPECT_EQ(BstrToUtf8(result.bstrVal), text);
@@ -48,12 +48,12 @@ TEST_F(MembersTest, TypeOfAMasterName)
 {
     EXPECT_EQ(object_.GetPropType("FILE_SIZE"), 2);
     EXPECT_EQ(object_.GetPropType("file_size"), 0);
-    EXPECT_EQ(object_.GetPropType("FILE_NAME"), 5);   // the first of two entries
+    EXPECT_EQ(object_.GetPropType("FILE_NAME"), 5); // the first of two entries
     EXPECT_EQ(object_.fnGetMasterType("NOT_THERE"), 0);
     EXPECT_EQ(object_.ExportColCount, 6);
     object_.MasterCount = 0;
     EXPECT_EQ(object_.GetPropType("FILE_SIZE"), 0);
-    object_.MasterCount = 7;   // a master list shorter than its count
+    object_.MasterCount = 7; // a master list shorter than its count
     EXPECT_EQ(object_.GetPropType("NOT_THERE"), -1);
 }
 
@@ -65,7 +65,7 @@ TEST_F(MembersTest, CreateDbBuildsTypedFieldsAndCarriesTheTypeOver)
     ASSERT_TRUE(object_.Create_DB()) << object_.ErrorMessage;
     object_.Db->Close();
     EXPECT_EQ(Sql(db_, "SELECT name, type FROM pragma_table_info('Quiddex')"),
-        "FILE_SIZE|INTEGER\nODD|INTEGER\nIS_READONLY|VARCHAR(255)\n");
+              "FILE_SIZE|INTEGER\nODD|INTEGER\nIS_READONLY|VARCHAR(255)\n");
     EXPECT_EQ(Sql(db_, "SELECT count(*) FROM pragma_table_info('Quiddex Parameters')"), "9\n");
 
     ClsExportAppend missing;
@@ -90,7 +90,7 @@ TEST_F(MembersTest, HyperlinkBaseIsRemovedOnlyForRelativeLinks)
     object_.pub_str_RHlink = " -1 ";
     EXPECT_TRUE(object_.fnRemoveHyperlinkBase());
     EXPECT_FALSE(object_.Db->GetProperty("SummaryInfo", "", "Hyperlink base"));
-    EXPECT_TRUE(object_.fnRemoveHyperlinkBase());   // none left: nothing changes
+    EXPECT_TRUE(object_.fnRemoveHyperlinkBase()); // none left: nothing changes
     object_.pub_str_RHlink = "";
     EXPECT_FALSE(object_.fnRemoveHyperlinkBase());
     EXPECT_NE(object_.ErrorMessage.find("VB Runtime Error :-\r\nError Code = 13"), std::string::npos);
@@ -105,7 +105,7 @@ TEST_F(MembersTest, HelperColumnsAreHiddenOnce)
     EXPECT_TRUE(object_.fnHideHelperColumns());
     object_.Db->Close();
     EXPECT_EQ(Sql(db_, "SELECT Field, Value FROM DaoProperties WHERE Name = 'ColumnHidden' ORDER BY Field"),
-        "F_L_H|1\nF_T_H|1\n");
+              "F_L_H|1\nF_T_H|1\n");
 }
 
 } // namespace

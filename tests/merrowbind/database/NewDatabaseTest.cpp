@@ -19,58 +19,62 @@ TEST_F(NewDatabaseTest, TablesHaveTheExportColumnsInOrderWithTheirTypes)
     ASSERT_EQ(Export(), 0) << message_;
     EXPECT_EQ(level_, 0);
     EXPECT_EQ(message_, "");
-    EXPECT_EQ(Sql(db_, "SELECT name, type FROM pragma_table_info('Quiddex')"),
+    EXPECT_EQ(
+        Sql(db_, "SELECT name, type FROM pragma_table_info('Quiddex')"),
         "INSPECTION_ID|SMALLINT\nINDEX_TAG|VARCHAR(255)\nFILE_NAME|MEMO\nFILE_TYPE|VARCHAR(255)\nFILE_SIZE|INTEGER\n"
         "Ver.1|VARCHAR(255)\nIS_READONLY|BIT\nF_T_H|VARCHAR(255)\nF_L_H|VARCHAR(255)\nT_P_H|VARCHAR(255)\n");
     EXPECT_EQ(Sql(db_, "SELECT name, type FROM pragma_table_info('Quiddex Parameters')"),
-        "Inspection ID|VARCHAR(255)\nInspection Date|VARCHAR(255)\nInspection Time|VARCHAR(255)\n"
-        "Inspection Folder|VARCHAR(255)\nInspection Mode|VARCHAR(255)\nNo of Folders Inspected|VARCHAR(255)\n"
-        "No of Files Inspected|VARCHAR(255)\nIncluded File Extension List|VARCHAR(255)\n"
-        "Excluded File Extension List|VARCHAR(255)\nInspection Type|VARCHAR(255)\n");
+              "Inspection ID|VARCHAR(255)\nInspection Date|VARCHAR(255)\nInspection Time|VARCHAR(255)\n"
+              "Inspection Folder|VARCHAR(255)\nInspection Mode|VARCHAR(255)\nNo of Folders Inspected|VARCHAR(255)\n"
+              "No of Files Inspected|VARCHAR(255)\nIncluded File Extension List|VARCHAR(255)\n"
+              "Excluded File Extension List|VARCHAR(255)\nInspection Type|VARCHAR(255)\n");
     // The statement as it was run, every name quoted.
-    EXPECT_EQ(Sql(db_, "SELECT sql FROM sqlite_master WHERE name = 'Quiddex'"),
+    EXPECT_EQ(
+        Sql(db_, "SELECT sql FROM sqlite_master WHERE name = 'Quiddex'"),
         "CREATE TABLE \"Quiddex\"  (\"INSPECTION_ID\" SMALLINT NULL , \"INDEX_TAG\" VARCHAR(255) NULL , "
         "\"FILE_NAME\" MEMO , \"FILE_TYPE\" VARCHAR(255) NULL , \"FILE_SIZE\" INTEGER , \"Ver.1\" VARCHAR(255) NULL , "
-        "\"IS_READONLY\" BIT, \"F_T_H\" VARCHAR(255) NULL , \"F_L_H\" VARCHAR(255) NULL , \"T_P_H\" VARCHAR(255) NULL )\n");
+        "\"IS_READONLY\" BIT, \"F_T_H\" VARCHAR(255) NULL , \"F_L_H\" VARCHAR(255) NULL , \"T_P_H\" VARCHAR(255) NULL "
+        ")\n");
     EXPECT_EQ(Sql(db_, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
-        "DaoProperties\nQuiddex\nQuiddex Parameters\n");
+              "DaoProperties\nQuiddex\nQuiddex Parameters\n");
 }
 
 TEST_F(NewDatabaseTest, ColumnPropertiesLiveInTheLayersTable)
 {
     ASSERT_EQ(Export(), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT Object, Field, Name, Type, Value FROM DaoProperties ORDER BY Field, Name"),
-        "Quiddex|FILE_NAME|AllowZeroLength|1|1\nQuiddex|FILE_NAME|Attributes|4|32768\n"
-        "Quiddex|FILE_NAME|ColumnWidth|3|1000\nQuiddex|FILE_SIZE|ColumnWidth|3|1000\n"
-        "Quiddex|FILE_TYPE|AllowZeroLength|1|1\nQuiddex|FILE_TYPE|ColumnWidth|3|1000\n"
-        "Quiddex|F_L_H|ColumnHidden|1|1\nQuiddex|F_T_H|ColumnHidden|1|1\n"
-        "Quiddex|INDEX_TAG|AllowZeroLength|1|1\nQuiddex|INDEX_TAG|ColumnWidth|3|1000\n"
-        "Quiddex|INSPECTION_ID|ColumnWidth|3|1000\nQuiddex|IS_READONLY|ColumnWidth|3|1000\n"
-        "Quiddex|T_P_H|ColumnHidden|1|1\nQuiddex|Ver.1|AllowZeroLength|1|1\nQuiddex|Ver.1|ColumnWidth|3|0\n");
+              "Quiddex|FILE_NAME|AllowZeroLength|1|1\nQuiddex|FILE_NAME|Attributes|4|32768\n"
+              "Quiddex|FILE_NAME|ColumnWidth|3|1000\nQuiddex|FILE_SIZE|ColumnWidth|3|1000\n"
+              "Quiddex|FILE_TYPE|AllowZeroLength|1|1\nQuiddex|FILE_TYPE|ColumnWidth|3|1000\n"
+              "Quiddex|F_L_H|ColumnHidden|1|1\nQuiddex|F_T_H|ColumnHidden|1|1\n"
+              "Quiddex|INDEX_TAG|AllowZeroLength|1|1\nQuiddex|INDEX_TAG|ColumnWidth|3|1000\n"
+              "Quiddex|INSPECTION_ID|ColumnWidth|3|1000\nQuiddex|IS_READONLY|ColumnWidth|3|1000\n"
+              "Quiddex|T_P_H|ColumnHidden|1|1\nQuiddex|Ver.1|AllowZeroLength|1|1\nQuiddex|Ver.1|ColumnWidth|3|0\n");
 }
 
 TEST_F(NewDatabaseTest, ParameterRowAndTypedDataRows)
 {
     ASSERT_EQ(Export(), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT * FROM \"Quiddex Parameters\""),
-        "0000000007|15-DEC-2026|02:05:09 PM|/data|Recursive|1|3|*.*||FILE SYSTEM\n");
-    EXPECT_EQ(Sql(db_, "SELECT typeof(INSPECTION_ID), typeof(FILE_SIZE), typeof(IS_READONLY), typeof(FILE_TYPE) "
-                       "FROM Quiddex LIMIT 1"),
-        "integer|integer|integer|text\n");
+              "0000000007|15-DEC-2026|02:05:09 PM|/data|Recursive|1|3|*.*||FILE SYSTEM\n");
+    EXPECT_EQ(Sql(db_,
+                  "SELECT typeof(INSPECTION_ID), typeof(FILE_SIZE), typeof(IS_READONLY), typeof(FILE_TYPE) "
+                  "FROM Quiddex LIMIT 1"),
+              "integer|integer|integer|text\n");
     EXPECT_EQ(Sql(db_, "SELECT INDEX_TAG, FILE_NAME, FILE_SIZE, \"Ver.1\", IS_READONLY FROM Quiddex ORDER BY rowid"),
-        "0|data#/data#|21195||1\n"
-        "0.3|Virtual#/data/Virtual#|12||1\n"
-        "0.3.0|notes.txt#/data/Virtual/notes.txt#|12||1\n"
-        "0.2.0|part.pdf#/data/mail.eml/part.pdf#|500||1\n"
-        "0.1|report.doc#/data/report.doc#|20480|v\"2\", final|1\n"
-        "0.0|say \"hi\" and more Über.txt#/data/odd.txt#|3||1\n");
+              "0|data#/data#|21195||1\n"
+              "0.3|Virtual#/data/Virtual#|12||1\n"
+              "0.3.0|notes.txt#/data/Virtual/notes.txt#|12||1\n"
+              "0.2.0|part.pdf#/data/mail.eml/part.pdf#|500||1\n"
+              "0.1|report.doc#/data/report.doc#|20480|v\"2\", final|1\n"
+              "0.0|say \"hi\" and more Über.txt#/data/odd.txt#|3||1\n");
 }
 
 TEST_F(NewDatabaseTest, LinksRelativeToTheInspectedFolder)
 {
     ASSERT_EQ(Export("Overwrite", "File System", "0", "1"), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME FROM Quiddex WHERE INDEX_TAG IN ('0.3.0', '0.1') ORDER BY rowid"),
-        "notes.txt#Virtual/notes.txt#\nreport.doc#report.doc#\n");
+              "notes.txt#Virtual/notes.txt#\nreport.doc#report.doc#\n");
 }
 
 TEST_F(NewDatabaseTest, NoLinksForOutlookOrWhenHyperlinksAreOff)
@@ -85,10 +89,12 @@ TEST_F(NewDatabaseTest, NoLinksForOutlookOrWhenHyperlinksAreOff)
 TEST_F(NewDatabaseTest, RowWithoutLocationKeepsItsName)
 {
     WriteInputs("\"FILE_NAME(0028)\"", "\"1\",\"d\",\"t\",\"/data\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"",
-        Line({"a.doc", "1", " ", "a"}) + Line({"b.doc", "1", "/data/b.doc", "b"}));
+                Line({"a.doc", "1", " ", "a"}) + Line({"b.doc", "1", "/data/b.doc", "b"}));
     ASSERT_EQ(Export(), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME FROM Quiddex ORDER BY rowid"), "a.doc\nb.doc#/data/b.doc#\n");
-    EXPECT_EQ(Sql(db_, "SELECT \"Included File Extension List\", \"Excluded File Extension List\" FROM \"Quiddex Parameters\""),
+    EXPECT_EQ(
+        Sql(db_,
+            "SELECT \"Included File Extension List\", \"Excluded File Extension List\" FROM \"Quiddex Parameters\""),
         ".doc,.txt|\n");
 }
 
@@ -99,8 +105,9 @@ TEST_F(NewDatabaseTest, LongTextsAreKeptWhole)
 {
     const std::string folder = "/data/" + std::string(300, 'f');
     const std::string name = std::string(260, 'n') + ".doc";
-    WriteInputs("\"FILE_NAME(0028)\"", "\"1\",\"d\",\"t\",\"" + folder + "\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"",
-        Line({name, "1", folder + "/" + name, "a"}));
+    WriteInputs("\"FILE_NAME(0028)\"",
+                "\"1\",\"d\",\"t\",\"" + folder + "\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"",
+                Line({name, "1", folder + "/" + name, "a"}));
     ASSERT_EQ(Export(), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME FROM Quiddex"), name + "#" + folder + "/" + name + "#\n");
     EXPECT_EQ(Sql(db_, "SELECT \"Inspection Folder\" FROM \"Quiddex Parameters\""), folder + "\n");

@@ -18,7 +18,7 @@ using namespace platform::com;
 struct SheetLog {
     std::vector<std::u16string> names;
     std::vector<std::string> lines;
-    std::map<std::string, std::string> cells;   // by the address given to Range
+    std::map<std::string, std::string> cells; // by the address given to Range
 };
 
 inline std::string Render(const VARIANT& v)
@@ -91,7 +91,7 @@ public:
         return S_OK;
     }
     HRESULT Invoke(DISPID member, const IID&, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-        uint32_t*) override
+                   uint32_t*) override
     {
         std::string name;
         for (const char16_t c : log_->names.at(static_cast<size_t>(member)))

@@ -17,16 +17,25 @@ ExportInput MixedTree(const std::string& root = "R&D")
 {
     ExportInput input;
     input.folder = "/data/" + root;
-    input.fields = {{"FILE_NAME", "File Name"}, {"FILE_TYPE", "Type"}, {"FILE_LOCATION", "Location"},
-        {"FILE_SIZE", "Size", "3", "0009"}, {"TITLE", "Title"}, {"MAIL_BODY", "Body"}, {"TREE_PATH", "Tree Path"}};
+    input.fields = {{"FILE_NAME", "File Name"},         {"FILE_TYPE", "Type"}, {"FILE_LOCATION", "Location"},
+                    {"FILE_SIZE", "Size", "3", "0009"}, {"TITLE", "Title"},    {"MAIL_BODY", "Body"},
+                    {"TREE_PATH", "Tree Path"}};
     const std::string& f = input.folder;
     input.nodes = {
         {"0", {root, "FLD", f, "", "", "", root}, "FLD", f, root, "2"},
         {"1", {"a<b>", "FLD", f + "/a<b>", "", "", "", root + "/a<b>"}, "FLD", f + "/a<b>", root + "/a<b>", "2"},
-        {"2", {"report.doc", "DOC", f + "/a<b>/report.doc", "12", "Q&A \"1\"", "", root + "/a<b>/report.doc"}, "DOC",
-            f + "/a<b>/report.doc", root + "/a<b>/report.doc", "1"},
-        {"3", {"m.eml", "EML", f + "/a<b>/m.eml", "3", "", "one <i> two</script>", root + "/a<b>/m.eml"}, "EML",
-            f + "/a<b>/m.eml", root + "/a<b>/m.eml", "1"},
+        {"2",
+         {"report.doc", "DOC", f + "/a<b>/report.doc", "12", "Q&A \"1\"", "", root + "/a<b>/report.doc"},
+         "DOC",
+         f + "/a<b>/report.doc",
+         root + "/a<b>/report.doc",
+         "1"},
+        {"3",
+         {"m.eml", "EML", f + "/a<b>/m.eml", "3", "", "one <i> two</script>", root + "/a<b>/m.eml"},
+         "EML",
+         f + "/a<b>/m.eml",
+         root + "/a<b>/m.eml",
+         "1"},
         {"4", {"z.txt", "TXT", f + "/z.txt", "7", "", "", root + "/z.txt"}, "TXT", f + "/z.txt", root + "/z.txt", "1"},
     };
     return input;
@@ -71,10 +80,11 @@ protected:
     std::string message_;
 };
 
-const std::string Head = "head text/html; charset=utf-8 scripts Data_FILES/scripts.js,Data_FILES/VBScripts.vbs copy same\n"
-                         "inline scripts 0 images ['OF.gif', 'col.gif']\n"
-                         "onload fnGetTagsExport('Data_FILES','Data.xml',0,'')\n"
-                         "buttons Print,Save Data\n";
+const std::string Head =
+    "head text/html; charset=utf-8 scripts Data_FILES/scripts.js,Data_FILES/VBScripts.vbs copy same\n"
+    "inline scripts 0 images ['OF.gif', 'col.gif']\n"
+    "onload fnGetTagsExport('Data_FILES','Data.xml',0,'')\n"
+    "buttons Print,Save Data\n";
 
 TEST_F(DataExportPageTest, SectionsAndRowsByDocumentAndFlags)
 {
@@ -90,40 +100,50 @@ TEST_F(DataExportPageTest, SectionsAndRowsByDocumentAndFlags)
                                 "  info Inspection Type : File System\n"
                                 "  info Inspection Date - Time : 15 Dec 2026 - 15:00:00\n  info Folder Count : 3\n";
     const std::vector<Case> cases = {
-        {"table, location cut, file type hidden", MixedTree(), {{u"pub_str_ShowFileType", "1"}},
-            Head + tableHeader + "File Name|Location|Size|Title|Body\n" + summary + "  info File Count : 4\n"
-                "  row HFld 0 0 R&D|||| links file:///data/R%26D edit - br 0\n"
-                "  row OFld 1 0 a<b>|/a<b>||| links file:///data/R%26D/a%3Cb%3E edit - br 0\n"
-                "  row iT1 2 1 report.doc|/a<b>/report.doc|12|Q&A \"1\"| links file:///data/R%26D/a%3Cb%3E/report.doc "
-                "edit fnShowEdit:TTL br 0\n"
-                "  row iT1 2 1 m.eml|/a<b>/m.eml|3||one <i> two</script> links file:///data/R%26D/a%3Cb%3E/m.eml "
-                "edit fnShowEdit:TTL br 0\n"
-                "  row iT1 1 1 z.txt|/z.txt|7|| links file:///data/R%26D/z.txt edit fnShowEdit:TTL br 0\n",
-            "data-page-table.htm"},
-        {"records, location hidden, no links", MixedTree(),
-            {{u"pub_str_TableView", "0"}, {u"pub_str_FileLocationShow", "1"}, {u"pub_str_ShowHyperlink", "1"}},
-            Head + tableHeader + "\n" + summary + "  info File Count : 4\n"
-                "  row HFld 0 0 File Name R&D Type : FLD Location : Size : Title : Body : links - edit - br 0\n"
-                "  row OFld 1 0 File Name a<b> Type : FLD Location : Size : Title : Body : links - edit - br 0\n"
-                "  row Fl 2 1 File Name report.doc Type : DOC Location : Size : 12 Title : Q&A \"1\" Body : links - "
-                "edit fnShowEditFlat:TTL br 0\n"
-                "  row Fl 2 1 File Name m.eml Type : EML Location : Size : 3 Title : Body : one <i> two</script> "
-                "links - edit fnShowEditFlat:TTL br 1\n"
-                "  row Fl 1 1 File Name z.txt Type : TXT Location : Size : 7 Title : Body : links - "
-                "edit fnShowEditFlat:TTL br 0\n",
-            "data-page-records.htm"},
-        {"folders only, full location, no print", MixedTree(),
-            {{u"pub_str_ShowWithFile", "0"}, {u"pub_str_FileLocationShow", "0"}, {u"pub_str_ShowPrintButton", "2"}},
-            xmltest::ReplaceAll(Head, "buttons Print,Save Data", "buttons Save Data") + tableHeader + "File Name|Type|Location|Size|Title|Body\n" + summary
-                + "  row HFld 0 0 R&D|FLD|/data/R&D||| links file:///data/R%26D edit - br 0\n"
-                  "  row OFld 1 0 a<b>|FLD|/data/R&D/a<b>||| links file:///data/R%26D/a%3Cb%3E edit - br 0\n"},
-        {"virtual root", VirtualTree(), {{u"pub_str_InsType", "file system"}},
-            Head + tableHeader + "File Name|Author\n"
-                "  header InF Inspected Folder : /data/v\n  header InF1 Inspected Results :\n"
-                "  info Inspection Type : file system\n  info Inspection Date - Time : 15 Dec 2026 - 15:00:00\n"
-                "  info Folder Count : 3\n  info File Count : 4\n"
-                "  row HFld 0 0 Group| links - edit - br 0\n  row OFld 1 0 Ann| links - edit - br 0\n"
-                "  row iT1 2 1 x.doc|Ann links file:///data/v/x.doc edit fnShowEdit:AU br 0\n"},
+        {"table, location cut, file type hidden",
+         MixedTree(),
+         {{u"pub_str_ShowFileType", "1"}},
+         Head + tableHeader + "File Name|Location|Size|Title|Body\n" + summary
+             + "  info File Count : 4\n"
+               "  row HFld 0 0 R&D|||| links file:///data/R%26D edit - br 0\n"
+               "  row OFld 1 0 a<b>|/a<b>||| links file:///data/R%26D/a%3Cb%3E edit - br 0\n"
+               "  row iT1 2 1 report.doc|/a<b>/report.doc|12|Q&A \"1\"| links file:///data/R%26D/a%3Cb%3E/report.doc "
+               "edit fnShowEdit:TTL br 0\n"
+               "  row iT1 2 1 m.eml|/a<b>/m.eml|3||one <i> two</script> links file:///data/R%26D/a%3Cb%3E/m.eml "
+               "edit fnShowEdit:TTL br 0\n"
+               "  row iT1 1 1 z.txt|/z.txt|7|| links file:///data/R%26D/z.txt edit fnShowEdit:TTL br 0\n",
+         "data-page-table.htm"},
+        {"records, location hidden, no links",
+         MixedTree(),
+         {{u"pub_str_TableView", "0"}, {u"pub_str_FileLocationShow", "1"}, {u"pub_str_ShowHyperlink", "1"}},
+         Head + tableHeader + "\n" + summary
+             + "  info File Count : 4\n"
+               "  row HFld 0 0 File Name R&D Type : FLD Location : Size : Title : Body : links - edit - br 0\n"
+               "  row OFld 1 0 File Name a<b> Type : FLD Location : Size : Title : Body : links - edit - br 0\n"
+               "  row Fl 2 1 File Name report.doc Type : DOC Location : Size : 12 Title : Q&A \"1\" Body : links - "
+               "edit fnShowEditFlat:TTL br 0\n"
+               "  row Fl 2 1 File Name m.eml Type : EML Location : Size : 3 Title : Body : one <i> two</script> "
+               "links - edit fnShowEditFlat:TTL br 1\n"
+               "  row Fl 1 1 File Name z.txt Type : TXT Location : Size : 7 Title : Body : links - "
+               "edit fnShowEditFlat:TTL br 0\n",
+         "data-page-records.htm"},
+        {"folders only, full location, no print",
+         MixedTree(),
+         {{u"pub_str_ShowWithFile", "0"}, {u"pub_str_FileLocationShow", "0"}, {u"pub_str_ShowPrintButton", "2"}},
+         xmltest::ReplaceAll(Head, "buttons Print,Save Data", "buttons Save Data") + tableHeader
+             + "File Name|Type|Location|Size|Title|Body\n" + summary
+             + "  row HFld 0 0 R&D|FLD|/data/R&D||| links file:///data/R%26D edit - br 0\n"
+               "  row OFld 1 0 a<b>|FLD|/data/R&D/a<b>||| links file:///data/R%26D/a%3Cb%3E edit - br 0\n"},
+        {"virtual root",
+         VirtualTree(),
+         {{u"pub_str_InsType", "file system"}},
+         Head + tableHeader
+             + "File Name|Author\n"
+               "  header InF Inspected Folder : /data/v\n  header InF1 Inspected Results :\n"
+               "  info Inspection Type : file system\n  info Inspection Date - Time : 15 Dec 2026 - 15:00:00\n"
+               "  info Folder Count : 3\n  info File Count : 4\n"
+               "  row HFld 0 0 Group| links - edit - br 0\n  row OFld 1 0 Ann| links - edit - br 0\n"
+               "  row iT1 2 1 x.doc|Ann links file:///data/v/x.doc edit fnShowEdit:AU br 0\n"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(PreparePage(c.input, c.changes), 0) << c.name;
@@ -152,29 +172,31 @@ TEST_F(DataExportPageTest, AppendedInspectionsKeepTheirOwnLayoutFieldsAndIds)
     Edit(Xml(), "Ml_Bd=\"one &lt;i&gt; two&lt;/script&gt;\"", "Ml_Bd=\"one &lt;i&gt;&#10;two&lt;/script&gt;\"");
     Edit(Xml(), "F_L_ORG=\"file:///data/R%26D/z.txt\"", "F_L_ORG=\" JavaScript:window.qdxInjected=1\"");
     Edit(Xml(), "TopLevel=\"1\"", "TopLevel=\"100000\"");
-    Edit(Xml(), "FontStyle=\"Verdana\"", "FontStyle=\"x;}&lt;/STYLE&gt;&lt;script&gt;window.qdxInjected=1&lt;/script&gt;\"");
+    Edit(Xml(), "FontStyle=\"Verdana\"",
+         "FontStyle=\"x;}&lt;/STYLE&gt;&lt;script&gt;window.qdxInjected=1&lt;/script&gt;\"");
     ExportInput second = VirtualTree();
     second.folder = "/data/R&D";
     ASSERT_EQ(PreparePage(second, {{u"pub_str_TableView", "0"}, {u"pub_str_ForeColor", "BLUE"}}, "APPEND"), 0);
-    ASSERT_EQ(PreparePage(MixedTree(), {{u"pub_str_ShowHyperlink", "1"}, {u"pub_str_FileLocationShow", "1"}}, "APPEND"), 0);
+    ASSERT_EQ(PreparePage(MixedTree(), {{u"pub_str_ShowHyperlink", "1"}, {u"pub_str_FileLocationShow", "1"}}, "APPEND"),
+              0);
 
     const std::string page = Structure();
     EXPECT_EQ(page.find("MISMATCH"), std::string::npos) << page;
     EXPECT_NE(page.find("inline scripts 0 images ['OF.gif', 'col.gif']\n"), std::string::npos) << page;
-    for (const char* line : {
-             "section 1 #E4F8D3 levels 0,0 1,0 widths 35 70 headers File Name|Type|Location|Size|Title|Body\n",
-             "  row iT1 2 1 m.eml|EML|/a<b>/m.eml|3||one <i>two</script> links file:///data/R%26D/a%3Cb%3E/m.eml "
-             "edit fnShowEdit:TTL br 1\n",
-             "  row iT1 1 1 z.txt|TXT|/z.txt|7|| links - edit fnShowEdit:TTL br 0\n",
-             "section 2 #E4F8D3 levels 0,1 1,1 widths 35 70 headers \n",
-             "  row Fl 2 1 File Name x.doc Author : Ann links file:///data/v/x.doc edit fnShowEditFlat:AU br 0\n",
-             "section 3 #E4F8D3 levels 0,2 1,2 widths 35 70 headers File Name|Type|Size|Title|Body\n",
-             "  row iT3 1 1 z.txt|TXT|7|| links - edit fnShowEdit:TTL br 0\n"})
+    for (const char* line :
+         {"section 1 #E4F8D3 levels 0,0 1,0 widths 35 70 headers File Name|Type|Location|Size|Title|Body\n",
+          "  row iT1 2 1 m.eml|EML|/a<b>/m.eml|3||one <i>two</script> links file:///data/R%26D/a%3Cb%3E/m.eml "
+          "edit fnShowEdit:TTL br 1\n",
+          "  row iT1 1 1 z.txt|TXT|/z.txt|7|| links - edit fnShowEdit:TTL br 0\n",
+          "section 2 #E4F8D3 levels 0,1 1,1 widths 35 70 headers \n",
+          "  row Fl 2 1 File Name x.doc Author : Ann links file:///data/v/x.doc edit fnShowEditFlat:AU br 0\n",
+          "section 3 #E4F8D3 levels 0,2 1,2 widths 35 70 headers File Name|Type|Size|Title|Body\n",
+          "  row iT3 1 1 z.txt|TXT|7|| links - edit fnShowEdit:TTL br 0\n"})
         EXPECT_NE(page.find(line), std::string::npos) << line << " not in\n" << page;
     const std::string html = xmltest::ReadAll(Page());
     for (const char* rule : {"    #iT1 {vertical-align:top;text-align:left; font:10pt Times New Roman bold ;color:ff;}",
-             "    #iS2 {vertical-align:top;text-align:right; font:10pt Verdana bold ;color:BLUE;}",
-             "    #iT3 {vertical-align:top;text-align:left; font:10pt Verdana bold ;color:ff;}"})
+                             "    #iS2 {vertical-align:top;text-align:right; font:10pt Verdana bold ;color:BLUE;}",
+                             "    #iT3 {vertical-align:top;text-align:left; font:10pt Verdana bold ;color:ff;}"})
         EXPECT_NE(html.find(rule), std::string::npos) << rule << " not in\n" << html.substr(0, 1500);
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
@@ -240,7 +262,7 @@ TEST_F(DataExportPageTest, DataExportBelowVersionSixNamesTheDocumentAfterThePage
     EXPECT_TRUE(std::filesystem::exists(temp_.File("Report.xml")));
     EXPECT_TRUE(std::filesystem::exists(temp_.File("Report_FILES/editProperty.html")));
     EXPECT_NE(xmltest::ReadAll(temp_.File("Report.HTM")).find("fnGetTagsExport('Report_FILES','Report.xml',0,'')"),
-        std::string::npos);
+              std::string::npos);
 }
 
 } // namespace

@@ -25,8 +25,8 @@ std::string Json(const std::vector<std::string>& texts)
 TEST_F(DataViewTest, BothLayoutsFoldByLevelFolderAndSectionAndShowHostileTextsAsText)
 {
     const std::string xml = temp_.File("a{1}.xml");
-    const std::map<std::u16string, std::string> hostile = {
-        {u"pub_str_CustomHeader", HostileHeader}, {u"pub_str_InsType", "R&D <b>"}};
+    const std::map<std::u16string, std::string> hostile = {{u"pub_str_CustomHeader", HostileHeader},
+                                                           {u"pub_str_InsType", "R&D <b>"}};
     auto records = hostile;
     records[u"pub_str_TableView"] = "0";
     records[u"pub_str_AppOvrUpd"] = "APPEND";
@@ -34,11 +34,12 @@ TEST_F(DataViewTest, BothLayoutsFoldByLevelFolderAndSectionAndShowHostileTextsAs
     ASSERT_EQ(PrepareDataView(DataTree("proj", "Second <i>"), xml, records), 0);
     const std::string page = Rendered(xml);
     const std::string texts = temp_.File("texts.json");
-    xmltest::WriteAll(texts, Json({"a&b", "Report <draft> & \"final\"", "Second <i>", "Owner </script>",
-                                 "line <1></script>two", HostileHeader, "R&D <b>"}));
+    xmltest::WriteAll(texts,
+                      Json({"a&b", "Report <draft> & \"final\"", "Second <i>", "Owner </script>",
+                            "line <1></script>two", HostileHeader, "R&D <b>"}));
     const std::string screenshot = std::string(QDX_APP_DIR) + "/../screenshots/data-view.png";
-    const std::string output =
-        Python("data_view_browser.py", "view " + ShellQuote(page) + " " + ShellQuote(texts) + " " + ShellQuote(screenshot));
+    const std::string output = Python(
+        "data_view_browser.py", "view " + ShellQuote(page) + " " + ShellQuote(texts) + " " + ShellQuote(screenshot));
     EXPECT_NE(output.find("ok 2 sections"), std::string::npos) << output;
 }
 

@@ -22,8 +22,8 @@ TEST_F(DataViewTest, EachLayoutPassesTheToolsAndRendersAsXsltproc)
         EXPECT_EQ(lint.exitCode, 0) << lint.output;
         ExpectGolden(stylesheet, layout == "1" ? "data-view-table.xsl" : "data-view-records.xsl");
         const std::string page = Rendered(xml);
-        const auto reference =
-            RunTool("cd " + ShellQuote(temp_.Path()) + " && xsltproc --nonet Data_FILES/QuiddexXSLT_Export.xsl Data.xml");
+        const auto reference = RunTool("cd " + ShellQuote(temp_.Path())
+                                       + " && xsltproc --nonet Data_FILES/QuiddexXSLT_Export.xsl Data.xml");
         ASSERT_EQ(reference.exitCode, 0);
         EXPECT_EQ(WithoutDocumentCopy(xmltest::ReadAll(page)), reference.output);
     }
@@ -47,7 +47,7 @@ TEST_F(DataViewTest, DocumentsAndFlagsGiveTheSectionsRowsAndCellsTheyAskFor)
     struct Export {
         ExportInput input;
         std::map<std::u16string, std::string> changes;
-        bool craft = false;   // then a crafted TopLevel and a mail body over two lines
+        bool craft = false; // then a crafted TopLevel and a mail body over two lines
     };
     struct Case {
         std::string name;
@@ -79,29 +79,47 @@ TEST_F(DataViewTest, DocumentsAndFlagsGiveTheSectionsRowsAndCellsTheyAskFor)
     const std::string both = "page buttons Print Save Data\n";
     const std::vector<Case> cases = {
         {"one table", {{DataTree(), {}}}, both + section(1, true, all, linked)},
-        {"no files", {{DataTree(), {{u"pub_str_ShowWithFile", "0"}}}},
-            both + section(1, false, all, "  rows HFld 1 links 1 edits 0 breaks 0\n  rows OFld 2 links 2 edits 0 breaks 0\n")},
-        {"hidden type and location", {{DataTree(), {{u"pub_str_ShowFileType", "1"}, {u"pub_str_FileLocationShow", "1"}}}},
-            both + section(1, true, "File Name | Title | Owner </script> | Size | Body", linked)},
-        {"whole location, no links, no print", {{DataTree(), {{u"pub_str_FileLocationShow", "0"}, {u"pub_str_ShowHyperlink", "1"},
-             {u"pub_str_ShowPrintButton", "2"}}}},
-            "page buttons Save Data\n" + section(1, true, all, "  rows HFld 1 links 0 edits 0 breaks 0\n"
-                "  rows OFld 2 links 0 edits 0 breaks 0\n  rows Fl 3 links 0 edits 6 breaks 0\n", 0)},
-        {"tree path last, mail inspection", {{treePathLast, {{u"pub_str_InsType", "Outlook"}}}},
-            both + section(1, true, all, "  rows HFld 1 links 0 edits 0 breaks 0\n  rows OFld 2 links 0 edits 0 breaks 0\n"
-                "  rows Fl 3 links 0 edits 6 breaks 0\n")},
-        {"virtual root", {{virtualRoot, {}}},
-            both + section(1, true, all, "  rows HFld 1 links 0 edits 0 breaks 0\n  rows OFld 2 links 0 edits 0 breaks 0\n"
-                "  rows Fl 3 links 3 edits 6 breaks 0\n")},
+        {"no files",
+         {{DataTree(), {{u"pub_str_ShowWithFile", "0"}}}},
+         both
+             + section(1, false, all,
+                       "  rows HFld 1 links 1 edits 0 breaks 0\n  rows OFld 2 links 2 edits 0 breaks 0\n")},
+        {"hidden type and location",
+         {{DataTree(), {{u"pub_str_ShowFileType", "1"}, {u"pub_str_FileLocationShow", "1"}}}},
+         both + section(1, true, "File Name | Title | Owner </script> | Size | Body", linked)},
+        {"whole location, no links, no print",
+         {{DataTree(),
+           {{u"pub_str_FileLocationShow", "0"}, {u"pub_str_ShowHyperlink", "1"}, {u"pub_str_ShowPrintButton", "2"}}}},
+         "page buttons Save Data\n"
+             + section(1, true, all,
+                       "  rows HFld 1 links 0 edits 0 breaks 0\n"
+                       "  rows OFld 2 links 0 edits 0 breaks 0\n  rows Fl 3 links 0 edits 6 breaks 0\n",
+                       0)},
+        {"tree path last, mail inspection",
+         {{treePathLast, {{u"pub_str_InsType", "Outlook"}}}},
+         both
+             + section(1, true, all,
+                       "  rows HFld 1 links 0 edits 0 breaks 0\n  rows OFld 2 links 0 edits 0 breaks 0\n"
+                       "  rows Fl 3 links 0 edits 6 breaks 0\n")},
+        {"virtual root",
+         {{virtualRoot, {}}},
+         both
+             + section(1, true, all,
+                       "  rows HFld 1 links 0 edits 0 breaks 0\n  rows OFld 2 links 0 edits 0 breaks 0\n"
+                       "  rows Fl 3 links 3 edits 6 breaks 0\n")},
         // A crafted TopLevel gives no more buttons than the tree has levels; a mail body's line
         // feed a line break; each section its own layout, number and fields.
-        {"three appended", {{DataTree(), {}, true}, {DataTree(), {{u"pub_str_TableView", "0"}, {u"pub_str_AppOvrUpd", "APPEND"}}},
-             {narrow, {{u"pub_str_AppOvrUpd", "APPEND"}, {u"pub_str_FileLocationShow", "2"}}}},
-            both + section(1, true, all, xmltest::ReplaceAll(linked, "edits 6 breaks 0", "edits 6 breaks 1"))
-                + section(2, true, "", "  rows HFld 1 links 1 edits 0 breaks 1\n  rows OFld 2 links 2 edits 0 breaks 2\n"
-                    "  rows Fl 3 links 3 edits 6 breaks 3\n")
-                + section(3, true, "File Name | Size", "  rows HFld 1 links 1 edits 0 breaks 0\n"
-                    "  rows OFld 2 links 2 edits 0 breaks 0\n  rows Fl 3 links 3 edits 0 breaks 0\n")},
+        {"three appended",
+         {{DataTree(), {}, true},
+          {DataTree(), {{u"pub_str_TableView", "0"}, {u"pub_str_AppOvrUpd", "APPEND"}}},
+          {narrow, {{u"pub_str_AppOvrUpd", "APPEND"}, {u"pub_str_FileLocationShow", "2"}}}},
+         both + section(1, true, all, xmltest::ReplaceAll(linked, "edits 6 breaks 0", "edits 6 breaks 1"))
+             + section(2, true, "",
+                       "  rows HFld 1 links 1 edits 0 breaks 1\n  rows OFld 2 links 2 edits 0 breaks 2\n"
+                       "  rows Fl 3 links 3 edits 6 breaks 3\n")
+             + section(3, true, "File Name | Size",
+                       "  rows HFld 1 links 1 edits 0 breaks 0\n"
+                       "  rows OFld 2 links 2 edits 0 breaks 0\n  rows Fl 3 links 3 edits 0 breaks 0\n")},
     };
     for (const Case& c : cases) {
         const std::string xml = temp_.File("Cases.xml");
@@ -120,7 +138,8 @@ TEST_F(DataViewTest, DocumentsAndFlagsGiveTheSectionsRowsAndCellsTheyAskFor)
 TEST_F(DataViewTest, FailuresShowTheirBoxesAndNeverPassForSuccess)
 {
     // A stylesheet path in a folder that is not there.
-    EXPECT_EQ(PrepareDataView(DataTree(), temp_.File("Fail.xml"), {{u"pub_str_XSLTFileName", temp_.File("none/x.xsl")}}), 76);
+    EXPECT_EQ(
+        PrepareDataView(DataTree(), temp_.File("Fail.xml"), {{u"pub_str_XSLTFileName", temp_.File("none/x.xsl")}}), 76);
     EXPECT_TRUE(boxes_.Showed("(fnPrepareXSLT_For_Export)"));
 
     // The companion folder cannot be made: a file stands in its place.

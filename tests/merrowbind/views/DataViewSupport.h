@@ -12,18 +12,31 @@ inline ExportInput DataTree(const std::string& root = "proj", const std::string&
 {
     ExportInput input;
     input.folder = "/data/" + root;
-    input.fields = {{"FILE_NAME", "File Name"}, {"FILE_TYPE", "Type"}, {"FILE_LOCATION", "Location"},
-        {"TITLE", "Title"}, {"CUST_PROP_Owner", "Owner </script>"}, {"FILE_SIZE", "Size", "3", "0009"},
-        {"MAIL_BODY", "Body"}};
+    input.fields = {{"FILE_NAME", "File Name"},
+                    {"FILE_TYPE", "Type"},
+                    {"FILE_LOCATION", "Location"},
+                    {"TITLE", "Title"},
+                    {"CUST_PROP_Owner", "Owner </script>"},
+                    {"FILE_SIZE", "Size", "3", "0009"},
+                    {"MAIL_BODY", "Body"}};
     const std::string& f = input.folder;
     const std::string body = "<!@#$%*MAILBODYSTART*%$#@!>line <1>\r\n</script>two<!@#$%*MAILBODYEND*%$#@!>";
     input.nodes = {
         {"0", {root, "FLD", f, " ", " ", "", " "}, "FLD", f, root, "2"},
         {"1", {"a&b", "FLD", f + "/a&b", " ", " ", "", " "}, "FLD", f + "/a&b", root + "/a&b", "2"},
-        {"2", {"r.doc", "DOC", f + "/a&b/r.doc", title, "Ann", "10", " "}, "DOC", f + "/a&b/r.doc", root + "/a&b/r.doc", "3"},
+        {"2",
+         {"r.doc", "DOC", f + "/a&b/r.doc", title, "Ann", "10", " "},
+         "DOC",
+         f + "/a&b/r.doc",
+         root + "/a&b/r.doc",
+         "3"},
         {"3", {"sub", "FLD", f + "/a&b/sub", " ", " ", "", " "}, "FLD", f + "/a&b/sub", root + "/a&b/sub", "2"},
-        {"4", {"m.eml", "EML", f + "/a&b/sub/m.eml", "Mail", "Bob", "20", body}, "EML", f + "/a&b/sub/m.eml",
-            root + "/a&b/sub/m.eml", "3"},
+        {"4",
+         {"m.eml", "EML", f + "/a&b/sub/m.eml", "Mail", "Bob", "20", body},
+         "EML",
+         f + "/a&b/sub/m.eml",
+         root + "/a&b/sub/m.eml",
+         "3"},
         {"5", {"t.txt", "TXT", f + "/t.txt", " ", " ", "30", " "}, "TXT", f + "/t.txt", root + "/t.txt", "1"},
     };
     return input;
@@ -32,11 +45,12 @@ inline ExportInput DataTree(const std::string& root = "proj", const std::string&
 class DataViewTest : public FolderViewTest {
 protected:
     // The program's puts for a data export; `changes` replaces single values.
-    void PutDataView(IDispatch* object, const std::string& xmlPath, const std::map<std::u16string, std::string>& changes)
+    void PutDataView(IDispatch* object, const std::string& xmlPath,
+                     const std::map<std::u16string, std::string>& changes)
     {
         PutDataExport(object, xmlPath);
-        const std::map<std::u16string, std::string> view = {{u"pub_str_ShowCustomHeader", "1"},
-            {u"pub_str_ShowSaveButton", "1"}, {u"pub_str_ShowPrintButton", "1"}};
+        const std::map<std::u16string, std::string> view = {
+            {u"pub_str_ShowCustomHeader", "1"}, {u"pub_str_ShowSaveButton", "1"}, {u"pub_str_ShowPrintButton", "1"}};
         for (const auto& [name, value] : view)
             Put(object, name, value);
         for (const auto& [name, value] : changes)
@@ -46,7 +60,7 @@ protected:
     // Exports the tree into the document (appending when AppOvrUpd says so) and prepares its
     // view; the method's result.
     int16_t PrepareDataView(const ExportInput& input, const std::string& xmlPath,
-        const std::map<std::u16string, std::string>& changes = {})
+                            const std::map<std::u16string, std::string>& changes = {})
     {
         input.Write(temp_.Path());
         auto object = NewObject();

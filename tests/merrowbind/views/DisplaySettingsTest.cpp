@@ -46,17 +46,18 @@ std::string Lines(const std::string& text)
 TEST_F(DisplaySettingsTest, PassAddressesSurviveOnlyWhileLinksAreRelative)
 {
     struct Case {
-        uint8_t before;   // RHlink before the element is read
+        uint8_t before; // RHlink before the element is read
         std::string attributes;
         std::string pass, pass1;
     };
-    const std::string locations = R"( InsFolderLocationPass="file:///d/a%20b/" InsFolderLocationPass1="file:///d/a%20b")";
+    const std::string locations =
+        R"( InsFolderLocationPass="file:///d/a%20b/" InsFolderLocationPass1="file:///d/a%20b")";
     const std::vector<Case> cases = {
         {0, R"(RHLinkType="1")" + locations, "file:///d/a%20b/", "file:///d/a%20b"},
         {1, R"(RHLinkType="0")" + locations, "", ""},
-        {1, locations, "file:///d/a%20b/", "file:///d/a%20b"},   // no RHLinkType: the earlier value holds
+        {1, locations, "file:///d/a%20b/", "file:///d/a%20b"}, // no RHLinkType: the earlier value holds
         {0, locations, "", ""},
-        {0, locations + R"( RHLinkType="1")", "", ""},          // read after them: too late
+        {0, locations + R"( RHLinkType="1")", "", ""}, // read after them: too late
         {0, R"(rhlinktype="1" insfolderlocationpass="file:///x")", "file:///x", ""},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,8 @@ TEST_F(DisplaySettingsTest, ReadsEveryAttributeInAnyCaseAndKeepsWhatIsAbsent)
     s.ShowFileType = 1;
     s.InsType = "kept";
     SummaryTexts summary{"", "", "", "", "untouched"};
-    const XmlNode inspection = Inspection(R"(<Q><Inspection DATE="12/01/2026" time="10:11:12" Folder="/d/R&amp;D &lt;x&gt;"
+    const XmlNode inspection =
+        Inspection(R"(<Q><Inspection DATE="12/01/2026" time="10:11:12" Folder="/d/R&amp;D &lt;x&gt;"
         noOfFoldersInspected="3" TOPLEVEL="2" tableview="1" FontStyle="Arial, sans-serif" fontsize="10.5"
         ForeColor="#FF0000" BackColorBody="white" BackColorHeader="#abc" FileLocationShow="2" ShowHyperlink="0"
         ShowFolderName="1" ShowInsType="1" ShowInsDateTime="1" ShowFolderCount="1" ShowFileCount="1"
@@ -97,7 +99,7 @@ TEST_F(DisplaySettingsTest, ReadsEveryAttributeInAnyCaseAndKeepsWhatIsAbsent)
     ASSERT_EQ(fnGetAttributeFromExport(inspection, summary), 0);
     EXPECT_EQ(summary.date, "12/01/2026");
     EXPECT_EQ(summary.time, "10:11:12");
-    EXPECT_EQ(summary.folder, "/d/R&D <x>");   // raw: every writer escapes it where it lands
+    EXPECT_EQ(summary.folder, "/d/R&D <x>"); // raw: every writer escapes it where it lands
     EXPECT_EQ(summary.folders, "3");
     EXPECT_EQ(summary.files, "untouched");
     EXPECT_EQ(s.TopLevel, 2);
@@ -110,7 +112,7 @@ TEST_F(DisplaySettingsTest, ReadsEveryAttributeInAnyCaseAndKeepsWhatIsAbsent)
     EXPECT_EQ(s.FileLocationShow, 2);
     EXPECT_EQ(s.ShowHyperlink, 0);
     for (const uint8_t flag : {s.ShowFolderName, s.ShowInsType, s.ShowInsDateTime, s.ShowFolderCount, s.ShowFileCount,
-             s.ShowCustomHeader, s.ExportView, s.HasCustomFields})
+                               s.ShowCustomHeader, s.ExportView, s.HasCustomFields})
         EXPECT_EQ(flag, 1);
     EXPECT_EQ(s.ShowFileType, 1);
     EXPECT_EQ(s.InsType, "kept");
@@ -120,12 +122,14 @@ TEST_F(DisplaySettingsTest, ReadsEveryAttributeInAnyCaseAndKeepsWhatIsAbsent)
 
 TEST_F(DisplaySettingsTest, TopLevelIsCutToTheDeepestFolder)
 {
-    const std::string tree = R"(<Folder level="0"><Folder level="1"/><File level="5"/><Folder level="1"><Folder level="2"/></Folder></Folder>)";
-    const std::vector<std::pair<std::string, int32_t>> cases = {
-        {"2", 2}, {"1", 1}, {"2000000000", 2}, {"0", 0}};
+    const std::string tree =
+        R"(<Folder level="0"><Folder level="1"/><File level="5"/><Folder level="1"><Folder level="2"/></Folder></Folder>)";
+    const std::vector<std::pair<std::string, int32_t>> cases = {{"2", 2}, {"1", 1}, {"2000000000", 2}, {"0", 0}};
     for (const auto& [value, level] : cases) {
         SummaryTexts summary;
-        ASSERT_EQ(fnGetAttributeFromExport(Inspection("<Q><Inspection TopLevel='" + value + "'>" + tree + "</Inspection></Q>"), summary), 0);
+        ASSERT_EQ(fnGetAttributeFromExport(
+                      Inspection("<Q><Inspection TopLevel='" + value + "'>" + tree + "</Inspection></Q>"), summary),
+                  0);
         EXPECT_EQ(State().TopLevel, level) << value;
     }
     SummaryTexts summary;
@@ -190,7 +194,9 @@ TEST_F(DisplaySettingsTest, CraftedStylesNeverReachTheState)
 {
     SummaryTexts summary;
     ASSERT_EQ(fnGetAttributeFromExport(Inspection(R"(<Q><Inspection FontStyle="x;}&lt;/style&gt;" FontSize="12pt;x"
-        ForeColor="red&quot;" BackColorBody="#12345678" BackColorHeader="a b"/></Q>)"), summary), 0);
+        ForeColor="red&quot;" BackColorBody="#12345678" BackColorHeader="a b"/></Q>)"),
+                                       summary),
+              0);
     EXPECT_EQ(State().FontStyle, "Times New Roman");
     EXPECT_EQ(State().FontSize, "12");
     EXPECT_EQ(State().ForeColor, "BLACK");
@@ -207,12 +213,12 @@ TEST_F(DisplaySettingsTest, StyleRulesForEveryInspectionInDocumentOrder)
         {R"(<QuiddexFolders><Fields_XML/><Inspection UnkID="1" FontStyle="Arial" FontSize="10" ForeColor="#FF0000"/>
             <Inspection UnkID=" 2 " fontsize="14" fontstyle="Verdana" forecolor="BLUE"/>
             <inspection UnkID="3" FontStyle="x;}&lt;/style&gt;"/></QuiddexFolders>)",
-            "    #iT1 {vertical-align:top;text-align:left; font:10pt Arial bold ;color:#FF0000;}|"
-            "    #iS1 {vertical-align:top;text-align:right; font:10pt Arial bold ;color:#FF0000;}|"
-            "    #iT2 {vertical-align:top;text-align:left; font:14pt Verdana bold ;color:BLUE;}|"
-            "    #iS2 {vertical-align:top;text-align:right; font:14pt Verdana bold ;color:BLUE;}|"
-            "    #iT3 {vertical-align:top;text-align:left; font:12pt Times New Roman bold ;color:BLACK;}|"
-            "    #iS3 {vertical-align:top;text-align:right; font:12pt Times New Roman bold ;color:BLACK;}|"},
+         "    #iT1 {vertical-align:top;text-align:left; font:10pt Arial bold ;color:#FF0000;}|"
+         "    #iS1 {vertical-align:top;text-align:right; font:10pt Arial bold ;color:#FF0000;}|"
+         "    #iT2 {vertical-align:top;text-align:left; font:14pt Verdana bold ;color:BLUE;}|"
+         "    #iS2 {vertical-align:top;text-align:right; font:14pt Verdana bold ;color:BLUE;}|"
+         "    #iT3 {vertical-align:top;text-align:left; font:12pt Times New Roman bold ;color:BLACK;}|"
+         "    #iS3 {vertical-align:top;text-align:right; font:12pt Times New Roman bold ;color:BLACK;}|"},
         {"<QuiddexFolders><Fields_XML/><Fields_Print/></QuiddexFolders>", ""},
     };
     for (const Case& c : cases) {

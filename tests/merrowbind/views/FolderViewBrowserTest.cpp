@@ -9,8 +9,8 @@ using testsupport::ShellQuote;
 
 namespace {
 
-const std::vector<std::string> HostileNames = {"R&D", "<script>alert(1)<", "script>", "O'Brien \"x\".txt", "a<b",
-    "f.txt"};
+const std::vector<std::string> HostileNames = {"R&D",  "<script>alert(1)<", "script>", "O'Brien \"x\".txt", "a<b",
+                                               "f.txt"};
 const std::string HostileHeader = "</script><img src=x onerror=\"window.qdxInjected=1\">";
 
 std::string NamesJson(const std::vector<std::string>& names)
@@ -32,7 +32,8 @@ protected:
         const std::string names = temp_.File("names.json");
         xmltest::WriteAll(names, NamesJson(rowTexts));
         const std::string output = Python("folder_view_browser.py",
-            ShellQuote(page) + " " + ShellQuote(names) + (screenshot.empty() ? "" : " " + ShellQuote(screenshot)));
+                                          ShellQuote(page) + " " + ShellQuote(names)
+                                              + (screenshot.empty() ? "" : " " + ShellQuote(screenshot)));
         EXPECT_NE(output.find("ok"), std::string::npos) << output;
     }
     std::map<std::u16string, std::string> Hostile() const
@@ -61,12 +62,12 @@ TEST_F(FolderViewBrowserTest, PlainPageForOlderBrowsersExpandsAndCollapses)
 {
     const std::string htm = temp_.File("a{1}.htm");
     ASSERT_EQ(PrepareView(FolderTree("proj", HostileNames), htm,
-                  [&] {
-                      auto changes = Hostile();
-                      changes[u"pub_str_IEVersion"] = "5";
-                      return changes;
-                  }()),
-        0);
+                          [&] {
+                              auto changes = Hostile();
+                              changes[u"pub_str_IEVersion"] = "5";
+                              return changes;
+                          }()),
+              0);
     ASSERT_TRUE(std::filesystem::exists(temp_.File("a{1}.xml")));
     ASSERT_TRUE(std::filesystem::exists(temp_.File("a{1}_FILES/scripts.js")));
     // The property lists before the root give rows of level -9, which the tree leaves alone.

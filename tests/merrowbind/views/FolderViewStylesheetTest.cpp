@@ -16,8 +16,8 @@ TEST_F(FolderViewTest, StylesheetPassesTheToolsAndRendersAsXsltproc)
     ASSERT_EQ(PrepareView(PlainTree(), xml), 0);
     const std::string stylesheet = temp_.File("Data_FILES/QuiddexXSLT_Export.xsl");
     ASSERT_TRUE(std::filesystem::exists(stylesheet));
-    for (const char* file : {"scripts.js", "VBScripts.vbs", "scripts_editProp.js", "CF.gif", "col.gif", "exp.gif",
-             "leaf.gif", "OF.gif"})
+    for (const char* file :
+         {"scripts.js", "VBScripts.vbs", "scripts_editProp.js", "CF.gif", "col.gif", "exp.gif", "leaf.gif", "OF.gif"})
         EXPECT_TRUE(std::filesystem::exists(temp_.File("Data_FILES/") + file)) << file;
     const auto lint = RunTool("xmllint --noout " + ShellQuote(stylesheet) + " 2>&1");
     EXPECT_EQ(lint.exitCode, 0) << lint.output;
@@ -26,7 +26,8 @@ TEST_F(FolderViewTest, StylesheetPassesTheToolsAndRendersAsXsltproc)
     const platform::xml::RenderOutcome page = platform::xml::RenderPage(xml);
     ASSERT_TRUE(page.rendered) << page.message;
     EXPECT_EQ(page.htmlPath, temp_.File("Data.html"));
-    const auto reference = RunTool("cd " + ShellQuote(temp_.Path()) + " && xsltproc --nonet Data_FILES/QuiddexXSLT_Export.xsl Data.xml");
+    const auto reference =
+        RunTool("cd " + ShellQuote(temp_.Path()) + " && xsltproc --nonet Data_FILES/QuiddexXSLT_Export.xsl Data.xml");
     ASSERT_EQ(reference.exitCode, 0);
     EXPECT_EQ(WithoutDocumentCopy(xmltest::ReadAll(page.htmlPath)), reference.output);
 }
@@ -45,9 +46,13 @@ TEST_F(FolderViewTest, FlagsChooseTheRowsOfTheRenderedPage)
     const std::vector<Case> cases = {
         {{}, labels + "label File Count :\n" + allRows + "button Print\n"},
         {{{u"pub_str_ShowWithFile", "0"}}, labels + folderRows + "button Print\n"},
-        {{{u"pub_str_ShowFolderName", "2"}, {u"pub_str_ShowInsType", "0"}, {u"pub_str_ShowInsDateTime", "0"},
-             {u"pub_str_ShowFolderCount", "0"}, {u"pub_str_ShowFileCount", "0"}, {u"pub_str_ShowPrintButton", "0"}},
-            allRows},
+        {{{u"pub_str_ShowFolderName", "2"},
+          {u"pub_str_ShowInsType", "0"},
+          {u"pub_str_ShowInsDateTime", "0"},
+          {u"pub_str_ShowFolderCount", "0"},
+          {u"pub_str_ShowFileCount", "0"},
+          {u"pub_str_ShowPrintButton", "0"}},
+         allRows},
     };
     for (const Case& c : cases) {
         const std::string xml = temp_.File("Flags.xml");

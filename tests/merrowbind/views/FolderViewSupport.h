@@ -29,7 +29,12 @@ inline ExportInput FolderTree(const std::string& root, const std::vector<std::st
         {"0", {root, ""}, "FLD", f, root, "2"},
         {"1", {n[0], ""}, "FLD", f + "/" + n[0], root + "/" + n[0], "2"},
         {"2", {n[1], ""}, "FLD", f + "/" + n[0] + "/" + n[1], root + "/" + n[0] + "/" + n[1], "2"},
-        {"3", {n[2], "5"}, "TXT", f + "/" + n[0] + "/" + n[1] + "/" + n[2], root + "/" + n[0] + "/" + n[1] + "/" + n[2], "1"},
+        {"3",
+         {n[2], "5"},
+         "TXT",
+         f + "/" + n[0] + "/" + n[1] + "/" + n[2],
+         root + "/" + n[0] + "/" + n[1] + "/" + n[2],
+         "1"},
         {"4", {n[3], "6"}, "TXT", f + "/" + n[0] + "/" + n[3], root + "/" + n[0] + "/" + n[3], "1"},
         {"5", {n[4], ""}, "FLD", f + "/" + n[4], root + "/" + n[4], "2"},
         {"6", {n[5], "7"}, "TXT", f + "/" + n[5], root + "/" + n[5], "1"},
@@ -55,7 +60,8 @@ inline std::string WithoutDocumentCopy(std::string page)
 class FolderViewTest : public xmltest::LibraryTest {
 protected:
     // The program's puts for the dynamic view; `changes` replaces single values.
-    void PutFolderView(IDispatch* object, const std::string& xmlPath, const std::map<std::u16string, std::string>& changes = {})
+    void PutFolderView(IDispatch* object, const std::string& xmlPath,
+                       const std::map<std::u16string, std::string>& changes = {})
     {
         std::map<std::u16string, std::string> values = {
             {u"pub_str_XMLDataFileName", xmlPath},
@@ -87,7 +93,7 @@ protected:
 
     // Exports the tree into the named document and prepares its view; the method's result.
     int16_t PrepareView(const ExportInput& input, const std::string& xmlPath,
-        const std::map<std::u16string, std::string>& changes = {})
+                        const std::map<std::u16string, std::string>& changes = {})
     {
         input.Write(temp_.Path());
         auto object = NewObject();
@@ -99,8 +105,9 @@ protected:
     // Debian's modules); its output, and a failure when it exits non-zero.
     static std::string Python(const std::string& script, const std::string& arguments)
     {
-        const auto result = testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_VIEWS_TEST_DIR) + "/" + script)
-            + " " + arguments + " 2>&1");
+        const auto result = testsupport::RunTool(
+            "/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_VIEWS_TEST_DIR) + "/" + script) + " "
+            + arguments + " 2>&1");
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result.output;
     }

@@ -27,7 +27,7 @@ TEST(PageText, HelpersAndEscapes)
         {"", "", "", "", "", ""},
         {"a<b>", "a<b>", "a&lt;b&gt;", "a&lt;b&gt;", "a&lt;b&gt;", "a\\x3Cb\\x3E"},
         {"O'Brien \"x\"", "O'Brien \"x\"", "O'Brien \"x\"", "O&#39;Brien &quot;x&quot;", "O&#39;Brien &quot;x&quot;",
-            "O\\'Brien \\\"x\\\""},
+         "O\\'Brien \\\"x\\\""},
         {"a{1}", "a{1}", "a{1}", "a{1}", "a{{1}}", "a{1}"},
         {"c:\\x\r\n", "c:\\x\r\n", "c:\\x\r\n", "c:\\x\r\n", "c:\\x\r\n", "c:\\\\x\\r\\n"},
         {"</script>", "</script>", "&lt;/script&gt;", "&lt;/script&gt;", "&lt;/script&gt;", "\\x3C/script\\x3E"},
@@ -50,12 +50,16 @@ TEST(PageText, HelpersAndEscapes)
 TEST(CompanionFolder, NamesAndEditPageColours)
 {
     const std::vector<std::pair<std::string, std::string>> names = {{"Report.xml", "Report_FILES"},
-        {"Report.XML", "Report.XML_FILES"}, {"a.xml.xml", "a_FILES"}, {"a{1}.xml", "a{1}_FILES"}, {"x", "x_FILES"}};
+                                                                    {"Report.XML", "Report.XML_FILES"},
+                                                                    {"a.xml.xml", "a_FILES"},
+                                                                    {"a{1}.xml", "a{1}_FILES"},
+                                                                    {"x", "x_FILES"}};
     for (const auto& [file, folder] : names)
         EXPECT_EQ(CompanionFolderName(file), folder) << file;
-    const std::vector<std::pair<std::string, std::string>> colours = {{"#D3F8E4", "#D3F8E4"}, {"#abc", "#abc"},
-        {"BLACK", "BLACK"}, {"", "#E4F8D3"}, {"#1234567", "#E4F8D3"}, {"red' onload='x", "#E4F8D3"},
-        {"#12 34", "#E4F8D3"}, {"blue2", "#E4F8D3"}};
+    const std::vector<std::pair<std::string, std::string>> colours = {
+        {"#D3F8E4", "#D3F8E4"}, {"#abc", "#abc"},        {"BLACK", "BLACK"},
+        {"", "#E4F8D3"},        {"#1234567", "#E4F8D3"}, {"red' onload='x", "#E4F8D3"},
+        {"#12 34", "#E4F8D3"},  {"blue2", "#E4F8D3"}};
     for (const auto& [colour, written] : colours)
         EXPECT_EQ(EditPageColour(colour), written) << colour;
 }
@@ -117,8 +121,8 @@ TEST_F(CompanionFolderTest, MissingSourceOrDocumentFailsWithItsBox)
     EXPECT_EQ(fnCopyFiles(folder, name), 53);
     EXPECT_TRUE(boxes_.Showed("(fnCopyFiles)"));
     EXPECT_EQ(State().CompanionFolderPath, "");
-    EXPECT_TRUE(std::filesystem::exists(temp_.File("d_FILES/CF.gif")));      // copied before the gap
-    EXPECT_FALSE(std::filesystem::exists(temp_.File("d_FILES/exp.gif")));    // not after it
+    EXPECT_TRUE(std::filesystem::exists(temp_.File("d_FILES/CF.gif")));   // copied before the gap
+    EXPECT_FALSE(std::filesystem::exists(temp_.File("d_FILES/exp.gif"))); // not after it
 
     BoxRecorder::Boxes().clear();
     State().XMLDataFileName = temp_.File("absent.xml");

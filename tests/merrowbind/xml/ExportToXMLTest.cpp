@@ -45,7 +45,7 @@ XmlNode RootFolder(const XmlNode& inspection)
 class ExportToXMLTest : public LibraryTest {
 protected:
     int16_t Export(const std::string& xml, std::string_view mode = "OVERWRITE", std::string_view withFiles = "1",
-        std::string_view relative = "0")
+                   std::string_view relative = "0")
     {
         auto object = NewObject();
         PutDataExport(object.Get(), xml, mode, withFiles, relative);
@@ -79,12 +79,40 @@ TEST_F(ExportToXMLTest, ANewDocumentHasTheFormatItsSchemaAndOrderSay)
     ASSERT_EQ(inspections.size(), 1u);
     const XmlNode inspection = inspections[0];
     EXPECT_EQ(NamesOf(inspection),
-        (std::vector<std::string>{"ID", "Date", "Time", "Folder", "Mode", "NoofFoldersInspected", "NoofFilesInspected",
-            "Tag", "FileExtensions", "TopLevel", "TableView", "FontStyle", "FontSize", "ForeColor", "BackColorBody",
-            "BackColorHeader", "FileLocationShow", "ShowHyperlink", "ShowFolderName", "ShowInsType", "ShowInsDateTime",
-            "ShowFolderCount", "ShowFileCount", "ShowCustomHeader", "InsType", "ShowFileType", "RHLinkType",
-            "InsFolderLocation", "InsFolderLocation1", "InsFolderLocationPass", "InsFolderLocationPass1", "UnkID",
-            "ExportView", "CustomProp"}));
+              (std::vector<std::string>{"ID",
+                                        "Date",
+                                        "Time",
+                                        "Folder",
+                                        "Mode",
+                                        "NoofFoldersInspected",
+                                        "NoofFilesInspected",
+                                        "Tag",
+                                        "FileExtensions",
+                                        "TopLevel",
+                                        "TableView",
+                                        "FontStyle",
+                                        "FontSize",
+                                        "ForeColor",
+                                        "BackColorBody",
+                                        "BackColorHeader",
+                                        "FileLocationShow",
+                                        "ShowHyperlink",
+                                        "ShowFolderName",
+                                        "ShowInsType",
+                                        "ShowInsDateTime",
+                                        "ShowFolderCount",
+                                        "ShowFileCount",
+                                        "ShowCustomHeader",
+                                        "InsType",
+                                        "ShowFileType",
+                                        "RHLinkType",
+                                        "InsFolderLocation",
+                                        "InsFolderLocation1",
+                                        "InsFolderLocationPass",
+                                        "InsFolderLocationPass1",
+                                        "UnkID",
+                                        "ExportView",
+                                        "CustomProp"}));
     EXPECT_EQ(inspection.GetAttribute("ID"), "0000000042");
     EXPECT_EQ(inspection.GetAttribute("FileExtensions"), "*.doc,*.txt");
     EXPECT_EQ(inspection.GetAttribute("TopLevel"), "1");
@@ -100,8 +128,9 @@ TEST_F(ExportToXMLTest, ANewDocumentHasTheFormatItsSchemaAndOrderSay)
 
     const XmlNode root = RootFolder(inspection);
     ASSERT_TRUE(root);
-    EXPECT_EQ(NamesOf(root), (std::vector<std::string>{"Name", "FT", "level", "F_Nm", "C_P_1", "F_Sz", "Ml_Bd", "F_T_H",
-                                 "F_L_H", "T_P_H", "O_T_H", "F_L_ORG", "Idx_Tag", "ED"}));
+    EXPECT_EQ(NamesOf(root),
+              (std::vector<std::string>{"Name", "FT", "level", "F_Nm", "C_P_1", "F_Sz", "Ml_Bd", "F_T_H", "F_L_H",
+                                        "T_P_H", "O_T_H", "F_L_ORG", "Idx_Tag", "ED"}));
     EXPECT_EQ(root.GetAttribute("Name"), "my proj");
     EXPECT_EQ(root.GetAttribute("F_Sz"), "") << "the root writes an empty value empty";
     const XmlNode folder = ChildNamed(root, "Folder", "a & b");
@@ -166,16 +195,16 @@ TEST_F(ExportToXMLTest, AFailedRunLeavesTheOldFileAsItWas)
     const std::vector<Case> cases = {
         {"an unparsable append target", "<QuiddexFolders><Inspection", [](const std::string&) {}, "APPEND"},
         {"a data file without a root row", "<old/>",
-            [](const std::string& folder) {
-                ExportInput input = SampleExport();
-                input.nodes.erase(input.nodes.begin());
-                input.Write(folder);
-            },
-            "OVERWRITE"},
-        {"an empty field list", "<old/>", [](const std::string& folder) { WriteAll(folder + "/ExportFieldList.txt", ""); },
-            "OVERWRITE"},
+         [](const std::string& folder) {
+             ExportInput input = SampleExport();
+             input.nodes.erase(input.nodes.begin());
+             input.Write(folder);
+         },
+         "OVERWRITE"},
+        {"an empty field list", "<old/>",
+         [](const std::string& folder) { WriteAll(folder + "/ExportFieldList.txt", ""); }, "OVERWRITE"},
         {"a missing parameters file", "<old/>",
-            [](const std::string& folder) { std::filesystem::remove(folder + "/ExportParameters.txt"); }, "OVERWRITE"},
+         [](const std::string& folder) { std::filesystem::remove(folder + "/ExportParameters.txt"); }, "OVERWRITE"},
     };
     for (const Case& c : cases) {
         SampleExport().Write(temp_.Path());
@@ -200,7 +229,7 @@ TEST_F(ExportToXMLTest, RelativeLinksAreThePathBelowTheInspectedFolder)
     const XmlNode root = RootFolder(inspection);
     EXPECT_EQ(root.GetAttribute("F_L_ORG"), "../my%20proj");
     EXPECT_EQ(ChildNamed(ChildNamed(root, "Folder", "a & b"), "File", "x<1>#.doc").GetAttribute("F_L_ORG"),
-        "a%20%26%20b/x%3C1%3E%23.doc");
+              "a%20%26%20b/x%3C1%3E%23.doc");
 }
 
 TEST_F(ExportToXMLTest, WithoutFilesOnlyFoldersAreWritten)
@@ -211,13 +240,15 @@ TEST_F(ExportToXMLTest, WithoutFilesOnlyFoldersAreWritten)
     EXPECT_EQ(SchemaErrors(xml), "");
     const std::string text = ReadAll(xml);
     EXPECT_EQ(text.find("<File "), std::string::npos);
-    EXPECT_NE(text.find("Name=\"Gr\xC3\xBC\xC3\x9F" "e\""), std::string::npos);
+    EXPECT_NE(text.find("Name=\"Gr\xC3\xBC\xC3\x9F"
+                        "e\""),
+              std::string::npos);
 }
 
 TEST_F(ExportToXMLTest, MethodsRefuseMissingInputs)
 {
     for (const char16_t* method : {u"ExportToXML", u"ViewInHTML", u"ViewInHTML_For_Export", u"PrepareXmlFolderView",
-             u"PrepareXmlDataExport", u"PrepareTextForImpose", u"CreateFolderStructure"}) {
+                                   u"PrepareXmlDataExport", u"PrepareTextForImpose", u"CreateFolderStructure"}) {
         BoxRecorder::Boxes().clear();
         auto object = NewObject();
         EXPECT_EQ(Call(object.Get(), method), 1);
@@ -240,8 +271,10 @@ TEST_F(ExportToXMLTest, NameChecksAndConversionFailures)
         std::string box;
     };
     const std::vector<Case> cases = {
-        {u"pub_str_XMLDataFileName", temp_.File("a#b.xml"), u"PrepareXmlDataExport", 1, 2, "Invalid XML Data File Name !"},
-        {u"pub_str_XMLDataFileName", temp_.File("a=b.xml"), u"PrepareTextForImpose", 1, 2, "Invalid XML Data File Name !"},
+        {u"pub_str_XMLDataFileName", temp_.File("a#b.xml"), u"PrepareXmlDataExport", 1, 2,
+         "Invalid XML Data File Name !"},
+        {u"pub_str_XMLDataFileName", temp_.File("a=b.xml"), u"PrepareTextForImpose", 1, 2,
+         "Invalid XML Data File Name !"},
         {u"pub_str_IEVersion", "", u"PrepareXmlFolderView", 13, 0, "[13]"},
         {u"pub_str_ShowWithFile", "300", u"PrepareXmlDataExport", 6, 0, "[6]"},
         {u"pub_str_CustomHeader", "", u"PrepareXmlDataExport", 1, 0, "Specify Custom Header !"},
@@ -276,6 +309,7 @@ TEST_F(ExportToXMLTest, AppendingAnotherInspectionTypeIsRefused)
     Put(object.Get(), u"pub_str_InsType", "Outlook Folder");
     EXPECT_EQ(Call(object.Get(), u"PrepareXmlDataExport"), 1);
     EXPECT_EQ(GetLevel(object.Get()), 1);
-    EXPECT_EQ(Get(object.Get(), u"pub_str_ErrorMessage"), "You can not mearge the File System and Outlook Inspection ! ");
+    EXPECT_EQ(Get(object.Get(), u"pub_str_ErrorMessage"),
+              "You can not mearge the File System and Outlook Inspection ! ");
     EXPECT_EQ(ReadAll(xml), before);
 }

@@ -21,8 +21,10 @@ std::string FolderDocument(const std::string& rootName, const std::string& child
     const auto attribute = [](const std::string& value) {
         std::string out;
         for (const char c : value)
-            out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '"' ? std::string("&quot;")
-                                                                                      : std::string(1, c);
+            out += c == '&' ? std::string("&amp;")
+                : c == '<'  ? std::string("&lt;")
+                : c == '"'  ? std::string("&quot;")
+                            : std::string(1, c);
         return out;
     };
     return "<QuiddexFolders><Fields_XML/><Fields_Print/><Inspection Folder=\"/data/x\" ExportView=\"0\">"
@@ -69,13 +71,15 @@ TEST_F(FolderStructureTest, MakesTheFoldersOfAnExportOnceAndOnlyFolders)
     WriteAll(xml, FolderDocument("Docs"));
     EXPECT_EQ(Create(xml, target_), 0);
     EXPECT_EQ(message_, "Folder Structure is successfully created !");
-    EXPECT_EQ(TreeOf(target_), (std::vector<std::string>{target_ + "/Docs/", target_ + "/Docs/A/", target_ + "/Docs/A/B/"}));
+    EXPECT_EQ(TreeOf(target_),
+              (std::vector<std::string>{target_ + "/Docs/", target_ + "/Docs/A/", target_ + "/Docs/A/B/"}));
 
     EXPECT_EQ(Create(xml, target_), 1);
     ASSERT_FALSE(boxes_.Boxes().empty());
     EXPECT_EQ(boxes_.Boxes().back().title, "\"");
-    EXPECT_EQ(boxes_.Boxes().back().text, "The output of creation of folder structure ('Docs') is already exist in the path '"
-            + target_ + "' !\r\nPlease delete the folder 'Docs'");
+    EXPECT_EQ(boxes_.Boxes().back().text,
+              "The output of creation of folder structure ('Docs') is already exist in the path '" + target_
+                  + "' !\r\nPlease delete the folder 'Docs'");
 
     // A name the cleaning changes: a?b is made as ab, and an ab already there makes nothing.
     const std::string cleaned = temp_.File("cleaned.xml");
@@ -111,8 +115,19 @@ TEST_F(FolderStructureTest, RefusesBadDocumentsAndTargets)
 TEST_F(FolderStructureTest, HostileNamesAndLinksLeaveEverythingOutsideTheTargetAlone)
 {
     const std::vector<std::pair<std::string, std::string>> hostile = {
-        {"..", "A"}, {"../x", "A"}, {"/etc", "A"}, {"a/b", "A"}, {".", "A"}, {"", "A"}, {"a\x7F" "b", "A"},
-        {"Docs", ".."}, {"Docs", "../../sentinel/evil"}, {"Docs", "\"..\""}, {"Docs", "*"},
+        {"..", "A"},
+        {"../x", "A"},
+        {"/etc", "A"},
+        {"a/b", "A"},
+        {".", "A"},
+        {"", "A"},
+        {"a\x7F"
+         "b",
+         "A"},
+        {"Docs", ".."},
+        {"Docs", "../../sentinel/evil"},
+        {"Docs", "\"..\""},
+        {"Docs", "*"},
     };
     for (const auto& [root, child] : hostile) {
         const std::string xml = temp_.File("hostile.xml");

@@ -18,7 +18,8 @@ std::vector<std::string> Lines(const std::string& path)
 
 class ImposeTest : public LibraryTest {
 protected:
-    void ExportSample(const std::string& xml, std::string_view insType = "File System", std::string_view mode = "OVERWRITE")
+    void ExportSample(const std::string& xml, std::string_view insType = "File System",
+                      std::string_view mode = "OVERWRITE")
     {
         SampleExport().Write(temp_.Path());
         auto object = NewObject();
@@ -54,18 +55,21 @@ TEST_F(ImposeTest, AnExportComesBackAsOneLinePerNode)
     const auto lines = Lines(temp_.File("Import.txt"));
     ASSERT_EQ(lines.size(), 6u);
     // Pre-order: the root, then each child directly before its own children.
-    EXPECT_EQ(lines[0], "\"2\"\t\"42\"\t\"0\"\t\"my proj\"\t\"P-0\"\t\"\"\t\"\"\t\"FLD\"\t\"/data/my proj\"\t\"my proj\"\t\"0\"");
+    EXPECT_EQ(lines[0],
+              "\"2\"\t\"42\"\t\"0\"\t\"my proj\"\t\"P-0\"\t\"\"\t\"\"\t\"FLD\"\t\"/data/my proj\"\t\"my proj\"\t\"0\"");
     EXPECT_EQ(lines[1].rfind("\"2\"\t\"42\"\t\"1\"\t\"a & b\"\t", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first linesecond \"\"line\"\"\"\t\"DOC\"\t"
-                        "\"/data/my proj/a & b/x<1>#.doc\"\t\"my proj/a & b/x<1>#.doc\"\t\"0\"");
+    EXPECT_EQ(lines[2],
+              "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first linesecond \"\"line\"\"\"\t\"DOC\"\t"
+              "\"/data/my proj/a & b/x<1>#.doc\"\t\"my proj/a & b/x<1>#.doc\"\t\"0\"");
     EXPECT_EQ(lines[3].rfind("\"2\"\t\"42\"\t\"3\"\t\"Grüße\"", 0), 0u) << lines[3];
     EXPECT_EQ(lines[4].rfind("\"1\"\t\"42\"\t\"4\"\t\"ü.txt\"", 0), 0u) << lines[4];
     EXPECT_EQ(lines[5].rfind("\"1\"\t\"42\"\t\"5\"\t\"top.txt\"", 0), 0u) << lines[5];
     EXPECT_EQ(Lines(temp_.File("ImportFieldList.txt")),
-        (std::vector<std::string>{"File Name\t9", "Project Code\t9", "Size\t3", "Body\t9"}));
+              (std::vector<std::string>{"File Name\t9", "Project Code\t9", "Size\t3", "Body\t9"}));
     EXPECT_EQ(Lines(temp_.File("ImportParameters.txt")),
-        (std::vector<std::string>{"\"0000000042\"\t\"15 Dec 2026\"\t\"15:00:00\"\t\"/data/my proj\"\t\"Recursive\"\t\"3\"\t"
-                                  "\"4\"\t\"1\"\t\"*.doc,*.txt\""}));
+              (std::vector<std::string>{
+                  "\"0000000042\"\t\"15 Dec 2026\"\t\"15:00:00\"\t\"/data/my proj\"\t\"Recursive\"\t\"3\"\t"
+                  "\"4\"\t\"1\"\t\"*.doc,*.txt\""}));
 }
 
 TEST_F(ImposeTest, OutlookExportsAndRefusedDocuments)
@@ -108,7 +112,9 @@ TEST_F(ImposeTest, AnExternalEntityPullsNothingIn)
     const std::string secret = temp_.File("secret.txt");
     WriteAll(secret, "SECRET-CONTENT");
     const std::string xml = temp_.File("entity.xml");
-    WriteAll(xml, "<!DOCTYPE QuiddexFolders [<!ENTITY s SYSTEM \"file://" + secret
+    WriteAll(
+        xml,
+        "<!DOCTYPE QuiddexFolders [<!ENTITY s SYSTEM \"file://" + secret
             + "\">]><QuiddexFolders><Inspection ID=\"&s;\" ExportView=\"1\"><Folder Name=\"&s;\" O_T_H=\"1\" ED=\"0\"/>"
               "</Inspection></QuiddexFolders>");
     EXPECT_NE(Impose(xml), 0);

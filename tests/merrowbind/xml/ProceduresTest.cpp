@@ -53,8 +53,8 @@ protected:
 TEST_F(ProceduresTest, FieldListKeysCustomNumberingAndTheMergedList)
 {
     WriteAll(temp_.File("ExportFieldList.txt"),
-        "\"INSPECTION_ID\"\t\"Inspection Id\"\t\"9\"\t\"0010\"\r\n\"FILE_NAME\"\t\"ignored\"\t\"9\"\t\"0035\"\r\n"
-        "\"cust_prop_a b#c\"\t\"A B\"\t\"1\"\t\"0004\"\r\n   \r\n\"WM/Genre\"\t\"Genre\"\t\"9\"\t\"0020\"\r\n");
+             "\"INSPECTION_ID\"\t\"Inspection Id\"\t\"9\"\t\"0010\"\r\n\"FILE_NAME\"\t\"ignored\"\t\"9\"\t\"0035\"\r\n"
+             "\"cust_prop_a b#c\"\t\"A B\"\t\"1\"\t\"0004\"\r\n   \r\n\"WM/Genre\"\t\"Genre\"\t\"9\"\t\"0020\"\r\n");
     ExportToXMLState& s = ExportState(temp_.File("x.xml"));
     ASSERT_EQ(fnExportFieldName(), 0);
     EXPECT_EQ(Entries(s.FieldKeys), (std::vector<std::string>{"INSPECTION_ID", "FILE_NAME", "WM_Genre", ""}));
@@ -100,7 +100,7 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
 {
     ExportInput input = SampleExport();
     input.nodes[0].values[2] = " padded ";
-    input.nodes[1].values[1] = " P-1 ";   // column 4 keeps the blanks inside its quotes
+    input.nodes[1].values[1] = " P-1 "; // column 4 keeps the blanks inside its quotes
     input.nodes[2].values[3] = xmltest::MailBodyStart + "one line" + xmltest::MailBodyEnd;
     input.Write(temp_.Path());
     ExportToXMLState& s = ExportState(temp_.File("x.xml"));
@@ -146,8 +146,8 @@ TEST_F(ProceduresTest, LastIdSkipsBadNumbers)
 {
     ExportToXMLState& s = State();
     s.XmlDocument = std::make_unique<platform::xml::XmlDocument>();
-    ASSERT_TRUE(s.XmlDocument->LoadXml(
-        "<R><Inspection UnkID=\"3\"/><inspection UnkID=\"7\"/><Inspection UnkID=\"x\"/><Inspection/><Inspection UnkID=\"5\"/></R>"));
+    ASSERT_TRUE(s.XmlDocument->LoadXml("<R><Inspection UnkID=\"3\"/><inspection UnkID=\"7\"/><Inspection "
+                                       "UnkID=\"x\"/><Inspection/><Inspection UnkID=\"5\"/></R>"));
     fnGetLastID();
     EXPECT_EQ(s.LastUnkID, 7);
     EXPECT_EQ(boxes_.Boxes().size(), 2u);
@@ -173,7 +173,8 @@ TEST_F(ProceduresTest, ConversionsOfTheRunTime)
     EXPECT_EQ(LeadingNumber("x1"), 0);
 
     const std::pair<std::string, std::string> colours[] = {
-        {"", ""}, {"ff", "#FF0000"}, {"ff0000", "#0000FF"}, {" 0 ", "#000000"}, {"1234567", "#"}, {"80ff00", "#00FF80"}};
+        {"", ""},           {"ff", "#FF0000"}, {"ff0000", "#0000FF"},
+        {" 0 ", "#000000"}, {"1234567", "#"},  {"80ff00", "#00FF80"}};
     for (auto [in, out] : colours)
         EXPECT_EQ(fnBuildColor(in), out) << in;
     std::string bad = "zz";
@@ -201,10 +202,11 @@ TEST_F(ProceduresTest, ValidatorsOfTheAppendCheck)
         {"<R><Fields_XML/></R>", 1, "This XML file is not an Export File ! "},
         {"<R><Inspection ExportView=\"0\" InsType=\"File System\"/></R>", 1, "This XML file is not an Export File ! "},
         {"<R><Inspection ExportView=\"1\" InsType=\"Outlook Folder\"/></R>", 1,
-            "You can not mearge the File System and Outlook Inspection ! "},
+         "You can not mearge the File System and Outlook Inspection ! "},
         {"<R><Inspection InsType=\"File System\"/></R>", ErrTypeMismatch, "Type mismatch"},
-        {"<R><Inspection ExportView=\"1\" InsType=\" file system \"/><Inspection ExportView=\"1\" InsType=\"FILE SYSTEM\"/></R>",
-            0, ""},
+        {"<R><Inspection ExportView=\"1\" InsType=\" file system \"/><Inspection ExportView=\"1\" InsType=\"FILE "
+         "SYSTEM\"/></R>",
+         0, ""},
     };
     for (const auto& c : cases) {
         WriteAll(s.XMLDataFileName, c.document);

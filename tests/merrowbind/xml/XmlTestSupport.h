@@ -97,9 +97,9 @@ inline std::string Cell(std::string_view text)
 // The three export files of one run, written the way the program writes them.
 struct ExportInput {
     std::string inspectionId = "0000000042";
-    std::string folder;   // the inspected folder
-    std::vector<Field> fields;   // the selected attributes
-    std::vector<Node> nodes;     // depth first, root first
+    std::string folder;        // the inspected folder
+    std::vector<Field> fields; // the selected attributes
+    std::vector<Node> nodes;   // depth first, root first
 
     void Write(const std::string& folderPath) const
     {
@@ -109,15 +109,16 @@ struct ExportInput {
             list += Cell(f.key) + "\t" + Cell(f.display) + "\t" + Cell(f.type) + "\t" + Cell(f.width) + "\n";
         WriteAll(folderPath + "/ExportFieldList.txt", list + "\n");
         WriteAll(folderPath + "/ExportParameters.txt",
-            Cell(inspectionId) + "\t" + Cell("15 Dec 2026") + "\t" + Cell("15:00:00") + "\t" + Cell(folder) + "\t"
-                + Cell("Recursive") + "\t" + Cell("3") + "\t" + Cell("4") + "\t" + Cell("1") + "\t" + Cell("*.doc")
-                + "\t" + Cell("*.txt") + "\n");
+                 Cell(inspectionId) + "\t" + Cell("15 Dec 2026") + "\t" + Cell("15:00:00") + "\t" + Cell(folder) + "\t"
+                     + Cell("Recursive") + "\t" + Cell("3") + "\t" + Cell("4") + "\t" + Cell("1") + "\t" + Cell("*.doc")
+                     + "\t" + Cell("*.txt") + "\n");
         std::string data;
         for (const Node& n : nodes) {
             data += Cell(std::to_string(std::stoi(inspectionId))) + "\t" + Cell(n.indexTag);
             for (const std::string& v : n.values)
                 data += "\t" + Cell(v);
-            data += "\t" + Cell(n.type) + "\t" + Cell(n.location) + "\t" + Cell(n.treePath) + "\t" + Cell(n.kind) + "\n";
+            data +=
+                "\t" + Cell(n.type) + "\t" + Cell(n.location) + "\t" + Cell(n.treePath) + "\t" + Cell(n.kind) + "\n";
         }
         WriteAll(folderPath + "/Export.txt", data);
     }
@@ -137,7 +138,7 @@ inline std::string SchemaPath()
 inline std::string SchemaErrors(const std::string& document)
 {
     const auto result = testsupport::RunTool("xmllint --noout --nonet --schema " + testsupport::ShellQuote(SchemaPath())
-        + " " + testsupport::ShellQuote(document) + " 2>&1");
+                                             + " " + testsupport::ShellQuote(document) + " 2>&1");
     return result.exitCode == 0 ? std::string() : result.output;
 }
 
@@ -148,8 +149,8 @@ protected:
     {
         registry_ = temp_.File("Registry.txt");
         platform::registry::SetRegistryFilePath(registry_);
-        const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + registry_ + "' '"
-            + QDX_MERROWBIND + "' >/dev/null 2>&1";
+        const std::string command =
+            std::string("'") + QDX_REGSVR + "' --registry '" + registry_ + "' '" + QDX_MERROWBIND + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
     }
@@ -220,7 +221,7 @@ protected:
 
     // The puts of the program's XML data export, with the files of this test's folder.
     void PutDataExport(IDispatch* object, const std::string& xmlPath, std::string_view appendMode = "OVERWRITE",
-        std::string_view showWithFile = "1", std::string_view relative = "0")
+                       std::string_view showWithFile = "1", std::string_view relative = "0")
     {
         const std::map<std::u16string, std::string> values = {
             {u"pub_str_XMLDataFileName", xmlPath},

@@ -17,7 +17,10 @@ std::string Folded(std::string_view text)
     return folded;
 }
 
-bool InRange(int id, int low, int high) { return id >= low && id <= high; }
+bool InRange(int id, int low, int high)
+{
+    return id >= low && id <= high;
+}
 
 TEST(AttributeTable, IdsAreDenseAndEqualTheRowIndex)
 {
@@ -59,21 +62,21 @@ TEST(AttributeTable, StateWidthAndExportFlagsFollowTheirRules)
     const std::set<int> widthOne = {12, 13, 14, 15, 16, 17, 49, 52, 196};
     for (const auto& row : AttributeTable) {
         const uint32_t state = row.Id == FILE_NAME ? AttributeState::Shown
-                             : row.Id >= DO_IMPOSE ? AttributeState::Internal
+            : row.Id >= DO_IMPOSE                  ? AttributeState::Internal
                                                    : AttributeState::Available;
         EXPECT_EQ(row.State, state) << row.Id;
         EXPECT_EQ(row.InitialValueWidth, widthOne.count(row.Id) ? 1u : 0u) << row.Id;
         EXPECT_EQ(row.IsAttribute, row.Id <= MAIL_ENTRY_ID ? 1 : 0) << row.Id;
-        const bool second = row.Id <= MAIL_ENTRY_ID && row.Id != FILE_LOCATION && row.Id != IS_DIRECTORY &&
-                            row.Id != MAIL_FOLDER_COUNT && row.Id != MAIL_COUNT;
+        const bool second = row.Id <= MAIL_ENTRY_ID && row.Id != FILE_LOCATION && row.Id != IS_DIRECTORY
+            && row.Id != MAIL_FOLDER_COUNT && row.Id != MAIL_COUNT;
         EXPECT_EQ(row.SecondFlag, second ? 1 : 0) << row.Id;
     }
 }
 
 TEST(AttributeTable, ImposeableSetIsExactlyTheWritableAttributes)
 {
-    std::set<int> expected = {7,  8,  9,  10, 11, 13, 16, 20, 21, 22, 23, 24, 27, 33, 34, 38, 40, 50, 51, 52,
-                              53, 54, 55, 56, 57, 58, 65, 66, 67, 68, 69, 70, 78, 83, 84, 86, 87, 100};
+    std::set<int> expected = {7,  8,  9,  10, 11, 13, 16, 20, 21, 22, 23, 24, 27, 33, 34, 38, 40, 50, 51,
+                              52, 53, 54, 55, 56, 57, 58, 65, 66, 67, 68, 69, 70, 78, 83, 84, 86, 87, 100};
     for (int id = 105; id <= 153; ++id)
         if (id != 122)
             expected.insert(id);
@@ -97,8 +100,8 @@ TEST(AttributeTable, MediaRowsShareCategoryWidthAndKeyAsName)
     }
     EXPECT_EQ(AttributeTable[65].DisplayName, "Media_Author");
     EXPECT_EQ(AttributeTable[69].DisplayName, "Media_Title");
-    EXPECT_EQ(AttributeTable[72].ValueType, 16u);  // Duration: Int64
-    EXPECT_EQ(AttributeTable[87].ValueType, 2u);   // FileSize: Int
+    EXPECT_EQ(AttributeTable[72].ValueType, 16u);   // Duration: Int64
+    EXPECT_EQ(AttributeTable[87].ValueType, 2u);    // FileSize: Int
     EXPECT_EQ(AttributeTable[103].ValueType, 256u); // Stridable: YesNo
     EXPECT_EQ(AttributeTable[102].ValueType, 128u); // Signature_Name: Text
 }
@@ -107,9 +110,12 @@ TEST(AttributeTable, CategoriesOfTheGroups)
 {
     for (const auto& row : AttributeTable) {
         uint32_t expected = row.Category;
-        if (row.Id >= DATE_BUCKET_LOW) expected = AttributeCategory::Internal;
-        if (InRange(row.Id, MAIL_FOLDER_COUNT, MAIL_ENTRY_ID)) expected = AttributeCategory::Outlook;
-        if (InRange(row.Id, PDF_TITLE, PDF_PAGE_SIZE)) expected = AttributeCategory::PDF;
+        if (row.Id >= DATE_BUCKET_LOW)
+            expected = AttributeCategory::Internal;
+        if (InRange(row.Id, MAIL_FOLDER_COUNT, MAIL_ENTRY_ID))
+            expected = AttributeCategory::Outlook;
+        if (InRange(row.Id, PDF_TITLE, PDF_PAGE_SIZE))
+            expected = AttributeCategory::PDF;
         EXPECT_EQ(row.Category, expected) << row.Id;
     }
     EXPECT_EQ(AttributeTable[CATEGORY].Category, AttributeCategory::DocumentSummary);

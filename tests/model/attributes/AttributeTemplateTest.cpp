@@ -19,8 +19,8 @@ std::vector<int32_t> SelectedIds(AttributeTemplate& catalogue)
 
 void AddCustom(AttributeTemplate& catalogue, const std::string& name)
 {
-    catalogue.Add(CreateCustomAttributeDefinition(name, VarType::Bstr, CustomTypeMode::FromVarType,
-                                                  catalogue.GetCount()));
+    catalogue.Add(
+        CreateCustomAttributeDefinition(name, VarType::Bstr, CustomTypeMode::FromVarType, catalogue.GetCount()));
 }
 
 TEST(AttributeTemplate, NewTemplateHolds227IdsWithFileNameAloneSelected)
@@ -138,12 +138,12 @@ struct CustomCase {
 TEST(CreateCustomAttributeDefinition, TypeAndWidthByModeAndVarType)
 {
     const CustomCase cases[] = {
-        {11, 1, PropertyType::YesNo, 1, "Yes or No"},     {3, 1, PropertyType::Number, 22, "Number"},
-        {20, 1, PropertyType::Number, 22, "Number"},      {64, 1, PropertyType::Date, 10, "Date"},
-        {31, 1, PropertyType::Text, 25, "Text"},          {0x1003, 1, PropertyType::Text, 25, "Vector"},
-        {65, 1, PropertyType::Text, 25, "Binary"},        {13, 1, PropertyType::Text, 25, "Unknown Type"},
-        {8, 64, PropertyType::Number, 10, "Text"},        {3, 128, PropertyType::Text, 25, "Number"},
-        {8, 256, PropertyType::YesNo, 1, "Text"},         {8, 512, PropertyType::Date, 10, "Text"},
+        {11, 1, PropertyType::YesNo, 1, "Yes or No"}, {3, 1, PropertyType::Number, 22, "Number"},
+        {20, 1, PropertyType::Number, 22, "Number"},  {64, 1, PropertyType::Date, 10, "Date"},
+        {31, 1, PropertyType::Text, 25, "Text"},      {0x1003, 1, PropertyType::Text, 25, "Vector"},
+        {65, 1, PropertyType::Text, 25, "Binary"},    {13, 1, PropertyType::Text, 25, "Unknown Type"},
+        {8, 64, PropertyType::Number, 10, "Text"},    {3, 128, PropertyType::Text, 25, "Number"},
+        {8, 256, PropertyType::YesNo, 1, "Text"},     {8, 512, PropertyType::Date, 10, "Text"},
     };
     for (const auto& c : cases) {
         auto d = CreateCustomAttributeDefinition("Prop", c.VarType, c.Mode, 240);

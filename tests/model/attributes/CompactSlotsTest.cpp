@@ -17,7 +17,10 @@ OwnedPtr<PropertyValue> Int64(int64_t number)
     return value;
 }
 
-int64_t Number(const OwnedPtr<PropertyValue>& slot) { return *static_cast<const int64_t*>(slot->GetRawValue()); }
+int64_t Number(const OwnedPtr<PropertyValue>& slot)
+{
+    return *static_cast<const int64_t*>(slot->GetRawValue());
+}
 
 uint32_t Sizes(std::span<const OwnedPtr<PropertyValue>> slots)
 {
@@ -33,7 +36,8 @@ TEST(CompactSlots, SlotsAreMadeWhenReachedAndNeverMove)
     EXPECT_EQ(slots.Find(7), nullptr);
     EXPECT_EQ(slots.SizeOfValues(&Sizes), 0u);
     std::vector<OwnedPtr<PropertyValue>*> reached;
-    for (const std::size_t index : {19u, 0u, 7u, 3u, 12u, 5u, 6u, 1u, 2u, 4u, 8u, 9u, 10u, 11u, 13u, 14u, 15u, 16u, 17u, 18u}) {
+    for (const std::size_t index :
+         {19u, 0u, 7u, 3u, 12u, 5u, 6u, 1u, 2u, 4u, 8u, 9u, 10u, 11u, 13u, 14u, 15u, 16u, 17u, 18u}) {
         reached.push_back(&slots.Reach(index));
         *reached.back() = Int64(static_cast<int64_t>(index));
     }

@@ -60,7 +60,8 @@ private:
 // Replaces the file opener for one test.
 class FakeOpener {
 public:
-    explicit FakeOpener(platform::fs::ReadOpener opener) : previous_(platform::fs::ReplaceReadOpener(std::move(opener))) {}
+    explicit FakeOpener(platform::fs::ReadOpener opener) : previous_(platform::fs::ReplaceReadOpener(std::move(opener)))
+    {}
     ~FakeOpener() { platform::fs::ReplaceReadOpener(std::move(previous_)); }
 
 private:
@@ -72,9 +73,15 @@ private:
 TEST(Digests, EqualMd5sumAndZlib)
 {
     ScratchFolder folder;
-    struct Case { const char* name; std::size_t size; };
+    struct Case {
+        const char* name;
+        std::size_t size;
+    };
     const Case cases[] = {
-        {"empty", 0}, {"one byte", 1}, {"one block", StreamBlockSize}, {"1 MiB + 7", (1u << 20) + 7},
+        {"empty", 0},
+        {"one byte", 1},
+        {"one block", StreamBlockSize},
+        {"1 MiB + 7", (1u << 20) + 7},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Write(c.name, RandomBytes(c.size));
@@ -133,8 +140,9 @@ TEST(Digests, ReadErrorMidwayGivesNoDigest)
     EXPECT_FALSE(md5.IsDigestProduced());
     EXPECT_TRUE(std::all_of(digest.begin(), digest.end(), [](std::uint8_t b) { return b == 0xAA; }));
     EXPECT_EQ(crc.GetText(), "");
-    EXPECT_EQ(out, "/data/bad.bin can't be read\n"
-                   "Failed to read the file.\n\t/data/bad.bin\n\tError - CRC File Demo\n");
+    EXPECT_EQ(out,
+              "/data/bad.bin can't be read\n"
+              "Failed to read the file.\n\t/data/bad.bin\n\tError - CRC File Demo\n");
 }
 
 TEST(Digests, UnopenableFileGivesNoDigest)
@@ -150,9 +158,14 @@ TEST(Digests, UnopenableFileGivesNoDigest)
     EXPECT_FALSE(md5.IsDigestProduced());
     EXPECT_EQ(crc.GetText(), "");
     EXPECT_EQ(onFolder.GetText(), "");
-    EXPECT_EQ(out, missing + " can't be opened\n"
-                   "Failed to open the file.\n\t" + missing + "\n\tError - CRC File Demo\n"
-                   "Failed to open the file.\n\t" + folder.Path().string() + "\n\tError - CRC File Demo\n");
+    EXPECT_EQ(out,
+              missing
+                  + " can't be opened\n"
+                    "Failed to open the file.\n\t"
+                  + missing
+                  + "\n\tError - CRC File Demo\n"
+                    "Failed to open the file.\n\t"
+                  + folder.Path().string() + "\n\tError - CRC File Demo\n");
 }
 
 // Both digests come from one reading of the file, equal to what each digest gives alone.

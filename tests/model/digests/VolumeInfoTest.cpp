@@ -25,10 +25,16 @@ protected:
         stdfs::create_symlink("../../dev/sdb1", folder_.Path() / "disk/by-label/HOLIDAY");
         stdfs::create_symlink("../../dev/sda2", folder_.Path() / "disk/by-label/TWENTY_CHARACTERS_XX");
         const std::string mnt = folder_ / "mnt";
-        folder_.Write("mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                   "30 22 8:17 / " + mnt + "/stick rw - vfat " + (folder_ / "dev/sdb1") + " rw\n"
-                                   "31 22 0:50 / " + mnt + "/share rw - nfs4 nas:/export rw\n"
-                                   "32 22 8:2 / " + mnt + "/disk rw - ext4 " + (folder_ / "dev/sda2") + " rw\n");
+        folder_.Write("mountinfo",
+                      "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                      "30 22 8:17 / "
+                          + mnt + "/stick rw - vfat " + (folder_ / "dev/sdb1")
+                          + " rw\n"
+                            "31 22 0:50 / "
+                          + mnt
+                          + "/share rw - nfs4 nas:/export rw\n"
+                            "32 22 8:2 / "
+                          + mnt + "/disk rw - ext4 " + (folder_ / "dev/sda2") + " rw\n");
         previous_ = platform::volume::ReplaceSystemFiles({folder_ / "mountinfo", folder_ / "sys", folder_ / "disk"});
     }
     void TearDown() override { platform::volume::ReplaceSystemFiles(previous_); }
@@ -54,17 +60,21 @@ TEST_F(FakeMounts, RemovableStickWithLabel)
 {
     const auto [label, out] = Inspect(Mount("stick"));
     EXPECT_EQ(label, "HOLIDAY");
-    EXPECT_EQ(out, "Drive = " + Mount("stick") + ". The disk can be removed from the drive.\n"
-                   "The device specified by the lpLocalPath parameter is not redirected.\n"
-                   "The device specified by the lpLocalPath parameter is not redirected.\n");
+    EXPECT_EQ(out,
+              "Drive = " + Mount("stick")
+                  + ". The disk can be removed from the drive.\n"
+                    "The device specified by the lpLocalPath parameter is not redirected.\n"
+                    "The device specified by the lpLocalPath parameter is not redirected.\n");
 }
 
 TEST_F(FakeMounts, NetworkShare)
 {
     const auto [label, out] = Inspect(Mount("share"));
     EXPECT_EQ(label, "");
-    EXPECT_EQ(out, "Drive = " + Mount("share") + ". The drive is a remote (network) drive.\n"
-                   "Passed correctly.\nPassed correctly.\n");
+    EXPECT_EQ(out,
+              "Drive = " + Mount("share")
+                  + ". The drive is a remote (network) drive.\n"
+                    "Passed correctly.\nPassed correctly.\n");
 }
 
 TEST_F(FakeMounts, LabelOfTwentyCharactersFailsTheQuery)
@@ -76,9 +86,11 @@ TEST_F(FakeMounts, MissingAndNullRoots)
 {
     const auto [label, out] = Inspect(Mount("gone"));
     EXPECT_EQ(label, "");
-    EXPECT_EQ(out, "Drive = " + Mount("gone") + ". The root path is invalid.\n"
-                   "The string pointed to by the lpLocalPath parameter is invalid.\n"
-                   "The string pointed to by the lpLocalPath parameter is invalid.\n");
+    EXPECT_EQ(out,
+              "Drive = " + Mount("gone")
+                  + ". The root path is invalid.\n"
+                    "The string pointed to by the lpLocalPath parameter is invalid.\n"
+                    "The string pointed to by the lpLocalPath parameter is invalid.\n");
     const auto [noLabel, noPathOut] = Inspect(std::nullopt);
     EXPECT_EQ(noLabel, "");
     EXPECT_EQ(noPathOut, "There is no Root Path to Volume\n");

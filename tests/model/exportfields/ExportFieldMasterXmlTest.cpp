@@ -59,10 +59,21 @@ TEST(ExportFieldMasterXml, NamesEveryExportFieldOnceWithValidXmlNames)
     }
 
     // The names the views treat specially.
-    const std::map<std::string, std::string> special = {{"FILE_NAME", "F_Nm"}, {"FILE_LOCATION", "F_L"},
-        {"FILE_TYPE", "F_TP"}, {"FILE_SIZE", "F_Sz"}, {"PDF_PAGE_SIZE", "PDF_PG_Sz"}, {"MAIL_BODY", "Ml_Bd"},
-        {"TITLE", "TTL"}, {"SUBJECT", "SUB"}, {"AUTHOR", "AU"}, {"KEYWORDS", "KEY"}, {"COMMENTS", "COM"},
-        {"TEMPLATE", "TEM"}, {"MANAGER", "MNG"}, {"COMPANY", "CMP"}, {"CATEGORY", "CAT"}};
+    const std::map<std::string, std::string> special = {{"FILE_NAME", "F_Nm"},
+                                                        {"FILE_LOCATION", "F_L"},
+                                                        {"FILE_TYPE", "F_TP"},
+                                                        {"FILE_SIZE", "F_Sz"},
+                                                        {"PDF_PAGE_SIZE", "PDF_PG_Sz"},
+                                                        {"MAIL_BODY", "Ml_Bd"},
+                                                        {"TITLE", "TTL"},
+                                                        {"SUBJECT", "SUB"},
+                                                        {"AUTHOR", "AU"},
+                                                        {"KEYWORDS", "KEY"},
+                                                        {"COMMENTS", "COM"},
+                                                        {"TEMPLATE", "TEM"},
+                                                        {"MANAGER", "MNG"},
+                                                        {"COMPANY", "CMP"},
+                                                        {"CATEGORY", "CAT"}};
     for (const MasterLine& line : master) {
         if (const auto found = special.find(line.key); found != special.end()) {
             EXPECT_EQ(line.xml, found->second);

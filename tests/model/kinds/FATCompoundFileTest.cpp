@@ -171,8 +171,9 @@ std::map<std::string, std::string> StreamDigests(const std::string& path)
 {
     const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/storage/olefile_report.py";
     std::map<std::string, std::string> streams;
-    std::istringstream lines(
-        testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(path)).output);
+    std::istringstream lines(testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " "
+                                                  + testsupport::ShellQuote(path))
+                                 .output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string kind, name, digest;
@@ -189,7 +190,8 @@ std::map<std::string, std::string> StreamDigests(const std::string& path)
 std::map<std::string, std::string> FlashPixTags(const std::string& path)
 {
     std::map<std::string, std::string> tags;
-    std::istringstream lines(testsupport::RunTool("exiftool -a -s -FlashPix:all " + testsupport::ShellQuote(path)).output);
+    std::istringstream lines(
+        testsupport::RunTool("exiftool -a -s -FlashPix:all " + testsupport::ShellQuote(path)).output);
     for (std::string line; std::getline(lines, line);)
         if (const auto colon = line.find(": "); colon != std::string::npos)
             tags[line.substr(0, line.find(' '))] = line.substr(colon + 2);
@@ -201,9 +203,9 @@ std::string LibreOfficeUserDefined(const std::string& path, const std::string& n
 {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     const std::string format = path.ends_with(".xls") ? "fods" : "fodt";
-    const std::string command = "cd " + testsupport::ShellQuote(folder.string()) +
-        " && soffice -env:UserInstallation=file://" + (folder / "profile").string() +
-        " --headless --convert-to " + format + " --outdir out " + testsupport::ShellQuote(path) + " >/dev/null 2>&1";
+    const std::string command = "cd " + testsupport::ShellQuote(folder.string())
+        + " && soffice -env:UserInstallation=file://" + (folder / "profile").string() + " --headless --convert-to "
+        + format + " --outdir out " + testsupport::ShellQuote(path) + " >/dev/null 2>&1";
     if (testsupport::RunTool(command).exitCode != 0)
         return "<soffice failed>";
     std::ifstream in(folder / "out" / (std::filesystem::path(path).stem().string() + "." + format));
@@ -270,8 +272,9 @@ TEST(FATCompoundFile, OnlyAFileWithTheSignatureReachesTheStorageLayer)
         int opens = 0;
         const platform::fs::ReadOpener previous = platform::fs::ReplaceReadOpener([&](const std::string& opened) {
             ++opens;
-            return failing ? std::unique_ptr<platform::fs::ByteSource>()
-                           : std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(opened));
+            return failing
+                ? std::unique_ptr<platform::fs::ByteSource>()
+                : std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(opened));
         });
         FATCompoundFile file(catalogue.Get(), nullptr, path);
         platform::fs::ReplaceReadOpener(previous);

@@ -107,7 +107,11 @@ TEST_F(CompoundWorld, ADateOnlyPropertyIsItsDayInEveryZone)
     for (const char* zone : {"UTC", "America/New_York", "Asia/Tokyo"}) {
         SCOPED_TRACE(zone);
         SetZone(zone);
-        const std::string path = PathOf(std::string("due-") + (zone[0] == 'U' ? "utc" : zone[1] == 'm' ? "ny" : "tokyo") + ".doc");
+        const std::string path = PathOf(std::string("due-")
+                                        + (zone[0] == 'U'       ? "utc"
+                                               : zone[1] == 'm' ? "ny"
+                                                                : "tokyo")
+                                        + ".doc");
         std::filesystem::copy_file(PathOf("date-only.doc"), path);
         auto catalogue = NewTemplate();
         FATCompoundFile file(catalogue.Get(), nullptr, path);
@@ -133,8 +137,10 @@ TEST_F(CompoundWorld, ANameOfAnotherTypeKeepsItsValue)
     FATCompoundFile file(catalogue.Get(), nullptr, PathOf("colliding-names.doc"));
     const int32_t number = IdOf(*catalogue, "Document number (Number)");
     ASSERT_GE(number, 0);
-    EXPECT_EQ(std::to_string(RawOf<TaggedNumber>(file, number).value.int32) + ";", tags.at("[FlashPix] DocumentNumber"));
-    EXPECT_EQ(std::string(file.GetTextValue(IdOf(*catalogue, "Duration (Text)"))) + ";", tags.at("[FlashPix] Duration"));
+    EXPECT_EQ(std::to_string(RawOf<TaggedNumber>(file, number).value.int32) + ";",
+              tags.at("[FlashPix] DocumentNumber"));
+    EXPECT_EQ(std::string(file.GetTextValue(IdOf(*catalogue, "Duration (Text)"))) + ";",
+              tags.at("[FlashPix] Duration"));
     EXPECT_EQ(RawOf<uint8_t>(file, IdOf(*catalogue, "Title (Yes or No)")), 1);
     EXPECT_FALSE(file.GetValue(TITLE));
     EXPECT_FALSE(catalogue->FindDefinition(number)->IsImposeable());
@@ -164,7 +170,8 @@ TEST_F(CompoundWorld, ImposeRoundTripsChangeOnlyWhatIsWritten)
                 tags->erase(edited);
         EXPECT_EQ(tagsAfter, tagsBefore);
         auto streamsAfter = StreamDigests(path);
-        EXPECT_EQ(streamsAfter.count("\\x05DocumentSummaryInformation"), streamsBefore.count("\\x05DocumentSummaryInformation"));
+        EXPECT_EQ(streamsAfter.count("\\x05DocumentSummaryInformation"),
+                  streamsBefore.count("\\x05DocumentSummaryInformation"));
         streamsBefore.erase("\\x05SummaryInformation");
         streamsAfter.erase("\\x05SummaryInformation");
         EXPECT_EQ(streamsAfter, streamsBefore);

@@ -131,8 +131,11 @@ struct FactoryCase {
 TEST_F(FATFileTest, FactoryBuildsTheKindsItKnowsAndReportsTheOthers)
 {
     const std::string unknown = "Unknown File Attributes Class.\nFailed to create File Attributes Object.\n";
-    const FactoryCase cases[] = {{1, true, ""}, {2, false, unknown.c_str()}, {3, true, ""},
-                                 {11, false, unknown.c_str()}, {0, false, unknown.c_str()}};
+    const FactoryCase cases[] = {{1, true, ""},
+                                 {2, false, unknown.c_str()},
+                                 {3, true, ""},
+                                 {11, false, unknown.c_str()},
+                                 {0, false, unknown.c_str()}};
     for (const auto& c : cases) {
         FileAttributesParams params;
         params.Template = catalogue_.Get();
@@ -151,8 +154,12 @@ TEST_F(FATFileTest, FactoryBuildsTheKindsItKnowsAndReportsTheOthers)
 TEST_F(FATFileTest, EmptyFactoryKnowsKindZeroAsNothing)
 {
     const std::string unknown = "Unknown File Attributes Class.\nFailed to create File Attributes Object.\n";
-    const FactoryCase cases[] = {{0, false, ""},   {1, true, ""}, {2, false, unknown.c_str()},
-                                 {3, true, ""},    {10, false, unknown.c_str()}, {12, false, unknown.c_str()}};
+    const FactoryCase cases[] = {{0, false, ""},
+                                 {1, true, ""},
+                                 {2, false, unknown.c_str()},
+                                 {3, true, ""},
+                                 {10, false, unknown.c_str()},
+                                 {12, false, unknown.c_str()}};
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
         auto object = CreateEmptyFileAttributes(c.Kind, catalogue_.Get());
@@ -222,7 +229,8 @@ TEST_F(FATFileTest, ReleasingBucketStorageDropsItsSizeOnce)
     const std::string low = "a", high = "m";
     FATVirtualFolder folder(catalogue_.Get(), "A-M", PropertyType::Text, low.c_str(), high.c_str());
     const uint32_t before = folder.GetStorageSize();
-    const uint32_t bounds = folder.GetValue(STRING_BUCKET_LOW)->GetSize() + folder.GetValue(STRING_BUCKET_HIGH)->GetSize();
+    const uint32_t bounds =
+        folder.GetValue(STRING_BUCKET_LOW)->GetSize() + folder.GetValue(STRING_BUCKET_HIGH)->GetSize();
     folder.ReleaseExtraSlots();
     EXPECT_EQ(folder.GetStorageSize(), before - bounds);
     folder.ReleaseExtraSlots();

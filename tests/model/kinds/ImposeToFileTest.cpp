@@ -48,7 +48,11 @@ public:
     std::optional<std::timespec> newModifyTime; // what a date-time impose writes
 
 private:
-    static bool IsOwn(int32_t id) { return id == FILE_NAME || id == FILE_LOCATION || id == FILE_MODIFY_DATE || id == FILE_MODIFY_TIME || id == IS_READONLY; }
+    static bool IsOwn(int32_t id)
+    {
+        return id == FILE_NAME || id == FILE_LOCATION || id == FILE_MODIFY_DATE || id == FILE_MODIFY_TIME
+            || id == IS_READONLY;
+    }
     static std::size_t Index(int32_t id)
     {
         switch (id) {
@@ -114,7 +118,10 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    static std::string Entry(std::string_view message) { return "FILE: doc.txt\nMESSAGE: " + std::string(message) + "\n\n"; }
+    static std::string Entry(std::string_view message)
+    {
+        return "FILE: doc.txt\nMESSAGE: " + std::string(message) + "\n\n";
+    }
     bool ReadOnly() const
     {
         bool readOnly = false;
@@ -268,11 +275,11 @@ TEST_F(ImposeToFileTest, TimeProblemsAreLoggedAndTheRunGoesOn)
     TheModelSettings().KeepModifyTime = true;
     const TimeFailureCase cases[] = {
         {FileIoStatus::OpenFailed, FileIoStatus::Ok,
-         Entry("Impose Failed. Unable to open file to preserve Modify Timestamp.") +
-             Entry("Impose Warning. Unable to update Modify Date-Time Properties for File in View.")},
+         Entry("Impose Failed. Unable to open file to preserve Modify Timestamp.")
+             + Entry("Impose Warning. Unable to update Modify Date-Time Properties for File in View.")},
         {FileIoStatus::AccessFailed, FileIoStatus::Ok,
-         Entry("Impose Failed. Unable to access Date-Time Properties to preserve Modify Timestamp.") +
-             Entry("Impose Warning. Unable to update Modify Date-Time Properties for File in View.")},
+         Entry("Impose Failed. Unable to access Date-Time Properties to preserve Modify Timestamp.")
+             + Entry("Impose Warning. Unable to update Modify Date-Time Properties for File in View.")},
         {FileIoStatus::Ok, FileIoStatus::Missing,
          Entry("Impose Failed. Unable to open file to preserve Modify Timestamp in the file.")},
         {FileIoStatus::Ok, FileIoStatus::AccessFailed,
@@ -314,8 +321,9 @@ TEST_F(ImposeToFileTest, AttributesTheHostCannotSetAreLoggedAsFailed)
     Choose(FILE_CREATE_DATE);
     file.ImposeToFile(true);
     const std::string name(file.GetTextValue(FILE_NAME));
-    EXPECT_EQ(Log(), "FILE: " + name + "\nMESSAGE: Impose Failed. Unable to change File Properties Hidden flag.\n\n" +
-                         "FILE: " + name + "\nMESSAGE: Impose Failed. Unable to change Create Date Property in the file.\n\n");
+    EXPECT_EQ(Log(),
+              "FILE: " + name + "\nMESSAGE: Impose Failed. Unable to change File Properties Hidden flag.\n\n" + "FILE: "
+                  + name + "\nMESSAGE: Impose Failed. Unable to change Create Date Property in the file.\n\n");
     EXPECT_TRUE(fs::exists(path_)); // no renaming to fake a hidden file
     EXPECT_EQ(ModifySeconds(), OldModify);
 }
@@ -349,8 +357,9 @@ TEST_F(ImposeToFileTest, AFileChangedOrGoneSinceItWasReadIsNotWritten)
     fs::remove(path_);
     EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
     EXPECT_EQ(file_->imposed, 0);
-    EXPECT_EQ(Log(), Entry("Impose Failed. File changed since inspection.") +
-                         Entry("Impose Failed. File changed since inspection.") + Entry("Impose Failed. File not found."));
+    EXPECT_EQ(Log(),
+              Entry("Impose Failed. File changed since inspection.")
+                  + Entry("Impose Failed. File changed since inspection.") + Entry("Impose Failed. File not found."));
 }
 
 TEST_F(ImposeToFileTest, AWrittenFileHasItsFingerprintRenewedAndAClone)

@@ -72,7 +72,9 @@ protected:
         ASSERT_EQ(comtest::CallByName(app_.Get(), u"GetNamespace", DISPATCH_METHOD, {Variant("MAPI")}, &ns), S_OK);
         namespace_ = ComPtr<IDispatch>(ns.pdispVal);
         Variant session;
-        ASSERT_EQ(comtest::CallByName(app_.Get(), u"CreateObject", DISPATCH_METHOD, {Variant("MAPI.Session")}, &session), S_OK);
+        ASSERT_EQ(
+            comtest::CallByName(app_.Get(), u"CreateObject", DISPATCH_METHOD, {Variant("MAPI.Session")}, &session),
+            S_OK);
         session_ = ComPtr<IDispatch>(session.pdispVal);
         ASSERT_EQ(comtest::CallByName(session_.Get(), u"Logon", DISPATCH_METHOD, {}, nullptr), S_OK);
     }
@@ -81,7 +83,9 @@ protected:
     IDispatch* Mail(const std::string& subject)
     {
         Variant inbox;
-        EXPECT_EQ(comtest::CallByName(namespace_.Get(), u"GetDefaultFolder", DISPATCH_METHOD, {Variant(int32_t{6})}, &inbox), S_OK);
+        EXPECT_EQ(
+            comtest::CallByName(namespace_.Get(), u"GetDefaultFolder", DISPATCH_METHOD, {Variant(int32_t{6})}, &inbox),
+            S_OK);
         Variant items = Get(inbox.pdispVal, u"Items");
         for (int32_t i = 1; i <= Get(items.pdispVal, u"Count").lVal; ++i) {
             Variant item = Get(items.pdispVal, u"Item", {Variant(i)});
@@ -165,7 +169,8 @@ TEST_F(FATMailTest, MissingFactsStayEmptyAndLongBodiesAreCut)
     for (int i = 0; i < 12000; ++i)
         body += "é";
     std::ofstream(profile.Path() + "/Inbox/new/1.long")
-        << "Subject: long\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n" << body;
+        << "Subject: long\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
+        << body;
     items_.clear();
     session_.Reset();
     namespace_.Reset();

@@ -60,8 +60,7 @@ class TraceIterator : public TreeIteratorDFS {
 public:
     TraceIterator(TreeNode* root, bool stoppable = false, int stopAtVisit = 0)
         : TreeIteratorDFS(root, nullptr, stoppable), stopAt_(stopAtVisit)
-    {
-    }
+    {}
     void Visit() override
     {
         Add("Visit", GetCurrent());
@@ -94,13 +93,10 @@ TEST_F(TreeIteratorTest, DepthFirstWalkCallsEveryHookInOrder)
     TraceIterator walk(tree.Get());
     EXPECT_EQ(walk.Run(), 1);
     const std::vector<std::string> expected = {
-        "LeaveDown sentinel", "Descend root", "Visit root",
-        "LeaveDown root", "Descend sub", "Visit sub",
-        "LeaveDown sub", "Descend x", "Visit x",
-        "LeaveUp x", "NodeDone x", "Ascend sub",
-        "LeaveToSibling sub", "NodeDone sub", "Sibling y", "Visit y",
-        "LeaveUp y", "NodeDone y", "Ascend root",
-        "LeaveUp root", "NodeDone root", "Ascend null",
+        "LeaveDown sentinel", "Descend root", "Visit root",    "LeaveDown root", "Descend sub", "Visit sub",
+        "LeaveDown sub",      "Descend x",    "Visit x",       "LeaveUp x",      "NodeDone x",  "Ascend sub",
+        "LeaveToSibling sub", "NodeDone sub", "Sibling y",     "Visit y",        "LeaveUp y",   "NodeDone y",
+        "Ascend root",        "LeaveUp root", "NodeDone root", "Ascend null",
     };
     EXPECT_EQ(walk.trace, expected);
 
@@ -116,9 +112,9 @@ TEST_F(TreeIteratorTest, WalkOfASubtreeEndsAtItsParentAfterItsFollowingSiblings)
     TraceIterator walk(sub);
     walk.Run();
     const std::vector<std::string> expected = {
-        "LeaveDown sentinel", "Descend sub", "Visit sub", "LeaveDown sub", "Descend x", "Visit x",
-        "LeaveUp x", "NodeDone x", "Ascend sub", "LeaveToSibling sub", "NodeDone sub", "Sibling y", "Visit y",
-        "LeaveUp y", "NodeDone y", "Ascend root"};
+        "LeaveDown sentinel", "Descend sub", "Visit sub",          "LeaveDown sub", "Descend x", "Visit x", "LeaveUp x",
+        "NodeDone x",         "Ascend sub",  "LeaveToSibling sub", "NodeDone sub",  "Sibling y", "Visit y", "LeaveUp y",
+        "NodeDone y",         "Ascend root"};
     EXPECT_EQ(walk.trace, expected);
     EXPECT_EQ(sub->GetParent(), tree.Get()); // the walk leaves the root's parent link alone
 }
@@ -128,8 +124,9 @@ TEST_F(TreeIteratorTest, SingleRootIsVisitedOnce)
     OwnedTree tree(Node(NodeKind::Folder, "alone"));
     TraceIterator walk(tree.Get());
     walk.Run();
-    EXPECT_EQ(walk.trace, (std::vector<std::string>{"LeaveDown sentinel", "Descend alone", "Visit alone",
-                                                    "LeaveUp alone", "NodeDone alone", "Ascend null"}));
+    EXPECT_EQ(walk.trace,
+              (std::vector<std::string>{"LeaveDown sentinel", "Descend alone", "Visit alone", "LeaveUp alone",
+                                        "NodeDone alone", "Ascend null"}));
 }
 
 TEST_F(TreeIteratorTest, StoppableWalkStopsAfterTheVisitThatStopsIt)
@@ -159,8 +156,9 @@ TEST_F(TreeIteratorTest, WalkWithoutRootDoesNothing)
     TraceIterator walk(nullptr);
     testing::internal::CaptureStdout();
     EXPECT_EQ(walk.Run(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Failed to Run Iterator. There is no Tree to iterate on.\nPlease set a Root for the Tree and try again.\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Failed to Run Iterator. There is no Tree to iterate on.\nPlease set a Root for the Tree and try again.\n");
     EXPECT_TRUE(walk.trace.empty());
     EXPECT_THROW(walk.Next(), Exception); // no node to step from
 }
@@ -180,8 +178,7 @@ class CountedAttributes : public TestAttributes {
 public:
     CountedAttributes(AttributeTemplate* catalogue, std::atomic<int>& gone)
         : TestAttributes(catalogue, {FILE_NAME}), gone_(gone)
-    {
-    }
+    {}
     ~CountedAttributes() override { ++gone_; }
 
 private:
@@ -194,7 +191,10 @@ TEST_F(TreeIteratorTest, ALargeTreeIsDestroyedOnceWholeChildrenFirst)
 {
     std::atomic<int> gone{0};
     const CountedRef<FATFile> shared(new CountedAttributes(catalogue_.Get(), gone));
-    const auto folder = [&] { return CreateTreeNode(NodeKind::Folder, MakeOwned<FATFile, CountedAttributes>(catalogue_.Get(), gone)).Release(); };
+    const auto folder = [&] {
+        return CreateTreeNode(NodeKind::Folder, MakeOwned<FATFile, CountedAttributes>(catalogue_.Get(), gone))
+            .Release();
+    };
     const auto leaf = [&] { return CreateTreeNode(NodeKind::Leaf, shared.Get()).Release(); };
     TreeNode* root = folder();
     int folders = 1;
@@ -284,7 +284,8 @@ class ExportSubtreeTest : public TreeIteratorTest {
 protected:
     void SetUp() override
     {
-        path_ = (std::filesystem::temp_directory_path() / ("qdx-export-" + std::to_string(::getpid()) + ".txt")).string();
+        path_ =
+            (std::filesystem::temp_directory_path() / ("qdx-export-" + std::to_string(::getpid()) + ".txt")).string();
         std::ofstream(path_) << "old content\n";
         TheModelSettings().ExportDataFilePath = path_;
         TheModelSettings().RecordWriter = &writer_;

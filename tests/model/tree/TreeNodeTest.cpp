@@ -16,7 +16,8 @@ class TreeNodeTest : public ::testing::Test {
 protected:
     TreeNode* Node(int32_t kind, const char* name)
     {
-        auto node = CreateTreeNode(kind, MakeOwned<FATFile, FATVirtualFolder>(catalogue_.Get(), name, 1u, nullptr, nullptr));
+        auto node =
+            CreateTreeNode(kind, MakeOwned<FATFile, FATVirtualFolder>(catalogue_.Get(), name, 1u, nullptr, nullptr));
         return node.Release();
     }
     TreeNode* Root(const char* name = "root")

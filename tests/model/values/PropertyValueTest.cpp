@@ -74,8 +74,7 @@ TEST(PropertyValue, CreateByTypeCode)
 }
 
 // Text in, value out, and the text the value then shows; a null `shown` means the text is refused.
-struct ParseCase
-{
+struct ParseCase {
     std::uint32_t type;
     const char* text;
     const char* shown;
@@ -85,28 +84,59 @@ TEST(PropertyValue, ParseAndFormatNumbersAndTexts)
 {
     const ParseCase cases[] = {
         // Int and Long: 32-bit strtol, the limits refused, letters give 0.
-        {2, "123", "123"}, {2, " -42", "-42"}, {2, "2147483646", "2147483646"}, {2, "2147483647", nullptr},
-        {2, "-2147483648", nullptr}, {2, "99999999999", nullptr}, {2, "-2147483647", "-2147483647"},
-        {4, "abc", "0"}, {4, "12abc", "12"}, {4, "", "0"},
+        {2, "123", "123"},
+        {2, " -42", "-42"},
+        {2, "2147483646", "2147483646"},
+        {2, "2147483647", nullptr},
+        {2, "-2147483648", nullptr},
+        {2, "99999999999", nullptr},
+        {2, "-2147483647", "-2147483647"},
+        {4, "abc", "0"},
+        {4, "12abc", "12"},
+        {4, "", "0"},
         // ULong: 32-bit strtoul, 4294967295 refused (also as -1).
-        {8, "4294967294", "4294967294"}, {8, "4294967295", nullptr}, {8, "4294967296", nullptr},
-        {8, "-1", nullptr}, {8, "-2", "4294967294"}, {8, "x", "0"},
+        {8, "4294967294", "4294967294"},
+        {8, "4294967295", nullptr},
+        {8, "4294967296", nullptr},
+        {8, "-1", nullptr},
+        {8, "-2", "4294967294"},
+        {8, "x", "0"},
         // Int64: a zero cannot be entered.
-        {16, "0", nullptr}, {16, "abc", nullptr}, {16, "99999999999", "99999999999"},
+        {16, "0", nullptr},
+        {16, "abc", nullptr},
+        {16, "99999999999", "99999999999"},
         {16, "-9223372036854775808", "-9223372036854775808"},
         // Double: the shortest text that reads back the same; overflow refused, letters give 0.
-        {32, "1.5", "1.5"}, {32, "-2.25e2", "-225"}, {32, "abc", "0"}, {32, "1e999", nullptr},
+        {32, "1.5", "1.5"},
+        {32, "-2.25e2", "-225"},
+        {32, "abc", "0"},
+        {32, "1e999", nullptr},
         {32, "-1e999", nullptr},
         // Number: the smallest kind that holds it.
-        {64, "-12", "-12"}, {64, "4000000000", "4000000000"}, {64, "99999999999", "99999999999"},
-        {64, "-99999999999", "-99999999999"}, {64, "1.5", "1.5"}, {64, "letters", "0"}, {64, "1e999", nullptr},
-        {64, "4294967295", nullptr}, {64, "-2147483648", nullptr}, {64, "2147483647", "2147483647"},
-        {64, " 42 ", "42"}, {64, "1e20", "100000000000000000000"},
+        {64, "-12", "-12"},
+        {64, "4000000000", "4000000000"},
+        {64, "99999999999", "99999999999"},
+        {64, "-99999999999", "-99999999999"},
+        {64, "1.5", "1.5"},
+        {64, "letters", "0"},
+        {64, "1e999", nullptr},
+        {64, "4294967295", nullptr},
+        {64, "-2147483648", nullptr},
+        {64, "2147483647", "2147483647"},
+        {64, " 42 ", "42"},
+        {64, "1e20", "100000000000000000000"},
         // Text: trimmed.
-        {128, "  two words  ", "two words"}, {128, "", ""},
+        {128, "  two words  ", "two words"},
+        {128, "", ""},
         // YesNo.
-        {256, " YES ", "1"}, {256, "True", "1"}, {256, "1", "1"}, {256, "no", "0"}, {256, "FALSE", "0"},
-        {256, "0", "0"}, {256, "maybe", nullptr}, {256, "y", nullptr},
+        {256, " YES ", "1"},
+        {256, "True", "1"},
+        {256, "1", "1"},
+        {256, "no", "0"},
+        {256, "FALSE", "0"},
+        {256, "0", "0"},
+        {256, "maybe", nullptr},
+        {256, "y", nullptr},
         // None.
         {1, "1", nullptr},
     };
@@ -124,8 +154,12 @@ TEST(PropertyValue, ParseAndFormatNumbersAndTexts)
 
 TEST(PropertyValue, NumberKinds)
 {
-    struct Case { const char* text; std::int32_t kind; };
-    const Case cases[] = {{"-12", 0}, {"12", 1}, {"4000000000", 1}, {"99999999999", 2}, {"1.5", 3}, {"abc", 3}, {"", 1}};
+    struct Case {
+        const char* text;
+        std::int32_t kind;
+    };
+    const Case cases[] = {{"-12", 0}, {"12", 1}, {"4000000000", 1}, {"99999999999", 2}, {"1.5", 3},
+                          {"abc", 3}, {"", 1}};
     for (const Case& c : cases) {
         const auto n = ParseNumberText(c.text);
         ASSERT_TRUE(n) << c.text;
@@ -146,14 +180,19 @@ TEST(PropertyValue, NumberParseDoesNotDependOnAStaleErrorNumber)
 
 TEST(PropertyValue, DatesAndTimesUnderUtcAndBerlin)
 {
-    struct Case { const char* zone; const char* text; const char* date; const char* time; };
+    struct Case {
+        const char* zone;
+        const char* text;
+        const char* date;
+        const char* time;
+    };
     const Case cases[] = {
         {"UTC", "2005/10/21", "2005/10/21", "00:00:00"},
         {"UTC", " 2024/02/29 ", "2024/02/29", "00:00:00"},
         {"Europe/Berlin", "2005/10/21", "2005/10/21", "00:00:00"},
         {"Europe/Berlin", "2024/03/31", "2024/03/31", "00:00:00"}, // the day summer time begins
         {"Europe/Berlin", "2024/10/27", "2024/10/27", "00:00:00"}, // the day it ends
-        {"UTC", "2005/1/21", nullptr, nullptr},                     // nine characters
+        {"UTC", "2005/1/21", nullptr, nullptr},                    // nine characters
         {"UTC", "2005/13/21", nullptr, nullptr},
         {"UTC", "2005/02/29", nullptr, nullptr},
         {"UTC", "1600/12/31", nullptr, nullptr},
@@ -304,10 +343,17 @@ TEST(PropertyValue, CopiesKeepTypeAndContent)
 {
     ScopedTimeZone zone("Europe/Berlin");
     const OwnedPtr<PropertyValue> sources[] = {
-        WithRaw(2, std::int32_t{-7}),      WithRaw(4, std::int32_t{8}), WithRaw(8, std::uint32_t{9}),
-        WithRaw(16, std::int64_t{1} << 40), WithRaw(32, 2.5),           WithRaw(64, TaggedNumber::FromDouble(1.25)),
-        FromText(128, "text"),             PropertyValue::Create(128), WithRaw(256, std::uint8_t{1}),
-        FromText(512, "2024/03/31"),       WithRaw(1024, Utc(2024, 7, 1, 12, 5, 9)),
+        WithRaw(2, std::int32_t{-7}),
+        WithRaw(4, std::int32_t{8}),
+        WithRaw(8, std::uint32_t{9}),
+        WithRaw(16, std::int64_t{1} << 40),
+        WithRaw(32, 2.5),
+        WithRaw(64, TaggedNumber::FromDouble(1.25)),
+        FromText(128, "text"),
+        PropertyValue::Create(128),
+        WithRaw(256, std::uint8_t{1}),
+        FromText(512, "2024/03/31"),
+        WithRaw(1024, Utc(2024, 7, 1, 12, 5, 9)),
     };
     for (const auto& source : sources) {
         const auto copy = PropertyValue::Copy(source.Get());
@@ -341,8 +387,7 @@ TEST(PropertyValue, DateListAndRange)
     EXPECT_FALSE(copy->IsLess(range));
     EXPECT_FALSE(copy->IsGreater(range));
 
-    struct TwoDates : DateListPropertyValue
-    {
+    struct TwoDates : DateListPropertyValue {
         const void* GetRawValue() const override { return nullptr; }
     } list;
     const FileTime* pointers[] = {&dates[1], &dates[0], &dates[1], nullptr};

@@ -13,7 +13,10 @@ namespace {
 
 using namespace std::string_literals;
 
-const TextPropertyValue& AsText(const PropertyValue* value) { return dynamic_cast<const TextPropertyValue&>(*value); }
+const TextPropertyValue& AsText(const PropertyValue* value)
+{
+    return dynamic_cast<const TextPropertyValue&>(*value);
+}
 
 TEST(SharedText, HoldsEveryTextWholeAndTellsNullFromEmpty)
 {

@@ -71,8 +71,8 @@ void Touch(const stdfs::path& path)
 // TREE/ a.txt B.TXT c.dat sub/ d.txt e.doc sub/sx/ f.Txt other/ g.txt other/sy/ h.txt skip/
 void MakeTree(const stdfs::path& root)
 {
-    for (const char* file : {"a.txt", "B.TXT", "c.dat", "sub/d.txt", "sub/e.doc", "sub/sx/f.Txt", "other/g.txt",
-                             "other/sy/h.txt"})
+    for (const char* file :
+         {"a.txt", "B.TXT", "c.dat", "sub/d.txt", "sub/e.doc", "sub/sx/f.Txt", "other/g.txt", "other/sy/h.txt"})
         Touch(root / file);
     stdfs::create_directories(root / "skip");
 }

@@ -28,14 +28,38 @@ struct EvaluationCase {
     bool expected;
 };
 
-Store Int(int32_t id, int32_t v) { return [=](FATFile& f) { ASSERT_TRUE(StoreInt(f, id, v)); }; }
-Store Big(int64_t v) { return [=](FATFile& f) { ASSERT_TRUE(StoreInt64(f, FILE_SIZE, v)); }; }
-Store Dbl(double v) { return [=](FATFile& f) { ASSERT_TRUE(StoreDouble(f, DoubleId, v)); }; }
-Store Num(double v) { return [=](FATFile& f) { ASSERT_TRUE(StoreNumber(f, NumberId, TaggedNumber::FromDouble(v))); }; }
-Store Txt(const char* v) { return [=](FATFile& f) { ASSERT_TRUE(StoreText(f, FILE_NAME, v)); }; }
-Store Flag(bool v) { return [=](FATFile& f) { ASSERT_TRUE(StoreYesNo(f, IS_READONLY, v)); }; }
-Store Day(const char* v) { return [=](FATFile& f) { ASSERT_TRUE(StoreDate(f, DateId, v)); }; }
-Store Clock(uint16_t h, uint16_t m, uint16_t s) { return [=](FATFile& f) { ASSERT_TRUE(StoreTime(f, TimeId, h, m, s)); }; }
+Store Int(int32_t id, int32_t v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreInt(f, id, v)); };
+}
+Store Big(int64_t v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreInt64(f, FILE_SIZE, v)); };
+}
+Store Dbl(double v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreDouble(f, DoubleId, v)); };
+}
+Store Num(double v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreNumber(f, NumberId, TaggedNumber::FromDouble(v))); };
+}
+Store Txt(const char* v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreText(f, FILE_NAME, v)); };
+}
+Store Flag(bool v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreYesNo(f, IS_READONLY, v)); };
+}
+Store Day(const char* v)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreDate(f, DateId, v)); };
+}
+Store Clock(uint16_t h, uint16_t m, uint16_t s)
+{
+    return [=](FATFile& f) { ASSERT_TRUE(StoreTime(f, TimeId, h, m, s)); };
+}
 
 class ConditionTest : public testing::Test {
 protected:
@@ -187,9 +211,9 @@ TEST_F(ConditionTest, ConditionKeepsItsCatalogueAlive)
 TEST(SizeUnitTest, ReadsTheWordAfterTheNumber)
 {
     const std::tuple<const char*, int64_t, SizeUnit> cases[] = {
-        {"100 KB", 100, SizeUnit::KB},  {"100kb", 100, SizeUnit::KB},  {"5 gb", 5, SizeUnit::GB},
-        {"1.5 MB", 1, SizeUnit::Byte},  {"12 Byte", 12, SizeUnit::Byte}, {"3", 3, SizeUnit::Byte},
-        {"10 TB", 10, SizeUnit::Byte},  {"", 0, SizeUnit::Byte},        {"2 MB extra", 2, SizeUnit::Byte},
+        {"100 KB", 100, SizeUnit::KB}, {"100kb", 100, SizeUnit::KB},    {"5 gb", 5, SizeUnit::GB},
+        {"1.5 MB", 1, SizeUnit::Byte}, {"12 Byte", 12, SizeUnit::Byte}, {"3", 3, SizeUnit::Byte},
+        {"10 TB", 10, SizeUnit::Byte}, {"", 0, SizeUnit::Byte},         {"2 MB extra", 2, SizeUnit::Byte},
     };
     for (const auto& [text, number, unit] : cases)
         EXPECT_EQ(ParseSizeUnit(text, number), unit) << text;
@@ -204,10 +228,10 @@ TEST(OperatorTableTest, TablesAndTheReducedRowMapAreAsStored)
     ASSERT_EQ(table.size(), 63u);
     ASSERT_EQ(reduced.size(), 49u);
     const std::pair<uint32_t, std::vector<int32_t>> byType[] = {
-        {PropertyType::Text, {0, 1, 9, 10, 11, 12, 13, 14}},   {PropertyType::Int, {0, 1, 3, 4, 7, 8, 13, 14}},
-        {PropertyType::Double, {0, 1, 3, 4, 7, 8, 13, 14}},    {PropertyType::Int64, {0, 1, 3, 4, 7, 8, 13, 14}},
-        {PropertyType::Long, {0, 1, 3, 4, 7, 8, 13, 14}},      {PropertyType::Date, {0, 1, 3, 4, 7, 8, 13, 14}},
-        {PropertyType::Time, {3, 4, 7, 8, 13, 14}},            {PropertyType::YesNo, {15, 16}},
+        {PropertyType::Text, {0, 1, 9, 10, 11, 12, 13, 14}}, {PropertyType::Int, {0, 1, 3, 4, 7, 8, 13, 14}},
+        {PropertyType::Double, {0, 1, 3, 4, 7, 8, 13, 14}},  {PropertyType::Int64, {0, 1, 3, 4, 7, 8, 13, 14}},
+        {PropertyType::Long, {0, 1, 3, 4, 7, 8, 13, 14}},    {PropertyType::Date, {0, 1, 3, 4, 7, 8, 13, 14}},
+        {PropertyType::Time, {3, 4, 7, 8, 13, 14}},          {PropertyType::YesNo, {15, 16}},
         {PropertyType::Number, {0, 3, 4, 7, 8, 13, 14}},
     };
     std::size_t row = 0;

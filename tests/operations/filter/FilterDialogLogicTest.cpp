@@ -106,7 +106,8 @@ TEST_F(FilterDialogLogicTest, FieldListShowsTheSelectedAttributesFirstAndNoInter
         EXPECT_NE(catalogue->FindDefinition(field.Id)->GetCategory(), 1u) << field.DisplayName;
     const auto firstOther = std::find_if(fields.begin(), fields.end(),
                                          [this](const FieldEntry& f) { return !catalogue->IsSelected(f.Id); });
-    EXPECT_TRUE(std::is_sorted(firstOther, fields.end(), [](const FieldEntry& a, const FieldEntry& b) { return a.Id < b.Id; }));
+    EXPECT_TRUE(
+        std::is_sorted(firstOther, fields.end(), [](const FieldEntry& a, const FieldEntry& b) { return a.Id < b.Id; }));
 }
 
 TEST_F(FilterDialogLogicTest, FilterRowsBecomeLevelsAndASeventhRowIsDropped)

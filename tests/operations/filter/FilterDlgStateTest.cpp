@@ -108,10 +108,12 @@ TEST_F(FilterDlgStateTest, ListLinesPadNameOperatorAndLowValue)
 {
     ConditionEntry between = Entry("Size", Op::Between, " 1 KB ", "2 MB");
     ASSERT_FALSE(CheckConditionValues(between));
-    EXPECT_EQ(BuildListLine(between).Line, std::string("Size") + std::string(23, ' ') + "Between" + std::string(13, ' ')
-                                               + "1 KB" + std::string(23, ' ') + "2 MB");
+    EXPECT_EQ(BuildListLine(between).Line,
+              std::string("Size") + std::string(23, ' ') + "Between" + std::string(13, ' ') + "1 KB"
+                  + std::string(23, ' ') + "2 MB");
     ConditionEntry single = Entry("File Name", Op::StartsWith, "rep", "ignored");
-    EXPECT_EQ(BuildListLine(single).Line, "File Name" + std::string(18, ' ') + "Starts With" + std::string(9, ' ') + "rep");
+    EXPECT_EQ(BuildListLine(single).Line,
+              "File Name" + std::string(18, ' ') + "Starts With" + std::string(9, ' ') + "rep");
     EXPECT_TRUE(single.High.empty());
     ConditionEntry empty = Entry("File Name", Op::IsEmpty, "x");
     EXPECT_EQ(BuildListLine(empty).Line, "File Name" + std::string(18, ' ') + "Is Empty" + std::string(12, ' '));

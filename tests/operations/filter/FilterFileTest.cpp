@@ -72,9 +72,10 @@ protected:
             if (list == nullptr)
                 continue;
             text += " | L" + std::to_string(level) + (list->GetMode() == MatchMode::Any ? " any" : " all") + " apply "
-                  + std::to_string(static_cast<int>(list->GetApplyTo()));
+                + std::to_string(static_cast<int>(list->GetApplyTo()));
             for (const ConditionRow& row : RowsOfLevel(list))
-                text += "; " + row.FieldName + " " + std::to_string(row.Code) + " [" + row.LowValue + "][" + row.HighValue + "]";
+                text += "; " + row.FieldName + " " + std::to_string(row.Code) + " [" + row.LowValue + "]["
+                    + row.HighValue + "]";
         }
         return text;
     }
@@ -90,7 +91,8 @@ TEST_F(FilterFileTest, WritesTheHeaderAndOneLinePerCondition)
     AddTo(one, 0, "File Name", Op::Containing, "rep");
     one.GetLevel(0)->SetMode(MatchMode::All);
     EXPECT_EQ(Saved(one), "0,1,0,0,0,0,\n0,Size,25,2 MB,1 KB,\n0,File Name,2, ,rep,\n");
-    EXPECT_EQ(Saved(TwoLevels()), "1,1,0,1,0,2\n,0,Size,25,2 MB,1 KB,\n0,File Name,2, ,rep,\n1,Last Modified,37, ,2005/01/01,\n");
+    EXPECT_EQ(Saved(TwoLevels()),
+              "1,1,0,1,0,2\n,0,Size,25,2 MB,1 KB,\n0,File Name,2, ,rep,\n1,Last Modified,37, ,2005/01/01,\n");
 }
 
 TEST_F(FilterFileTest, LoadsWhatItSavedWithUnitsEmptyValuesAndCrLf)
@@ -117,7 +119,8 @@ TEST_F(FilterFileTest, LoadsWhatItSavedWithUnitsEmptyValuesAndCrLf)
 TEST_F(FilterFileTest, RefusesDamagedFilesAndChangesNothing)
 {
     const std::string good = "0,1,0,0,0,0,\n0,Size,25,2 MB,1 KB,\n";
-    const std::string six = "0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n";
+    const std::string six =
+        "0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n0,Size,23, ,10,\n";
     const std::pair<std::string, std::string> damaged[] = {
         {"", "line 1: missing header"},
         {"0,1,0,\n", "line 1: missing second-level flag"},
@@ -156,8 +159,9 @@ TEST_F(FilterFileTest, RefusesDamagedFilesAndChangesNothing)
         EXPECT_EQ(anchor->FilterFilePath, path);
         EXPECT_EQ(anchor->FilterMirrorCombinationOr, 7);
     }
-    EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath).find("Failed to load filter: line 2: unknown field \"Sizee\""),
-              std::string::npos);
+    EXPECT_NE(
+        testsupport::ReadFile(anchor->ExceptionLogPath).find("Failed to load filter: line 2: unknown field \"Sizee\""),
+        std::string::npos);
 }
 
 TEST_F(FilterFileTest, ALevelWithoutConditionsIsNotCreated)

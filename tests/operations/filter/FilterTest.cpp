@@ -97,14 +97,16 @@ TEST_F(FilterTest, CopyAcceptedKeepsPassingLeavesAndDropsEmptyContainersOnReques
     AddTo(filter, 0, Make("Size", Op::GreaterThan, "1 KB"));
     EXPECT_EQ(Filtered(filter), (std::vector<std::string>{"root", "  A", "    a2.doc", "  top.txt"}));
     filter.SetRemoveEmptyFolders(false);
-    EXPECT_EQ(Filtered(filter), (std::vector<std::string>{"root", "  A", "    a2.doc", "  B", "    C", "  M", "  top.txt"}));
+    EXPECT_EQ(Filtered(filter),
+              (std::vector<std::string>{"root", "  A", "    a2.doc", "  B", "    C", "  M", "  top.txt"}));
 }
 
 TEST_F(FilterTest, WithoutLevelsEveryLeafWithAttributesPasses)
 {
     Filter filter;
-    EXPECT_EQ(Filtered(filter), (std::vector<std::string>{"root", "  A", "    a1.txt", "    a2.doc", "  B", "    C",
-                                                          "      c.txt", "  M", "    att.bin", "  top.txt"}));
+    EXPECT_EQ(Filtered(filter),
+              (std::vector<std::string>{"root", "  A", "    a1.txt", "    a2.doc", "  B", "    C", "      c.txt", "  M",
+                                        "    att.bin", "  top.txt"}));
     EXPECT_THROW(filter.Accept(nullptr), Exception);
 }
 
@@ -115,8 +117,8 @@ TEST_F(FilterTest, LevelsCombineWithAnyAllOrAndAndTheSecondLevelFlag)
     StoreInt64(small, FILE_SIZE, 10);
 
     Filter filter;
-    AddTo(filter, 0, Make("Size", Op::GreaterThan, "100"));      // refuses
-    AddTo(filter, 0, Make("File Name", Op::EndsWith, ".txt"));    // accepts
+    AddTo(filter, 0, Make("Size", Op::GreaterThan, "100"));    // refuses
+    AddTo(filter, 0, Make("File Name", Op::EndsWith, ".txt")); // accepts
     filter.GetLevel(0)->SetMode(MatchMode::Any);
     EXPECT_TRUE(filter.Accept(&small));
     filter.GetLevel(0)->SetMode(MatchMode::All);
@@ -187,7 +189,6 @@ TEST_F(FilterTest, ResetClearsEveryFlag)
     EXPECT_EQ(root->GetFlag(), 0);
     EXPECT_EQ(root->GetFirstChild()->GetFirstChild()->GetFlag(), 0);
 }
-
 
 // The search and the filter read a large tree on several threads; the results must be those of
 // one thread, node for node and in the same order, equal names included.
@@ -279,12 +280,13 @@ protected:
     {
         std::ostringstream trace;
         std::streambuf* kept = std::cout.rdbuf(trace.rdbuf());
-        const OwnedTree found = RunSearch(root.Get(), catalogue.Get(), nullptr,
-                                          [&](Filter& filter, AttributeTemplate&, WindowHandle) {
-                                              AddTo(filter, 0, Make("File Name", Op::Containing, name));
-                                              return 1;
-                                          },
-                                          threads);
+        const OwnedTree found = RunSearch(
+            root.Get(), catalogue.Get(), nullptr,
+            [&](Filter& filter, AttributeTemplate&, WindowHandle) {
+                AddTo(filter, 0, Make("File Name", Op::Containing, name));
+                return 1;
+            },
+            threads);
         std::cout.rdbuf(kept);
         return {found ? Listed(*found.Get()) : std::vector<Entry>{}, trace.str()};
     }
@@ -314,7 +316,8 @@ TEST_F(FilterThreadsTest, FiltersOnSeveralThreadsCopyWhatOneCopiesAndClearTheSam
         const char* Level1;
         bool RemoveEmpty;
     };
-    for (const Case& c : {Case{"3", "", true}, Case{"3", "", false}, Case{"0", "same", true}, Case{"20", "n1", false}}) {
+    for (const Case& c :
+         {Case{"3", "", true}, Case{"3", "", false}, Case{"0", "same", true}, Case{"20", "n1", false}}) {
         Filter filter;
         AddTo(filter, 0, Make("Size", Op::GreaterThan, c.Level0));
         if (*c.Level1 != '\0') {

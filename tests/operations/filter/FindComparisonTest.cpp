@@ -65,8 +65,8 @@ protected:
         testsupport::MakeProgramFolders(temp);
         tree = temp.File("Tree7");
         const std::pair<const char*, const char*> sizes[] = {
-            {"a.txt", "500"},        {"b7.log", "1500"},        {"sub7/c.TXT", "3000000"}, {"sub7/d7.bin", "2097152"},
-            {"sub7/e.bin", "2097153"}, {"deep/x/f.txt", "1024"}, {"deep/x/g7.txt", "1023"},  {"deep/h.doc", "0"},
+            {"a.txt", "500"},          {"b7.log", "1500"},       {"sub7/c.TXT", "3000000"}, {"sub7/d7.bin", "2097152"},
+            {"sub7/e.bin", "2097153"}, {"deep/x/f.txt", "1024"}, {"deep/x/g7.txt", "1023"}, {"deep/h.doc", "0"},
         };
         const char* times[] = {"2020-01-01 12:00", "2021-06-01 12:00", "2021-01-01 12:00", "2021-01-02 12:00"};
         std::string script = "set -e; cd " + Quoted(temp.Path()) + "; mkdir -p Tree7/sub7 Tree7/deep/x Tree7/empty7";
@@ -90,7 +90,8 @@ protected:
 
     std::vector<std::string> Find(const std::string& tests, const char* print = "%P\\n") const
     {
-        return SortedLines(Output("find " + Quoted(tree) + " " + tests + " -printf '" + print + "'", temp.File("found")));
+        return SortedLines(
+            Output("find " + Quoted(tree) + " " + tests + " -printf '" + print + "'", temp.File("found")));
     }
 
     ConditionRow Row(const char* field, int32_t code, const char* low, const char* high = "") const
@@ -151,10 +152,11 @@ TEST_F(FindComparisonTest, FilteredResultsHoldWhatFindSelects)
 
 TEST_F(FindComparisonTest, NameSearchFindsWhatFindFindsFoldersAndRootIncluded)
 {
-    const OwnedTree found = RunSearch(root, catalogue, nullptr, [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
-        EXPECT_FALSE(ApplySearchRows({Row("File Name", Op::Containing, "7")}, names, filter).has_value());
-        return 1;
-    });
+    const OwnedTree found =
+        RunSearch(root, catalogue, nullptr, [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
+            EXPECT_FALSE(ApplySearchRows({Row("File Name", Op::Containing, "7")}, names, filter).has_value());
+            return 1;
+        });
     ASSERT_TRUE(found);
     EXPECT_EQ(found->GetName(), "Search Results");
     std::vector<std::string> names;

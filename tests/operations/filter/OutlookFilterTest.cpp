@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "OutlookFilterLog-" + std::to_string(::getpid()) + ".txt");
+        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf",
+                                                  "OutlookFilterLog-" + std::to_string(::getpid()) + ".txt");
         platform::mail::SetProfileFolder(std::string(QDX_FIXTURES_DIR) + "/mail/maildir");
         anchor->OutlookShowTip = false;
         anchor->OutlookShowInfo = false;

@@ -42,7 +42,8 @@ TEST(BucketDialogLogicTest, DateLevelsMustBeFirstSequentialAndUnique)
         std::string message;
     } cases[] = {
         {{none, none, none, none, none, none, none}, Invalid + "First bucket must be selected."},
-        {{6, none, 9, none, none, none, none}, Invalid + "Make sure that the bucket by boxes are sequentially filled up."},
+        {{6, none, 9, none, none, none, none},
+         Invalid + "Make sure that the bucket by boxes are sequentially filled up."},
         {{6, 9, 6, none, none, none, none}, Invalid + "Make sure that the bucket by boxes are uniquely filled up."},
     };
     for (const Case& c : cases) {
@@ -73,7 +74,8 @@ TEST(BucketDialogLogicTest, LetterRangesMustCoverAToZWithoutGaps)
     } cases[] = {
         {Rows({{'A', none}}), Invalid + "First bucket must be selected."},
         {Rows({{'B', 'Z'}}), Invalid + "Make sure that the ranges should be complete."},
-        {Rows({{'A', 'F'}, {none, none}, {'G', 'Z'}}), Invalid + "Make sure that the bucket by boxes are sequentially filled up."},
+        {Rows({{'A', 'F'}, {none, none}, {'G', 'Z'}}),
+         Invalid + "Make sure that the bucket by boxes are sequentially filled up."},
         {Rows({{'A', 'F'}, {'G', none}}), Invalid + "Make sure that the upper range must be selected."},
         {Rows({{'A', 'F'}, {'K', 'G'}}), Invalid + "The upper range must be greater than lower range."},
         {Rows({{'A', 'F'}, {'E', 'Z'}}), Invalid + "Make sure that the ranges can not be coenside."},

@@ -22,8 +22,14 @@ OwnedPtr<PropertyValue> Value(uint32_t type, const void* raw)
     return value;
 }
 
-OwnedPtr<PropertyValue> Size(int64_t bytes) { return Value(PropertyType::Int64, &bytes); }
-OwnedPtr<PropertyValue> Text(const std::string& text) { return Value(PropertyType::Text, text.c_str()); }
+OwnedPtr<PropertyValue> Size(int64_t bytes)
+{
+    return Value(PropertyType::Int64, &bytes);
+}
+OwnedPtr<PropertyValue> Text(const std::string& text)
+{
+    return Value(PropertyType::Text, text.c_str());
+}
 
 FileTime Utc(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 12, uint16_t minute = 0)
 {
@@ -61,9 +67,13 @@ TEST_F(BucketTest, SizeLabelsExactAndByInterval)
         int64_t size;
         const char* label;
     } cases[] = {
-        {nullptr, 1024, "0000001024"},       {&kb, 0, "Up to 00000001 KB"},
-        {&kb, 1023, "Up to 00000001 KB"},    {&kb, 1024, "Up to 00000002 KB"},
-        {&kbAndHalf, 1535, "Up to 00000001 KB"}, {&kbAndHalf, 1536, "Up to 00000003 KB"}, {&tiny, 7, "0000000007"},
+        {nullptr, 1024, "0000001024"},
+        {&kb, 0, "Up to 00000001 KB"},
+        {&kb, 1023, "Up to 00000001 KB"},
+        {&kb, 1024, "Up to 00000002 KB"},
+        {&kbAndHalf, 1535, "Up to 00000001 KB"},
+        {&kbAndHalf, 1536, "Up to 00000003 KB"},
+        {&tiny, 7, "0000000007"},
         {&mb, 5 << 20, "Up to 00000006 MB"},
     };
     for (const Case& c : cases)
@@ -81,9 +91,10 @@ TEST_F(BucketTest, TextLabelsByValueLetterAndRange)
         const char* text;
         const char* label;
     } cases[] = {
-        {nullptr, "  Pdf  ", "Pdf"},     {&alphabet, "  apple", "A"},  {&alphabet, "123", "!No 'Alpha'"},
-        {&alphabet, "\xc3\xa9t\xc3\xa9", "!No 'Alpha'"}, {&ranges, "Kiwi", "G To M"}, {&ranges, "zebra", "N To Z"},
-        {&ranges, "apple", "A To F"},    {&ranges, "-x", "!No 'Alpha'"},
+        {nullptr, "  Pdf  ", "Pdf"},       {&alphabet, "  apple", "A"},
+        {&alphabet, "123", "!No 'Alpha'"}, {&alphabet, "\xc3\xa9t\xc3\xa9", "!No 'Alpha'"},
+        {&ranges, "Kiwi", "G To M"},       {&ranges, "zebra", "N To Z"},
+        {&ranges, "apple", "A To F"},      {&ranges, "-x", "!No 'Alpha'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Label(c.spec, FILE_TYPE, Text(c.text).Get()), c.label) << c.text;

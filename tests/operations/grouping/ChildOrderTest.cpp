@@ -65,12 +65,22 @@ TEST_F(ChildOrderTest, LinkingAtOnceGivesTheOrderOfAddingOneByOne)
         // case folds to lower, so '_' (between the capitals and the small letters) sorts first
         {{L, "b"}, {L, "B"}, {L, "a"}, {L, "_"}, {L, "A"}, {L, "[x"}, {L, "Z"}},
         // beginnings equal over the first eight bytes and beyond, shorter first
-        {{L, "abcdefghij"}, {L, "ABCDEFGH"}, {L, "abcdefghi"}, {L, "abcdefgh"}, {L, "ABCDEFGHIJ"}, {L, "abcdefgg"},
-         {L, "abcdefghiJK"}, {L, "abcdefghijk"}},
+        {{L, "abcdefghij"},
+         {L, "ABCDEFGH"},
+         {L, "abcdefghi"},
+         {L, "abcdefgh"},
+         {L, "ABCDEFGHIJ"},
+         {L, "abcdefgg"},
+         {L, "abcdefghiJK"},
+         {L, "abcdefghijk"}},
         {{L, "file10.doc"}, {L, "file1.doc"}, {L, "file1"}, {L, ""}, {L, "file1.DOC"}, {L, "File1.doc"}},
         // equal over the first sixteen bytes, apart after them
-        {{L, "Quarterly report 2.pdf"}, {L, "quarterly report 10.pdf"}, {L, "QUARTERLY REPORT 1.pdf"},
-         {L, "quarterly report"}, {L, "quarterly report 1"}, {L, "Quarterly Report 1.PDF"}},
+        {{L, "Quarterly report 2.pdf"},
+         {L, "quarterly report 10.pdf"},
+         {L, "QUARTERLY REPORT 1.pdf"},
+         {L, "quarterly report"},
+         {L, "quarterly report 1"},
+         {L, "Quarterly Report 1.PDF"}},
         // bytes above 127 compare unsigned, after every letter
         {{L, "\xc3\xa9t\xc3\xa9"}, {L, "zed"}, {L, "\xc3\xa9"}, {L, "eta"}, {L, "\x7f"}},
         // higher kind first, equal names in the order given within each kind

@@ -21,7 +21,10 @@
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
 
 std::vector<std::string> Names(const TreeNode& folder)
 {
@@ -56,9 +59,9 @@ protected:
         testsupport::MakeProgramFolders(temp);
         tree = temp.File("Tree");
         const std::tuple<const char*, const char*, const char*> files[] = {
-            {"a.txt", "500", "2020-01-15 12:00"},     {"b.log", "1500", "2020-03-01 12:00"},
-            {"sub/c.TXT", "3000", "2021-01-20 12:00"}, {"sub/d.bin", "1024", "2021-02-01 12:00"},
-            {"sub/e.bin", "1023", "2020-01-02 12:00"}, {"deep/x/noext", "0", "2021-01-05 12:00"},
+            {"a.txt", "500", "2020-01-15 12:00"},       {"b.log", "1500", "2020-03-01 12:00"},
+            {"sub/c.TXT", "3000", "2021-01-20 12:00"},  {"sub/d.bin", "1024", "2021-02-01 12:00"},
+            {"sub/e.bin", "1023", "2020-01-02 12:00"},  {"deep/x/noext", "0", "2021-01-05 12:00"},
             {"deep/a.txt", "2047", "2020-03-09 12:00"}, {"deep/x/Z.txt", "4096", "2020-01-31 12:00"},
         };
         std::string script = "set -e; cd " + Quoted(temp.Path()) + "; mkdir -p Tree/sub Tree/deep/x";
@@ -89,7 +92,9 @@ protected:
     std::vector<std::string> Find(const std::string& tests) const
     {
         const std::string out = temp.File("found");
-        EXPECT_EQ(std::system(("find " + Quoted(tree) + " -type f " + tests + " -printf '%f\\n' > " + Quoted(out)).c_str()), 0);
+        EXPECT_EQ(
+            std::system(("find " + Quoted(tree) + " -type f " + tests + " -printf '%f\\n' > " + Quoted(out)).c_str()),
+            0);
         std::vector<std::string> lines;
         std::istringstream in(testsupport::ReadFile(out));
         for (std::string line; std::getline(in, line);)
@@ -132,8 +137,9 @@ TEST_F(GroupingTest, SizeIntervalsHoldWhatFindSelectsThenTypesDescend)
     const OwnedTree grouped = Group(boxes);
     ASSERT_TRUE(grouped);
     EXPECT_EQ(grouped->GetName(), "Size(+)Type(-)");
-    EXPECT_EQ(Names(*grouped.Get()), (std::vector<std::string>{"Up to 00000001 KB", "Up to 00000002 KB",
-                                                                "Up to 00000003 KB", "Up to 00000005 KB"}));
+    EXPECT_EQ(
+        Names(*grouped.Get()),
+        (std::vector<std::string>{"Up to 00000001 KB", "Up to 00000002 KB", "Up to 00000003 KB", "Up to 00000005 KB"}));
     for (int kb : {1, 2, 3, 5}) {
         char label[32];
         std::snprintf(label, sizeof label, "Up to %08d KB", kb);
@@ -143,8 +149,8 @@ TEST_F(GroupingTest, SizeIntervalsHoldWhatFindSelectsThenTypesDescend)
         LeafNames(*folder, names);
         std::sort(names.begin(), names.end());
         const int low = (kb - 1) * 1024;
-        const std::string tests = (low == 0 ? std::string() : "-size +" + std::to_string(low - 1) + "c ") + "-size -" +
-                                  std::to_string(kb * 1024) + "c";
+        const std::string tests = (low == 0 ? std::string() : "-size +" + std::to_string(low - 1) + "c ") + "-size -"
+            + std::to_string(kb * 1024) + "c";
         EXPECT_EQ(names, Find(tests)) << label;
     }
     // Types descend within an interval; the file without a type is in the missing-value folder.
@@ -163,7 +169,8 @@ TEST_F(GroupingTest, YearThenMonthFromOneBoxAndTheSameMonthOfTwoYears)
     dates.DateLevels = {BucketSubType::Year, BucketSubType::Month};
     GroupBoxes boxes;
     boxes[0] = {FILE_MODIFY_DATE, false, dates};
-    boxes[1] = {FILE_MODIFY_DATE, true, BucketSpec{PropertyType::Date, FILE_MODIFY_DATE, 0, BucketSubType::Month, {}, {BucketSubType::Month}}};
+    boxes[1] = {FILE_MODIFY_DATE, true,
+                BucketSpec{PropertyType::Date, FILE_MODIFY_DATE, 0, BucketSubType::Month, {}, {BucketSubType::Month}}};
     const OwnedTree grouped = Group(boxes, "  By Date  ");
     EXPECT_EQ(grouped->GetName(), "By Date");
     EXPECT_EQ(Names(*grouped.Get()), (std::vector<std::string>{"2020", "2021"}));
@@ -209,8 +216,8 @@ TEST_F(GroupingTest, RefusedLevelsLeaveLeavesUnderTheRootByName)
     boxes[0] = {FILE_TYPE, false, SizeInterval(1, BucketSubType::KB)};
     const OwnedTree grouped = Group(boxes);
     EXPECT_EQ(grouped->GetName(), "");
-    EXPECT_EQ(Names(*grouped.Get()), (std::vector<std::string>{"a.txt", "a.txt", "b.log", "c.TXT", "d.bin", "e.bin",
-                                                                "noext", "Z.txt"}));
+    EXPECT_EQ(Names(*grouped.Get()),
+              (std::vector<std::string>{"a.txt", "a.txt", "b.log", "c.TXT", "d.bin", "e.bin", "noext", "Z.txt"}));
     for (const TreeNode* leaf = grouped->GetFirstChild(); leaf; leaf = leaf->GetNext())
         EXPECT_EQ(leaf->GetParent(), grouped.Get());
 }
@@ -228,9 +235,8 @@ TEST_F(GroupingTest, CommandChecksTheBoxesAndReports)
 
     EXPECT_FALSE(RunGrouping(nullptr, catalogue, nullptr, {}));
     EXPECT_EQ(ui.TextsOf("box").back(), "No inspection result is found. Please inspect before Grouping.");
-    EXPECT_FALSE(RunGrouping(root, catalogue, nullptr, [](AttributeTemplate&, WindowHandle) {
-        return std::optional<GroupingChoices>();
-    }));
+    EXPECT_FALSE(RunGrouping(root, catalogue, nullptr,
+                             [](AttributeTemplate&, WindowHandle) { return std::optional<GroupingChoices>(); }));
     const OwnedTree grouped = RunGrouping(root, catalogue, nullptr, [&](AttributeTemplate& names, WindowHandle) {
         return std::optional<GroupingChoices>(GroupingChoices{BuildGroupLevels(&names, boxes, ""), {}});
     });

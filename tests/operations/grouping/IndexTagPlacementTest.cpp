@@ -12,7 +12,7 @@
 namespace {
 
 OwnedPtr<FATFile> Record(AttributeTemplate& catalogue, const char* name, const char* tag, const char* type,
-    const char* location = "/data/x")
+                         const char* location = "/data/x")
 {
     OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, &catalogue);
     StoreText(*file, FILE_NAME, name);
@@ -71,14 +71,8 @@ TEST(IndexTagPlacement, ARecordWithoutTagIsNoTypeFound)
 TEST(ImportedResult, LocationsBelowTheRootMustBePlainAbsolutePaths)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"/data/a b/c.txt", true},
-        {"/data/..hidden", true},
-        {"data/c.txt", false},
-        {"", false},
-        {"/data/../etc/passwd", false},
-        {"/data/./c.txt", false},
-        {"/data/..", false},
-        {"/data/a\x01.txt", false},
+        {"/data/a b/c.txt", true},      {"/data/..hidden", true}, {"data/c.txt", false}, {"", false},
+        {"/data/../etc/passwd", false}, {"/data/./c.txt", false}, {"/data/..", false},   {"/data/a\x01.txt", false},
         {"/data/a\nb", false},
     };
     for (const auto& [location, accepted] : cases)

@@ -22,8 +22,10 @@ protected:
     void SetUp() override
     {
         testsupport::MakeProgramFolders(temp);
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ImportLog-" + std::to_string(::getpid()) + ".txt");
-        Write("ImportFieldList.txt", "File Name\t9\r\nSize\t3\r\nLast Modified\t7\r\nModify Time\t8\r\nReviewed On\t7\r\n");
+        anchor =
+            testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ImportLog-" + std::to_string(::getpid()) + ".txt");
+        Write("ImportFieldList.txt",
+              "File Name\t9\r\nSize\t3\r\nLast Modified\t7\r\nModify Time\t8\r\nReviewed On\t7\r\n");
     }
     void TearDown() override
     {
@@ -61,24 +63,26 @@ TEST_F(ImportXmlText, AFieldTheCatalogueLacksBecomesACustomAttributeOfItsCode)
     const AttributeTemplateNode* custom = catalogue.FindByDisplayName("Reviewed On");
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(custom->GetDefinition().GetValueType(), PropertyType::Date);
-    EXPECT_EQ(import.GetColumns(), (std::vector<int32_t>{INSPECTION_ID, INDEX_TAG, FILE_NAME, FILE_SIZE,
-        FILE_MODIFY_DATE, FILE_MODIFY_TIME, custom->GetDefinition().GetId(), FILE_TYPE, FILE_LOCATION, TREE_PATH,
-        DO_IMPOSE}));
+    EXPECT_EQ(import.GetColumns(),
+              (std::vector<int32_t>{INSPECTION_ID, INDEX_TAG, FILE_NAME, FILE_SIZE, FILE_MODIFY_DATE, FILE_MODIFY_TIME,
+                                    custom->GetDefinition().GetId(), FILE_TYPE, FILE_LOCATION, TREE_PATH, DO_IMPOSE}));
     std::vector<int32_t> selected;
     for (auto* node = catalogue.GetSelectedHead(); node; node = node->GetNextSelected())
         selected.push_back(node->GetDefinition().GetId());
-    EXPECT_EQ(selected, (std::vector<int32_t>{FILE_NAME, FILE_SIZE, FILE_MODIFY_DATE, FILE_MODIFY_TIME,
-        custom->GetDefinition().GetId()}));
+    EXPECT_EQ(selected,
+              (std::vector<int32_t>{FILE_NAME, FILE_SIZE, FILE_MODIFY_DATE, FILE_MODIFY_TIME,
+                                    custom->GetDefinition().GetId()}));
 }
 
 TEST_F(ImportXmlText, ReadsTheLinesIntoATreeWithTheirTypes)
 {
     Write("Import.txt",
-        Line({"4", "7", "0", "data", "", "", "", "", "FLD", "Tree/data", "data", "0"})
-        + Line({"4", "7", "0.1", "sub", "", "2005/01/31", "23:15:00", "", "FLD", "/data/sub", "data/sub", "0"})
-        // TABs outside the quotes are read the same as one.
-        + "\"4\"\t\t\"7\"\t\"0.1.0\"\t\"a.txt\"\t\"12\"\t\" \"\t\"\"\t\"2006/02/01\"\t\"txt\"\t\"/data/sub/a.txt\"\t\"data/sub/a.txt\"\t\"1\"\r\n"
-        + Line({"4", "7", "0.0", "b.txt", "0", "", "", "", "txt", "/data/b.txt", "data/b.txt", "0"}));
+          Line({"4", "7", "0", "data", "", "", "", "", "FLD", "Tree/data", "data", "0"})
+              + Line({"4", "7", "0.1", "sub", "", "2005/01/31", "23:15:00", "", "FLD", "/data/sub", "data/sub", "0"})
+              // TABs outside the quotes are read the same as one.
+              + "\"4\"\t\t\"7\"\t\"0.1.0\"\t\"a.txt\"\t\"12\"\t\" "
+                "\"\t\"\"\t\"2006/02/01\"\t\"txt\"\t\"/data/sub/a.txt\"\t\"data/sub/a.txt\"\t\"1\"\r\n"
+              + Line({"4", "7", "0.0", "b.txt", "0", "", "", "", "txt", "/data/b.txt", "data/b.txt", "0"}));
     ImportXML import("/data/x.xml");
     ASSERT_TRUE(import.ReadFieldList());
     testing::internal::CaptureStdout();

@@ -66,7 +66,9 @@ protected:
         anchor->OpenLogAfterImpose = false;
         anchor->CurrentFolder = folder;
         anchor->TraversalMode = 2;
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         ASSERT_NE(anchor->PendingResult.Get(), nullptr);
         result.reset(anchor->PendingResult.Release());
         document.Root = result->GetRoot();
@@ -182,8 +184,12 @@ TEST_F(ImposeRunTest, OnlyTheFilesDatesAndTimesSetTheDateTimeFlag)
     const struct {
         std::vector<int32_t> chosen;
         bool flag;
-    } cases[] = {{{}, false}, {{TITLE, IS_READONLY}, false}, {{FILE_MODIFY_DATE}, true}, {{FILE_MODIFY_TIME}, true},
-                 {{FILE_CREATE_DATE}, true}, {{FILE_ACCESS_DATE}, true}};
+    } cases[] = {{{}, false},
+                 {{TITLE, IS_READONLY}, false},
+                 {{FILE_MODIFY_DATE}, true},
+                 {{FILE_MODIFY_TIME}, true},
+                 {{FILE_CREATE_DATE}, true},
+                 {{FILE_ACCESS_DATE}, true}};
     for (const auto& c : cases) {
         for (const int32_t id : {TITLE, IS_READONLY, FILE_CREATE_DATE, FILE_CREATE_TIME, FILE_ACCESS_DATE,
                                  FILE_MODIFY_DATE, FILE_MODIFY_TIME})
@@ -276,7 +282,9 @@ protected:
     std::unique_ptr<InspectionResult> InspectFolder(const std::string& path)
     {
         anchor->CurrentFolder = path;
-        { FolderInspection inspection; }
+        {
+            FolderInspection inspection;
+        }
         return std::unique_ptr<InspectionResult>(anchor->PendingResult.Release());
     }
 };

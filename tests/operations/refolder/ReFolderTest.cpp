@@ -34,7 +34,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
 
 std::string Shell(const std::string& command, const std::string& scratch)
 {
@@ -91,7 +94,8 @@ protected:
         fs::create_directories(temp.File("config"));
         fs::create_directories(temp.File("Desktop"));
         std::ofstream(temp.File("config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"" << temp.File("Desktop") << "\"\n";
-        anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ReFolderLog-" + std::to_string(::getpid()) + ".txt");
+        anchor =
+            testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ReFolderLog-" + std::to_string(::getpid()) + ".txt");
         previousOpener = platform::shell::InstallOpener(std::make_unique<platform::shell::RecordingOpener>());
         ReFolderPrompts prompts;
         prompts.ConfirmOverwrite = [this](std::string_view text, WindowHandle) {
@@ -164,8 +168,9 @@ protected:
     // The md5 digests of every regular file below the folder (links followed), sorted.
     std::vector<std::string> Digests(const std::string& folder, const char* type = "f")
     {
-        const std::string out = Shell("find " + Quoted(folder) + " -type " + type + " -exec md5sum -b {} + | cut -d' ' -f1 | sort",
-                                      temp.File("digests"));
+        const std::string out =
+            Shell("find " + Quoted(folder) + " -type " + type + " -exec md5sum -b {} + | cut -d' ' -f1 | sort",
+                  temp.File("digests"));
         std::vector<std::string> lines;
         std::istringstream in(out);
         for (std::string line; std::getline(in, line);)
@@ -209,7 +214,8 @@ TEST_F(ReFolderTest, CopyRebuildsTheTreeUnderTheRootAndPutsTheRootNameBack)
     EXPECT_TRUE(fs::is_regular_file(temp.File("Out/New/d0/n0.txt")));
     EXPECT_EQ(root->GetName(), "Docs");
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(ui.TextsOf("box").back(), "Re-Folder to \r\n\r\n\"" + temp.File("Out") + "\"\r\n\r\nhas been successfully completed.");
+    EXPECT_EQ(ui.TextsOf("box").back(),
+              "Re-Folder to \r\n\r\n\"" + temp.File("Out") + "\"\r\n\r\nhas been successfully completed.");
 }
 
 // Many equal names in one grouped folder: every file arrives whole under a free name, in every
@@ -242,8 +248,8 @@ TEST_F(ReFolderTest, GroupedEqualNamesLoseNoFileInAnyMode)
     fs::create_directories(temp.File("Links"));
     ASSERT_EQ(Run(grouped.Get(), Choices(ReFolderMode::Link, ReFolderWriteMode::Append), temp.File("Links")), 0);
     EXPECT_EQ(Digests(temp.File("Links/ByType")), std::vector<std::string>{});
-    const std::string resolved = Shell("find " + Quoted(temp.File("Links/ByType")) +
-                                           " -type l -exec readlink -f {} + | xargs md5sum -b | cut -d' ' -f1 | sort",
+    const std::string resolved = Shell("find " + Quoted(temp.File("Links/ByType"))
+                                           + " -type l -exec readlink -f {} + | xargs md5sum -b | cut -d' ' -f1 | sort",
                                        temp.File("links"));
     std::vector<std::string> linked;
     std::istringstream lines(resolved);
@@ -274,8 +280,9 @@ TEST_F(ReFolderTest, GroupedEqualNamesLoseNoFileInAnyMode)
     // box says so rather than only "successfully completed".
     bool counted = false;
     for (const std::string& text : ui.TextsOf("box"))
-        counted = counted || (text.find("successfully completed") != std::string::npos &&
-                              text.find("1160 files were given a new name") != std::string::npos);
+        counted = counted
+            || (text.find("successfully completed") != std::string::npos
+                && text.find("1160 files were given a new name") != std::string::npos);
     EXPECT_TRUE(counted);
     EXPECT_EQ(Digests(temp.File("Moved/ByType")), before);
     EXPECT_EQ(Digests(tree), std::vector<std::string>{});
@@ -299,11 +306,12 @@ TEST_F(ReFolderTest, OverwriteAsksMovesTheOldContentToTheTrashAndCancelLeavesThe
               std::string::npos);
     EXPECT_EQ(Read(temp.File("Out/Docs/old.txt")), "old");
     EXPECT_EQ(Digests(temp.File("Out/Docs")).size(), 1U);
-    EXPECT_EQ(ui.TextsOf("progress").back(), "Stopping Re-Folder Operation. This may leave some files in the target folder.");
+    EXPECT_EQ(ui.TextsOf("progress").back(),
+              "Stopping Re-Folder Operation. This may leave some files in the target folder.");
 
     overwriteAnswers = {true};
     EXPECT_EQ(Run(root, overwrite, temp.File("Out")), 0);
-    EXPECT_EQ(warnings.size(), 2U);   // the subfolders went with the old root: asked once
+    EXPECT_EQ(warnings.size(), 2U); // the subfolders went with the old root: asked once
     EXPECT_FALSE(fs::exists(temp.File("Out/Docs/old.txt")));
     EXPECT_EQ(Digests(temp.File("Out/Docs")), Digests(tree));
     EXPECT_EQ(Read(temp.File("data/Trash/files/Docs/old.txt")), "old");
@@ -371,9 +379,10 @@ TEST_F(ReFolderTest, TargetChecksRefuseBeforeAnythingIsDone)
     ::chmod(temp.File("Out").c_str(), 0555);
     EXPECT_EQ(Run(root, copy, temp.File("Out")), 1);
     ::chmod(temp.File("Out").c_str(), 0755);
-    EXPECT_EQ(ui.TextsOf("box").back(), "Path:\n\n\t\t" + temp.File("Out") +
-                                             "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\n"
-                                             "No Re-Folder will be done.");
+    EXPECT_EQ(ui.TextsOf("box").back(),
+              "Path:\n\n\t\t" + temp.File("Out")
+                  + "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\n"
+                    "No Re-Folder will be done.");
     EXPECT_TRUE(fs::is_empty(temp.File("Out")));
 
     EXPECT_EQ(RunReFolder(root, 2, nullptr, {}), 1);
@@ -442,7 +451,8 @@ TEST_F(ReFolderTest, AMoveOntoAFullFileSystemStopsAtTheFirstFullDiskWithOneBoxAn
     Inspect();
     ui.Clear();
     const std::vector<std::string> before = Digests(tree);
-    EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), disk.File("")), 1) << "a stopped run";
+    EXPECT_EQ(Run(root, Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite), disk.File("")), 1)
+        << "a stopped run";
     // Every file is whole at one of its places.
     std::vector<std::string> after = Digests(tree);
     const std::vector<std::string> moved = Digests(disk.File(""));
@@ -490,10 +500,10 @@ TEST(ReFolderNameTest, OnlyWhatTheTargetRefusesIsReplaced)
         bool windowsRules;
         const char* expected;
     };
-    for (const Case& c : {Case{"say \"hi\" <now>.txt", false, "say \"hi\" <now>.txt"},
-                          Case{"say \"hi\" <now>.txt", true, "say _hi_ _now_.txt"},
-                          Case{"a:b*c?d|e\\f", true, "a_b_c_d_e_f"}, Case{"a:b*c?d|e\\f", false, "a:b*c?d|e\\f"},
-                          Case{"2024/01", false, "2024_01"}, Case{"..", false, "__"}})
+    for (const Case& c :
+         {Case{"say \"hi\" <now>.txt", false, "say \"hi\" <now>.txt"},
+          Case{"say \"hi\" <now>.txt", true, "say _hi_ _now_.txt"}, Case{"a:b*c?d|e\\f", true, "a_b_c_d_e_f"},
+          Case{"a:b*c?d|e\\f", false, "a:b*c?d|e\\f"}, Case{"2024/01", false, "2024_01"}, Case{"..", false, "__"}})
         EXPECT_EQ(ReFolderName(c.name, c.windowsRules), c.expected) << c.name;
     EXPECT_FALSE(platform::fs::RefusesWindowsNameCharacters(fs::temp_directory_path().string()));
 }

@@ -93,8 +93,10 @@ TEST(ClassRegistryUninitialised, CreationNeedsCoInitialize)
 TEST_F(ClassRegistryTest, AnUnregisteredClassIsNotRegistered)
 {
     ComPtr<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(UnknownClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-        IID_IUnknown, object.PutVoid()), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(UnknownClsid, nullptr,
+                               CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                               object.PutVoid()),
+              REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(object);
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID("QdxTest.Nothing", &clsid), CO_E_CLASSSTRING);
@@ -105,7 +107,8 @@ TEST_F(ClassRegistryTest, AnUnregisteredClassIsNotRegistered)
 TEST_F(ClassRegistryTest, BuiltInServersAreFoundWhileRegistered)
 {
     {
-        const auto registration = RegisterBuiltInClass({BuiltInClsid, "QdxTest.Probe", "Probe", &CreateInstanceOf<Probe>});
+        const auto registration =
+            RegisterBuiltInClass({BuiltInClsid, "QdxTest.Probe", "Probe", &CreateInstanceOf<Probe>});
         CLSID clsid;
         ASSERT_EQ(CLSIDFromProgID("qdxtest.PROBE", &clsid), S_OK);
         EXPECT_EQ(clsid, BuiltInClsid);
@@ -116,7 +119,7 @@ TEST_F(ClassRegistryTest, BuiltInServersAreFoundWhileRegistered)
         EXPECT_EQ(value.lVal, 41);
         ComPtr<IUnknown> aggregated;
         EXPECT_EQ(CoCreateInstance(clsid, probe.Get(), CLSCTX_ALL, IID_IUnknown, aggregated.PutVoid()),
-            CLASS_E_NOAGGREGATION);
+                  CLASS_E_NOAGGREGATION);
     }
     ComPtr<IUnknown> object;
     EXPECT_EQ(CoCreateInstance(BuiltInClsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()), REGDB_E_CLASSNOTREG);
@@ -124,9 +127,12 @@ TEST_F(ClassRegistryTest, BuiltInServersAreFoundWhileRegistered)
 
 TEST_F(ClassRegistryTest, OnlyAbsoluteRegisteredPathsAreLoaded)
 {
-    struct Case { const char* path; HRESULT hr; };
+    struct Case {
+        const char* path;
+        HRESULT hr;
+    };
     const Case cases[] = {
-        {"libtest_com_server.so", CO_E_DLLNOTFOUND},   // relative: never looked up in the current directory
+        {"libtest_com_server.so", CO_E_DLLNOTFOUND}, // relative: never looked up in the current directory
         {"/nonexistent/libserver.so", CO_E_DLLNOTFOUND},
         {"/lib/x86_64-linux-gnu/libz.so.1", CO_E_ERRORINDLL},
     };
@@ -136,7 +142,8 @@ TEST_F(ClassRegistryTest, OnlyAbsoluteRegisteredPathsAreLoaded)
         store.Save(registryFile_);
         ComPtr<IUnknown> object;
         EXPECT_EQ(FormatHResult(CoCreateInstance(UnknownClsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid())),
-            FormatHResult(c.hr)) << c.path;
+                  FormatHResult(c.hr))
+            << c.path;
     }
 }
 
@@ -158,7 +165,8 @@ TEST_F(ClassRegistryTest, ARegisteredServerLibraryIsCreatedAndDrivenByName)
     // By CLSID for IUnknown, then run and asked for IDispatch, as the export drivers do.
     IUnknown* unknown = nullptr;
     ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-        IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+                               IID_IUnknown, reinterpret_cast<void**>(&unknown)),
+              S_OK);
     ASSERT_EQ(OleRun(unknown), S_OK);
     IDispatch* counter = nullptr;
     ASSERT_EQ(unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&counter)), S_OK);
@@ -181,8 +189,11 @@ TEST_F(ClassRegistryTest, ARegisteredServerLibraryIsCreatedAndDrivenByName)
     EXPECT_EQ(result.lVal, 17);
     EXPECT_EQ(CallByName(counter, u"Describe", DISPATCH_METHOD, {Variant("n:")}, &result), S_OK);
     EXPECT_EQ(BstrToUtf8(result.bstrVal), "n:hits=17");
-    EXPECT_EQ(CallByName(counter, u"Cell", DISPATCH_PROPERTYPUT, {Variant(int32_t{2}), Variant(int32_t{3}), Variant("B3")}), S_OK);
-    EXPECT_EQ(CallByName(counter, u"Cell", DISPATCH_PROPERTYGET, {Variant(int32_t{2}), Variant(int32_t{3})}, &result), S_OK);
+    EXPECT_EQ(
+        CallByName(counter, u"Cell", DISPATCH_PROPERTYPUT, {Variant(int32_t{2}), Variant(int32_t{3}), Variant("B3")}),
+        S_OK);
+    EXPECT_EQ(CallByName(counter, u"Cell", DISPATCH_PROPERTYGET, {Variant(int32_t{2}), Variant(int32_t{3})}, &result),
+              S_OK);
     EXPECT_EQ(BstrToUtf8(result.bstrVal), "B3");
     EXCEPINFO info;
     EXPECT_EQ(CallByName(counter, u"Fail", DISPATCH_METHOD, {}, nullptr, nullptr, &info), DISP_E_EXCEPTION);
@@ -191,10 +202,10 @@ TEST_F(ClassRegistryTest, ARegisteredServerLibraryIsCreatedAndDrivenByName)
 
     // The library's boxes reach the box handler of the program that loaded it.
     static std::string announced;
-    const auto oldHandler = platform::box::InstallHandler([](std::string_view text, std::string_view title,
-                                                              platform::box::Icon) {
-        announced = std::string(title) + ": " + std::string(text);
-    });
+    const auto oldHandler =
+        platform::box::InstallHandler([](std::string_view text, std::string_view title, platform::box::Icon) {
+            announced = std::string(title) + ": " + std::string(text);
+        });
     EXPECT_EQ(CallByName(counter, u"Announce", DISPATCH_METHOD, {Variant("saved")}), S_OK);
     platform::box::InstallHandler(oldHandler);
     EXPECT_EQ(announced, "Counter: saved");
@@ -214,7 +225,7 @@ TEST_F(ClassRegistryTest, ARegisteredServerLibraryIsCreatedAndDrivenByName)
     ASSERT_EQ(RunRegSvr("-u --registry '" + registryFile_ + "' '" + QDX_TEST_SERVER + "'"), 0);
     ComPtr<IUnknown> again;
     EXPECT_EQ(CoCreateInstance(testserver::CounterClsid, nullptr, CLSCTX_ALL, IID_IUnknown, again.PutVoid()),
-        REGDB_E_CLASSNOTREG);
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(CLSIDFromProgID(testserver::CounterProgId, &clsid), CO_E_CLASSSTRING);
 }
 

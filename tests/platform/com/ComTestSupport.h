@@ -15,7 +15,7 @@ using namespace platform::com;
 // Calls a member by name with its arguments in the member's own order (they are passed last
 // first, as automation expects); a put passes its value as the DISPID_PROPERTYPUT argument.
 inline HRESULT CallByName(IDispatch* object, const char16_t* name, WORD flags, std::vector<Variant> args,
-    Variant* result = nullptr, uint32_t* argumentError = nullptr, EXCEPINFO* exception = nullptr)
+                          Variant* result = nullptr, uint32_t* argumentError = nullptr, EXCEPINFO* exception = nullptr)
 {
     DISPID id = 0;
     const OLECHAR* names[] = {name};
@@ -31,7 +31,7 @@ inline HRESULT CallByName(IDispatch* object, const char16_t* name, WORD flags, s
     VARIANT out;
     VariantInit(&out);
     const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result ? &out : nullptr,
-        exception, argumentError);
+                                      exception, argumentError);
     if (result)
         *result = Variant::Attach(out);
     return hr;

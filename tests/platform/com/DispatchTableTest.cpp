@@ -16,23 +16,24 @@ class Sheet final : public DispatchObject<Sheet> {
 public:
     static const DispatchTable<Sheet>& Members()
     {
-        static const auto table = DispatchTable<Sheet>()
-            .Property<&Sheet::name_>(u"Name", 10)
-            .Property<&Sheet::visible_>(u"Visible", 11)
-            .Method(u"Resize", 12, {{u"rows", VT_I4}, {u"columns", VT_I2, true}}, VT_BSTR,
-                [](Sheet& self, DispatchCall& call) {
-                    self.rows_ = call.I4(0);
-                    self.columns_ = call.Has(1) ? call.I2(1) : -1;
-                    call.SetResult(Variant(std::to_string(self.rows_) + "x" + std::to_string(self.columns_)));
-                    return S_OK;
-                })
-            .Get(u"Rows", 13, {}, VT_R8,
-                [](Sheet& self, DispatchCall& call) {
-                    call.SetResult(Variant(self.rows_));   // an I4 handed out as the declared R8
-                    return S_OK;
-                })
-            .Method(u"Protect", 14, {}, VT_EMPTY,
-                [](Sheet&, DispatchCall& call) { return call.Raise("Sheet", "Sheet is locked", E_FAIL); });
+        static const auto table =
+            DispatchTable<Sheet>()
+                .Property<&Sheet::name_>(u"Name", 10)
+                .Property<&Sheet::visible_>(u"Visible", 11)
+                .Method(u"Resize", 12, {{u"rows", VT_I4}, {u"columns", VT_I2, true}}, VT_BSTR,
+                        [](Sheet& self, DispatchCall& call) {
+                            self.rows_ = call.I4(0);
+                            self.columns_ = call.Has(1) ? call.I2(1) : -1;
+                            call.SetResult(Variant(std::to_string(self.rows_) + "x" + std::to_string(self.columns_)));
+                            return S_OK;
+                        })
+                .Get(u"Rows", 13, {}, VT_R8,
+                     [](Sheet& self, DispatchCall& call) {
+                         call.SetResult(Variant(self.rows_)); // an I4 handed out as the declared R8
+                         return S_OK;
+                     })
+                .Method(u"Protect", 14, {}, VT_EMPTY,
+                        [](Sheet&, DispatchCall& call) { return call.Raise("Sheet", "Sheet is locked", E_FAIL); });
         return table;
     }
 
@@ -93,7 +94,9 @@ TEST_F(DispatchTableTest, PropertiesAndMethodsRunThroughTheTable)
     EXPECT_TRUE(Object().visible_);
     EXPECT_EQ(CallByName(sheet_.Get(), u"Resize", DISPATCH_METHOD, {Variant("7"), Variant(int32_t{3})}, &result), S_OK);
     EXPECT_EQ(BstrToUtf8(result.bstrVal), "7x3");
-    EXPECT_EQ(CallByName(sheet_.Get(), u"Resize", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Variant(int32_t{5})}, &result), S_OK);
+    EXPECT_EQ(
+        CallByName(sheet_.Get(), u"Resize", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Variant(int32_t{5})}, &result),
+        S_OK);
     EXPECT_EQ(BstrToUtf8(result.bstrVal), "5x-1") << "the optional argument was left out";
     EXPECT_EQ(CallByName(sheet_.Get(), u"Rows", DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_R8);
@@ -127,15 +130,32 @@ TEST_F(DispatchTableTest, InvokeRefusesCallsThatDoNotFitTheMember)
     Variant missing[] = {Variant::Error(DISP_E_PARAMNOTFOUND)};
     DISPID put = DISPID_PROPERTYPUT;
     DISPID bogus = 7;
-    struct Case { const char* what; DISPID id; WORD flags; DISPPARAMS params; HRESULT hr; uint32_t argErr; };
+    struct Case {
+        const char* what;
+        DISPID id;
+        WORD flags;
+        DISPPARAMS params;
+        HRESULT hr;
+        uint32_t argErr;
+    };
     const Case cases[] = {
-        {"put without the DISPID_PROPERTYPUT argument", 10, DISPATCH_PROPERTYPUT, {&value, nullptr, 1, 0}, DISP_E_PARAMNOTFOUND, 99},
+        {"put without the DISPID_PROPERTYPUT argument",
+         10,
+         DISPATCH_PROPERTYPUT,
+         {&value, nullptr, 1, 0},
+         DISP_E_PARAMNOTFOUND,
+         99},
         {"put of a method", 12, DISPATCH_PROPERTYPUT, {&value, &put, 1, 1}, DISP_E_MEMBERNOTFOUND, 99},
         {"method call of a property", 10, DISPATCH_METHOD, {nullptr, nullptr, 0, 0}, DISP_E_MEMBERNOTFOUND, 99},
         {"unknown id", 99, DISPATCH_METHOD, {nullptr, nullptr, 0, 0}, DISP_E_MEMBERNOTFOUND, 99},
         {"too many arguments", 12, DISPATCH_METHOD, {two, nullptr, 3, 0}, DISP_E_BADPARAMCOUNT, 99},
         {"required argument absent", 12, DISPATCH_METHOD, {nullptr, nullptr, 0, 0}, DISP_E_BADPARAMCOUNT, 99},
-        {"required argument marked missing", 12, DISPATCH_METHOD, {missing, nullptr, 1, 0}, DISP_E_PARAMNOTOPTIONAL, 99},
+        {"required argument marked missing",
+         12,
+         DISPATCH_METHOD,
+         {missing, nullptr, 1, 0},
+         DISP_E_PARAMNOTOPTIONAL,
+         99},
         {"argument of the wrong type", 12, DISPATCH_METHOD, {text, nullptr, 1, 0}, DISP_E_TYPEMISMATCH, 0},
         {"named argument of no parameter", 12, DISPATCH_METHOD, {two, &bogus, 1, 1}, DISP_E_PARAMNOTFOUND, 0},
         {"more names than arguments", 12, DISPATCH_METHOD, {two, &bogus, 0, 1}, E_INVALIDARG, 99},
@@ -144,12 +164,13 @@ TEST_F(DispatchTableTest, InvokeRefusesCallsThatDoNotFitTheMember)
         DISPPARAMS params = c.params;
         uint32_t argErr = 99;
         EXPECT_EQ(FormatHResult(sheet_->Invoke(c.id, IID_NULL, 0, c.flags, &params, nullptr, nullptr, &argErr)),
-            FormatHResult(c.hr)) << c.what;
+                  FormatHResult(c.hr))
+            << c.what;
         EXPECT_EQ(argErr, c.argErr) << c.what;
     }
     DISPPARAMS none{};
     EXPECT_EQ(sheet_->Invoke(10, IID_IDispatch, 0, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
-        DISP_E_UNKNOWNINTERFACE);
+              DISP_E_UNKNOWNINTERFACE);
     EXPECT_EQ(sheet_->Invoke(10, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
 }
 

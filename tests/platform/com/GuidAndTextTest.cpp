@@ -20,12 +20,11 @@ TEST(Guid, ParsesAndFormatsTheRegistryForm)
 TEST(Guid, RejectsMalformedTexts)
 {
     const char* bad[] = {
-        "D35ECE76-A139-4AB4-8BE5-30E2A1233F8F",     // no braces
-        "{D35ECE76-A139-4AB4-8BE5-30E2A1233F8}",    // one digit short
-        "{D35ECE76-A139-4AB4-8BE530E2-A1233F8F}",   // dash misplaced
-        "{D35ECE7G-A139-4AB4-8BE5-30E2A1233F8F}",   // not hex
-        "{D35ECE76-A139-4AB4-8BE5-30E2A1233F8F}x",
-        "",
+        "D35ECE76-A139-4AB4-8BE5-30E2A1233F8F",   // no braces
+        "{D35ECE76-A139-4AB4-8BE5-30E2A1233F8}",  // one digit short
+        "{D35ECE76-A139-4AB4-8BE530E2-A1233F8F}", // dash misplaced
+        "{D35ECE7G-A139-4AB4-8BE5-30E2A1233F8F}", // not hex
+        "{D35ECE76-A139-4AB4-8BE5-30E2A1233F8F}x", "",
     };
     for (const char* text : bad)
         EXPECT_FALSE(ParseGuid(text)) << text;
@@ -33,7 +32,7 @@ TEST(Guid, RejectsMalformedTexts)
 
 TEST(Bstr, HoldsUtf16WithItsLength)
 {
-    Bstr text("Grüße \xF0\x9F\x93\x81");   // a character outside the basic plane takes two units
+    Bstr text("Grüße \xF0\x9F\x93\x81"); // a character outside the basic plane takes two units
     EXPECT_EQ(text.Length(), 8u);
     EXPECT_EQ(text.View(), u"Grüße \U0001F4C1");
     EXPECT_EQ(text.ToUtf8(), "Grüße \xF0\x9F\x93\x81");

@@ -54,7 +54,13 @@ TEST(SafeArray, ElementCallsReportTheirErrors)
     const Variant number(int32_t{5});
     const Variant text("x");
     const Variant numeric("12");
-    struct Case { const char* what; SAFEARRAY* array; std::vector<int32_t> indices; const VARIANT* value; HRESULT hr; };
+    struct Case {
+        const char* what;
+        SAFEARRAY* array;
+        std::vector<int32_t> indices;
+        const VARIANT* value;
+        HRESULT hr;
+    };
     const Case cases[] = {
         {"inside", holder.array, {3, 0}, &number, S_OK},
         {"text that reads as a number", holder.array, {1, -1}, &numeric, S_OK},

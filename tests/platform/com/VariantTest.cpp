@@ -127,14 +127,17 @@ TEST(Variant, ChangeTypeInPlaceAndCopiesOwnTheirText)
 
 TEST(VariantDate, ConvertsBetweenDaysAndCalendarFields)
 {
-    struct Case { DATE date; DateParts parts; };
+    struct Case {
+        DATE date;
+        DateParts parts;
+    };
     const Case cases[] = {
         {0.0, {1899, 12, 30, 0, 0, 0, 6}},
         {2.0, {1900, 1, 1, 0, 0, 0, 1}},
         {38383.5, {2005, 1, 31, 12, 0, 0, 1}},
-        {-1.25, {1899, 12, 29, 6, 0, 0, 5}},      // before day 0 the fraction still counts forward
+        {-1.25, {1899, 12, 29, 6, 0, 0, 5}}, // before day 0 the fraction still counts forward
         {60.0, {1900, 2, 28, 0, 0, 0, 3}},
-        {61.0, {1900, 3, 1, 0, 0, 0, 4}},        // 1900 was no leap year
+        {61.0, {1900, 3, 1, 0, 0, 0, 4}}, // 1900 was no leap year
         {MinDate, {100, 1, 1, 0, 0, 0, 5}},
         {2958465.0 + 86399.0 / 86400.0, {9999, 12, 31, 23, 59, 59, 5}},
     };
@@ -142,8 +145,9 @@ TEST(VariantDate, ConvertsBetweenDaysAndCalendarFields)
         DateParts parts;
         ASSERT_TRUE(VariantTimeToDateParts(c.date, parts)) << c.date;
         EXPECT_EQ(std::tie(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second, parts.dayOfWeek),
-            std::tie(c.parts.year, c.parts.month, c.parts.day, c.parts.hour, c.parts.minute, c.parts.second,
-                c.parts.dayOfWeek)) << c.date;
+                  std::tie(c.parts.year, c.parts.month, c.parts.day, c.parts.hour, c.parts.minute, c.parts.second,
+                           c.parts.dayOfWeek))
+            << c.date;
         DATE back = 0;
         ASSERT_TRUE(DatePartsToVariantTime(c.parts, back));
         EXPECT_NEAR(back, c.date, 1e-9);

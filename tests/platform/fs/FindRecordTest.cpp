@@ -21,8 +21,8 @@ class FindRecordFolder : public testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = stdfs::temp_directory_path() / ("qdx-find-" + std::to_string(::getpid()) + "-"
-                                                + std::to_string(std::random_device{}()));
+        root_ = stdfs::temp_directory_path()
+            / ("qdx-find-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         stdfs::create_directories(root_ / "sub");
         std::ofstream(root_ / "data.bin", std::ios::binary) << std::string(1234, 'x');
         std::ofstream(root_ / ".hidden") << "h";
@@ -82,7 +82,8 @@ TEST_F(FindRecordFolder, ListedFingerprintIsTheFilesOwn)
 {
     const std::optional<std::vector<FindRecord>> listing = ListFolder(root_.string(), LinkRecords::OwnEntry);
     ASSERT_TRUE(listing);
-    const auto data = std::find_if(listing->begin(), listing->end(), [](const FindRecord& r) { return r.name == "data.bin"; });
+    const auto data =
+        std::find_if(listing->begin(), listing->end(), [](const FindRecord& r) { return r.name == "data.bin"; });
     ASSERT_NE(data, listing->end());
     FileFingerprint own;
     ASSERT_EQ(ReadFingerprint(Path("data.bin"), own), FileIoStatus::Ok);
@@ -105,7 +106,8 @@ TEST_F(FindRecordFolder, ListingHasEveryEntryOnce)
         names.push_back(record.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".hidden", "dangling", "data.bin", "link", "sub"}));
-    const auto link = std::find_if(records->begin(), records->end(), [](const FindRecord& r) { return r.name == "link"; });
+    const auto link =
+        std::find_if(records->begin(), records->end(), [](const FindRecord& r) { return r.name == "link"; });
     EXPECT_EQ(link->size, 1234u);
     EXPECT_EQ(link->attributes, AttributeSymbolicLink);
     EXPECT_FALSE(ListFolder(Path("missing")));
@@ -124,8 +126,8 @@ TEST(FindEntry, CreationTimeWhereTheFileSystemKeepsIt)
 // drw-r--r--: the names can be listed, but none of the entries can be looked at.
 TEST(FindRecordListing, AFolderThatCanBeListedButNotEnteredIsUnreadable)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("qdx-noenter-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qdx-noenter-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "kept.txt") << "x";
     ASSERT_EQ(::chmod(folder.c_str(), 0644), 0);

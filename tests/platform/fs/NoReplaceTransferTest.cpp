@@ -39,7 +39,10 @@ private:
     TransferCalls calls_;
 };
 
-TransferCalls Forced() { return platform::fs::CurrentTransferCalls(); }
+TransferCalls Forced()
+{
+    return platform::fs::CurrentTransferCalls();
+}
 
 int FailWith(int error)
 {
@@ -125,10 +128,14 @@ TEST_F(NoReplaceTransferTest, CrossDeviceMoveCopiesFlushesThenRemovesTheSource)
         TransferCalls c = Forced();
         c.RenameNoReplace = [](const char* from, const char* to) -> int {
             // Only the source's own rename crosses the devices; the copy is named in its folder.
-            return std::string(from).find("/from/") != std::string::npos ? FailWith(EXDEV)
-                                                                          : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+            return std::string(from).find("/from/") != std::string::npos
+                ? FailWith(EXDEV)
+                : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
         };
-        c.Fsync = [](int fd) { ++flushes; return ::fsync(fd); };
+        c.Fsync = [](int fd) {
+            ++flushes;
+            return ::fsync(fd);
+        };
         return c;
     }());
     ASSERT_EQ(MoveWithoutReplacing(source_, target_), 0);

@@ -41,8 +41,8 @@ std::string ReadAll(const std::string& path)
 
 TEST(NearFolder, OpensOnlyEntriesDirectlyInItsFolderThroughIt)
 {
-    const stdfs::path root = stdfs::temp_directory_path() /
-                             ("qdx-near-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    const stdfs::path root = stdfs::temp_directory_path()
+        / ("qdx-near-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     stdfs::create_directories(root / "a" / "sub");
     stdfs::create_directories(root / "ab");
     std::ofstream(root / "a" / "one") << "first";

@@ -16,20 +16,23 @@ using platform::mail::MailMessage;
 namespace {
 
 struct HeaderCase {
-    const char* key;          // the Maildir file name Python reports it under
-    const char* headers;      // before the blank line and a one-line body
-    const char* field;        // subject, sent, sender-name, sender-address
-    const char* expected;     // as RFC 2047 / RFC 5322 read it; times in Asia/Tokyo
+    const char* key;      // the Maildir file name Python reports it under
+    const char* headers;  // before the blank line and a one-line body
+    const char* field;    // subject, sent, sender-name, sender-address
+    const char* expected; // as RFC 2047 / RFC 5322 read it; times in Asia/Tokyo
     bool pythonAgrees;
 };
 
 const HeaderCase Cases[] = {
     {"utf8-run", "Subject: =?utf-8?B?w6Q=?= =?utf-8?B?w7Y=?= =?utf-8?B?w7w=?=", "subject", "äöü", true},
-    {"latin1-run", "Subject: =?ISO-8859-1?B?R3L8?= =?ISO-8859-1?B?3w==?=  =?iso-8859-1?Q?e_da?=", "subject", "Grüße da", true},
+    {"latin1-run", "Subject: =?ISO-8859-1?B?R3L8?= =?ISO-8859-1?B?3w==?=  =?iso-8859-1?Q?e_da?=", "subject", "Grüße da",
+     true},
     {"split-char", "Subject: =?utf-8?B?ww==?= =?utf-8?B?pA==?= =?utf-8?Q?x?=", "subject", "äx", true},
-    {"folded", "Subject: =?utf-8?B?SGVsbG8g?=\n =?utf-8?B?V29ybGQ=?=\n\t=?utf-8?B?IQ==?= and more", "subject", "Hello World! and more", true},
-    {"mixed-charsets", "Subject: =?utf-8?B?w6Q=?= =?iso-8859-1?Q?=F6?= plain =?utf-8?Q?=C3=BC?=", "subject", "äö plain ü", true},
-    {"last-subject", "Subject: first\nSubject: second", "subject", "second", false},   // kept: the last one
+    {"folded", "Subject: =?utf-8?B?SGVsbG8g?=\n =?utf-8?B?V29ybGQ=?=\n\t=?utf-8?B?IQ==?= and more", "subject",
+     "Hello World! and more", true},
+    {"mixed-charsets", "Subject: =?utf-8?B?w6Q=?= =?iso-8859-1?Q?=F6?= plain =?utf-8?Q?=C3=BC?=", "subject",
+     "äö plain ü", true},
+    {"last-subject", "Subject: first\nSubject: second", "subject", "second", false}, // kept: the last one
     {"zone-lower", "Date: Mon, 02 Mar 2026 08:00:00 cst", "sent", "2026-03-02 23:00:00", true},
     {"zone-pdt", "Date: Mon, 02 Mar 2026 08:00:00 Pdt", "sent", "2026-03-03 00:00:00", true},
     {"zone-ut", "Date: Mon, 02 Mar 2026 08:00:00 ut", "sent", "2026-03-02 17:00:00", true},
@@ -40,7 +43,7 @@ const HeaderCase Cases[] = {
     // Read as a person reads it; Python makes '"Big Bug bb"@bug.com' of it.
     {"bare-name", "From: Big Bug bb@bug.com", "sender-name", "Big Bug", false},
     {"bare-address", "From: Big Bug bb@bug.com", "sender-address", "bb@bug.com", false},
-    {"comment-name", "From: bb@bug.com (Big Bug)", "sender-name", "Big Bug", false},   // kept: the comment names
+    {"comment-name", "From: bb@bug.com (Big Bug)", "sender-name", "Big Bug", false}, // kept: the comment names
     {"bracketed", "From: \"Big Bug\" <bb@bug.com>", "sender-address", "bb@bug.com", true},
 };
 

@@ -9,10 +9,10 @@ using namespace mailtest;
 namespace {
 
 struct FolderCase {
-    const char* profile;     // below the fixtures
-    const char* folder;      // names below the profile's top folder
-    const char* kind;        // how Python reads the source
-    const char* source;      // below the fixtures
+    const char* profile; // below the fixtures
+    const char* folder;  // names below the profile's top folder
+    const char* kind;    // how Python reads the source
+    const char* source;  // below the fixtures
 };
 
 const FolderCase Cases[] = {
@@ -34,7 +34,8 @@ void ExpectAttachments(IDispatch* item, const std::map<std::string, std::string>
     for (int32_t i = 1; i <= count; ++i) {
         Variant attachment = Get(attachments.pdispVal, u"Item", {Variant(i)});
         const std::string field = "attachment-" + std::to_string(i);
-        EXPECT_EQ(std::to_string(Number(Call(attachment.pdispVal, u"Type"))) + " " + Text(Get(attachment.pdispVal, u"FileName")),
+        EXPECT_EQ(std::to_string(Number(Call(attachment.pdispVal, u"Type"))) + " "
+                      + Text(Get(attachment.pdispVal, u"FileName")),
                   expected.at(field));
         if (!expected.contains(field + "-md5"))
             continue;

@@ -57,7 +57,7 @@ TEST_F(MailProfileTest, MaildirAndMboxProfilesShowTheirMailFoldersAndSkipTheRest
     EXPECT_EQ(Number(Get(parent.pdispVal, u"Class")), 1);
 
     namespace_.Reset();
-    app_.Reset();   // the profile closes with its last user
+    app_.Reset(); // the profile closes with its last user
     SetUp();
     ns = OpenProfile(Fixtures + "local-folders");
     top = Get(Get(ns, u"Folders").pdispVal, u"Item", {Variant(int32_t{1})});
@@ -109,7 +109,7 @@ TEST_F(MailProfileTest, AttachedMboxAddsOneStoreUntilRemoved)
     const std::string mbox = Fixtures + "local-folders/Inbox";
     Call(ns, u"AddStore", {Variant(mbox)});
     ASSERT_EQ(storeCount(), 2);
-    Call(ns, u"AddStore", {Variant(mbox)});   // already attached: no second store
+    Call(ns, u"AddStore", {Variant(mbox)}); // already attached: no second store
     EXPECT_EQ(storeCount(), 2);
     Variant store = Get(Get(ns, u"Folders").pdispVal, u"Item", {Variant(int32_t{2})});
     EXPECT_EQ(Text(Get(store.pdispVal, u"Name")), "Inbox");

@@ -32,7 +32,8 @@ inline const std::string FactsScript = std::string(QDX_MAIL_TEST_DIR) + "/mail_f
 inline Variant Get(IDispatch* object, const char16_t* name, std::vector<Variant> args = {})
 {
     Variant result;
-    EXPECT_EQ(comtest::CallByName(object, name, DISPATCH_PROPERTYGET, std::move(args), &result), S_OK) << "get of a member";
+    EXPECT_EQ(comtest::CallByName(object, name, DISPATCH_PROPERTYGET, std::move(args), &result), S_OK)
+        << "get of a member";
     return result;
 }
 
@@ -45,7 +46,7 @@ inline Variant Call(IDispatch* object, const char16_t* name, std::vector<Variant
 
 // The call's outcome and, on failure, the exception's text.
 inline std::pair<HRESULT, std::string> TryCall(IDispatch* object, const char16_t* name, std::vector<Variant> args = {},
-    Variant* result = nullptr, WORD flags = DISPATCH_METHOD)
+                                               Variant* result = nullptr, WORD flags = DISPATCH_METHOD)
 {
     EXCEPINFO exception{};
     const HRESULT hr = comtest::CallByName(object, name, flags, std::move(args), result, nullptr, &exception);
@@ -70,7 +71,8 @@ inline std::string DateText(const Variant& value)
     if (value.vt != VT_DATE || !VariantTimeToDateParts(value.date, p) || p.year >= 4501)
         return {};
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
     return text;
 }
 
@@ -142,8 +144,8 @@ inline std::string FromHex(const std::string& hex)
 
 inline Facts ReadFacts(const std::string& kind, const std::string& path)
 {
-    const auto result = testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(FactsScript) + " " + kind + " "
-        + testsupport::ShellQuote(path));
+    const auto result = testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(FactsScript) + " " + kind
+                                             + " " + testsupport::ShellQuote(path));
     EXPECT_EQ(result.exitCode, 0);
     Facts facts;
     size_t from = 0;

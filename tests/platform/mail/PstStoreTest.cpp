@@ -84,7 +84,9 @@ TEST_F(PstStore, EachMailShowsWhatReadpstReads)
     const TimeZone zone("America/New_York");
     testsupport::TempFolder exported;
     ASSERT_EQ(testsupport::RunTool("readpst -q -e -o " + testsupport::ShellQuote(exported.Path()) + " "
-                                   + testsupport::ShellQuote(StorePst)).exitCode, 0);
+                                   + testsupport::ShellQuote(StorePst))
+                  .exitCode,
+              0);
     AttachStore();
     Variant store = Get(Get(namespace_.Get(), u"Folders").pdispVal, u"Item", {Variant(int32_t{2})});
     EXPECT_EQ(Text(Get(store.pdispVal, u"Name")), "Personal Folders");
@@ -125,9 +127,12 @@ TEST_F(PstStore, SavedMailCarriesTheEmbeddedMailsPffexportWritesOut)
     testsupport::TempFolder work;
     const std::string target = work.Path() + "/export";
     ASSERT_EQ(testsupport::RunTool("pffexport -q -m all -t " + testsupport::ShellQuote(target) + " "
-                                   + testsupport::ShellQuote(StorePst)).exitCode, 0);
-    const std::string inner = target + ".export/Top of Personal Folders/Inbox/Message00004/Attachments/Attachment00001/"
-                              "Message00001/Attachments/Attachment00001/Message00001/Attachments/1_inner.txt";
+                                   + testsupport::ShellQuote(StorePst))
+                  .exitCode,
+              0);
+    const std::string inner = target
+        + ".export/Top of Personal Folders/Inbox/Message00004/Attachments/Attachment00001/"
+          "Message00001/Attachments/Attachment00001/Message00001/Attachments/1_inner.txt";
     const std::string expectedMd5 = Md5Of(inner);
     ASSERT_FALSE(expectedMd5.empty());
 
@@ -155,7 +160,8 @@ TEST_F(PstStore, SavedMailCarriesTheEmbeddedMailsPffexportWritesOut)
         "  break\n"
         " m=inner[0].get_payload(0)\n"
         " out.append(str(m[\"subject\"]))\n"
-        "print(\"|\".join(out))' " + testsupport::ShellQuote(eml));
+        "print(\"|\".join(out))' "
+        + testsupport::ShellQuote(eml));
     EXPECT_EQ(chain, "Carrier|Forwarded note|Innermost note|inner.txt " + expectedMd5);
 }
 
@@ -164,7 +170,9 @@ TEST_F(PstStore, LockedStoreIsRefused)
     // readpst reads the locked copy: the password is the store's own setting, not a damage
     testsupport::TempFolder exported;
     ASSERT_EQ(testsupport::RunTool("readpst -q -e -o " + testsupport::ShellQuote(exported.Path()) + " "
-                                   + testsupport::ShellQuote(LockedPst)).exitCode, 0);
+                                   + testsupport::ShellQuote(LockedPst))
+                  .exitCode,
+              0);
     try {
         platform::mail::ReadStoreFile(LockedPst);
         FAIL() << "a locked store opened";
@@ -181,7 +189,8 @@ TEST(PstDamage, DamagedStoresFailCleanly)
     const std::string good = ReadAll(StorePst);
     ASSERT_GT(good.size(), 0x4800u);
     std::vector<std::pair<std::string, std::string>> cases;
-    for (const size_t length : {size_t{0}, size_t{100}, size_t{600}, size_t{0x4400}, good.size() / 2, good.size() - 512})
+    for (const size_t length :
+         {size_t{0}, size_t{100}, size_t{600}, size_t{0x4400}, good.size() / 2, good.size() - 512})
         cases.emplace_back("truncated at " + std::to_string(length), good.substr(0, length));
     for (size_t at = 0x4800; at < good.size(); at += 997) {
         std::string flipped = good;

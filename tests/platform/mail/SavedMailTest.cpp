@@ -73,8 +73,10 @@ TEST_F(SavedMail, NothingIsReplacedNorWrittenThroughALink)
     fs::create_symlink(target, out_.File("link"));
     Variant attachment = Get(Get(mail.pdispVal, u"Attachments").pdispVal, u"Item", {Variant(int32_t{1})});
     for (const char* name : {"planted", "link"}) {
-        EXPECT_EQ(TryCall(attachment.pdispVal, u"SaveAsFile", {Variant(out_.File(name))}).first, DISP_E_EXCEPTION) << name;
-        EXPECT_EQ(TryCall(mail.pdispVal, u"SaveAs", {Variant(out_.File(name)), Variant(int32_t{3})}).first, DISP_E_EXCEPTION)
+        EXPECT_EQ(TryCall(attachment.pdispVal, u"SaveAsFile", {Variant(out_.File(name))}).first, DISP_E_EXCEPTION)
+            << name;
+        EXPECT_EQ(TryCall(mail.pdispVal, u"SaveAs", {Variant(out_.File(name)), Variant(int32_t{3})}).first,
+                  DISP_E_EXCEPTION)
             << name;
     }
     EXPECT_EQ(ReadFile(planted), "keep me");
@@ -110,7 +112,8 @@ TEST(MessageParser, PartsAndEmbeddedMailsStopAtAFixedDepth)
     std::string deep = "Subject: deep\nContent-Type: multipart/mixed; boundary=\"b0\"\n\n";
     const int levels = 3 * platform::mail::MaxPartDepth;
     for (int i = 1; i <= levels; ++i)
-        deep += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\n\n";
+        deep += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=\"b" + std::to_string(i)
+            + "\"\n\n";
     deep += "--b" + std::to_string(levels) + "\nContent-Type: text/plain\n\ninnermost\n";
     const auto parsed = platform::mail::ParseMessage(deep);
     EXPECT_EQ(parsed.subject, "deep");

@@ -48,16 +48,16 @@ struct FileFields {
 
 Bytes FileProperties(const FileFields& f = {})
 {
-    return Object(asf::FilePropertiesObject, Bytes(16, 'i') + Le(f.size, 8) + Le(0, 8) + Le(1, 8) +
-                                                 Le(f.playDuration, 8) + Le(f.playDuration, 8) + Le(f.prerollMs, 8) +
-                                                 Le(f.flags, 4) + Le(3200, 4) + Le(3200, 4) + Le(f.maxBitrate, 4));
+    return Object(asf::FilePropertiesObject,
+                  Bytes(16, 'i') + Le(f.size, 8) + Le(0, 8) + Le(1, 8) + Le(f.playDuration, 8) + Le(f.playDuration, 8)
+                      + Le(f.prerollMs, 8) + Le(f.flags, 4) + Le(3200, 4) + Le(3200, 4) + Le(f.maxBitrate, 4));
 }
 
 Bytes StreamProperties(const Guid& type, uint64_t number, const Bytes& typeData = {}, bool encrypted = false)
 {
-    return Object(asf::StreamPropertiesObject, Id(type) + Bytes(16, 'e') + Le(0, 8) + Le(typeData.size(), 4) +
-                                                   Le(0, 4) + Le(number | (encrypted ? 0x8000u : 0u), 2) + Le(0, 4) +
-                                                   typeData);
+    return Object(asf::StreamPropertiesObject,
+                  Id(type) + Bytes(16, 'e') + Le(0, 8) + Le(typeData.size(), 4) + Le(0, 4)
+                      + Le(number | (encrypted ? 0x8000u : 0u), 2) + Le(0, 4) + typeData);
 }
 
 Bytes VideoData(uint32_t width, uint32_t height)
@@ -68,8 +68,8 @@ Bytes VideoData(uint32_t width, uint32_t height)
 Bytes ExtendedStreamProperties(uint64_t number, uint64_t timePerFrame, const Bytes& embedded = {})
 {
     return Object(asf::ExtendedStreamPropertiesObject,
-                  Le(0, 8) + Le(0, 8) + Bytes(32, '\0') + Le(number, 2) + Le(0, 2) + Le(timePerFrame, 8) +
-                      Le(1, 2) + Le(0, 2) + Le(9, 2) + Le(4, 2) + "name" + embedded);
+                  Le(0, 8) + Le(0, 8) + Bytes(32, '\0') + Le(number, 2) + Le(0, 2) + Le(timePerFrame, 8) + Le(1, 2)
+                      + Le(0, 2) + Le(9, 2) + Le(4, 2) + "name" + embedded);
 }
 
 Bytes HeaderExtension(const std::vector<Bytes>& children)
@@ -149,13 +149,15 @@ TEST(AsfHeader, RefusesHeadersThatDoNotAddUp)
     childTooShort[30 + 17] = 0;
     Bytes headerTooShort = good;
     headerTooShort[16] = 20;
-    const Bytes streamDataOverrun = Header({FileProperties(),
-        Object(asf::StreamPropertiesObject, Id(asf::AudioMedia) + Bytes(16, 'e') + Le(0, 8) + Le(1000, 4) +
-                                                Le(0, 4) + Le(1, 2) + Le(0, 4))});
+    const Bytes streamDataOverrun = Header(
+        {FileProperties(),
+         Object(asf::StreamPropertiesObject,
+                Id(asf::AudioMedia) + Bytes(16, 'e') + Le(0, 8) + Le(1000, 4) + Le(0, 4) + Le(1, 2) + Le(0, 4))});
     Bytes extensionSize = HeaderExtension({ExtendedStreamProperties(1, 0)});
     extensionSize[24 + 18] = 1; // data size no longer that of the extension's objects
-    const Bytes extendedTrailer = Object(asf::ExtendedStreamPropertiesObject,
-        Le(0, 8) + Le(0, 8) + Bytes(32, '\0') + Le(1, 2) + Le(0, 2) + Le(0, 8) + Le(0, 2) + Le(0, 2) + "junk");
+    const Bytes extendedTrailer =
+        Object(asf::ExtendedStreamPropertiesObject,
+               Le(0, 8) + Le(0, 8) + Bytes(32, '\0') + Le(1, 2) + Le(0, 2) + Le(0, 8) + Le(0, 2) + Le(0, 2) + "junk");
     const Bytes badDescriptors = Object(asf::ExtendedContentDescriptionObject, Le(3, 2) + Le(200, 2) + "x");
     const Bytes cases[] = {
         "",

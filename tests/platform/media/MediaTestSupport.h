@@ -46,8 +46,8 @@ inline std::vector<std::string> ExifLinesExcept(const std::string& path, const s
 {
     std::vector<std::string> lines = ExifLines(path, group);
     std::erase_if(lines, [&](const std::string& line) {
-        return line.back() == '=' ||
-            std::any_of(tags.begin(), tags.end(), [&](const std::string& t) { return line.rfind(t + "=", 0) == 0; });
+        return line.back() == '='
+            || std::any_of(tags.begin(), tags.end(), [&](const std::string& t) { return line.rfind(t + "=", 0) == 0; });
     });
     std::sort(lines.begin(), lines.end());
     return lines;

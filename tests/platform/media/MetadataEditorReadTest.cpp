@@ -85,8 +85,14 @@ TEST(MetadataEditorRead, AsfDurationLeavesOutThePreroll)
 
 TEST(MetadataEditorRead, StreamKindsOfEachFile)
 {
-    struct Case { const char* file; const char* audio; const char* video; const char* stridable; };
-    for (const Case& c : {Case{"tone.wma", "1", "0", "0"}, Case{"tiny.wmv", "1", "1", "1"}, Case{"tone.mp3", "1", "0", "0"}}) {
+    struct Case {
+        const char* file;
+        const char* audio;
+        const char* video;
+        const char* stridable;
+    };
+    for (const Case& c :
+         {Case{"tone.wma", "1", "0", "0"}, Case{"tiny.wmv", "1", "1", "1"}, Case{"tone.mp3", "1", "0", "0"}}) {
         MetadataEditor editor;
         editor.Open(Fixtures + c.file);
         EXPECT_EQ(ValueText(editor, "HasAudio"), c.audio) << c.file;
@@ -147,7 +153,8 @@ TEST(MetadataEditorRead, RefusesWhatIsNotAReadableMediaFile)
     WriteBytes(temp.File("nofp.wma"), noFileProperties);
     WriteBytes(temp.File("empty.mp3"), "");
     WriteBytes(temp.File("id3only.mp3"), std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10));
-    for (const char* name : {"text.wma", "truncated.wma", "child.wma", "nofp.wma", "empty.mp3", "id3only.mp3", "missing.wma"}) {
+    for (const char* name :
+         {"text.wma", "truncated.wma", "child.wma", "nofp.wma", "empty.mp3", "id3only.mp3", "missing.wma"}) {
         MetadataEditor editor;
         EXPECT_THROW(editor.Open(temp.File(name)), MediaError) << name;
         EXPECT_FALSE(editor.IsOpen()) << name;

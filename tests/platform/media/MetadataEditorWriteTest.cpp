@@ -82,11 +82,15 @@ TEST(MetadataEditorWrite, AsfAddedAuthorGoesIntoTheContentDescription)
     editor.Flush();
     editor.Open(path);
     EXPECT_TRUE(editor.GetAttributeIndices("Copyright").empty());
-    editor.AddAttribute("Copyright", std::string("\xEF\xBB\xBF" "2024 Someone")); // kept with its leading BOM
+    editor.AddAttribute("Copyright",
+                        std::string("\xEF\xBB\xBF"
+                                    "2024 Someone")); // kept with its leading BOM
     editor.Flush();
     EXPECT_EQ(ExifValue(ExifLines(path, "ASF"), "Copyright"), "2024 Someone"); // exiftool drops the BOM
     editor.Open(path);
-    EXPECT_EQ(ValueText(editor, "Copyright"), "\xEF\xBB\xBF" "2024 Someone");
+    EXPECT_EQ(ValueText(editor, "Copyright"),
+              "\xEF\xBB\xBF"
+              "2024 Someone");
 }
 
 TEST(MetadataEditorWrite, Mp3TitleAndNewFramesReachTheTagInItsVersion)
@@ -101,7 +105,7 @@ TEST(MetadataEditorWrite, Mp3TitleAndNewFramesReachTheTagInItsVersion)
     editor.ModifyAttribute(IndexOf(editor, "Title"), std::string(NewTitle));
     editor.AddAttribute("WM/Conductor", std::string("Maestro"));
     editor.AddAttribute("WM/Mood", std::string("Calm")); // its frame is new in ID3v2.4
-    editor.AddAttribute("Quiddex Note", uint32_t{42}); // a name without a frame of its own
+    editor.AddAttribute("Quiddex Note", uint32_t{42});   // a name without a frame of its own
     editor.AddAttribute("Description", std::string("Notes"));
     editor.Flush();
 
@@ -182,13 +186,14 @@ namespace {
 // the lengths that follow from the new header are left out.
 std::vector<std::string> AllTagsBut(const std::string& path, const std::vector<std::string>& changed)
 {
-    const std::string output = testsupport::RunTool("exiftool -args -a -u -n -G1 " + testsupport::ShellQuote(path)).output;
+    const std::string output =
+        testsupport::RunTool("exiftool -args -a -u -n -G1 " + testsupport::ShellQuote(path)).output;
     std::istringstream in(output);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         const std::string tag = line.substr(line.find(':') + 1, line.find('=') - line.find(':') - 1);
-        const bool left = line.rfind("-System:", 0) == 0 || line.rfind("-ExifTool:", 0) == 0 ||
-            tag == "FileLength" || std::find(changed.begin(), changed.end(), tag) != changed.end();
+        const bool left = line.rfind("-System:", 0) == 0 || line.rfind("-ExifTool:", 0) == 0 || tag == "FileLength"
+            || std::find(changed.begin(), changed.end(), tag) != changed.end();
         if (!left)
             lines.push_back(line);
     }

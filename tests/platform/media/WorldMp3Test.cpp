@@ -20,8 +20,10 @@ protected:
     void SetUp() override
     {
         const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/media/world_mp3.py";
-        ASSERT_EQ(testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " " +
-                                       testsupport::ShellQuote(temp_.Path())).exitCode, 0);
+        ASSERT_EQ(testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " "
+                                       + testsupport::ShellQuote(temp_.Path()))
+                      .exitCode,
+                  0);
     }
     std::string PathOf(const std::string& name) const { return temp_.Path() + "/" + name; }
 
@@ -39,22 +41,27 @@ TEST_F(WorldMp3, TagsOfOtherTaggersReadAsExiftoolReadsThem)
     struct Case {
         const char* file;
         const char* group;
-        const char* name;  // ours
-        const char* tag;   // exiftool's
+        const char* name; // ours
+        const char* tag;  // exiftool's
     };
     const Case cases[] = {
-        {"v23-rvad.mp3", "ID3v2_3", "WM/Genre", "Genre"},         {"v23-rvad.mp3", "ID3v2_3", "Title", "Title"},
-        {"v24-extended.mp3", "ID3v2_4", "Title", "Title"},        {"v24-extended.mp3", "ID3v2_4", "WM/Genre", "Genre"},
-        {"v22.mp3", "ID3v2_2", "WM/Genre", "Genre"},              {"v22.mp3", "ID3v2_2", "Title", "Title"},
-        {"garbage-before-audio.mp3", "ID3v2_3", "Title", "Title"}, {"invalid-frame.mp3", "ID3v2_3", "Author", "Artist"},
+        {"v23-rvad.mp3", "ID3v2_3", "WM/Genre", "Genre"},
+        {"v23-rvad.mp3", "ID3v2_3", "Title", "Title"},
+        {"v24-extended.mp3", "ID3v2_4", "Title", "Title"},
+        {"v24-extended.mp3", "ID3v2_4", "WM/Genre", "Genre"},
+        {"v22.mp3", "ID3v2_2", "WM/Genre", "Genre"},
+        {"v22.mp3", "ID3v2_2", "Title", "Title"},
+        {"garbage-before-audio.mp3", "ID3v2_3", "Title", "Title"},
+        {"invalid-frame.mp3", "ID3v2_3", "Author", "Artist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.name);
         MetadataEditor editor;
         ASSERT_NO_THROW(editor.Open(PathOf(c.file)));
         // exiftool prints a genre by its name.
-        const std::string printed = testsupport::RunTool("exiftool -s3 -" + std::string(c.group) + ":" + c.tag + " " +
-                                                         testsupport::ShellQuote(PathOf(c.file))).output;
+        const std::string printed = testsupport::RunTool("exiftool -s3 -" + std::string(c.group) + ":" + c.tag + " "
+                                                         + testsupport::ShellQuote(PathOf(c.file)))
+                                        .output;
         EXPECT_EQ(ValueText(editor, c.name) + "\n", printed);
         EXPECT_NE(ValueText(editor, "FileSize"), "<none>");
         EXPECT_NE(ValueText(editor, "Duration"), "<none>");

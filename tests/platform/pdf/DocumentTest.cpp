@@ -103,7 +103,12 @@ TEST(PdfDocument, DecodesPdfDocEncodingAndUtf16)
 
 TEST(PdfDocument, PageSizeIsTheVisibleBoxAsShown)
 {
-    struct Case { const char* file; int page; double x; double y; };
+    struct Case {
+        const char* file;
+        int page;
+        double x;
+        double y;
+    };
     const Case cases[] = {
         {"letter.pdf", 0, 612, 792},
         {"a4-noinfo.pdf", 0, 595, 842},

@@ -26,9 +26,9 @@ protected:
         ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
         CLSID clsid;
         ASSERT_EQ(CLSIDFromProgID("AcroExch.PDDoc", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                   doc_.PutVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch, doc_.PutVoid()),
+            S_OK);
     }
     void TearDown() override
     {

@@ -11,11 +11,12 @@ using namespace platform::print;
 
 TEST(PageSetupConversion, LayoutsBecomeThousandthsOfAnInchWithTheDeviceOrientation)
 {
-    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1),
+                             QPageLayout::Inch);
     EXPECT_EQ(PageSetupFromLayout(letter), (PageSetupValues{1, 8500, 11000, {1000, 1000, 1000, 1000}}));
 
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 20, 30, 40),
-        QPageLayout::Millimeter);
+                         QPageLayout::Millimeter);
     EXPECT_EQ(PageSetupFromLayout(a4), (PageSetupValues{2, 11693, 8268, {394, 787, 1181, 1575}}));
 }
 

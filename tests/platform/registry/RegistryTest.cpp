@@ -33,15 +33,18 @@ private:
 
 TEST(RegistryStore, LooksUpKeysAndNamesWithoutCase)
 {
-    const RegistryStore store = RegistryStore::Parse(
-        "; comment\r\n"
-        "[CLSID\\{ABC}\\InprocServer32]\r\n"
-        "@=/opt/lib/libx.so\r\n"
-        "[Software\\Microsoft\\Internet Explorer]\n"
-        "Version=5.50.4807.2300\n"
-        "not a value line\n"
-        "=no name\n");
-    struct Case { const char* key; const char* name; std::optional<std::string> value; };
+    const RegistryStore store = RegistryStore::Parse("; comment\r\n"
+                                                     "[CLSID\\{ABC}\\InprocServer32]\r\n"
+                                                     "@=/opt/lib/libx.so\r\n"
+                                                     "[Software\\Microsoft\\Internet Explorer]\n"
+                                                     "Version=5.50.4807.2300\n"
+                                                     "not a value line\n"
+                                                     "=no name\n");
+    struct Case {
+        const char* key;
+        const char* name;
+        std::optional<std::string> value;
+    };
     const Case cases[] = {
         {"CLSID\\{ABC}\\InprocServer32", "", "/opt/lib/libx.so"},
         {"clsid\\{abc}\\inprocserver32", "@", "/opt/lib/libx.so"},
@@ -114,13 +117,13 @@ TEST(MimeGlobs, PlainExtensionGlobsBecomeKeys)
 {
     TempFolder folder;
     folder.Write("globs2",
-        "# generated\n"
-        "80:application/pdf:*.pdf\n"
-        "50:application/x-compressed-tar:*.tar.gz\n"
-        "50:text/x-readme:README*\n"
-        "50:text/x-c:*.[ch]\n"
-        "60:application/pdf:*.pdf:cs\n"
-        "50:text/plain:*.TXT\n");
+                 "# generated\n"
+                 "80:application/pdf:*.pdf\n"
+                 "50:application/x-compressed-tar:*.tar.gz\n"
+                 "50:text/x-readme:README*\n"
+                 "50:text/x-c:*.[ch]\n"
+                 "60:application/pdf:*.pdf:cs\n"
+                 "50:text/plain:*.TXT\n");
     folder.Write("globs-old", "image/png:*.png\n");
     const auto keys = ExtensionKeys({folder.File("absent"), folder.File("globs2"), folder.File("globs-old")});
     ASSERT_TRUE(keys);
@@ -138,7 +141,10 @@ TEST(MimeGlobs, TheSystemGlobsNameCommonExtensions)
 TEST(UserDirs, DesktopFolderFromTheUserDirsFile)
 {
     TempFolder folder;
-    struct Case { const char* text; const char* desktop; };
+    struct Case {
+        const char* text;
+        const char* desktop;
+    };
     const Case cases[] = {
         {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "/home/u/Schreibtisch"},
         {"# c\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n  XDG_DESKTOP_DIR=\"/data/desk/\"\n", "/data/desk"},

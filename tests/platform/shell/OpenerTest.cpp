@@ -18,8 +18,8 @@ class FakeOpenerProgram {
 public:
     explicit FakeOpenerProgram(int exitCode)
     {
-        folder_ = std::filesystem::temp_directory_path() / ("qdx-opener-" + std::to_string(::getpid()) + "-" +
-                                                            std::to_string(exitCode));
+        folder_ = std::filesystem::temp_directory_path()
+            / ("qdx-opener-" + std::to_string(::getpid()) + "-" + std::to_string(exitCode));
         std::filesystem::create_directories(folder_);
         program_ = (folder_ / "opener").string();
         std::ofstream(program_) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\nexit " << exitCode << "\n";

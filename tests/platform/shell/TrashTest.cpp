@@ -39,7 +39,7 @@ TEST(TrashTest, AFolderGoesWholeIntoTheHomeTrashAndNowhereElse)
     fs::create_directories(scratch.Path() / "old/sub");
     scratch.Write("old/sub/a.txt", "kept");
     {
-        DataHome home(scratch / "data");   // not there yet: it is made
+        DataHome home(scratch / "data"); // not there yet: it is made
         ASSERT_TRUE(platform::shell::MoveToTrash(scratch / "old"));
     }
     EXPECT_FALSE(fs::exists(scratch.Path() / "old"));

@@ -20,62 +20,65 @@ constexpr std::size_t Directory = 16 * 512;
 constexpr std::size_t MiniFat = 3 * 512;
 constexpr std::size_t Entry = 128;
 
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-  }
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
 }
 
-std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 // Where the summary stream starts in the file: it is the first place that names its format id.
-std::size_t SummaryStreamAt(const std::vector<std::uint8_t>& bytes) {
-  const auto id = GuidToBytes(FMTID_SummaryInformation);
-  auto it = std::search(bytes.begin(), bytes.end(), id.begin(), id.end());
-  return static_cast<std::size_t>(it - bytes.begin()) - 28;
+std::size_t SummaryStreamAt(const std::vector<std::uint8_t>& bytes)
+{
+    const auto id = GuidToBytes(FMTID_SummaryInformation);
+    auto it = std::search(bytes.begin(), bytes.end(), id.begin(), id.end());
+    return static_cast<std::size_t>(it - bytes.begin()) - 28;
 }
 
 // Where the value of the summary's property `pid` starts.
-std::size_t SummaryValueAt(const std::vector<std::uint8_t>& bytes, std::uint32_t pid) {
-  const std::size_t section = SummaryStreamAt(bytes) + Get32(bytes, SummaryStreamAt(bytes) + 44);
-  for (std::uint32_t i = 0; i < Get32(bytes, section + 4); ++i) {
-    if (Get32(bytes, section + 8 + 8 * i) == pid) {
-      return section + Get32(bytes, section + 12 + 8 * i);
+std::size_t SummaryValueAt(const std::vector<std::uint8_t>& bytes, std::uint32_t pid)
+{
+    const std::size_t section = SummaryStreamAt(bytes) + Get32(bytes, SummaryStreamAt(bytes) + 44);
+    for (std::uint32_t i = 0; i < Get32(bytes, section + 4); ++i) {
+        if (Get32(bytes, section + 8 + 8 * i) == pid) {
+            return section + Get32(bytes, section + 12 + 8 * i);
+        }
     }
-  }
-  return 0;
+    return 0;
 }
 
 struct Damage {
-  const char* what;
-  std::size_t at;
-  std::uint32_t value;
-  StatusCode atOpen;    // of the compound file
-  StatusCode atSummary; // of the summary set, when the file opens
-  bool othersRead = true;
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;
+    StatusCode atOpen;    // of the compound file
+    StatusCode atSummary; // of the summary set, when the file opens
+    bool othersRead = true;
 };
 
 class DamagedFile : public testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedFile, IsRefusedWithAStorageCode) {
-  const Damage& damage = GetParam();
-  auto bytes = ReadBytes(FixturePath("report.doc"));
-  Put32(bytes, damage.at, damage.value);
-  std::unique_ptr<IStorage> storage;
-  ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_SHARE_EXCLUSIVE, storage), damage.atOpen);
-  if (storage) {
-    std::unique_ptr<IPropertySetStorage> sets;
-    ASSERT_EQ(storage->QueryInterface(IID_IPropertySetStorage, sets), S_OK);
-    std::unique_ptr<IPropertyStorage> set;
-    EXPECT_EQ(sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), damage.atSummary);
-    // The other sets still read, unless the damage is common to them.
-    EXPECT_EQ(Succeeded(sets->Open(FMTID_UserDefinedProperties, STGM_SHARE_EXCLUSIVE, set)),
-              damage.othersRead);
-  }
-  storage_fuzz::ExerciseStorage(bytes);
+TEST_P(DamagedFile, IsRefusedWithAStorageCode)
+{
+    const Damage& damage = GetParam();
+    auto bytes = ReadBytes(FixturePath("report.doc"));
+    Put32(bytes, damage.at, damage.value);
+    std::unique_ptr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_SHARE_EXCLUSIVE, storage), damage.atOpen);
+    if (storage) {
+        std::unique_ptr<IPropertySetStorage> sets;
+        ASSERT_EQ(storage->QueryInterface(IID_IPropertySetStorage, sets), S_OK);
+        std::unique_ptr<IPropertyStorage> set;
+        EXPECT_EQ(sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), damage.atSummary);
+        // The other sets still read, unless the damage is common to them.
+        EXPECT_EQ(Succeeded(sets->Open(FMTID_UserDefinedProperties, STGM_SHARE_EXCLUSIVE, set)), damage.othersRead);
+    }
+    storage_fuzz::ExerciseStorage(bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,101 +92,100 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"directory chain loops", Fat + 15 * 4, 15, STG_E_DOCFILECORRUPT, S_OK},
         Damage{"tree link back to itself", Directory + Entry + 68, 1, STG_E_DOCFILECORRUPT, S_OK},
         Damage{"tree link outside", Directory + 4 * Entry + 72, 999, STG_E_DOCFILECORRUPT, S_OK},
-        Damage{"stream larger than its chain", Directory + 4 * Entry + 120, 0x7FFFFFFF, S_OK,
-               STG_E_DOCFILECORRUPT},
+        Damage{"stream larger than its chain", Directory + 4 * Entry + 120, 0x7FFFFFFF, S_OK, STG_E_DOCFILECORRUPT},
         Damage{"mini chain loops", MiniFat + 26 * 4, 26, S_OK, STG_E_DOCFILECORRUPT},
-        Damage{"mini sector outside", Directory + 4 * Entry + 116, 100000, S_OK,
-               STG_E_DOCFILECORRUPT},
-        Damage{"mini stream larger than its chain", Directory + 120, 0x00F00000, S_OK,
-               STG_E_DOCFILECORRUPT, false}),
+        Damage{"mini sector outside", Directory + 4 * Entry + 116, 100000, S_OK, STG_E_DOCFILECORRUPT},
+        Damage{"mini stream larger than its chain", Directory + 120, 0x00F00000, S_OK, STG_E_DOCFILECORRUPT, false}),
     [](const testing::TestParamInfo<Damage>& damage) {
-      std::string name = damage.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
+        std::string name = damage.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
     });
 
-TEST(DamagedFile, ASectionLargerThanItsStreamIsRefused) {
-  auto bytes = ReadBytes(FixturePath("report.doc"));
-  const std::size_t stream = SummaryStreamAt(bytes);
-  Put32(bytes, stream + Get32(bytes, stream + 44), 0x10000);
-  std::unique_ptr<IStorage> storage;
-  ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_SHARE_EXCLUSIVE, storage), S_OK);
-  std::unique_ptr<IPropertySetStorage> sets;
-  storage->QueryInterface(IID_IPropertySetStorage, sets);
-  std::unique_ptr<IPropertyStorage> set;
-  EXPECT_EQ(sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), STG_E_DOCFILECORRUPT);
+TEST(DamagedFile, ASectionLargerThanItsStreamIsRefused)
+{
+    auto bytes = ReadBytes(FixturePath("report.doc"));
+    const std::size_t stream = SummaryStreamAt(bytes);
+    Put32(bytes, stream + Get32(bytes, stream + 44), 0x10000);
+    std::unique_ptr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_SHARE_EXCLUSIVE, storage), S_OK);
+    std::unique_ptr<IPropertySetStorage> sets;
+    storage->QueryInterface(IID_IPropertySetStorage, sets);
+    std::unique_ptr<IPropertyStorage> set;
+    EXPECT_EQ(sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), STG_E_DOCFILECORRUPT);
 }
 
 // A bad value is passed over like an absent one; a value of another type keeps its type.
-TEST(DamagedFile, ABadValueIsSkippedAndTheOthersRead) {
-  auto bytes = ReadBytes(FixturePath("report.doc"));
-  Put32(bytes, SummaryValueAt(bytes, 2) + 4, 0x7FFFFFF0); // the title's length
-  Put32(bytes, SummaryValueAt(bytes, 3), VT_I4);          // the subject's type
-  std::unique_ptr<IStorage> storage;
-  ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, storage), S_OK);
-  std::unique_ptr<IPropertySetStorage> sets;
-  storage->QueryInterface(IID_IPropertySetStorage, sets);
-  std::unique_ptr<IPropertyStorage> set;
-  ASSERT_EQ(sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), S_OK);
-  EXPECT_EQ(ReadOne(*set, PROPSPEC::ById(2)).vt(), VT_EMPTY);
-  const PROPVARIANT subject = ReadOne(*set, PROPSPEC::ById(3));
-  EXPECT_EQ(subject.vt(), VT_I4);
-  EXPECT_EQ(subject.GetLPSTR(), nullptr);
-  EXPECT_EQ(*ReadOne(*set, PROPSPEC::ById(4)).GetLPSTR(), "Ann Example");
+TEST(DamagedFile, ABadValueIsSkippedAndTheOthersRead)
+{
+    auto bytes = ReadBytes(FixturePath("report.doc"));
+    Put32(bytes, SummaryValueAt(bytes, 2) + 4, 0x7FFFFFF0); // the title's length
+    Put32(bytes, SummaryValueAt(bytes, 3), VT_I4);          // the subject's type
+    std::unique_ptr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, storage), S_OK);
+    std::unique_ptr<IPropertySetStorage> sets;
+    storage->QueryInterface(IID_IPropertySetStorage, sets);
+    std::unique_ptr<IPropertyStorage> set;
+    ASSERT_EQ(sets->Open(FMTID_SummaryInformation, STGM_SHARE_EXCLUSIVE, set), S_OK);
+    EXPECT_EQ(ReadOne(*set, PROPSPEC::ById(2)).vt(), VT_EMPTY);
+    const PROPVARIANT subject = ReadOne(*set, PROPSPEC::ById(3));
+    EXPECT_EQ(subject.vt(), VT_I4);
+    EXPECT_EQ(subject.GetLPSTR(), nullptr);
+    EXPECT_EQ(*ReadOne(*set, PROPSPEC::ById(4)).GetLPSTR(), "Ann Example");
 }
 
-TEST(DamagedFile, AWriteIntoAFileWithCrossLinkedChainsIsRefused) {
-  auto bytes = ReadBytes(FixturePath("report.doc"));
-  // The document-summary stream's mini chain starts inside the summary stream's.
-  Put32(bytes, Directory + 6 * Entry + 116, 27);
-  std::unique_ptr<IStorage> storage;
-  ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, storage), S_OK);
-  std::unique_ptr<IPropertySetStorage> sets;
-  storage->QueryInterface(IID_IPropertySetStorage, sets);
-  std::unique_ptr<IPropertyStorage> set;
-  ASSERT_EQ(sets->Open(FMTID_SummaryInformation, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, set), S_OK);
-  EXPECT_EQ(WriteOne(*set, PROPSPEC::ById(2), PROPVARIANT::LPSTR("x")), STG_E_DOCFILECORRUPT);
-  EXPECT_EQ(*ReadOne(*set, PROPSPEC::ById(2)).GetLPSTR(), "Quarterly Report");
+TEST(DamagedFile, AWriteIntoAFileWithCrossLinkedChainsIsRefused)
+{
+    auto bytes = ReadBytes(FixturePath("report.doc"));
+    // The document-summary stream's mini chain starts inside the summary stream's.
+    Put32(bytes, Directory + 6 * Entry + 116, 27);
+    std::unique_ptr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, storage), S_OK);
+    std::unique_ptr<IPropertySetStorage> sets;
+    storage->QueryInterface(IID_IPropertySetStorage, sets);
+    std::unique_ptr<IPropertyStorage> set;
+    ASSERT_EQ(sets->Open(FMTID_SummaryInformation, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, set), S_OK);
+    EXPECT_EQ(WriteOne(*set, PROPSPEC::ById(2), PROPVARIANT::LPSTR("x")), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(*ReadOne(*set, PROPSPEC::ById(2)).GetLPSTR(), "Quarterly Report");
 }
 
-TEST(DamagedFile, InputsTheFuzzerOnceFailedOnAreHandled) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(FixturePath("fuzz"))) {
-    SCOPED_TRACE(entry.path().string());
-    storage_fuzz::ExerciseStorage(ReadBytes(entry.path().string()));
-    ++count;
-  }
-  EXPECT_GE(count, 1u);
+TEST(DamagedFile, InputsTheFuzzerOnceFailedOnAreHandled)
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FixturePath("fuzz"))) {
+        SCOPED_TRACE(entry.path().string());
+        storage_fuzz::ExerciseStorage(ReadBytes(entry.path().string()));
+        ++count;
+    }
+    EXPECT_GE(count, 1u);
 }
 
-TEST(DamagedFile, FilesThatAreNoCompoundFiles) {
-  TempFolder folder;
-  WriteBytes(folder.Path() + "/empty.doc", {});
-  WriteBytes(folder.Path() + "/text.doc", std::vector<std::uint8_t>(600, 'a'));
-  std::unique_ptr<IStorage> storage;
-  EXPECT_EQ(StgOpenStorage(folder.Path() + "/empty.doc", STGM_SHARE_EXCLUSIVE, storage),
-            STG_E_FILEALREADYEXISTS);
-  EXPECT_EQ(StgOpenStorage(folder.Path() + "/text.doc", STGM_SHARE_EXCLUSIVE, storage),
-            STG_E_FILEALREADYEXISTS);
-  EXPECT_EQ(StgOpenStorage(folder.Path() + "/missing.doc", STGM_SHARE_EXCLUSIVE, storage),
-            STG_E_FILENOTFOUND);
-  EXPECT_EQ(StgOpenStorage(folder.Path() + "/no/such.doc", STGM_SHARE_EXCLUSIVE, storage),
-            STG_E_PATHNOTFOUND);
-  EXPECT_EQ(StgOpenStorage(folder.Path(), STGM_SHARE_EXCLUSIVE, storage), STG_E_ACCESSDENIED);
-  EXPECT_EQ(storage, nullptr);
+TEST(DamagedFile, FilesThatAreNoCompoundFiles)
+{
+    TempFolder folder;
+    WriteBytes(folder.Path() + "/empty.doc", {});
+    WriteBytes(folder.Path() + "/text.doc", std::vector<std::uint8_t>(600, 'a'));
+    std::unique_ptr<IStorage> storage;
+    EXPECT_EQ(StgOpenStorage(folder.Path() + "/empty.doc", STGM_SHARE_EXCLUSIVE, storage), STG_E_FILEALREADYEXISTS);
+    EXPECT_EQ(StgOpenStorage(folder.Path() + "/text.doc", STGM_SHARE_EXCLUSIVE, storage), STG_E_FILEALREADYEXISTS);
+    EXPECT_EQ(StgOpenStorage(folder.Path() + "/missing.doc", STGM_SHARE_EXCLUSIVE, storage), STG_E_FILENOTFOUND);
+    EXPECT_EQ(StgOpenStorage(folder.Path() + "/no/such.doc", STGM_SHARE_EXCLUSIVE, storage), STG_E_PATHNOTFOUND);
+    EXPECT_EQ(StgOpenStorage(folder.Path(), STGM_SHARE_EXCLUSIVE, storage), STG_E_ACCESSDENIED);
+    EXPECT_EQ(storage, nullptr);
 }
 
-TEST(DamagedFile, AnExclusivelyOpenFileCannotBeOpenedAgain) {
-  std::unique_ptr<IStorage> first;
-  std::unique_ptr<IStorage> second;
-  const TempFolder folder; // a copy of its own, since other tests open the fixtures meanwhile
-  const std::string path = folder.CopyOf("report.doc");
-  ASSERT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, first), S_OK);
-  EXPECT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, second), STG_E_SHAREVIOLATION);
-  first.reset();
-  EXPECT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, second), S_OK);
-  EXPECT_EQ(StgOpenStorage(path, STGM_READWRITE | STGM_WRITE, second), STG_E_INVALIDFLAG);
-  EXPECT_EQ(StgOpenStorage(path, STGM_READ | STGM_DELETEONRELEASE, second), STG_E_INVALIDFUNCTION);
+TEST(DamagedFile, AnExclusivelyOpenFileCannotBeOpenedAgain)
+{
+    std::unique_ptr<IStorage> first;
+    std::unique_ptr<IStorage> second;
+    const TempFolder folder; // a copy of its own, since other tests open the fixtures meanwhile
+    const std::string path = folder.CopyOf("report.doc");
+    ASSERT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, first), S_OK);
+    EXPECT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, second), STG_E_SHAREVIOLATION);
+    first.reset();
+    EXPECT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, second), S_OK);
+    EXPECT_EQ(StgOpenStorage(path, STGM_READWRITE | STGM_WRITE, second), STG_E_INVALIDFLAG);
+    EXPECT_EQ(StgOpenStorage(path, STGM_READ | STGM_DELETEONRELEASE, second), STG_E_INVALIDFUNCTION);
 }
 
 } // namespace

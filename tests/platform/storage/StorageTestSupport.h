@@ -16,17 +16,17 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string CopyOf(const std::string& fixture) const;
-  std::vector<std::string> Names() const;
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string CopyOf(const std::string& fixture) const;
+    std::vector<std::string> Names() const;
 
- private:
-  std::string path_;
+private:
+    std::string path_;
 };
 
 // The tool's standard output; the test fails when it does not run.
@@ -46,14 +46,14 @@ std::string AsOlefileText(const platform::storage::PROPVARIANT& value);
 std::string AsExiftoolText(const platform::storage::PROPVARIANT& value);
 
 struct OpenedSets {
-  std::unique_ptr<platform::storage::IStorage> storage;
-  std::unique_ptr<platform::storage::IPropertySetStorage> sets;
+    std::unique_ptr<platform::storage::IStorage> storage;
+    std::unique_ptr<platform::storage::IPropertySetStorage> sets;
 };
 OpenedSets OpenSets(const std::string& path, std::uint32_t mode);
 
 // Opens the set for writing, creating it when that fails, as the impose does.
-std::unique_ptr<platform::storage::IPropertyStorage> OpenForWriting(
-    platform::storage::IPropertySetStorage& sets, const platform::storage::FMTID& fmtid);
+std::unique_ptr<platform::storage::IPropertyStorage> OpenForWriting(platform::storage::IPropertySetStorage& sets,
+                                                                    const platform::storage::FMTID& fmtid);
 
 platform::storage::StatusCode WriteOne(platform::storage::IPropertyStorage& set,
                                        const platform::storage::PROPSPEC& spec,

@@ -13,132 +13,145 @@ namespace {
 using namespace platform::storage;
 using namespace storage_test;
 
-std::vector<std::uint8_t> FromHex(std::string_view hex) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  }
-  return bytes;
+std::vector<std::uint8_t> FromHex(std::string_view hex)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
 }
 
 // Each text ends in a character beyond ASCII: converters that hold one back until they see what
 // follows must still give it (the bytes are Python's codecs' encoding of the text).
-TEST(WorldFiles, CodePagesKeepATextsLastCharacter) {
-  struct Case {
-    std::uint16_t codePage;
-    const char* hex;
-    const char* text;
-  };
-  const Case cases[] = {
-      {1255, "ebe5faf8fa20f9ece5ed", "כותרת שלום"}, {932, "95f18d908f91836583588367", "報告書テスト"},
-      {1251, "cef2f7b8f2", "Отчёт"},                {1253, "d9ecdde3e1", "Ωμέγα"},
-      {1258, "d0e0", "Đà"},                          {1252, "4772f6df65", "Größe"},
-      {936, "b1a8b8e6", "报告"},                     {949, "bab8b0edbcad", "보고서"},
-      {950, "b3f8a769", "報告"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.codePage);
-    EXPECT_EQ(DecodeCodePage(FromHex(c.hex), c.codePage), c.text);
-    EXPECT_EQ(EncodeCodePage(c.text, c.codePage), FromHex(c.hex));
-  }
+TEST(WorldFiles, CodePagesKeepATextsLastCharacter)
+{
+    struct Case {
+        std::uint16_t codePage;
+        const char* hex;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1255, "ebe5faf8fa20f9ece5ed", "כותרת שלום"},
+        {932, "95f18d908f91836583588367", "報告書テスト"},
+        {1251, "cef2f7b8f2", "Отчёт"},
+        {1253, "d9ecdde3e1", "Ωμέγα"},
+        {1258, "d0e0", "Đà"},
+        {1252, "4772f6df65", "Größe"},
+        {936, "b1a8b8e6", "报告"},
+        {949, "bab8b0edbcad", "보고서"},
+        {950, "b3f8a769", "報告"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        EXPECT_EQ(DecodeCodePage(FromHex(c.hex), c.codePage), c.text);
+        EXPECT_EQ(EncodeCodePage(c.text, c.codePage), FromHex(c.hex));
+    }
 }
 
 class WorldFolder : public testing::Test {
- protected:
-  void SetUp() override {
-    const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/storage/world_files.py";
-    storage_test::Run("/usr/bin/python3 " + Quoted(script) + " " + Quoted(folder_.Path()));
-  }
-  std::string PathOf(const std::string& name) const { return folder_.Path() + "/" + name; }
+protected:
+    void SetUp() override
+    {
+        const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/storage/world_files.py";
+        storage_test::Run("/usr/bin/python3 " + Quoted(script) + " " + Quoted(folder_.Path()));
+    }
+    std::string PathOf(const std::string& name) const { return folder_.Path() + "/" + name; }
 
-  TempFolder folder_;
+    TempFolder folder_;
 };
 
 // The keys olefile reports for the summary sets, with what we read under them.
-void ExpectAsOlefile(const std::string& path, const std::vector<std::string>& keys) {
-  const auto theirs = OlefileReport(path);
-  const auto ours = OurReport(path);
-  for (const std::string& key : keys) {
-    SCOPED_TRACE(key);
-    ASSERT_TRUE(theirs.count(key));
-    ASSERT_TRUE(ours.count(key));
-    EXPECT_EQ(ours.at(key), theirs.at(key));
-  }
+void ExpectAsOlefile(const std::string& path, const std::vector<std::string>& keys)
+{
+    const auto theirs = OlefileReport(path);
+    const auto ours = OurReport(path);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(theirs.count(key));
+        ASSERT_TRUE(ours.count(key));
+        EXPECT_EQ(ours.at(key), theirs.at(key));
+    }
 }
 
-TEST_F(WorldFolder, EightBitTitlesAndASummaryWithADictionaryReadAsOlefileReadsThem) {
-  ExpectAsOlefile(PathOf("hebrew-1255.doc"), {"summary/1", "summary/2"});
-  ExpectAsOlefile(PathOf("japanese-932.doc"), {"summary/1", "summary/2"});
-  ExpectAsOlefile(PathOf("summary-dictionary.xls"),
-                  {"summary/1", "summary/8", "summary/11", "summary/12", "summary/13", "summary/19"});
-  EXPECT_EQ(OurReport(PathOf("hebrew-1255.doc")).at("summary/2"), "כותרת שלום");
+TEST_F(WorldFolder, EightBitTitlesAndASummaryWithADictionaryReadAsOlefileReadsThem)
+{
+    ExpectAsOlefile(PathOf("hebrew-1255.doc"), {"summary/1", "summary/2"});
+    ExpectAsOlefile(PathOf("japanese-932.doc"), {"summary/1", "summary/2"});
+    ExpectAsOlefile(PathOf("summary-dictionary.xls"),
+                    {"summary/1", "summary/8", "summary/11", "summary/12", "summary/13", "summary/19"});
+    EXPECT_EQ(OurReport(PathOf("hebrew-1255.doc")).at("summary/2"), "כותרת שלום");
 }
 
-TEST_F(WorldFolder, UserDefinedPropertiesBehindAnEmptySectionReadAsExiftoolReadsThem) {
-  const auto tags = ExiftoolTags(PathOf("empty-first-section.xls"));
-  const auto ours = OurReport(PathOf("empty-first-section.xls"));
-  EXPECT_EQ(tags.at("Kind"), "Gutless");
-  EXPECT_EQ(ours.at("user/Kind"), tags.at("Kind"));
-  EXPECT_EQ(ours.at("user/Records"), tags.at("Records"));
+TEST_F(WorldFolder, UserDefinedPropertiesBehindAnEmptySectionReadAsExiftoolReadsThem)
+{
+    const auto tags = ExiftoolTags(PathOf("empty-first-section.xls"));
+    const auto ours = OurReport(PathOf("empty-first-section.xls"));
+    EXPECT_EQ(tags.at("Kind"), "Gutless");
+    EXPECT_EQ(ours.at("user/Kind"), tags.at("Kind"));
+    EXPECT_EQ(ours.at("user/Records"), tags.at("Records"));
 }
 
 // Non-ASCII text written into sets that say nothing of their code page must come out readable.
-TEST_F(WorldFolder, TextIntoASetWithoutCodePageSaysHowToReadIt) {
-  const std::string path = PathOf("no-code-page.doc");
-  const auto before = OlefileReport(path);
-  {
-    OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
-    auto summary = OpenForWriting(*opened.sets, FMTID_SummaryInformation);
-    ASSERT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("Überschrift")), S_OK);
-    auto docSummary = OpenForWriting(*opened.sets, FMTID_DocSummaryInformation);
-    ASSERT_EQ(WriteOne(*docSummary, PROPSPEC::ById(15), PROPVARIANT::LPSTR("Завод")), S_OK);
-  }
-  const auto tags = ExiftoolTags(path);
-  EXPECT_EQ(tags.at("Title"), "Überschrift");
-  EXPECT_EQ(tags.at("Company"), "Завод");
-  EXPECT_EQ(tags.at("Author"), "Ann");
-  const auto after = OlefileReport(path);
-  EXPECT_EQ(after.at("summary/2"), "Überschrift");
-  EXPECT_EQ(after.at("summary/1"), "1252");
-  EXPECT_EQ(after.at("summary/4"), before.at("summary/4"));
-  EXPECT_EQ(after.at("summary/14"), before.at("summary/14"));
-  EXPECT_EQ(after.at("stream/WordDocument"), before.at("stream/WordDocument"));
+TEST_F(WorldFolder, TextIntoASetWithoutCodePageSaysHowToReadIt)
+{
+    const std::string path = PathOf("no-code-page.doc");
+    const auto before = OlefileReport(path);
+    {
+        OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        auto summary = OpenForWriting(*opened.sets, FMTID_SummaryInformation);
+        ASSERT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("Überschrift")), S_OK);
+        auto docSummary = OpenForWriting(*opened.sets, FMTID_DocSummaryInformation);
+        ASSERT_EQ(WriteOne(*docSummary, PROPSPEC::ById(15), PROPVARIANT::LPSTR("Завод")), S_OK);
+    }
+    const auto tags = ExiftoolTags(path);
+    EXPECT_EQ(tags.at("Title"), "Überschrift");
+    EXPECT_EQ(tags.at("Company"), "Завод");
+    EXPECT_EQ(tags.at("Author"), "Ann");
+    const auto after = OlefileReport(path);
+    EXPECT_EQ(after.at("summary/2"), "Überschrift");
+    EXPECT_EQ(after.at("summary/1"), "1252");
+    EXPECT_EQ(after.at("summary/4"), before.at("summary/4"));
+    EXPECT_EQ(after.at("summary/14"), before.at("summary/14"));
+    EXPECT_EQ(after.at("stream/WordDocument"), before.at("stream/WordDocument"));
 }
 
 // A set whose value table points values into one another cannot be laid out again without
 // changing what other readers take from it: the write is refused and the file stays as it was.
-TEST_F(WorldFolder, AWriteIntoADamagedSetIsRefused) {
-  const std::string path = PathOf("damaged-summary.doc");
-  const auto bytes = ReadBytes(path);
-  {
-    OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
-    std::unique_ptr<IPropertyStorage> summary;
-    ASSERT_EQ(opened.sets->Open(FMTID_SummaryInformation, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, summary), S_OK);
-    EXPECT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("New")), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(*ReadOne(*summary, PROPSPEC::ById(14)).GetI4(), 5);
-  }
-  EXPECT_EQ(ReadBytes(path), bytes);
+TEST_F(WorldFolder, AWriteIntoADamagedSetIsRefused)
+{
+    const std::string path = PathOf("damaged-summary.doc");
+    const auto bytes = ReadBytes(path);
+    {
+        OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        std::unique_ptr<IPropertyStorage> summary;
+        ASSERT_EQ(opened.sets->Open(FMTID_SummaryInformation, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, summary), S_OK);
+        EXPECT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("New")), STG_E_DOCFILECORRUPT);
+        EXPECT_EQ(*ReadOne(*summary, PROPSPEC::ById(14)).GetI4(), 5);
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST_F(WorldFolder, TheRereadNamesWhatChangedBeyondTheIntendedProperties) {
-  const std::string original = PathOf("colliding-names.doc");
-  const std::string written = PathOf("written.doc");
-  std::filesystem::copy_file(original, written);
-  {
-    OpenedSets opened = OpenSets(written, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
-    auto user = OpenForWriting(*opened.sets, FMTID_UserDefinedProperties);
-    ASSERT_EQ(WriteOne(*user, PROPSPEC::ByName(u"Duration"), PROPVARIANT::LPSTR("4 Minuten")), S_OK);
-    ASSERT_EQ(WriteOne(*user, PROPSPEC::ByName(u"Reviewer"), PROPVARIANT::LPSTR("Eve")), S_OK);
-  }
-  const IntendedChange both[] = {{FMTID_UserDefinedProperties, PROPSPEC::ByName(u"duration")},
-                                 {FMTID_UserDefinedProperties, PROPSPEC::ByName(u"Reviewer")}};
-  EXPECT_EQ(UnintendedChange(original, written, both), std::nullopt);
-  const auto onlyOne = std::span(both).first(1);
-  EXPECT_NE(UnintendedChange(original, written, onlyOne), std::nullopt);
-  EXPECT_NE(UnintendedChange(original, written, {}), std::nullopt);
-  // Another document differs in its other streams.
-  EXPECT_NE(UnintendedChange(FixturePath("version4.doc"), FixturePath("cyrillic-cp1251.doc"), {}), std::nullopt);
-  EXPECT_EQ(UnintendedChange(original, PathOf("missing.doc"), both), "the written file does not read back");
+TEST_F(WorldFolder, TheRereadNamesWhatChangedBeyondTheIntendedProperties)
+{
+    const std::string original = PathOf("colliding-names.doc");
+    const std::string written = PathOf("written.doc");
+    std::filesystem::copy_file(original, written);
+    {
+        OpenedSets opened = OpenSets(written, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        auto user = OpenForWriting(*opened.sets, FMTID_UserDefinedProperties);
+        ASSERT_EQ(WriteOne(*user, PROPSPEC::ByName(u"Duration"), PROPVARIANT::LPSTR("4 Minuten")), S_OK);
+        ASSERT_EQ(WriteOne(*user, PROPSPEC::ByName(u"Reviewer"), PROPVARIANT::LPSTR("Eve")), S_OK);
+    }
+    const IntendedChange both[] = {{FMTID_UserDefinedProperties, PROPSPEC::ByName(u"duration")},
+                                   {FMTID_UserDefinedProperties, PROPSPEC::ByName(u"Reviewer")}};
+    EXPECT_EQ(UnintendedChange(original, written, both), std::nullopt);
+    const auto onlyOne = std::span(both).first(1);
+    EXPECT_NE(UnintendedChange(original, written, onlyOne), std::nullopt);
+    EXPECT_NE(UnintendedChange(original, written, {}), std::nullopt);
+    // Another document differs in its other streams.
+    EXPECT_NE(UnintendedChange(FixturePath("version4.doc"), FixturePath("cyrillic-cp1251.doc"), {}), std::nullopt);
+    EXPECT_EQ(UnintendedChange(original, PathOf("missing.doc"), both), "the written file does not read back");
 }
 
 } // namespace

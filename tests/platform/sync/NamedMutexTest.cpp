@@ -45,7 +45,8 @@ std::optional<uid_t> SecondUser()
     if (::geteuid() != 0)
         return std::nullopt;
     constexpr const char* Name = "qdx-second-user";
-    if (::getpwnam(Name) == nullptr && std::system("useradd -M -r -s /usr/sbin/nologin qdx-second-user >/dev/null 2>&1") != 0)
+    if (::getpwnam(Name) == nullptr
+        && std::system("useradd -M -r -s /usr/sbin/nologin qdx-second-user >/dev/null 2>&1") != 0)
         return std::nullopt;
     const passwd* user = ::getpwnam(Name);
     return user ? std::optional<uid_t>(user->pw_uid) : std::nullopt;
@@ -77,10 +78,10 @@ TEST(NamedMutex, ALockPlantedByAnotherUserInTheSharedFolderIsNeverUsed)
     ::setenv("TMPDIR", pattern, 1);
 
     // The other user plants the lock file of the shared folder: it is not ours to use.
-    EXPECT_EQ(AsUser(*other, [&] {
-                  return ::open((shared + "/TaskMutex.lock").c_str(), O_CREAT | O_WRONLY, 0600) >= 0 ? 0 : 1;
-              }),
-              0);
+    EXPECT_EQ(
+        AsUser(*other,
+               [&] { return ::open((shared + "/TaskMutex.lock").c_str(), O_CREAT | O_WRONLY, 0600) >= 0 ? 0 : 1; }),
+        0);
     const std::string mine = platform::sync::DefaultLockFolder();
     EXPECT_EQ(mine, shared + "/quiddex-0");
     struct stat info {};
@@ -90,11 +91,12 @@ TEST(NamedMutex, ALockPlantedByAnotherUserInTheSharedFolderIsNeverUsed)
     EXPECT_TRUE(held.TryLock());
 
     // The other user gets a folder and a lock of its own beside ours.
-    EXPECT_EQ(AsUser(*other, [] {
-                  const std::string folder = platform::sync::DefaultLockFolder();
-                  NamedMutex own(folder, "TaskMutex");
-                  return own.IsValid() && own.TryLock() ? 0 : 1;
-              }),
+    EXPECT_EQ(AsUser(*other,
+                     [] {
+                         const std::string folder = platform::sync::DefaultLockFolder();
+                         NamedMutex own(folder, "TaskMutex");
+                         return own.IsValid() && own.TryLock() ? 0 : 1;
+                     }),
               0);
 
     // A folder of our name that another user made is refused: the lock is then invalid.

@@ -10,7 +10,12 @@ using namespace platform::text;
 
 TEST(Parse32, LongOverflowsAtThirtyTwoBits)
 {
-    struct Case { const char* text; std::int32_t value; bool overflow; std::size_t consumed; };
+    struct Case {
+        const char* text;
+        std::int32_t value;
+        bool overflow;
+        std::size_t consumed;
+    };
     const Case cases[] = {
         {"123", 123, false, 3},
         {"  \t-42xyz", -42, false, 6},
@@ -35,11 +40,20 @@ TEST(Parse32, LongOverflowsAtThirtyTwoBits)
 
 TEST(Parse32, UnsignedLongWrapsNegativesAndOverflowsAtThirtyTwoBits)
 {
-    struct Case { const char* text; std::uint32_t value; bool overflow; };
+    struct Case {
+        const char* text;
+        std::uint32_t value;
+        bool overflow;
+    };
     const Case cases[] = {
-        {"4294967295", 4294967295u, false}, {"4294967296", 4294967295u, true}, {"-1", 4294967295u, false},
-        {"-4294967295", 1u, false},         {"-4294967296", 4294967295u, true}, {"4000000000", 4000000000u, false},
-        {" 12 ", 12u, false},               {"x", 0u, false},
+        {"4294967295", 4294967295u, false},
+        {"4294967296", 4294967295u, true},
+        {"-1", 4294967295u, false},
+        {"-4294967295", 1u, false},
+        {"-4294967296", 4294967295u, true},
+        {"4000000000", 4000000000u, false},
+        {" 12 ", 12u, false},
+        {"x", 0u, false},
     };
     for (const Case& c : cases) {
         const auto r = StrToULong32(c.text);
@@ -65,10 +79,14 @@ TEST(Parse32, DoubleTakesOnlyDecimalFormsAndIgnoresTheLocale)
     if (comma.Available()) {
         ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
     }
-    struct Case { const char* text; double value; std::size_t consumed; };
+    struct Case {
+        const char* text;
+        double value;
+        std::size_t consumed;
+    };
     const Case cases[] = {
-        {"1.5", 1.5, 3},  {" -2.25e2x", -225.0, 8}, {".5", 0.5, 2}, {"5.", 5.0, 2},  {"1e", 1.0, 1},
-        {"inf", 0.0, 0},  {"nan", 0.0, 0},          {"0x1p3", 0.0, 1}, {"abc", 0.0, 0}, {"1,5", 1.0, 1},
+        {"1.5", 1.5, 3}, {" -2.25e2x", -225.0, 8}, {".5", 0.5, 2},    {"5.", 5.0, 2},  {"1e", 1.0, 1},
+        {"inf", 0.0, 0}, {"nan", 0.0, 0},          {"0x1p3", 0.0, 1}, {"abc", 0.0, 0}, {"1,5", 1.0, 1},
     };
     for (const Case& c : cases) {
         const auto r = StrToDouble(c.text);

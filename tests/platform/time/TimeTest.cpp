@@ -46,15 +46,16 @@ TEST(FileTime, KnownInstants)
     EXPECT_EQ(back.minute, 59);
     EXPECT_EQ(back.second, 58);
     EXPECT_EQ(back.milliseconds, 999);
-    EXPECT_EQ(back.dayOfWeek, 4); // a Thursday
+    EXPECT_EQ(back.dayOfWeek, 4);                                      // a Thursday
     EXPECT_EQ(FileTimeToSystemTime(FileTime{0}).value().dayOfWeek, 1); // a Monday
 }
 
 TEST(FileTime, ValidationLikeTheCalendar)
 {
     const SystemTime invalid[] = {
-        Fields(1600, 12, 31), Fields(30828, 1, 1), Fields(2005, 13, 1), Fields(2005, 0, 1), Fields(2005, 1, 0),
-        Fields(2005, 2, 29),  Fields(1900, 2, 29), Fields(2005, 4, 31), Fields(2005, 1, 1, 24),
+        Fields(1600, 12, 31),      Fields(30828, 1, 1),          Fields(2005, 13, 1),
+        Fields(2005, 0, 1),        Fields(2005, 1, 0),           Fields(2005, 2, 29),
+        Fields(1900, 2, 29),       Fields(2005, 4, 31),          Fields(2005, 1, 1, 24),
         Fields(2005, 1, 1, 0, 60), Fields(2005, 1, 1, 0, 0, 60), Fields(2005, 1, 1, 0, 0, 0, 1000),
     };
     for (const SystemTime& t : invalid)
@@ -77,7 +78,11 @@ TEST(FileTime, UnixConversionBothWays)
 TEST(LocalTime, FollowsTheZoneAndItsSummerTime)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    struct Case { SystemTime utc; int localHour; int localDay; };
+    struct Case {
+        SystemTime utc;
+        int localHour;
+        int localDay;
+    };
     const Case cases[] = {
         {Fields(2024, 1, 15, 12), 13, 15},   // winter: +1
         {Fields(2024, 7, 15, 12), 14, 15},   // summer: +2
@@ -196,7 +201,8 @@ TEST(LocalTime, DayStartAndTimeOfDayAnswerAsTheFieldConversions)
         for (const std::uint64_t ticks : {std::uint64_t{0}, std::uint64_t{1} << 62, (std::uint64_t{1} << 63) - 1,
                                           std::uint64_t{1} << 63, ~std::uint64_t{0}}) {
             EXPECT_EQ(LocalDayStart(FileTime{ticks}), dayStart(FileTime{ticks})) << name << " " << ticks;
-            EXPECT_EQ(LocalTimeOfDayOn(FileTime{ticks}, 2000, 1, 1), timeOfDay(FileTime{ticks})) << name << " " << ticks;
+            EXPECT_EQ(LocalTimeOfDayOn(FileTime{ticks}, 2000, 1, 1), timeOfDay(FileTime{ticks}))
+                << name << " " << ticks;
         }
     }
     // 14:00 on 1 July read in Berlin, then in New York: the same local day and second.

@@ -33,8 +33,8 @@ class FakeMachine : public testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = stdfs::canonical(stdfs::temp_directory_path()) / ("qdx-volume-" + std::to_string(::getpid()) + "-"
-                                                                  + std::to_string(std::random_device{}()));
+        root_ = stdfs::canonical(stdfs::temp_directory_path())
+            / ("qdx-volume-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         for (const char* name : {"usb", "disk", "cd", "net", "ram", "with space/sub", "long"})
             stdfs::create_directories(root_ / "mnt" / name);
         BuildSysfs();
@@ -43,15 +43,30 @@ protected:
         const std::string dev = (root_ / "dev").string();
         WriteFile(root_ / "mountinfo",
                   "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-                  "30 22 8:17 / " + m + "/usb rw,nosuid master:2 - vfat " + dev + "/sdb1 rw,fmask=0022\n"
-                  "31 22 8:2 / " + m + "/disk ro,relatime - ext4 " + dev + "/sda2 ro\n"
-                  "32 22 11:0 / " + m + "/cd ro - iso9660 " + dev + "/sr0 ro\n"
-                  "33 22 0:50 / " + m + "/net rw - cifs //server/share rw,vers=3.0\n"
-                  "34 22 0:51 / " + m + "/ram rw - tmpfs tmpfs rw\n"
-                  "35 22 8:3 / " + m + "/with\\040space rw - ext4 " + dev + "/sda3 rw\n"
-                  "36 22 8:4 / " + m + "/long rw - fuse.sshfs me@host:/home rw\n"
-                  "this line is not a mount\n");
-        previous_ = ReplaceSystemFiles({(root_ / "mountinfo").string(), (root_ / "sys").string(), (root_ / "disk").string()});
+                  "30 22 8:17 / "
+                      + m + "/usb rw,nosuid master:2 - vfat " + dev
+                      + "/sdb1 rw,fmask=0022\n"
+                        "31 22 8:2 / "
+                      + m + "/disk ro,relatime - ext4 " + dev
+                      + "/sda2 ro\n"
+                        "32 22 11:0 / "
+                      + m + "/cd ro - iso9660 " + dev
+                      + "/sr0 ro\n"
+                        "33 22 0:50 / "
+                      + m
+                      + "/net rw - cifs //server/share rw,vers=3.0\n"
+                        "34 22 0:51 / "
+                      + m
+                      + "/ram rw - tmpfs tmpfs rw\n"
+                        "35 22 8:3 / "
+                      + m + "/with\\040space rw - ext4 " + dev
+                      + "/sda3 rw\n"
+                        "36 22 8:4 / "
+                      + m
+                      + "/long rw - fuse.sshfs me@host:/home rw\n"
+                        "this line is not a mount\n");
+        previous_ =
+            ReplaceSystemFiles({(root_ / "mountinfo").string(), (root_ / "sys").string(), (root_ / "disk").string()});
     }
     void TearDown() override
     {
@@ -66,8 +81,10 @@ protected:
             WriteFile(devices / disk / "removable", removable);
             Link(root_ / "sys/block" / disk, devices / disk);
         }
-        for (const auto& [part, disk, number] : {std::tuple{"sda1", "sda", "8:1"}, {"sda2", "sda", "8:2"},
-                                                 {"sda3", "sda", "8:3"}, {"sdb1", "sdb", "8:17"}}) {
+        for (const auto& [part, disk, number] : {std::tuple{"sda1", "sda", "8:1"},
+                                                 {"sda2", "sda", "8:2"},
+                                                 {"sda3", "sda", "8:3"},
+                                                 {"sdb1", "sdb", "8:17"}}) {
             WriteFile(devices / disk / part / "partition", "1\n");
             Link(root_ / "sys/dev/block" / number, devices / disk / part);
         }
@@ -78,10 +95,11 @@ protected:
 
     void BuildDiskLinks()
     {
-        for (const auto& [folder, name, node] :
-             {std::tuple{"by-label", "MY\\x20STICK", "sdb1"}, {"by-uuid", "1234-ABCD", "sdb1"},
-              {"by-label", "Backup", "sda2"}, {"by-uuid", "0f3e9a2c-77aa-4b1e-9c1d-5e6f7a8b9c0d", "sda2"},
-              {"by-label", "A_LABEL_OF_21_CHARS_", "sda3"}}) {
+        for (const auto& [folder, name, node] : {std::tuple{"by-label", "MY\\x20STICK", "sdb1"},
+                                                 {"by-uuid", "1234-ABCD", "sdb1"},
+                                                 {"by-label", "Backup", "sda2"},
+                                                 {"by-uuid", "0f3e9a2c-77aa-4b1e-9c1d-5e6f7a8b9c0d", "sda2"},
+                                                 {"by-label", "A_LABEL_OF_21_CHARS_", "sda3"}}) {
             stdfs::create_directories(root_ / "disk" / folder);
             stdfs::create_symlink(stdfs::path("../../dev") / node, root_ / "disk" / folder / name);
         }
@@ -111,12 +129,19 @@ TEST_F(FakeMachine, MountTableParsesEscapesAndSkipsBadLines)
 
 TEST_F(FakeMachine, DriveTypeFollowsTheMount)
 {
-    struct Case { std::string path; DriveType type; };
+    struct Case {
+        std::string path;
+        DriveType type;
+    };
     const Case cases[] = {
-        {Mount("usb"), DriveType::Removable}, {Mount("disk"), DriveType::Fixed},
-        {Mount("cd"), DriveType::CdRom},      {Mount("net"), DriveType::Remote},
-        {Mount("ram"), DriveType::RamDisk},   {Mount("long"), DriveType::Remote},
-        {Mount("with space/sub"), DriveType::Fixed}, {Mount("missing"), DriveType::NoRootDir},
+        {Mount("usb"), DriveType::Removable},
+        {Mount("disk"), DriveType::Fixed},
+        {Mount("cd"), DriveType::CdRom},
+        {Mount("net"), DriveType::Remote},
+        {Mount("ram"), DriveType::RamDisk},
+        {Mount("long"), DriveType::Remote},
+        {Mount("with space/sub"), DriveType::Fixed},
+        {Mount("missing"), DriveType::NoRootDir},
         {"", DriveType::NoRootDir},
     };
     for (const Case& c : cases)

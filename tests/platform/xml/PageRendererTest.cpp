@@ -72,7 +72,7 @@ TEST(PageRenderer, CarriesAnInertCopyOfTheDocumentBeforeTheLastBodyEnd)
         EXPECT_EQ(decoded.output, document);
     }
     EXPECT_EQ(WithDocumentCopy("<p>a</p></BODY>x</body>", "ab"),
-        "<p>a</p></BODY>x<script type=\"text/plain\" id=\"qdxDocument\">YWI=</script>\n</body>");
+              "<p>a</p></BODY>x<script type=\"text/plain\" id=\"qdxDocument\">YWI=</script>\n</body>");
     EXPECT_EQ(WithDocumentCopy("<p/>", "abc"), "<p/><script type=\"text/plain\" id=\"qdxDocument\">YWJj</script>\n");
 }
 
@@ -84,16 +84,15 @@ TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)
     WriteAll(temp.File("secret.xml"), "<s>secret</s>");
     WriteAll(folder + "in.xsl", NameSheet);
     std::filesystem::create_symlink(temp.File("outside.xsl"), folder + "link.xsl");
-    const std::string reads =
-        "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
-        "<xsl:template match='/'><p><xsl:value-of select=\"document('../secret.xml')\"/></p></xsl:template></xsl:stylesheet>";
+    const std::string reads = "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
+                              "<xsl:template match='/'><p><xsl:value-of "
+                              "select=\"document('../secret.xml')\"/></p></xsl:template></xsl:stylesheet>";
     const std::string writes =
         "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:exsl='http://exslt.org/common' "
         "extension-element-prefixes='exsl' version='1.0'><xsl:template match='/'>"
         "<exsl:document href='written.html'><p/></exsl:document><p/></xsl:template></xsl:stylesheet>";
-    const std::string imports =
-        "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
-        "<xsl:import href='../outside.xsl'/></xsl:stylesheet>";
+    const std::string imports = "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
+                                "<xsl:import href='../outside.xsl'/></xsl:stylesheet>";
     WriteAll(folder + "reads.xsl", reads);
     WriteAll(folder + "writes.xsl", writes);
     WriteAll(folder + "imports.xsl", imports);

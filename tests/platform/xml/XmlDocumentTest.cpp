@@ -42,7 +42,7 @@ TEST(XmlDocument, SavesValuesLiterallyInOrderWithoutDeclaration)
     folder.SetAttribute("Name", awkward);
     folder.SetAttribute("FT", "0");
     folder.SetAttribute("level", "0");
-    folder.SetAttribute("FT", "1");   // replaced in place
+    folder.SetAttribute("FT", "1"); // replaced in place
 
     const std::string path = temp.File("out.xml");
     doc.Save(path);
@@ -79,7 +79,10 @@ TEST(XmlDocument, ChecksNamesItself)
 
 TEST(XmlDocument, CharactersXmlCannotHoldBecomeReplacements)
 {
-    EXPECT_EQ(XmlSafeText("a\x01" "b\xFF"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(XmlSafeText("a\x01"
+                          "b\xFF"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     XmlDocument doc;
     XmlNode root = doc.CreateElement("R");
     doc.AppendChild(root);
@@ -136,6 +139,9 @@ TEST(XmlNames, AnyTextMadeAName)
     EXPECT_EQ(ToXmlName("CUST_PROP_Ver.1_(a,b)"), "CUST_PROP_Ver.1__a_b_");
     EXPECT_EQ(ToXmlName("1st"), "_st");
     EXPECT_EQ(ToXmlName(""), "_");
-    EXPECT_EQ(ToXmlName("\xC3\x9C" "ber\xFF"), "\xC3\x9C" "ber_");
+    EXPECT_EQ(ToXmlName("\xC3\x9C"
+                        "ber\xFF"),
+              "\xC3\x9C"
+              "ber_");
     EXPECT_TRUE(IsValidXmlName(ToXmlName("a:b c<d>")));
 }

@@ -23,9 +23,7 @@ constexpr int MaxFolderLength = 256;
 } // namespace
 
 CInspectFolderDialog::CInspectFolderDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_folder(new QLineEdit(this))
-    , m_text(TheAnchor->CurrentFolder)
+    : QDialog(parent), m_folder(new QLineEdit(this)), m_text(TheAnchor->CurrentFolder)
 {
     setObjectName(QString::number(IDD_INSPECT_FOLDER));
     setWindowTitle("Inspect A Folder");

@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ComputeDigestDialog::ComputeDigestDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_yes(new QCheckBox("Check For Yes", this))
+ComputeDigestDialog::ComputeDigestDialog(QWidget* parent) : QDialog(parent), m_yes(new QCheckBox("Check For Yes", this))
 {
     setObjectName(QString::number(IDD_COMPUTE_DIGEST));
     setWindowTitle("Compute File Digest?");

@@ -76,9 +76,10 @@ constexpr const char* StartupLines[] = {
 QString StartupText()
 {
     static constexpr const char* After[] = {"\r\n\r\n", "\r\n\r\n", "\r\n\r\n", "\r\n", "\r\n", "\r\n\r\n",
-                                            "\r\n", "\r\n\r\n", "\r\n", "\r\n", "\r\n"};
+                                            "\r\n",     "\r\n\r\n", "\r\n",     "\r\n", "\r\n"};
     std::string text;
-    const std::string profile = "        " + TheAnchor->MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
+    const std::string profile =
+        "        " + TheAnchor->MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
     for (size_t i = 0; i < std::size(StartupLines); ++i)
         text += (StartupLines[i] ? std::string(StartupLines[i]) : profile) + After[i];
     return QString::fromUtf8(text.c_str());
@@ -112,7 +113,7 @@ COutlookStartupDialog::COutlookStartupDialog(QWidget* parent) : QDialog(parent)
     QPushButton* next = Button(this, "&Next ", IDOK, true);
     QPushButton* cancel = Button(this, "&Cancel", IDCANCEL);
     connect(next, &QPushButton::clicked, this, [this, hide] {
-        TheAnchor->OutlookShowTip = !hide->isChecked();   // the older front end's menu text follows it there
+        TheAnchor->OutlookShowTip = !hide->isChecked(); // the older front end's menu text follows it there
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -122,7 +123,10 @@ COutlookStartupDialog::COutlookStartupDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(ButtonRow({next, cancel}));
 }
 
-int COutlookStartupDialog::DoModal() { return ModalResult(*this); }
+int COutlookStartupDialog::DoModal()
+{
+    return ModalResult(*this);
+}
 
 COutlookBrowseDialog::COutlookBrowseDialog(QWidget* parent, OutlookInspection& inspection)
     : QDialog(parent), inspection_(inspection), file_(new QLineEdit(this)), folder_(new QLineEdit(this))
@@ -134,7 +138,7 @@ COutlookBrowseDialog::COutlookBrowseDialog(QWidget* parent, OutlookInspection& i
     ReadOnlyField(Named(folder_, IDC_OUTLOOK_FOLDER));
     QPushButton* chooseFile = Button(this, "...", IDC_OUTLOOK_FILE_BROWSE);
     QPushButton* clear = Button(this, "X", IDC_OUTLOOK_FILE_CLEAR);
-    clear->hide();   // the template leaves it hidden
+    clear->hide(); // the template leaves it hidden
     QPushButton* pick = Button(this, "...", IDC_OUTLOOK_FOLDER_PICK);
     QPushButton* settings = Button(this, "Settings", IDC_OUTLOOK_SETTINGS);
     inspect_ = Button(this, "&Inspect", IDOK, true);
@@ -160,7 +164,10 @@ COutlookBrowseDialog::COutlookBrowseDialog(QWidget* parent, OutlookInspection& i
     ShowFolder();
 }
 
-int COutlookBrowseDialog::DoModal() { return ModalResult(*this); }
+int COutlookBrowseDialog::DoModal()
+{
+    return ModalResult(*this);
+}
 
 void COutlookBrowseDialog::ShowFolder()
 {
@@ -196,7 +203,7 @@ std::string COutlookBrowseDialog::BrowsePstFile()
     QFileDialog dialog(this, "Select pst File");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({"Personal Folders File (*.pst)", "All Files (*)"});   // an mbox has no extension
+    dialog.setNameFilters({"Personal Folders File (*.pst)", "All Files (*)"}); // an mbox has no extension
     dialog.selectNameFilter("All Files (*)");
     dialog.setDirectory(ToQString(TheAnchor->OutlookLastVisitedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -263,7 +270,10 @@ COutlookSecurityDialog::COutlookSecurityDialog(QWidget* parent) : QDialog(parent
     layout->addLayout(ButtonRow({inspect, cancel, more}));
 }
 
-int COutlookSecurityDialog::DoModal() { return ModalResult(*this); }
+int COutlookSecurityDialog::DoModal()
+{
+    return ModalResult(*this);
+}
 
 CMoreInfoDialog::CMoreInfoDialog(QWidget* parent) : QDialog(parent)
 {
@@ -280,7 +290,10 @@ CMoreInfoDialog::CMoreInfoDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(ButtonRow({close}));
 }
 
-int CMoreInfoDialog::DoModal() { return ModalResult(*this); }
+int CMoreInfoDialog::DoModal()
+{
+    return ModalResult(*this);
+}
 
 namespace {
 
@@ -296,7 +309,8 @@ void AddFolders(QTreeWidgetItem* parent, const platform::mail::MailFolder& folde
 
 } // namespace
 
-std::optional<platform::mail::PickedFolder> PickMailFolder(const std::vector<std::shared_ptr<platform::mail::MailStore>>& stores)
+std::optional<platform::mail::PickedFolder>
+PickMailFolder(const std::vector<std::shared_ptr<platform::mail::MailStore>>& stores)
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QString::number(IDD_MAIL_FOLDER_PICKER));

@@ -59,4 +59,5 @@ public:
 };
 
 // The stores and their folders as a tree; OK gives the chosen folder.
-std::optional<platform::mail::PickedFolder> PickMailFolder(const std::vector<std::shared_ptr<platform::mail::MailStore>>& stores);
+std::optional<platform::mail::PickedFolder>
+PickMailFolder(const std::vector<std::shared_ptr<platform::mail::MailStore>>& stores);

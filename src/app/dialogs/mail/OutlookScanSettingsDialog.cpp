@@ -59,7 +59,7 @@ COutlookScanSettingsDialog::COutlookScanSettingsDialog(QWidget* parent) : QDialo
     subjectLength_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), subjectLength_));
     formatLabel_ = Named(new QLabel("Message Download Format", this), IDC_SCAN_FORMAT_LABEL);
     format_ = Named(new QComboBox(this), IDC_SCAN_FORMAT);
-    format_->addItems({"Text", "EML", "Html"});   // the saved form of a mail is an .eml here
+    format_->addItems({"Text", "EML", "Html"}); // the saved form of a mail is an .eml here
     format_->setCurrentIndex(a.MailDownloadType >= 0 && a.MailDownloadType <= 2 ? a.MailDownloadType : 0);
     maxPath_ = Check(this, "Suppress MAX_PATH Warning", IDC_SCAN_MAX_PATH, a.MaxPathWarning);
     multipleMails_ = Check(this, "Suppress Multiple Mails Warning", IDC_SCAN_MULTIPLE_MAILS, a.MultipleMailWarning);
@@ -110,7 +110,8 @@ int COutlookScanSettingsDialog::DoModal()
 void COutlookScanSettingsDialog::EnableDownloadControls()
 {
     const bool on = download_->isChecked();
-    for (QWidget* widget : std::initializer_list<QWidget*>{subjectLength_, subjectLabel_, formatLabel_, format_, maxPath_, multipleMails_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{subjectLength_, subjectLabel_, formatLabel_, format_,
+                                                           maxPath_, multipleMails_})
         widget->setEnabled(on);
 }
 

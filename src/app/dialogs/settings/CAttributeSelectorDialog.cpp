@@ -38,8 +38,8 @@ constexpr int WidthTextLength = 49;
 
 constexpr const char* Explanation = "Check the columns that you would like to make visible in the view. Use the "
                                     "Move Up and Move Down  buttons to reorder the columns.";
-constexpr std::array<const char*, 9> Categories = {"All",    "General", "Summary", "Statistics", "PDF",
-                                                   "Media",  "Outlook", "Others",  "Custom"};
+constexpr std::array<const char*, 9> Categories = {"All",   "General", "Summary", "Statistics", "PDF",
+                                                   "Media", "Outlook", "Others",  "Custom"};
 
 int32_t RowId(const QTreeWidgetItem& row)
 {
@@ -219,8 +219,8 @@ void CAttributeSelectorDialog::FillList()
                 AddRow(&node->GetDefinition(), true);
         for (int32_t id = 0; id < Template.GetCount(); ++id) {
             const AttributeDefinition* definition = Template.FindDefinition(id);
-            if (!Template.IsSelected(id) &&
-                (definition == nullptr || definition->GetCategory() != AttributeCategory::Internal))
+            if (!Template.IsSelected(id)
+                && (definition == nullptr || definition->GetCategory() != AttributeCategory::Internal))
                 AddRow(definition, false);
         }
     } catch (const Exception&) {
@@ -233,8 +233,8 @@ void CAttributeSelectorDialog::AddRow(const AttributeDefinition* definition, boo
 {
     if (definition == nullptr)
         throw Exception("Attribute Not Found", ExceptionSeverity::Fatal, __FILE__, __LINE__);
-    auto* row = new QTreeWidgetItem(m_list, {ToQString(definition->GetDisplayName()),
-                                             ToQString(ColumnCategoryName(definition->GetCategory()))});
+    auto* row = new QTreeWidgetItem(
+        m_list, {ToQString(definition->GetDisplayName()), ToQString(ColumnCategoryName(definition->GetCategory()))});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setData(0, Qt::UserRole, definition->GetId());
     row->setData(0, WidthRole, QString::number(definition->GetPixelWidth()));

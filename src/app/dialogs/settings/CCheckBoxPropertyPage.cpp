@@ -115,8 +115,7 @@ void CCheckBoxPropertyPage::OnOK()
 
 CGeneralPropertyPage::CGeneralPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CCheckBoxPropertyPage(catalogue, IDD_GENERAL_PAGE, {AttributeCategory::General}, parent)
-{
-}
+{}
 
 void CGeneralPropertyPage::OnOK()
 {
@@ -133,25 +132,20 @@ bool CGeneralPropertyPage::IsFixedBox(int32_t controlId) const
 CSummaryPropertyPage::CSummaryPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CCheckBoxPropertyPage(catalogue, IDD_SUMMARY_PAGE,
                             {AttributeCategory::Summary, AttributeCategory::DocumentSummary}, parent)
-{
-}
+{}
 
 CStatisticsPropertyPage::CStatisticsPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CCheckBoxPropertyPage(catalogue, IDD_STATISTICS_PAGE, {AttributeCategory::Statistics}, parent)
-{
-}
+{}
 
 COtherPropertyPage::COtherPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CCheckBoxPropertyPage(catalogue, IDD_OTHERS_PAGE, {AttributeCategory::Others}, parent)
-{
-}
+{}
 
 COutlookPropertyPage::COutlookPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CCheckBoxPropertyPage(catalogue, IDD_OUTLOOK_PAGE, {AttributeCategory::Outlook}, parent)
-{
-}
+{}
 
 CPDFPropertyPage::CPDFPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CCheckBoxPropertyPage(catalogue, IDD_PDF_PAGE, {AttributeCategory::PDF}, parent)
-{
-}
+{}

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 CInspectionSettingsDialog::CInspectionSettingsDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", TheAnchor->TraversalMode == 2))
-    , m_blankFolders(AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", TheAnchor->IncludeBlankFolders))
-    , m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", TheAnchor->ComputeMd5))
-    , m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", TheAnchor->ComputeCrc))
+    : QDialog(parent),
+      m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", TheAnchor->TraversalMode == 2)),
+      m_blankFolders(AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", TheAnchor->IncludeBlankFolders)),
+      m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", TheAnchor->ComputeMd5)),
+      m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", TheAnchor->ComputeCrc))
 {
     setObjectName(QString::number(IDD_INSPECTION_SETTINGS));
     setWindowTitle("Inspection Settings");

@@ -89,17 +89,16 @@ void CTwoListPropertyPage::OnOK()
 CWMFAllPropertyPage::CWMFAllPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CTwoListPropertyPage(catalogue, AttributeCategory::Media,
                            {IDD_MEDIA_PAGE, IDC_MEDIA_AVAILABLE, IDC_MEDIA_SELECTED, IDC_MEDIA_SELECT,
-                            IDC_MEDIA_SELECT_ALL, IDC_MEDIA_REMOVE, IDC_MEDIA_REMOVE_ALL, "WMF Properties :",
-                            "Selected WMF Properties :"},
+                            IDC_MEDIA_SELECT_ALL, IDC_MEDIA_REMOVE, IDC_MEDIA_REMOVE_ALL,
+                            "WMF Properties :", "Selected WMF Properties :"},
                            parent)
-{
-}
+{}
 
 CCustomPropertyPage::CCustomPropertyPage(AttributeTemplate& catalogue, QWidget* parent)
     : CTwoListPropertyPage(catalogue, AttributeCategory::Custom,
                            {IDD_CUSTOM_PAGE, IDC_CUSTOM_AVAILABLE, IDC_CUSTOM_SELECTED, IDC_CUSTOM_SELECT,
-                            IDC_CUSTOM_SELECT_ALL, IDC_CUSTOM_REMOVE, IDC_CUSTOM_REMOVE_ALL, "Custom Properties :",
-                            "Selected Custom Properties :"},
+                            IDC_CUSTOM_SELECT_ALL, IDC_CUSTOM_REMOVE, IDC_CUSTOM_REMOVE_ALL,
+                            "Custom Properties :", "Selected Custom Properties :"},
                            parent)
 {
     auto* add = new QPushButton(QStringLiteral("&Add Attribute"), this);

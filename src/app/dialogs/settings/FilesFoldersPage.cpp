@@ -26,13 +26,16 @@ FilesFoldersPage::FilesFoldersPage(QWidget* parent, FilesFoldersRecord& record) 
     layout->addWidget(SlotBox(this, "Include &Subfolders", R::SubfoldersId, record.subfolders));
     layout->addWidget(SlotBox(this, "Smart &Execution", R::SmartExecutionId, record.smartExecution));
     layout->addWidget(SlotBox(this, "Include &Blank Folders", R::BlankFoldersId, record.blankFolders));
-    layout->addWidget(SlotBox(this, "Compute &Folder Size for Selected Types Only", R::FolderSizeId, record.folderSize));
+    layout->addWidget(
+        SlotBox(this, "Compute &Folder Size for Selected Types Only", R::FolderSizeId, record.folderSize));
     layout->addWidget(SlotBox(this, "Extract &MD5 # Value for Files", R::Md5Id, record.md5));
     layout->addWidget(SlotBox(this, "Compute CRC-32 Value for Files", R::CrcId, record.crc));
     QCheckBox* pdf = SlotBox(this, "Extract &PDF properties Using Acrobat", R::PdfId, record.pdf);
     layout->addWidget(pdf);
-    suppressPdfErrors_ = SlotBox(this, "Suppress PDF &Inspection Error Alert", R::SuppressPdfErrorsId, record.suppressPdfErrors);
-    viewExceptionLog_ = SlotBox(this, "View Exception Log after Inspection", R::ViewExceptionLogId, record.viewExceptionLog);
+    suppressPdfErrors_ =
+        SlotBox(this, "Suppress PDF &Inspection Error Alert", R::SuppressPdfErrorsId, record.suppressPdfErrors);
+    viewExceptionLog_ =
+        SlotBox(this, "View Exception Log after Inspection", R::ViewExceptionLogId, record.viewExceptionLog);
     layout->addWidget(suppressPdfErrors_);
     layout->addWidget(viewExceptionLog_);
     layout->addStretch();

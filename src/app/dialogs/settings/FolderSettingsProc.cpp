@@ -196,8 +196,8 @@ bool FolderSettingsDialog::EnsureWorkFolder()
     RebuildHomePaths(a);
     work_.edit->setText(ToQString(r.Work));
     MemoBox("Folder Settings",
-            "\r\n The WORK folder " + folder + " could not be created.\r\n\r\n The WORK folder stays " + a.WorkFolder +
-                ".",
+            "\r\n The WORK folder " + folder + " could not be created.\r\n\r\n The WORK folder stays " + a.WorkFolder
+                + ".",
             this);
     return false;
 }
@@ -211,9 +211,10 @@ void FolderSettingsDialog::MoveHomeFolder()
     if (!MoveFolder(r.Home, WithoutTrailingSeparator(a.HomeFolder))) {
         a.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
         RebuildHomePaths(a);
-        MemoBox("Move Folder",
-                "\r\n Access is denied, failed to move the HOME folder.\r\n\r\n Another Application is using the folder  "
-                "\r\n or the destination is on a different volume.");
+        MemoBox(
+            "Move Folder",
+            "\r\n Access is denied, failed to move the HOME folder.\r\n\r\n Another Application is using the folder  "
+            "\r\n or the destination is on a different volume.");
         return;
     }
     r.Home = a.HomeFolder;

@@ -28,7 +28,8 @@ std::optional<std::string> Run(QFileDialog& dialog)
 
 std::optional<std::string> QtSettingsDialogs::ChooseSaveFile(std::string_view initialFolder, WindowHandle owner)
 {
-    QFileDialog dialog(Widget(owner), QStringLiteral("Select File To Save Inspection Settings"), ToQString(initialFolder));
+    QFileDialog dialog(Widget(owner), QStringLiteral("Select File To Save Inspection Settings"),
+                       ToQString(initialFolder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -38,7 +39,8 @@ std::optional<std::string> QtSettingsDialogs::ChooseSaveFile(std::string_view in
 
 std::optional<std::string> QtSettingsDialogs::ChooseLoadFile(std::string_view initialFolder, WindowHandle owner)
 {
-    QFileDialog dialog(Widget(owner), QStringLiteral("Select File To Load Inspection Settings"), ToQString(initialFolder));
+    QFileDialog dialog(Widget(owner), QStringLiteral("Select File To Load Inspection Settings"),
+                       ToQString(initialFolder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Only the folder must exist: a file that cannot be read is told by the import itself.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -11,11 +11,10 @@
 #include "shared/boxes/MessageBoxes.h"
 
 CExcelSheetsDialog::CExcelSheetsDialog(ExcelExportOptionsState& options, QWidget* parent)
-    : QDialog(parent)
-    , choice_(options)
-    , nested_(AddBox(IDC_EXCEL_NESTED_SHEET, "Nested Data Sheet  (Sheet  #2)", choice_.NestedSheet))
-    , summary_(AddBox(IDC_EXCEL_PARAMETER_SHEET, "Parameter Sheet (Sheet  #1)", choice_.SummarySheet))
-    , raw_(AddBox(IDC_EXCEL_RAW_SHEET, "Raw Data Sheet  (Sheet  #3)", choice_.RawSheet))
+    : QDialog(parent), choice_(options),
+      nested_(AddBox(IDC_EXCEL_NESTED_SHEET, "Nested Data Sheet  (Sheet  #2)", choice_.NestedSheet)),
+      summary_(AddBox(IDC_EXCEL_PARAMETER_SHEET, "Parameter Sheet (Sheet  #1)", choice_.SummarySheet)),
+      raw_(AddBox(IDC_EXCEL_RAW_SHEET, "Raw Data Sheet  (Sheet  #3)", choice_.RawSheet))
 {
     setObjectName(QString::number(IDD_EXCEL_SHEETS));
     setWindowTitle("Export To Excel");
@@ -28,8 +27,8 @@ CExcelSheetsDialog::CExcelSheetsDialog(ExcelExportOptionsState& options, QWidget
     connect(ok, &QPushButton::clicked, this, &CExcelSheetsDialog::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    for (QWidget* widget : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(nested_), static_cast<QWidget*>(raw_),
-             static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+    for (QWidget* widget : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(nested_),
+                            static_cast<QWidget*>(raw_), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
         layout->addWidget(widget);
 }
 

@@ -21,7 +21,7 @@ std::string ChooseFolderStructureXml(QWidget* owner)
     QString preset;
     for (;;) {
         QFileDialog chooser(owner, QStringLiteral("Select XML File"), ToQString(TheAnchor->WorkFolder),
-            QStringLiteral("XML Files (*.xml)"));
+                            QStringLiteral("XML Files (*.xml)"));
         chooser.setAcceptMode(QFileDialog::AcceptOpen);
         chooser.setFileMode(QFileDialog::ExistingFile);
         chooser.setOption(QFileDialog::DontUseNativeDialog);
@@ -46,9 +46,11 @@ CCreateFolderStructureDialog::CCreateFolderStructureDialog(QWidget* parent) : QD
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
-    auto* help = new QLabel(QStringLiteral(
-        "To create a folder structure please select a XML File that has been created by export to XML earlier.\n"
-        "Also select the destination folder within which your folder structure will be created and then click OK."), group);
+    auto* help = new QLabel(
+        QStringLiteral(
+            "To create a folder structure please select a XML File that has been created by export to XML earlier.\n"
+            "Also select the destination folder within which your folder structure will be created and then click OK."),
+        group);
     help->setWordWrap(true);
     grid->addWidget(help, 0, 0, 1, 2);
     m_xmlLabel = Named(new QLabel(QStringLiteral("Select a XML File:"), group), IDC_CFS_XML_LABEL);

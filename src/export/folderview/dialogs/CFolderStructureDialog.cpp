@@ -25,8 +25,8 @@ CFolderStructureDialog::CFolderStructureDialog(QWidget* parent, int* choice) : Q
     layout->addWidget(Named(new QRadioButton(QStringLiteral("&Dynamic"), this), IDC_FOLDER_STRUCTURE_DYNAMIC));
     m_static->setChecked(true);
     auto* row = new QDialogButtonBox(this);
-    auto* settings = Named(row->addButton(QStringLiteral("&Settings"), QDialogButtonBox::ActionRole),
-        IDC_FOLDER_STRUCTURE_SETTINGS);
+    auto* settings =
+        Named(row->addButton(QStringLiteral("&Settings"), QDialogButtonBox::ActionRole), IDC_FOLDER_STRUCTURE_SETTINGS);
     auto* ok = Named(row->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), IDOK);
     ok->setDefault(true);
     Named(row->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), IDCANCEL);

@@ -41,7 +41,8 @@ CFolderStructureSettingsDialog::CFolderStructureSettingsDialog(QWidget* parent) 
     };
     m_folderName = box(header, headerLayout, "&Folder Name", IDC_FS_FOLDER_NAME, a.ShowFolderName);
     m_inspectionType = box(header, headerLayout, "Inspection T&ype", IDC_FS_INSPECTION_TYPE, a.ShowInspectionType);
-    m_inspectionDate = box(header, headerLayout, "Inspection &Date - Time", IDC_FS_INSPECTION_DATE, a.ShowInspectionDate);
+    m_inspectionDate =
+        box(header, headerLayout, "Inspection &Date - Time", IDC_FS_INSPECTION_DATE, a.ShowInspectionDate);
     m_folderCount = box(header, headerLayout, "Folder &Count", IDC_FS_FOLDER_COUNT, a.ShowFolderCount);
     m_customHeader = box(header, headerLayout, "Custom &Header ", IDC_FS_CUSTOM_HEADER, a.ShowCustomHeader);
     headerLayout->addWidget(new QLabel(QStringLiteral("Header Text:"), header));

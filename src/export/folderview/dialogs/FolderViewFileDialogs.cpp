@@ -57,7 +57,8 @@ QLabel* Note(QWidget* parent, const char* text)
 
 std::string ChooseFolderViewFile(QWidget* owner, const char* title, const char* filter, const char* suffix)
 {
-    QFileDialog chooser(owner, QString::fromLatin1(title), ToQString(TheAnchor->WorkFolder), QString::fromLatin1(filter));
+    QFileDialog chooser(owner, QString::fromLatin1(title), ToQString(TheAnchor->WorkFolder),
+                        QString::fromLatin1(filter));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
@@ -75,7 +76,8 @@ CStaticFolderViewDialog::CStaticFolderViewDialog(QWidget* parent) : QDialog(pare
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("General Info"), this);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(Note(group,
+    groupLayout->addWidget(Note(
+        group,
         "NOTE: You Can Select Your Own HTML File By Clicking On The Browse Button. If No File Is Selected The HTML "
         "File Will Be Generated Within Your 'Work'  Folder Provided"));
     const FileRow row = AddFileRow(group, groupLayout, IDC_STATIC_VIEW_FILE, IDC_STATIC_VIEW_BROWSE);
@@ -86,7 +88,7 @@ CStaticFolderViewDialog::CStaticFolderViewDialog(QWidget* parent) : QDialog(pare
         m_file->setText(ToQString(m_chosen));
     });
     connect(AddOkCancel(this, layout, IDC_STATIC_VIEW_OK, IDC_STATIC_VIEW_CANCEL), &QDialogButtonBox::accepted, this,
-        &CStaticFolderViewDialog::OnOk);
+            &CStaticFolderViewDialog::OnOk);
 }
 
 void CStaticFolderViewDialog::OnOk()
@@ -103,13 +105,15 @@ CDynamicFolderViewDialog::CDynamicFolderViewDialog(QWidget* parent) : QDialog(pa
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("General Info"), this);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(Note(group,
+    groupLayout->addWidget(Note(
+        group,
         "To select an XML file, click the Browse button. If no file is selected, a default XML file will be created "
         "in the 'Work' folder provided your System has IE 6.0 or higher. "));
     groupLayout->addWidget(Note(group, "Otherwise, a HTML file will be created."));
     const FileRow row = AddFileRow(group, groupLayout, IDC_DYNAMIC_VIEW_FILE, IDC_DYNAMIC_VIEW_BROWSE);
     m_file = row.file;
-    m_showFiles = Named(new QCheckBox(QStringLiteral("Show Files In The  Dynamic View"), group), IDC_DYNAMIC_VIEW_SHOW_FILES);
+    m_showFiles =
+        Named(new QCheckBox(QStringLiteral("Show Files In The  Dynamic View"), group), IDC_DYNAMIC_VIEW_SHOW_FILES);
     m_showFiles->setChecked(TheAnchor->ShowFilesInXml);
     groupLayout->addWidget(m_showFiles);
     layout->addWidget(group);
@@ -118,7 +122,7 @@ CDynamicFolderViewDialog::CDynamicFolderViewDialog(QWidget* parent) : QDialog(pa
         m_file->setText(ToQString(m_chosen));
     });
     connect(AddOkCancel(this, layout, IDC_DYNAMIC_VIEW_OK, IDC_DYNAMIC_VIEW_CANCEL), &QDialogButtonBox::accepted, this,
-        &CDynamicFolderViewDialog::OnOk);
+            &CDynamicFolderViewDialog::OnOk);
 }
 
 void CDynamicFolderViewDialog::OnOk()

@@ -61,28 +61,20 @@ std::vector<std::filesystem::path> Components(std::string_view text)
 int32_t HyperlinkTypeOfIndex(int index)
 {
     switch (index) {
-    case 0:
-        return HyperlinkType::None;
-    case 1:
-        return HyperlinkType::Absolute;
-    case 2:
-        return HyperlinkType::Relative;
-    default:
-        return -1;
+    case 0: return HyperlinkType::None;
+    case 1: return HyperlinkType::Absolute;
+    case 2: return HyperlinkType::Relative;
+    default: return -1;
     }
 }
 
 int HyperlinkIndexOfType(int32_t type)
 {
     switch (type) {
-    case HyperlinkType::None:
-        return 0;
-    case HyperlinkType::Relative:
-        return 2;
-    case HyperlinkType::Absolute:
-        return 1;
-    default:
-        return -1;
+    case HyperlinkType::None: return 0;
+    case HyperlinkType::Relative: return 2;
+    case HyperlinkType::Absolute: return 1;
+    default: return -1;
     }
 }
 
@@ -100,13 +92,8 @@ bool IsPathInFolder(std::string_view file, std::string_view folder)
 // Construction: the record gives the starting choices.
 CExportOptionsDialog::CExportOptionsDialog(const ExportOptionsMember& member, const ExportDocument& document,
                                            ExportOptionsState& options, QWidget* parent)
-    : QDialog(parent)
-    , m_member(member)
-    , m_document(document)
-    , m_options(options)
-    , m_modeIndex(options.Append ? 1 : 0)
-    , m_hyperlinkIndex(HyperlinkIndexOfType(options.Hyperlink))
-    , m_viewFlag(options.View)
+    : QDialog(parent), m_member(member), m_document(document), m_options(options), m_modeIndex(options.Append ? 1 : 0),
+      m_hyperlinkIndex(HyperlinkIndexOfType(options.Hyperlink)), m_viewFlag(options.View)
 {
     setObjectName(QString::number(IDD_EXPORT_OPTIONS));
     BuildControls();

@@ -27,8 +27,8 @@ bool IsPathInFolder(std::string_view file, std::string_view folder);
 class CExportOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    CExportOptionsDialog(const ExportOptionsMember& member, const ExportDocument& document,
-                         ExportOptionsState& options, QWidget* parent);
+    CExportOptionsDialog(const ExportOptionsMember& member, const ExportDocument& document, ExportOptionsState& options,
+                         QWidget* parent);
 
     // IDOK after Export, IDCANCEL otherwise.
     int DoModal();
@@ -74,10 +74,9 @@ class CExcelExportDialog : public CExportOptionsDialog {
 public:
     // The Excel dialog is always given the Excel record of the application object.
     CExcelExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr)
-        : CExportOptionsDialog(ExcelExportMember, document, options, parent)
-        , m_excelOptions(static_cast<ExcelExportOptionsState&>(options))
-    {
-    }
+        : CExportOptionsDialog(ExcelExportMember, document, options, parent),
+          m_excelOptions(static_cast<ExcelExportOptionsState&>(options))
+    {}
     // More...: the sheet choice, dialog 145.
     void OnMore() override;
 
@@ -89,8 +88,7 @@ class CAccessExportDialog : public CExportOptionsDialog {
 public:
     CAccessExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr)
         : CExportOptionsDialog(AccessExportMember, document, options, parent)
-    {
-    }
+    {}
 };
 
 // More... opens the Word settings (dialog 206) on the program run's Word record; without one it
@@ -100,8 +98,7 @@ public:
     CWordExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr,
                       WordExportOptionsState* wordOptions = nullptr)
         : CExportOptionsDialog(WordExportMember, document, options, parent), m_wordOptions(wordOptions)
-    {
-    }
+    {}
     void OnMore() override;
 
 private:
@@ -116,8 +113,7 @@ public:
     CXmlExportDialog(const ExportDocument& document, ExportOptionsState& options, QWidget* parent = nullptr)
         : CExportOptionsDialog(XmlExportMember, document, options, parent),
           m_xmlOptions(dynamic_cast<XmlExportOptionsState*>(&options))
-    {
-    }
+    {}
 
 protected:
     void OnMore() override;

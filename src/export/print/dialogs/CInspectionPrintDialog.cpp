@@ -82,8 +82,7 @@ QString Counter(int32_t value)
 
 } // namespace
 
-CInspectionPrintDialog::CInspectionPrintDialog(InspectionPrint& job, QWidget* parent)
-    : QDialog(parent), m_job(job)
+CInspectionPrintDialog::CInspectionPrintDialog(InspectionPrint& job, QWidget* parent) : QDialog(parent), m_job(job)
 {
     setObjectName(QString::number(IDD_PRINT));
     setWindowTitle("Print");
@@ -269,8 +268,14 @@ void CInspectionPrintDialog::MoveOne(int step)
     m_selected->setCurrentItem(item);
 }
 
-void CInspectionPrintDialog::OnUp() { MoveOne(-1); }
-void CInspectionPrintDialog::OnDown() { MoveOne(1); }
+void CInspectionPrintDialog::OnUp()
+{
+    MoveOne(-1);
+}
+void CInspectionPrintDialog::OnDown()
+{
+    MoveOne(1);
+}
 
 void CInspectionPrintDialog::OnSelectionChanged()
 {
@@ -299,8 +304,8 @@ void CInspectionPrintDialog::OnWidthEdited()
 void CInspectionPrintDialog::OnFontSettings()
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, platform::print::ToQFont(m_job.Font), this, "Font",
-                                              QFontDialog::MonospacedFonts);
+    const QFont chosen =
+        QFontDialog::getFont(&ok, platform::print::ToQFont(m_job.Font), this, "Font", QFontDialog::MonospacedFonts);
     if (ok) {
         const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10.0;
         const int32_t dpiY = platform::print::TheScreenMetrics().PixelsPerInchY();

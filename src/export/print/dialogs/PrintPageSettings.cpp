@@ -44,9 +44,9 @@ bool RunPrintPageSettings(InspectionPrint& job, QWidget* owner)
         MemoBox("Print", "Failed to Get Printer Handle", owner);
         return false;
     }
-    printer->setPageMargins(QMarginsF(job.Margins[0] / 1000.0, job.Margins[1] / 1000.0, job.Margins[2] / 1000.0,
-                                      job.Margins[3] / 1000.0),
-                            QPageLayout::Inch);
+    printer->setPageMargins(
+        QMarginsF(job.Margins[0] / 1000.0, job.Margins[1] / 1000.0, job.Margins[2] / 1000.0, job.Margins[3] / 1000.0),
+        QPageLayout::Inch);
     QPrintDialog dialog(printer.get(), owner);
     dialog.setWindowTitle("Page Settings");
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -55,18 +55,12 @@ private:
 preview::ScrollCode CodeOfAction(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        return preview::ScrollCode::LineUp;
-    case QAbstractSlider::SliderSingleStepAdd:
-        return preview::ScrollCode::LineDown;
-    case QAbstractSlider::SliderPageStepSub:
-        return preview::ScrollCode::PageUp;
-    case QAbstractSlider::SliderPageStepAdd:
-        return preview::ScrollCode::PageDown;
-    case QAbstractSlider::SliderMove:
-        return preview::ScrollCode::ThumbTrack;
-    default:
-        return preview::ScrollCode::Other;
+    case QAbstractSlider::SliderSingleStepSub: return preview::ScrollCode::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return preview::ScrollCode::LineDown;
+    case QAbstractSlider::SliderPageStepSub: return preview::ScrollCode::PageUp;
+    case QAbstractSlider::SliderPageStepAdd: return preview::ScrollCode::PageDown;
+    case QAbstractSlider::SliderMove: return preview::ScrollCode::ThumbTrack;
+    default: return preview::ScrollCode::Other;
     }
 }
 
@@ -159,9 +153,7 @@ void PrintPreviewWindow::OnPreviewCommand(int command)
         if (m_job.Dialog)
             m_job.PrintNow(*m_job.Dialog);
         return;
-    case ID_PREVIEW_HELP:
-        OpenWithShell(TheAnchor->HelpPath);
-        return;
+    case ID_PREVIEW_HELP: OpenWithShell(TheAnchor->HelpPath); return;
     case ID_PREVIEW_NEXT:
         if (state.CurrentPage < state.PageCount) {
             ++state.CurrentPage;
@@ -185,8 +177,7 @@ void PrintPreviewWindow::OnPreviewCommand(int command)
         showMinimized();
         m_job.PreviewWindow.reset();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -211,26 +202,13 @@ void PrintPreviewWindow::OnPreviewScroll(preview::ScrollCode code, int bar)
 void PrintPreviewWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_PageUp:
-        OnPreviewCommand(ID_PREVIEW_PREV);
-        return;
-    case Qt::Key_PageDown:
-        OnPreviewCommand(ID_PREVIEW_NEXT);
-        return;
-    case Qt::Key_Left:
-        OnPreviewScroll(preview::ScrollCode::LineUp, 0);
-        break;
-    case Qt::Key_Right:
-        OnPreviewScroll(preview::ScrollCode::LineDown, 0);
-        break;
-    case Qt::Key_Up:
-        OnPreviewScroll(preview::ScrollCode::LineUp, 1);
-        break;
-    case Qt::Key_Down:
-        OnPreviewScroll(preview::ScrollCode::LineDown, 1);
-        break;
-    default:
-        break;
+    case Qt::Key_PageUp: OnPreviewCommand(ID_PREVIEW_PREV); return;
+    case Qt::Key_PageDown: OnPreviewCommand(ID_PREVIEW_NEXT); return;
+    case Qt::Key_Left: OnPreviewScroll(preview::ScrollCode::LineUp, 0); break;
+    case Qt::Key_Right: OnPreviewScroll(preview::ScrollCode::LineDown, 0); break;
+    case Qt::Key_Up: OnPreviewScroll(preview::ScrollCode::LineUp, 1); break;
+    case Qt::Key_Down: OnPreviewScroll(preview::ScrollCode::LineDown, 1); break;
+    default: break;
     }
     QWidget::keyPressEvent(event);
 }
@@ -268,13 +246,24 @@ QImage PrintPreviewWindow::PaintPreview()
     const platform::print::ScreenMetrics& screen = platform::print::TheScreenMetrics();
     state.DpiX = screen.PixelsPerInchX();
     state.DpiY = screen.PixelsPerInchY();
-    const platform::print::TextExtent cell = screen.MeasureText(m_job.Font, "A").value_or(platform::print::TextExtent{8, 16});
+    const platform::print::TextExtent cell =
+        screen.MeasureText(m_job.Font, "A").value_or(platform::print::TextExtent{8, 16});
     state.CellWidth = cell.Width;
     state.CellHeight = cell.Height;
     const int32_t length = m_job.LineLength();
-    const preview::Inputs in{ClientRect(), m_toolbar->height(), state.DpiX, state.DpiY, m_job.PaperSize[0],
-                             m_job.PaperSize[1], m_job.Margins[0], m_job.Margins[1], state.HorizontalOffset,
-                             state.VerticalOffset, cell.Width, cell.Height, length};
+    const preview::Inputs in{ClientRect(),
+                             m_toolbar->height(),
+                             state.DpiX,
+                             state.DpiY,
+                             m_job.PaperSize[0],
+                             m_job.PaperSize[1],
+                             m_job.Margins[0],
+                             m_job.Margins[1],
+                             state.HorizontalOffset,
+                             state.VerticalOffset,
+                             cell.Width,
+                             cell.Height,
+                             length};
     const preview::Layout layout = preview::ComputeLayout(in);
     // The flags only ever switch off.
     state.HorizontalScrolling = state.HorizontalScrolling && layout.HorizontalScrolling;
@@ -335,8 +324,8 @@ void PrintPreviewWindow::UpdateTitle()
     const std::string name = TitleName();
     // Without a name there are no brackets to stand empty.
     const std::string source = name.empty() ? std::string() : " [" + name + "]";
-    setWindowTitle(ToQString("Print Preview:" + source + " Page " + std::to_string(m_job.Preview.CurrentPage) +
-                             " of " + std::to_string(m_job.Preview.PageCount)));
+    setWindowTitle(ToQString("Print Preview:" + source + " Page " + std::to_string(m_job.Preview.CurrentPage) + " of "
+                             + std::to_string(m_job.Preview.PageCount)));
 }
 
 void PrintPreviewWindow::paintEvent(QPaintEvent*)

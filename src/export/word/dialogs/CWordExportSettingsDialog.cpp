@@ -32,7 +32,7 @@ QPushButton* Button(QWidget* parent, const char* text, int id)
 }
 
 QGroupBox* RadioGroup(QWidget* parent, const char* title, QButtonGroup* group,
-    std::initializer_list<std::pair<const char*, int>> radios)
+                      std::initializer_list<std::pair<const char*, int>> radios)
 {
     auto* box = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(box);
@@ -75,12 +75,13 @@ FontChoice ToFontChoice(const QFont& font, const FontChoice& before)
 uint32_t ToColourValue(const QColor& colour)
 {
     return RgbColour(static_cast<uint32_t>(colour.red()), static_cast<uint32_t>(colour.green()),
-        static_cast<uint32_t>(colour.blue()));
+                     static_cast<uint32_t>(colour.blue()));
 }
 
 QColor ToQColor(uint32_t value)
 {
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
 }
 
 } // namespace
@@ -91,8 +92,11 @@ CWordExportSettingsDialog::CWordExportSettingsDialog(WordExportOptionsState& sta
     setObjectName(QString::number(IDD_WORD_EXPORT_SETTINGS));
     setWindowTitle("Export to Word");
     auto* locationBox = RadioGroup(this, "Location", location_,
-        {{"Omit", IDC_WORD_LOCATION_OMIT}, {"Path from root", IDC_WORD_LOCATION_RELATIVE}, {"Full Path", IDC_WORD_LOCATION_FULL}});
-    auto* typeBox = RadioGroup(this, "Show File Type", showFileType_, {{"&Yes", IDC_WORD_TYPE_YES}, {"&No", IDC_WORD_TYPE_NO}});
+                                   {{"Omit", IDC_WORD_LOCATION_OMIT},
+                                    {"Path from root", IDC_WORD_LOCATION_RELATIVE},
+                                    {"Full Path", IDC_WORD_LOCATION_FULL}});
+    auto* typeBox =
+        RadioGroup(this, "Show File Type", showFileType_, {{"&Yes", IDC_WORD_TYPE_YES}, {"&No", IDC_WORD_TYPE_NO}});
     typeBox->setObjectName(QString::number(IDC_WORD_TYPE_GROUP));
     if (state_.Location >= 0 && state_.Location <= 2)
         location_->button(state_.Location)->setChecked(true);
@@ -101,7 +105,7 @@ CWordExportSettingsDialog::CWordExportSettingsDialog(WordExportOptionsState& sta
     auto* text = new QLabel("Select appropriate radio button under 'Location' to omit / show path information. Select "
                             "Yes / No to show or omit file type. Modify Font and Page settings using the appropriate "
                             "buttons.",
-        this);
+                            this);
     text->setObjectName(QString::number(IDC_WORD_SETTINGS_TEXT));
     text->setWordWrap(true);
     auto* font = Button(this, "Font Settings...", IDC_WORD_FONT_SETTINGS);
@@ -146,13 +150,13 @@ void CWordExportSettingsDialog::OnFontSettings()
 {
     const FontChoice before = state_.Font.value_or(TheAnchor->WordFont);
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, state_.Font ? ToQFont(*state_.Font) : QFont(), nullptr,
-        "Font", QFontDialog::DontUseNativeDialog);
+    const QFont font = QFontDialog::getFont(&chosen, state_.Font ? ToQFont(*state_.Font) : QFont(), nullptr, "Font",
+                                            QFontDialog::DontUseNativeDialog);
     if (!chosen)
         return;
     FontChoice choice = ToFontChoice(font, before);
-    const QColor colour = QColorDialog::getColor(ToQColor(before.Colour), nullptr, "Colour",
-        QColorDialog::DontUseNativeDialog);
+    const QColor colour =
+        QColorDialog::getColor(ToQColor(before.Colour), nullptr, "Colour", QColorDialog::DontUseNativeDialog);
     if (colour.isValid())
         choice.Colour = ToColourValue(colour);
     state_.Font = choice;

@@ -23,7 +23,7 @@ public:
 
     // The choices as the radio groups hold them: -1 when none is ticked.
     int LocationChoice() const;
-    int ShowFileTypeChoice() const;   // 0 Yes, 1 No
+    int ShowFileTypeChoice() const; // 0 Yes, 1 No
 
 private:
     QButtonGroup* location_;

@@ -52,7 +52,8 @@ CXmlExportSettingsDialog::CXmlExportSettingsDialog(XmlExportOptionsState& option
     setWindowTitle(QStringLiteral("Export To XML"));
     setFont(QFont(QStringLiteral("Verdana"), 8));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Help(this,
+    layout->addWidget(Help(
+        this,
         "Select appropriate radio button under 'Location' to omit / show path information. Select Yes / No to show or "
         "omit file type. Modify Font, Background and Header Color settings using the appropriate buttons.",
         IDC_XML_HELP_LOCATION));
@@ -60,11 +61,13 @@ CXmlExportSettingsDialog::CXmlExportSettingsDialog(XmlExportOptionsState& option
     auto* locationBox = new QGroupBox(QStringLiteral("Location"), this);
     auto* locationLayout = new QHBoxLayout(locationBox);
     auto* locationGroup = new QButtonGroup(this);
-    const std::array<std::pair<const char*, int>, 3> locations{
-        {{"Omit", IDC_XML_LOCATION_OMIT}, {"Path From Root", IDC_XML_LOCATION_FROM_ROOT}, {"Full Path", IDC_XML_LOCATION_FULL}}};
+    const std::array<std::pair<const char*, int>, 3> locations{{{"Omit", IDC_XML_LOCATION_OMIT},
+                                                                {"Path From Root", IDC_XML_LOCATION_FROM_ROOT},
+                                                                {"Full Path", IDC_XML_LOCATION_FULL}}};
     for (std::size_t i = 0; i < locations.size(); ++i) {
         const int index = static_cast<int>(i);
-        m_location[i] = Named(new QRadioButton(QString::fromLatin1(locations[i].first), locationBox), locations[i].second);
+        m_location[i] =
+            Named(new QRadioButton(QString::fromLatin1(locations[i].first), locationBox), locations[i].second);
         locationGroup->addButton(m_location[i], index);
         locationLayout->addWidget(m_location[i]);
         connect(m_location[i], &QRadioButton::clicked, this, [this, index] { m_locationIndex = index; });
@@ -96,15 +99,16 @@ CXmlExportSettingsDialog::CXmlExportSettingsDialog(XmlExportOptionsState& option
         settingsLayout->addWidget(button);
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
     connect(background, &QPushButton::clicked, this,
-        [this] { OnColour(&XmlExportOptionsState::BodyColour, &Anchor::XmlHeaderColourB); });
+            [this] { OnColour(&XmlExportOptionsState::BodyColour, &Anchor::XmlHeaderColourB); });
     connect(header, &QPushButton::clicked, this,
-        [this] { OnColour(&XmlExportOptionsState::HeaderColour, &Anchor::XmlHeaderColourA); });
+            [this] { OnColour(&XmlExportOptionsState::HeaderColour, &Anchor::XmlHeaderColourA); });
     layout->addWidget(settingsBox);
 
-    layout->addWidget(Help(this,
-        "Check 'Table View' to create a tabular report. Uncheck box to create a flat view. Check 'Show Files' to "
-        "include files in report. Uncheck box to show folders only.",
-        IDC_XML_HELP_VIEW));
+    layout->addWidget(
+        Help(this,
+             "Check 'Table View' to create a tabular report. Uncheck box to create a flat view. Check 'Show Files' to "
+             "include files in report. Uncheck box to show folders only.",
+             IDC_XML_HELP_VIEW));
     m_tableViewBox = Named(new QCheckBox(QStringLiteral("Table View"), this), IDC_XML_TABLE_VIEW);
     m_tableViewBox->setChecked(m_tableView);
     connect(m_tableViewBox, &QCheckBox::clicked, this, [this] { m_tableView = !m_tableView; });
@@ -163,7 +167,7 @@ void CXmlExportSettingsDialog::OnFont()
 }
 
 void CXmlExportSettingsDialog::OnColour(std::optional<ColourChoice> XmlExportOptionsState::*remembered,
-    ColourChoice Anchor::*setting)
+                                        ColourChoice Anchor::*setting)
 {
     if (const std::optional<ColourChoice> colour = PickColour()) {
         m_options.*remembered = colour;

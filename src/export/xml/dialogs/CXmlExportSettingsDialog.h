@@ -31,8 +31,8 @@ private:
     void OnOk();
 
     XmlExportOptionsState& m_options;
-    int m_locationIndex;   // 0 Omit, 1 Path From Root, 2 Full Path, -1 none
-    int m_fileTypeIndex;   // 0 Yes, 1 No
+    int m_locationIndex; // 0 Omit, 1 Path From Root, 2 Full Path, -1 none
+    int m_fileTypeIndex; // 0 Yes, 1 No
     bool m_tableView;
     bool m_showFiles;
     std::array<QRadioButton*, 3> m_location{};

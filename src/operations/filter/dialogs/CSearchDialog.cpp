@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr ConditionControlIds SearchIds = {IDC_SEARCH_FIELD,        IDC_SEARCH_OPERATOR, IDC_SEARCH_LOW,
-                                           IDC_SEARCH_LOW_PICKER,   IDC_SEARCH_HIGH,     IDC_SEARCH_HIGH_PICKER,
+constexpr ConditionControlIds SearchIds = {IDC_SEARCH_FIELD,      IDC_SEARCH_OPERATOR, IDC_SEARCH_LOW,
+                                           IDC_SEARCH_LOW_PICKER, IDC_SEARCH_HIGH,     IDC_SEARCH_HIGH_PICKER,
                                            IDC_SEARCH_LIST};
 
 QPushButton* Button(QWidget* parent, const char* text, int id)

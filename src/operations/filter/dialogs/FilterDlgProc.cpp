@@ -220,9 +220,12 @@ void InspectionFilterDialog::Connect(int level)
             ChooseOperator(level);
     });
     for (QLineEdit* edit : {l.Low, l.High})
-        connect(edit, &QLineEdit::textEdited, this, [this, level] { levels_[static_cast<std::size_t>(level)].Edited = true; });
-    connect(l.LowPicker, &QPushButton::clicked, this, [this, level] { OpenPicker(level, levels_[static_cast<std::size_t>(level)].Low); });
-    connect(l.HighPicker, &QPushButton::clicked, this, [this, level] { OpenPicker(level, levels_[static_cast<std::size_t>(level)].High); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, level] { levels_[static_cast<std::size_t>(level)].Edited = true; });
+    connect(l.LowPicker, &QPushButton::clicked, this,
+            [this, level] { OpenPicker(level, levels_[static_cast<std::size_t>(level)].Low); });
+    connect(l.HighPicker, &QPushButton::clicked, this,
+            [this, level] { OpenPicker(level, levels_[static_cast<std::size_t>(level)].High); });
     connect(l.List, &QListWidget::currentRowChanged, this, [this, level] {
         if (!quiet_)
             DisplayLine(level);
@@ -279,8 +282,8 @@ void InspectionFilterDialog::EnableValues(int level)
     const bool typed = l.Kind == FilterValueKind::Other;
     l.Low->setEnabled(!empty && typed);
     l.High->setEnabled(!empty && typed);
-    const bool picked = !empty && code >= 0 && (l.Kind == FilterValueKind::Size || l.Kind == FilterValueKind::Date
-                                               || l.Kind == FilterValueKind::Time);
+    const bool picked = !empty && code >= 0
+        && (l.Kind == FilterValueKind::Size || l.Kind == FilterValueKind::Date || l.Kind == FilterValueKind::Time);
     l.LowPicker->setEnabled(picked);
     l.HighPicker->setEnabled(picked && TakesHighValue(code));
 }
@@ -412,7 +415,7 @@ void InspectionFilterDialog::ApplyNextLevel()
     const bool on = nextLevel_->isChecked();
     const Level& l = levels_[1];
     for (QWidget* control : std::initializer_list<QWidget*>{and_, or_, l.Any, l.All, l.ApplyTo, l.Field, l.Operator,
-                                                             l.Low, l.LowPicker, l.High, l.HighPicker, l.List})
+                                                            l.Low, l.LowPicker, l.High, l.HighPicker, l.List})
         control->setEnabled(on);
     if (on)
         EnableValues(1);

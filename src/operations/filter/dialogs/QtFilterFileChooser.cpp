@@ -20,12 +20,13 @@ std::optional<std::string> Chosen(const QString& path)
 std::optional<std::string> QtFilterFileChooser::ChooseSaveFile(std::string_view initialFolder, WindowHandle owner)
 {
     const QString start = ToQString(initialFolder) + QStringLiteral("/Filter");
-    return Chosen(QFileDialog::getSaveFileName(static_cast<QWidget*>(owner), QStringLiteral("Select File To Save Filter"),
-                                               start, TextFiles));
+    return Chosen(QFileDialog::getSaveFileName(static_cast<QWidget*>(owner),
+                                               QStringLiteral("Select File To Save Filter"), start, TextFiles));
 }
 
 std::optional<std::string> QtFilterFileChooser::ChooseLoadFile(std::string_view initialFolder, WindowHandle owner)
 {
-    return Chosen(QFileDialog::getOpenFileName(static_cast<QWidget*>(owner), QStringLiteral("Select File To Load Filter"),
-                                               ToQString(initialFolder), TextFiles));
+    return Chosen(QFileDialog::getOpenFileName(static_cast<QWidget*>(owner),
+                                               QStringLiteral("Select File To Load Filter"), ToQString(initialFolder),
+                                               TextFiles));
 }

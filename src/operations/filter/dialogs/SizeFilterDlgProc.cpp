@@ -39,9 +39,17 @@ SizeFilterDialog::SizeFilterDialog(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Size Filter"));
     setFont(QFont(QStringLiteral("Verdana"), 8));
     auto* grid = new QGridLayout(this);
-    low_ = {nullptr, nullptr, nullptr, &TheAnchor->MinSizeFilterOn, &TheAnchor->MinSizeKb,
+    low_ = {nullptr,
+            nullptr,
+            nullptr,
+            &TheAnchor->MinSizeFilterOn,
+            &TheAnchor->MinSizeKb,
             "Invalid Input. Please specify a Low Value"};
-    high_ = {nullptr, nullptr, nullptr, &TheAnchor->MaxSizeFilterOn, &TheAnchor->MaxSizeKb,
+    high_ = {nullptr,
+             nullptr,
+             nullptr,
+             &TheAnchor->MaxSizeFilterOn,
+             &TheAnchor->MaxSizeKb,
              "Invalid Input. Please specify a High Value"};
     Build(low_, "At &Least", IDC_SIZE_AT_LEAST, IDC_SIZE_LOW, IDC_SIZE_LOW_KB);
     Build(high_, "At &Most", IDC_SIZE_AT_MOST, IDC_SIZE_HIGH, IDC_SIZE_HIGH_KB);

@@ -115,7 +115,7 @@ int CalenderDlgProc(QWidget* owner)
     return dialog.Run([calendar] {
         const QDate date = calendar->selectedDate();
         TheAnchor->PickerDate = ptext::FormatInt(date.year()) + "/" + ptext::FormatZeroPadded(date.month(), 2) + "/"
-                              + ptext::FormatZeroPadded(date.day(), 2);
+            + ptext::FormatZeroPadded(date.day(), 2);
         return true;
     });
 }
@@ -136,8 +136,8 @@ int TimeDlgProc(QWidget* owner)
     }
     return dialog.Run([clock] {
         const QTime time = clock->time();
-        TheAnchor->PickerTime = ptext::FormatZeroPadded(time.hour(), 2) + ":" + ptext::FormatZeroPadded(time.minute(), 2)
-                              + ":" + ptext::FormatZeroPadded(time.second(), 2);
+        TheAnchor->PickerTime = ptext::FormatZeroPadded(time.hour(), 2) + ":"
+            + ptext::FormatZeroPadded(time.minute(), 2) + ":" + ptext::FormatZeroPadded(time.second(), 2);
         return true;
     });
 }

@@ -87,10 +87,10 @@ int EditIntervalBucket(BucketSpec& spec, QWidget* owner)
         for (const auto& [name, data] : {std::pair{"Byte", BucketSubType::Byte}, std::pair{"KB", BucketSubType::KB},
                                          std::pair{"MB", BucketSubType::MB}, std::pair{"GB", BucketSubType::GB}})
             unit->addItem(QString::fromLatin1(name), data);
-        const int32_t shown = spec.SubType == BucketSubType::Byte || spec.SubType == BucketSubType::MB ||
-                                      spec.SubType == BucketSubType::GB
-                                  ? spec.SubType
-                                  : BucketSubType::KB;
+        const int32_t shown = spec.SubType == BucketSubType::Byte || spec.SubType == BucketSubType::MB
+                || spec.SubType == BucketSubType::GB
+            ? spec.SubType
+            : BucketSubType::KB;
         Select(*unit, shown);
     }
     interval->setText(spec.Size == 0 ? QStringLiteral("1") : QString::asprintf("%.02f", spec.Size));
@@ -98,9 +98,8 @@ int EditIntervalBucket(BucketSpec& spec, QWidget* owner)
     grid->addWidget(interval, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("On"), dialog), 1, 0);
     grid->addWidget(unit, 1, 1);
-    AddButtons(*dialog, *grid, 2, IDC_BUCKET_OK, IDC_BUCKET_CANCEL, IntervalBucketErrorTitle, [&] {
-        return AcceptIntervalBucket(spec, Chosen(*unit), ToUtf8(interval->text()));
-    });
+    AddButtons(*dialog, *grid, 2, IDC_BUCKET_OK, IDC_BUCKET_CANCEL, IntervalBucketErrorTitle,
+               [&] { return AcceptIntervalBucket(spec, Chosen(*unit), ToUtf8(interval->text())); });
     return Finish(dialog);
 }
 
@@ -150,8 +149,10 @@ int EditStringBucket(BucketSpec& spec, QWidget* owner)
         return combo;
     };
     for (int row = 0; row < 10; ++row) {
-        combos[static_cast<std::size_t>(2 * row)] = letters(IDC_STRING_FROM[row], shown[static_cast<std::size_t>(row)].From);
-        combos[static_cast<std::size_t>(2 * row + 1)] = letters(IDC_STRING_TO[row], shown[static_cast<std::size_t>(row)].To);
+        combos[static_cast<std::size_t>(2 * row)] =
+            letters(IDC_STRING_FROM[row], shown[static_cast<std::size_t>(row)].From);
+        combos[static_cast<std::size_t>(2 * row + 1)] =
+            letters(IDC_STRING_TO[row], shown[static_cast<std::size_t>(row)].To);
         grid->addWidget(new QLabel(QStringLiteral("From"), dialog), row + 1, 0);
         grid->addWidget(combos[static_cast<std::size_t>(2 * row)], row + 1, 1);
         grid->addWidget(new QLabel(QStringLiteral("To"), dialog), row + 1, 2);

@@ -79,7 +79,7 @@ void CGroupingDialog::UpdateBucketButton(std::size_t box)
 {
     const int32_t id = attributes_[box]->currentData().toInt();
     if (id < 0)
-        return;   // "(none)" leaves the button as it is
+        return; // "(none)" leaves the button as it is
     const AttributeDefinition* definition = catalogue_.FindDefinition(id);
     buckets_[box]->setEnabled(definition != nullptr && HasBucketRefinement(definition->GetValueType()));
 }

@@ -41,7 +41,8 @@ QPushButton* Button(QWidget* parent, const char* text, int id)
 CImposeSettingsDialog::CImposeSettingsDialog(QWidget* parent, AttributeTemplate& catalogue)
     : QDialog(parent), catalogue_(catalogue), available_(MakeImposeList(this, IDC_IMPOSE_AVAILABLE)),
       chosen_(MakeImposeList(this, IDC_IMPOSE_CHOSEN)),
-      keepTime_(Named(new QCheckBox(QStringLiteral("Don't Change Modify Date Time For Files"), this), IDC_IMPOSE_KEEP_TIME))
+      keepTime_(
+          Named(new QCheckBox(QStringLiteral("Don't Change Modify Date Time For Files"), this), IDC_IMPOSE_KEEP_TIME))
 {
     setObjectName(QString::number(IDD_IMPOSE_SETTINGS));
     setWindowTitle(QStringLiteral("Impose Settings"));
@@ -85,8 +86,8 @@ void CImposeSettingsDialog::Fill()
         const AttributeDefinition* definition = catalogue_.FindDefinition(id);
         if (definition == nullptr || !definition->IsImposeable())
             continue;
-        AddImposeEntry(definition->IsChosenForImpose() ? *chosen_ : *available_, ToQString(definition->GetDisplayName()),
-                       id);
+        AddImposeEntry(definition->IsChosenForImpose() ? *chosen_ : *available_,
+                       ToQString(definition->GetDisplayName()), id);
     }
     keepTime_->setChecked(KeepModifyTime());
 }

@@ -28,7 +28,8 @@ CReFolderDialog::CReFolderDialog(QWidget* parent, ReFolderChoices& choices)
       link_(Named(new QRadioButton(QStringLiteral("&Link"), this), IDC_REFOLDER_LINK)),
       reverseLink_(Named(new QCheckBox(QStringLiteral("Create Reverse Link"), this), IDC_REFOLDER_REVERSE_LINK)),
       clean_(Named(new QCheckBox(QStringLiteral("Clean Blank Folders"), this), IDC_REFOLDER_CLEAN)),
-      desktop_(Named(new QCheckBox(QStringLiteral("Create &Desktop Shortcut for Root Folder"), this), IDC_REFOLDER_DESKTOP)),
+      desktop_(
+          Named(new QCheckBox(QStringLiteral("Create &Desktop Shortcut for Root Folder"), this), IDC_REFOLDER_DESKTOP)),
       viewAfter_(Named(new QCheckBox(QStringLiteral("&View after Re-Folder"), this), IDC_REFOLDER_VIEW_AFTER))
 {
     setObjectName(QString::number(IDD_REFOLDER));
@@ -76,7 +77,10 @@ CReFolderDialog::CReFolderDialog(QWidget* parent, ReFolderChoices& choices)
     grid->addLayout(buttons, 5, 0, 1, 3);
 
     (choices_.WriteMode == ReFolderWriteMode::Append ? append_ : overwrite_)->setChecked(true);
-    (choices_.Mode == ReFolderMode::Move ? move_ : choices_.Mode == ReFolderMode::Copy ? copy_ : link_)->setChecked(true);
+    (choices_.Mode == ReFolderMode::Move       ? move_
+         : choices_.Mode == ReFolderMode::Copy ? copy_
+                                               : link_)
+        ->setChecked(true);
     desktop_->setChecked(choices_.DesktopShortcut);
     viewAfter_->setChecked(choices_.ViewAfter);
     if (choices_.Mode == ReFolderMode::Move) {
@@ -106,7 +110,9 @@ void CReFolderDialog::accept()
         TheAnchor->ReFolderTarget = ToUtf8(target_->text()).substr(0, 1024);
     choices_.DesktopShortcut = desktop_->isChecked();
     choices_.ViewAfter = viewAfter_->isChecked();
-    choices_.Mode = move_->isChecked() ? ReFolderMode::Move : copy_->isChecked() ? ReFolderMode::Copy : ReFolderMode::Link;
+    choices_.Mode = move_->isChecked() ? ReFolderMode::Move
+        : copy_->isChecked()           ? ReFolderMode::Copy
+                                       : ReFolderMode::Link;
     if (choices_.Mode == ReFolderMode::Move) {
         choices_.ReverseLink = reverseLink_->isChecked();
         choices_.CleanBlankFolders = clean_->isChecked();

@@ -57,7 +57,8 @@ int main(int argc, char** argv)
         if (options.unregister)
             com::RemoveRegistration(store, library);
         else
-            com::AddRegistration(store, library, std::filesystem::absolute(options.registryFile).parent_path().string());
+            com::AddRegistration(store, library,
+                                 std::filesystem::absolute(options.registryFile).parent_path().string());
         store.Save(options.registryFile);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qdx-regsvr: %s\n", e.what());
@@ -65,6 +66,6 @@ int main(int argc, char** argv)
     }
     for (const com::RegisteredClass& c : library.classes)
         std::printf("%s %s %s\n", options.unregister ? "Unregistered" : "Registered", c.progId.c_str(),
-            com::FormatGuid(c.clsid).c_str());
+                    com::FormatGuid(c.clsid).c_str());
     return 0;
 }

@@ -10,9 +10,17 @@ namespace platform::mail {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 11> KnownZones{{
-    {"ut", "+0000"}, {"utc", "+0000"}, {"gmt", "+0000"},
-    {"est", "-0500"}, {"edt", "-0400"}, {"cst", "-0600"}, {"cdt", "-0500"},
-    {"mst", "-0700"}, {"mdt", "-0600"}, {"pst", "-0800"}, {"pdt", "-0700"},
+    {"ut", "+0000"},
+    {"utc", "+0000"},
+    {"gmt", "+0000"},
+    {"est", "-0500"},
+    {"edt", "-0400"},
+    {"cst", "-0600"},
+    {"cdt", "-0500"},
+    {"mst", "-0700"},
+    {"mdt", "-0600"},
+    {"pst", "-0800"},
+    {"pdt", "-0700"},
 }};
 
 bool IsLetter(char c)
@@ -34,7 +42,8 @@ std::string_view OffsetOf(std::string_view zone)
 std::string NumericDateZone(std::string_view value)
 {
     size_t end = value.size();
-    while (end > 0 && (value[end - 1] == ' ' || value[end - 1] == '\t' || value[end - 1] == '\r' || value[end - 1] == '\n'))
+    while (end > 0
+           && (value[end - 1] == ' ' || value[end - 1] == '\t' || value[end - 1] == '\r' || value[end - 1] == '\n'))
         --end;
     size_t start = end;
     while (start > 0 && IsLetter(value[start - 1]))

@@ -14,8 +14,8 @@ namespace {
 
 struct EncodedWord {
     std::string_view charset;
-    std::string bytes;     // decoded, still in the charset
-    size_t length = 0;     // of the word's text
+    std::string bytes; // decoded, still in the charset
+    size_t length = 0; // of the word's text
 };
 
 bool IsBlank(char c)

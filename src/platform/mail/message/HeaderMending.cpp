@@ -37,7 +37,7 @@ size_t FieldNameLength(std::string_view line)
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return std::string_view::npos;
-    size_t nameEnd = colon;   // the obsolete syntax allows blanks before the colon
+    size_t nameEnd = colon; // the obsolete syntax allows blanks before the colon
     while (nameEnd > 0 && (line[nameEnd - 1] == ' ' || line[nameEnd - 1] == '\t'))
         --nameEnd;
     if (nameEnd == 0)
@@ -85,7 +85,7 @@ private:
             seenField_ = true;
             return true;
         }
-        if (!seenField_) {   // no header at all: there is nothing to mend
+        if (!seenField_) { // no header at all: there is nothing to mend
             EndBlock();
             return BodyLine(line);
         }
@@ -101,7 +101,8 @@ private:
         out_ += line;
         const std::string_view text = WithoutLineEnd(line);
         for (const std::string& boundary : boundaries_) {
-            if (text.size() < boundary.size() + 2 || !text.starts_with("--") || text.substr(2, boundary.size()) != boundary)
+            if (text.size() < boundary.size() + 2 || !text.starts_with("--")
+                || text.substr(2, boundary.size()) != boundary)
                 continue;
             const std::string_view rest = text.substr(2 + boundary.size());
             if (rest.find_first_not_of(" \t") == std::string_view::npos) {
@@ -139,7 +140,8 @@ private:
         if (field_.empty())
             return;
         const size_t colon = FieldNameLength(field_);
-        std::string_view name = colon == std::string_view::npos ? std::string_view() : std::string_view(field_).substr(0, colon);
+        std::string_view name =
+            colon == std::string_view::npos ? std::string_view() : std::string_view(field_).substr(0, colon);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
             name.remove_suffix(1);
         if (EqualsIgnoreAsciiCase(name, "Content-Type"))

@@ -31,8 +31,8 @@ std::string TagName(std::string_view tag)
 
 bool IsBlock(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 14> blocks{
-        "br", "p", "div", "tr", "li", "h1", "h2", "h3", "h4", "h5", "h6", "table", "title", "hr"};
+    static constexpr std::array<std::string_view, 14> blocks{"br", "p",  "div", "tr", "li",    "h1",    "h2",
+                                                             "h3", "h4", "h5",  "h6", "table", "title", "hr"};
     for (std::string_view block : blocks)
         if (name == block)
             return true;
@@ -47,7 +47,8 @@ void AppendUtf8(std::string& out, uint32_t code)
         units += static_cast<char16_t>(0xD800 + (code >> 10));
         units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     } else {
-        units += static_cast<char16_t>(code == 0 || code > 0x10FFFF ? 0xFFFD : code);   // lone surrogates become U+FFFD too
+        units +=
+            static_cast<char16_t>(code == 0 || code > 0x10FFFF ? 0xFFFD : code); // lone surrogates become U+FFFD too
     }
     out += text::Utf16ToUtf8(units);
 }

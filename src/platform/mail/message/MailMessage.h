@@ -10,8 +10,8 @@
 namespace platform::mail {
 
 struct MailAddress {
-    std::string name;      // display name, decoded; may be empty
-    std::string address;   // addr-spec; may be empty for a group or a broken header
+    std::string name;    // display name, decoded; may be empty
+    std::string address; // addr-spec; may be empty for a group or a broken header
 
     // The name, else the address.
     const std::string& Shown() const { return name.empty() ? address : name; }
@@ -30,21 +30,21 @@ enum class AttachmentType : int32_t { ByValue = 1, EmbeddedItem = 5 };
 struct MailMessage;
 
 struct MailAttachment {
-    std::string fileName;          // as the mail names it: not yet fit for a file system
+    std::string fileName; // as the mail names it: not yet fit for a file system
     AttachmentType type = AttachmentType::ByValue;
-    std::string content;           // the decoded bytes; for an embedded item its own message bytes
-    std::shared_ptr<const MailMessage> embedded;   // set for an embedded item
+    std::string content;                         // the decoded bytes; for an embedded item its own message bytes
+    std::shared_ptr<const MailMessage> embedded; // set for an embedded item
 };
 
 struct MailMessage {
     std::string subject;
-    std::optional<int64_t> sentUtc;   // seconds since 1970; none without a readable Date
+    std::optional<int64_t> sentUtc; // seconds since 1970; none without a readable Date
     MailAddress from;
-    std::vector<MailRecipient> recipients;   // To, Cc, Bcc in that order
+    std::vector<MailRecipient> recipients; // To, Cc, Bcc in that order
     std::string textBody;
     std::string htmlBody;
     std::vector<MailAttachment> attachments;
-    std::string bytes;                // the message's own bytes (RFC 5322), when it has them
+    std::string bytes; // the message's own bytes (RFC 5322), when it has them
     int64_t size = 0;
 };
 

@@ -36,8 +36,10 @@ GObjectPtr<GMimeObject> AttachmentPart(const MailAttachment& attachment, int dep
         return GObjectPtr<GMimeObject>(GMIME_OBJECT(part.release()));
     }
     GObjectPtr<GMimePart> part(g_mime_part_new_with_type("application", "octet-stream"));
-    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(attachment.content.data(), attachment.content.size()));
-    GObjectPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    GObjectPtr<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(attachment.content.data(), attachment.content.size()));
+    GObjectPtr<GMimeDataWrapper> content(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part.get(), content.get());
     g_mime_part_set_filename(part.get(), attachment.fileName.c_str());
     g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
@@ -54,9 +56,9 @@ void SetHeaders(GMimeMessage* out, const MailMessage& message)
 {
     AddAddress(out, GMIME_ADDRESS_TYPE_FROM, message.from);
     for (const MailRecipient& recipient : message.recipients) {
-        const GMimeAddressType type = recipient.type == RecipientType::Cc    ? GMIME_ADDRESS_TYPE_CC
-                                      : recipient.type == RecipientType::Bcc ? GMIME_ADDRESS_TYPE_BCC
-                                                                             : GMIME_ADDRESS_TYPE_TO;
+        const GMimeAddressType type = recipient.type == RecipientType::Cc ? GMIME_ADDRESS_TYPE_CC
+            : recipient.type == RecipientType::Bcc                        ? GMIME_ADDRESS_TYPE_BCC
+                                                                          : GMIME_ADDRESS_TYPE_TO;
         AddAddress(out, type, recipient.who);
     }
     g_mime_message_set_subject(out, message.subject.c_str(), "utf-8");

@@ -89,7 +89,8 @@ private:
         attachment.content = WriteToString(GMIME_OBJECT(inner));
         const char* name = g_mime_object_get_content_disposition_parameter(GMIME_OBJECT(part), "filename");
         if (embeddedDepth_ < MaxEmbeddedDepth)
-            attachment.embedded = std::make_shared<const MailMessage>(ReadMessage(inner, attachment.content, embeddedDepth_ + 1));
+            attachment.embedded =
+                std::make_shared<const MailMessage>(ReadMessage(inner, attachment.content, embeddedDepth_ + 1));
         const char* subject = g_mime_message_get_subject(inner);
         attachment.fileName = name ? name : std::string(subject ? subject : "") + ".eml";
         out_.attachments.push_back(std::move(attachment));

@@ -26,8 +26,8 @@ platform::com::DATE SentOnDate(std::optional<int64_t> sentUtc)
     const auto local = LocalParts(sentUtc);
     if (!local)
         return NoDate;
-    const platform::com::DateParts parts{local->year, local->month, local->day, local->hour, local->minute,
-                                         local->second, 0};
+    const platform::com::DateParts parts{local->year,   local->month,  local->day, local->hour,
+                                         local->minute, local->second, 0};
     platform::com::DATE date = NoDate;
     return platform::com::DatePartsToVariantTime(parts, date) ? date : NoDate;
 }

@@ -38,7 +38,8 @@ struct ApplicationMembers {
         if (Failed(CLSIDFromProgID(call.Text(0), &clsid)))
             return call.Raise(MailSource, "no class is registered as " + call.Text(0));
         ComPtr<IDispatch> object;
-        if (const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IDispatch, object.PutVoid()); Failed(hr))
+        if (const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IDispatch, object.PutVoid());
+            Failed(hr))
             return call.Raise(MailSource, "cannot create " + call.Text(0), hr);
         call.SetResult(Variant(object.Get()));
         return S_OK;
@@ -57,12 +58,13 @@ struct ApplicationMembers {
 const DispatchTable<ApplicationObject>& ApplicationObject::Members()
 {
     using A = ApplicationMembers;
-    static const auto table = DispatchTable<ApplicationObject>()
-        .Method(u"GetNamespace", 1, {{u"Type", VT_BSTR}}, VT_DISPATCH, &A::GetNamespace)
-        .Method(u"CreateObject", 2, {{u"ObjectName", VT_BSTR}}, VT_DISPATCH, &A::CreateObject)
-        .GetOrCall(u"Version", 3, {}, VT_BSTR, &A::Version)
-        .Method(u"CreateItemFromTemplate", 4, {{u"TemplatePath", VT_BSTR}, {u"InFolder", VT_VARIANT, true}},
-            VT_DISPATCH, &A::CreateItemFromTemplate);
+    static const auto table =
+        DispatchTable<ApplicationObject>()
+            .Method(u"GetNamespace", 1, {{u"Type", VT_BSTR}}, VT_DISPATCH, &A::GetNamespace)
+            .Method(u"CreateObject", 2, {{u"ObjectName", VT_BSTR}}, VT_DISPATCH, &A::CreateObject)
+            .GetOrCall(u"Version", 3, {}, VT_BSTR, &A::Version)
+            .Method(u"CreateItemFromTemplate", 4, {{u"TemplatePath", VT_BSTR}, {u"InFolder", VT_VARIANT, true}},
+                    VT_DISPATCH, &A::CreateItemFromTemplate);
     return table;
 }
 
@@ -101,32 +103,37 @@ const DispatchTable<CdoSessionObject>& CdoSessionObject::Members()
 {
     using S = CdoSessionMembers;
     static const auto table = DispatchTable<CdoSessionObject>()
-        .Method(u"Logon", 1,
-            {{u"ProfileName", VT_VARIANT, true}, {u"ProfilePassword", VT_VARIANT, true},
-             {u"ShowDialog", VT_VARIANT, true}, {u"NewSession", VT_VARIANT, true}},
-            VT_EMPTY, &S::Logon)
-        .Method(u"Logoff", 2, {}, VT_EMPTY, &S::Logoff)
-        .Method(u"GetMessage", 3, {{u"MessageID", VT_BSTR}, {u"StoreID", VT_VARIANT, true}}, VT_DISPATCH, &S::GetMessage);
+                                  .Method(u"Logon", 1,
+                                          {{u"ProfileName", VT_VARIANT, true},
+                                           {u"ProfilePassword", VT_VARIANT, true},
+                                           {u"ShowDialog", VT_VARIANT, true},
+                                           {u"NewSession", VT_VARIANT, true}},
+                                          VT_EMPTY, &S::Logon)
+                                  .Method(u"Logoff", 2, {}, VT_EMPTY, &S::Logoff)
+                                  .Method(u"GetMessage", 3, {{u"MessageID", VT_BSTR}, {u"StoreID", VT_VARIANT, true}},
+                                          VT_DISPATCH, &S::GetMessage);
     return table;
 }
 
 const DispatchTable<CdoMessageObject>& CdoMessageObject::Members()
 {
     static const auto table = DispatchTable<CdoMessageObject>()
-        .Get(u"Subject", 1, {}, VT_BSTR, [](CdoMessageObject& s, DispatchCall& c) {
-            c.SetResult(Variant(std::string_view(s.message_->subject)));
-            return S_OK;
-        })
-        .Get(u"Sender", 2, {}, VT_DISPATCH, [](CdoMessageObject& s, DispatchCall& c) {
-            return ReturnObject<AddressObject>(c, s.message_->from, 0);
-        });
+                                  .Get(u"Subject", 1, {}, VT_BSTR,
+                                       [](CdoMessageObject& s, DispatchCall& c) {
+                                           c.SetResult(Variant(std::string_view(s.message_->subject)));
+                                           return S_OK;
+                                       })
+                                  .Get(u"Sender", 2, {}, VT_DISPATCH, [](CdoMessageObject& s, DispatchCall& c) {
+                                      return ReturnObject<AddressObject>(c, s.message_->from, 0);
+                                  });
     return table;
 }
 
 MailRegistrations RegisterMailClasses()
 {
-    return {RegisterBuiltInClass({OutlookClassId, OutlookProgId, "Mail application", &CreateInstanceOf<ApplicationObject>}),
-            RegisterBuiltInClass({CdoClassId, CdoProgId, "Mail session", &CreateInstanceOf<CdoSessionObject>})};
+    return {
+        RegisterBuiltInClass({OutlookClassId, OutlookProgId, "Mail application", &CreateInstanceOf<ApplicationObject>}),
+        RegisterBuiltInClass({CdoClassId, CdoProgId, "Mail session", &CreateInstanceOf<CdoSessionObject>})};
 }
 
 } // namespace platform::mail

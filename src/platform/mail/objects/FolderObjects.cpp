@@ -81,11 +81,13 @@ FolderPicker ReplaceFolderPicker(FolderPicker picker)
 }
 
 HRESULT ReturnStoredItem(DispatchCall& call, const std::shared_ptr<MailProfile>& profile, const FolderRef& folder,
-    const MessageEntry& entry)
+                         const MessageEntry& entry)
 {
     auto message = std::make_shared<const MailMessage>(entry.Load());
     std::string id = MakeMessageId(folder.store->Path(), folder.folder->key, entry.Key());
-    MailItemObject::ParentMaker parent = [profile, folder](DispatchCall& c) { return ReturnFolder(c, profile, folder); };
+    MailItemObject::ParentMaker parent = [profile, folder](DispatchCall& c) {
+        return ReturnFolder(c, profile, folder);
+    };
     return ReturnObject<MailItemObject>(call, std::move(message), std::move(id), std::move(parent));
 }
 
@@ -106,7 +108,8 @@ struct NamespaceMembers {
     }
     static HRESULT GetFolderFromID(NamespaceObject& self, DispatchCall& call)
     {
-        return Guarded(call, [&] { return ReturnFolder(call, self.profile_, FolderById(*self.profile_, call.Text(0))); });
+        return Guarded(call,
+                       [&] { return ReturnFolder(call, self.profile_, FolderById(*self.profile_, call.Text(0))); });
     }
     static HRESULT PickFolder(NamespaceObject& self, DispatchCall& call)
     {
@@ -119,7 +122,7 @@ struct NamespaceMembers {
         const auto store = picked ? self.profile_->FindStore(picked->storePath) : nullptr;
         MailFolder* folder = store ? store->FindFolder(picked->folderKey) : nullptr;
         if (!folder) {
-            call.SetResult(Variant(static_cast<IDispatch*>(nullptr)));   // nothing picked
+            call.SetResult(Variant(static_cast<IDispatch*>(nullptr))); // nothing picked
             return S_OK;
         }
         return ReturnFolder(call, self.profile_, {store, folder});
@@ -166,20 +169,22 @@ struct NamespaceMembers {
 const DispatchTable<NamespaceObject>& NamespaceObject::Members()
 {
     using N = NamespaceMembers;
-    static const auto table = DispatchTable<NamespaceObject>()
-        .Get(u"Class", 1, {}, VT_I4, [](NamespaceObject&, DispatchCall& c) {
-            c.SetResult(Variant(ClassNamespace));
-            return S_OK;
-        })
-        .Method(u"GetDefaultFolder", 2, {{u"FolderType", VT_I4}}, VT_DISPATCH, &N::GetDefaultFolder)
-        .Method(u"GetFolderFromID", 3, {{u"EntryIDFolder", VT_BSTR}, {u"EntryIDStore", VT_VARIANT, true}}, VT_DISPATCH,
-            &N::GetFolderFromID)
-        .Method(u"PickFolder", 4, {}, VT_DISPATCH, &N::PickFolder)
-        .Get(u"Folders", 5, {}, VT_DISPATCH, &N::Folders)
-        .Method(u"AddStore", 6, {{u"Store", VT_BSTR}}, VT_EMPTY, &N::AddStore)
-        .Method(u"RemoveStore", 7, {{u"Folder", VT_DISPATCH}}, VT_EMPTY, &N::RemoveStore)
-        .Method(u"GetItemFromID", 8, {{u"EntryIDItem", VT_BSTR}, {u"EntryIDStore", VT_VARIANT, true}}, VT_DISPATCH,
-            &N::GetItemFromID);
+    static const auto table =
+        DispatchTable<NamespaceObject>()
+            .Get(u"Class", 1, {}, VT_I4,
+                 [](NamespaceObject&, DispatchCall& c) {
+                     c.SetResult(Variant(ClassNamespace));
+                     return S_OK;
+                 })
+            .Method(u"GetDefaultFolder", 2, {{u"FolderType", VT_I4}}, VT_DISPATCH, &N::GetDefaultFolder)
+            .Method(u"GetFolderFromID", 3, {{u"EntryIDFolder", VT_BSTR}, {u"EntryIDStore", VT_VARIANT, true}},
+                    VT_DISPATCH, &N::GetFolderFromID)
+            .Method(u"PickFolder", 4, {}, VT_DISPATCH, &N::PickFolder)
+            .Get(u"Folders", 5, {}, VT_DISPATCH, &N::Folders)
+            .Method(u"AddStore", 6, {{u"Store", VT_BSTR}}, VT_EMPTY, &N::AddStore)
+            .Method(u"RemoveStore", 7, {{u"Folder", VT_DISPATCH}}, VT_EMPTY, &N::RemoveStore)
+            .Method(u"GetItemFromID", 8, {{u"EntryIDItem", VT_BSTR}, {u"EntryIDStore", VT_VARIANT, true}}, VT_DISPATCH,
+                    &N::GetItemFromID);
     return table;
 }
 
@@ -217,59 +222,72 @@ struct FolderMembers {
 const DispatchTable<FolderObject>& FolderObject::Members()
 {
     using F = FolderMembers;
-    static const auto table = DispatchTable<FolderObject>()
-        .Get(u"Name", 1, {}, VT_BSTR, [](FolderObject& s, DispatchCall& c) {
-            c.SetResult(Variant(std::string_view(s.folder_.name)));
-            return S_OK;
-        })
-        .Get(u"Parent", 2, {}, VT_DISPATCH, &F::Parent)
-        .Get(u"Class", 3, {}, VT_I4, [](FolderObject&, DispatchCall& c) {
-            c.SetResult(Variant(ClassFolder));
-            return S_OK;
-        })
-        .Get(u"DefaultItemType", 4, {}, VT_I4, [](FolderObject& s, DispatchCall& c) {
-            c.SetResult(Variant(s.folder_.holdsMail ? ItemTypeMail : ItemTypeOther));
-            return S_OK;
-        })
-        .Get(u"EntryID", 5, {}, VT_BSTR, [](FolderObject& s, DispatchCall& c) {
-            c.SetResult(Variant(std::string_view(MakeFolderId(s.store_->Path(), s.folder_.key))));
-            return S_OK;
-        })
-        .Get(u"StoreID", 6, {}, VT_BSTR, [](FolderObject& s, DispatchCall& c) {
-            c.SetResult(Variant(std::string_view(MakeStoreId(s.store_->Path()))));
-            return S_OK;
-        })
-        .Get(u"Folders", 7, {}, VT_DISPATCH, &F::Folders)
-        .GetOrCall(u"Items", 8, {{u"Index", VT_VARIANT, true}}, VT_DISPATCH, &F::Items);
+    static const auto table =
+        DispatchTable<FolderObject>()
+            .Get(u"Name", 1, {}, VT_BSTR,
+                 [](FolderObject& s, DispatchCall& c) {
+                     c.SetResult(Variant(std::string_view(s.folder_.name)));
+                     return S_OK;
+                 })
+            .Get(u"Parent", 2, {}, VT_DISPATCH, &F::Parent)
+            .Get(u"Class", 3, {}, VT_I4,
+                 [](FolderObject&, DispatchCall& c) {
+                     c.SetResult(Variant(ClassFolder));
+                     return S_OK;
+                 })
+            .Get(u"DefaultItemType", 4, {}, VT_I4,
+                 [](FolderObject& s, DispatchCall& c) {
+                     c.SetResult(Variant(s.folder_.holdsMail ? ItemTypeMail : ItemTypeOther));
+                     return S_OK;
+                 })
+            .Get(u"EntryID", 5, {}, VT_BSTR,
+                 [](FolderObject& s, DispatchCall& c) {
+                     c.SetResult(Variant(std::string_view(MakeFolderId(s.store_->Path(), s.folder_.key))));
+                     return S_OK;
+                 })
+            .Get(u"StoreID", 6, {}, VT_BSTR,
+                 [](FolderObject& s, DispatchCall& c) {
+                     c.SetResult(Variant(std::string_view(MakeStoreId(s.store_->Path()))));
+                     return S_OK;
+                 })
+            .Get(u"Folders", 7, {}, VT_DISPATCH, &F::Folders)
+            .GetOrCall(u"Items", 8, {{u"Index", VT_VARIANT, true}}, VT_DISPATCH, &F::Items);
     return table;
 }
 
 const DispatchTable<FoldersObject>& FoldersObject::Members()
 {
-    static const auto table = DispatchTable<FoldersObject>()
-        .Get(u"Count", 1, {}, VT_I4, [](FoldersObject& s, DispatchCall& c) {
-            c.SetResult(Variant(static_cast<int32_t>(s.folders_.size())));
-            return S_OK;
-        })
-        .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](FoldersObject& s, DispatchCall& c) {
-            return Guarded(c, [&] { return ReturnFolder(c, s.profile_, s.folders_[CheckedIndex(c.I4(0), s.folders_.size())]); });
-        });
+    static const auto table =
+        DispatchTable<FoldersObject>()
+            .Get(u"Count", 1, {}, VT_I4,
+                 [](FoldersObject& s, DispatchCall& c) {
+                     c.SetResult(Variant(static_cast<int32_t>(s.folders_.size())));
+                     return S_OK;
+                 })
+            .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](FoldersObject& s, DispatchCall& c) {
+                return Guarded(c, [&] {
+                    return ReturnFolder(c, s.profile_, s.folders_[CheckedIndex(c.I4(0), s.folders_.size())]);
+                });
+            });
     return table;
 }
 
 const DispatchTable<ItemsObject>& ItemsObject::Members()
 {
-    static const auto table = DispatchTable<ItemsObject>()
-        .Get(u"Count", 1, {}, VT_I4, [](ItemsObject& s, DispatchCall& c) {
-            c.SetResult(Variant(static_cast<int32_t>(s.folder_.folder->messages.size())));
-            return S_OK;
-        })
-        .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](ItemsObject& s, DispatchCall& c) {
-            return Guarded(c, [&] {
-                const auto& messages = s.folder_.folder->messages;
-                return ReturnStoredItem(c, s.profile_, s.folder_, *messages[CheckedIndex(c.I4(0), messages.size())]);
+    static const auto table =
+        DispatchTable<ItemsObject>()
+            .Get(u"Count", 1, {}, VT_I4,
+                 [](ItemsObject& s, DispatchCall& c) {
+                     c.SetResult(Variant(static_cast<int32_t>(s.folder_.folder->messages.size())));
+                     return S_OK;
+                 })
+            .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](ItemsObject& s, DispatchCall& c) {
+                return Guarded(c, [&] {
+                    const auto& messages = s.folder_.folder->messages;
+                    return ReturnStoredItem(c, s.profile_, s.folder_,
+                                            *messages[CheckedIndex(c.I4(0), messages.size())]);
+                });
             });
-        });
     return table;
 }
 

@@ -24,7 +24,8 @@ private:
 class FolderObject final : public platform::com::DispatchObject<FolderObject> {
 public:
     FolderObject(std::shared_ptr<MailProfile> profile, std::shared_ptr<MailStore> store, MailFolder& folder)
-        : profile_(std::move(profile)), store_(std::move(store)), folder_(folder) {}
+        : profile_(std::move(profile)), store_(std::move(store)), folder_(folder)
+    {}
     static const platform::com::DispatchTable<FolderObject>& Members();
 
 private:
@@ -43,7 +44,8 @@ struct FolderRef {
 class FoldersObject final : public platform::com::DispatchObject<FoldersObject> {
 public:
     FoldersObject(std::shared_ptr<MailProfile> profile, std::vector<FolderRef> folders)
-        : profile_(std::move(profile)), folders_(std::move(folders)) {}
+        : profile_(std::move(profile)), folders_(std::move(folders))
+    {}
     static const platform::com::DispatchTable<FoldersObject>& Members();
 
 private:
@@ -56,7 +58,8 @@ private:
 class ItemsObject final : public platform::com::DispatchObject<ItemsObject> {
 public:
     ItemsObject(std::shared_ptr<MailProfile> profile, FolderRef folder)
-        : profile_(std::move(profile)), folder_(std::move(folder)) {}
+        : profile_(std::move(profile)), folder_(std::move(folder))
+    {}
     static const platform::com::DispatchTable<ItemsObject>& Members();
 
 private:
@@ -67,6 +70,6 @@ private:
 
 // The mail item of a folder's message, read now; an error when it cannot be read.
 platform::com::HRESULT ReturnStoredItem(platform::com::DispatchCall& call, const std::shared_ptr<MailProfile>& profile,
-    const FolderRef& folder, const MessageEntry& entry);
+                                        const FolderRef& folder, const MessageEntry& entry);
 
 } // namespace platform::mail

@@ -101,54 +101,58 @@ struct MailItemMembers {
 const DispatchTable<MailItemObject>& MailItemObject::Members()
 {
     using M = MailItemMembers;
-    static const auto table = DispatchTable<MailItemObject>()
-        .Get(u"Class", 1, {}, VT_I4, [](MailItemObject&, DispatchCall& c) { return Number(c, ClassMail); })
-        .Get(u"Subject", 2, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).subject); })
-        .Get(u"SentOn", 3, {}, VT_DATE, [](MailItemObject& s, DispatchCall& c) {
-            c.SetResult(Variant::Date(SentOnDate(M::M(s).sentUtc)));
-            return S_OK;
-        })
-        .Get(u"Attachments", 4, {}, VT_DISPATCH, [](MailItemObject& s, DispatchCall& c) {
-            return ReturnObject<AttachmentsObject>(c, s.message_);
-        })
-        .Get(u"EntryID", 5, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) { return Text(c, s.entryId_); })
-        .Method(u"SaveAs", 6, {{u"Path", VT_BSTR}, {u"Type", VT_VARIANT, true}}, VT_EMPTY, &M::SaveAs)
-        .Method(u"Save", 7, {}, VT_EMPTY, &M::Save)
-        .Method(u"Delete", 8, {}, VT_EMPTY, &M::Save)
-        .Get(u"CC", 9, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) {
-            return Text(c, JoinedNames(M::M(s), RecipientType::Cc));
-        })
-        .Get(u"BCC", 10, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) {
-            return Text(c, JoinedNames(M::M(s), RecipientType::Bcc));
-        })
-        .Get(u"TO", 11, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) {
-            return Text(c, JoinedNames(M::M(s), RecipientType::To));
-        })
-        .Get(u"SenderName", 12, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).from.Shown()); })
-        .Get(u"SenderEmailAddress", 13, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) {
-            return Text(c, M::M(s).from.address);
-        })
-        .Get(u"Size", 14, {}, VT_I4, [](MailItemObject& s, DispatchCall& c) { return Number(c, ClampedSize(M::M(s).size)); })
-        .Get(u"Body", 15, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) { return Text(c, BodyText(M::M(s))); })
-        .Get(u"HTMLBody", 16, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).htmlBody); })
-        .Get(u"Recipients", 17, {}, VT_DISPATCH, [](MailItemObject& s, DispatchCall& c) {
-            return ReturnObject<RecipientsObject>(c, s.message_);
-        })
-        .Get(u"Parent", 18, {}, VT_DISPATCH, &M::Parent);
+    static const auto table =
+        DispatchTable<MailItemObject>()
+            .Get(u"Class", 1, {}, VT_I4, [](MailItemObject&, DispatchCall& c) { return Number(c, ClassMail); })
+            .Get(u"Subject", 2, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).subject); })
+            .Get(u"SentOn", 3, {}, VT_DATE,
+                 [](MailItemObject& s, DispatchCall& c) {
+                     c.SetResult(Variant::Date(SentOnDate(M::M(s).sentUtc)));
+                     return S_OK;
+                 })
+            .Get(u"Attachments", 4, {}, VT_DISPATCH,
+                 [](MailItemObject& s, DispatchCall& c) { return ReturnObject<AttachmentsObject>(c, s.message_); })
+            .Get(u"EntryID", 5, {}, VT_BSTR, [](MailItemObject& s, DispatchCall& c) { return Text(c, s.entryId_); })
+            .Method(u"SaveAs", 6, {{u"Path", VT_BSTR}, {u"Type", VT_VARIANT, true}}, VT_EMPTY, &M::SaveAs)
+            .Method(u"Save", 7, {}, VT_EMPTY, &M::Save)
+            .Method(u"Delete", 8, {}, VT_EMPTY, &M::Save)
+            .Get(u"CC", 9, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, JoinedNames(M::M(s), RecipientType::Cc)); })
+            .Get(u"BCC", 10, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, JoinedNames(M::M(s), RecipientType::Bcc)); })
+            .Get(u"TO", 11, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, JoinedNames(M::M(s), RecipientType::To)); })
+            .Get(u"SenderName", 12, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).from.Shown()); })
+            .Get(u"SenderEmailAddress", 13, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).from.address); })
+            .Get(u"Size", 14, {}, VT_I4,
+                 [](MailItemObject& s, DispatchCall& c) { return Number(c, ClampedSize(M::M(s).size)); })
+            .Get(u"Body", 15, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, BodyText(M::M(s))); })
+            .Get(u"HTMLBody", 16, {}, VT_BSTR,
+                 [](MailItemObject& s, DispatchCall& c) { return Text(c, M::M(s).htmlBody); })
+            .Get(u"Recipients", 17, {}, VT_DISPATCH,
+                 [](MailItemObject& s, DispatchCall& c) { return ReturnObject<RecipientsObject>(c, s.message_); })
+            .Get(u"Parent", 18, {}, VT_DISPATCH, &M::Parent);
     return table;
 }
 
 const DispatchTable<AttachmentsObject>& AttachmentsObject::Members()
 {
-    static const auto table = DispatchTable<AttachmentsObject>()
-        .Get(u"Count", 1, {}, VT_I4, [](AttachmentsObject& s, DispatchCall& c) {
-            return Number(c, static_cast<int32_t>(s.message_->attachments.size()));
-        })
-        .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](AttachmentsObject& s, DispatchCall& c) {
-            return Guarded(c, [&] {
-                return ReturnObject<AttachmentObject>(c, s.message_, CheckedIndex(c.I4(0), s.message_->attachments.size()));
+    static const auto table =
+        DispatchTable<AttachmentsObject>()
+            .Get(u"Count", 1, {}, VT_I4,
+                 [](AttachmentsObject& s, DispatchCall& c) {
+                     return Number(c, static_cast<int32_t>(s.message_->attachments.size()));
+                 })
+            .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](AttachmentsObject& s, DispatchCall& c) {
+                return Guarded(c, [&] {
+                    return ReturnObject<AttachmentObject>(c, s.message_,
+                                                          CheckedIndex(c.I4(0), s.message_->attachments.size()));
+                });
             });
-        });
     return table;
 }
 
@@ -157,7 +161,10 @@ struct AttachmentMembers {
     {
         return Number(call, static_cast<int32_t>(self.Attachment().type));
     }
-    static HRESULT FileName(AttachmentObject& self, DispatchCall& call) { return Text(call, self.Attachment().fileName); }
+    static HRESULT FileName(AttachmentObject& self, DispatchCall& call)
+    {
+        return Text(call, self.Attachment().fileName);
+    }
     static HRESULT SaveAsFile(AttachmentObject& self, DispatchCall& call)
     {
         return Guarded(call, [&] {
@@ -170,38 +177,44 @@ struct AttachmentMembers {
 const DispatchTable<AttachmentObject>& AttachmentObject::Members()
 {
     using A = AttachmentMembers;
-    static const auto table = DispatchTable<AttachmentObject>()
-        .GetOrCall(u"Type", 1, {}, VT_I4, &A::Type)
-        .Get(u"FileName", 2, {}, VT_BSTR, &A::FileName)
-        .Get(u"DisplayName", 3, {}, VT_BSTR, &A::FileName)
-        .Get(u"Size", 4, {}, VT_I4, [](AttachmentObject& s, DispatchCall& c) {
-            return Number(c, ClampedSize(static_cast<int64_t>(s.Attachment().content.size())));
-        })
-        .Method(u"SaveAsFile", 5, {{u"Path", VT_BSTR}}, VT_EMPTY, &A::SaveAsFile);
+    static const auto table =
+        DispatchTable<AttachmentObject>()
+            .GetOrCall(u"Type", 1, {}, VT_I4, &A::Type)
+            .Get(u"FileName", 2, {}, VT_BSTR, &A::FileName)
+            .Get(u"DisplayName", 3, {}, VT_BSTR, &A::FileName)
+            .Get(u"Size", 4, {}, VT_I4,
+                 [](AttachmentObject& s, DispatchCall& c) {
+                     return Number(c, ClampedSize(static_cast<int64_t>(s.Attachment().content.size())));
+                 })
+            .Method(u"SaveAsFile", 5, {{u"Path", VT_BSTR}}, VT_EMPTY, &A::SaveAsFile);
     return table;
 }
 
 const DispatchTable<RecipientsObject>& RecipientsObject::Members()
 {
-    static const auto table = DispatchTable<RecipientsObject>()
-        .Get(u"Count", 1, {}, VT_I4, [](RecipientsObject& s, DispatchCall& c) {
-            return Number(c, static_cast<int32_t>(s.message_->recipients.size()));
-        })
-        .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](RecipientsObject& s, DispatchCall& c) {
-            return Guarded(c, [&] {
-                const MailRecipient& r = s.message_->recipients[CheckedIndex(c.I4(0), s.message_->recipients.size())];
-                return ReturnObject<AddressObject>(c, r.who, static_cast<int32_t>(r.type));
+    static const auto table =
+        DispatchTable<RecipientsObject>()
+            .Get(u"Count", 1, {}, VT_I4,
+                 [](RecipientsObject& s, DispatchCall& c) {
+                     return Number(c, static_cast<int32_t>(s.message_->recipients.size()));
+                 })
+            .GetOrCall(u"Item", 2, {{u"Index", VT_I4}}, VT_DISPATCH, [](RecipientsObject& s, DispatchCall& c) {
+                return Guarded(c, [&] {
+                    const MailRecipient& r =
+                        s.message_->recipients[CheckedIndex(c.I4(0), s.message_->recipients.size())];
+                    return ReturnObject<AddressObject>(c, r.who, static_cast<int32_t>(r.type));
+                });
             });
-        });
     return table;
 }
 
 const DispatchTable<AddressObject>& AddressObject::Members()
 {
-    static const auto table = DispatchTable<AddressObject>()
-        .Get(u"Name", 1, {}, VT_BSTR, [](AddressObject& s, DispatchCall& c) { return Text(c, s.who_.Shown()); })
-        .Get(u"Address", 2, {}, VT_BSTR, [](AddressObject& s, DispatchCall& c) { return Text(c, s.who_.address); })
-        .Get(u"Type", 3, {}, VT_I4, [](AddressObject& s, DispatchCall& c) { return Number(c, s.type_); });
+    static const auto table =
+        DispatchTable<AddressObject>()
+            .Get(u"Name", 1, {}, VT_BSTR, [](AddressObject& s, DispatchCall& c) { return Text(c, s.who_.Shown()); })
+            .Get(u"Address", 2, {}, VT_BSTR, [](AddressObject& s, DispatchCall& c) { return Text(c, s.who_.address); })
+            .Get(u"Type", 3, {}, VT_I4, [](AddressObject& s, DispatchCall& c) { return Number(c, s.type_); });
     return table;
 }
 

@@ -17,7 +17,8 @@ public:
     // parent hands out the item's folder; empty for an item held in memory only.
     using ParentMaker = std::function<platform::com::HRESULT(platform::com::DispatchCall&)>;
     MailItemObject(std::shared_ptr<const MailMessage> message, std::string entryId, ParentMaker parent)
-        : message_(std::move(message)), entryId_(std::move(entryId)), parent_(std::move(parent)) {}
+        : message_(std::move(message)), entryId_(std::move(entryId)), parent_(std::move(parent))
+    {}
     static const platform::com::DispatchTable<MailItemObject>& Members();
 
 private:
@@ -40,7 +41,8 @@ private:
 class AttachmentObject final : public platform::com::DispatchObject<AttachmentObject> {
 public:
     AttachmentObject(std::shared_ptr<const MailMessage> message, size_t index)
-        : message_(std::move(message)), index_(index) {}
+        : message_(std::move(message)), index_(index)
+    {}
     static const platform::com::DispatchTable<AttachmentObject>& Members();
 
 private:

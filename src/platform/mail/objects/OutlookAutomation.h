@@ -21,8 +21,7 @@ inline constexpr std::string_view OutlookProgId = "Outlook.Application";
 inline constexpr platform::com::CLSID OutlookClassId =
     platform::com::MakeGuid("{3B9E2A41-7C55-4E0B-9E7A-5D1C2F83A604}");
 inline constexpr std::string_view CdoProgId = "MAPI.Session";
-inline constexpr platform::com::CLSID CdoClassId =
-    platform::com::MakeGuid("{8D4F1C07-2B6A-4F93-A1E5-0C7B9D3E5F12}");
+inline constexpr platform::com::CLSID CdoClassId = platform::com::MakeGuid("{8D4F1C07-2B6A-4F93-A1E5-0C7B9D3E5F12}");
 
 // What `Version` answers: this layer's own version, no product's.
 inline constexpr std::string_view MailLayerVersion = "1.0";

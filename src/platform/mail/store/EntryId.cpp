@@ -10,7 +10,7 @@ namespace {
 
 using text::HexDigitValue;
 
-constexpr char Separator = '\0';   // no path or key holds it
+constexpr char Separator = '\0'; // no path or key holds it
 
 std::string ToHex(std::string_view bytes)
 {

@@ -9,7 +9,7 @@
 namespace platform::mail {
 
 struct EntryIdParts {
-    char kind = 0;              // 'S' store, 'F' folder, 'M' message
+    char kind = 0; // 'S' store, 'F' folder, 'M' message
     std::string storePath;
     std::string folderKey;
     std::string messageKey;

@@ -35,7 +35,7 @@ public:
     explicit MaildirEntry(fs::path path) : path_(std::move(path))
     {
         const std::string name = path_.filename().string();
-        key_ = name.substr(0, name.find(':'));   // the unique part, without the flags
+        key_ = name.substr(0, name.find(':')); // the unique part, without the flags
     }
     const std::string& Key() const override { return key_; }
     MailMessage Load() const override { return ParseMessage(ReadWholeFile(path_)); }
@@ -48,7 +48,8 @@ private:
 class MboxEntry final : public MessageEntry {
 public:
     MboxEntry(std::shared_ptr<const std::string> path, MboxSpan span, size_t index)
-        : path_(std::move(path)), span_(span), key_(std::to_string(index)) {}
+        : path_(std::move(path)), span_(span), key_(std::to_string(index))
+    {}
     const std::string& Key() const override { return key_; }
     MailMessage Load() const override { return ParseMessage(ReadMboxMessage(*path_, span_)); }
 
@@ -85,7 +86,7 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& folder)
     if (ec)
         throw MailError("cannot read the folder " + folder.string() + ": " + ec.message());
     std::sort(entries.begin(), entries.end(),
-        [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     return entries;
 }
 
@@ -155,7 +156,7 @@ void ScanMaildir(MailFolder& folder, const fs::path& path, int depth)
 {
     AddMaildirMessages(folder, path);
     AddMaildirPlusPlusFolders(folder, path);
-    ScanPlainFolder(folder, path, depth);   // plain folders kept inside a Maildir
+    ScanPlainFolder(folder, path, depth); // plain folders kept inside a Maildir
 }
 
 void ScanMbox(MailFolder& folder, const fs::path& file, int depth)
@@ -170,7 +171,7 @@ void ScanMbox(MailFolder& folder, const fs::path& file, int depth)
 bool AnyMail(const MailFolder& folder)
 {
     return std::any_of(folder.children.begin(), folder.children.end(),
-        [](const auto& child) { return child->holdsMail; });
+                       [](const auto& child) { return child->holdsMail; });
 }
 
 void ScanPlainFolder(MailFolder& folder, const fs::path& path, int depth)
@@ -184,7 +185,7 @@ void ScanPlainFolder(MailFolder& folder, const fs::path& path, int depth)
             continue;
         if (IsRealDirectory(entry)) {
             if (name.ends_with(".sbd") && fs::is_regular_file(path / name.substr(0, name.size() - 4)))
-                continue;   // the subfolders of an mbox beside it
+                continue; // the subfolders of an mbox beside it
             MailFolder& sub = folder.AddChild(name, ChildKey(folder, name));
             if (IsMaildir(child)) {
                 ScanMaildir(sub, child, depth + 1);

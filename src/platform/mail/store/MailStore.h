@@ -22,9 +22,9 @@ public:
 
 struct MailFolder {
     std::string name;
-    std::string key;             // unique within the store
+    std::string key; // unique within the store
     MailFolder* parent = nullptr;
-    bool holdsMail = true;       // false for a plain folder without mail at any depth
+    bool holdsMail = true; // false for a plain folder without mail at any depth
     std::vector<std::unique_ptr<MailFolder>> children;
     std::vector<std::unique_ptr<MessageEntry>> messages;
 

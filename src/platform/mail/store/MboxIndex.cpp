@@ -91,7 +91,7 @@ std::string ReadMboxMessage(const std::string& path, const MboxSpan& span)
     if (::fseeko(file.get(), static_cast<off_t>(span.start), SEEK_SET) != 0)
         throw MailError("cannot read the mailbox " + path);
     std::string line;
-    ReadLine(file.get(), line);   // the "From " line belongs to the mailbox, not the message
+    ReadLine(file.get(), line); // the "From " line belongs to the mailbox, not the message
     const uint64_t from = span.start + line.size();
     if (from >= span.stop)
         return {};

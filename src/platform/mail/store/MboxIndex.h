@@ -10,8 +10,8 @@
 namespace platform::mail {
 
 struct MboxSpan {
-    uint64_t start = 0;   // the "From " line
-    uint64_t stop = 0;    // one past the message's last byte
+    uint64_t start = 0; // the "From " line
+    uint64_t stop = 0;  // one past the message's last byte
 };
 
 // Throws MailError when the file cannot be read.

@@ -56,12 +56,15 @@ RecordEntry Entry(libpff_item_t* item, uint32_t property, int recordSet)
 {
     libpff_record_set_t* rawSet = nullptr;
     Error setError;
-    setError.Check(libpff_item_get_record_set_by_index(item, recordSet, &rawSet, &setError), "cannot read an item's properties");
+    setError.Check(libpff_item_get_record_set_by_index(item, recordSet, &rawSet, &setError),
+                   "cannot read an item's properties");
     const std::unique_ptr<libpff_record_set_t, RecordSetFree> set(rawSet);
     libpff_record_entry_t* entry = nullptr;
     Error error;
     if (error.Check(libpff_record_set_get_entry_by_type(rawSet, property, 0, &entry,
-                        LIBPFF_ENTRY_VALUE_FLAG_MATCH_ANY_VALUE_TYPE, &error), "cannot read a property") != 1)
+                                                        LIBPFF_ENTRY_VALUE_FLAG_MATCH_ANY_VALUE_TYPE, &error),
+                    "cannot read a property")
+        != 1)
         return nullptr;
     return RecordEntry(entry);
 }
@@ -75,13 +78,15 @@ std::optional<std::string> Text(libpff_item_t* item, uint32_t property, int reco
         return std::nullopt;
     size_t size = 0;
     Error error;
-    error.Check(libpff_record_entry_get_data_as_utf8_string_size(entry.get(), &size, &error), "cannot read a text property");
+    error.Check(libpff_record_entry_get_data_as_utf8_string_size(entry.get(), &size, &error),
+                "cannot read a text property");
     if (size == 0)
         return std::string();
     std::string text(size, '\0');
     Error readError;
-    readError.Check(libpff_record_entry_get_data_as_utf8_string(entry.get(), reinterpret_cast<uint8_t*>(text.data()), size, &readError),
-        "cannot read a text property");
+    readError.Check(libpff_record_entry_get_data_as_utf8_string(entry.get(), reinterpret_cast<uint8_t*>(text.data()),
+                                                                size, &readError),
+                    "cannot read a text property");
     text.resize(text.find('\0') == std::string::npos ? size : text.find('\0'));
     return text;
 }
@@ -98,7 +103,8 @@ std::optional<std::string> Binary(libpff_item_t* item, uint32_t property, int re
     if (size == 0)
         return data;
     Error readError;
-    readError.Check(libpff_record_entry_get_data(entry.get(), reinterpret_cast<uint8_t*>(data.data()), size, &readError),
+    readError.Check(
+        libpff_record_entry_get_data(entry.get(), reinterpret_cast<uint8_t*>(data.data()), size, &readError),
         "cannot read a binary property");
     return data;
 }
@@ -110,7 +116,8 @@ std::optional<uint32_t> Number(libpff_item_t* item, uint32_t property, int recor
         return std::nullopt;
     uint32_t value = 0;
     Error error;
-    error.Check(libpff_record_entry_get_data_as_32bit_integer(entry.get(), &value, &error), "cannot read a number property");
+    error.Check(libpff_record_entry_get_data_as_32bit_integer(entry.get(), &value, &error),
+                "cannot read a number property");
     return value;
 }
 

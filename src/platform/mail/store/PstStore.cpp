@@ -90,7 +90,8 @@ std::string HtmlText(libpff_item_t* message)
         return html;
     const std::string from = "CP" + std::to_string(codePage);
     gsize written = 0;
-    gchar* converted = g_convert(html.data(), static_cast<gssize>(html.size()), "UTF-8", from.c_str(), nullptr, &written, nullptr);
+    gchar* converted =
+        g_convert(html.data(), static_cast<gssize>(html.size()), "UTF-8", from.c_str(), nullptr, &written, nullptr);
     if (!converted)
         return html;
     std::string out(converted, written);
@@ -125,7 +126,7 @@ void ReadRecipients(libpff_item_t* message, MailMessage& out)
         out.recipients.push_back(std::move(recipient));
     }
     std::stable_sort(out.recipients.begin(), out.recipients.end(),
-        [](const MailRecipient& a, const MailRecipient& b) { return a.type < b.type; });
+                     [](const MailRecipient& a, const MailRecipient& b) { return a.type < b.type; });
 }
 
 MailMessage ReadMessage(libpff_item_t* message, int embeddedDepth);
@@ -139,8 +140,8 @@ std::string AttachmentData(libpff_item_t* attachment)
     size_t done = 0;
     while (done < data.size()) {
         pff::Error readError;
-        const ssize_t read = libpff_attachment_data_read_buffer(attachment,
-            reinterpret_cast<uint8_t*>(data.data() + done), data.size() - done, &readError);
+        const ssize_t read = libpff_attachment_data_read_buffer(
+            attachment, reinterpret_cast<uint8_t*>(data.data() + done), data.size() - done, &readError);
         readError.Check(read < 0 ? -1 : 1, "cannot read an attachment");
         if (read == 0)
             throw MailError("an attachment ends before its size");
@@ -180,7 +181,7 @@ void ReadAttachment(libpff_item_t* message, int index, int embeddedDepth, MailMe
             item.fileName = embedded->subject + ".eml";
         item.embedded = std::move(embedded);
     } else {
-        return;   // a reference to a file elsewhere holds no content here
+        return; // a reference to a file elsewhere holds no content here
     }
     out.attachments.push_back(std::move(item));
 }
@@ -273,7 +274,7 @@ void AddMessages(MailFolder& folder, libpff_item_t* item, const std::shared_ptr<
         libpff_item_t* raw = nullptr;
         pff::Error messageError;
         if (libpff_folder_get_sub_message(item, i, &raw, &messageError) != 1)
-            continue;   // a damaged entry costs only its own mail
+            continue; // a damaged entry costs only its own mail
         const pff::Item message(raw);
         folder.messages.push_back(std::make_unique<PstEntry>(file, IdOf(raw)));
     }

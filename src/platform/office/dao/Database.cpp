@@ -116,8 +116,9 @@ bool Database::HasTable(std::string_view name)
 
 bool Database::IsPlainTable(std::string_view name)
 {
-    Statement s = Prepare("SELECT type FROM sqlite_master WHERE (type IN ('table', 'view') AND name = ?1 COLLATE NOCASE)"
-                          " OR (type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)");
+    Statement s =
+        Prepare("SELECT type FROM sqlite_master WHERE (type IN ('table', 'view') AND name = ?1 COLLATE NOCASE)"
+                " OR (type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)");
     s.Bind(1, Value(std::string(Unbracketed(name))));
     bool table = false;
     while (s.Step()) {
@@ -155,7 +156,7 @@ Field Database::GetField(std::string_view table, std::string_view name)
 void Database::AppendField(std::string_view table, std::string_view name, int16_t type)
 {
     Execute("ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " + QuoteIdentifier(name) + " "
-        + std::string(DeclaredTypeOf(type)));
+            + std::string(DeclaredTypeOf(type)));
 }
 
 void Database::SetFieldType(std::string_view table, std::string_view name, int16_t type)
@@ -176,7 +177,7 @@ std::optional<Value> Database::GetProperty(std::string_view object, std::string_
              .Step())
         return std::nullopt;
     Statement s = Prepare("SELECT \"Value\" FROM " + QuoteIdentifier(PropertiesTable)
-        + " WHERE \"Object\" = ?1 AND \"Field\" = ?2 AND \"Name\" = ?3");
+                          + " WHERE \"Object\" = ?1 AND \"Field\" = ?2 AND \"Name\" = ?3");
     const Value keys[] = {std::string(object), std::string(field), std::string(name)};
     s.Bind(keys);
     if (!s.Step())
@@ -185,13 +186,13 @@ std::optional<Value> Database::GetProperty(std::string_view object, std::string_
 }
 
 void Database::SetProperty(std::string_view object, std::string_view field, std::string_view name, int16_t type,
-    const Value& value)
+                           const Value& value)
 {
     Execute(PropertiesDdl());
     const Value row[] = {std::string(object), std::string(field), std::string(name), int64_t{type}, value};
     Execute("INSERT OR REPLACE INTO " + QuoteIdentifier(PropertiesTable)
-            + " (\"Object\", \"Field\", \"Name\", \"Type\", \"Value\") VALUES (?1, ?2, ?3, ?4, ?5)",
-        row);
+                + " (\"Object\", \"Field\", \"Name\", \"Type\", \"Value\") VALUES (?1, ?2, ?3, ?4, ?5)",
+            row);
 }
 
 void Database::DeleteProperty(std::string_view object, std::string_view field, std::string_view name)
@@ -199,8 +200,9 @@ void Database::DeleteProperty(std::string_view object, std::string_view field, s
     if (!GetProperty(object, field, name))
         throw DaoError(ErrItemNotFound, "Property not found.");
     const Value keys[] = {std::string(object), std::string(field), std::string(name)};
-    Execute("DELETE FROM " + QuoteIdentifier(PropertiesTable) + " WHERE \"Object\" = ?1 AND \"Field\" = ?2 AND \"Name\" = ?3",
-        keys);
+    Execute("DELETE FROM " + QuoteIdentifier(PropertiesTable)
+                + " WHERE \"Object\" = ?1 AND \"Field\" = ?2 AND \"Name\" = ?3",
+            keys);
 }
 
 void Database::BeginTrans()

@@ -60,7 +60,7 @@ public:
     // Properties of a field, or of a document with an empty field name.
     std::optional<Value> GetProperty(std::string_view object, std::string_view field, std::string_view name);
     void SetProperty(std::string_view object, std::string_view field, std::string_view name, int16_t type,
-        const Value& value);
+                     const Value& value);
     // 3265 when there is no such property.
     void DeleteProperty(std::string_view object, std::string_view field, std::string_view name);
 

@@ -45,7 +45,8 @@ std::optional<std::string> DatePart(std::string_view text)
         || !Digits(text, 5, 2, month) || !Digits(text, 8, 2, day))
         return std::nullopt;
     constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > days[static_cast<std::size_t>(month - 1)] + (month == 2 && IsLeap(year) ? 1 : 0))
+    if (month < 1 || month > 12 || day < 1
+        || day > days[static_cast<std::size_t>(month - 1)] + (month == 2 && IsLeap(year) ? 1 : 0))
         return std::nullopt;
     char out[16];
     std::snprintf(out, sizeof out, "%04d-%02d-%02d", year, month, day);
@@ -66,8 +67,12 @@ std::optional<std::string> TimePart(std::string_view text)
 int16_t FieldTypeOfDeclared(std::string_view declared)
 {
     static constexpr std::array<std::pair<std::string_view, int16_t>, 7> map{{{"MEMO", FieldType::Memo},
-        {"VARCHAR", FieldType::Text}, {"SMALLINT", FieldType::Integer}, {"INTEGER", FieldType::Long},
-        {"BIT", FieldType::Boolean}, {"DATE", FieldType::Date}, {"DATETIME", FieldType::Date}}};
+                                                                              {"VARCHAR", FieldType::Text},
+                                                                              {"SMALLINT", FieldType::Integer},
+                                                                              {"INTEGER", FieldType::Long},
+                                                                              {"BIT", FieldType::Boolean},
+                                                                              {"DATE", FieldType::Date},
+                                                                              {"DATETIME", FieldType::Date}}};
     const std::string_view word = FirstWord(declared);
     for (const auto& [name, type] : map)
         if (SameName(word, name))
@@ -78,18 +83,12 @@ int16_t FieldTypeOfDeclared(std::string_view declared)
 std::string_view DeclaredTypeOf(int16_t type)
 {
     switch (type) {
-    case FieldType::Memo:
-        return "MEMO";
-    case FieldType::Boolean:
-        return "BIT";
-    case FieldType::Integer:
-        return "SMALLINT";
-    case FieldType::Long:
-        return "INTEGER";
-    case FieldType::Date:
-        return "DATETIME";
-    default:
-        return "VARCHAR(255)";
+    case FieldType::Memo: return "MEMO";
+    case FieldType::Boolean: return "BIT";
+    case FieldType::Integer: return "SMALLINT";
+    case FieldType::Long: return "INTEGER";
+    case FieldType::Date: return "DATETIME";
+    default: return "VARCHAR(255)";
     }
 }
 

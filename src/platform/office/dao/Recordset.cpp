@@ -35,7 +35,7 @@ Value Recordset::GetValue(std::string_view field)
     if (IsEOF())
         throw DaoError(ErrNoCurrentRecord, "No current record.");
     Statement s = db_.Prepare("SELECT " + QuoteIdentifier(fields_[index].Name) + " FROM " + QuoteIdentifier(table_)
-        + " WHERE rowid = ?1");
+                              + " WHERE rowid = ?1");
     s.Bind(1, Value(rows_[current_]));
     return s.Step() ? s.Column(0) : Value();
 }
@@ -73,11 +73,13 @@ void Recordset::Update()
         values.push_back(value);
         const std::string mark = "?" + std::to_string(values.size());
         names += (names.empty() ? "" : ", ") + QuoteIdentifier(fields_[index].Name);
-        marks += (marks.empty() ? "" : ", ") + (mode_ == Mode::Edit ? QuoteIdentifier(fields_[index].Name) + " = " : "") + mark;
+        marks += (marks.empty() ? "" : ", ") + (mode_ == Mode::Edit ? QuoteIdentifier(fields_[index].Name) + " = " : "")
+            + mark;
     }
     if (mode_ == Mode::Add) {
-        const std::string text = names.empty() ? "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES"
-                                               : "INSERT INTO " + QuoteIdentifier(table_) + " (" + names + ") VALUES (" + marks + ")";
+        const std::string text = names.empty()
+            ? "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES"
+            : "INSERT INTO " + QuoteIdentifier(table_) + " (" + names + ") VALUES (" + marks + ")";
         if (!insert_ || text != insertText_) {
             insert_.reset();
             insert_.emplace(db_.Prepare(text));
@@ -87,8 +89,9 @@ void Recordset::Update()
         insert_->Bind(values).Run();
     } else if (mode_ == Mode::Edit && !values.empty()) {
         values.push_back(Value(rows_[current_]));
-        db_.Execute("UPDATE " + QuoteIdentifier(table_) + " SET " + marks + " WHERE rowid = ?" + std::to_string(values.size()),
-            values);
+        db_.Execute("UPDATE " + QuoteIdentifier(table_) + " SET " + marks + " WHERE rowid = ?"
+                        + std::to_string(values.size()),
+                    values);
     }
     mode_ = Mode::None;
     pending_.clear();

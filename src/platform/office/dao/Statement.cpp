@@ -32,17 +32,13 @@ void ThrowEngineError(sqlite3* db, int code)
     const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        throw DaoError(ErrLocked, text);
+    case SQLITE_LOCKED: throw DaoError(ErrLocked, text);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        throw DaoError(ErrNotADatabase, text);
+    case SQLITE_CORRUPT: throw DaoError(ErrNotADatabase, text);
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM:
-        throw DaoError(ErrCannotOpen, text);
-    default:
-        throw DaoError(code, text);
+    case SQLITE_PERM: throw DaoError(ErrCannotOpen, text);
+    default: throw DaoError(code, text);
     }
 }
 
@@ -111,14 +107,10 @@ Value Statement::Column(int index) const
 {
     sqlite3_stmt* s = statement_.get();
     switch (sqlite3_column_type(s, index)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<int64_t>(sqlite3_column_int64(s, index)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(s, index));
-    case SQLITE_NULL:
-        return Value();
-    default:
-        return Value(Text(index));
+    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(s, index)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, index));
+    case SQLITE_NULL: return Value();
+    default: return Value(Text(index));
     }
 }
 

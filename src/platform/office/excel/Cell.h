@@ -11,16 +11,16 @@ namespace platform::excel {
 enum class CellType : uint8_t { Empty, Number, Text, Boolean, Error };
 
 struct CellExtra {
-    std::string formula;    // the <f> element as read, written back as it was
-    std::string richText;   // the inner XML of a formatted shared string
+    std::string formula;  // the <f> element as read, written back as it was
+    std::string richText; // the inner XML of a formatted shared string
 };
 
 struct Cell {
     uint32_t column = 0;
     uint32_t style = 0;
     CellType type = CellType::Empty;
-    double number = 0;       // Number; Boolean as 0 or 1
-    std::string text;        // Text; Error as its code ("#N/A")
+    double number = 0; // Number; Boolean as 0 or 1
+    std::string text;  // Text; Error as its code ("#N/A")
     std::unique_ptr<CellExtra> extra;
 
     bool HasFormula() const { return extra && !extra->formula.empty(); }

@@ -16,8 +16,8 @@ namespace platform::excel {
 
 struct WorkbookState {
     std::unique_ptr<Workbook> book;
-    std::string path;          // empty until saved or when new
-    std::string name;          // "Book1" until saved
+    std::string path; // empty until saved or when new
+    std::string name; // "Book1" until saved
     bool saved = true;
     size_t activeSheet = 0;
 };
@@ -30,7 +30,7 @@ struct ApplicationState {
     std::vector<std::shared_ptr<WorkbookState>> workbooks;
     std::weak_ptr<WorkbookState> active;
 
-    std::shared_ptr<WorkbookState> Active() const;   // null when no workbook is open
+    std::shared_ptr<WorkbookState> Active() const; // null when no workbook is open
 };
 
 // One worksheet of one open workbook.
@@ -66,25 +66,25 @@ template <class T, class... Args>
 platform::com::HRESULT ReturnObject(platform::com::DispatchCall& call, Args&&... args)
 {
     platform::com::ComPtr<platform::com::IDispatch> object;
-    if (const auto hr = platform::com::CreateObject<T>(platform::com::IID_IDispatch, object.PutVoid(),
-            std::forward<Args>(args)...);
+    if (const auto hr =
+            platform::com::CreateObject<T>(platform::com::IID_IDispatch, object.PutVoid(), std::forward<Args>(args)...);
         platform::com::Failed(hr))
         return hr;
     call.SetResult(platform::com::Variant(object.Get()));
     return platform::com::S_OK;
 }
 
-#define QDX_EXCEL_OBJECT(Name, Field)                                                       \
-    class Name final : public platform::com::DispatchObject<Name> {                         \
-    public:                                                                                 \
-        explicit Name(decltype(Field) state) : state(std::move(state)) {}                   \
-        static const platform::com::DispatchTable<Name>& Members();                         \
-        decltype(Field) state;                                                              \
+#define QDX_EXCEL_OBJECT(Name, Field)                                     \
+    class Name final : public platform::com::DispatchObject<Name> {       \
+    public:                                                               \
+        explicit Name(decltype(Field) state) : state(std::move(state)) {} \
+        static const platform::com::DispatchTable<Name>& Members();       \
+        decltype(Field) state;                                            \
     }
 
 struct BorderTarget {
     RangeRef range;
-    int32_t edge = 0;     // an Excel edge index, 0 for all edges of the Borders collection
+    int32_t edge = 0; // an Excel edge index, 0 for all edges of the Borders collection
     int32_t lineStyle = 1;
     int32_t weight = 2;
 };

@@ -41,7 +41,8 @@ HRESULT RangeOf(WorksheetObject& self, DispatchCall& call)
         if (!other)
             area.reset();
         else
-            area = CellArea{{std::min(area->first.row, other->first.row), std::min(area->first.column, other->first.column)},
+            area = CellArea{
+                {std::min(area->first.row, other->first.row), std::min(area->first.column, other->first.column)},
                 {std::max(area->last.row, other->last.row), std::max(area->last.column, other->last.column)}};
     }
     if (!area)
@@ -59,88 +60,98 @@ HRESULT RangeOf(WorksheetObject& self, DispatchCall& call)
 const DispatchTable<WorksheetObject>& WorksheetObject::Members()
 {
     using Self = WorksheetObject;
-    static const auto table = DispatchTable<Self>()
-        .Get(u"Name", 1, {}, VT_BSTR, [](Self& self, DispatchCall& call) {
-            call.SetResult(Variant(std::string_view(self.state.sheet->name)));
-            return S_OK;
-        })
-        .Put(u"Name", 1, {{u"value", VT_BSTR}}, [](Self& self, DispatchCall& call) {
-            return Guarded(call, [&] {
-                self.state.workbook->book->RenameSheet(*self.state.sheet, call.Text(0));
-                self.state.workbook->saved = false;
+    static const auto table =
+        DispatchTable<Self>()
+            .Get(u"Name", 1, {}, VT_BSTR,
+                 [](Self& self, DispatchCall& call) {
+                     call.SetResult(Variant(std::string_view(self.state.sheet->name)));
+                     return S_OK;
+                 })
+            .Put(u"Name", 1, {{u"value", VT_BSTR}},
+                 [](Self& self, DispatchCall& call) {
+                     return Guarded(call, [&] {
+                         self.state.workbook->book->RenameSheet(*self.state.sheet, call.Text(0));
+                         self.state.workbook->saved = false;
+                     });
+                 })
+            .Get(u"Range", 2, {{u"Cell1", VT_VARIANT}, {u"Cell2", VT_VARIANT, true}}, VT_DISPATCH, &RangeOf)
+            .Get(u"Outline", 3, {}, VT_DISPATCH,
+                 [](Self& self, DispatchCall& call) { return ReturnObject<OutlineObject>(call, self.state); })
+            .Method(u"Select", 4, {{u"Replace", VT_VARIANT, true}}, VT_EMPTY,
+                    [](Self& self, DispatchCall&) {
+                        Activate(self.state);
+                        return S_OK;
+                    })
+            .Method(u"Activate", 5, {}, VT_EMPTY,
+                    [](Self& self, DispatchCall&) {
+                        Activate(self.state);
+                        return S_OK;
+                    })
+            .Get(u"Hyperlinks", 6, {}, VT_DISPATCH,
+                 [](Self& self, DispatchCall& call) { return ReturnObject<HyperlinksObject>(call, self.state); })
+            .Get(u"Index", 7, {}, VT_I4, [](Self& self, DispatchCall& call) {
+                call.SetResult(Variant(static_cast<int32_t>(IndexOf(self.state) + 1)));
+                return S_OK;
             });
-        })
-        .Get(u"Range", 2, {{u"Cell1", VT_VARIANT}, {u"Cell2", VT_VARIANT, true}}, VT_DISPATCH, &RangeOf)
-        .Get(u"Outline", 3, {}, VT_DISPATCH, [](Self& self, DispatchCall& call) {
-            return ReturnObject<OutlineObject>(call, self.state);
-        })
-        .Method(u"Select", 4, {{u"Replace", VT_VARIANT, true}}, VT_EMPTY, [](Self& self, DispatchCall&) {
-            Activate(self.state);
-            return S_OK;
-        })
-        .Method(u"Activate", 5, {}, VT_EMPTY, [](Self& self, DispatchCall&) {
-            Activate(self.state);
-            return S_OK;
-        })
-        .Get(u"Hyperlinks", 6, {}, VT_DISPATCH, [](Self& self, DispatchCall& call) {
-            return ReturnObject<HyperlinksObject>(call, self.state);
-        })
-        .Get(u"Index", 7, {}, VT_I4, [](Self& self, DispatchCall& call) {
-            call.SetResult(Variant(static_cast<int32_t>(IndexOf(self.state) + 1)));
-            return S_OK;
-        });
     return table;
 }
 
 const DispatchTable<OutlineObject>& OutlineObject::Members()
 {
     using Self = OutlineObject;
-    static const auto table = DispatchTable<Self>()
-        .Get(u"SummaryRow", 1, {}, VT_I4, [](Self& self, DispatchCall& call) {
-            call.SetResult(Variant(int32_t{self.state.sheet->summaryBelow ? 1 : 0}));
-            return S_OK;
-        })
-        // 0 (xlAbove) puts the summary rows above their details, 1 (xlBelow) below.
-        .Put(u"SummaryRow", 1, {{u"value", VT_I4}}, [](Self& self, DispatchCall& call) {
-            if (call.I4(0) != 0 && call.I4(0) != 1)
-                return call.Raise(ExcelApplicationSource, "SummaryRow is 0 (above) or 1 (below).");
-            self.state.sheet->summaryBelow = call.I4(0) == 1;
-            self.state.workbook->saved = false;
-            return S_OK;
-        });
+    static const auto table =
+        DispatchTable<Self>()
+            .Get(u"SummaryRow", 1, {}, VT_I4,
+                 [](Self& self, DispatchCall& call) {
+                     call.SetResult(Variant(int32_t{self.state.sheet->summaryBelow ? 1 : 0}));
+                     return S_OK;
+                 })
+            // 0 (xlAbove) puts the summary rows above their details, 1 (xlBelow) below.
+            .Put(u"SummaryRow", 1, {{u"value", VT_I4}}, [](Self& self, DispatchCall& call) {
+                if (call.I4(0) != 0 && call.I4(0) != 1)
+                    return call.Raise(ExcelApplicationSource, "SummaryRow is 0 (above) or 1 (below).");
+                self.state.sheet->summaryBelow = call.I4(0) == 1;
+                self.state.workbook->saved = false;
+                return S_OK;
+            });
     return table;
 }
 
 const DispatchTable<HyperlinksObject>& HyperlinksObject::Members()
 {
     using Self = HyperlinksObject;
-    static const auto table = DispatchTable<Self>()
-        .Method(u"Add", 1,
-            {{u"Anchor", VT_DISPATCH}, {u"Address", VT_BSTR}, {u"SubAddress", VT_BSTR, true},
-                {u"ScreenTip", VT_BSTR, true}, {u"TextToDisplay", VT_BSTR, true}},
-            VT_EMPTY,
-            [](Self& self, DispatchCall& call) {
-                ComPtr<IDispatch> anchor;
-                if (!call.Dispatch(0) || Failed(call.Dispatch(0)->QueryInterface(RangeObjectId, anchor.PutVoid())))
-                    return call.Raise(ExcelApplicationSource, "The anchor of a link is a range.");
-                const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
-                if (range.sheet.sheet != self.state.sheet)
-                    return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
-                Hyperlink link;
-                link.cell = range.area.first;
-                link.target = call.Text(1);
-                if (call.Has(2))
-                    link.location = call.Text(2);
-                if (call.Has(4))
-                    link.display = call.Text(4);
-                self.state.sheet->SetHyperlink(std::move(link));
-                self.state.workbook->saved = false;
+    static const auto table =
+        DispatchTable<Self>()
+            .Method(u"Add", 1,
+                    {{u"Anchor", VT_DISPATCH},
+                     {u"Address", VT_BSTR},
+                     {u"SubAddress", VT_BSTR, true},
+                     {u"ScreenTip", VT_BSTR, true},
+                     {u"TextToDisplay", VT_BSTR, true}},
+                    VT_EMPTY,
+                    [](Self& self, DispatchCall& call) {
+                        ComPtr<IDispatch> anchor;
+                        if (!call.Dispatch(0)
+                            || Failed(call.Dispatch(0)->QueryInterface(RangeObjectId, anchor.PutVoid())))
+                            return call.Raise(ExcelApplicationSource, "The anchor of a link is a range.");
+                        const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
+                        if (range.sheet.sheet != self.state.sheet)
+                            return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
+                        Hyperlink link;
+                        link.cell = range.area.first;
+                        link.target = call.Text(1);
+                        if (call.Has(2))
+                            link.location = call.Text(2);
+                        if (call.Has(4))
+                            link.display = call.Text(4);
+                        self.state.sheet->SetHyperlink(std::move(link));
+                        self.state.workbook->saved = false;
+                        return S_OK;
+                    })
+            .Get(u"Count", 2, {}, VT_I4, [](Self& self, DispatchCall& call) {
+                call.SetResult(Variant(static_cast<int32_t>(self.state.sheet->hyperlinks.size())));
                 return S_OK;
-            })
-        .Get(u"Count", 2, {}, VT_I4, [](Self& self, DispatchCall& call) {
-            call.SetResult(Variant(static_cast<int32_t>(self.state.sheet->hyperlinks.size())));
-            return S_OK;
-        });
+            });
     return table;
 }
 

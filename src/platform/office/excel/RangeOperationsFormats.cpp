@@ -54,8 +54,7 @@ std::string LineStyleName(int32_t lineStyle, int32_t weight)
     const bool heavy = weight == xlMedium || weight == xlThick;
     switch (lineStyle) {
     case xlNone: return "";
-    case 1:
-        return weight == xlHairline ? "hair" : weight == xlMedium ? "medium" : weight == xlThick ? "thick" : "thin";
+    case 1: return weight == xlHairline ? "hair" : weight == xlMedium ? "medium" : weight == xlThick ? "thick" : "thin";
     case -4115: return heavy ? "mediumDashed" : "dashed";
     case 4: return heavy ? "mediumDashDot" : "dashDot";
     case 5: return heavy ? "mediumDashDotDot" : "dashDotDot";
@@ -120,8 +119,8 @@ std::string DisplayedText(const Cell& cell, StyleSheet& styles)
 
 size_t Characters(std::string_view text)
 {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using namespace platform::com;
 namespace {
 
 constexpr uint64_t MaxCellsAtOnce = 4'000'000;
-constexpr SCODE NotAvailable = static_cast<SCODE>(0x800A07FA);   // #N/A as Excel hands it out
+constexpr SCODE NotAvailable = static_cast<SCODE>(0x800A07FA); // #N/A as Excel hands it out
 
 uint64_t CellCount(const CellArea& area)
 {
@@ -67,8 +67,8 @@ std::optional<std::pair<DATE, const char*>> DateSerial(std::string_view text)
         parts = {1899, 12, 30, Number(text, 0, 2), Number(text, 3, 2), Number(text, 6, 2)};
         format = "hh:mm:ss";
     } else if (text.size() == 19 && IsDateText(text, 0) && text[10] == ' ' && IsTimeText(text, 11)) {
-        parts = {Number(text, 0, 4), Number(text, 5, 2), Number(text, 8, 2), Number(text, 11, 2), Number(text, 14, 2),
-            Number(text, 17, 2)};
+        parts = {Number(text, 0, 4),  Number(text, 5, 2),  Number(text, 8, 2),
+                 Number(text, 11, 2), Number(text, 14, 2), Number(text, 17, 2)};
         format = "yyyy/mm/dd hh:mm:ss";
     } else {
         return std::nullopt;
@@ -81,7 +81,9 @@ std::optional<std::pair<DATE, const char*>> DateSerial(std::string_view text)
 
 class CellWriter {
 public:
-    explicit CellWriter(const RangeRef& range) : sheet_(*range.sheet.sheet), styles_(range.sheet.workbook->book->Styles()) {}
+    explicit CellWriter(const RangeRef& range)
+        : sheet_(*range.sheet.sheet), styles_(range.sheet.workbook->book->Styles())
+    {}
 
     void Put(CellRef ref, const VARIANT& value)
     {
@@ -111,8 +113,7 @@ public:
             cell.type = CellType::Error;
             cell.text = "#N/A";
             break;
-        default:
-            throw ExcelError("A cell cannot hold a value of this type.");
+        default: throw ExcelError("A cell cannot hold a value of this type.");
         }
     }
 
@@ -200,10 +201,12 @@ void PutArray(const RangeRef& range, SAFEARRAY* array)
 {
     const ArrayShape shape = ShapeOf(array);
     const CellArea& area = range.area;
-    const int64_t rows = std::min<int64_t>(shape.twoDimensions ? int64_t{shape.rowHigh} - shape.rowLow + 1 : 1, area.Rows());
+    const int64_t rows =
+        std::min<int64_t>(shape.twoDimensions ? int64_t{shape.rowHigh} - shape.rowLow + 1 : 1, area.Rows());
     const int64_t columns = std::min<int64_t>(int64_t{shape.columnHigh} - shape.columnLow + 1, area.Columns());
-    CheckSize({area.first, {area.first.row + static_cast<uint32_t>(std::max<int64_t>(rows, 1)) - 1,
-                               area.first.column + static_cast<uint32_t>(std::max<int64_t>(columns, 1)) - 1}});
+    CheckSize({area.first,
+               {area.first.row + static_cast<uint32_t>(std::max<int64_t>(rows, 1)) - 1,
+                area.first.column + static_cast<uint32_t>(std::max<int64_t>(columns, 1)) - 1}});
     CellWriter writer(range);
     Variant element;
     for (int64_t r = 0; r < rows; ++r) {
@@ -215,7 +218,8 @@ void PutArray(const RangeRef& range, SAFEARRAY* array)
                 index = {shape.columnLow + static_cast<int32_t>(c), 0};
             if (Failed(SafeArrayGetElement(array, index.data(), &element)))
                 throw ExcelError("An element of the array cannot be read.");
-            writer.Put({area.first.row + static_cast<uint32_t>(r), area.first.column + static_cast<uint32_t>(c)}, element);
+            writer.Put({area.first.row + static_cast<uint32_t>(r), area.first.column + static_cast<uint32_t>(c)},
+                       element);
         }
     }
 }
@@ -257,7 +261,8 @@ void PutRangeValue(const RangeRef& range, const VARIANT& value)
     if (value.vt == VT_EMPTY || value.vt == VT_NULL) {
         // Clearing touches only the cells there are.
         Worksheet& sheet = *range.sheet.sheet;
-        for (auto row = sheet.rows.lower_bound(area.first.row); row != sheet.rows.end() && row->first <= area.last.row; ++row)
+        for (auto row = sheet.rows.lower_bound(area.first.row); row != sheet.rows.end() && row->first <= area.last.row;
+             ++row)
             for (Cell& cell : row->second.cells)
                 if (cell.column >= area.first.column && cell.column <= area.last.column)
                     cell.ClearValue();

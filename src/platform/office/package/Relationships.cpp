@@ -10,7 +10,8 @@ namespace platform::excel {
 std::string RelationshipsPartOf(std::string_view partName)
 {
     const size_t slash = partName.rfind('/');
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : partName.substr(0, slash + 1);
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : partName.substr(0, slash + 1);
     const std::string_view file = slash == std::string_view::npos ? partName : partName.substr(slash + 1);
     return std::string(folder) + "_rels/" + std::string(file) + ".rels";
 }
@@ -56,7 +57,7 @@ std::vector<Relationship> ParseRelationships(std::string_view bytes, std::string
     xmlNode* root = xmlDocGetRootElement(doc.get());
     for (xmlNode* node = FirstChild(root, "Relationship"); node; node = NextSibling(node, "Relationship"))
         relationships.push_back({Attribute(node, "Id"), Attribute(node, "Type"), Attribute(node, "Target"),
-            Attribute(node, "TargetMode") == "External"});
+                                 Attribute(node, "TargetMode") == "External"});
     return relationships;
 }
 
@@ -88,8 +89,7 @@ std::string UnusedRelationshipId(const std::vector<Relationship>& relationships,
     return RelationshipIdMaker(relationships).Next(stem);
 }
 
-RelationshipIdMaker::RelationshipIdMaker(const std::vector<Relationship>& relationships)
-    : count_(relationships.size())
+RelationshipIdMaker::RelationshipIdMaker(const std::vector<Relationship>& relationships) : count_(relationships.size())
 {
     for (const Relationship& r : relationships)
         used_.insert(r.id);

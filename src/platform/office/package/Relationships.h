@@ -16,8 +16,7 @@ inline constexpr std::string_view OfficeDocument =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 inline constexpr std::string_view Worksheet =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-inline constexpr std::string_view Styles =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+inline constexpr std::string_view Styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 inline constexpr std::string_view SharedStrings =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
 inline constexpr std::string_view Hyperlink =

@@ -76,7 +76,7 @@ std::string SerializeNode(xmlDoc* doc, xmlNode* node)
     if (!buffer || xmlNodeDump(buffer.get(), doc, node, 0, 0) < 0)
         throw ExcelError("A part could not be written.");
     return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-        static_cast<size_t>(xmlBufferLength(buffer.get())));
+                       static_cast<size_t>(xmlBufferLength(buffer.get())));
 }
 
 const char* LocalName(const xmlNode* node)
@@ -145,8 +145,8 @@ xmlNode* OrderedChild(xmlNode* parent, const char* localName, std::span<const ch
 {
     if (xmlNode* found = FirstChild(parent, localName))
         return found;
-    const auto position = std::find_if(order.begin(), order.end(),
-        [&](const char* name) { return std::strcmp(name, localName) == 0; });
+    const auto position =
+        std::find_if(order.begin(), order.end(), [&](const char* name) { return std::strcmp(name, localName) == 0; });
     xmlNode* child = xmlNewDocNode(parent->doc, parent->ns, X(localName), nullptr);
     for (auto later = position == order.end() ? position : position + 1; later != order.end(); ++later)
         if (xmlNode* next = FirstChild(parent, *later))

@@ -20,7 +20,7 @@ struct ParserFree {
 // finished child of the container and keep the container itself empty.
 struct StreamState {
     const StreamedChildren& handler;
-    xmlSAXHandler builder;   // libxml2's tree-building callbacks
+    xmlSAXHandler builder; // libxml2's tree-building callbacks
     std::string_view partName;
     int depth = 0;
     bool containerFound = false;
@@ -55,11 +55,12 @@ bool InContainer(void* context)
 }
 
 void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
-    int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount, const xmlChar** attributes)
+                  int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                  const xmlChar** attributes)
 {
     StreamState& state = State(context);
     state.builder.startElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
-        defaultedCount, attributes);
+                                 defaultedCount, attributes);
     ++state.depth;
     xmlNode* element = Context(context)->node;
     if (state.containerFound || !element)

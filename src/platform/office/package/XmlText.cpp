@@ -92,7 +92,7 @@ std::string XmlSafe(std::string_view text)
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
             safe += Replacement;
         else if (c == 0xEF && i + 2 < out.size() && static_cast<unsigned char>(out[i + 1]) == 0xBF
-            && static_cast<unsigned char>(out[i + 2]) >= 0xBE)
+                 && static_cast<unsigned char>(out[i + 2]) >= 0xBE)
             safe += Replacement, i += 2;
         else
             safe += static_cast<char>(c);

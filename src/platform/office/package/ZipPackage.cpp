@@ -37,8 +37,8 @@ constexpr zip_uint32_t FastDeflate = 1;
 constexpr uint64_t MaxReserve = uint64_t{256} << 20;
 
 struct EntryBound {
-    uint64_t bound;      // what the part may inflate to
-    uint64_t declared;   // its declared size within the bound, 0 when unknown
+    uint64_t bound;    // what the part may inflate to
+    uint64_t declared; // its declared size within the bound, 0 when unknown
 };
 
 // What a part may inflate to: its own bound, and the ratio bound over its stored size.
@@ -92,7 +92,8 @@ PackageParts ReadArchive(zip_t* archive, const PackageLimits& limits)
         if (!name || !*name || name[std::strlen(name) - 1] == '/')
             continue; // folders carry nothing
         std::string partName = name[0] == '/' ? name + 1 : name;
-        parts[partName] = ReadEntry(archive, static_cast<zip_uint64_t>(i), limits.maxPartSize, total, limits.maxTotalSize);
+        parts[partName] =
+            ReadEntry(archive, static_cast<zip_uint64_t>(i), limits.maxPartSize, total, limits.maxTotalSize);
     }
     return parts;
 }
@@ -151,7 +152,8 @@ void WriteArchive(const std::string& temporary, const std::vector<std::pair<std:
         zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
         if (!source)
             throw ExcelError("The workbook cannot be written.");
-        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             throw ExcelError("The workbook cannot be written.");
@@ -183,7 +185,8 @@ PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limit
     return ReadArchive(archive.get(), limits);
 }
 
-PackageReader::PackageReader(std::string_view bytes) : archive_(OpenBytes(bytes, ZIP_RDONLY | ZIP_CHECKCONS).release()) {}
+PackageReader::PackageReader(std::string_view bytes) : archive_(OpenBytes(bytes, ZIP_RDONLY | ZIP_CHECKCONS).release())
+{}
 
 PackageReader::~PackageReader() = default;
 PackageReader::PackageReader(PackageReader&&) noexcept = default;

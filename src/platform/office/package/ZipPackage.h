@@ -21,7 +21,7 @@ struct PackageLimits {
     uint64_t maxTotalSize = 2ull << 30;
 };
 
-using PackageParts = std::map<std::string, std::string>;   // part name (no leading '/') -> bytes
+using PackageParts = std::map<std::string, std::string>; // part name (no leading '/') -> bytes
 
 // Throws ExcelError when the file is no readable zip or passes a limit.
 PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limits = {});

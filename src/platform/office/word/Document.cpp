@@ -74,7 +74,7 @@ void Document::Erase(StoryKind kind, size_t start, size_t end)
     if (start >= end)
         return;
     story.items.erase(story.items.begin() + static_cast<std::ptrdiff_t>(start),
-        story.items.begin() + static_cast<std::ptrdiff_t>(end));
+                      story.items.begin() + static_cast<std::ptrdiff_t>(end));
     ShiftForErase(story.selection.start, start, end);
     ShiftForErase(story.selection.end, start, end);
     if (kind != StoryKind::Main)
@@ -103,7 +103,7 @@ bool Document::IsValidBookmarkName(std::string_view name)
     if (name.empty() || name.size() > 40 || !std::isalpha(static_cast<unsigned char>(name[0])))
         return false;
     return std::all_of(name.begin(), name.end(),
-        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 void Document::SetBookmark(std::string_view name, size_t start, size_t end)
@@ -115,13 +115,14 @@ void Document::SetBookmark(std::string_view name, size_t start, size_t end)
 
 bool Document::DeleteBookmark(std::string_view name)
 {
-    return std::erase_if(bookmarks_, [&](const Bookmark& mark) { return text::EqualsIgnoreAsciiCase(mark.name, name); }) > 0;
+    return std::erase_if(bookmarks_, [&](const Bookmark& mark) { return text::EqualsIgnoreAsciiCase(mark.name, name); })
+        > 0;
 }
 
 const Bookmark* Document::FindBookmark(std::string_view name) const
 {
     const auto found = std::find_if(bookmarks_.begin(), bookmarks_.end(),
-        [&](const Bookmark& mark) { return text::EqualsIgnoreAsciiCase(mark.name, name); });
+                                    [&](const Bookmark& mark) { return text::EqualsIgnoreAsciiCase(mark.name, name); });
     return found == bookmarks_.end() ? nullptr : &*found;
 }
 

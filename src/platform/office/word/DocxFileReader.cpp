@@ -143,7 +143,7 @@ public:
         content_.formats.push_back(RunFormat{});
         Children(body);
         if (!content_.items.empty() && content_.items.back().kind == ItemKind::ParagraphEnd)
-            content_.items.pop_back();   // the last paragraph's mark is the document's own
+            content_.items.pop_back(); // the last paragraph's mark is the document's own
         const size_t size = content_.items.size();
         for (Bookmark& mark : content_.bookmarks) {
             mark.start = std::min(mark.start, size);
@@ -175,17 +175,18 @@ private:
         } else if (IsWord(node, "bookmarkEnd")) {
             BookmarkEnd(node);
         } else if (!Skipped(node)) {
-            Children(node);   // tables, hyperlinks, content controls, insertions
+            Children(node); // tables, hyperlinks, content controls, insertions
         }
     }
 
     static bool Skipped(const xmlNode* node)
     {
-        static constexpr std::string_view Names[] = {"pPr", "rPr", "sectPr", "del", "moveFrom", "tblPr", "tblGrid",
-            "trPr", "tcPr", "drawing", "pict", "object"};
+        static constexpr std::string_view Names[] = {"pPr",     "rPr",  "sectPr", "del",     "moveFrom", "tblPr",
+                                                     "tblGrid", "trPr", "tcPr",   "drawing", "pict",     "object"};
         if (node->ns && WordNamespace != reinterpret_cast<const char*>(node->ns->href))
-            return true;   // markup-compatibility blocks and other vocabularies
-        return std::any_of(std::begin(Names), std::end(Names), [&](std::string_view name) { return IsWord(node, name); });
+            return true; // markup-compatibility blocks and other vocabularies
+        return std::any_of(std::begin(Names), std::end(Names),
+                           [&](std::string_view name) { return IsWord(node, name); });
     }
 
     void Run(const xmlNode* run)
@@ -199,7 +200,7 @@ private:
             else if (IsWord(child, "instrText"))
                 instruction_ += TextOf(child);
             else if (fieldState_ == FieldState::Instruction || fieldState_ == FieldState::Result)
-                continue;   // the instruction's text, or the field's last shown result
+                continue; // the instruction's text, or the field's last shown result
             else if (IsWord(child, "t"))
                 Text(TextOf(child));
             else if (IsWord(child, "tab"))
@@ -213,7 +214,8 @@ private:
 
     void Text(std::string text)
     {
-        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         const std::vector<Item> items = TextToItems(text, format_);
         content_.items.insert(content_.items.end(), items.begin(), items.end());
     }
@@ -241,14 +243,15 @@ private:
     void SimpleField(const xmlNode* node)
     {
         if (!Field(WordAttribute(node, "instr").value_or("")))
-            Children(node);   // a field this model does not keep shows its result
+            Children(node); // a field this model does not keep shows its result
     }
 
     bool Field(std::string_view instruction)
     {
         const size_t first = instruction.find_first_not_of(' ');
-        const std::string_view name =
-            first == std::string_view::npos ? std::string_view() : instruction.substr(first, instruction.find(' ', first) - first);
+        const std::string_view name = first == std::string_view::npos
+            ? std::string_view()
+            : instruction.substr(first, instruction.find(' ', first) - first);
         if (name == "PAGE")
             Push(ItemKind::PageField);
         else if (name == "NUMPAGES")

@@ -48,7 +48,7 @@ void WritePackage(const Document& document, const std::string& path)
         AddPart(archive.get(), name, content);
     if (zip_close(archive.get()) != 0)
         throw WordError("Cannot write the document file " + path + ": " + zip_strerror(archive.get()));
-    archive.release();   // closed
+    archive.release(); // closed
 }
 
 } // namespace

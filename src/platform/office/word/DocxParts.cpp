@@ -26,16 +26,16 @@ std::string SectionProperties(const PageSetup& page)
     out += "<w:pgSz w:w=\"" + Twips(page.pageWidth) + "\" w:h=\"" + Twips(page.pageHeight) + "\"";
     if (page.landscape)
         out += " w:orient=\"landscape\"";
-    out += "/><w:pgMar w:top=\"" + Twips(page.topMargin) + "\" w:right=\"" + Twips(page.rightMargin)
-        + "\" w:bottom=\"" + Twips(page.bottomMargin) + "\" w:left=\"" + Twips(page.leftMargin)
+    out += "/><w:pgMar w:top=\"" + Twips(page.topMargin) + "\" w:right=\"" + Twips(page.rightMargin) + "\" w:bottom=\""
+        + Twips(page.bottomMargin) + "\" w:left=\"" + Twips(page.leftMargin)
         + "\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>";
     return out;
 }
 
 std::string HeaderOrFooter(const char* element, const Document& document, StoryKind kind)
 {
-    return std::string(XmlDeclaration) + "<w:" + element + WordNamespaces + ">" + StoryXml(document, kind) + "</w:"
-        + element + ">";
+    return std::string(XmlDeclaration) + "<w:" + element + WordNamespaces + ">" + StoryXml(document, kind)
+        + "</w:" + element + ">";
 }
 
 } // namespace
@@ -47,10 +47,18 @@ std::string ContentTypesPart()
         + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-          "<Override PartName=\"/word/document.xml\" ContentType=\"" + main + "document.main+xml\"/>"
-          "<Override PartName=\"/word/styles.xml\" ContentType=\"" + main + "styles+xml\"/>"
-          "<Override PartName=\"/word/header1.xml\" ContentType=\"" + main + "header+xml\"/>"
-          "<Override PartName=\"/word/footer1.xml\" ContentType=\"" + main + "footer+xml\"/>"
+          "<Override PartName=\"/word/document.xml\" ContentType=\""
+        + main
+        + "document.main+xml\"/>"
+          "<Override PartName=\"/word/styles.xml\" ContentType=\""
+        + main
+        + "styles+xml\"/>"
+          "<Override PartName=\"/word/header1.xml\" ContentType=\""
+        + main
+        + "header+xml\"/>"
+          "<Override PartName=\"/word/footer1.xml\" ContentType=\""
+        + main
+        + "footer+xml\"/>"
           "</Types>";
 }
 
@@ -58,7 +66,9 @@ std::string PackageRelationshipsPart()
 {
     return std::string(XmlDeclaration)
         + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"rId1\" Type=\"" + RelationshipBase + "officeDocument\" Target=\"word/document.xml\"/>"
+          "<Relationship Id=\"rId1\" Type=\""
+        + RelationshipBase
+        + "officeDocument\" Target=\"word/document.xml\"/>"
           "</Relationships>";
 }
 
@@ -67,9 +77,15 @@ std::string DocumentRelationshipsPart()
     const std::string base = RelationshipBase;
     return std::string(XmlDeclaration)
         + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"rIdStyles\" Type=\"" + base + "styles\" Target=\"styles.xml\"/>"
-          "<Relationship Id=\"rIdHeader\" Type=\"" + base + "header\" Target=\"header1.xml\"/>"
-          "<Relationship Id=\"rIdFooter\" Type=\"" + base + "footer\" Target=\"footer1.xml\"/>"
+          "<Relationship Id=\"rIdStyles\" Type=\""
+        + base
+        + "styles\" Target=\"styles.xml\"/>"
+          "<Relationship Id=\"rIdHeader\" Type=\""
+        + base
+        + "header\" Target=\"header1.xml\"/>"
+          "<Relationship Id=\"rIdFooter\" Type=\""
+        + base
+        + "footer\" Target=\"footer1.xml\"/>"
           "</Relationships>";
 }
 
@@ -77,9 +93,10 @@ std::string StylesPart()
 {
     const std::string font(NormalFontName);
     return std::string(XmlDeclaration) + "<w:styles" + WordNamespaces + ">"
-        + "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font
-        + "\" w:cs=\"" + font + "\" w:eastAsia=\"" + font + "\"/><w:sz w:val=\"" + std::to_string(NormalHalfPoints)
-        + "\"/><w:szCs w:val=\"" + std::to_string(NormalHalfPoints) + "\"/></w:rPr></w:rPrDefault>"
+        + "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\" w:cs=\""
+        + font + "\" w:eastAsia=\"" + font + "\"/><w:sz w:val=\"" + std::to_string(NormalHalfPoints)
+        + "\"/><w:szCs w:val=\"" + std::to_string(NormalHalfPoints)
+        + "\"/></w:rPr></w:rPrDefault>"
           "<w:pPrDefault/></w:docDefaults>"
           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
           "</w:styles>";

@@ -153,7 +153,7 @@ void InsertFile(const Session& session, DocumentState& state, const std::string&
     if (LooksLikeDocx(path)) {
         content = ReadDocxBodyFile(path);
         if (!content.items.empty())
-            content.items.push_back({ItemKind::ParagraphEnd, 0, 0});   // the file's last paragraph comes whole
+            content.items.push_back({ItemKind::ParagraphEnd, 0, 0}); // the file's last paragraph comes whole
     } else {
         content.formats = {state.document.Format(Current(state).selection.typingFormat)};
         content.items = TextToItems(ReadTextFile(path), 0);

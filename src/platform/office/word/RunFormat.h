@@ -14,7 +14,7 @@ struct RunFormat {
     std::optional<bool> bold;
     std::optional<bool> italic;
     std::optional<bool> underline;
-    std::optional<uint32_t> color;   // 0x00BBGGRR, as the font dialog gives it
+    std::optional<uint32_t> color; // 0x00BBGGRR, as the font dialog gives it
 
     bool operator==(const RunFormat&) const = default;
 

@@ -12,7 +12,7 @@ namespace platform::office::word {
 
 struct DocumentState {
     Document document;
-    StoryKind seek = StoryKind::Main;   // the story the active pane shows, and the selection works in
+    StoryKind seek = StoryKind::Main; // the story the active pane shows, and the selection works in
     int viewType = 1;
     bool showHiddenBookmarks = false;
 };

@@ -13,8 +13,8 @@ enum class ItemKind : uint8_t { Char, Tab, PageBreak, ParagraphEnd, PageField, N
 
 struct Item {
     ItemKind kind;
-    char32_t ch;       // the character of a Char item
-    uint32_t format;   // index into the document's format table
+    char32_t ch;     // the character of a Char item
+    uint32_t format; // index into the document's format table
 };
 
 // The insertion point or extended selection of a story, and the format of what is typed next.

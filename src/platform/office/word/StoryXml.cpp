@@ -23,7 +23,8 @@ std::string RunProperties(const RunFormat& format)
     if (format.name) {
         std::string name;
         AppendEscaped(name, *format.name);
-        out += "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:cs=\"" + name + "\" w:eastAsia=\"" + name + "\"/>";
+        out += "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:cs=\"" + name + "\" w:eastAsia=\"" + name
+            + "\"/>";
     }
     if (format.bold)
         out += *format.bold ? "<w:b/>" : "<w:b w:val=\"0\"/>";
@@ -46,8 +47,7 @@ public:
     StoryWriter(const Document& document, StoryKind kind)
         : document_(document), story_(document.GetStory(kind)),
           bookmarks_(kind == StoryKind::Main ? document.Bookmarks() : std::vector<Bookmark>{})
-    {
-    }
+    {}
 
     std::string Write()
     {
@@ -71,9 +71,7 @@ private:
             out_ += "</w:p><w:p>";
             break;
         case ItemKind::PageField:
-        case ItemKind::NumPagesField:
-            WriteField(item);
-            break;
+        case ItemKind::NumPagesField: WriteField(item); break;
         case ItemKind::Char:
             OpenRun(item.format, true);
             AppendEscapedCodePoint(out_, item.ch);
@@ -176,7 +174,7 @@ void AppendEscaped(std::string& out, std::string_view text)
         case '"': out += "&quot;"; break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                out += c;   // other control characters have no place in XML 1.0
+                out += c; // other control characters have no place in XML 1.0
         }
     }
 }

@@ -75,8 +75,7 @@ public:
     static constexpr platform::com::IID InterfaceIds[] = {RangeInterfaceId};
     RangeObject(DocumentLink part, StoryKind story, size_t start, size_t end)
         : DocumentLink(std::move(part)), story(story), start(start), end(end)
-    {
-    }
+    {}
     static const platform::com::DispatchTable<RangeObject>& Members();
     // The range behind an object of this layer, or null for anything else.
     static RangeObject* From(platform::com::IDispatch* object);
@@ -97,8 +96,7 @@ class BookmarksObject final : public platform::com::DispatchObject<BookmarksObje
 public:
     BookmarksObject(DocumentLink part, bool scoped, size_t start, size_t end)
         : DocumentLink(std::move(part)), scoped(scoped), start(start), end(end)
-    {
-    }
+    {}
     static const platform::com::DispatchTable<BookmarksObject>& Members();
     std::vector<Bookmark> List() const;
 

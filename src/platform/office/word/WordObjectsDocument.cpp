@@ -9,7 +9,7 @@ using namespace platform::com;
 
 namespace {
 
-constexpr double MaxPagePoints = 1584;   // 22 inches, Word's largest page
+constexpr double MaxPagePoints = 1584; // 22 inches, Word's largest page
 
 DocumentLink LinkOf(const DocumentLink& part)
 {
@@ -107,76 +107,93 @@ std::vector<Bookmark> BookmarksObject::List() const
 
 const DispatchTable<DocumentObject>& DocumentObject::Members()
 {
-    static const auto table = DispatchTable<DocumentObject>()
-        .Get(u"PageSetup", dispid::PageSetup, {}, VT_DISPATCH, [](DocumentObject& self, DispatchCall& call) {
-            return ReturnNewObject<PageSetupObject>(call, LinkOf(self));
-        })
-        .Get(u"Bookmarks", dispid::Bookmarks, {}, VT_DISPATCH, [](DocumentObject& self, DispatchCall& call) {
-            return ReturnNewObject<BookmarksObject>(call, LinkOf(self), false, size_t(0), size_t(0));
-        })
-        .Method(u"SaveAs", dispid::SaveAs,
-            {{u"FileName", VT_BSTR, true}, {u"FileFormat", VT_VARIANT, true}, {u"LockComments", VT_VARIANT, true},
-                {u"Password", VT_VARIANT, true}, {u"AddToRecentFiles", VT_VARIANT, true},
-                {u"WritePassword", VT_VARIANT, true}, {u"ReadOnlyRecommended", VT_VARIANT, true},
-                {u"EmbedTrueTypeFonts", VT_VARIANT, true}, {u"SaveNativePictureFormat", VT_VARIANT, true},
-                {u"SaveFormsData", VT_VARIANT, true}, {u"SaveAsAOCELetter", VT_VARIANT, true}},
-            VT_EMPTY, &SaveAs);
+    static const auto table =
+        DispatchTable<DocumentObject>()
+            .Get(u"PageSetup", dispid::PageSetup, {}, VT_DISPATCH,
+                 [](DocumentObject& self, DispatchCall& call) {
+                     return ReturnNewObject<PageSetupObject>(call, LinkOf(self));
+                 })
+            .Get(u"Bookmarks", dispid::Bookmarks, {}, VT_DISPATCH,
+                 [](DocumentObject& self, DispatchCall& call) {
+                     return ReturnNewObject<BookmarksObject>(call, LinkOf(self), false, size_t(0), size_t(0));
+                 })
+            .Method(u"SaveAs", dispid::SaveAs,
+                    {{u"FileName", VT_BSTR, true},
+                     {u"FileFormat", VT_VARIANT, true},
+                     {u"LockComments", VT_VARIANT, true},
+                     {u"Password", VT_VARIANT, true},
+                     {u"AddToRecentFiles", VT_VARIANT, true},
+                     {u"WritePassword", VT_VARIANT, true},
+                     {u"ReadOnlyRecommended", VT_VARIANT, true},
+                     {u"EmbedTrueTypeFonts", VT_VARIANT, true},
+                     {u"SaveNativePictureFormat", VT_VARIANT, true},
+                     {u"SaveFormsData", VT_VARIANT, true},
+                     {u"SaveAsAOCELetter", VT_VARIANT, true}},
+                    VT_EMPTY, &SaveAs);
     return table;
 }
 
 const DispatchTable<PageSetupObject>& PageSetupObject::Members()
 {
     using P = PageSetup;
-    static const auto table = DispatchTable<PageSetupObject>()
-        .Put(u"Orientation", dispid::Orientation, {{u"value", VT_I4}}, &PutOrientation)
-        .Get(u"Orientation", dispid::Orientation, {}, VT_I4, [](PageSetupObject& self, DispatchCall& call) {
-            call.SetResult(Variant(int32_t(self.document->document.Page().landscape ? 1 : 0)));
-            return S_OK;
-        })
-        .Put(u"PageWidth", dispid::PageWidth, {{u"value", VT_R8}}, &PutLength<&P::pageWidth>)
-        .Put(u"PageHeight", dispid::PageHeight, {{u"value", VT_R8}}, &PutLength<&P::pageHeight>)
-        .Put(u"TopMargin", dispid::TopMargin, {{u"value", VT_R8}}, &PutLength<&P::topMargin>)
-        .Put(u"BottomMargin", dispid::BottomMargin, {{u"value", VT_R8}}, &PutLength<&P::bottomMargin>)
-        .Put(u"LeftMargin", dispid::LeftMargin, {{u"value", VT_R8}}, &PutLength<&P::leftMargin>)
-        .Put(u"RightMargin", dispid::RightMargin, {{u"value", VT_R8}}, &PutLength<&P::rightMargin>)
-        .Get(u"PageWidth", dispid::PageWidth, {}, VT_R8, &GetLength<&P::pageWidth>)
-        .Get(u"PageHeight", dispid::PageHeight, {}, VT_R8, &GetLength<&P::pageHeight>);
+    static const auto table =
+        DispatchTable<PageSetupObject>()
+            .Put(u"Orientation", dispid::Orientation, {{u"value", VT_I4}}, &PutOrientation)
+            .Get(u"Orientation", dispid::Orientation, {}, VT_I4,
+                 [](PageSetupObject& self, DispatchCall& call) {
+                     call.SetResult(Variant(int32_t(self.document->document.Page().landscape ? 1 : 0)));
+                     return S_OK;
+                 })
+            .Put(u"PageWidth", dispid::PageWidth, {{u"value", VT_R8}}, &PutLength<&P::pageWidth>)
+            .Put(u"PageHeight", dispid::PageHeight, {{u"value", VT_R8}}, &PutLength<&P::pageHeight>)
+            .Put(u"TopMargin", dispid::TopMargin, {{u"value", VT_R8}}, &PutLength<&P::topMargin>)
+            .Put(u"BottomMargin", dispid::BottomMargin, {{u"value", VT_R8}}, &PutLength<&P::bottomMargin>)
+            .Put(u"LeftMargin", dispid::LeftMargin, {{u"value", VT_R8}}, &PutLength<&P::leftMargin>)
+            .Put(u"RightMargin", dispid::RightMargin, {{u"value", VT_R8}}, &PutLength<&P::rightMargin>)
+            .Get(u"PageWidth", dispid::PageWidth, {}, VT_R8, &GetLength<&P::pageWidth>)
+            .Get(u"PageHeight", dispid::PageHeight, {}, VT_R8, &GetLength<&P::pageHeight>);
     return table;
 }
 
 const DispatchTable<BookmarksObject>& BookmarksObject::Members()
 {
-    static const auto table = DispatchTable<BookmarksObject>()
-        .Method(u"Add", dispid::Add, {{u"Name", VT_BSTR}, {u"Range", VT_VARIANT, true}}, VT_DISPATCH, &AddBookmark)
-        .Method(u"Item", dispid::Item, {{u"Index", VT_VARIANT}}, VT_DISPATCH, &BookmarkItem)
-        .Get(u"Count", dispid::Count, {}, VT_I4, [](BookmarksObject& self, DispatchCall& call) {
-            call.SetResult(Variant(int32_t(self.List().size())));
-            return S_OK;
-        })
-        .Get(u"ShowHidden", dispid::ShowHidden, {}, VT_BOOL, [](BookmarksObject& self, DispatchCall& call) {
-            call.SetResult(Variant(self.document->showHiddenBookmarks));
-            return S_OK;
-        })
-        .Put(u"ShowHidden", dispid::ShowHidden, {{u"value", VT_BOOL}}, [](BookmarksObject& self, DispatchCall& call) {
-            self.document->showHiddenBookmarks = call.Bool(0);
-            return S_OK;
-        });
+    static const auto table =
+        DispatchTable<BookmarksObject>()
+            .Method(u"Add", dispid::Add, {{u"Name", VT_BSTR}, {u"Range", VT_VARIANT, true}}, VT_DISPATCH, &AddBookmark)
+            .Method(u"Item", dispid::Item, {{u"Index", VT_VARIANT}}, VT_DISPATCH, &BookmarkItem)
+            .Get(u"Count", dispid::Count, {}, VT_I4,
+                 [](BookmarksObject& self, DispatchCall& call) {
+                     call.SetResult(Variant(int32_t(self.List().size())));
+                     return S_OK;
+                 })
+            .Get(u"ShowHidden", dispid::ShowHidden, {}, VT_BOOL,
+                 [](BookmarksObject& self, DispatchCall& call) {
+                     call.SetResult(Variant(self.document->showHiddenBookmarks));
+                     return S_OK;
+                 })
+            .Put(u"ShowHidden", dispid::ShowHidden, {{u"value", VT_BOOL}},
+                 [](BookmarksObject& self, DispatchCall& call) {
+                     self.document->showHiddenBookmarks = call.Bool(0);
+                     return S_OK;
+                 });
     return table;
 }
 
 const DispatchTable<BookmarkObject>& BookmarkObject::Members()
 {
-    static const auto table = DispatchTable<BookmarkObject>()
-        .Method(u"Delete", dispid::Delete, {}, VT_EMPTY, [](BookmarkObject& self, DispatchCall& call) {
-            return Guarded(call, [&] {
-                if (!self.document->document.DeleteBookmark(self.name))
-                    throw WordError("The bookmark " + self.name + " does not exist any more.");
+    static const auto table =
+        DispatchTable<BookmarkObject>()
+            .Method(u"Delete", dispid::Delete, {}, VT_EMPTY,
+                    [](BookmarkObject& self, DispatchCall& call) {
+                        return Guarded(call, [&] {
+                            if (!self.document->document.DeleteBookmark(self.name))
+                                throw WordError("The bookmark " + self.name + " does not exist any more.");
+                        });
+                    })
+            .Get(u"Name", dispid::Name, {}, VT_BSTR, [](BookmarkObject& self, DispatchCall& call) {
+                call.SetResult(Variant(std::string_view(self.name)));
+                return S_OK;
             });
-        })
-        .Get(u"Name", dispid::Name, {}, VT_BSTR, [](BookmarkObject& self, DispatchCall& call) {
-            call.SetResult(Variant(std::string_view(self.name)));
-            return S_OK;
-        });
     return table;
 }
 

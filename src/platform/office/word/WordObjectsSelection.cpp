@@ -105,7 +105,8 @@ HRESULT AddField(FieldsObject& self, DispatchCall& call)
         Document& document = self.document->document;
         const Story& story = document.GetStory(range->story);
         const uint32_t format = story.selection.Collapsed() && story.selection.start == range->start
-            ? story.selection.typingFormat : story.FormatBefore(range->start);
+            ? story.selection.typingFormat
+            : story.FormatBefore(range->start);
         document.Erase(range->story, range->start, range->end);
         const Item field{type == wdFieldPage ? ItemKind::PageField : ItemKind::NumPagesField, 0, format};
         document.Insert(range->story, range->start, {&field, 1});
@@ -120,93 +121,112 @@ RangeObject* RangeObject::From(IDispatch* object)
     if (!object || Failed(object->QueryInterface(RangeInterfaceId, &own)))
         return nullptr;
     auto* range = static_cast<RangeObject*>(static_cast<IDispatch*>(own));
-    range->Release();   // the caller's argument keeps the object alive for the call
+    range->Release(); // the caller's argument keeps the object alive for the call
     return range;
 }
 
 const DispatchTable<SelectionObject>& SelectionObject::Members()
 {
-    static const auto table = DispatchTable<SelectionObject>()
-        .Method(u"TypeText", dispid::TypeText, {{u"Text", VT_BSTR}}, VT_EMPTY, [](SelectionObject& self, DispatchCall& call) {
-            return Guarded(call, [&] { TypeText(*self.document, call.Text(0)); });
-        })
-        .Method(u"TypeParagraph", dispid::TypeParagraph, {}, VT_EMPTY, [](SelectionObject& self, DispatchCall&) {
-            TypeParagraph(*self.document);
-            return S_OK;
-        })
-        .Method(u"HomeKey", dispid::HomeKey, {{u"Unit", VT_VARIANT, true}, {u"Extend", VT_VARIANT, true}}, VT_I4,
-            &MoveKey<&HomeKey>)
-        .Method(u"EndKey", dispid::EndKey, {{u"Unit", VT_VARIANT, true}, {u"Extend", VT_VARIANT, true}}, VT_I4,
-            &MoveKey<&EndKey>)
-        .Method(u"GoTo", dispid::GoTo,
-            {{u"What", VT_VARIANT, true}, {u"Which", VT_VARIANT, true}, {u"Count", VT_VARIANT, true},
-                {u"Name", VT_VARIANT, true}},
-            VT_DISPATCH, &GoTo)
-        .Method(u"InsertFile", dispid::InsertFile,
-            {{u"FileName", VT_BSTR}, {u"Range", VT_BSTR, true}, {u"ConfirmConversions", VT_VARIANT, true},
-                {u"Link", VT_VARIANT, true}, {u"Attachment", VT_VARIANT, true}},
-            VT_EMPTY, &InsertFileAt)
-        .Method(u"InsertBreak", dispid::InsertBreak, {{u"Type", VT_VARIANT, true}}, VT_EMPTY, &InsertBreak)
-        .Get(u"Font", dispid::Font, {}, VT_DISPATCH, [](SelectionObject& self, DispatchCall& call) {
-            return ReturnNewObject<FontObject>(call, LinkOf(self), self.document->seek);
-        })
-        .Get(u"Range", dispid::Range, {}, VT_DISPATCH, [](SelectionObject& self, DispatchCall& call) {
-            const StorySelection& selection = CurrentSelection(self);
-            return ReturnNewObject<RangeObject>(call, LinkOf(self), self.document->seek, selection.start, selection.end);
-        })
-        .Get(u"Fields", dispid::Fields, {}, VT_DISPATCH, [](SelectionObject& self, DispatchCall& call) {
-            return ReturnNewObject<FieldsObject>(call, LinkOf(self));
-        })
-        .Get(u"Bookmarks", dispid::Bookmarks, {}, VT_DISPATCH, [](SelectionObject& self, DispatchCall& call) {
-            // Only the main text holds bookmarks: elsewhere the range is empty of them.
-            const bool main = self.document->seek == StoryKind::Main;
-            const StorySelection& selection = CurrentSelection(self);
-            return ReturnNewObject<BookmarksObject>(call, LinkOf(self), true, main ? selection.start : size_t(1),
-                main ? selection.end : size_t(0));
-        });
+    static const auto table =
+        DispatchTable<SelectionObject>()
+            .Method(u"TypeText", dispid::TypeText, {{u"Text", VT_BSTR}}, VT_EMPTY,
+                    [](SelectionObject& self, DispatchCall& call) {
+                        return Guarded(call, [&] { TypeText(*self.document, call.Text(0)); });
+                    })
+            .Method(u"TypeParagraph", dispid::TypeParagraph, {}, VT_EMPTY,
+                    [](SelectionObject& self, DispatchCall&) {
+                        TypeParagraph(*self.document);
+                        return S_OK;
+                    })
+            .Method(u"HomeKey", dispid::HomeKey, {{u"Unit", VT_VARIANT, true}, {u"Extend", VT_VARIANT, true}}, VT_I4,
+                    &MoveKey<&HomeKey>)
+            .Method(u"EndKey", dispid::EndKey, {{u"Unit", VT_VARIANT, true}, {u"Extend", VT_VARIANT, true}}, VT_I4,
+                    &MoveKey<&EndKey>)
+            .Method(u"GoTo", dispid::GoTo,
+                    {{u"What", VT_VARIANT, true},
+                     {u"Which", VT_VARIANT, true},
+                     {u"Count", VT_VARIANT, true},
+                     {u"Name", VT_VARIANT, true}},
+                    VT_DISPATCH, &GoTo)
+            .Method(u"InsertFile", dispid::InsertFile,
+                    {{u"FileName", VT_BSTR},
+                     {u"Range", VT_BSTR, true},
+                     {u"ConfirmConversions", VT_VARIANT, true},
+                     {u"Link", VT_VARIANT, true},
+                     {u"Attachment", VT_VARIANT, true}},
+                    VT_EMPTY, &InsertFileAt)
+            .Method(u"InsertBreak", dispid::InsertBreak, {{u"Type", VT_VARIANT, true}}, VT_EMPTY, &InsertBreak)
+            .Get(u"Font", dispid::Font, {}, VT_DISPATCH,
+                 [](SelectionObject& self, DispatchCall& call) {
+                     return ReturnNewObject<FontObject>(call, LinkOf(self), self.document->seek);
+                 })
+            .Get(u"Range", dispid::Range, {}, VT_DISPATCH,
+                 [](SelectionObject& self, DispatchCall& call) {
+                     const StorySelection& selection = CurrentSelection(self);
+                     return ReturnNewObject<RangeObject>(call, LinkOf(self), self.document->seek, selection.start,
+                                                         selection.end);
+                 })
+            .Get(u"Fields", dispid::Fields, {}, VT_DISPATCH,
+                 [](SelectionObject& self, DispatchCall& call) {
+                     return ReturnNewObject<FieldsObject>(call, LinkOf(self));
+                 })
+            .Get(u"Bookmarks", dispid::Bookmarks, {}, VT_DISPATCH, [](SelectionObject& self, DispatchCall& call) {
+                // Only the main text holds bookmarks: elsewhere the range is empty of them.
+                const bool main = self.document->seek == StoryKind::Main;
+                const StorySelection& selection = CurrentSelection(self);
+                return ReturnNewObject<BookmarksObject>(call, LinkOf(self), true, main ? selection.start : size_t(1),
+                                                        main ? selection.end : size_t(0));
+            });
     return table;
 }
 
 const DispatchTable<FontObject>& FontObject::Members()
 {
     static const auto table = DispatchTable<FontObject>()
-        .Put(u"Name", dispid::Name, {{u"value", VT_BSTR}}, [](FontObject& self, DispatchCall& call) {
-            return PutFont<std::string>(self, call, &RunFormat::name, call.Text(0));
-        })
-        .Put(u"Size", dispid::Size, {{u"value", VT_R8}}, &PutSize)
-        .Put(u"Bold", dispid::Bold, {{u"value", VT_BOOL}}, [](FontObject& self, DispatchCall& call) {
-            return PutFont<bool>(self, call, &RunFormat::bold, call.Bool(0));
-        })
-        .Put(u"Italic", dispid::Italic, {{u"value", VT_BOOL}}, [](FontObject& self, DispatchCall& call) {
-            return PutFont<bool>(self, call, &RunFormat::italic, call.Bool(0));
-        })
-        .Put(u"Underline", dispid::Underline, {{u"value", VT_BOOL}}, [](FontObject& self, DispatchCall& call) {
-            return PutFont<bool>(self, call, &RunFormat::underline, call.Bool(0));
-        })
-        .Put(u"Color", dispid::Color, {{u"value", VT_I4}}, &PutColor);
+                                  .Put(u"Name", dispid::Name, {{u"value", VT_BSTR}},
+                                       [](FontObject& self, DispatchCall& call) {
+                                           return PutFont<std::string>(self, call, &RunFormat::name, call.Text(0));
+                                       })
+                                  .Put(u"Size", dispid::Size, {{u"value", VT_R8}}, &PutSize)
+                                  .Put(u"Bold", dispid::Bold, {{u"value", VT_BOOL}},
+                                       [](FontObject& self, DispatchCall& call) {
+                                           return PutFont<bool>(self, call, &RunFormat::bold, call.Bool(0));
+                                       })
+                                  .Put(u"Italic", dispid::Italic, {{u"value", VT_BOOL}},
+                                       [](FontObject& self, DispatchCall& call) {
+                                           return PutFont<bool>(self, call, &RunFormat::italic, call.Bool(0));
+                                       })
+                                  .Put(u"Underline", dispid::Underline, {{u"value", VT_BOOL}},
+                                       [](FontObject& self, DispatchCall& call) {
+                                           return PutFont<bool>(self, call, &RunFormat::underline, call.Bool(0));
+                                       })
+                                  .Put(u"Color", dispid::Color, {{u"value", VT_I4}}, &PutColor);
     return table;
 }
 
 const DispatchTable<RangeObject>& RangeObject::Members()
 {
     static const auto table = DispatchTable<RangeObject>()
-        .Get(u"Start", dispid::Start, {}, VT_I4, [](RangeObject& self, DispatchCall& call) {
-            call.SetResult(Variant(int32_t(self.start)));
-            return S_OK;
-        })
-        .Get(u"End", dispid::End, {}, VT_I4, [](RangeObject& self, DispatchCall& call) {
-            call.SetResult(Variant(int32_t(self.end)));
-            return S_OK;
-        });
+                                  .Get(u"Start", dispid::Start, {}, VT_I4,
+                                       [](RangeObject& self, DispatchCall& call) {
+                                           call.SetResult(Variant(int32_t(self.start)));
+                                           return S_OK;
+                                       })
+                                  .Get(u"End", dispid::End, {}, VT_I4, [](RangeObject& self, DispatchCall& call) {
+                                      call.SetResult(Variant(int32_t(self.end)));
+                                      return S_OK;
+                                  });
     return table;
 }
 
 const DispatchTable<FieldsObject>& FieldsObject::Members()
 {
     static const auto table = DispatchTable<FieldsObject>().Method(u"Add", dispid::Add,
-        {{u"Range", VT_DISPATCH}, {u"Type", VT_VARIANT, true}, {u"Text", VT_VARIANT, true},
-            {u"PreserveFormatting", VT_VARIANT, true}},
-        VT_EMPTY, &AddField);
+                                                                   {{u"Range", VT_DISPATCH},
+                                                                    {u"Type", VT_VARIANT, true},
+                                                                    {u"Text", VT_VARIANT, true},
+                                                                    {u"PreserveFormatting", VT_VARIANT, true}},
+                                                                   VT_EMPTY, &AddField);
     return table;
 }
 

@@ -11,20 +11,20 @@
 namespace platform::storage {
 
 struct Patch {
-  std::uint64_t offset = 0;
-  std::vector<std::uint8_t> bytes;
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
 };
 
 class ByteSource {
- public:
-  virtual ~ByteSource() = default;
+public:
+    virtual ~ByteSource() = default;
 
-  virtual std::uint64_t Size() const = 0;
-  // Fills `out` from `offset`; what lies beyond the end reads as zeros. Throws STG_E_READFAULT.
-  virtual void Read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
-  // The old bytes with the patches applied, cut or grown to newSize. Throws a storage failure and
-  // leaves the old bytes as they were when it cannot.
-  virtual void Replace(const std::vector<Patch>& patches, std::uint64_t newSize) = 0;
+    virtual std::uint64_t Size() const = 0;
+    // Fills `out` from `offset`; what lies beyond the end reads as zeros. Throws STG_E_READFAULT.
+    virtual void Read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+    // The old bytes with the patches applied, cut or grown to newSize. Throws a storage failure and
+    // leaves the old bytes as they were when it cannot.
+    virtual void Replace(const std::vector<Patch>& patches, std::uint64_t newSize) = 0;
 };
 
 enum class FileLock { None, Shared, Exclusive };

@@ -9,14 +9,13 @@
 namespace platform::storage {
 
 class CompoundStorage final : public IStorage {
- public:
-  explicit CompoundStorage(std::shared_ptr<CompoundFile> file) : file_(std::move(file)) {}
-  StatusCode QueryInterface(const IID& iid,
-                            std::unique_ptr<IPropertySetStorage>& propertySets) override;
-  StatusCode Commit() override { return file_->EndTransaction(); }
+public:
+    explicit CompoundStorage(std::shared_ptr<CompoundFile> file) : file_(std::move(file)) {}
+    StatusCode QueryInterface(const IID& iid, std::unique_ptr<IPropertySetStorage>& propertySets) override;
+    StatusCode Commit() override { return file_->EndTransaction(); }
 
- private:
-  std::shared_ptr<CompoundFile> file_;
+private:
+    std::shared_ptr<CompoundFile> file_;
 };
 
 } // namespace platform::storage

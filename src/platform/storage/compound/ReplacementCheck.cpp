@@ -16,8 +16,7 @@ ReplacementCheck& Installed()
 
 ScopedReplacementCheck::ScopedReplacementCheck(ReplacementCheck check)
     : previous_(std::exchange(Installed(), std::move(check)))
-{
-}
+{}
 
 ScopedReplacementCheck::~ScopedReplacementCheck()
 {

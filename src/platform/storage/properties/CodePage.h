@@ -20,8 +20,7 @@ inline constexpr std::uint16_t CP_WINDOWS_LATIN1 = 1252;
 std::string DecodeCodePage(std::span<const std::uint8_t> bytes, std::uint16_t codePage);
 
 // The UTF-8 text in the code page; none when a character has no form there.
-std::optional<std::vector<std::uint8_t>> EncodeCodePage(std::string_view utf8,
-                                                        std::uint16_t codePage);
+std::optional<std::vector<std::uint8_t>> EncodeCodePage(std::string_view utf8, std::uint16_t codePage);
 
 // Lone surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

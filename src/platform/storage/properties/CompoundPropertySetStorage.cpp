@@ -10,78 +10,82 @@ constexpr std::uint32_t AccessBits = 0x3;
 constexpr std::u16string_view SummaryStream = u"\u0005SummaryInformation";
 constexpr std::u16string_view DocumentSummaryStream = u"\u0005DocumentSummaryInformation";
 
-bool WantsWrite(std::uint32_t mode) { return (mode & AccessBits) != STGM_READ; }
+bool WantsWrite(std::uint32_t mode)
+{
+    return (mode & AccessBits) != STGM_READ;
+}
 
 } // namespace
 
-std::optional<std::u16string> StreamNameOf(const FMTID& fmtid) {
-  if (fmtid == FMTID_SummaryInformation) {
-    return std::u16string(SummaryStream);
-  }
-  if (fmtid == FMTID_DocSummaryInformation || fmtid == FMTID_UserDefinedProperties) {
-    return std::u16string(DocumentSummaryStream);
-  }
-  return std::nullopt;
+std::optional<std::u16string> StreamNameOf(const FMTID& fmtid)
+{
+    if (fmtid == FMTID_SummaryInformation) {
+        return std::u16string(SummaryStream);
+    }
+    if (fmtid == FMTID_DocSummaryInformation || fmtid == FMTID_UserDefinedProperties) {
+        return std::u16string(DocumentSummaryStream);
+    }
+    return std::nullopt;
 }
 
-std::optional<PropertySetStream> ReadPropertySetStream(CompoundFile& file,
-                                                       const std::u16string& name) {
-  auto bytes = file.ReadStream(name);
-  if (!bytes) {
-    return std::nullopt;
-  }
-  return PropertySetStream::Parse(*bytes);
+std::optional<PropertySetStream> ReadPropertySetStream(CompoundFile& file, const std::u16string& name)
+{
+    auto bytes = file.ReadStream(name);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return PropertySetStream::Parse(*bytes);
 }
 
 StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mode,
-                                            std::unique_ptr<IPropertyStorage>& storage) {
-  storage.reset();
-  if (WantsWrite(mode) && !file_->Writable()) {
-    return STG_E_ACCESSDENIED;
-  }
-  return Guarded([&] {
-    const auto name = StreamNameOf(fmtid);
-    auto stream = name ? ReadPropertySetStream(*file_, *name) : std::nullopt;
-    if (!stream || !stream->Find(fmtid)) {
-      return STG_E_FILENOTFOUND;
+                                            std::unique_ptr<IPropertyStorage>& storage)
+{
+    storage.reset();
+    if (WantsWrite(mode) && !file_->Writable()) {
+        return STG_E_ACCESSDENIED;
     }
-    storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, WantsWrite(mode));
-    return S_OK;
-  });
+    return Guarded([&] {
+        const auto name = StreamNameOf(fmtid);
+        auto stream = name ? ReadPropertySetStream(*file_, *name) : std::nullopt;
+        if (!stream || !stream->Find(fmtid)) {
+            return STG_E_FILENOTFOUND;
+        }
+        storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, WantsWrite(mode));
+        return S_OK;
+    });
 }
 
 // A set that cannot be read is refused rather than replaced: what it held may still be
 // recovered by other tools, and a new set over it would lose it for good.
 // New sets keep their strings in UTF-8 (code page 65001), as the office suites' own files do,
 // whatever the flags say: readers such as exiftool take no names from a Unicode (1200) set.
-StatusCode CompoundPropertySetStorage::Create(const FMTID& fmtid, const CLSID* /*clsid*/,
-                                              std::uint32_t flags, std::uint32_t mode,
-                                              std::unique_ptr<IPropertyStorage>& storage) {
-  storage.reset();
-  if (!file_->Writable()) {
-    return STG_E_ACCESSDENIED;
-  }
-  if (flags & PROPSETFLAG_NONSIMPLE) {
-    return STG_E_INVALIDFLAG;
-  }
-  const auto name = StreamNameOf(fmtid);
-  if (!name) {
-    return STG_E_UNIMPLEMENTEDFUNCTION;
-  }
-  return Guarded([&] {
-    PropertySetStream stream =
-        ReadPropertySetStream(*file_, *name).value_or(PropertySetStream::Empty());
-    if (stream.Find(fmtid) && !(mode & STGM_CREATE)) {
-      return STG_E_FILEALREADYEXISTS;
+StatusCode CompoundPropertySetStorage::Create(const FMTID& fmtid, const CLSID* /*clsid*/, std::uint32_t flags,
+                                              std::uint32_t mode, std::unique_ptr<IPropertyStorage>& storage)
+{
+    storage.reset();
+    if (!file_->Writable()) {
+        return STG_E_ACCESSDENIED;
     }
-    stream.Put(PropertySection::Empty(fmtid, CP_UTF8));
-    file_->WriteStream(*name, stream.Serialize());
-    if (StatusCode result = file_->Commit(); Failed(result)) {
-      return result;
+    if (flags & PROPSETFLAG_NONSIMPLE) {
+        return STG_E_INVALIDFLAG;
     }
-    storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, true);
-    return S_OK;
-  });
+    const auto name = StreamNameOf(fmtid);
+    if (!name) {
+        return STG_E_UNIMPLEMENTEDFUNCTION;
+    }
+    return Guarded([&] {
+        PropertySetStream stream = ReadPropertySetStream(*file_, *name).value_or(PropertySetStream::Empty());
+        if (stream.Find(fmtid) && !(mode & STGM_CREATE)) {
+            return STG_E_FILEALREADYEXISTS;
+        }
+        stream.Put(PropertySection::Empty(fmtid, CP_UTF8));
+        file_->WriteStream(*name, stream.Serialize());
+        if (StatusCode result = file_->Commit(); Failed(result)) {
+            return result;
+        }
+        storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, true);
+        return S_OK;
+    });
 }
 
 } // namespace platform::storage

@@ -12,25 +12,24 @@
 namespace platform::storage {
 
 class CompoundPropertyStorage final : public IPropertyStorage {
- public:
-  CompoundPropertyStorage(std::shared_ptr<CompoundFile> file, FMTID fmtid, bool writable);
-  StatusCode ReadMultiple(std::span<const PROPSPEC> specs,
-                          std::span<PROPVARIANT> values) override;
-  StatusCode WriteMultiple(std::span<const PROPSPEC> specs, std::span<const PROPVARIANT> values,
-                           PROPID propidNameFirst) override;
-  StatusCode Enum(std::unique_ptr<IEnumSTATPROPSTG>& enumerator) override;
+public:
+    CompoundPropertyStorage(std::shared_ptr<CompoundFile> file, FMTID fmtid, bool writable);
+    StatusCode ReadMultiple(std::span<const PROPSPEC> specs, std::span<PROPVARIANT> values) override;
+    StatusCode WriteMultiple(std::span<const PROPSPEC> specs, std::span<const PROPVARIANT> values,
+                             PROPID propidNameFirst) override;
+    StatusCode Enum(std::unique_ptr<IEnumSTATPROPSTG>& enumerator) override;
 
- private:
-  // The set as the file holds it now; throws STG_E_REVERTED when it is gone.
-  PropertySection& Current();
-  StatusCode WriteOne(PropertySection& section, const PROPSPEC& spec, const PROPVARIANT& value,
-                      PROPID propidNameFirst);
+private:
+    // The set as the file holds it now; throws STG_E_REVERTED when it is gone.
+    PropertySection& Current();
+    StatusCode WriteOne(PropertySection& section, const PROPSPEC& spec, const PROPVARIANT& value,
+                        PROPID propidNameFirst);
 
-  std::shared_ptr<CompoundFile> file_;
-  FMTID fmtid_;
-  bool writable_;
-  std::optional<PropertySetStream> stream_;
-  std::uint64_t generation_ = 0;
+    std::shared_ptr<CompoundFile> file_;
+    FMTID fmtid_;
+    bool writable_;
+    std::optional<PropertySetStream> stream_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace platform::storage

@@ -18,19 +18,19 @@ inline constexpr PROPID PID_FIRST_USABLE = 2;
 inline constexpr PROPID PID_FIRST_RESERVED = 0x80000000;
 
 struct PROPSPEC {
-  static PROPSPEC ById(PROPID id) { return {id, std::nullopt}; }
-  static PROPSPEC ByName(std::u16string name) { return {0, std::move(name)}; }
+    static PROPSPEC ById(PROPID id) { return {id, std::nullopt}; }
+    static PROPSPEC ByName(std::u16string name) { return {0, std::move(name)}; }
 
-  PROPID propid = 0;
-  // When present the property is named by this dictionary name and propid is not used.
-  std::optional<std::u16string> name;
+    PROPID propid = 0;
+    // When present the property is named by this dictionary name and propid is not used.
+    std::optional<std::u16string> name;
 };
 
 // One entry that IEnumSTATPROPSTG yields.
 struct STATPROPSTG {
-  std::optional<std::u16string> lpwstrName; // absent for a property without a dictionary name
-  PROPID propid = 0;
-  VARTYPE vt = VT_EMPTY;
+    std::optional<std::u16string> lpwstrName; // absent for a property without a dictionary name
+    PROPID propid = 0;
+    VARTYPE vt = VT_EMPTY;
 };
 
 } // namespace platform::storage

@@ -14,22 +14,22 @@
 namespace platform::storage {
 
 class PropertySetStream {
- public:
-  // Throws STG_E_DOCFILECORRUPT for a stream that is not a property set or whose sections do
-  // not fit in it.
-  static PropertySetStream Parse(std::span<const std::uint8_t> bytes);
-  static PropertySetStream Empty();
+public:
+    // Throws STG_E_DOCFILECORRUPT for a stream that is not a property set or whose sections do
+    // not fit in it.
+    static PropertySetStream Parse(std::span<const std::uint8_t> bytes);
+    static PropertySetStream Empty();
 
-  PropertySection* Find(const FMTID& fmtid);
-  // Adds the section, or replaces the one of the same format id. A user-defined set goes
-  // second, behind a document-summary section that is added empty when missing.
-  PropertySection& Put(PropertySection section);
+    PropertySection* Find(const FMTID& fmtid);
+    // Adds the section, or replaces the one of the same format id. A user-defined set goes
+    // second, behind a document-summary section that is added empty when missing.
+    PropertySection& Put(PropertySection section);
 
-  std::vector<std::uint8_t> Serialize() const;
+    std::vector<std::uint8_t> Serialize() const;
 
- private:
-  std::array<std::uint8_t, 24> header_{}; // byte order .. class id, kept as stored
-  std::vector<PropertySection> sections_;
+private:
+    std::array<std::uint8_t, 24> header_{}; // byte order .. class id, kept as stored
+    std::vector<PropertySection> sections_;
 };
 
 } // namespace platform::storage

@@ -17,8 +17,7 @@ PROPVARIANT DecodePropertyValue(std::span<const std::uint8_t> extent, std::uint1
 
 // The stored form, padded to four bytes; none when the type cannot be stored by this layer or
 // an 8-bit text has no form in the code page.
-std::optional<std::vector<std::uint8_t>> EncodePropertyValue(const PROPVARIANT& value,
-                                                             std::uint16_t codePage);
+std::optional<std::vector<std::uint8_t>> EncodePropertyValue(const PROPVARIANT& value, std::uint16_t codePage);
 
 // Whether EncodePropertyValue takes values of this type at all.
 bool IsWritableType(VARTYPE type);

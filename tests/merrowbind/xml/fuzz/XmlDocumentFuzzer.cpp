@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
     const std::string& folder = Folder();
     const std::string document = folder + "/in.xml";
-    std::ofstream(document, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(document, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     ResetState();
     ExportToXMLState& s = State();

@@ -37,8 +37,9 @@ TEST(DaoLayer, NamesAreQuotedAndBracketsStandForTheNameInside)
 
 TEST(DaoLayer, TypesFromTheDeclaredTypeAndStoredForms)
 {
-    const std::pair<const char*, int16_t> types[] = {{"MEMO", 12}, {"VARCHAR(255)", 10}, {"SMALLINT", 3},
-        {"INTEGER", 4}, {"BIT", 1}, {"DATE", 8}, {"DATETIME", 8}, {"varchar(255)", 10}, {"", 10}};
+    const std::pair<const char*, int16_t> types[] = {{"MEMO", 12},    {"VARCHAR(255)", 10}, {"SMALLINT", 3},
+                                                     {"INTEGER", 4},  {"BIT", 1},           {"DATE", 8},
+                                                     {"DATETIME", 8}, {"varchar(255)", 10}, {"", 10}};
     for (const auto& [declared, type] : types)
         EXPECT_EQ(FieldTypeOfDeclared(declared), type) << declared;
     EXPECT_EQ(IsoDateText("2026/12/15"), "2026-12-15");
@@ -68,7 +69,7 @@ TEST(DaoLayer, OneStatementAtATimeWithBoundValues)
     ASSERT_FALSE(rows.IsEOF());
     EXPECT_EQ(ValueText(rows.GetValue("A")), "x'); DROP TABLE t; --");
     EXPECT_EQ(std::get<int64_t>(rows.GetValue("n")), 5000000000);
-    EXPECT_EQ(db->TableDefs(), std::vector<std::string>{"t"});   // the layer's own table is not listed
+    EXPECT_EQ(db->TableDefs(), std::vector<std::string>{"t"}); // the layer's own table is not listed
     EXPECT_EQ(NumberOf([&] { db->GetField("t", "missing"); }), ErrItemNotFound);
 }
 

@@ -47,7 +47,7 @@ TEST_F(ExcelApplication, CoercesPutTextsAsExcelDoes)
         const char* address;
         Variant put;
         const char* openpyxlValue;
-        const char* openpyxlType;   // data_type, then quotePrefix, then number_format
+        const char* openpyxlType; // data_type, then quotePrefix, then number_format
         VARTYPE readBack;
     };
     const Case cases[] = {
@@ -71,7 +71,8 @@ TEST_F(ExcelApplication, CoercesPutTextsAsExcelDoes)
         const std::string cell = std::string("c(1, '") + c.address + "')";
         // A formula would print as text too, so the cell's type settles it.
         expressions.push_back(cell + ".value");
-        expressions.push_back(cell + ".data_type + ' ' + str(" + cell + ".quotePrefix) + ' ' + " + cell + ".number_format");
+        expressions.push_back(cell + ".data_type + ' ' + str(" + cell + ".quotePrefix) + ' ' + " + cell
+                              + ".number_format");
     }
     const std::string path = folder_.File("values.xlsx");
     Invoke(book.pdispVal, u"SaveAs", {Variant(path)});
@@ -145,15 +146,17 @@ TEST_F(ExcelApplication, WritesFontsColoursAndBordersAsTheFileFormatNamesThem)
 
     const std::string path = folder_.File("formats.xlsx");
     Invoke(book.pdispVal, u"SaveAs", {Variant(path)});
-    const auto lines = Openpyxl(path, {
-        "c(2,'B1').font.b, c(2,'B1').font.sz, c(2,'B1').fill.fgColor.indexed",
-        "c(2,'A2').fill.fgColor.indexed, c(2,'B2').fill.fill_type",
-        "c(2,'A2').border.left.style, c(2,'A2').border.right.style, c(2,'B2').border.left.style",
-        "c(2,'B2').border.right.style, c(2,'C2').border.right.style, c(2,'B2').border.top.style",
-        "c(2,'A2').border.left.color.auto, c(2,'A2').border.right.color",
-        "c(2,'A3').border.left.style, c(2,'A3').border.right.style, c(2,'B3').border.left.style",
-        "c(2,'A5').font.b, c(2,'A5').font.u, c(2,'A4').font.b",
-    });
+    const auto lines =
+        Openpyxl(path,
+                 {
+                     "c(2,'B1').font.b, c(2,'B1').font.sz, c(2,'B1').fill.fgColor.indexed",
+                     "c(2,'A2').fill.fgColor.indexed, c(2,'B2').fill.fill_type",
+                     "c(2,'A2').border.left.style, c(2,'A2').border.right.style, c(2,'B2').border.left.style",
+                     "c(2,'B2').border.right.style, c(2,'C2').border.right.style, c(2,'B2').border.top.style",
+                     "c(2,'A2').border.left.color.auto, c(2,'A2').border.right.color",
+                     "c(2,'A3').border.left.style, c(2,'A3').border.right.style, c(2,'B3').border.left.style",
+                     "c(2,'A5').font.b, c(2,'A5').font.u, c(2,'A4').font.b",
+                 });
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "(True, 8.0, 10)");
     EXPECT_EQ(lines[1], "(34, 'solid')");
@@ -181,13 +184,14 @@ TEST_F(ExcelApplication, OutlinesFreezesHidesAndFitsColumns)
 
     const std::string path = folder_.File("outline.xlsx");
     Invoke(book.pdispVal, u"SaveAs", {Variant(path)});
-    const auto lines = Openpyxl(path, {
-        "ws(2).sheet_properties.outlinePr.summaryBelow",
-        "[ws(2).row_dimensions[r].outline_level for r in range(2, 11)]",
-        "ws(2).freeze_panes",
-        "ws(2).column_dimensions['DD'].hidden, c(2,'DD1').value",
-        "ws(2).column_dimensions['B'].width > 25, ws(2).column_dimensions['C'].width",
-    });
+    const auto lines = Openpyxl(path,
+                                {
+                                    "ws(2).sheet_properties.outlinePr.summaryBelow",
+                                    "[ws(2).row_dimensions[r].outline_level for r in range(2, 11)]",
+                                    "ws(2).freeze_panes",
+                                    "ws(2).column_dimensions['DD'].hidden, c(2,'DD1').value",
+                                    "ws(2).column_dimensions['B'].width > 25, ws(2).column_dimensions['C'].width",
+                                });
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "False");
     EXPECT_EQ(lines[1], "[0, 1, 2, 2, 2, 1, 1, 1, 0]");
@@ -224,8 +228,8 @@ TEST_F(ExcelApplication, LinksAreRelativeOrAbsoluteByTheHyperlinkBase)
         EXPECT_EQ(lines[1], "file:///elsewhere/b.txt");
         const std::string xpath = "string(//*[local-name()='HyperlinkBase'])";
         EXPECT_EQ(testsupport::ToolLine("cd " + ShellQuote(folder_.Path()) + " && unzip -p " + ShellQuote(path)
-                      + " docProps/app.xml | xmllint --xpath " + ShellQuote(xpath) + " -"),
-            base);
+                                        + " docProps/app.xml | xmllint --xpath " + ShellQuote(xpath) + " -"),
+                  base);
     }
 }
 
@@ -250,9 +254,9 @@ TEST_F(ExcelApplication, ReadsBackWhatTheImportReads)
     EXPECT_EQ(Value(first.pdispVal, "A18:A18").vt, VT_EMPTY);
 
     Variant missing;
-    EXPECT_EQ(Call(Get(app_.Get(), u"Workbooks").pdispVal, u"Open", DISPATCH_METHOD, {Variant(folder_.File("none.xlsx"))},
-                  &missing),
-        DISP_E_EXCEPTION);
+    EXPECT_EQ(Call(Get(app_.Get(), u"Workbooks").pdispVal, u"Open", DISPATCH_METHOD,
+                   {Variant(folder_.File("none.xlsx"))}, &missing),
+              DISP_E_EXCEPTION);
 }
 
 // Controls legal in Linux file names, and bytes that are no UTF-8, still give a file that opens.
@@ -291,5 +295,5 @@ TEST_F(ExcelApplication, SaveLeavesAReadOnlyOrUnwritableTargetAsItWas)
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
         ++files;
-    EXPECT_EQ(files, 1u);   // no temporary file is left behind
+    EXPECT_EQ(files, 1u); // no temporary file is left behind
 }

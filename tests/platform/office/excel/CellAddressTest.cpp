@@ -6,8 +6,8 @@ using namespace platform::excel;
 
 TEST(CellAddress, ColumnLettersRunFromAToXfd)
 {
-    const std::pair<uint32_t, const char*> cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"},
-        {108, "DD"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    const std::pair<uint32_t, const char*> cases[] = {{1, "A"},    {26, "Z"},   {27, "AA"},   {52, "AZ"},    {53, "BA"},
+                                                      {108, "DD"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
     for (const auto& [column, letters] : cases) {
         EXPECT_EQ(ColumnLetters(column), letters);
         EXPECT_EQ(ParseColumnLetters(letters), column);

@@ -58,7 +58,7 @@ protected:
     }
 
     HRESULT Call(IDispatch* object, const char16_t* name, WORD flags, std::vector<Variant> args = {},
-        Variant* result = nullptr)
+                 Variant* result = nullptr)
     {
         ClearExcepInfo(&exception_);
         return comtest::CallByName(object, name, flags, std::move(args), result, nullptr, &exception_);

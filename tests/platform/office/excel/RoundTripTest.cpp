@@ -27,29 +27,29 @@ protected:
 TEST_F(ExcelRoundTrip, KeepsFormulasStylesAndSheetsOfAnotherProgram)
 {
     const std::string path = folder_.File("other.xlsx");
-    const std::string script =
-        "import openpyxl, sys\n"
-        "from openpyxl.styles import Font, PatternFill\n"
-        "wb = openpyxl.Workbook()\n"
-        "ws = wb.active\n"
-        "ws.title = 'Data'\n"
-        "ws['A1'] = 2\n"
-        "ws['A2'] = '=A1*21'\n"
-        "ws['A3'] = 'styled'\n"
-        "ws['A3'].font = Font(italic=True, color='FF00FF00')\n"
-        "ws['A3'].fill = PatternFill('solid', fgColor='FFFFFF00')\n"
-        "ws.merge_cells('C1:D2')\n"
-        "wb.create_sheet('Notes')['A1'] = 'kept'\n"
-        "wb.save(sys.argv[1])\n";
+    const std::string script = "import openpyxl, sys\n"
+                               "from openpyxl.styles import Font, PatternFill\n"
+                               "wb = openpyxl.Workbook()\n"
+                               "ws = wb.active\n"
+                               "ws.title = 'Data'\n"
+                               "ws['A1'] = 2\n"
+                               "ws['A2'] = '=A1*21'\n"
+                               "ws['A3'] = 'styled'\n"
+                               "ws['A3'].font = Font(italic=True, color='FF00FF00')\n"
+                               "ws['A3'].fill = PatternFill('solid', fgColor='FFFFFF00')\n"
+                               "ws.merge_cells('C1:D2')\n"
+                               "wb.create_sheet('Notes')['A1'] = 'kept'\n"
+                               "wb.save(sys.argv[1])\n";
     ASSERT_EQ(RunTool("/usr/bin/python3 -c " + ShellQuote(script) + " " + ShellQuote(path)).exitCode, 0);
     AppendOneCell(path);
-    const auto lines = Openpyxl(path, {
-        "wb.sheetnames",
-        "c(1,'A2').value, c(1,'B5').value",
-        "c(1,'A3').font.i, c(1,'A3').font.color.rgb, c(1,'A3').fill.fgColor.rgb",
-        "ws(1).merged_cells.ranges",
-        "c(2,'A1').value",
-    });
+    const auto lines = Openpyxl(path,
+                                {
+                                    "wb.sheetnames",
+                                    "c(1,'A2').value, c(1,'B5').value",
+                                    "c(1,'A3').font.i, c(1,'A3').font.color.rgb, c(1,'A3').fill.fgColor.rgb",
+                                    "ws(1).merged_cells.ranges",
+                                    "c(2,'A1').value",
+                                });
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "['Data', 'Notes']");
     EXPECT_EQ(lines[1], "('=A1*21', 'added')");
@@ -75,16 +75,17 @@ TEST_F(ExcelRoundTrip, LibreOfficeReadsOurWorkbookAndWeReadItsOwn)
 
     const std::string profile = "file://" + folder_.File("profile");
     const std::string out = folder_.File("csv");
-    const auto converted = RunTool("cd " + ShellQuote(folder_.Path()) + " && soffice --headless -env:UserInstallation="
-        + ShellQuote(profile) + " --convert-to " + ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1")
+    const auto converted = RunTool(
+        "cd " + ShellQuote(folder_.Path()) + " && soffice --headless -env:UserInstallation=" + ShellQuote(profile)
+        + " --convert-to " + ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1")
         + " --outdir " + ShellQuote(out) + " " + ShellQuote(path) + " 2>&1");
     ASSERT_EQ(converted.exitCode, 0) << converted.output;
     EXPECT_EQ(testsupport::ToolLine("cat " + ShellQuote(out + "/book-First.csv")), "007,1024,one");
     EXPECT_EQ(testsupport::ToolLine("cat " + ShellQuote(out + "/book-Second.csv")), "007,1024,two");
 
     const auto resaved = RunTool("cd " + ShellQuote(folder_.Path()) + " && soffice --headless -env:UserInstallation="
-        + ShellQuote(profile) + " --convert-to xlsx --outdir " + ShellQuote(folder_.File("lo")) + " " + ShellQuote(path)
-        + " 2>&1");
+                                 + ShellQuote(profile) + " --convert-to xlsx --outdir " + ShellQuote(folder_.File("lo"))
+                                 + " " + ShellQuote(path) + " 2>&1");
     ASSERT_EQ(resaved.exitCode, 0) << resaved.output;
     const std::string again = folder_.File("lo/book.xlsx");
     AppendOneCell(again);
@@ -107,20 +108,27 @@ TEST_F(ExcelRoundTrip, ReadsAHandWrittenSheetPart)
         "parts = {\n"
         " '[Content_Types].xml': '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
         "  '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>'\n"
-        "  '<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>'\n"
-        "  '<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>'\n"
+        "  '<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>'\n"
+        "  '<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>'\n"
         "  '</Types>',\n"
         " '_rels/.rels': '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
-        "  '<Relationship Id=\"rId1\" Type=\"' + rel + '/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>',\n"
+        "  '<Relationship Id=\"rId1\" Type=\"' + rel + '/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/></Relationships>',\n"
         " 'xl/workbook.xml': '<workbook xmlns=\"' + main + '\" xmlns:r=\"' + rel + '\"><sheets>'\n"
         "  '<sheet name=\"Hand\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>',\n"
-        " 'xl/_rels/workbook.xml.rels': '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
-        "  '<Relationship Id=\"rId1\" Type=\"' + rel + '/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>',\n"
+        " 'xl/_rels/workbook.xml.rels': '<Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+        "  '<Relationship Id=\"rId1\" Type=\"' + rel + '/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/></Relationships>',\n"
         " 'xl/worksheets/sheet1.xml': '<?xml version=\"1.0\"?>\\n<x:worksheet xmlns:x=\"' + main + '\">\\n'\n"
         "  ' <x:sheetData>\\n  <!-- rows -->\\n  <x:row r=\"1\">\\n   <x:c r=\"A1\"> <x:v>2</x:v> </x:c>\\n'\n"
         "  '   <x:c r=\"B1\"><x:f>A1*21</x:f><x:v>42</x:v></x:c>\\n  </x:row>\\n  <?note a?>\\n'\n"
-        "  '  <x:row>\\n   <x:c r=\"A2\" t=\"inlineStr\"><x:is><x:r><x:t>in</x:t></x:r> <x:r><x:t>line</x:t></x:r></x:is></x:c>\\n'\n"
-        "  '   <x:c r=\"B2\" t=\"str\"><x:v><![CDATA[a&b]]></x:v></x:c>\\n  </x:row>\\n </x:sheetData>\\n</x:worksheet>\\n',\n"
+        "  '  <x:row>\\n   <x:c r=\"A2\" t=\"inlineStr\"><x:is><x:r><x:t>in</x:t></x:r> "
+        "<x:r><x:t>line</x:t></x:r></x:is></x:c>\\n'\n"
+        "  '   <x:c r=\"B2\" t=\"str\"><x:v><![CDATA[a&b]]></x:v></x:c>\\n  </x:row>\\n "
+        "</x:sheetData>\\n</x:worksheet>\\n',\n"
         "}\n"
         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
         "    for name, text in parts.items():\n"

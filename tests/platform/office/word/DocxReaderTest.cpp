@@ -20,9 +20,8 @@ using platform::office::word::ReadDocxBody;
 using platform::office::word::WordError;
 using testsupport::TempFolder;
 
-constexpr const char* Body =
-    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-    "<w:body><w:p><w:r><w:t>read</w:t></w:r></w:p></w:body></w:document>";
+constexpr const char* Body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                             "<w:body><w:p><w:r><w:t>read</w:t></w:r></w:p></w:body></w:document>";
 
 std::string PackageBytes(const TempFolder& folder, const std::vector<std::pair<std::string, std::string>>& parts)
 {
@@ -46,7 +45,7 @@ TEST(DocxReader, TakesOnlyTheMainPart)
 {
     const TempFolder folder;
     EXPECT_EQ(ReadFailure(PackageBytes(folder, {{"word/styles.xml", "<w:styles/>"}})),
-        "The file is not a readable Word document (no word/document.xml).");
+              "The file is not a readable Word document (no word/document.xml).");
     // A part the reader has no use for is never parsed.
     const std::string bytes = PackageBytes(folder, {{"word/document.xml", Body}, {"word/styles.xml", "<unclosed"}});
     const auto body = ReadDocxBody(std::as_bytes(std::span(bytes.data(), bytes.size())));

@@ -20,7 +20,7 @@ std::string Part(const std::string& docx, const std::string& part)
 std::string XPath(const std::string& docx, const std::string& part, const std::string& path)
 {
     return testsupport::ToolLine("unzip -p " + ShellQuote(docx) + " " + ShellQuote(part) + " | xmllint --xpath "
-        + ShellQuote(path) + " - 2>&1");
+                                 + ShellQuote(path) + " - 2>&1");
 }
 
 } // namespace
@@ -49,14 +49,14 @@ TEST_F(WordEditing, FontsApplyToWhatIsTypedNextOrToTheExtendedSelection)
     ASSERT_EQ(Save(second), S_OK);
 
     EXPECT_EQ(DocxReport(first),
-        "page 612 x 792 margins 72 90 72 90 orientation 0\n"
-        "header ''\n"
-        "footer ''\n"
-        "body 'plain red\\tbold!'\n"
-        "  run 'plain ' name=None size=None bold=None italic=None underline=None color=None\n"
-        "  run 'red\\tbold!' name=Arial size=10 bold=True italic=None underline=None color=FF0000\n"
-        "body 'second'\n"
-        "  run 'second' name=Arial size=10 bold=True italic=None underline=None color=FF0000\n");
+              "page 612 x 792 margins 72 90 72 90 orientation 0\n"
+              "header ''\n"
+              "footer ''\n"
+              "body 'plain red\\tbold!'\n"
+              "  run 'plain ' name=None size=None bold=None italic=None underline=None color=None\n"
+              "  run 'red\\tbold!' name=Arial size=10 bold=True italic=None underline=None color=FF0000\n"
+              "body 'second'\n"
+              "  run 'second' name=Arial size=10 bold=True italic=None underline=None color=FF0000\n");
     const std::string report = DocxReport(second);
     EXPECT_NE(report.find("run 'plain ' name=None size=None bold=None italic=True"), std::string::npos) << report;
     EXPECT_NE(report.find("run 'second' name=Arial size=10 bold=True italic=True"), std::string::npos) << report;
@@ -77,9 +77,11 @@ TEST_F(WordEditing, HeaderFooterFieldsAndPageSetup)
     Seek(10);
     Type("Page ");
     auto fields = Get(Selection().Get(), u"Fields");
-    ASSERT_EQ(Call(fields.Get(), u"Add", {Variant(Get(Selection().Get(), u"Range").Get()), Variant(int32_t(33))}), S_OK);
+    ASSERT_EQ(Call(fields.Get(), u"Add", {Variant(Get(Selection().Get(), u"Range").Get()), Variant(int32_t(33))}),
+              S_OK);
     Type(" of  ");
-    ASSERT_EQ(Call(fields.Get(), u"Add", {Variant(Get(Selection().Get(), u"Range").Get()), Variant(int32_t(26))}), S_OK);
+    ASSERT_EQ(Call(fields.Get(), u"Add", {Variant(Get(Selection().Get(), u"Range").Get()), Variant(int32_t(26))}),
+              S_OK);
     Seek(0);
     Type("body");
     auto page = Get(ActiveDocument().Get(), u"PageSetup");
@@ -97,13 +99,13 @@ TEST_F(WordEditing, HeaderFooterFieldsAndPageSetup)
     EXPECT_NE(report.find("page 792 x 576 margins 36 0 72 144 orientation 1\n"), std::string::npos) << report;
     EXPECT_NE(report.find("header 'Head\\ttext'\n  run 'Head\\ttext' name=Times New Roman size=None bold=None "
                           "italic=True underline=None color=666699"),
-        std::string::npos)
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("body 'body'"), std::string::npos);
     EXPECT_EQ(XPath(path, "word/footer1.xml", "string(//*[local-name()='fldSimple'][1]/@*[local-name()='instr'])"),
-        " PAGE ");
+              " PAGE ");
     EXPECT_EQ(XPath(path, "word/footer1.xml", "string(//*[local-name()='fldSimple'][2]/@*[local-name()='instr'])"),
-        " NUMPAGES ");
+              " NUMPAGES ");
     EXPECT_EQ(XPath(path, "word/footer1.xml", "string(//*[local-name()='p'])"), "Page 1 of  1");
 }
 
@@ -113,7 +115,7 @@ TEST_F(WordEditing, RefusedCallsSayWhy)
     EXPECT_NE(Description().find("is not a valid folder"), std::string::npos);
     Variant result;
     EXPECT_EQ(comtest::CallByName(app_.Get(), u"Selection", DISPATCH_PROPERTYGET, {}, &result, nullptr, &exception_),
-        DISP_E_EXCEPTION);
+              DISP_E_EXCEPTION);
     EXPECT_EQ(Description(), "This command is not available because no document is open.");
 
     auto selection = NewDocument();
@@ -130,7 +132,8 @@ TEST_F(WordEditing, SavingReplacesTheFileWhateverFormatItNames)
     std::ofstream(path) << "an older file";
     NewDocument();
     Type("new content");
-    ASSERT_EQ(Call(ActiveDocument().Get(), u"SaveAs", {Variant(path), Variant(int32_t(0)), Variant(false), Variant("")}),
+    ASSERT_EQ(
+        Call(ActiveDocument().Get(), u"SaveAs", {Variant(path), Variant(int32_t(0)), Variant(false), Variant("")}),
         S_OK);
     EXPECT_NE(DocxReport(path).find("body 'new content'"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);

@@ -19,20 +19,23 @@ const std::string Fixtures = std::string(QDX_FIXTURES_DIR) + "/word/";
 std::string BookmarkNames(const std::string& docx)
 {
     return RunTool("unzip -p " + ShellQuote(docx) + " word/document.xml | xmllint --xpath "
-        + ShellQuote("//*[local-name()='bookmarkStart']/@*[local-name()='name']") + " - 2>/dev/null").output;
+                   + ShellQuote("//*[local-name()='bookmarkStart']/@*[local-name()='name']") + " - 2>/dev/null")
+        .output;
 }
 
 // A copy of a package with one part replaced, made by Python's zipfile.
 void ReplacePart(const std::string& source, const std::string& target, const std::string& part, const std::string& text)
 {
-    const std::string script = "import sys, zipfile\n"
-                               "src = zipfile.ZipFile(sys.argv[1]); dst = zipfile.ZipFile(sys.argv[2], 'w')\n"
-                               "for i in src.infolist():\n"
-                               "    dst.writestr(i, sys.argv[4].encode() if i.filename == sys.argv[3] else src.read(i))\n"
-                               "dst.close()\n";
+    const std::string script =
+        "import sys, zipfile\n"
+        "src = zipfile.ZipFile(sys.argv[1]); dst = zipfile.ZipFile(sys.argv[2], 'w')\n"
+        "for i in src.infolist():\n"
+        "    dst.writestr(i, sys.argv[4].encode() if i.filename == sys.argv[3] else src.read(i))\n"
+        "dst.close()\n";
     ASSERT_EQ(RunTool("/usr/bin/python3 -c " + ShellQuote(script) + " " + ShellQuote(source) + " " + ShellQuote(target)
-                  + " " + ShellQuote(part) + " " + ShellQuote(text)).exitCode,
-        0);
+                      + " " + ShellQuote(part) + " " + ShellQuote(text))
+                  .exitCode,
+              0);
 }
 
 } // namespace
@@ -55,20 +58,24 @@ protected:
 
 TEST_F(WordInsertFile, TextFilesComeInParagraphsFromTheOpenFolderOnly)
 {
-    std::ofstream(folder_.File("Export.txt"), std::ios::binary) << "one\ttwo\r\nthr\xC3\xA9" "e\x02\nfour\n";
+    std::ofstream(folder_.File("Export.txt"), std::ios::binary) << "one\ttwo\r\nthr\xC3\xA9"
+                                                                   "e\x02\nfour\n";
     auto selection = NewDocument();
     EXPECT_EQ(Call(selection.Get(), u"InsertFile", {Variant("Export.txt"), Variant("")}), DISP_E_EXCEPTION);
     EXPECT_NE(Description().find("no file-open folder is set"), std::string::npos);
     ASSERT_EQ(Call(app_.Get(), u"ChangeFileOpenDirectory", {Variant(folder_.Path())}), S_OK);
-    ASSERT_EQ(Call(selection.Get(), u"InsertFile", {Variant("Export.txt"), Variant(""), Variant(false), Variant(false),
-                                                       Variant(false)}),
-        S_OK)
+    ASSERT_EQ(Call(selection.Get(), u"InsertFile",
+                   {Variant("Export.txt"), Variant(""), Variant(false), Variant(false), Variant(false)}),
+              S_OK)
         << Description();
     Type("after");
     const std::string path = folder_.File("text.docx");
     ASSERT_EQ(Save(path), S_OK);
     const std::string report = DocxReport(path);
-    EXPECT_EQ(Paragraphs(report), "body 'one\\ttwo'\nbody 'thr\xC3\xA9" "e'\nbody 'four'\nbody 'after'\n") << report;
+    EXPECT_EQ(Paragraphs(report),
+              "body 'one\\ttwo'\nbody 'thr\xC3\xA9"
+              "e'\nbody 'four'\nbody 'after'\n")
+        << report;
 }
 
 TEST_F(WordInsertFile, AppendPutsTheEarlierDocumentFirstAndItsMarkTakesTheName)
@@ -112,8 +119,9 @@ TEST_F(WordInsertFile, ForeignDocumentsBringTheirBodyOnly)
     EXPECT_NE(report.find("page 612 x 792 margins 72 90 72 90 orientation 0\nheader 'our header'\n"), std::string::npos)
         << report;
     EXPECT_NE(report.find("body 'Earlier report'\n  run 'Earlier report' name=None size=None bold=True"),
-        std::string::npos);
-    EXPECT_NE(Paragraphs(report).find("body 'Second\\tline'\nbody 'cell one'\nbody 'cell two'\nbody 'Last'\nbody 'ours'\n"),
+              std::string::npos);
+    EXPECT_NE(
+        Paragraphs(report).find("body 'Second\\tline'\nbody 'cell one'\nbody 'cell two'\nbody 'Last'\nbody 'ours'\n"),
         std::string::npos)
         << report;
     EXPECT_EQ(BookmarkNames(path), " w:name=\"ExportMark\"\n");
@@ -125,7 +133,8 @@ TEST_F(WordInsertFile, UnreadableDocumentsFailAndChangeNothing)
     const std::string notZip = folder_.File("plain.docx");
     std::ofstream(notZip) << "not a package";
     const std::string doctype = folder_.File("doctype.docx");
-    ReplacePart(valid, doctype, "word/document.xml",
+    ReplacePart(
+        valid, doctype, "word/document.xml",
         "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaa\">]><w:document "
         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>&a;</w:t>"
         "</w:r></w:p></w:body></w:document>");

@@ -22,7 +22,8 @@ inline std::string DocxReport(const std::string& path)
 {
     const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/office/word/docx_report.py";
     return testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " "
-        + testsupport::ShellQuote(path)).output;
+                                + testsupport::ShellQuote(path))
+        .output;
 }
 
 // The body lines of a report, without the runs.
@@ -64,8 +65,8 @@ protected:
     void Put(IDispatch* object, const char16_t* name, Variant value)
     {
         ClearExcepInfo(&exception_);
-        ASSERT_EQ(comtest::CallByName(object, name, DISPATCH_PROPERTYPUT, {std::move(value)}, nullptr, nullptr,
-                      &exception_),
+        ASSERT_EQ(
+            comtest::CallByName(object, name, DISPATCH_PROPERTYPUT, {std::move(value)}, nullptr, nullptr, &exception_),
             S_OK)
             << Description();
     }
@@ -105,7 +106,7 @@ protected:
     {
         auto range = Get(Selection().Get(), u"Range");
         ASSERT_EQ(Call(Get(ActiveDocument().Get(), u"Bookmarks").Get(), u"Add", {Variant(name), Variant(range.Get())}),
-            S_OK)
+                  S_OK)
             << Description();
     }
 

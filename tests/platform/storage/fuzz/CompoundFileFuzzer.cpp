@@ -5,7 +5,8 @@
 
 #include "ExerciseStorage.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  storage_fuzz::ExerciseStorage({data, size});
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    storage_fuzz::ExerciseStorage({data, size});
+    return 0;
 }

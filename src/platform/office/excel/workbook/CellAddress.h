@@ -28,11 +28,11 @@ struct CellArea {
 std::string ColumnLetters(uint32_t column);
 std::optional<uint32_t> ParseColumnLetters(std::string_view letters);
 
-std::string CellName(CellRef cell);                // "B7"
-std::optional<CellRef> ParseCellName(std::string_view name);   // "B7" or "$B$7"
+std::string CellName(CellRef cell);                          // "B7"
+std::optional<CellRef> ParseCellName(std::string_view name); // "B7" or "$B$7"
 
 // "A1", "A1:C3" (either corner first), "A:C" (whole columns), "2:5" (whole rows); '$' ignored.
 std::optional<CellArea> ParseArea(std::string_view address);
-std::string AreaName(const CellArea& area);       // "A1" for one cell, else "A1:C3"
+std::string AreaName(const CellArea& area); // "A1" for one cell, else "A1:C3"
 
 } // namespace platform::excel

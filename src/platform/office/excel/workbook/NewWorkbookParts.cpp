@@ -71,7 +71,8 @@ PackageParts NewWorkbookParts(int sheetCount)
         sheets += "<sheet name=\"Sheet" + number + "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
         relationships += "<Relationship Id=\"rId" + number
             + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-              "Target=\"worksheets/sheet" + number + ".xml\"/>";
+              "Target=\"worksheets/sheet"
+            + number + ".xml\"/>";
     }
     parts["[Content_Types].xml"] = types + "</Types>";
     parts["_rels/.rels"] = std::string(Declaration)
@@ -79,8 +80,7 @@ PackageParts NewWorkbookParts(int sheetCount)
           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
           "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
     parts["xl/workbook.xml"] = std::string(Declaration) + "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\""
-        + RelationshipNamespace + "\"><bookViews><workbookView/></bookViews><sheets>" + sheets
-        + "</sheets></workbook>";
+        + RelationshipNamespace + "\"><bookViews><workbookView/></bookViews><sheets>" + sheets + "</sheets></workbook>";
     parts["xl/_rels/workbook.xml.rels"] = relationships + "</Relationships>";
     return parts;
 }

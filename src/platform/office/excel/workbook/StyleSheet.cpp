@@ -12,8 +12,9 @@ namespace platform::excel {
 
 namespace {
 
-constexpr std::array<const char*, 11> SectionOrder = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs",
-    "cellXfs", "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+constexpr std::array<const char*, 11> SectionOrder = {"numFmts",      "fonts",   "fills",      "borders",
+                                                      "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                                                      "tableStyles",  "colors",  "extLst"};
 
 // The child elements of a border, in the order the schema wants them.
 constexpr std::array<const char*, 5> EdgeOrder = {"left", "right", "top", "bottom", "diagonal"};
@@ -22,11 +23,14 @@ struct BuiltInFormat {
     uint32_t id;
     const char* code;
 };
-constexpr BuiltInFormat BuiltInFormats[] = {{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"},
-    {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"}, {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?\?/??"},
-    {14, "mm-dd-yy"}, {15, "d-mmm-yy"}, {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"},
-    {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yy h:mm"}, {45, "mm:ss"},
-    {46, "[h]:mm:ss"}, {47, "mmss.0"}, {49, "@"}};
+constexpr BuiltInFormat BuiltInFormats[] = {{0, "General"},        {1, "0"},         {2, "0.00"},
+                                            {3, "#,##0"},          {4, "#,##0.00"},  {9, "0%"},
+                                            {10, "0.00%"},         {11, "0.00E+00"}, {12, "# ?/?"},
+                                            {13, "# ?\?/??"},      {14, "mm-dd-yy"}, {15, "d-mmm-yy"},
+                                            {16, "d-mmm"},         {17, "mmm-yy"},   {18, "h:mm AM/PM"},
+                                            {19, "h:mm:ss AM/PM"}, {20, "h:mm"},     {21, "h:mm:ss"},
+                                            {22, "m/d/yy h:mm"},   {45, "mm:ss"},    {46, "[h]:mm:ss"},
+                                            {47, "mmss.0"},        {49, "@"}};
 
 std::vector<xmlNode*> Children(xmlNode* section, const char* name)
 {
@@ -55,7 +59,6 @@ bool RemoveChildren(xmlNode* parent, const char* name)
     return removed;
 }
 
-
 bool IsDateCode(const std::string& code)
 {
     bool quoted = false;
@@ -71,7 +74,7 @@ bool IsDateCode(const std::string& code)
             const size_t end = code.find(']', i);
             const std::string inside = code.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             if (!inside.empty() && std::strchr("hHmMsS", inside[0]))
-                return true;   // elapsed time
+                return true; // elapsed time
             if (end == std::string::npos)
                 return false;
             i = end;
@@ -143,10 +146,14 @@ StyleSheet::StyleSheet(XmlDocPtr document) : document_(std::move(document))
         SetAttribute(xf, "numFmtId", "0");
         formats_.push_back(xf);
     }
-    for (const auto& [section, item] : {std::pair{"fonts", "font"}, {"fills", "fill"}, {"borders", "border"},
-             {"cellStyleXfs", "xf"}, {"cellXfs", "xf"}})
+    for (const auto& [section, item] : {std::pair{"fonts", "font"},
+                                        {"fills", "fill"},
+                                        {"borders", "border"},
+                                        {"cellStyleXfs", "xf"},
+                                        {"cellXfs", "xf"}})
         SetCount(Section(section), Children(Section(section), item).size());
-    for (xmlNode* format = FirstChild(FirstChild(root_, "numFmts"), "numFmt"); format; format = NextSibling(format, "numFmt"))
+    for (xmlNode* format = FirstChild(FirstChild(root_, "numFmts"), "numFmt"); format;
+         format = NextSibling(format, "numFmt"))
         customFormats_[ParseUnsigned(Attribute(format, "numFmtId"))] = Attribute(format, "formatCode");
     const auto remember = [&](const std::vector<xmlNode*>& items, std::unordered_map<std::string, uint32_t>& known) {
         for (size_t i = 0; i < items.size(); ++i)
@@ -170,7 +177,7 @@ uint32_t StyleSheet::IdOf(xmlNode* format, const char* attribute, const std::vec
 }
 
 uint32_t StyleSheet::AddUnique(xmlNode* section, std::vector<xmlNode*>& items,
-    std::unordered_map<std::string, uint32_t>& known, xmlNode* item)
+                               std::unordered_map<std::string, uint32_t>& known, xmlNode* item)
 {
     std::string text = SerializeNode(document_.get(), item);
     if (const auto found = known.find(text); found != known.end()) {
@@ -331,8 +338,8 @@ bool StyleSheet::IsDateFormat(uint32_t format)
     dateFormat_.resize(formats_.size(), -1);
     if (dateFormat_[format] < 0) {
         const uint32_t id = ParseUnsigned(Attribute(formats_[format], "numFmtId"));
-        const bool builtInDate = (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36)
-            || (id >= 50 && id <= 58);
+        const bool builtInDate =
+            (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
         const auto custom = customFormats_.find(id);
         dateFormat_[format] = builtInDate || (custom != customFormats_.end() && IsDateCode(custom->second));
     }

@@ -18,9 +18,9 @@ enum BorderEdge : uint8_t { EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom
 struct StyleChange {
     std::optional<bool> bold;
     std::optional<bool> italic;
-    std::optional<std::string> underline;   // "" for none, else "single", "double", ...
+    std::optional<std::string> underline; // "" for none, else "single", "double", ...
     std::optional<double> fontSize;
-    std::optional<int> fillIndexed;         // an indexed colour; -1 for no fill
+    std::optional<int> fillIndexed; // an indexed colour; -1 for no fill
     std::optional<std::string> numberFormat;
     std::optional<bool> quotePrefix;
     uint8_t borderEdges = 0;                // BorderEdge bits the border parts apply to
@@ -46,8 +46,8 @@ public:
 private:
     xmlNode* Section(const char* name);
     uint32_t NumberFormatId(const std::string& code);
-    uint32_t AddUnique(xmlNode* section, std::vector<xmlNode*>& items,
-        std::unordered_map<std::string, uint32_t>& known, xmlNode* item);
+    uint32_t AddUnique(xmlNode* section, std::vector<xmlNode*>& items, std::unordered_map<std::string, uint32_t>& known,
+                       xmlNode* item);
     uint32_t DeriveFont(uint32_t font, const StyleChange& change);
     uint32_t DeriveFill(const StyleChange& change);
     uint32_t DeriveBorder(uint32_t border, const StyleChange& change);
@@ -59,7 +59,7 @@ private:
     std::unordered_map<std::string, uint32_t> knownFonts_, knownFills_, knownBorders_, knownFormats_;
     std::unordered_map<uint32_t, std::string> customFormats_;
     std::unordered_map<std::string, uint32_t> derived_;
-    std::vector<int8_t> dateFormat_;   // -1 not yet known
+    std::vector<int8_t> dateFormat_; // -1 not yet known
 };
 
 } // namespace platform::excel

@@ -17,7 +17,7 @@ constexpr const char* AppNamespace = "http://schemas.openxmlformats.org/officeDo
 
 struct PropertyPlace {
     std::string_view name;
-    bool core;               // docProps/core.xml, else docProps/app.xml
+    bool core; // docProps/core.xml, else docProps/app.xml
     const char* ns;
     const char* prefix;
     const char* element;
@@ -103,8 +103,8 @@ void Workbook::SetProperty(std::string_view name, std::string_view value)
 
 void Workbook::RenameSheet(Worksheet& sheet, std::string_view name)
 {
-    const auto characters = std::count_if(name.begin(), name.end(),
-        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto characters =
+        std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     if (name.empty() || characters > 31 || name.find_first_of("[]:*?/\\") != std::string_view::npos
         || name.front() == '\'' || name.back() == '\'')
         throw ExcelError("A sheet name has 1 to 31 characters, none of them []:*?/\\, and no apostrophe at an end.");

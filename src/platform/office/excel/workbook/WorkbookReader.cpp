@@ -73,8 +73,8 @@ private:
     {
         book.stylesPart_ = PartOf(book.workbookRelationships_, relationship::Styles, book.workbookPart_);
         book.styles_ = std::make_unique<StyleSheet>(!book.stylesPart_.empty() && Has(book.stylesPart_)
-                ? ParseXml(Take(book.stylesPart_, true), book.stylesPart_)
-                : ParseXml(EmptyStylesPart(), "styles"));
+                                                        ? ParseXml(Take(book.stylesPart_, true), book.stylesPart_)
+                                                        : ParseXml(EmptyStylesPart(), "styles"));
         book.sharedStringsPart_ = PartOf(book.workbookRelationships_, relationship::SharedStrings, book.workbookPart_);
         if (!book.sharedStringsPart_.empty() && Has(book.sharedStringsPart_))
             strings_ = ReadSharedStrings(Take(book.sharedStringsPart_, true), book.sharedStringsPart_);

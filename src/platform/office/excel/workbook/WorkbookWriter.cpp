@@ -12,7 +12,8 @@ namespace platform::excel {
 
 namespace {
 
-constexpr std::string_view SheetContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr std::string_view SheetContentType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 constexpr std::string_view StylesContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 constexpr std::string_view SharedStringsContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
@@ -33,7 +34,7 @@ void EnsureContentType(xmlDoc* types, const std::string& part, std::string_view 
 
 // The part named by a relationship of that type; the relationship is added when missing.
 void EnsureRelationship(std::vector<Relationship>& relationships, std::string_view type, std::string& part,
-    const std::string& defaultPart, const std::string& source)
+                        const std::string& defaultPart, const std::string& source)
 {
     if (const Relationship* r = FindRelationship(relationships, type); r && !r->external) {
         part = ResolvePartName(source, r->target);
@@ -52,13 +53,13 @@ public:
     static std::vector<std::pair<std::string, std::string>> Serialize(Workbook& book, const std::string& folder)
     {
         EnsureRelationship(book.packageRelationships_, relationship::CoreProperties, book.corePart_,
-            "docProps/core.xml", "");
+                           "docProps/core.xml", "");
         EnsureRelationship(book.packageRelationships_, relationship::ExtendedProperties, book.appPart_,
-            "docProps/app.xml", "");
+                           "docProps/app.xml", "");
         EnsureRelationship(book.workbookRelationships_, relationship::Styles, book.stylesPart_, "xl/styles.xml",
-            book.workbookPart_);
+                           book.workbookPart_);
         EnsureRelationship(book.workbookRelationships_, relationship::SharedStrings, book.sharedStringsPart_,
-            "xl/sharedStrings.xml", book.workbookPart_);
+                           "xl/sharedStrings.xml", book.workbookPart_);
         xmlDoc* types = book.contentTypes_.get();
         EnsureContentType(types, book.corePart_, CoreContentType);
         EnsureContentType(types, book.appPart_, AppContentType);
@@ -75,7 +76,8 @@ public:
             WrittenSheet written = WriteWorksheet(*sheet, strings, folder, linksAbsolute);
             sheetParts.emplace_back(sheet->partName, std::move(written.xml));
             if (!written.relationships.empty())
-                sheetParts.emplace_back(RelationshipsPartOf(sheet->partName), SerializeRelationships(written.relationships));
+                sheetParts.emplace_back(RelationshipsPartOf(sheet->partName),
+                                        SerializeRelationships(written.relationships));
         }
 
         std::vector<std::pair<std::string, std::string>> parts;
@@ -84,7 +86,8 @@ public:
         parts.emplace_back(book.corePart_, SerializeDocument(book.coreProperties_.get()));
         parts.emplace_back(book.appPart_, SerializeDocument(book.appProperties_.get()));
         parts.emplace_back(book.workbookPart_, SerializeDocument(book.workbookDocument_.get()));
-        parts.emplace_back(RelationshipsPartOf(book.workbookPart_), SerializeRelationships(book.workbookRelationships_));
+        parts.emplace_back(RelationshipsPartOf(book.workbookPart_),
+                           SerializeRelationships(book.workbookRelationships_));
         parts.emplace_back(book.stylesPart_, SerializeDocument(book.styles_->Document()));
         parts.emplace_back(book.sharedStringsPart_, strings.Serialize());
         for (auto& part : sheetParts)

@@ -9,7 +9,7 @@ namespace {
 auto ColumnPosition(std::vector<Cell>& cells, uint32_t column)
 {
     return std::lower_bound(cells.begin(), cells.end(), column,
-        [](const Cell& cell, uint32_t c) { return cell.column < c; });
+                            [](const Cell& cell, uint32_t c) { return cell.column < c; });
 }
 
 } // namespace

@@ -18,12 +18,12 @@ namespace platform::excel {
 struct Row {
     uint8_t outlineLevel = 0;
     bool hidden = false;
-    std::string otherAttributes;   // as read (height, style...), written back unchanged
-    std::vector<Cell> cells;       // sorted by column
+    std::string otherAttributes; // as read (height, style...), written back unchanged
+    std::vector<Cell> cells;     // sorted by column
 };
 
 struct ColumnFormat {
-    double width = 0;   // characters; 0 is the sheet's default
+    double width = 0; // characters; 0 is the sheet's default
     bool hidden = false;
     uint8_t outlineLevel = 0;
     uint32_t style = 0;
@@ -51,19 +51,19 @@ public:
     std::map<uint32_t, Row> rows;
     std::map<uint32_t, ColumnFormat> columns;
     bool summaryBelow = true;
-    std::optional<CellRef> frozenAt;   // the first cell below and right of the frozen pane
+    std::optional<CellRef> frozenAt; // the first cell below and right of the frozen pane
     CellRef activeCell{1, 1};
     std::vector<Hyperlink> hyperlinks;
 
     // The rest of the sheet as read; sheetData, cols and hyperlinks are emptied and rewritten.
     XmlDocPtr document;
-    std::vector<Relationship> relationships;   // other than hyperlinks
+    std::vector<Relationship> relationships; // other than hyperlinks
     std::string partName;
-    xmlNode* workbookEntry = nullptr;          // its <sheet> in the workbook part
+    xmlNode* workbookEntry = nullptr; // its <sheet> in the workbook part
 
     const Cell* Find(CellRef ref) const;
     Cell* Find(CellRef ref);
-    Cell& At(CellRef ref);   // made when missing
+    Cell& At(CellRef ref); // made when missing
     // Replaces the cell's link, which then comes last.
     void SetHyperlink(Hyperlink link);
     // The last row and column that hold a cell (1,1 for an empty sheet).

@@ -94,7 +94,8 @@ std::string OtherAttributes(xmlNode* node, std::initializer_list<const char*> mo
     std::string out;
     for (xmlAttr* attr = node->properties; attr; attr = attr->next) {
         const char* name = reinterpret_cast<const char*>(attr->name);
-        if (attr->ns || std::any_of(modelled.begin(), modelled.end(), [&](const char* m) { return std::strcmp(m, name) == 0; }))
+        if (attr->ns
+            || std::any_of(modelled.begin(), modelled.end(), [&](const char* m) { return std::strcmp(m, name) == 0; }))
             continue;
         out += ' ';
         out += name;
@@ -114,7 +115,8 @@ public:
         if (rowNumber_ == 0 || rowNumber_ > MaxRows)
             throw ExcelError("A row of the sheet " + sheet_.name + " lies outside the sheet.");
         Row& row = sheet_.rows[rowNumber_];
-        row.outlineLevel = static_cast<uint8_t>(std::min<uint32_t>(ParseUnsigned(Attribute(rowNode, "outlineLevel")), 7));
+        row.outlineLevel =
+            static_cast<uint8_t>(std::min<uint32_t>(ParseUnsigned(Attribute(rowNode, "outlineLevel")), 7));
         const std::string hidden = Attribute(rowNode, "hidden");
         row.hidden = hidden == "1" || hidden == "true";
         row.otherAttributes = OtherAttributes(rowNode, {"r", "spans", "outlineLevel", "hidden"});
@@ -150,7 +152,8 @@ void ReadColumns(Worksheet& sheet, xmlNode* cols)
         format.width = std::clamp(ParseNumber(Attribute(col, "width")), 0.0, 255.0);
         const std::string hidden = Attribute(col, "hidden");
         format.hidden = hidden == "1" || hidden == "true";
-        format.outlineLevel = static_cast<uint8_t>(std::min<uint32_t>(ParseUnsigned(Attribute(col, "outlineLevel")), 7));
+        format.outlineLevel =
+            static_cast<uint8_t>(std::min<uint32_t>(ParseUnsigned(Attribute(col, "outlineLevel")), 7));
         format.style = ParseUnsigned(Attribute(col, "style"));
         for (uint32_t c = first; c <= last; ++c)
             sheet.columns[c] = format;
@@ -166,7 +169,7 @@ void ReadView(Worksheet& sheet, xmlNode* views)
             const auto topLeft = ParseCellName(Attribute(pane, "topLeftCell"));
             sheet.frozenAt = topLeft ? *topLeft
                                      : CellRef{std::min(MaxRows, ParseUnsigned(Attribute(pane, "ySplit")) + 1),
-                                         std::min(MaxColumns, ParseUnsigned(Attribute(pane, "xSplit")) + 1)};
+                                               std::min(MaxColumns, ParseUnsigned(Attribute(pane, "xSplit")) + 1)};
         }
     }
     for (xmlNode* selection = FirstChild(view, "selection"); selection; selection = NextSibling(selection, "selection"))
@@ -182,7 +185,7 @@ void ReadView(Worksheet& sheet, xmlNode* views)
 }
 
 void ReadHyperlinks(Worksheet& sheet, xmlNode* links, const std::vector<Relationship>& relationships,
-    const std::string& folder)
+                    const std::string& folder)
 {
     for (xmlNode* link = FirstChild(links, "hyperlink"); link; link = NextSibling(link, "hyperlink")) {
         const auto area = ParseArea(Attribute(link, "ref"));
@@ -206,25 +209,26 @@ std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_
 {
     std::vector<SharedString> strings;
     const StreamedChildren items{[](const xmlNode*, int depth) { return depth == 1; },
-        [&](xmlNode* item) {
-            if (!IsElement(item, "si"))
-                return;
-            const xmlNode* root = item->parent;
-            SharedString string{StringItemText(item), {}};
-            // Formatted runs are kept where they can be written back under the default namespace.
-            if (FirstChild(item, "r") && !(root->ns && root->ns->prefix))
-                string.richText = InnerXml(item->doc, item);
-            strings.push_back(std::move(string));
-        }};
+                                 [&](xmlNode* item) {
+                                     if (!IsElement(item, "si"))
+                                         return;
+                                     const xmlNode* root = item->parent;
+                                     SharedString string{StringItemText(item), {}};
+                                     // Formatted runs are kept where they can be written back under the default namespace.
+                                     if (FirstChild(item, "r") && !(root->ns && root->ns->prefix))
+                                         string.richText = InnerXml(item->doc, item);
+                                     strings.push_back(std::move(string));
+                                 }};
     ParseXmlStreamed(bytes, partName, items);
     return strings;
 }
 
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
-    const std::vector<SharedString>& strings, const std::string& folder)
+                   const std::vector<SharedString>& strings, const std::string& folder)
 {
     RowReader rows(sheet, strings);
-    const StreamedChildren data{[](const xmlNode* element, int depth) { return depth == 2 && IsElement(element, "sheetData"); },
+    const StreamedChildren data{
+        [](const xmlNode* element, int depth) { return depth == 2 && IsElement(element, "sheetData"); },
         [&](xmlNode* child) {
             if (IsElement(child, "row"))
                 rows.Read(child);

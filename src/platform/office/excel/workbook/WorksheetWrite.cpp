@@ -17,13 +17,45 @@ using text::HexDigitValue;
 
 constexpr const char* RelationshipNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-constexpr std::array<const char*, 39> WorksheetOrder = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr",
-    "cols", "sheetData", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter",
-    "sortState", "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
-    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks",
-    "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing",
-    "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
-
+constexpr std::array<const char*, 39> WorksheetOrder = {"sheetPr",
+                                                        "dimension",
+                                                        "sheetViews",
+                                                        "sheetFormatPr",
+                                                        "cols",
+                                                        "sheetData",
+                                                        "sheetCalcPr",
+                                                        "sheetProtection",
+                                                        "protectedRanges",
+                                                        "scenarios",
+                                                        "autoFilter",
+                                                        "sortState",
+                                                        "dataConsolidate",
+                                                        "customSheetViews",
+                                                        "mergeCells",
+                                                        "phoneticPr",
+                                                        "conditionalFormatting",
+                                                        "dataValidations",
+                                                        "hyperlinks",
+                                                        "printOptions",
+                                                        "pageMargins",
+                                                        "pageSetup",
+                                                        "headerFooter",
+                                                        "rowBreaks",
+                                                        "colBreaks",
+                                                        "customProperties",
+                                                        "cellWatches",
+                                                        "ignoredErrors",
+                                                        "smartTags",
+                                                        "drawing",
+                                                        "legacyDrawing",
+                                                        "legacyDrawingHF",
+                                                        "drawingHF",
+                                                        "picture",
+                                                        "oleObjects",
+                                                        "controls",
+                                                        "webPublishItems",
+                                                        "tableParts",
+                                                        "extLst"};
 
 bool IsUnreserved(unsigned char c)
 {
@@ -67,9 +99,10 @@ bool HasScheme(std::string_view address)
 {
     const size_t colon = address.find(':');
     if (colon == std::string_view::npos || colon < 2)
-        return false;   // "C:" is a drive, not a scheme
+        return false; // "C:" is a drive, not a scheme
     return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-'
+            || c == '.';
     });
 }
 
@@ -110,7 +143,8 @@ void WriteRootStart(SheetText& text, xmlNode* root)
 {
     text.Open("worksheet");
     for (xmlNs* ns = root->nsDef; ns; ns = ns->next) {
-        const std::string name = ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix)) : "xmlns";
+        const std::string name =
+            ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix)) : "xmlns";
         text.Attribute(name, reinterpret_cast<const char*>(ns->href));
     }
     for (xmlAttr* attr = root->properties; attr; attr = attr->next) {
@@ -133,8 +167,8 @@ void WriteColumns(SheetText& text, const Worksheet& sheet)
         uint32_t last = first;
         auto next = std::next(it);
         while (next != sheet.columns.end() && next->first == last + 1 && next->second.width == format.width
-            && next->second.hidden == format.hidden && next->second.outlineLevel == format.outlineLevel
-            && next->second.style == format.style)
+               && next->second.hidden == format.hidden && next->second.outlineLevel == format.outlineLevel
+               && next->second.style == format.style)
             last = next->first, ++next;
         text.Open("col");
         text.Attribute("min", first);
@@ -224,7 +258,7 @@ size_t EstimatedSize(const Worksheet& sheet)
 }
 
 void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string& relationshipPrefix,
-    const std::string& folder, bool absolute, WrittenSheet& written)
+                     const std::string& folder, bool absolute, WrittenSheet& written)
 {
     if (sheet.hyperlinks.empty())
         return;
@@ -236,7 +270,7 @@ void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string&
         text.Attribute("ref", CellName(link.cell));
         if (!link.target.empty()) {
             Relationship r{ids.Next("rIdLink"), std::string(relationship::Hyperlink),
-                LinkAddressForSave(link.target, folder, absolute), true};
+                           LinkAddressForSave(link.target, folder, absolute), true};
             text.Attribute(relationshipPrefix + ":id", r.id);
             written.relationships.push_back(std::move(r));
         }
@@ -255,7 +289,8 @@ std::string RelationshipPrefix(xmlDoc* doc, xmlNode* root)
     for (const char* prefix : {"r", "qdxr"}) {
         if (ns && ns->prefix)
             break;
-        ns = xmlNewNs(root, reinterpret_cast<const xmlChar*>(RelationshipNamespace), reinterpret_cast<const xmlChar*>(prefix));
+        ns = xmlNewNs(root, reinterpret_cast<const xmlChar*>(RelationshipNamespace),
+                      reinterpret_cast<const xmlChar*>(prefix));
     }
     if (!ns || !ns->prefix)
         throw ExcelError("The sheet's namespaces leave no room for its links.");
@@ -267,7 +302,7 @@ void PatchOutline(Worksheet& sheet, xmlNode* root)
 {
     if (!sheet.summaryBelow) {
         xmlNode* outline = OrderedChild(OrderedChild(root, "sheetPr", WorksheetOrder), "outlinePr",
-            std::array<const char*, 3>{"tabColor", "outlinePr", "pageSetUpPr"});
+                                        std::array<const char*, 3>{"tabColor", "outlinePr", "pageSetUpPr"});
         SetAttribute(outline, "summaryBelow", "0");
     } else if (xmlNode* outline = FirstChild(FirstChild(root, "sheetPr"), "outlinePr")) {
         xmlUnsetProp(outline, reinterpret_cast<const xmlChar*>("summaryBelow"));
@@ -351,7 +386,8 @@ std::string SharedStringWriter::Serialize() const
     return out + "</sst>";
 }
 
-WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder, bool linksAbsolute)
+WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
+                            bool linksAbsolute)
 {
     xmlDoc* doc = sheet.document.get();
     xmlNode* root = xmlDocGetRootElement(doc);
@@ -361,7 +397,8 @@ WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const
     const std::string relationshipPrefix = RelationshipPrefix(doc, root);
     WrittenSheet written;
     written.relationships = sheet.relationships;
-    SheetText text(root->ns && root->ns->prefix ? std::string(reinterpret_cast<const char*>(root->ns->prefix)) + ":" : "");
+    SheetText text(root->ns && root->ns->prefix ? std::string(reinterpret_cast<const char*>(root->ns->prefix)) + ":"
+                                                : "");
     text.out.reserve(EstimatedSize(sheet));
     text.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     WriteRootStart(text, root);

@@ -13,7 +13,7 @@ namespace platform::excel {
 
 struct SharedString {
     std::string text;
-    std::string richText;   // inner XML of a formatted string, else empty
+    std::string richText; // inner XML of a formatted string, else empty
 };
 
 class SharedStringWriter {
@@ -33,14 +33,14 @@ std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_
 // Fills the sheet from its part; its relationships are given (hyperlink ones are taken into the
 // links, the others kept).
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
-    const std::vector<SharedString>& strings, const std::string& folder);
+                   const std::vector<SharedString>& strings, const std::string& folder);
 
 struct WrittenSheet {
     std::string xml;
     std::vector<Relationship> relationships;
 };
 WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
-    bool linksAbsolute);
+                            bool linksAbsolute);
 
 // The address stored for a link target, and the target read back from one.
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute);
