@@ -1,10 +1,9 @@
 // MD5 and CRC-32 of a 256 MiB file, beside md5sum on the same file (all from the page cache);
-// and the folder walk with both digests over the generated tree of 100,000 files beside
-// `find -type f -print0 | xargs -0 md5sum` over the same files (ratio_to_md5sum; the goal is at
-// most 1.1).
-#include "ToolTiming.h"
-#include "WalkBenchTree.h"
-#include "inspection/FolderInspection.h"
+// and the folder walk with both digests over the generated tree of 100,000 files beside md5sum
+// over the same files, serially through one pipe (ratio_to_md5sum) and as `xargs -P $(nproc)`
+// spreads it over every core (ratio_to_md5sum_parallel; the goal is at most 1.1). Both sides'
+// CPU seconds are printed with them.
+#include "WalkRuns.h"
 #include "model/digests/FileCRC32.h"
 #include "model/digests/FileMD5.h"
 
@@ -59,7 +58,7 @@ void FileMD5Throughput(benchmark::State& state)
         FileMD5 md5(path, digest);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileSize));
 }
 
 void FileCRC32Throughput(benchmark::State& state)
@@ -70,7 +69,7 @@ void FileCRC32Throughput(benchmark::State& state)
         FileCRC32 crc(path);
         benchmark::DoNotOptimize(crc.GetText().data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileSize));
 }
 
 void Md5sumThroughput(benchmark::State& state)
@@ -79,43 +78,22 @@ void Md5sumThroughput(benchmark::State& state)
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("md5sum failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileSize));
 }
 
 void DigestWalk(benchmark::State& state)
 {
     using namespace walkbench;
-    const GeneratedTree& generated = Tree();
-    SilentUserInterface silent;
-    UserInterface* previous = SetUserInterface(&silent);
-    const TraceToNull trace;
-    const std::unique_ptr<Anchor> anchor = MakeAnchor(generated);
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = true;
-    double ours = 0;
-    for (auto _ : state) {
-        anchor->CurrentFolder = generated.tree.string();
-        const auto start = std::chrono::steady_clock::now();
-        {
-            FolderInspection inspection;
-        }
-        ours += benchtools::Seconds(std::chrono::steady_clock::now() - start);
-        if (!LastInspectionSucceeded)
-            state.SkipWithError("the inspection failed");
-        anchor->PendingResult.Reset();
-    }
-    SetUserInterface(previous);
-    const double md5sum = benchtools::CommandSeconds("find '" + generated.tree.string()
-                                                     + "' -type f -print0 | xargs -0 md5sum > /dev/null");
-    if (md5sum == 0)
-        state.SkipWithError("the md5sum pipeline failed");
-    state.counters["md5sum_ms"] = md5sum * 1000;
-    state.counters["ratio_to_md5sum"] = md5sum > 0 ? ours / static_cast<double>(state.iterations()) / md5sum : 0;
+    const std::string files = "find '" + Tree().tree.string() + "' -type f -print0 | xargs -0 ";
+    // xargs would hand every name to one md5sum without -n; 128 names a call keeps each core busy.
+    RunWalks(state, Tree(), true,
+             {{"md5sum", files + "md5sum > /dev/null"},
+              {"md5sum_parallel", files + "-P \"$(nproc)\" -n 128 md5sum > /dev/null"}});
 }
 
 } // namespace
 
-BENCHMARK(DigestWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(DigestWalk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(FileMD5Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(FileCRC32Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(Md5sumThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,9 @@
-// Search and filter over the walk benchmark's tree, inspected once, beside
-// `find TREE -iname '*7*' -size +1k` on the same tree: each run prints its time as a ratio to
-// find's (x_find).
+// Search and filter over the walk benchmark's tree, inspected once, each beside awk picking the
+// same rows out of find's saved listing of the tree (ratio_to_awk); and the statistics pass a
+// search result gets before its window opens, per node (us_per_node; the goal is at most 1).
+#include "InterleavedRuns.h"
+#include "MachineReadings.h"
+#include "SavedListing.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
 #include "model/results/InspectionResult.h"
@@ -10,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -26,69 +28,36 @@ Inspected& TheInspected()
     return inspected;
 }
 
-const std::string FindCommand()
-{
-    return "find '" + Tree().tree.string() + "' -iname '*7*' -size +1k > /dev/null";
-}
-
-double FindSeconds()
-{
-    static const double seconds = [] {
-        constexpr int runs = 3;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < runs; ++i) {
-            if (std::system(FindCommand().c_str()) != 0)
-                return 0.0;
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-    }();
-    return seconds;
-}
-
 ConditionRow Row(const char* field, int32_t code, const char* low)
 {
     const AttributeTemplateNode* node = TheInspected().catalogue->FindByDisplayName(field);
     return {field, node->GetDefinition().GetId(), "", low, "", code};
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs the flow per iteration with its standard-output trace kept off the terminal. The time is
-// the flow's and its result's teardown, which the user pays when the window closes; counting the
-// result's nodes and emptying the trace are the bench's own and stay out of it.
+// Runs the flow per iteration with its standard-output trace kept off the terminal, beside awk
+// running the program over the saved listing. The time is the flow's and its result's teardown,
+// which the user pays when the window closes.
 template <typename Flow>
-void Measure(benchmark::State& state, Flow flow)
+void Measure(benchmark::State& state, const std::string& awkProgram, Flow flow)
 {
     Inspected& inspected = TheInspected();
-    if (inspected.root == nullptr) {
-        state.SkipWithError("the inspection failed");
+    if (inspected.root == nullptr || Listing().empty()) {
+        state.SkipWithError("the inspection or find failed");
         return;
     }
     std::ostringstream discard;
     std::streambuf* kept = std::cout.rdbuf(discard.rdbuf());
-    double seconds = 0;
     int64_t nodes = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        OwnedTree result = flow(inspected);
-        double iteration = SecondsSince(start);
+    benchtools::InterleavedRuns runs({{"awk", AwkOverListing(awkProgram) + " > /dev/null"}});
+    runs.Run(state, [&] {
+        const OwnedTree result = flow(inspected);
         nodes = result
             ? result->CountDescendants(NodeKind::Leaf, false) + result->CountDescendants(NodeKind::Folder, false)
             : 0;
         discard.str({});
-        start = std::chrono::steady_clock::now();
-        result = OwnedTree();
-        iteration += SecondsSince(start);
-        state.SetIterationTime(iteration);
-        seconds += iteration;
-    }
-    const double perRun = seconds / static_cast<double>(state.iterations());
+    });
     std::cout.rdbuf(kept);
     state.counters["result_nodes"] = static_cast<double>(nodes);
-    state.counters["x_find"] = FindSeconds() > 0 ? perRun / FindSeconds() : 0;
 }
 
 OwnedTree Search(Inspected& inspected, const std::vector<ConditionRow>& rows)
@@ -101,19 +70,21 @@ OwnedTree Search(Inspected& inspected, const std::vector<ConditionRow>& rows)
 
 void BM_SearchMatchingEveryNode(benchmark::State& state)
 {
-    Measure(state, [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "")}); });
+    Measure(state, "{ print }",
+            [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "")}); });
 }
-BENCHMARK(BM_SearchMatchingEveryNode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SearchMatchingEveryNode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_SearchNameContaining(benchmark::State& state)
 {
-    Measure(state, [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "7")}); });
+    Measure(state, "index($1, \"7\")",
+            [](Inspected& inspected) { return Search(inspected, {Row("File Name", Op::Containing, "7")}); });
 }
-BENCHMARK(BM_SearchNameContaining)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SearchNameContaining)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_TwoLevelFilterRemovingEmptyFolders(benchmark::State& state)
 {
-    Measure(state, [](Inspected& inspected) {
+    Measure(state, "$2 > 100 && index($1, \"7\")", [](Inspected& inspected) {
         FilterDialogRows rows;
         rows.Level1 = {Row("Size", Op::GreaterThan, "100")};
         rows.AddNextLevel = true;
@@ -127,7 +98,7 @@ void BM_TwoLevelFilterRemovingEmptyFolders(benchmark::State& state)
         return copy;
     });
 }
-BENCHMARK(BM_TwoLevelFilterRemovingEmptyFolders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TwoLevelFilterRemovingEmptyFolders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The pass a search result gets before its window opens (counts and sizes, tree paths, index
 // tags), timed alone on the result of the search matching every node: it is not part of the
@@ -156,18 +127,11 @@ void BM_StatisticsOfTheSearchResult(benchmark::State& state)
         state.ResumeTiming();
     }
     std::cout.rdbuf(kept);
-    const double perRun = seconds / static_cast<double>(state.iterations());
-    state.counters["x_find"] = FindSeconds() > 0 ? perRun / FindSeconds() : 0;
+    const double nodes = static_cast<double>(inspected.root->CountDescendants(NodeKind::Leaf, false)
+                                             + inspected.root->CountDescendants(NodeKind::Folder, false));
+    state.counters["us_per_node"] = seconds / static_cast<double>(state.iterations()) / nodes * 1e6;
+    state.counters["load_1m"] = benchtools::LoadAverage();
 }
 BENCHMARK(BM_StatisticsOfTheSearchResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void BM_FindNameAndSize(benchmark::State& state)
-{
-    for (auto _ : state) {
-        if (std::system(FindCommand().c_str()) != 0)
-            state.SkipWithError("find failed");
-    }
-}
-BENCHMARK(BM_FindNameAndSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -1,6 +1,9 @@
-// Grouping the walk benchmark's tree by Type then Size in 1 KB intervals, beside
-// `find TREE -type f -printf '%f %s\n' | sort` on the same tree: the run prints its time as a
-// ratio to that pipeline's (x_find_sort).
+// Grouping the walk benchmark's tree, inspected once, by Type then Size in 1 KB intervals, the
+// grouped tree torn down inside the time, beside awk and sort doing the same over find's saved
+// listing of the tree (ratio_to_find_sort; the goal is at most 1.0): awk takes each file's
+// extension and kilobytes, sort orders by both.
+#include "InterleavedRuns.h"
+#include "SavedListing.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
 #include "model/results/InspectionResult.h"
@@ -10,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -19,28 +20,14 @@ namespace {
 
 using namespace walkbench;
 
-double FindSortSeconds()
-{
-    static const double seconds = [] {
-        const std::string command = "find '" + Tree().tree.string() + "' -type f -printf '%f %s\\n' | sort > /dev/null";
-        constexpr int runs = 3;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < runs; ++i)
-            if (std::system(command.c_str()) != 0)
-                return 0.0;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-    }();
-    return seconds;
-}
-
 void BM_GroupByTypeThenSizeInterval(benchmark::State& state)
 {
     std::ostringstream discard;
     std::streambuf* kept = std::cout.rdbuf(discard.rdbuf());
     static Inspected inspected;
     std::cout.rdbuf(kept);
-    if (inspected.root == nullptr) {
-        state.SkipWithError("the inspection failed");
+    if (inspected.root == nullptr || Listing().empty()) {
+        state.SkipWithError("the inspection or find failed");
         return;
     }
     GroupBoxes boxes;
@@ -52,17 +39,18 @@ void BM_GroupByTypeThenSizeInterval(benchmark::State& state)
     kilobytes.SubType = BucketSubType::KB;
     boxes[1] = {FILE_SIZE, false, kilobytes};
     const auto grouping = BuildGroupLevels(inspected.catalogue, boxes, "");
+    const std::string sortByTypeThenSize =
+        AwkOverListing("$3 == \"f\" { t = match($1, /\\.[^.]*$/) ? substr($1, RSTART + 1) : \"\"; "
+                       "print t \"\\t\" int($2 / 1024) \"\\t\" $1 }")
+        + " | sort -t \"$(printf '\\t')\" -k1,1 -k2,2n";
+    benchtools::InterleavedRuns runs({{"find_sort", sortByTypeThenSize + " > /dev/null"}});
     int64_t leaves = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    runs.Run(state, [&] {
         const OwnedTree grouped = GroupLeaves(inspected.root, inspected.catalogue, *grouping, GroupTrims{});
         leaves = grouped->CountDescendants(NodeKind::Leaf, false);
-    }
-    const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-        / static_cast<double>(state.iterations());
+    });
     state.counters["leaves"] = static_cast<double>(leaves);
-    state.counters["x_find_sort"] = FindSortSeconds() > 0 ? perRun / FindSortSeconds() : 0;
 }
-BENCHMARK(BM_GroupByTypeThenSizeInterval)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GroupByTypeThenSizeInterval)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

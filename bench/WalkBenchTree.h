@@ -1,8 +1,11 @@
 // The walk benchmarks' trees, each made once per process in the temporary folder and removed at
-// exit: the generated tree of 100,000 files in 5,000 folders, a wide folder of 100,000 files and a
-// tree 200 levels deep with 500 files on each level; with an Anchor over a tree's application
-// folder, a user interface that keeps the run off the terminal and the node trace sent to
-// /dev/null.
+// exit, one of every shape a user's disk has, so that a regression on any shows: the generated
+// tree of 100,000 files in 5,000 folders with a few real office, PDF and mp3 files among the plain
+// ones; a wide folder of 100,000 files; a tree 200 levels deep with 500 files on each level;
+// 100,000 files of 200-character names under folders of such names; and a tree as a script makes
+// it, 100,000 files in 5,000 folders of chains 1 to 61 levels deep, names and sizes of every
+// length. With an Anchor over a tree's application folder, a user interface that keeps the run
+// off the terminal and the node trace sent to /dev/null.
 #pragma once
 
 #include "inspection/FolderInspection.h"
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -30,6 +34,16 @@ inline constexpr const char* Extensions[] = {".txt", ".doc", ".pdf", ".mp3", ".d
 inline constexpr int WideFiles = 100'000;
 inline constexpr int DeepLevels = 200;
 inline constexpr int FilesPerLevel = 500; // 200 x 500 = 100,000 files
+inline constexpr int LongNameLength = 200;
+inline constexpr int LongTopFolders = 100;
+inline constexpr int LongLevels = 10;       // 100 chains of 10 folders, paths near 2,200 characters
+inline constexpr int LongFilesEach = 100;   // 1,000 x 100 = 100,000 files
+inline constexpr int ScriptFolders = 5'000; // 20 files each: 100,000 files
+inline constexpr int ScriptDeepest = 61;
+// Real files of the test fixtures, copied into each top folder of the generated tree.
+inline constexpr const char* RealFiles[] = {
+    "word/foreign.docx", "storage/report.doc", "storage/budget.xls", "office/excel/seed-openpyxl.xlsx",
+    "pdf/letter.pdf",    "pdf/unicode.pdf",    "media/tone.mp3",     "media/v24.mp3"};
 
 // Nothing of the run reaches the terminal: the walk would report every folder.
 class SilentUserInterface : public ConsoleUserInterface {
@@ -45,10 +59,65 @@ inline void FillFolder(const stdfs::path& folder, int files = FilesPerFolder)
 {
     stdfs::create_directories(folder);
     for (int i = 0; i < files; ++i)
-        std::ofstream(folder / ("file" + std::to_string(i) + Extensions[i % 6])) << std::string(i * 37 % 700, 'q');
+        std::ofstream(folder / ("file" + std::to_string(i) + Extensions[i % 6]))
+            << std::string(static_cast<std::size_t>(i * 37 % 700), 'q');
 }
 
-enum class TreeShape { Generated, Wide, Deep };
+// A name of `length` characters that starts with `stem`, padded with a readable filler.
+inline std::string LongName(const std::string& stem, std::size_t length)
+{
+    std::string name = stem;
+    while (name.size() < length)
+        name += " and more of the name";
+    name.resize(length);
+    return name;
+}
+
+inline void FillLongNamedFolder(const stdfs::path& folder)
+{
+    stdfs::create_directories(folder);
+    for (int i = 0; i < LongFilesEach; ++i)
+        std::ofstream(folder / (LongName("file" + std::to_string(i), LongNameLength - 4) + Extensions[i % 5]))
+            << std::string(static_cast<std::size_t>(i * 37 % 700), 'q');
+}
+
+// Chains of folders 1 to 61 levels deep, one after the other under the tree, until there are
+// 5,000 folders; names of 2 to 70 characters, sizes up to 64 KB. Returns the nodes made.
+inline int FillScriptTree(const stdfs::path& tree)
+{
+    std::mt19937 random(61);
+    int folders = 0;
+    int files = 0;
+    for (int chain = 0; folders < ScriptFolders; ++chain) {
+        stdfs::path folder = tree;
+        for (int depth = 0; depth <= chain % ScriptDeepest && folders < ScriptFolders; ++depth, ++folders) {
+            const std::string stem = "d" + std::to_string(folders) + "_";
+            folder /= LongName(stem, stem.size() + random() % 30);
+            stdfs::create_directories(folder);
+            for (int i = 0; i < 20; ++i, ++files) {
+                const std::string fileStem = "f" + std::to_string(files) + "_";
+                std::ofstream(folder / (LongName(fileStem, fileStem.size() + random() % 60) + Extensions[random() % 6]))
+                    << std::string(random() % 32 == 0 ? random() % 65'536 : random() % 1'500, 's');
+            }
+        }
+    }
+    return 1 + folders + files;
+}
+
+// The fixtures copied into each top folder of the generated tree; the nodes added.
+inline int CopyRealFiles(const stdfs::path& tree)
+{
+    int copied = 0;
+    for (int top = 0; top < TopFolders; ++top)
+        for (const char* file : RealFiles) {
+            const stdfs::path source = stdfs::path(QDX_FIXTURES) / file;
+            stdfs::copy_file(source, tree / ("top" + std::to_string(top)) / ("real-" + source.filename().string()));
+            ++copied;
+        }
+    return copied;
+}
+
+enum class TreeShape { Generated, Wide, Deep, LongNames, ScriptLike };
 
 struct GeneratedTree {
     stdfs::path app;
@@ -69,7 +138,7 @@ struct GeneratedTree {
                 for (int sub = 0; sub < SubFoldersEach; ++sub)
                     FillFolder(upper / ("sub" + std::to_string(sub)));
             }
-            nodes = 1 + TopFolders * (1 + SubFoldersEach) * (1 + FilesPerFolder);
+            nodes = 1 + TopFolders * (1 + SubFoldersEach) * (1 + FilesPerFolder) + CopyRealFiles(tree);
             break;
         case TreeShape::Wide:
             FillFolder(tree, WideFiles);
@@ -84,6 +153,17 @@ struct GeneratedTree {
             nodes = 1 + DeepLevels * (1 + FilesPerLevel);
             break;
         }
+        case TreeShape::LongNames:
+            for (int top = 0; top < LongTopFolders; ++top) {
+                stdfs::path folder = tree;
+                for (int level = 0; level < LongLevels; ++level) {
+                    folder /= LongName("folder" + std::to_string(top) + "-" + std::to_string(level), LongNameLength);
+                    FillLongNamedFolder(folder);
+                }
+            }
+            nodes = 1 + LongTopFolders * LongLevels * (1 + LongFilesEach);
+            break;
+        case TreeShape::ScriptLike: nodes = FillScriptTree(tree); break;
         }
     }
     ~GeneratedTree()
@@ -108,6 +188,18 @@ inline const GeneratedTree& WideTree()
 inline const GeneratedTree& DeepTree()
 {
     static const GeneratedTree tree(TreeShape::Deep);
+    return tree;
+}
+
+inline const GeneratedTree& LongNamesTree()
+{
+    static const GeneratedTree tree(TreeShape::LongNames);
+    return tree;
+}
+
+inline const GeneratedTree& ScriptLikeTree()
+{
+    static const GeneratedTree tree(TreeShape::ScriptLike);
     return tree;
 }
 
