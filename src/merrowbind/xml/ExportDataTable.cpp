@@ -132,7 +132,8 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
             f.inMailBody = false;
         }
         if (keep && f.row >= 0)
-            Cell(s, f.row, i) = i == 4 ? value : TrimValue(value);
+            Cell(s, f.row, i) =
+                i == 4 || TrimmedView(value).size() == value.size() ? std::move(value) : TrimValue(value);
     }
     if (CellValue(cells[1]) == "0")
         rootRow = CellValues(cells);
@@ -157,7 +158,7 @@ void FillTable(ExportToXMLState& s, RootRow& rootRow)
 
 std::string CleanCell(std::string_view cell)
 {
-    return ReplaceAll(CellValue(TrimValue(cell)), "\xE2\x80\x99", "'");
+    return ReplaceAll(CellValue(TrimmedView(cell)), "\xE2\x80\x99", "'");
 }
 
 bool IsFolderType(std::string_view upperType)

@@ -70,6 +70,8 @@ struct ExportToXMLState {
     int32_t LastFieldColumn = 0;
     std::vector<std::vector<std::string>> DataTable;
     int32_t DataRowCount = 0;
+    // For each data row, the first later row not below it (see MarkRowsBelow).
+    std::vector<int32_t> RowsBelowEnd;
     int32_t DataLastColumn = 0;
 
     std::string CellIdLeft;

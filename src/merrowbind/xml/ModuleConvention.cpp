@@ -9,13 +9,18 @@
 
 namespace merrowbind::xml {
 
-std::string TrimValue(std::string_view value)
+std::string_view TrimmedView(std::string_view value)
 {
     const size_t first = value.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     const size_t last = value.find_last_not_of(' ');
-    return std::string(value.substr(first, last - first + 1));
+    return value.substr(first, last - first + 1);
+}
+
+std::string TrimValue(std::string_view value)
+{
+    return std::string(TrimmedView(value));
 }
 
 std::string TrimNullable(const std::optional<std::string>& value)
@@ -60,9 +65,11 @@ std::string ToUpperAscii(std::string_view text)
 
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with)
 {
-    if (what.empty())
+    // Most texts hold nothing to replace: one copy, and no growing string for long ones.
+    if (what.empty() || text.find(what) == std::string_view::npos)
         return std::string(text);
     std::string out;
+    out.reserve(text.size());
     size_t at = 0;
     for (size_t found = text.find(what); found != std::string_view::npos; found = text.find(what, at)) {
         out.append(text.substr(at, found - at));

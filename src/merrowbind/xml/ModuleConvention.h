@@ -18,6 +18,8 @@ inline constexpr std::string_view DefaultTitle = "Merrowbind";
 
 // Leading and trailing blanks removed (the space only; tabs stay). Nothing gives the empty text.
 std::string TrimValue(std::string_view value);
+// The value without its leading and trailing blanks, as a view of it.
+std::string_view TrimmedView(std::string_view value);
 std::string TrimNullable(const std::optional<std::string>& value);
 
 bool FileExists(std::string_view path);

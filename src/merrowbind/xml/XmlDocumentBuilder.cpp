@@ -84,10 +84,10 @@ void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const
                         bool isRoot, bool rootIsRowZero)
 {
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
-        std::string value = TrimValue(At(row, column));
+        std::string_view value = TrimmedView(At(row, column));
         if (value.empty() && !isRoot)
-            value.assign(1, ' ');
-        element.SetAttribute(TrimValue(s.ListXmlNames[column]), value);
+            value = " ";
+        element.SetAttribute(TrimmedView(s.ListXmlNames[column]), value);
     }
     element.SetAttribute("F_L_ORG", FileLink(s, row, isRoot, rootIsRowZero));
     element.SetAttribute(TrimValue(s.ListXmlNames[1]), At(row, 1));
@@ -187,51 +187,97 @@ int32_t SeparatorCount(std::string_view path)
 struct RowPlace {
     bool endsWalk = false;
     bool candidate = false;
-    std::string below; // T without the parent path, starting with "/"
+    bool withinParent = false; // the path begins with the parent's
+    std::string_view below;    // T without the parent path, starting with "/"
     int32_t depthBelow = 0;
 };
 
 // The parent's path as the prefix of its children: a root of "/" has children "/x".
-std::string ChildPrefix(const std::string& parentPath)
+std::string_view ChildPrefix(std::string_view parentPath)
 {
     return parentPath.ends_with('/') ? parentPath.substr(0, parentPath.size() - 1) : parentPath;
 }
 
-RowPlace PlaceOf(const ExportToXMLState& s, const std::string& treePath, const std::string& parentPath)
+// Whether `path` lies below `upper`, its path and a "/" beginning the path.
+bool IsBelow(std::string_view path, std::string_view upper)
+{
+    return path.size() > upper.size() && path[upper.size()] == '/' && StartsWithIgnoreCase(path, upper);
+}
+
+RowPlace PlaceOf(std::string_view treePath, std::string_view prefix, bool parentIsEmpty, bool exemptable)
 {
     RowPlace place;
-    const std::string prefix = ChildPrefix(parentPath);
-    const bool underParent = !parentPath.empty() && StartsWithIgnoreCase(treePath, prefix);
-    place.below = underParent ? treePath.substr(prefix.size()) : treePath;
+    place.withinParent = StartsWithIgnoreCase(treePath, prefix);
+    place.below = !parentIsEmpty && place.withinParent ? treePath.substr(prefix.size()) : treePath;
     place.depthBelow = SeparatorCount(place.below);
-    const bool exempt = place.depthBelow == 1 && TrimValue(parentPath).empty() && s.RootType == "VFLD";
-    if (exempt) {
+    if (exemptable && place.depthBelow == 1) {
         place.candidate = true;
         return place;
     }
-    if (!StartsWithIgnoreCase(treePath, prefix)) {
+    if (!place.withinParent) {
         place.endsWalk = true;
         return place;
     }
-    place.candidate = StartsWithIgnoreCase(treePath, prefix + "/");
+    place.candidate = IsBelow(treePath, prefix);
     return place;
+}
+
+// Whether no row below this one can be a direct child of the parent, so the walk may step over
+// them: below a candidate they lie deeper still; below a sibling of the same prefix ("ab" beside
+// "a") they are no candidates, unless a child of an empty virtual root needs none.
+bool StepsOverRowsBelow(const RowPlace& place, std::string_view treePath, std::string_view prefix, bool exemptable)
+{
+    if (!place.withinParent)
+        return false;
+    return place.candidate || (!exemptable && treePath.size() > prefix.size());
 }
 
 // The walk shared by folders and files: calls `make` for each direct child row of the parent.
 template <class Make>
 void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t firstRow, Make&& make)
 {
+    const std::string_view prefix = ChildPrefix(parentPath);
+    const bool exemptable = TrimValue(parentPath).empty() && s.RootType == "VFLD";
+    const bool canStep = s.RowsBelowEnd.size() == static_cast<size_t>(s.DataRowCount);
     for (int32_t r = firstRow; r < s.DataRowCount; ++r) {
         const std::vector<std::string>& row = s.DataTable[static_cast<size_t>(r)];
         const std::string& treePath = At(row, s.TreePathColumn);
-        const RowPlace place = PlaceOf(s, treePath, parentPath);
+        const RowPlace place = PlaceOf(treePath, prefix, parentPath.empty(), exemptable);
         if (place.endsWalk)
             return;
-        if (!place.candidate || place.depthBelow != 1)
-            continue;
-        const std::string type = ToUpperAscii(At(row, s.FileTypeColumn));
-        const int32_t level = SeparatorCount(treePath) - s.RootDepth;
-        make(r, row, treePath, type, place.below.substr(place.below.find('/') + 1), level);
+        if (place.candidate && place.depthBelow == 1) {
+            const std::string type = ToUpperAscii(At(row, s.FileTypeColumn));
+            const int32_t level = SeparatorCount(treePath) - s.RootDepth;
+            make(r, row, treePath, type, std::string(place.below.substr(place.below.find('/') + 1)), level);
+        }
+        if (canStep && StepsOverRowsBelow(place, treePath, prefix, exemptable))
+            r = s.RowsBelowEnd[static_cast<size_t>(r)] - 1;
+    }
+}
+
+// For each data row the first later row not below it, found in one pass: the rows below a row
+// follow it, and a stack holds the rows the current one may still lie below.
+void MarkRowsBelow(ExportToXMLState& s)
+{
+    s.RowsBelowEnd.clear();
+    if (s.DataRowCount <= 0 || s.DataTable.size() < static_cast<size_t>(s.DataRowCount))
+        return;
+    s.RowsBelowEnd.assign(static_cast<size_t>(s.DataRowCount), s.DataRowCount);
+    std::vector<int32_t> open;
+    for (int32_t r = 0; r < s.DataRowCount; ++r) {
+        const std::vector<std::string>& row = s.DataTable[static_cast<size_t>(r)];
+        if (s.TreePathColumn < 0 || static_cast<size_t>(s.TreePathColumn) >= row.size()) {
+            s.RowsBelowEnd.clear(); // a short row: the walk reports it as it always has
+            return;
+        }
+        const std::string& path = row[static_cast<size_t>(s.TreePathColumn)];
+        while (
+            !open.empty()
+            && !IsBelow(path, s.DataTable[static_cast<size_t>(open.back())][static_cast<size_t>(s.TreePathColumn)])) {
+            s.RowsBelowEnd[static_cast<size_t>(open.back())] = r;
+            open.pop_back();
+        }
+        open.push_back(r);
     }
 }
 
@@ -303,6 +349,7 @@ int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<st
         inspection.AppendChild(rootFolder);
 
         const std::string& rootTreePath = At(rootRow, s.TreePathColumn);
+        MarkRowsBelow(s);
         if (const int32_t status = fnCreateNestingFolders(rootTreePath, rootFolder, 1); status != 0)
             return status;
         if (const int32_t status = fnCreateNestingFiles(rootTreePath, rootFolder, 1); status != 0)

@@ -232,6 +232,45 @@ TEST_F(ExportToXMLTest, RelativeLinksAreThePathBelowTheInspectedFolder)
               "a%20%26%20b/x%3C1%3E%23.doc");
 }
 
+// A sibling sharing a folder's name as prefix, a file of a folder listed after that sibling and
+// a chain of folders below: each node lands under its own folder and nowhere else.
+TEST_F(ExportToXMLTest, NodesLandUnderTheirOwnFolderWhateverTheRowOrder)
+{
+    ExportInput input = SampleExport();
+    const std::string& f = input.folder;
+    const auto folder = [&](const std::string& tag, const std::string& below) {
+        return Node{tag, {below.substr(below.rfind('/') + 1), "", "", " "}, "FLD", f + "/" + below, "my proj/" + below,
+                    "2"};
+    };
+    const auto file = [&](const std::string& tag, const std::string& below) {
+        return Node{tag, {below.substr(below.rfind('/') + 1), "", "1", " "}, "TXT", f + "/" + below, "my proj/" + below,
+                    "1"};
+    };
+    input.nodes = {input.nodes[0],          folder("1", "a"),         file("2", "a/x.txt"), folder("3", "a/c"),
+                   folder("4", "a/c/d"),    file("5", "a/c/d/z.txt"), folder("6", "ab"),    file("7", "ab/y.txt"),
+                   file("8", "a/late.txt"), file("9", "top.txt")};
+    input.Write(temp_.Path());
+    const std::string xml = temp_.File("order.xml");
+    ASSERT_EQ(Export(xml), 0);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(xml));
+    const XmlNode root = RootFolder(Inspections(doc)[0]);
+    const XmlNode a = ChildNamed(root, "Folder", "a");
+    const XmlNode ab = ChildNamed(root, "Folder", "ab");
+    const auto names = [](const XmlNode& parent) {
+        std::vector<std::string> found;
+        for (const XmlNode& child : parent.ChildNodes())
+            found.push_back(child.NodeName() + " " + child.GetAttribute("Name").value_or(""));
+        return found;
+    };
+    EXPECT_EQ(names(root), (std::vector<std::string>{"Folder a", "Folder ab", "File top.txt"}));
+    EXPECT_EQ(names(a), (std::vector<std::string>{"Folder c", "File x.txt", "File late.txt"}));
+    EXPECT_EQ(names(ab), (std::vector<std::string>{"File y.txt"}));
+    const XmlNode d = ChildNamed(ChildNamed(a, "Folder", "c"), "Folder", "d");
+    EXPECT_EQ(names(d), (std::vector<std::string>{"File z.txt"}));
+    EXPECT_EQ(d.GetAttribute("level"), "3");
+}
+
 TEST_F(ExportToXMLTest, WithoutFilesOnlyFoldersAreWritten)
 {
     SampleExport().Write(temp_.Path());
