@@ -214,9 +214,10 @@ bool ClsExportAppend::Prepare_Table(const std::string& detailFileName)
                 return false;
             }
             std::vector<std::string> values;
+            values.reserve(cells.size());
             for (const std::string& cell : cells)
-                if (!TrimValue(cell).empty())
-                    values.push_back(TrimValue(CellValue(TrimValue(cell))));
+                if (std::string trimmedCell = TrimValue(cell); !trimmedCell.empty())
+                    values.push_back(TrimValue(CellValue(trimmedCell)));
             if (values.size() < columns)
                 throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
             Rst->AddNew();

@@ -68,26 +68,24 @@ void Recordset::SetValue(std::string_view field, const Value& value)
 void Recordset::Update()
 {
     std::vector<Value> values;
-    std::string names, marks;
-    for (const auto& [index, value] : pending_) {
+    values.reserve(pending_.size());
+    for (const auto& [index, value] : pending_)
         values.push_back(value);
-        const std::string mark = "?" + std::to_string(values.size());
-        names += (names.empty() ? "" : ", ") + QuoteIdentifier(fields_[index].Name);
-        marks += (marks.empty() ? "" : ", ") + (mode_ == Mode::Edit ? QuoteIdentifier(fields_[index].Name) + " = " : "")
-            + mark;
-    }
     if (mode_ == Mode::Add) {
-        const std::string text = names.empty()
-            ? "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES"
-            : "INSERT INTO " + QuoteIdentifier(table_) + " (" + names + ") VALUES (" + marks + ")";
-        if (!insert_ || text != insertText_) {
+        if (!insert_ || !SameFieldsAsInsert()) {
             insert_.reset();
-            insert_.emplace(db_.Prepare(text));
-            insertText_ = text;
+            insert_.emplace(db_.Prepare(InsertText()));
+            insertFields_.clear();
+            for (const auto& [index, value] : pending_)
+                insertFields_.push_back(index);
         }
         insert_->Reset();
         insert_->Bind(values).Run();
     } else if (mode_ == Mode::Edit && !values.empty()) {
+        std::string marks;
+        for (size_t i = 0; i < pending_.size(); ++i)
+            marks += (i == 0 ? "" : ", ") + QuoteIdentifier(fields_[pending_[i].first].Name) + " = ?"
+                + std::to_string(i + 1);
         values.push_back(Value(rows_[current_]));
         db_.Execute("UPDATE " + QuoteIdentifier(table_) + " SET " + marks + " WHERE rowid = ?"
                         + std::to_string(values.size()),
@@ -95,6 +93,29 @@ void Recordset::Update()
     }
     mode_ = Mode::None;
     pending_.clear();
+}
+
+// Rows of the same fields in the same order share one prepared insert.
+bool Recordset::SameFieldsAsInsert() const
+{
+    if (insertFields_.size() != pending_.size())
+        return false;
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (insertFields_[i] != pending_[i].first)
+            return false;
+    return true;
+}
+
+std::string Recordset::InsertText() const
+{
+    if (pending_.empty())
+        return "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES";
+    std::string names, marks;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        names += (i == 0 ? "" : ", ") + QuoteIdentifier(fields_[pending_[i].first].Name);
+        marks += (i == 0 ? "?" : ", ?") + std::to_string(i + 1);
+    }
+    return "INSERT INTO " + QuoteIdentifier(table_) + " (" + names + ") VALUES (" + marks + ")";
 }
 
 } // namespace platform::dao

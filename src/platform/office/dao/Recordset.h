@@ -32,6 +32,8 @@ public:
 
 private:
     size_t IndexOf(std::string_view field) const;
+    bool SameFieldsAsInsert() const;
+    std::string InsertText() const;
 
     Database& db_;
     std::string table_;
@@ -40,8 +42,8 @@ private:
     size_t current_ = 0;
     enum class Mode { None, Add, Edit } mode_ = Mode::None;
     std::vector<std::pair<size_t, Value>> pending_;
-    // The last insert, kept for the next row of the same fields.
-    std::string insertText_;
+    // The last insert and the fields it binds, kept for the next row of the same fields.
+    std::vector<size_t> insertFields_;
     std::optional<Statement> insert_;
 };
 

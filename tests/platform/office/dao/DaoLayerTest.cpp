@@ -73,6 +73,32 @@ TEST(DaoLayer, OneStatementAtATimeWithBoundValues)
     EXPECT_EQ(NumberOf([&] { db->GetField("t", "missing"); }), ErrItemNotFound);
 }
 
+// Added rows share a prepared insert only while they set the same fields in the same order.
+TEST(DaoLayer, AddedRowsKeepEachValueInItsFieldWhateverFieldsTheySet)
+{
+    testsupport::TempFolder temp;
+    const std::string path = temp.File("rows.db");
+    Database::CreateEmpty(path);
+    auto db = Database::Open(path);
+    db->Execute("CREATE TABLE t (\"a\" VARCHAR(255), \"b\" VARCHAR(255))");
+    const std::vector<std::vector<std::pair<const char*, const char*>>> rows = {
+        {{"a", "1a"}, {"b", "1b"}}, {{"a", "2a"}, {"b", "2b"}}, {{"b", "3b"}, {"a", "3a"}}, {{"b", "4b"}}, {}};
+    {
+        Recordset table(*db, "t");
+        for (const auto& row : rows) {
+            table.AddNew();
+            for (const auto& [field, value] : row)
+                table.SetValue(field, Value(std::string(value)));
+            table.Update();
+        }
+    }
+    Statement read = db->Prepare("SELECT coalesce(a, '-'), coalesce(b, '-') FROM t ORDER BY rowid");
+    std::vector<std::string> stored;
+    while (read.Step())
+        stored.push_back(read.Text(0) + " " + read.Text(1));
+    EXPECT_EQ(stored, (std::vector<std::string>{"1a 1b", "2a 2b", "3a 3b", "- 4b", "- -"}));
+}
+
 TEST(DaoLayer, OpenFailuresCarryTheNumbersTheDriverTests)
 {
     testsupport::TempFolder temp;
