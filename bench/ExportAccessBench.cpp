@@ -1,130 +1,76 @@
-// ExportAccess of a generated data file of 100,000 nodes into a new database and appended onto it,
-// beside sqlite3 .import of the same data file into the same table (one prepared statement, one
-// transaction). Each export should stay under 3 s.
-#include "merrowbind/database/ClsExportAppend.h"
+// The database export as the user runs it: the tree a user inspected (ExportBenchSupport.h), the
+// columns a user picks, the program's exporter writing its text files and the library writing the rows, into a
+// new database and appended onto one holding the same export. Beside it, find printing the same
+// rows (name, type, folder, size and the three dates; find knows no office properties) and
+// sqlite3 .import putting them into a table of as many columns, new and appended the same way.
+// Goal: ratio_to_sqlite3_import at most 1.3 for both.
+#include "ExportBenchSupport.h"
 
-#include "platform/box/MessageBox.h"
+#include "export/access/AccessExporter.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-using merrowbind::database::ClsExportAppend;
+using namespace exportbench;
 
-constexpr int NodeCount = 100000;
-constexpr int FilesPerFolder = 9;
-
-std::string Cell(const std::string& text)
+void ExportDatabase(bool append)
 {
-    return "\"" + text + "\"";
+    Session& session = TheSession();
+    session.anchor->AccessRight = append ? 1 : 0;
+    AccessExporter exporter(session.Document());
+    if (exporter.Run(nullptr, "") != 0)
+        std::abort();
 }
 
-class BenchInput {
-public:
-    BenchInput()
-        : folder_(
-            (std::filesystem::temp_directory_path() / ("qdx-access-bench-" + std::to_string(::getpid()))).string())
-    {
-        std::filesystem::create_directories(folder_);
-        std::ofstream(folder_ + "/ExportFieldList.txt") << "\"INSPECTION_ID(0010)\",\"INDEX_TAG(0004)\",\"FILE_NAME("
-                                                           "0035)\",\"FILE_SIZE(0009)\",\"FILE_MODIFY_DATE(0010)\"\n";
-        std::ofstream(folder_ + "/ExportParameters.txt") << "\"0000000001\",\"15-DEC-2026\",\"15:00:00\",\"/data/"
-                                                            "root\",\"Recursive\",\"10000\",\"90000\",\"1\",\" \"\n";
-        std::ofstream data(folder_ + "/Export.txt");
-        const auto row = [&](int index, const std::string& name, const std::string& type, const std::string& path) {
-            data << Cell("1") << '\t' << Cell(std::to_string(index)) << '\t' << Cell(name) << '\t' << Cell("1234")
-                 << '\t' << Cell("2026/12/15") << '\t' << Cell(type) << '\t' << Cell("/data/" + path) << '\t'
-                 << Cell(path) << '\n';
-        };
-        row(0, "root", "FLD", "root");
-        int index = 1;
-        for (int folder = 0; index < NodeCount; ++folder) {
-            const std::string folderPath = "root/folder " + std::to_string(folder);
-            row(index++, "folder " + std::to_string(folder), "FLD", folderPath);
-            for (int file = 0; file < FilesPerFolder && index < NodeCount; ++file)
-                row(index++, "file " + std::to_string(file) + ".doc", "DOC",
-                    folderPath + "/file " + std::to_string(file) + ".doc");
-        }
-    }
-    ~BenchInput() { std::filesystem::remove_all(folder_); }
-    std::string File(const std::string& name) const { return folder_ + "/" + name; }
-
-private:
-    std::string folder_;
-};
-
-const BenchInput& Input()
+std::string FindAndImport(const std::string& db)
 {
-    static const BenchInput input;
-    return input;
+    const std::string rows = TheSession().WorkFile("find-rows.tsv");
+    return "find " + Quoted(BenchTree().tree.string())
+        + " -printf '%f\\t%y\\t%h\\t%s\\t%CY/%Cm/%Cd\\t%TY/%Tm/%Td\\t%AY/%Am/%Ad\\t\\t\\t\\n' > " + Quoted(rows)
+        + " && sqlite3 -batch " + Quoted(db)
+        + " 'CREATE TABLE IF NOT EXISTS Quiddex (name, type, location, size, created, modified, accessed, title,"
+          " subject, author)' '.mode tabs' '.import "
+        + rows + " Quiddex'";
 }
 
-int16_t RunExport(const std::string& db, const char* mode)
+void Remove(const std::string& path)
 {
-    const BenchInput& input = Input();
-    ClsExportAppend o;
-    o.FilePropMaster = std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt";
-    o.HeaderFileName = input.File("ExportFieldList.txt");
-    o.DetailFileName = input.File("Export.txt");
-    o.ExportParameterFileName = input.File("ExportParameters.txt");
-    o.DBFileName = db;
-    o.AppOvrUpd = mode;
-    o.pub_str_ShowHlink = "0";
-    o.pub_str_RHlink = "1";
-    o.pub_str_InspectionType = "File System";
-    return o.ExportAccess();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
 
-void ExportAccessNew(benchmark::State& state)
+void BM_DatabaseExportNew(benchmark::State& state)
 {
-    platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
-    const std::string db = Input().File("new.db");
-    for (auto _ : state)
-        if (RunExport(db, "Overwrite") != 0)
-            state.SkipWithError("export failed");
-    state.SetItemsProcessed(state.iterations() * NodeCount);
+    Session& session = TheSession();
+    const std::string db = session.WorkFile("new.db"), theirs = session.WorkFile("imported-new.db");
+    session.anchor->AccessFile = db;
+    RunPair(state, "sqlite3_import",
+            {[db] { Remove(db); }, [] { ExportDatabase(false); }, [theirs] { Remove(theirs); }, FindAndImport(theirs)});
 }
+BENCHMARK(BM_DatabaseExportNew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void ExportAccessAppended(benchmark::State& state)
+// Each run appends one export onto a database holding one; the tool's side appends its rows onto
+// a table holding them once.
+void BM_DatabaseExportAppend(benchmark::State& state)
 {
-    platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
-    const std::string db = Input().File("appended.db");
-    for (auto _ : state) {
-        state.PauseTiming();
-        RunExport(db, "Overwrite");
-        state.ResumeTiming();
-        if (RunExport(db, "Append") != 0)
-            state.SkipWithError("export failed");
-    }
-    state.SetItemsProcessed(state.iterations() * NodeCount);
+    Session& session = TheSession();
+    const std::string db = session.WorkFile("appended.db"), theirs = session.WorkFile("imported-appended.db");
+    session.anchor->AccessFile = db;
+    const std::string command = FindAndImport(theirs);
+    RunPair(state, "sqlite3_import",
+            {[db] {
+                 Remove(db);
+                 ExportDatabase(false);
+             },
+             [] { ExportDatabase(true); },
+             [theirs, command] {
+                 Remove(theirs);
+                 if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+                     std::abort();
+             },
+             command});
 }
-
-void Sqlite3ImportsTheDataFile(benchmark::State& state)
-{
-    const std::string db = Input().File("imported.db");
-    const std::string command = "sqlite3 -batch '" + db + "' -cmd '.mode tabs' '.import \"" + Input().File("Export.txt")
-        + "\" Quiddex' >/dev/null 2>&1";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(db);
-        const std::string create = "sqlite3 -batch '" + db + "' 'CREATE TABLE Quiddex (a, b, c, d, e, f, g, h)'";
-        if (std::system(create.c_str()) != 0)
-            state.SkipWithError("sqlite3 failed");
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("sqlite3 failed");
-    }
-    state.SetItemsProcessed(state.iterations() * NodeCount);
-}
+BENCHMARK(BM_DatabaseExportAppend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
-
-BENCHMARK(ExportAccessNew)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportAccessAppended)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sqlite3ImportsTheDataFile)->Unit(benchmark::kMillisecond);

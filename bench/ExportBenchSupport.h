@@ -1,9 +1,10 @@
-// What the export and import benchmarks share: the walk tree inspected once with the attributes a
-// user picks for an export, the export library's classes registered, the export options answered,
-// the peak resident size of one run, and our time beside a tool's as medians of interleaved runs
-// with the machine's load.
+// What the export and import benchmarks share: the tree a user inspected, inspected once with the
+// attributes a user picks for an export, the export library's classes registered, the export
+// options answered, and our runs beside a tool's with the peak resident size of ours.
 #pragma once
 
+#include "MachineReadings.h"
+#include "ToolTiming.h"
 #include "WalkBenchTree.h"
 
 #include "export/frame/ExportCommandFrame.h"
@@ -18,17 +19,24 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace exportbench {
 
 using namespace walkbench;
+
+// The tree a user inspected when the exports were timed: 100,000 files in 5,000 folders of chains
+// up to 61 levels deep.
+inline const GeneratedTree& BenchTree()
+{
+    return ScriptLikeTree();
+}
 
 // The columns a user picks for an export: name, type, location, size, dates and a few office
 // properties.
@@ -52,10 +60,11 @@ private:
 // The walk tree inspected once, with the user's columns chosen and the program's classes
 // registered as the running program has them.
 struct Session {
+    const GeneratedTree& tree;
     SilentUserInterface silent;
     UserInterface* previous = SetUserInterface(&silent);
     TraceToNull trace;
-    std::unique_ptr<Anchor> anchor = MakeAnchor(Tree());
+    std::unique_ptr<Anchor> anchor = MakeAnchor(tree);
     platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
     platform::com::BuiltInClassRegistration xml =
         platform::com::RegisterBuiltInClass(merrowbind::xml::ExportToXMLServerClass());
@@ -65,17 +74,17 @@ struct Session {
     std::unique_ptr<InspectionResult> result;
     AttributeTemplate* catalogue = nullptr;
 
-    Session()
+    explicit Session(const GeneratedTree& inspected) : tree(inspected)
     {
         platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
         platform::com::CoInitialize(nullptr);
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-                                   Tree().app / "Home" / "Export" / "ExportFieldMaster_XML.txt",
+                                   tree.app / "Home" / "Export" / "ExportFieldMaster_XML.txt",
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
-                                   Tree().app / "Home" / "Export" / "ExportMaster.txt",
+                                   tree.app / "Home" / "Export" / "ExportMaster.txt",
                                    std::filesystem::copy_options::overwrite_existing);
-        anchor->CurrentFolder = Tree().tree.string();
+        anchor->CurrentFolder = tree.tree.string();
         {
             FolderInspection inspection;
         }
@@ -103,27 +112,14 @@ struct Session {
     {
         return ExportDocument{DocumentKind::FileSystem, catalogue, result.get(), nullptr};
     }
-    std::string WorkFile(const std::string& name) const { return (Tree().app / "Work" / name).string(); }
+    std::string WorkFile(const std::string& name) const { return (tree.app / "Work" / name).string(); }
 };
 
-inline Session& TheSession()
+// The process's session; its first call chooses the tree.
+inline Session& TheSession(const GeneratedTree& tree = BenchTree())
 {
-    static Session session;
+    static Session session(tree);
     return session;
-}
-
-inline double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-inline double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The peak resident size from here on: the kernel's high-water mark is reset (Linux 4.0 on).
@@ -143,55 +139,52 @@ inline double StatusKb(const std::string& key)
     return 0;
 }
 
-inline double LoadAverage()
-{
-    double load[1] = {0};
-    return ::getloadavg(load, 1) == 1 ? load[0] : 0;
-}
-
-// Our run and the tool's, `runs` times each in turn, each before-step outside the time; the
-// shell command's time includes its process. Counters: ours, theirs, the ratio (ours over
-// theirs, below 1 is faster), the peak resident size of our runs beside the size held before
-// them (the inspected tree) and the load.
+// Our run and the tool's in turn, `runs` times each (QDX_BENCH_RUNS overrides), each side's
+// preparation outside its time. The counters are the medians, named as the walk benches name
+// theirs (ratio_to_<tool> is ours over the tool's wall time, below 1 is faster), with the peak
+// resident size of our runs beside what the process held before them (the inspected tree).
 struct Pair {
     std::function<void()> prepareOurs, ours, prepareTheirs;
     std::string theirs;
 };
 
-// QDX_BENCH_RUNS sets the number of runs of each side (3 unless set).
 inline void RunPair(benchmark::State& state, const std::string& tool, const Pair& pair, int runs = 3)
 {
     if (const char* wanted = std::getenv("QDX_BENCH_RUNS"))
         runs = std::max(1, std::atoi(wanted));
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, oursCpu, theirs, theirsCpu;
     double peak = 0, before = 0;
-    const double loadBefore = LoadAverage();
     for (auto _ : state)
         for (int run = 0; run < runs; ++run) {
             if (pair.prepareOurs)
                 pair.prepareOurs();
             ResetPeakRss();
             before = std::max(before, StatusKb("VmRSS:"));
-            auto start = std::chrono::steady_clock::now();
-            pair.ours();
-            ours.push_back(SecondsSince(start));
+            const benchtools::Sample sample = benchtools::TimeOurs(pair.ours);
+            ours.push_back(sample.wall);
+            oursCpu.push_back(sample.cpu);
             peak = std::max(peak, StatusKb("VmHWM:"));
             if (pair.prepareTheirs)
                 pair.prepareTheirs();
-            start = std::chrono::steady_clock::now();
-            if (std::system(pair.theirs.c_str()) != 0) {
+            const std::optional<benchtools::Sample> toolSample = benchtools::RunCommand(pair.theirs);
+            if (!toolSample) {
                 state.SkipWithError((tool + " failed").c_str());
                 return;
             }
-            theirs.push_back(SecondsSince(start));
+            theirs.push_back(toolSample->wall);
+            theirsCpu.push_back(toolSample->cpu);
         }
-    const double our = Median(ours), their = Median(theirs);
-    state.counters["ours_s"] = our;
-    state.counters[tool + "_s"] = their;
-    state.counters["ratio_to_" + tool] = their > 0 ? our / their : 0;
+    const double wall = benchtools::Median(ours), toolWall = benchtools::Median(theirs);
+    const double cpu = benchtools::Median(oursCpu), toolCpu = benchtools::Median(theirsCpu);
+    state.counters["ours_ms"] = wall * 1000;
+    state.counters["ours_cpu_ms"] = cpu * 1000;
+    state.counters[tool + "_ms"] = toolWall * 1000;
+    state.counters[tool + "_cpu_ms"] = toolCpu * 1000;
+    state.counters["ratio_to_" + tool] = toolWall > 0 ? wall / toolWall : 0;
+    state.counters["cpu_ratio_to_" + tool] = toolCpu > 0 ? cpu / toolCpu : 0;
     state.counters["peak_rss_kb"] = peak;
     state.counters["rss_before_kb"] = before;
-    state.counters["load"] = (loadBefore + LoadAverage()) / 2;
+    state.counters["load_1m"] = benchtools::LoadAverage();
 }
 
 inline std::string Quoted(const std::string& path)
