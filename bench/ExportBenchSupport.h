@@ -115,10 +115,12 @@ struct Session {
     std::string WorkFile(const std::string& name) const { return (tree.app / "Work" / name).string(); }
 };
 
-// The process's session; its first call chooses the tree.
+// The process's session; its first call chooses the tree. It is never destroyed: its Anchor would
+// save the setup file while the exit tears down, after statics the save uses are gone. The tree's
+// own folder is still removed at exit.
 inline Session& TheSession(const GeneratedTree& tree = BenchTree())
 {
-    static Session session(tree);
+    static Session& session = *std::make_unique<Session>(tree).release();
     return session;
 }
 
