@@ -158,7 +158,12 @@ void FillTable(ExportToXMLState& s, RootRow& rootRow)
 
 std::string CleanCell(std::string_view cell)
 {
-    return ReplaceAll(CellValue(TrimmedView(cell)), "\xE2\x80\x99", "'");
+    constexpr std::string_view Apostrophe = "\xE2\x80\x99";
+    std::string value = CellValue(TrimmedView(cell));
+    // Long paths make every copy count: the value is given back as it is when it holds none.
+    if (value.find(Apostrophe) == std::string::npos)
+        return value;
+    return ReplaceAll(value, Apostrophe, "'");
 }
 
 bool IsFolderType(std::string_view upperType)
