@@ -85,10 +85,10 @@ void DigestWalk(benchmark::State& state)
 {
     using namespace walkbench;
     const std::string files = "find '" + Tree().tree.string() + "' -type f -print0 | xargs -0 ";
-    // xargs would hand every name to one md5sum without -n; 128 names a call keeps each core busy.
-    RunWalks(state, Tree(), true,
-             {{"md5sum", files + "md5sum > /dev/null"},
-              {"md5sum_parallel", files + "-P \"$(nproc)\" -n 128 md5sum > /dev/null"}});
+    // xargs splits the names into command lines of its default length, each to one md5sum.
+    RunWalks(
+        state, Tree(), true,
+        {{"md5sum", files + "md5sum > /dev/null"}, {"md5sum_parallel", files + "-P \"$(nproc)\" md5sum > /dev/null"}});
 }
 
 } // namespace

@@ -235,8 +235,10 @@ inline std::unique_ptr<Anchor> MakeAnchor(const GeneratedTree& generated)
     return anchor;
 }
 
-// The tree inspected once with the run kept silent, for the benchmarks that work on the result.
+// The tree inspected once with the run kept silent, for the benchmarks that work on the result:
+// the trace of the walk and of the work on its result goes to /dev/null while it lives.
 struct Inspected {
+    TraceToNull trace;
     SilentUserInterface silent;
     std::unique_ptr<Anchor> anchor;
     TreeNode* root = nullptr;

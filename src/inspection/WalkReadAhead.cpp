@@ -65,7 +65,9 @@ struct WalkReadAhead::FolderHandle {
 
 // A large folder's entries looked at by every helper that comes free, a range at a time.
 struct WalkReadAhead::SharedLook {
-    SharedLook(const std::string& path) : reading(path, platform::fs::LinkRecords::OwnEntry) {}
+    SharedLook(const std::string& path, FlagWaker& waker)
+        : reading(path, platform::fs::LinkRecords::OwnEntry), waker(waker)
+    {}
 
     void LookAtRanges()
     {
@@ -73,17 +75,17 @@ struct WalkReadAhead::SharedLook {
         for (std::size_t range; (range = next.fetch_add(1)) < ranges;) {
             reading.Look(range * EntriesAtATime, std::min(reading.Count(), (range + 1) * EntriesAtATime));
             if (finished.fetch_add(1) + 1 == ranges)
-                finished.notify_all();
+                waker.Wake();
         }
     }
     void WaitForRanges()
     {
         const std::size_t ranges = (reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
-        for (std::size_t now; (now = finished.load()) < ranges;)
-            finished.wait(now);
+        waker.Wait([&] { return finished.load() >= ranges; });
     }
 
     platform::fs::FolderReading reading;
+    FlagWaker& waker;
     std::atomic<std::size_t> next = 0;
     std::atomic<std::size_t> finished = 0;
 };
@@ -105,7 +107,7 @@ struct WalkReadAhead::Job {
     // Whoever sets it first has the job: a helper runs it, the walk passes it or reads the file
     // itself. Every job queued for the helpers is marked done, run or not.
     std::atomic<bool> claimed = false;
-    std::atomic<bool> done = false;
+    FlagWaker::Flag done;
     // Written before `done`, read after it.
     std::optional<std::vector<FindRecord>> records;
     std::vector<Child> children; // for the planning thread; the walk takes `records`
@@ -242,7 +244,7 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
         job->folder.reset();
         return job;
     }
-    job->done.wait(false);
+    doneWaker_.Wait(job->done);
     return job;
 }
 
@@ -291,8 +293,7 @@ bool WalkReadAhead::HasRoom() const
 void WalkReadAhead::Finish(Job& job)
 {
     job.claimed = true;
-    job.done = true;
-    job.done.notify_all();
+    doneWaker_.Set(job.done);
 }
 
 void WalkReadAhead::Scout()
@@ -428,7 +429,7 @@ void WalkReadAhead::Dispatch(const JobPtr& job)
 
 bool WalkReadAhead::WaitDone(const JobPtr& job)
 {
-    job->done.wait(false);
+    doneWaker_.Wait(job->done);
     return job->records.has_value() && !stop_;
 }
 
@@ -461,8 +462,7 @@ void WalkReadAhead::Work()
                 Run(*job);
                 job->folder.reset();
             }
-            job->done = true;
-            job->done.notify_all();
+            doneWaker_.Set(job->done);
         }
         jobs.clear();
     }
@@ -487,7 +487,7 @@ void WalkReadAhead::Run(Job& job)
 
 void WalkReadAhead::RunListing(Job& job)
 {
-    const auto look = std::make_shared<SharedLook>(job.path);
+    const auto look = std::make_shared<SharedLook>(job.path, doneWaker_);
     if (!look->reading.Opened())
         return;
     ShareLook(job, look);

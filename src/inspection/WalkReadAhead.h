@@ -9,6 +9,7 @@
 // folder down, in the order the walk takes a folder's entries.
 #pragma once
 
+#include "inspection/FlagWaker.h"
 #include "model/digests/FileReadAhead.h"
 #include "platform/fs/FindRecord.h"
 
@@ -83,7 +84,7 @@ private:
     bool Plan(std::span<const JobPtr> jobs, bool dispatch);
     bool Plan(std::vector<JobPtr>& files);
     void Dispatch(const JobPtr& job);
-    static void Finish(Job& job);
+    void Finish(Job& job);
     bool WaitDone(const JobPtr& job);
     void Work();
     void Run(Job& job);
@@ -108,5 +109,6 @@ private:
     bool roomWanted_ = false; // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;
     std::atomic<bool> stop_ = false;
+    FlagWaker doneWaker_;               // jobs done, a large folder's entries all looked at
     std::vector<std::jthread> threads_; // last: they go before what they use
 };
