@@ -63,7 +63,7 @@ TEST_F(AppendTest, OneNewColumnIsAddedAndOldRowsGetTheirLinks)
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, NEW_ONE FROM Quiddex ORDER BY rowid"),
               "data#/data#|\nVirtual#/data/Virtual#|\nnotes.txt#/data/Virtual/notes.txt#|\npart.pdf#/data/mail.eml/"
               "part.pdf#|\n"
-              "report.doc#/data/report.doc#|\nsay \"hi\" and more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
+              "report.doc#/data/report.doc#|\nsay \"hi\"\tand more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
     // Every other value of the old rows is as it was.
     EXPECT_EQ(Sql(db_, OldValues), oldValues);
     EXPECT_EQ(Sql(db_, "SELECT count(*) FROM \"Quiddex Parameters\""), "2\n");

@@ -67,7 +67,7 @@ TEST_F(NewDatabaseTest, ParameterRowAndTypedDataRows)
               "0.3.0|notes.txt#/data/Virtual/notes.txt#|12||1\n"
               "0.2.0|part.pdf#/data/mail.eml/part.pdf#|500||1\n"
               "0.1|report.doc#/data/report.doc#|20480|v\"2\", final|1\n"
-              "0.0|say \"hi\" and more Über.txt#/data/odd.txt#|3||1\n");
+              "0.0|say \"hi\"\tand more Über.txt#/data/odd.txt#|3||1\n");
 }
 
 TEST_F(NewDatabaseTest, LinksRelativeToTheInspectedFolder)
