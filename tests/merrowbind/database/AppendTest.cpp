@@ -101,7 +101,7 @@ TEST_F(AppendTest, HostileDatabasesAreRefusedWithNothingWritten)
     } cases[] = {
         {"ALTER TABLE Quiddex RENAME TO Old; CREATE VIEW Quiddex AS SELECT * FROM Old;", false},
         {"CREATE TRIGGER t AFTER INSERT ON Quiddex BEGIN DELETE FROM Quiddex; END;", false},
-        {"ALTER TABLE Quiddex ADD COLUMN \"a\"\"b\" TEXT;", false},
+        {"ALTER TABLE Quiddex ADD COLUMN \"a\nb\" TEXT;", false},
         {"DELETE FROM \"Quiddex Parameters\";", true},
         {"DROP TABLE \"Quiddex Parameters\";", false},
     };
