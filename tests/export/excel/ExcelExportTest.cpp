@@ -23,6 +23,7 @@
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 namespace stdfs = std::filesystem;
@@ -306,4 +307,38 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
         });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[True]");
+}
+
+// A disk that takes no more ends the run with one box that names it; a workbook the run began is
+// not left behind, and a replaced one is never half a workbook.
+TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
+{
+    QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
+    for (const bool existed : {false, true}) {
+        anchor->ExcelFile = disk.File("export.xlsx");
+        stdfs::remove(Path());
+        if (existed) {
+            ASSERT_EQ(RunExcelExport(document, options), 0);
+            ASSERT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
+        }
+        const std::string before = existed ? testsupport::ReadFile(Path()) : std::string();
+        disk.LeaveRoom(existed ? 0 : 4096);
+        ui.Clear();
+        EXPECT_EQ(RunExcelExport(document, options), 0);
+        const auto boxes = ui.TextsOf("box");
+        ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
+        EXPECT_EQ(boxes[0].rfind("Export to Excel stopped: the disk is full at \"" + Path() + "\".", 0), 0u)
+            << boxes[0];
+        EXPECT_EQ(stdfs::exists(Path()), existed);
+        std::vector<std::string> left;
+        for (const auto& entry : stdfs::directory_iterator(disk.File("")))
+            if (entry.path().filename() != ".filler" && entry.path() != Path())
+                left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+        stdfs::remove(disk.File(".filler"));
+        if (existed) {
+            EXPECT_EQ(testsupport::ReadFile(Path()), before) << "a workbook is replaced whole or not at all";
+            EXPECT_EQ(Openpyxl(Path(), {"wb.sheetnames"}).size(), 1u);
+        }
+    }
 }
