@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -341,4 +342,31 @@ TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
             EXPECT_EQ(Openpyxl(Path(), {"wb.sheetnames"}).size(), 1u);
         }
     }
+}
+
+// Saving over a workbook keeps its mode and extended attributes, as the house's other writers do,
+// and leaves no temporary beside it.
+TEST_F(ExcelExport, AReplacedWorkbookKeepsItsModeAndExtendedAttributes)
+{
+    const std::string folder = temp.File("books");
+    stdfs::create_directories(folder);
+    anchor->ExcelFile = folder + "/export.xlsx";
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
+    const bool xattrs = ::setxattr(Path().c_str(), "user.qdx.note", "kept", 4, 0) == 0;
+    ui.Clear();
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
+    struct stat info {};
+    ASSERT_EQ(::stat(Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (xattrs) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(Path().c_str(), "user.qdx.note", value, sizeof value), 4);
+        EXPECT_EQ(std::string(value, 4), "kept");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"export.xlsx"});
 }
