@@ -120,7 +120,7 @@ TEST(ExportParametersLine, OutsideTextCannotBreakTheLine)
     ExportParametersFields fields{1, "10/21/2005", "02:05:09 PM", "/data/a,b \"quoted\"\tend\nnext", 2, 1,
                                   1, "1",          {"t\"x"}};
     EXPECT_EQ(FormatExportParametersLine(fields, ","),
-              "\"0000000001\",\"21-OCT-2005\",\"02:05:09 PM\",\"/data/a,b \"\"quoted\"\" end next\",\"Recursive\","
+              "\"0000000001\",\"21-OCT-2005\",\"02:05:09 PM\",\"/data/a,b \"\"quoted\"\"\tend next\",\"Recursive\","
               "\"1\",\"1\",\"1\",\"t\"\"x\"\n");
 }
 

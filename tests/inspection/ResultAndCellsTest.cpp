@@ -154,14 +154,15 @@ TEST_F(CellTest, WriterByValueTable)
     const Case cases[] = {
         {"missing size", &FATFile::WriteQuotedField, FILE_SIZE, std::nullopt, "\t\"-1\""},
         {"missing name", &FATFile::WriteQuotedField, FILE_NAME, std::nullopt, "\t\" \""},
-        {"tab in name", &FATFile::WriteQuotedField, FILE_NAME, "a\tb", "\t\"a b\""},
+        {"tab in name stays inside the quotes", &FATFile::WriteQuotedField, FILE_NAME, "a\tb", "\t\"a\tb\""},
         {"quote in name", &FATFile::WriteQuotedField, FILE_NAME, "say \"hi\", ok", "\t\"say \"\"hi\"\", ok\""},
         {"line end in name", &FATFile::WriteQuotedField, FILE_NAME, "a\r\nb", "\t\"a  b\""},
-        {"one line: tab", &FATFile::WriteQuotedFieldOneLine, FILE_NAME, "x\ty\nz", "\t\"x y z\""},
+        {"one line: tab kept, line end a blank", &FATFile::WriteQuotedFieldOneLine, FILE_NAME, "x\ty\nz",
+         "\t\"x\ty z\""},
         {"one line: missing size", &FATFile::WriteQuotedFieldOneLine, FILE_SIZE, std::nullopt, "\t\"-1\""},
         {"mail body writer, other id: CR and LF", &FATFile::WriteMailBodyField, FILE_NAME, "a\r\nb", "\t\"a  b\""},
         {"mail body writer: missing size", &FATFile::WriteMailBodyField, FILE_SIZE, std::nullopt, "\t\" \""},
-        {"labeled", &FATFile::WriteLabeledField, FILE_NAME, "n\ta\nb", "File Name\t: n a b\n"},
+        {"labeled", &FATFile::WriteLabeledField, FILE_NAME, "n\ta\nb", "File Name\t: n\ta b\n"},
         {"labeled missing", &FATFile::WriteLabeledField, FILE_SIZE, std::nullopt, "Size\t:  \n"},
         {"long text whole", &FATFile::WriteQuotedField, FILE_NAME, body, "\t\"" + body + "\""},
     };
@@ -198,13 +199,13 @@ TEST_F(CellTest, MailBodyCells)
     // A plain-file object cannot hold MAIL_BODY; the cleaners decide by id, so they are checked alone.
     std::string body = "Dear \"Bob\",\r\n\tsee <!@#$%*MAILBODYEND*%$#@!>you";
     EXPECT_TRUE(CleanMailBodyCell(MAIL_BODY, body));
-    EXPECT_EQ(body, "Dear \"\"Bob\"\",\r\n see you");
+    EXPECT_EQ(body, "Dear \"\"Bob\"\",\r\n\tsee you");
     std::string oneLine = "Dear \"Bob\",\r\nsee/you=2\xC3\xA9";
     CleanOneLineCell(MAIL_BODY, oneLine);
-    EXPECT_EQ(oneLine, "Dear  Bob ,  see you 2  ");
+    EXPECT_EQ(oneLine, "Dear  Bob ,\nsee you 2  ");
     std::string labeled = "line1\nline2\t";
     CleanLabeledCell(MAIL_BODY, labeled);
-    EXPECT_EQ(labeled, "line1\nline2 ");
+    EXPECT_EQ(labeled, "line1\nline2\t");
 }
 
 TEST_F(CellTest, GoldenExportRecord)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "export/excel/ExcelExportTexts.h"
 #include "model/attributes/AttributeTemplate.h"
@@ -9,6 +10,7 @@
 #include "operations/filter/Filter.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/fs/Entries.h"
+#include "platform/fs/FullDisk.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -323,6 +325,9 @@ void ExcelExporter::SaveCheckpoint()
             InternalProblem("Failed to save exported file");
         Put(workbook.Get(), u"Saved", Variant(int32_t{1}));
     } catch (const Exception&) {
+        // No later save fits either: the run ends here.
+        if (platform::fs::CurrentFullDiskError() != 0)
+            throw;
     }
 }
 
@@ -377,6 +382,21 @@ void ExcelExporter::ReportStart()
                   + (link == 1       ? "Relative"
                          : link == 2 ? "Absolute"
                                      : "None"));
+}
+
+void ExcelExporter::ShowFullDiskStop(int error, bool existedBefore)
+{
+    std::error_code ignored;
+    if (!existedBefore)
+        std::filesystem::remove(exportPath, ignored);
+    const std::string text = "Export to Excel stopped: " + platform::fs::FullDiskCause(error) + " at \"" + exportPath
+        + "\".\n"
+        + (existedBefore ? "The workbook holds what was saved before the disk could take no more."
+                         : "No workbook was left there.");
+    ReportMessage("");
+    ReportMessage(text);
+    progress.reset();
+    ShowMessageBox(excel_texts::ResultCaption, text, ownerWindow);
 }
 
 void ExcelExporter::ShowResult()

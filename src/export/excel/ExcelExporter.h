@@ -39,6 +39,9 @@ public:
     bool QuitExcel();
     void ReportStart();
     void ShowResult();
+    // The one box of a run a full disk ended (`error` is its errno); a workbook the run created
+    // is removed, as it holds only part of the export.
+    void ShowFullDiskStop(int error, bool existedBefore);
 
     void SetProgressWindow(std::unique_ptr<ProgressWindow> window) { progress = std::move(window); }
     void SetSucceeded(bool succeeded) { success = succeeded; }

@@ -104,6 +104,19 @@ void CutToCharacters(std::string& text, size_t characters)
     }
 }
 
+// A body's line ends as a cell writes them: LF alone.
+std::string CellLines(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i] == '\r' ? '\n' : text[i];
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ExcelExporter::NodeText(FATFile* attributes, int32_t id) const
@@ -111,9 +124,10 @@ std::string ExcelExporter::NodeText(FATFile* attributes, int32_t id) const
     const PropertyValue* value = attributes ? attributes->GetValue(id) : nullptr;
     if (!value)
         return {};
-    std::string text = value->GetText(false);
+    std::string text = id == MAIL_BODY ? CellLines(value->GetText(false)) : value->GetText(false);
+    // A cell keeps a TAB; only a body's lines stay lines.
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        text.begin(), text.end(), [id](char c) { return id != MAIL_BODY && (c == '\r' || c == '\n'); }, ' ');
     CutToCharacters(text, MaxCellCharacters);
     return text;
 }

@@ -4,6 +4,7 @@
 #include "export/excel/ExcelExporter.h"
 #include "export/frame/ExportCommandFrame.h"
 #include "model/results/InspectionResult.h"
+#include "platform/fs/FullDisk.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -57,6 +58,8 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     // The export in Excel; a failed call ends the run as a failed one and quits Excel.
     bool succeeded = false;
     bool excelStarted = false;
+    const bool existedBefore = PathExists(ExcelExporter::ExportPath());
+    const platform::fs::FullDiskWatch fullDisk;
     try {
         if (document.Window)
             exporter.SetProgressWindow(std::make_unique<ProgressWindow>(document.Window, "Exporting Data To Excel"));
@@ -70,6 +73,11 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
             }
         }
         succeeded = false;
+    }
+    if (const int error = fullDisk.Error(); error != 0) {
+        exporter.ShowFullDiskStop(error, existedBefore);
+        TheAnchor->RemoveVolumeLabelTag(root);
+        return 0;
     }
     exporter.SetSucceeded(succeeded);
     exporter.ShowResult();

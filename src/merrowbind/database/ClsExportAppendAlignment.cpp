@@ -19,13 +19,14 @@ using xml::TrimValue;
 
 namespace {
 
-// A table an export can extend: a plain table whose every column name the export could write.
+// A table an export can extend: a plain table whose every column name the export could write (a
+// field list is one line, so no name of it holds a line end).
 void CheckAppendable(Database& db, std::string_view table)
 {
     if (!db.IsPlainTable(table))
         throw DaoError(ErrItemNotFound, "Table " + std::string(table) + " is not a plain table.");
     for (const Field& field : db.Fields(table))
-        if (field.Name.find('"') != std::string::npos)
+        if (field.Name.find_first_of("\r\n") != std::string::npos)
             throw DaoError(ErrItemNotFound, "Table " + std::string(table) + " has a column no export writes.");
 }
 

@@ -99,15 +99,16 @@ int16_t ClsExportAppend::ReadFieldList()
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    // The items are quoted cells: a double quote inside one belongs to a custom property's name.
     std::vector<std::string> items;
-    for (const std::string& item : SplitCommaFields(line))
-        if (!TrimValue(item).empty())
-            items.push_back(RemoveAll(item, "\""));
+    for (const std::string& cell : xml::SplitCells(line, ','))
+        if (const std::string item = TrimValue(xml::CellValue(TrimValue(cell))); !item.empty())
+            items.push_back(item);
     ExportColNames.clear();
     ExportColWidths.clear();
     ExportColCount = 0;
     for (const std::string& raw : items) {
-        const std::string item = TrimValue(RemoveAll(TrimValue(raw), "\""));
+        const std::string item = TrimValue(raw);
         if (item.empty())
             continue;
         if (item.find('(') == std::string::npos && item.find(')') != std::string::npos)

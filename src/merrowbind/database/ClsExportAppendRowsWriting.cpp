@@ -202,10 +202,13 @@ bool ClsExportAppend::Prepare_Table(const std::string& detailFileName)
         while (data.ReadLine(line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            // A cell still open at the line's end (a mail body's line break) goes on below.
+            for (std::string more; std::ranges::count(line, '"') % 2 == 1 && data.ReadLine(more);)
+                line += "\n" + more;
             const std::string trimmed = TrimValue(line);
             if (trimmed.empty())
                 continue;
-            const std::vector<std::string> cells = xml::Split(trimmed, "\t");
+            const std::vector<std::string> cells = xml::SplitCells(trimmed, '\t');
             if (cells.size() > columns + 1) {
                 ErrorMessage = "Error in Export.txt file";
                 ErrorLevel = 1;

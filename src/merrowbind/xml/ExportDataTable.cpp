@@ -82,19 +82,29 @@ std::string& Cell(ExportToXMLState& s, int32_t row, int32_t column)
     return s.DataTable[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
-// A line of the filling pass inside a mail body.
+// The cells after a mail body's end marker: its closing quote goes first, so the quotes of the
+// cells that follow pair up.
+std::vector<std::string> CellsAfterBody(std::string_view rest)
+{
+    if (rest.starts_with('"'))
+        rest.remove_prefix(1);
+    return SplitCells(rest, '\t');
+}
+
+// A line of the filling pass inside a mail body: it goes on the body after the line feed that
+// ended the line before it.
 void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
 {
     const std::string trimmed = TrimValue(line);
     if (!Contains(trimmed, MailBodyEnd)) {
-        Cell(s, f.row, f.openingLastCell) += TrimValue(CleanPiece(line, false));
+        Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(line, false));
         return;
     }
     const std::vector<std::string> pieces = Split(trimmed, MailBodyEnd);
     if (pieces.size() != 2)
         return;
-    Cell(s, f.row, f.openingLastCell) += TrimValue(CleanPiece(pieces[0], false));
-    const std::vector<std::string> rest = Split(TrimValue(pieces[1]), "\t");
+    Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(pieces[0], false));
+    const std::vector<std::string> rest = CellsAfterBody(TrimValue(pieces[1]));
     if (rest.size() >= 2)
         for (size_t k = 1; k < rest.size(); ++k)
             Cell(s, f.row, f.openingLastCell + static_cast<int32_t>(k)) = TrimValue(CleanCell(rest[k]));
@@ -104,7 +114,7 @@ void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
 // A line of the filling pass that starts a row or continues a short one.
 void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow& rootRow)
 {
-    const std::vector<std::string> cells = Split(line, "\t");
+    const std::vector<std::string> cells = SplitCells(line, '\t');
     if (cells.size() < 2)
         return;
     const int32_t last = static_cast<int32_t>(cells.size()) - 1;
@@ -185,7 +195,7 @@ int32_t fnSetDim()
                     inMailBody = false;
                 continue;
             }
-            const std::vector<std::string> cells = Split(line, "\t");
+            const std::vector<std::string> cells = SplitCells(line, '\t');
             if (cells.size() < 2)
                 continue;
             if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)

@@ -64,7 +64,7 @@ void ReadFieldList(ExportToXMLState& s)
     int32_t regular = 0;
     int32_t custom = 0;
     for (const std::string& line : NonBlankLines(s.FilePropOrgMaster)) {
-        std::vector<std::string> parts = Split(line, "\t");
+        std::vector<std::string> parts = SplitCells(line, '\t');
         if (parts.size() < 4)
             throw RunTimeError(ErrSubscriptOutOfRange);
         parts.resize(4);
@@ -185,7 +185,7 @@ int32_t fnExportParameterName()
         std::string line;
         if (!reader.ReadLine(line) || TrimValue(line).empty())
             throw RunTimeError(ErrInputPastEndOfFile);
-        const std::vector<std::string> parts = Split(line, "\t");
+        const std::vector<std::string> parts = SplitCells(line, '\t');
         s.ParameterNames.ResizeTo(9);
         s.ParameterValues.ResizeTo(9);
         for (int32_t i = 0; i < 9; ++i)

@@ -120,6 +120,24 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     return parts;
 }
 
+std::vector<std::string> SplitCells(std::string_view line, char separator)
+{
+    std::vector<std::string> cells;
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t at = 0; at < line.size(); ++at) {
+        // A doubled quote flips twice, so it never ends the cell.
+        if (line[at] == '"')
+            quoted = !quoted;
+        else if (line[at] == separator && !quoted) {
+            cells.emplace_back(line.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    cells.emplace_back(line.substr(start));
+    return cells;
+}
+
 bool ContainsIgnoreCase(std::string_view text, std::string_view what)
 {
     return ToUpperAscii(text).find(ToUpperAscii(what)) != std::string::npos;

@@ -50,6 +50,11 @@ std::string RemoveAll(std::string_view text, std::string_view what);
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 
+// A line of an export text file cut into its cells, quotes kept: a separator inside a quoted cell
+// is part of the cell, so a name may hold a TAB. A quote left open at the end (a mail body that
+// goes on below) makes the rest of the line the last cell.
+std::vector<std::string> SplitCells(std::string_view line, char separator);
+
 // The export text files quote a cell and write a double quote inside it twice. The text of a piece
 // of such a cell: each doubled quote becomes one; `opens` and `closes` say whether the piece starts
 // and ends with the cell's own quote, which goes (a mail body spans lines, so it comes in pieces).

@@ -42,7 +42,7 @@ void Write(std::FILE* file, std::string_view text)
 
 bool CleanQuotedCell(int32_t, std::string& text)
 {
-    Replace(text, "\t\r\n", ' ');
+    Replace(text, "\r\n", ' ');
     if (text.find('"') != std::string::npos)
         text = DoubleQuotesInField(text);
     return false;
@@ -51,9 +51,19 @@ bool CleanQuotedCell(int32_t, std::string& text)
 bool CleanOneLineCell(int32_t id, std::string& text)
 {
     if (id == MAIL_BODY) {
-        for (char& c : text)
-            if (MailBodyKept.find(c) == std::string_view::npos || c == '\0')
-                c = ' ';
+        // The body's lines stay lines (LF alone); the reader joins the lines of an open cell.
+        std::string kept;
+        kept.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            if (c == '\r' || c == '\n')
+                kept += '\n';
+            else
+                kept += MailBodyKept.find(c) == std::string_view::npos || c == '\0' ? ' ' : c;
+        }
+        text = std::move(kept);
         return false;
     }
     return CleanQuotedCell(id, text);
@@ -63,7 +73,6 @@ bool CleanMailBodyCell(int32_t id, std::string& text)
 {
     if (id != MAIL_BODY)
         return CleanQuotedCell(id, text);
-    Replace(text, "\t", ' ');
     // A body that names a marker would end or restart its own cell.
     for (bool found = true; found;) {
         const std::size_t before = text.size();
@@ -77,7 +86,8 @@ bool CleanMailBodyCell(int32_t id, std::string& text)
 
 bool CleanLabeledCell(int32_t id, std::string& text)
 {
-    Replace(text, id == MAIL_BODY ? "\t" : "\t\r\n", ' ');
+    if (id != MAIL_BODY)
+        Replace(text, "\r\n", ' ');
     return false;
 }
 

@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <string>
 
-// TAB, CR and LF become blanks; double quotes are doubled.
+// CR and LF become blanks; double quotes are doubled. A TAB stays: the cell is quoted.
 bool CleanQuotedCell(int32_t id, std::string& text);
-// MAIL_BODY: every character outside the kept set becomes a blank; other ids as CleanQuotedCell.
+// MAIL_BODY: every character outside the kept set becomes a blank, and line ends are LF; other
+// ids as CleanQuotedCell.
 bool CleanOneLineCell(int32_t id, std::string& text);
-// MAIL_BODY: TAB becomes a blank, the body markers are removed, double quotes are doubled, line
-// ends stay, and the text goes between the markers; other ids as CleanQuotedCell.
+// MAIL_BODY: the body markers are removed, double quotes are doubled, TABs and line ends stay,
+// and the text goes between the markers; other ids as CleanQuotedCell.
 bool CleanMailBodyCell(int32_t id, std::string& text);
-// TAB becomes a blank, and CR and LF too except in MAIL_BODY; the labeled lines have no quotes.
+// CR and LF become blanks except in MAIL_BODY; the labeled lines have no quotes, and a TAB in a
+// value is a TAB of the document.
 bool CleanLabeledCell(int32_t id, std::string& text);
 
 class ExportCellRecordWriter : public ExportRecordWriter {

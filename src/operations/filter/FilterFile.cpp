@@ -120,7 +120,7 @@ bool WriteWhole(const std::string& path, const std::string& bytes, std::string& 
             refusal = "cannot write \"" + path + "\"";
             return false;
         }
-        replacement.Commit();
+        replacement.Commit(bytes.size());
     } catch (const std::system_error&) {
         refusal = "cannot write \"" + path + "\"";
         return false;

@@ -9,10 +9,12 @@
 
 namespace {
 
+// A TAB is a byte file names may hold, and the export files keep it; the other control
+// characters have no place in a path the program will write to.
 bool HasControlCharacter(std::string_view text)
 {
     for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
             return true;
     return false;
 }

@@ -58,6 +58,13 @@ int FullDiskWatch::Error() const
     return error_;
 }
 
+int CurrentFullDiskError()
+{
+    const std::lock_guard hold(WatchLock());
+    const FullDiskWatch* watch = CurrentWatch();
+    return watch ? watch->error_ : 0;
+}
+
 void NoteWriteError(int error)
 {
     if (!IsFullDiskError(error))

@@ -27,7 +27,12 @@ private:
     FullDiskWatch* previous_;
     int error_ = 0;
     friend void NoteWriteError(int error);
+    friend int CurrentFullDiskError();
 };
+
+// The full-disk error the newest watch holds; 0 without a watch or without one met. A caller deep
+// in a run leaves the naming to the run's end.
+int CurrentFullDiskError();
 
 // Called by writers with the errno of a failed write; only full-disk errors are kept.
 void NoteWriteError(int error);

@@ -3,6 +3,7 @@
 #include "platform/com/MemberCall.h"
 #include "shared/automation/ComReportSettings.h"
 #include "shared/log/Exception.h"
+#include "platform/fs/FullDisk.h"
 #include "shared/boxes/MemoBox.h"
 
 #include <string>
@@ -74,6 +75,8 @@ int AutomationWrapper::AutoWrapArguments(WORD flags, VARIANT* result, IDispatch*
     if (!throwOnError)
         return 0;
     const std::string report = ProblemReport("Invoke method failed ");
-    MemoBox("Autowrap", report);
+    // A full disk fails every later call too: the run that watches for it names it once.
+    if (platform::fs::CurrentFullDiskError() == 0)
+        MemoBox("Autowrap", report);
     throw Exception(report, ExceptionSeverity::Fatal, "AutomationWrapper", __LINE__);
 }

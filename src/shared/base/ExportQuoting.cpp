@@ -17,7 +17,7 @@ std::string ParameterFieldText(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        if (c == '\t' || c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n')
             out += ' ';
         else
             out += c;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 namespace stdfs = std::filesystem;
@@ -306,4 +308,65 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
         });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[True]");
+}
+
+// A disk that takes no more ends the run with one box that names it; a workbook the run began is
+// not left behind, and a replaced one is never half a workbook.
+TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
+{
+    QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
+    for (const bool existed : {false, true}) {
+        anchor->ExcelFile = disk.File("export.xlsx");
+        stdfs::remove(Path());
+        if (existed) {
+            ASSERT_EQ(RunExcelExport(document, options), 0);
+            ASSERT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
+        }
+        const std::string before = existed ? testsupport::ReadFile(Path()) : std::string();
+        disk.LeaveRoom(existed ? 0 : 4096);
+        ui.Clear();
+        EXPECT_EQ(RunExcelExport(document, options), 0);
+        const auto boxes = ui.TextsOf("box");
+        ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
+        EXPECT_EQ(boxes[0].rfind("Export to Excel stopped: the disk is full at \"" + Path() + "\".", 0), 0u)
+            << boxes[0];
+        EXPECT_EQ(stdfs::exists(Path()), existed);
+        std::vector<std::string> left;
+        for (const auto& entry : stdfs::directory_iterator(disk.File("")))
+            if (entry.path().filename() != ".filler" && entry.path() != Path())
+                left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+        stdfs::remove(disk.File(".filler"));
+        if (existed) {
+            EXPECT_EQ(testsupport::ReadFile(Path()), before) << "a workbook is replaced whole or not at all";
+            EXPECT_EQ(Openpyxl(Path(), {"wb.sheetnames"}).size(), 1u);
+        }
+    }
+}
+
+// Saving over a workbook keeps its mode and extended attributes, as the house's other writers do,
+// and leaves no temporary beside it.
+TEST_F(ExcelExport, AReplacedWorkbookKeepsItsModeAndExtendedAttributes)
+{
+    const std::string folder = temp.File("books");
+    stdfs::create_directories(folder);
+    anchor->ExcelFile = folder + "/export.xlsx";
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
+    const bool xattrs = ::setxattr(Path().c_str(), "user.qdx.note", "kept", 4, 0) == 0;
+    ui.Clear();
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
+    struct stat info {};
+    ASSERT_EQ(::stat(Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (xattrs) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(Path().c_str(), "user.qdx.note", value, sizeof value), 4);
+        EXPECT_EQ(std::string(value, 4), "kept");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"export.xlsx"});
 }

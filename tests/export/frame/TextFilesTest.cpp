@@ -93,11 +93,11 @@ TEST_F(TextFilesTest, RowsOfOneObjectByForm)
          DynamicViewRowForm(true),
          none,
          "\"7\"\t\" \"\t\"a\"\t\"c\"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"line ends of a text become blanks in every form",
+        {"line ends of a text become blanks in every form; a TAB stays inside its quotes",
          {FILE_NAME},
          XmlRowForm(true),
          [](FATFile& f) { f.SetPropertyFromText(FILE_NAME, "x\r\ny\t\"z\""); },
-         "\"7\"\t\" \"\t\"x  y \"\"z\"\"\"\t\"T\"\t\"/a\"\t\" \"\t\"5\"\n"},
+         "\"7\"\t\" \"\t\"x  y\t\"\"z\"\"\"\t\"T\"\t\"/a\"\t\" \"\t\"5\"\n"},
     };
     for (const Case& c : cases) {
         NewObject();
@@ -145,7 +145,7 @@ TEST_F(TextFilesTest, ACsvReaderGetsTheCellsBack)
                       "for row in csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter='\\t'):\n"
                       "    print(len(row), '|'.join(row))\" "
                       + ShellQuoted(anchor->ExportDataPath));
-    EXPECT_NE(cells.find("11 7|0.0|say \"hi\" and more \xC3\x9C"
+    EXPECT_NE(cells.find("11 7|0.0|say \"hi\"\tand more \xC3\x9C"
                          "ber.txt| |3| |1| |/data/odd.txt|"),
               std::string::npos)
         << cells;

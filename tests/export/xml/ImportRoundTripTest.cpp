@@ -24,11 +24,11 @@ const std::string Fixtures = std::string(QDX_FIXTURES_DIR) + "/";
 
 enum class Route { Excel, Xml };
 
-// A source text as the route carries it.
+// A source text as the route carries it: a TAB stays, a line end becomes a blank.
 std::string Carried(Route route, std::string text)
 {
     for (char& c : text)
-        if (c == '\t' || c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n')
             c = ' ';
     if (route == Route::Excel)
         return text.substr(0, 1023);

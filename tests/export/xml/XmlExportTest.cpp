@@ -180,7 +180,7 @@ TEST_F(XmlExportTest, QuotesAndCommasInValuesReachTheDocumentUnchanged)
                              "    print('|'.join(v for v in e.attrib.values() if chr(34) in v))\" "
                              + testsupport::ShellQuote(*anchor->XmlFile));
     ASSERT_EQ(read.exitCode, 0);
-    EXPECT_NE(read.output.find("say \"hi\" and more \xC3\x9C"
+    EXPECT_NE(read.output.find("say \"hi\"\tand more \xC3\x9C"
                                "ber.txt"),
               std::string::npos)
         << read.output;

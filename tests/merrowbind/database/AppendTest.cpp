@@ -63,7 +63,7 @@ TEST_F(AppendTest, OneNewColumnIsAddedAndOldRowsGetTheirLinks)
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, NEW_ONE FROM Quiddex ORDER BY rowid"),
               "data#/data#|\nVirtual#/data/Virtual#|\nnotes.txt#/data/Virtual/notes.txt#|\npart.pdf#/data/mail.eml/"
               "part.pdf#|\n"
-              "report.doc#/data/report.doc#|\nsay \"hi\" and more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
+              "report.doc#/data/report.doc#|\nsay \"hi\"\tand more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
     // Every other value of the old rows is as it was.
     EXPECT_EQ(Sql(db_, OldValues), oldValues);
     EXPECT_EQ(Sql(db_, "SELECT count(*) FROM \"Quiddex Parameters\""), "2\n");
@@ -101,7 +101,7 @@ TEST_F(AppendTest, HostileDatabasesAreRefusedWithNothingWritten)
     } cases[] = {
         {"ALTER TABLE Quiddex RENAME TO Old; CREATE VIEW Quiddex AS SELECT * FROM Old;", false},
         {"CREATE TRIGGER t AFTER INSERT ON Quiddex BEGIN DELETE FROM Quiddex; END;", false},
-        {"ALTER TABLE Quiddex ADD COLUMN \"a\"\"b\" TEXT;", false},
+        {"ALTER TABLE Quiddex ADD COLUMN \"a\nb\" TEXT;", false},
         {"DELETE FROM \"Quiddex Parameters\";", true},
         {"DROP TABLE \"Quiddex Parameters\";", false},
     };

@@ -43,9 +43,10 @@ TEST_F(DriverTest, FieldListItemsBecomeColumnsWithWidths)
         {R"x("AUTHOR NAME(0040)","A!B(1234)","SIZE(45000)")x",
          with({{"[AUTHOR NAME]", "1000"}, {"A_B", "1234"}, {"SIZE", "1000"}})},
         {R"x("NAME()","BARE NAME",, " ")x", with({{"NAME", ""}, {"BARE NAME", "1000"}})},
-        // A comma inside a quoted item is text; the quotes go, so the name changes no statement.
+        // A comma inside a quoted item is text, and so is a quote: the name is quoted where it
+        // stands in a statement, so it changes none.
         {R"x("Data, 2024(1234)","c""; DROP TABLE ""Quiddex Parameters(1234)")x",
-         with({{"[Data, 2024]", "1000"}, {"[c; DROP TABLE Quiddex Parameters]", "1000"}})},
+         with({{"[Data, 2024]", "1000"}, {"[c\"; DROP TABLE \"Quiddex Parameters]", "1000"}})},
     };
     for (const auto& [list, expected] : cases) {
         EXPECT_EQ(Columns(list), expected) << list;

@@ -67,7 +67,7 @@ TEST_F(NewDatabaseTest, ParameterRowAndTypedDataRows)
               "0.3.0|notes.txt#/data/Virtual/notes.txt#|12||1\n"
               "0.2.0|part.pdf#/data/mail.eml/part.pdf#|500||1\n"
               "0.1|report.doc#/data/report.doc#|20480|v\"2\", final|1\n"
-              "0.0|say \"hi\" and more Über.txt#/data/odd.txt#|3||1\n");
+              "0.0|say \"hi\"\tand more Über.txt#/data/odd.txt#|3||1\n");
 }
 
 TEST_F(NewDatabaseTest, LinksRelativeToTheInspectedFolder)
@@ -132,4 +132,47 @@ TEST_F(NewDatabaseTest, ANewDatabaseTakesTheUmaskAndAReplacedOneKeepsItsMode)
     struct stat info {};
     ASSERT_EQ(::stat(db_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A custom property's name is a column name as the user wrote it: quotes, brackets and semicolons
+// are quoted, never cleaned away, so they can neither change the SQL nor merge two columns.
+TEST_F(NewDatabaseTest, HostileCustomNamesBecomeColumnsAsWritten)
+{
+    const std::vector<std::string> names = {"q\"uote'", "quote'", "a];DROP TABLE Quiddex;--", "x\";DELETE FROM x"};
+    std::string fieldList = "\"FILE_NAME(0028)\"";
+    std::vector<std::string> cells = {"a.doc"};
+    for (const std::string& name : names) {
+        std::string quoted;
+        for (const char c : name)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        fieldList += ",\"" + quoted + "(" + quoted + ")\"";
+        cells.push_back("value of " + name);
+    }
+    for (const char* fixed : {"1", "/data/a.doc", "a"})
+        cells.emplace_back(fixed);
+    WriteInputs(fieldList, "\"1\",\"d\",\"t\",\"/data\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"", Line(cells));
+    ASSERT_EQ(Export(), 0) << message_;
+    std::string expected = "FILE_NAME\n";
+    for (const std::string& name : names)
+        expected += name + "\n";
+    EXPECT_EQ(Sql(db_, "SELECT name FROM pragma_table_info('Quiddex') WHERE name NOT LIKE '%_H'"), expected);
+    for (const std::string& name : names) {
+        std::string identifier = "\"";
+        for (const char c : name)
+            identifier += c == '"' ? std::string("\"\"") : std::string(1, c);
+        EXPECT_EQ(Sql(db_, "SELECT " + identifier + "\" FROM Quiddex"), "value of " + name + "\n") << name;
+    }
+}
+
+// A cell is quoted, so a TAB in a name is a character of it, and a mail body's lines go on below
+// their row: both reach the database as they were.
+TEST_F(NewDatabaseTest, TabsInNamesAndLinesOfBodiesAreKept)
+{
+    WriteInputs("\"FILE_NAME(0028)\",\"MAIL_BODY(0100)\"",
+                "\"1\",\"d\",\"t\",\"/data\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"",
+                Line({"a\tb.eml", "first line\nsecond line\n\nlast", "1", "/data/a\tb.eml", "a"})
+                    + Line({"c.eml", "one", "1", "/data/c.eml", "c"}));
+    ASSERT_EQ(Export(), 0) << message_;
+    EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, MAIL_BODY FROM Quiddex ORDER BY rowid"),
+              "a\tb.eml#/data/a\tb.eml#|first line\nsecond line\n\nlast\nc.eml#/data/c.eml#|one\n");
 }

@@ -16,7 +16,7 @@ std::string Json(const std::vector<std::string>& texts)
     for (const std::string& t : texts) {
         json += json.size() > 1 ? ",\"" : "\"";
         for (const char c : t)
-            json += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+            json += c == '\n' ? std::string("\\n") : c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
         json += "\"";
     }
     return json + "]";
@@ -36,7 +36,7 @@ TEST_F(DataViewTest, BothLayoutsFoldByLevelFolderAndSectionAndShowHostileTextsAs
     const std::string texts = temp_.File("texts.json");
     xmltest::WriteAll(texts,
                       Json({"a&b", "Report <draft> & \"final\"", "Second <i>", "Owner </script>",
-                            "line <1></script>two", HostileHeader, "R&D <b>"}));
+                            "line <1>\n</script>two", HostileHeader, "R&D <b>"}));
     const std::string screenshot = std::string(QDX_APP_DIR) + "/../screenshots/data-view.png";
     const std::string output = Python(
         "data_view_browser.py", "view " + ShellQuote(page) + " " + ShellQuote(texts) + " " + ShellQuote(screenshot));

@@ -75,7 +75,7 @@ TEST_F(DataViewTest, DocumentsAndFlagsGiveTheSectionsRowsAndCellsTheyAskFor)
     };
     const std::string all = "File Name | Type | Location | Title | Owner </script> | Size | Body";
     const std::string linked = "  rows HFld 1 links 1 edits 0 breaks 0\n  rows OFld 2 links 2 edits 0 breaks 0\n"
-                               "  rows Fl 3 links 3 edits 6 breaks 0\n";
+                               "  rows Fl 3 links 3 edits 6 breaks 1\n";
     const std::string both = "page buttons Print Save Data\n";
     const std::vector<Case> cases = {
         {"one table", {{DataTree(), {}}}, both + section(1, true, all, linked)},
@@ -93,30 +93,31 @@ TEST_F(DataViewTest, DocumentsAndFlagsGiveTheSectionsRowsAndCellsTheyAskFor)
          "page buttons Save Data\n"
              + section(1, true, all,
                        "  rows HFld 1 links 0 edits 0 breaks 0\n"
-                       "  rows OFld 2 links 0 edits 0 breaks 0\n  rows Fl 3 links 0 edits 6 breaks 0\n",
+                       "  rows OFld 2 links 0 edits 0 breaks 0\n  rows Fl 3 links 0 edits 6 breaks 1\n",
                        0)},
         {"tree path last, mail inspection",
          {{treePathLast, {{u"pub_str_InsType", "Outlook"}}}},
          both
              + section(1, true, all,
                        "  rows HFld 1 links 0 edits 0 breaks 0\n  rows OFld 2 links 0 edits 0 breaks 0\n"
-                       "  rows Fl 3 links 0 edits 6 breaks 0\n")},
+                       "  rows Fl 3 links 0 edits 6 breaks 1\n")},
         {"virtual root",
          {{virtualRoot, {}}},
          both
              + section(1, true, all,
                        "  rows HFld 1 links 0 edits 0 breaks 0\n  rows OFld 2 links 0 edits 0 breaks 0\n"
-                       "  rows Fl 3 links 3 edits 6 breaks 0\n")},
-        // A crafted TopLevel gives no more buttons than the tree has levels; a mail body's line
-        // feed a line break; each section its own layout, number and fields.
+                       "  rows Fl 3 links 3 edits 6 breaks 1\n")},
+        // A crafted TopLevel gives no more buttons than the tree has levels; each line feed of a
+        // mail body (the exported one and a crafted one) a line break; each section its own
+        // layout, number and fields.
         {"three appended",
          {{DataTree(), {}, true},
           {DataTree(), {{u"pub_str_TableView", "0"}, {u"pub_str_AppOvrUpd", "APPEND"}}},
           {narrow, {{u"pub_str_AppOvrUpd", "APPEND"}, {u"pub_str_FileLocationShow", "2"}}}},
-         both + section(1, true, all, xmltest::ReplaceAll(linked, "edits 6 breaks 0", "edits 6 breaks 1"))
+         both + section(1, true, all, xmltest::ReplaceAll(linked, "edits 6 breaks 1", "edits 6 breaks 2"))
              + section(2, true, "",
                        "  rows HFld 1 links 1 edits 0 breaks 1\n  rows OFld 2 links 2 edits 0 breaks 2\n"
-                       "  rows Fl 3 links 3 edits 6 breaks 3\n")
+                       "  rows Fl 3 links 3 edits 6 breaks 4\n")
              + section(3, true, "File Name | Size",
                        "  rows HFld 1 links 1 edits 0 breaks 0\n"
                        "  rows OFld 2 links 2 edits 0 breaks 0\n  rows Fl 3 links 3 edits 0 breaks 0\n")},

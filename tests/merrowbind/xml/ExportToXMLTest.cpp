@@ -142,7 +142,7 @@ TEST_F(ExportToXMLTest, ANewDocumentHasTheFormatItsSchemaAndOrderSay)
     EXPECT_EQ(file.GetAttribute("level"), "2");
     EXPECT_EQ(file.GetAttribute("C_P_1"), "P-2") << "a custom column before a regular one keeps its own values";
     EXPECT_EQ(file.GetAttribute("F_Sz"), "1024");
-    EXPECT_EQ(file.GetAttribute("Ml_Bd"), "first linesecond \"line\"");
+    EXPECT_EQ(file.GetAttribute("Ml_Bd"), "first line\nsecond \"line\"");
     EXPECT_EQ(file.GetAttribute("F_L_ORG"), "file:///data/my%20proj/a%20%26%20b/x%3C1%3E%23.doc");
     EXPECT_EQ(file.GetAttribute("Idx_Tag"), "2");
     EXPECT_TRUE(ChildNamed(ChildNamed(root, "Folder", "Grüße"), "File", "ü.txt"));

@@ -61,7 +61,7 @@ TEST_F(GoldenFilesTest, TheWritersFilesGiveAValidDocument)
         // These rows carry no folder type, so every node below the root is written as a file.
         EXPECT_EQ(ChildNames(root),
                   (std::vector<std::string>{"File:Virtual", "File:mail.eml", "File:report.doc",
-                                            "File:say \"hi\" and more \xC3\x9C"
+                                            "File:say \"hi\"\tand more \xC3\x9C"
                                             "ber.txt"}));
         const XmlNode report = root.ChildNodes().at(2);
         EXPECT_EQ(report.GetAttribute("F_TP"), "Microsoft Word Document");

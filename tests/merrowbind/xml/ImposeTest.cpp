@@ -59,7 +59,7 @@ TEST_F(ImposeTest, AnExportComesBackAsOneLinePerNode)
               "\"2\"\t\"42\"\t\"0\"\t\"my proj\"\t\"P-0\"\t\"\"\t\"\"\t\"FLD\"\t\"/data/my proj\"\t\"my proj\"\t\"0\"");
     EXPECT_EQ(lines[1].rfind("\"2\"\t\"42\"\t\"1\"\t\"a & b\"\t", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2],
-              "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first linesecond \"\"line\"\"\"\t\"DOC\"\t"
+              "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first line second \"\"line\"\"\"\t\"DOC\"\t"
               "\"/data/my proj/a & b/x<1>#.doc\"\t\"my proj/a & b/x<1>#.doc\"\t\"0\"");
     EXPECT_EQ(lines[3].rfind("\"2\"\t\"42\"\t\"3\"\t\"Grüße\"", 0), 0u) << lines[3];
     EXPECT_EQ(lines[4].rfind("\"1\"\t\"42\"\t\"4\"\t\"ü.txt\"", 0), 0u) << lines[4];

@@ -73,7 +73,7 @@ TEST(ImportedResult, LocationsBelowTheRootMustBePlainAbsolutePaths)
     const std::pair<const char*, bool> cases[] = {
         {"/data/a b/c.txt", true},      {"/data/..hidden", true}, {"data/c.txt", false}, {"", false},
         {"/data/../etc/passwd", false}, {"/data/./c.txt", false}, {"/data/..", false},   {"/data/a\x01.txt", false},
-        {"/data/a\nb", false},
+        {"/data/a\nb", false},          {"/data/a\tb.txt", true},
     };
     for (const auto& [location, accepted] : cases)
         EXPECT_EQ(!RefusedLocation(location).has_value(), accepted) << location;

@@ -2,16 +2,13 @@
 
 #include <zip.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <system_error>
 
-#include "platform/fs/ReplacementIdentity.h"
+#include "platform/fs/FullDisk.h"
+#include "platform/fs/ReplacementFile.h"
 #include "platform/office/excel/ExcelError.h"
 
 namespace platform::excel {
@@ -121,27 +118,6 @@ std::string SystemText(int error)
     return std::strerror(error);
 }
 
-// A fresh file beside the target that libzip fills and the rename then puts in place.
-std::string MakeTemporaryBeside(const std::string& path)
-{
-    const std::filesystem::path target(path);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw ExcelError("The workbook " + path + " cannot be written: " + SystemText(errno) + ".");
-    ::close(fd);
-    return pattern;
-}
-
-// A new file gets the mode the umask allows; a replaced one keeps its own.
-mode_t TargetMode(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    return platform::fs::NewFileMode();
-}
-
 void WriteArchive(const std::string& temporary, const std::vector<std::pair<std::string, std::string>>& parts)
 {
     int error = 0;
@@ -163,9 +139,22 @@ void WriteArchive(const std::string& temporary, const std::vector<std::pair<std:
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
             throw ExcelError("The workbook cannot be written.");
     }
-    if (zip_close(archive.get()) != 0)
+    if (zip_close(archive.get()) != 0) {
+        // libzip writes the whole archive at the close: a full disk shows here first.
+        if (zip_error_system_type(zip_get_error(archive.get())) == ZIP_ET_SYS)
+            platform::fs::NoteWriteError(zip_error_code_system(zip_get_error(archive.get())));
         throw ExcelError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");
+    }
     (void)archive.release(); // closed
+}
+
+// The written archive opens and its directory agrees with its entries.
+void CheckArchive(const std::string& temporary)
+{
+    int error = 0;
+    ZipPtr archive(zip_open(temporary.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive)
+        throw ExcelError("The workbook written to " + temporary + " does not read back.");
 }
 
 } // namespace
@@ -208,15 +197,14 @@ std::optional<std::string> PackageReader::Part(const std::string& name, uint64_t
 
 void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts)
 {
-    const mode_t mode = TargetMode(path);
-    const std::string temporary = MakeTemporaryBeside(path);
+    // The house's replacement file: its temporary is one the program recognises and removes when a
+    // crash left it, and a replaced workbook keeps its owner, mode and extended attributes.
     try {
-        WriteArchive(temporary, parts);
-        if (::chmod(temporary.c_str(), mode) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
-            throw ExcelError("The workbook " + path + " cannot be written: " + SystemText(errno) + ".");
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+        platform::fs::ReplacementFile replacement(path);
+        WriteArchive(replacement.TempPath(), parts);
+        replacement.Commit(std::nullopt, CheckArchive);
+    } catch (const std::system_error& error) {
+        throw ExcelError("The workbook " + path + " cannot be written: " + SystemText(error.code().value()) + ".");
     }
 }
 

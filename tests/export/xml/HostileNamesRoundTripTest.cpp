@@ -1,0 +1,167 @@
+// Files whose names other programs choke on (quotes, "&", "<", a TAB, a byte that is no UTF-8, a
+// name of 255 bytes, a path over 300 bytes) through every export, each judged by a reader of its
+// format, and back through both imports: every link leads to its file, every name and location
+// comes back as the file system's bytes.
+#include "ImportSupport.h"
+
+#include "export/access/AccessExporter.h"
+#include "export/word/WordExporter.h"
+#include "model/attributes/PropertyIds.h"
+#include "operations/import/ImportExcel.h"
+#include "operations/import/ImportXML.h"
+#include "platform/office/word/WordAutomation.h"
+#include "platform/xml/PageRenderer.h"
+#include "support/RunTool.h"
+
+#include <fstream>
+#include <map>
+
+namespace stdfs = std::filesystem;
+using testsupport::ShellQuote;
+
+namespace {
+
+std::string Hex(std::string_view bytes)
+{
+    constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return hex;
+}
+
+std::string Repeated(std::string_view piece, size_t times)
+{
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+class HostileNamesRoundTrip : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        const std::string tree = temp.File("Tree");
+        // The longest name Linux takes is 255 bytes; here 250 of them are two-byte letters.
+        const std::string longName = Repeated("\xC3\xBC", 125) + "x.txt";
+        const std::string deep = tree + "/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+        stdfs::create_directories(deep);
+        for (const std::string& name :
+             {std::string("say \"hi\".txt"), std::string("O'Neil.txt"), std::string("R&D <b>.txt"),
+              std::string("tab\there.txt"), std::string("bad\xFF.txt"), longName})
+            files.push_back(tree + "/" + name);
+        files.push_back(deep + "/" + longName);
+        for (const std::string& file : files)
+            std::ofstream(file) << "x";
+        ASSERT_GT(files.back().size(), 300u);
+        Inspect(tree);
+        // Absolute links everywhere: file URIs of the whole path.
+        anchor->ExcelHyperlink = anchor->XmlHyperlink = anchor->AccessHyperlink = 2;
+        AttributeTemplate& catalogue = *SourceCatalogue();
+        catalogue.ClearSelected();
+        for (const int32_t id : {FILE_NAME, FILE_LOCATION, FILE_SIZE})
+            catalogue.AppendSelected(id);
+        std::ofstream hex(temp.File("paths.hex"));
+        for (const std::string& file : files)
+            hex << Hex(file) << "\n";
+    }
+
+    // The judge's problems and count for one written file.
+    std::string Judge(const std::string& kind, const std::string& path) const
+    {
+        const auto result = testsupport::RunTool(
+            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/hostile_names_judge.py") + " "
+            + kind + " " + ShellQuote(path) + " " + ShellQuote(temp.File("paths.hex")) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return result.output;
+    }
+    std::string AllFound() const { return "checked " + std::to_string(files.size()) + "\n"; }
+
+    std::string ExportAccess()
+    {
+        RegisterLibrary();
+        stdfs::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
+                         temp.File("Home/Export/ExportMaster.txt"));
+        anchor->AccessFile = temp.File("Work/export.db");
+        anchor->AccessRight = 0;
+        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
+        AccessExporter exporter(document);
+        EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
+        return *anchor->AccessFile;
+    }
+
+    std::string ExportWord()
+    {
+        std::ofstream(temp.File("Home/Export/TimeStat.txt"))
+            << std::string(36, ' ') << "ALL: Avg =     12.500  Cnt =      1  Min =     12.500  Max =     12.500\n";
+        anchor->WordFile = temp.File("Work/export.docx");
+        anchor->LocationOption = 2;
+        ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
+        WordExporter exporter(&document);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(exporter.Run(), 1);
+        testing::internal::GetCapturedStdout();
+        return *anchor->WordFile;
+    }
+
+    // Every imported file node's name and location, by location.
+    std::map<std::string, std::string> Imported(bool excel)
+    {
+        // The imports take the location from the fixed columns, never as a chosen attribute.
+        SourceCatalogue()->ClearSelected();
+        for (const int32_t id : {FILE_NAME, FILE_SIZE})
+            SourceCatalogue()->AppendSelected(id);
+        CountedRef<AttributeTemplate> catalogue;
+        testing::internal::CaptureStdout();
+        const std::string path = excel ? ExportExcel() : ExportXml();
+        const int status = excel ? RunExcelImport(path, catalogue) : RunXmlImport(path, catalogue);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
+        std::map<std::string, std::string> names;
+        if (!anchor->PendingResult)
+            return names;
+        Collect(*anchor->PendingResult->GetRoot(), names);
+        std::erase_if(names, [](const auto& entry) { return entry.second.starts_with("bad"); });
+        anchor->PendingResult.Reset();
+        return names;
+    }
+    static void Collect(const TreeNode& node, std::map<std::string, std::string>& names)
+    {
+        const FATFile* attributes = node.GetAttributes();
+        if (attributes && node.GetKind() == NodeKind::Leaf)
+            names[std::string(attributes->GetTextValue(FILE_LOCATION))] =
+                std::string(attributes->GetTextValue(FILE_NAME));
+        for (const TreeNode* child = node.GetFirstChild(); child; child = child->GetNext())
+            Collect(*child, names);
+    }
+
+    std::vector<std::string> files;
+    platform::com::BuiltInClassRegistration word = platform::office::word::RegisterWordApplicationClass();
+};
+
+} // namespace
+
+TEST_F(HostileNamesRoundTrip, EveryExportLinksEveryFileAndBothImportsGiveItsBytesBack)
+{
+    EXPECT_EQ(Judge("xlsx", ExportExcel()), AllFound());
+    EXPECT_EQ(Judge("docx", ExportWord()), AllFound());
+    EXPECT_EQ(Judge("db", ExportAccess()), AllFound());
+    const std::string xml = ExportXml();
+    EXPECT_EQ(Judge("xml", xml), AllFound());
+    const platform::xml::RenderOutcome page = platform::xml::RenderPage(xml);
+    ASSERT_TRUE(page.rendered) << page.message;
+    EXPECT_EQ(Judge("page", page.htmlPath), AllFound());
+
+    // The imports read names and locations from the cells, which show a byte that is no UTF-8
+    // as U+FFFD: that file comes back only through its links, so it is left out here.
+    std::map<std::string, std::string> expected;
+    for (const std::string& file : files)
+        if (file.find('\xFF') == std::string::npos)
+            expected[file] = stdfs::path(file).filename().string();
+    for (const bool excel : {true, false})
+        EXPECT_EQ(Imported(excel), expected) << (excel ? "workbook import" : "XML import");
+}
