@@ -1,4 +1,5 @@
 #include "platform/office/package/ZipPackage.h"
+#include "platform/office/package/ZipBeat.h"
 
 #include <zip.h>
 
@@ -163,6 +164,7 @@ void WriteArchive(const std::string& temporary, const std::vector<std::pair<std:
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
             throw ExcelError("The workbook cannot be written.");
     }
+    BeatWhileWriting(archive.get());
     if (zip_close(archive.get()) != 0)
         throw ExcelError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");
     (void)archive.release(); // closed
