@@ -13,11 +13,13 @@ CProgressStrip::CProgressStrip(QWidget* parent, std::string_view caption)
     setWindowTitle(ToQString(caption));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
-    m_bar->setTextVisible(false);
+    m_bar->setTextVisible(true);
+    m_bar->setFormat("%p%");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar);
     DockAtParentBottom(parent);
+    setWindowModality(Qt::ApplicationModal);
     show();
 }
 
@@ -44,6 +46,11 @@ void CProgressStrip::StepIt()
 void CProgressStrip::SetCaption(std::string_view text)
 {
     setWindowTitle(ToQString(text));
+}
+
+void CProgressStrip::SetCount(std::uint64_t done)
+{
+    m_bar->setFormat(QStringLiteral("%p%  (%1)").arg(done));
 }
 
 // Two scroll-bar heights high, as wide as the parent, its bottom on the parent's bottom edge.

@@ -4,6 +4,7 @@
 #include "app/boxes/CMsgInfoWindow.h"
 #include "app/boxes/CProgressDialog.h"
 #include "app/boxes/CProgressStrip.h"
+#include "app/boxes/ProgressPump.h"
 #include "platform/widgets/QtText.h"
 #include "ResourceIds.h"
 
@@ -74,10 +75,15 @@ private:
 };
 
 // Modal to the whole application while it is open: during a walk the user can press Stop and
-// nothing else. The walk lets the event loop run only when it asks for a Stop click.
+// nothing else. The walk lets the event loop run when it asks for a Stop click and on its beats;
+// work that beats without updating the lines counts on in the title.
 class QtProgressBox final : public ProgressBox {
 public:
-    QtProgressBox(QWidget* parent, std::string_view title) : m_dialog(new CProgressDialog(parent))
+    QtProgressBox(QWidget* parent, std::string_view title)
+        : m_dialog(new CProgressDialog(parent)), m_title(ToQString(title)), m_pump([this](std::uint64_t done) {
+              if (!m_dialog.isNull())
+                  m_dialog->setWindowTitle(QStringLiteral("%1 (%2)").arg(m_title).arg(done));
+          })
     {
         m_dialog->setWindowTitle(ToQString(title));
         m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -117,11 +123,18 @@ private:
     }
 
     QPointer<CProgressDialog> m_dialog;
+    QString m_title;
+    ProgressPump m_pump;
 };
 
 class QtStrip final : public ProgressStrip {
 public:
-    QtStrip(QWidget* parent, std::string_view caption) : m_strip(new CProgressStrip(parent, caption)) {}
+    QtStrip(QWidget* parent, std::string_view caption)
+        : m_strip(new CProgressStrip(parent, caption)), m_pump([this](std::uint64_t done) {
+              if (m_strip)
+                  m_strip->SetCount(done);
+          })
+    {}
     ~QtStrip() override { delete m_strip.data(); }
     QtStrip(const QtStrip&) = delete;
     QtStrip& operator=(const QtStrip&) = delete;
@@ -149,6 +162,7 @@ public:
 
 private:
     QPointer<CProgressStrip> m_strip;
+    ProgressPump m_pump;
 };
 
 } // namespace

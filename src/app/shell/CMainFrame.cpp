@@ -8,6 +8,7 @@
 #include "app/shell/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
 #include "app/shell/MenuPath.h"
+#include "platform/memory/FreedMemory.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -418,6 +419,8 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
     auto* child = new CChildFrame(std::move(document));
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window's result is gone once the window is: its memory goes back to the system.
+    connect(window, &QObject::destroyed, this, [] { platform::memory::GiveBackFreedMemory(); });
     window->setWindowIcon(GetAppIcon());
     window->resize(800, 500);
     connect(child, &QWidget::windowTitleChanged, this, [this, child] {

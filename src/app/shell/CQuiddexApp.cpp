@@ -41,6 +41,7 @@
 #include "operations/filter/dialogs/QtFilterFileChooser.h"
 #include "platform/office/excel/ExcelAutomation.h"
 #include "platform/office/word/WordAutomation.h"
+#include "platform/memory/FreedMemory.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
@@ -55,6 +56,15 @@
 #include <QThread>
 
 namespace {
+
+// An export's copies and buffers are freed when it ends: they go back to the system then, not
+// at the next window's close.
+template <typename Command>
+void RunThenGiveBack(Command command)
+{
+    command();
+    platform::memory::GiveBackFreedMemory();
+}
 
 CQuiddexApp* theApp = nullptr;
 QtInspectionPrompts inspectionPrompts;
@@ -153,8 +163,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     facade_ = std::make_unique<QdxAPIImpl>();
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
-    commands.ExportWord = [this] { OnExportWord(); };
-    commands.ExportExcel = [this] { OnExportExcel(); };
+    commands.ExportWord = [this] { RunThenGiveBack([this] { OnExportWord(); }); };
+    commands.ExportExcel = [this] { RunThenGiveBack([this] { OnExportExcel(); }); };
     commands.InspectOutlook = [this] { OnInspectOutlook(); };
     commands.About = [this] { OnAppAbout(); };
     commands.Search = [this] { OnSearch(); };
@@ -162,11 +172,11 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     commands.Group = [this] { OnGroup(); };
     commands.ReFolder = [this] { OnReFolder(); };
     commands.Help = [this] { OnHelp(); };
-    commands.ExportXml = [this] { OnExportXml(); };
-    commands.ExportAccess = [this] { OnExportAccess(); };
+    commands.ExportXml = [this] { RunThenGiveBack([this] { OnExportXml(); }); };
+    commands.ExportAccess = [this] { RunThenGiveBack([this] { OnExportAccess(); }); };
     commands.Attributes = [this] { OnAttributes(); };
     commands.PublishFolderStructure = [this] { OnPublishFolderStructure(); };
-    commands.CreateFolderStructure = [] { RunCreateFolderStructure(); };
+    commands.CreateFolderStructure = [] { RunThenGiveBack([] { RunCreateFolderStructure(); }); };
     commands.Import = [this] {
         if (ImportCommand() == 0)
             OpenNewDocument();

@@ -11,6 +11,7 @@
 #include "model/values/PropertyType.h"
 #include "model/tree/TreeIterator.h"
 #include "model/values/PropertyValue.h"
+#include "platform/box/Heartbeat.h"
 #include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/text/AsciiCase.h"
 #include "settings/Anchor.h"
@@ -58,7 +59,11 @@ public:
     ExcelNestedSheetVisitor(TreeNode* root, ExcelExporter& exporter)
         : TreeIteratorDFS(root, &exporter), exporter_(exporter), row_(exporter.DataHeaderRow() + 1)
     {}
-    void Visit() override { ++row_; }
+    void Visit() override
+    {
+        ++row_;
+        platform::box::Beat();
+    }
     void OnDescend(TreeNode* child) override
     {
         ++depth_;
@@ -253,6 +258,8 @@ bool ExcelExporter::WriteDataSheets()
 
 void ExcelExporter::AddBatchRow(FATFile* attributes)
 {
+    // The bar moves once a batch or less often: each row is a beat so the window is drawn between.
+    platform::box::Beat();
     batchBuffer.push_back(attributes);
     ++rowsInBatch;
     ++rowsWritten;

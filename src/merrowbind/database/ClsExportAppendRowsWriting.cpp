@@ -1,6 +1,7 @@
 // The parameters row and the data rows, with FILE_NAME hyperlinks to the exported files.
 #include "merrowbind/database/ClassConvention.h"
 #include "merrowbind/database/ClsExportAppend.h"
+#include "platform/box/Heartbeat.h"
 
 #include "merrowbind/xml/ModuleConvention.h"
 #include "platform/fso/TextStream.h"
@@ -178,6 +179,7 @@ void ClsExportAppend::RebuildExistingLinks()
     Statement update =
         Db->Prepare("UPDATE " + table + " SET " + QuoteIdentifier(fileName.Name) + " = ?1 WHERE rowid = ?2");
     while (rows.Step()) {
+        platform::box::Beat();
         const std::string name = rows.Text(1);
         const std::string loc = HyperlinkAddress(rows.Text(2));
         if (loc.empty() || IsLink(name))
@@ -200,6 +202,7 @@ bool ClsExportAppend::Prepare_Table(const std::string& detailFileName)
         const size_t columns = ExportColNames.size();
         std::string line;
         while (data.ReadLine(line)) {
+            platform::box::Beat();
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             // A cell still open at the line's end (a mail body's line break) goes on below.

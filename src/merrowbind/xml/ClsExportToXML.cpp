@@ -355,7 +355,12 @@ MethodResult Cls::PrepareXmlDataExport()
             pub_str_LaunchXmlHtml = TrimValue(pub_str_XMLDataFileName);
         if (const int32_t valid = fnValidXMLForExport(); valid != 0)
             return valid;
-        return below6 ? CurrentViewBuilders().PrepareHTML_For_Export() : CurrentViewBuilders().PrepareXSLT_For_Export();
+        const int32_t status =
+            below6 ? CurrentViewBuilders().PrepareHTML_For_Export() : CurrentViewBuilders().PrepareXSLT_For_Export();
+        // The built document served the page; kept in the class's state it would hold a large
+        // tree's memory until the next export.
+        s.XmlDocument.reset();
+        return status;
     });
 }
 

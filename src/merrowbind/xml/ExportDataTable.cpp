@@ -1,4 +1,5 @@
 #include "merrowbind/xml/ExportDataTable.h"
+#include "platform/box/Heartbeat.h"
 
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ModuleConvention.h"
@@ -157,6 +158,7 @@ void FillTable(ExportToXMLState& s, RootRow& rootRow)
     platform::fso::TextReader reader(s.ExportDataFilePath);
     Filling f;
     for (std::string line; reader.ReadLine(line);) {
+        platform::box::Beat();
         if (f.inMailBody)
             FillMailBodyLine(s, f, line);
         else
@@ -189,6 +191,7 @@ int32_t fnSetDim()
         s.DataRowCount = 0;
         bool inMailBody = false;
         for (std::string line; reader.ReadLine(line);) {
+            platform::box::Beat();
             if (inMailBody) {
                 const std::string trimmed = TrimValue(line);
                 if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)

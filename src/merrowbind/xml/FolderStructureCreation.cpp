@@ -4,11 +4,13 @@
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
+#include "platform/box/Heartbeat.h"
 #include "platform/fso/FileTests.h"
 #include "platform/fso/FolderHandle.h"
 #include "platform/fso/FsoError.h"
 
 #include <array>
+#include <climits>
 #include <optional>
 
 namespace merrowbind::xml {
@@ -19,8 +21,6 @@ using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace {
-
-constexpr size_t LongestPath = 246;
 
 constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH",
                                                          "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
@@ -81,6 +81,21 @@ std::optional<std::string> FirstInvalidName(const XmlNode& element)
     return std::nullopt;
 }
 
+// The first folder path below `parentPath` that the system can't hold: a name of more than
+// NAME_MAX bytes or a path of PATH_MAX bytes or more (PATH_MAX counts the closing NUL).
+std::optional<std::string> FirstTooLongPath(const XmlNode& element, const std::string& parentPath)
+{
+    const std::string cleaned = CleanFolderName(FolderNameOf(element));
+    const std::string path = parentPath + "/" + cleaned;
+    if (cleaned.size() > NAME_MAX || path.size() >= PATH_MAX)
+        return path;
+    for (XmlNode child = element.FirstChild(); child; child = child.NextSibling())
+        if (IsFolderElement(child))
+            if (auto tooLong = FirstTooLongPath(child, path))
+                return tooLong;
+    return std::nullopt;
+}
+
 int32_t RefuseCreation(std::string_view message)
 {
     ExportToXMLState& s = State();
@@ -105,11 +120,6 @@ int32_t fnMakeDir(const Place& parent, const std::string& leaf, std::optional<Pl
         ExportToXMLState& s = State();
         const std::string cleaned = CleanFolderName(leaf);
         const std::string path = parent.cleanedPath + "/" + cleaned;
-        if (path.size() > LongestPath) {
-            s.ErrorMessage = "Path length exceeded MAX_PATH !";
-            ShowBox(s.ErrorMessage, "", Icon::Critical);
-            return 1;
-        }
         if (!parent.handle.HasEntry(cleaned)) {
             if (!parent.handle.MakeChild(cleaned))
                 throw platform::fso::FsoError(platform::fso::PathFileAccessError, "Path/File access error");
@@ -124,6 +134,7 @@ int32_t fnCreateNestedFolderStructure(const Place& parent, const std::string& na
 {
     return RunProcedure("fnCreateNestedFolderStructure", [&] {
         ExportToXMLState& s = State();
+        platform::box::Beat();
         const std::string leaf = nested ? FolderNameOf(element) : name;
         std::optional<Place> here;
         if (!parent.handle.HasEntry(leaf)) {
@@ -166,6 +177,15 @@ int32_t CreateTrees(ExportToXMLState& s)
     while (targetPath.size() > 1 && targetPath.back() == '/')
         targetPath.pop_back();
     const Place base{std::move(*target), targetPath == "/" ? std::string() : targetPath};
+    std::optional<std::string> tooLong;
+    ForEachRootFolder(*s.XmlDocument, [&](const XmlNode& root) {
+        tooLong = FirstTooLongPath(root, base.cleanedPath);
+        return !tooLong;
+    });
+    if (tooLong)
+        return RefuseCreation("The path '" + *tooLong + "' is longer than the system allows (a folder name of at most "
+                              + std::to_string(NAME_MAX) + " bytes, a path of at most " + std::to_string(PATH_MAX - 1)
+                              + ") !");
     int32_t status = 0;
     ForEachRootFolder(*s.XmlDocument, [&](const XmlNode& root) {
         status = fnCreateNestedFolderStructure(base, FolderNameOf(root), root, false);

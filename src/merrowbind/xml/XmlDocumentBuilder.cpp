@@ -1,4 +1,5 @@
 #include "merrowbind/xml/XmlDocumentBuilder.h"
+#include "platform/box/Heartbeat.h"
 
 #include "merrowbind/xml/ExportDataTable.h"
 #include "merrowbind/xml/ExportToXMLState.h"
@@ -248,6 +249,7 @@ void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t fi
         if (place.candidate && place.depthBelow == 1) {
             const std::string type = ToUpperAscii(At(row, s.FileTypeColumn));
             const int32_t level = SeparatorCount(treePath) - s.RootDepth;
+            platform::box::Beat();
             make(r, row, treePath, type, std::string(place.below.substr(place.below.find('/') + 1)), level);
         }
         if (canStep && StepsOverRowsBelow(place, treePath, prefix, exemptable))
@@ -417,6 +419,9 @@ int32_t fnExportToXML()
         if (const int32_t status = fnExportParameterName(); status != 0)
             return failRun("Error in Parameter File !", status);
         const int32_t status = fnFindRootPath();
+        // The rows of the data file are in the document now (or the run failed): a table of every
+        // cell of a large tree must not stay beside the document while it is saved, nor after.
+        std::vector<std::vector<std::string>>().swap(s.DataTable);
         if (status != 0 || !s.DocumentBuilt)
             return failRun("Error in Exporting !", status != 0 ? status : ErrObjectNotSet);
         try {

@@ -1,5 +1,6 @@
 #include "platform/com/ClassRegistry.h"
 
+#include "platform/box/Heartbeat.h"
 #include "platform/box/MessageBox.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ComPtr.h"
@@ -84,6 +85,9 @@ HRESULT LibraryEntryPoint(const std::string& path, DllGetClassObjectFunction& en
     if (const auto useHostBox =
             reinterpret_cast<QdxUseHostMessageBoxFunction>(::dlsym(library, QdxUseHostMessageBoxName)))
         useHostBox(&box::HostBox);
+    if (const auto useHostBeat =
+            reinterpret_cast<QdxUseHostHeartbeatFunction>(::dlsym(library, QdxUseHostHeartbeatName)))
+        useHostBeat(&box::Beat);
     classes.libraries.emplace(path, entry);
     return S_OK;
 }

@@ -25,12 +25,16 @@ using DllCanUnloadNowFunction = platform::com::HRESULT (*)();
 // Optional: hands the library the loading program's box function (platform/box), so the
 // library's message boxes reach the program's box handler.
 using QdxUseHostMessageBoxFunction = void (*)(void (*box)(const char* text, const char* title, int icon));
+// Optional: hands the library the loading program's Beat (platform/box), so the library's long
+// work lets the program's windows breathe.
+using QdxUseHostHeartbeatFunction = void (*)(void (*beat)());
 }
 
 inline constexpr const char* QdxGetServerClassesName = "QdxGetServerClasses";
 inline constexpr const char* DllGetClassObjectName = "DllGetClassObject";
 inline constexpr const char* DllCanUnloadNowName = "DllCanUnloadNow";
 inline constexpr const char* QdxUseHostMessageBoxName = "QdxUseHostMessageBox";
+inline constexpr const char* QdxUseHostHeartbeatName = "QdxUseHostHeartbeat";
 
 namespace platform::com {
 

@@ -1,9 +1,11 @@
 #include "platform/xml/XmlDocument.h"
 
+#include "platform/box/Heartbeat.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -55,6 +57,16 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
     static_cast<ParseWatch*>(parser->_private)->doctype = true;
     xmlStopParser(parser);
+}
+
+// Each element beats: parsing a large document is one long call otherwise.
+void StartElementBeating(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                         const xmlChar** attributes)
+{
+    platform::box::Beat();
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
 }
 
 constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -131,6 +143,8 @@ bool XmlDocument::Parse(std::string_view bytes)
     parser->sax->serror = NoteError;
     parser->sax->error = nullptr;
     parser->sax->warning = nullptr;
+    if (parser->sax->startElementNs == xmlSAX2StartElementNs)
+        parser->sax->startElementNs = StartElementBeating;
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
     xmlDocPtr parsed =
@@ -211,6 +225,7 @@ namespace {
 // size on every write, which costs a copy of the whole document per chunk).
 int AppendChunk(void* context, const char* buffer, int length)
 {
+    platform::box::Beat();
     static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(length));
     return length;
 }

@@ -2,6 +2,8 @@
 
 #include "shared/boxes/MemoBox.h"
 
+#include "platform/box/Heartbeat.h"
+
 ProgressWindow::ProgressWindow(WindowHandle parent, std::string_view caption) : caption(caption)
 {
     if (parent == nullptr)
@@ -25,10 +27,12 @@ void ProgressWindow::SetStep(int step)
         strip->SetStep(step);
 }
 
+// Each step is a beat: the window gets its turns from the work that steps it.
 void ProgressWindow::StepIt()
 {
     if (strip)
         strip->StepIt();
+    platform::box::Beat();
 }
 
 void ProgressWindow::SetCaption(std::string_view text)

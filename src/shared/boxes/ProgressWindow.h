@@ -1,5 +1,6 @@
 // A progress bar laid over the bottom edge of a window, stepped by the running command; it has no
-// Stop. Created without a parent it shows nothing and accepts every call.
+// Stop. Created without a parent it shows nothing and accepts every call. Every step is also a
+// beat (platform/box/Heartbeat.h), so the window is drawn while the command runs.
 #pragma once
 
 #include "shared/base/Base.h"

@@ -1,6 +1,8 @@
 // Folder trees of an exported document made below a target folder, and never outside it.
 #include "SampleExport.h"
 
+#include <climits>
+
 using namespace xmltest;
 namespace fs = std::filesystem;
 
@@ -164,4 +166,40 @@ TEST_F(FolderStructureTest, AnExportedDocumentMakesItsTree)
     EXPECT_TRUE(fs::is_directory(target_ + "/my proj/a & b"));
     EXPECT_TRUE(fs::is_directory(target_ + "/my proj/Grüße"));
     EXPECT_FALSE(fs::exists(target_ + "/my proj/top.txt"));
+}
+
+// The system's limits are checked over the whole document before the first folder is made, and the
+// refusal names the first path that can't be made.
+TEST_F(FolderStructureTest, RefusesAPathTooLongForTheSystemBeforeMakingAnything)
+{
+    const std::string longName(NAME_MAX, 'n');
+    // Enough names at the limit to pass PATH_MAX below the target, under a first tree that fits.
+    const int depth = PATH_MAX / (NAME_MAX + 1) + 1;
+    std::string deep;
+    for (int level = 0; level < depth; ++level)
+        deep += "<Folder Name=\"" + longName + "\" FT=\"0\" level=\"" + std::to_string(level + 1) + "\">";
+    for (int level = 0; level < depth; ++level)
+        deep += "</Folder>";
+    const std::string head = "<QuiddexFolders><Fields_XML/><Fields_Print/><Inspection Folder=\"/data/x\" "
+                             "ExportView=\"0\"><CustPropXML/><CustPropPrint/><CustPropType/><CustPropWidth/>"
+                             "<AttPropType/><AttPropWidth/><Folder Name=\"Fits\" FT=\"0\" level=\"0\"/>";
+    const std::string tail = "</Inspection></QuiddexFolders>";
+    struct Case {
+        std::string what, body, firstTooLong;
+    };
+    std::string tooLongPath = target_ + "/Deep";
+    while (tooLongPath.size() < PATH_MAX)
+        tooLongPath += "/" + longName;
+    const std::vector<Case> cases = {
+        {"a name over NAME_MAX", "<Folder Name=\"" + longName + "x\" FT=\"0\" level=\"0\"/>",
+         target_ + "/" + longName + "x"},
+        {"a path over PATH_MAX", "<Folder Name=\"Deep\" FT=\"0\" level=\"0\">" + deep + "</Folder>", tooLongPath},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = temp_.File("long.xml");
+        WriteAll(xml, head + c.body + tail);
+        EXPECT_EQ(Create(xml, target_), 1) << c.what;
+        EXPECT_NE(message_.find("'" + c.firstTooLong + "'"), std::string::npos) << c.what << ": " << message_;
+        EXPECT_TRUE(fs::is_empty(target_)) << c.what << ": nothing is made";
+    }
 }

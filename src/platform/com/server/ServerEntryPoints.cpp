@@ -1,4 +1,5 @@
 // The exported entry points of a server library, built from its ServerClasses().
+#include "platform/box/Heartbeat.h"
 #include "platform/box/MessageBox.h"
 #include "platform/com/ServerEntryPoints.h"
 
@@ -31,6 +32,11 @@ QDX_EXPORT HRESULT DllCanUnloadNow()
 QDX_EXPORT void QdxUseHostMessageBox(void (*box)(const char* text, const char* title, int icon))
 {
     platform::box::UseHostBoxFunction(box);
+}
+
+QDX_EXPORT void QdxUseHostHeartbeat(void (*beat)())
+{
+    platform::box::InstallBeatFunction(beat);
 }
 
 QDX_EXPORT const QdxServerClassRecord* QdxGetServerClasses(uint32_t* count)

@@ -1,4 +1,5 @@
 #include "platform/office/package/ZipPackage.h"
+#include "platform/office/package/ZipBeat.h"
 
 #include <zip.h>
 
@@ -139,6 +140,7 @@ void WriteArchive(const std::string& temporary, const std::vector<std::pair<std:
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
             throw ExcelError("The workbook cannot be written.");
     }
+    BeatWhileWriting(archive.get());
     if (zip_close(archive.get()) != 0) {
         // libzip writes the whole archive at the close: a full disk shows here first.
         if (zip_error_system_type(zip_get_error(archive.get())) == ZIP_ET_SYS)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fs/ReplacementFile.h"
+#include "platform/office/package/ZipBeat.h"
 #include "platform/office/word/DocxParts.h"
 #include "platform/office/word/WordError.h"
 
@@ -46,6 +47,7 @@ void WritePackage(const Document& document, const std::string& path)
     };
     for (const auto& [name, content] : parts)
         AddPart(archive.get(), name, content);
+    platform::excel::BeatWhileWriting(archive.get());
     if (zip_close(archive.get()) != 0)
         throw WordError("Cannot write the document file " + path + ": " + zip_strerror(archive.get()));
     archive.release(); // closed

@@ -1,4 +1,5 @@
 #include "platform/office/word/Editing.h"
+#include "platform/box/Heartbeat.h"
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,8 @@ void ApplyFont(DocumentState& state, StoryKind kind, const RunFormat& change)
     }
     for (size_t i = selection.start; i < selection.end && i < story.Size(); ++i) {
         Item& item = story.items[i];
+        if (item.kind == ItemKind::ParagraphEnd)
+            platform::box::Beat();
         item.format = document.FormatIndex(document.Format(item.format).With(change));
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/office/word/StoryXml.h"
+#include "platform/box/Heartbeat.h"
 
 #include "platform/text/Utf.h"
 
@@ -53,6 +54,9 @@ public:
     {
         out_ += "<w:p>";
         for (size_t i = 0; i < story_.Size(); ++i) {
+            // A beat a paragraph: one a character would cost more than the window needs.
+            if (story_.items[i].kind == ItemKind::ParagraphEnd)
+                platform::box::Beat();
             MarksAt(i);
             WriteItem(story_.items[i]);
         }

@@ -1,5 +1,6 @@
 #include "platform/office/word/TextItems.h"
 
+#include "platform/box/Heartbeat.h"
 #include "platform/text/Utf.h"
 
 namespace platform::office::word {
@@ -16,6 +17,9 @@ std::vector<Item> TextToItems(std::string_view utf8, uint32_t format)
     items.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         const char32_t c = text::DecodeUtf8(utf8, i);
+        // An inserted data file is a whole export's text: it beats once a line.
+        if (c == U'\r' || c == U'\n')
+            platform::box::Beat();
         if (c == U'\r') {
             if (i < utf8.size() && utf8[i] == '\n')
                 ++i;

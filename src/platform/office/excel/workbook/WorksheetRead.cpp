@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "platform/box/Heartbeat.h"
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -111,6 +112,7 @@ public:
 
     void Read(xmlNode* rowNode)
     {
+        platform::box::Beat();
         rowNumber_ = HasAttribute(rowNode, "r") ? ParseUnsigned(Attribute(rowNode, "r")) : rowNumber_ + 1;
         if (rowNumber_ == 0 || rowNumber_ > MaxRows)
             throw ExcelError("A row of the sheet " + sheet_.name + " lies outside the sheet.");

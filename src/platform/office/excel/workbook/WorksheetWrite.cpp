@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "platform/box/Heartbeat.h"
 #include <array>
 #include <filesystem>
 
@@ -229,6 +230,7 @@ void WriteRows(SheetText& text, const Worksheet& sheet, SharedStringWriter& stri
     text.Open("sheetData");
     text.out += '>';
     for (const auto& [number, row] : sheet.rows) {
+        platform::box::Beat();
         if (row.cells.empty() && !row.outlineLevel && !row.hidden && row.otherAttributes.empty())
             continue;
         text.Open("row");

@@ -1,0 +1,26 @@
+// While a progress window of a long command is open, the command's beats (platform/box Heartbeat)
+// give the event loop a turn at most every 50 ms, so the window is drawn, counts on and its Stop is
+// seen. The progress windows are application-modal: a turn can paint and take a Stop click, never
+// start a second command over the result being worked on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class ProgressPump {
+public:
+    // Called on each turn with the beats counted since the window opened.
+    using ShowCount = std::function<void(std::uint64_t beats)>;
+
+    explicit ProgressPump(ShowCount show);
+    ~ProgressPump();
+    ProgressPump(const ProgressPump&) = delete;
+    ProgressPump& operator=(const ProgressPump&) = delete;
+
+    // A turn of the event loop if the last one is 50 ms old (GUI thread only; else nothing).
+    static void Beat();
+
+private:
+    ShowCount show_;
+    std::uint64_t beatsAtOpen_;
+};
