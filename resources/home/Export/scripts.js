@@ -145,11 +145,16 @@ function shLvl(L, n) {
     }
 }
 
+// Rows hide their extra cells by class; older pages by an inline style.
+function qdxIsHiddenCell(cell) {
+    return cell.classList.contains("qdxHidden") || cell.style.display === "none";
+}
+
 // The hidden cell of a row that holds its element's link address (F_L_ORG).
 function qdxLocationCell(row) {
     var cells = row.querySelectorAll("td[id='fld1']");
     for (var i = 0; i < cells.length; ++i)
-        if (cells[i].style.display === "none" && cells[i].children.length === 0)
+        if (qdxIsHiddenCell(cells[i]) && cells[i].children.length === 0)
             return cells[i];
     return null;
 }

@@ -113,8 +113,8 @@ void WriteTitleSection(PageWriter& page, Block block)
     if (link)
         page.Lines({"<xsl:text disable-output-escaping='yes'>", "&lt;/a&gt;", "</xsl:text>"});
     const std::string lead = ByBlock(block, " ", "  ");
-    page.Lines({ByBlock(block, " </td>", "  </td>"), lead + "<td STYLE=\"DISPLAY:NONE\"></td>",
-                lead + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>", lead + std::string(LocationValue),
+    page.Lines({ByBlock(block, " </td>", "  </td>"), lead + "<td class='qdxHidden'></td>",
+                lead + "<td class='qdxHidden' id='fld1'>", lead + std::string(LocationValue),
                 ByBlock(block, " </td>", "  </td>"), ByBlock(block, " </tr>", "  </tr>")});
 }
 
@@ -128,7 +128,7 @@ void WriteLocationLines(PageWriter& page, Block block, const std::string& x, con
     const uint8_t show = State().FileLocationShow;
     const std::string cellIndent = ByBlock(block, "              ", "        ");
     page.Lines(
-        {cellIndent + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+        {cellIndent + "<td class='qdxHidden' id='fld1'>",
          (block == Block::File && show != 1 ? "             " : "                  ") + std::string(LocationValue)});
     if (show == 1)
         return;
@@ -168,7 +168,7 @@ void WriteFieldLine(PageWriter& page, Block block, int32_t i)
     const std::string p = EscapeText(FieldPrintName(i));
     page.Line(block == Block::File ? " <tr id='Fl'>" : "       <tr>");
     if (upper == "F_TP" && s.ShowFileType == 1) {
-        page.Lines({"   <td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+        page.Lines({"   <td class='qdxHidden' id='fld1'>",
                     "                  <xsl:value-of select = \"" + AttributeSelect(x) + "\"/>", " </td></tr>"});
         return;
     }

@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 6> PropertyChildren = {"ATTPROPWIDTH", "A
                                                               "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
 
 constexpr std::string_view Blank = "&nbsp;";
-constexpr std::string_view HiddenCell = "<td STYLE=\"DISPLAY:NONE\" id='Fld'>";
+constexpr std::string_view HiddenCell = "<td class='qdxHidden' id='Fld'>";
 
 bool IsPropertyChild(const XmlNode& node)
 {

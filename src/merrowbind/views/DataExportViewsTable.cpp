@@ -85,7 +85,7 @@ void WriteTitleCells(PageWriter& page, int32_t last)
 
 void WriteLocationCell(PageWriter& page)
 {
-    page.Lines({" <td STYLE=\"DISPLAY:NONE\" id='fld1'>", "                  " + std::string(LocationValue), " </td>"});
+    page.Lines({" <td class='qdxHidden' id='fld1'>", "                  " + std::string(LocationValue), " </td>"});
 }
 
 void WriteNameCell(PageWriter& page, RowForm form)
@@ -107,7 +107,7 @@ void WriteNameCell(PageWriter& page, RowForm form)
 
 void WriteHiddenTypeCell(PageWriter& page, const std::string& n)
 {
-    page.Lines({"   <td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+    page.Lines({"   <td class='qdxHidden' id='fld1'>",
                 "                  <xsl:value-of select = \"" + AttributeSelect(n) + "\"/>", "   </td>"});
 }
 
@@ -116,7 +116,7 @@ void WriteLocationField(PageWriter& page, RowForm form, const std::string& n)
 {
     const ExportToXMLState& s = State();
     const std::string id = s.CellIdLeft;
-    const std::string hiddenOpen = Indent(form, "              ", "        ") + "<td STYLE=\"DISPLAY:NONE\" id='fld1'";
+    const std::string hiddenOpen = Indent(form, "              ", "        ") + "<td class='qdxHidden' id='fld1'";
     const std::string hiddenClose = Indent(form, "              ", "        ") + "</td>";
     const std::string visibleOpen = Indent(form, "              ", "        ") + "<td id='" + id + "' name='fld1'>";
     if (s.FileLocationShow == 1) {

@@ -40,7 +40,7 @@ int32_t LevelIndent(int32_t deepestLevel)
 void WriteRowLayoutRules(PageWriter& page)
 {
     const std::string head(LevelHeadClass), bar(LevelBarClass);
-    page.Lines({"    th." + head + " {width:auto;}",
+    page.Lines({"    td.qdxHidden {display:none;}", "    th." + head + " {width:auto;}",
                 "    table." + bar + ", table." + bar + " tbody, table." + bar
                     + " tr {display:block;width:auto;max-width:300px;}",
                 "    table." + bar + " td {display:inline-block;}"});

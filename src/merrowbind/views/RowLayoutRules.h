@@ -1,6 +1,7 @@
 // The style rules that lay out the rows and the level buttons of a data view once for the whole
 // page, so a large tree costs nothing per row: the rows are indented by their "level" attribute,
-// and the level buttons wrap in a bar of bounded width, so a deep tree keeps its names on screen.
+// their hidden cells are hidden by the class "qdxHidden", and the level buttons wrap in a bar of
+// bounded width, so a deep tree keeps its names on screen.
 #pragma once
 
 #include "merrowbind/views/PageWriter.h"

@@ -18,7 +18,9 @@ document = open(sys.argv[2], "rb").read()
 
 
 def hidden(element):
-    return "display:none" in (element.get("style") or "").replace(" ", "").lower()
+    # Hidden by an inline style (header cells) or by the page's rule for the class (row cells).
+    style = (element.get("style") or "").lower().replace(" ", "")
+    return "display:none" in style or "qdxHidden" in (element.get("class") or "").split()
 
 
 def text(element):
