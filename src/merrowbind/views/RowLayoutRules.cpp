@@ -44,12 +44,14 @@ void WriteRowLayoutRules(PageWriter& page)
                 "    table." + bar + ", table." + bar + " tbody, table." + bar
                     + " tr {display:block;width:auto;max-width:300px;}",
                 "    table." + bar + " td {display:inline-block;}"});
-    // Files stand one level below the deepest folder.
+    // Files stand one level below the deepest folder. Each level's rule names the row alone, so a
+    // cell meets one indentation rule rather than one per level.
     const int32_t rows = DeepestLevelOfDocument() + 1;
     const int64_t indent = LevelIndent(rows);
+    page.Line("    tr[ft] > td:first-child {padding-left:var(--qdx-indent, 0px);}");
     for (int32_t level = 1; level <= rows; ++level)
-        page.Line("    tr[ft][level='" + std::to_string(level)
-                  + "'] > td:first-child {padding-left:" + std::to_string(indent * level) + "px;}");
+        page.Line("    tr[ft][level='" + std::to_string(level) + "'] {--qdx-indent:" + std::to_string(indent * level)
+                  + "px;}");
 }
 
 } // namespace merrowbind::views
