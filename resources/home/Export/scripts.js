@@ -258,12 +258,17 @@ function qdxOnEditMessage(event) {
     qdxShowCellValue(edit.cell, edit.flat, value);
 }
 
-// The document copy the page carries, as text; null when there is none.
+// The document copy the page carries, as text (its first part and the parts that follow it);
+// null when there is none.
 function qdxDocumentText() {
     var holder = document.getElementById("qdxDocument");
     if (!holder)
         return null;
-    var binary = window.atob(holder.textContent.replace(/\s+/g, ""));
+    var encoded = holder.textContent;
+    for (var part = holder.nextElementSibling; part && part.classList.contains("qdxDocumentPart");
+         part = part.nextElementSibling)
+        encoded += part.textContent;
+    var binary = window.atob(encoded.replace(/\s+/g, ""));
     var bytes = new Uint8Array(binary.length);
     for (var i = 0; i < binary.length; ++i)
         bytes[i] = binary.charCodeAt(i);

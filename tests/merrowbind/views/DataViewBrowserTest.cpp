@@ -70,7 +70,8 @@ TEST_F(DataViewTest, DeepTreeKeepsItsNamesAndLevelButtonsInTheWindowInBothLayout
     for (const std::string layout : {"1", "0"}) {
         const std::string xml = temp_.File("Deep.xml");
         ASSERT_EQ(PrepareDataView(DeepTree(), xml, {{u"pub_str_TableView", layout}}), 0);
-        const std::string output = Python("data_view_browser.py", "deep " + ShellQuote(Rendered(xml)));
+        const std::string output =
+            Python("data_view_browser.py", "deep " + ShellQuote(Rendered(xml)) + " " + ShellQuote(xml));
         EXPECT_NE(output.find("ok 61 buttons"), std::string::npos) << layout << ": " << output;
     }
 }

@@ -5,9 +5,10 @@
 #     shows as text; in every section the level buttons open the folders to their level (the rows
 #     one level deeper show), a folder's
 #     icon cell folds its subtree, and each header cell folds its own level-1 rows alone.
-#   data_view_browser.py deep PAGE
+#   data_view_browser.py deep PAGE XML
 #     The first section's names (of its first and last row) and level buttons lie inside the
-#     window's width, and its rows are indented by level.
+#     window's width, its rows are indented by level, and the document's copy, carried in parts,
+#     reads back as XML.
 #   data_view_browser.py edit PAGE DOWNLOADS ROW_TEXT FIELD VALUE
 #     Double-clicks the FIELD cell of the file row showing ROW_TEXT, checks the edit page shows the
 #     cell's value, submits VALUE and sees it in the cell; a value with a TAB is refused with a
@@ -133,10 +134,14 @@ def check_section_fold(section):
             fail("the %s header did not show its rows again" % name)
 
 
-def deep(driver, page):
+def deep(driver, page, xml):
     # A tree deep enough to have many level buttons: the names and the buttons stay inside the
-    # window, and the deepest rows are still indented below their parents.
+    # window, and the deepest rows are still indented below their parents. Its document is large
+    # enough for the page to carry it in parts, which the scripts put together again.
     driver.get(page.as_uri())
+    parts = driver.execute_script("return document.querySelectorAll('script.qdxDocumentPart').length")
+    if parts < 1 or driver.execute_script("return qdxDocumentText()") != pathlib.Path(xml).read_text(encoding="utf-8"):
+        fail("the document's copy in %d further parts does not read back as the document" % parts)
     width = driver.execute_script("return document.documentElement.clientWidth")
     section = driver.find_element(By.CSS_SELECTOR, "table[ins]")
     buttons = section.find_elements(By.CSS_SELECTOR, "input[name='butLvl']")
@@ -262,7 +267,7 @@ def main():
         if mode == "view":
             view(driver, page, sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
         elif mode == "deep":
-            deep(driver, page)
+            deep(driver, page, sys.argv[3])
         else:
             edit(driver, page, sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6])
     finally:
