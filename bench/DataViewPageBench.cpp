@@ -176,6 +176,18 @@ long PeakRssKb()
     return usage.ru_maxrss;
 }
 
+// The processor time of the finished child processes (the browser and its driver among them),
+// which a loaded machine stretches far less than the wall time.
+double ChildCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void DataViewOfLargeTree(benchmark::State& state)
 {
     platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
@@ -205,7 +217,9 @@ void DataViewOfLargeTree(benchmark::State& state)
     state.counters["xml_bytes"] = xmlBytes;
     state.counters["page_to_xml_ratio"] = pageBytes / xmlBytes;
     state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
+    const double cpuBefore = ChildCpuSeconds();
     state.counters["load_seconds_chromium"] = ChromiumLoadSeconds(input, page);
+    state.counters["cpu_seconds_chromium"] = ChildCpuSeconds() - cpuBefore;
 }
 
 } // namespace
