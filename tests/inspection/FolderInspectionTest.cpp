@@ -142,7 +142,7 @@ std::string Text(const TreeNode& node, int32_t id)
 // One line per node, depth by indentation: the name, then counts for folders.
 void Dump(const TreeNode& node, int depth, std::vector<std::string>& lines)
 {
-    std::string line(depth * 2, ' ');
+    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
     line += depth == 0 ? "<root>" : Text(node, FILE_NAME);
     if (node.GetKind() == NodeKind::Folder)
         line += " folders=" + Text(node, FOLDER_COUNT) + " files=" + Text(node, FILE_COUNT)

@@ -1,11 +1,11 @@
 // Writing the chosen values of a compound document back into its property sets. A write that
 // fails is logged with the file, and the impose then reports failure.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <array>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -24,6 +24,7 @@
 #include "platform/storage/PropertySetsReread.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FullDisk.h"
+#include "platform/fs/NoReplaceTransfer.h"
 #include "shared/base/WideText.h"
 
 namespace st = platform::storage;
@@ -97,21 +98,7 @@ int CopyFileInto(const std::string& from, const std::string& to)
     const platform::fs::Descriptor out(::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (out.Get() < 0)
         return errno;
-    std::array<char, 64 * 1024> block{};
-    for (;;) {
-        const ssize_t got = ::read(in.Get(), block.data(), block.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got < 0 ? errno : 0;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out.Get(), block.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno != EINTR)
-                return errno;
-            if (put > 0)
-                done += put;
-        }
-    }
+    return platform::fs::CopyContent(in.Get(), out.Get());
 }
 
 st::StatusCode WriteOne(st::IPropertyStorage& set, const st::PROPSPEC& spec, const st::PROPVARIANT& value)

@@ -158,31 +158,6 @@ private:
     bool open_ = false;
 };
 
-int CopyContent(int from, int to)
-{
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got == 0)
-            return 0;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        std::size_t done = 0;
-        while (done < static_cast<std::size_t>(got)) {
-            errno = 0;
-            const ssize_t put = current->Write(to, buffer.data() + done, static_cast<std::size_t>(got) - done);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return put == 0 ? ENOSPC : LastError();
-            done += static_cast<std::size_t>(put);
-        }
-    }
-}
-
 // Mode, times and content into a temporary file beside the target, which then gets the name.
 int CopyRegular(const std::string& source, const std::string& target, bool flush)
 {
@@ -242,6 +217,31 @@ int RemoveSourceAfterCopy(const std::string& source, const std::string& target)
 }
 
 } // namespace
+
+int CopyContent(int from, int to)
+{
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(got)) {
+            errno = 0;
+            const ssize_t put = current->Write(to, buffer.data() + done, static_cast<std::size_t>(got) - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put == 0 ? ENOSPC : LastError();
+            done += static_cast<std::size_t>(put);
+        }
+    }
+}
 
 const TransferCalls& CurrentTransferCalls()
 {

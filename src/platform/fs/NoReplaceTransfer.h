@@ -35,4 +35,8 @@ int MoveWithoutReplacing(std::string_view source, std::string_view target);
 // the target name is taken.
 int CopyWithoutReplacing(std::string_view source, std::string_view target, bool flush = false);
 
+// Copies what is left to read of `from` onto `to` through the calls in force. 0 or the errno code;
+// ENOSPC when a write takes nothing.
+int CopyContent(int from, int to);
+
 } // namespace platform::fs

@@ -47,31 +47,30 @@ void AutomationWrapper::ClearThrowOnError()
 int AutomationWrapper::AutoWrapArguments(WORD flags, VARIANT* result, IDispatch* dispatch, const char16_t* name,
                                          std::span<const VARIANT> arguments)
 {
-    // 1. Every box of a call carries the user's title; without one nothing is invoked.
+    // Every box of a call carries the user's title; without one nothing is invoked.
     if (!reportTitle) {
         if (const ComReportSettings settings = CurrentComReportSettings(); settings.VerboseCom)
             MemoBox("Autowrap", "Automation Exception Report Title not set", settings.OwnerWindow);
         return 0;
     }
-    // 2.
+    // No object to call: said in a box, and nothing is invoked.
     if (!dispatch) {
         MemoBox(*reportTitle, ProblemReport("NULL IDispatch passed to AutoWrap method "));
         return 0;
     }
-    // 3.
+    // The member is looked up by name before it is called.
     DISPID member = DISPID_UNKNOWN;
     if (!name || Failed(FindMemberId(*dispatch, name, member))) {
         MemoBox(*reportTitle, ProblemReport("Unknown property name "));
         return 0;
     }
-    // 4.
+    // Every call that reaches the server is counted, whatever its outcome.
     ++callCounter;
-    // 5, 6. The caller keeps owning the arguments; the server's exception record is not read.
+    // The caller keeps owning the arguments; the server's exception record is not read.
     const HRESULT hr = InvokeMemberId(*dispatch, member, flags, arguments, result);
-    // 7.
     if (Succeeded(hr))
         return 1;
-    // 8.
+    // A failed call is 0, or a fatal exception with its report when the caller asked to be stopped.
     if (!throwOnError)
         return 0;
     const std::string report = ProblemReport("Invoke method failed ");

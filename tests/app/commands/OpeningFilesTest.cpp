@@ -26,9 +26,9 @@ using platform::shell::RecordingOpener;
 std::string Hex(std::string_view bytes)
 {
     std::string out;
-    for (const unsigned char c : bytes) {
+    for (const char c : bytes) {
         char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", c);
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
         out += pair;
     }
     return out;

@@ -30,7 +30,8 @@ struct RecordingLog {
     {
         size_t n = 0;
         for (const auto& call : calls)
-            n += call.name == name && (call.flags & flags) ? 1 : 0;
+            if (call.name == name && (call.flags & flags))
+                ++n;
         return n;
     }
 };

@@ -40,16 +40,17 @@ TEST_F(WordRunTest, CacheableMembersAreLookedUpOncePerExporter)
     int cacheable = 0;
     int notCacheable = 0;
     for (int i = 0; i < WordMemberCount; ++i) {
-        const std::u16string name(WordMemberTable[i].begin(), WordMemberTable[i].end());
+        const std::string_view member = WordMemberTable[static_cast<std::size_t>(i)];
+        const std::u16string name(member.begin(), member.end());
         const auto calls = first.calls.find(name);
         if (calls == first.calls.end())
             continue;
         if (IsCacheableWordMember(i)) {
             ++cacheable;
-            EXPECT_EQ(first.lookups.at(name), 1) << WordMemberTable[i];
+            EXPECT_EQ(first.lookups.at(name), 1) << member;
         } else {
             ++notCacheable;
-            EXPECT_EQ(first.lookups.at(name), calls->second) << WordMemberTable[i];
+            EXPECT_EQ(first.lookups.at(name), calls->second) << member;
         }
     }
     EXPECT_GT(cacheable, 20);

@@ -113,7 +113,7 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     EXPECT_EQ(s.DataTable[0][4], " padded ");
     EXPECT_EQ(s.DataTable[1][3], "P-1") << "other columns are trimmed";
     EXPECT_EQ(s.DataTable[2][5], "one line");
-    EXPECT_EQ(s.DataTable[2][s.FileTypeColumn], "DOC");
+    EXPECT_EQ(s.DataTable[2][static_cast<std::size_t>(s.FileTypeColumn)], "DOC");
     EXPECT_EQ(s.DataTable[6][0], "");
     EXPECT_EQ(s.FileTypeColumn, 6);
     EXPECT_EQ(s.DataLastColumn, 10);
@@ -123,7 +123,7 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     s.ShowWithFile = 0;
     ASSERT_EQ(fnPrepareFlex(root), 0);
     EXPECT_EQ(s.DataRowCount, 3);
-    EXPECT_EQ(s.DataTable[1][s.TreePathColumn], "my proj/a & b");
+    EXPECT_EQ(s.DataTable[1][static_cast<std::size_t>(s.TreePathColumn)], "my proj/a & b");
 }
 
 TEST_F(ProceduresTest, AFailedSaveLeavesTheOldDocumentWhole)

@@ -91,7 +91,7 @@ TEST(AttributeTable, ImposeableSetIsExactlyTheWritableAttributes)
 TEST(AttributeTable, MediaRowsShareCategoryWidthAndKeyAsName)
 {
     for (int id = FirstMediaId; id <= LastMediaId; ++id) {
-        const auto& row = AttributeTable[id];
+        const auto& row = AttributeTable[static_cast<std::size_t>(id)];
         EXPECT_EQ(row.Category, AttributeCategory::Media) << id;
         EXPECT_EQ(row.ColumnWidth, 20) << id;
         if (id != 65 && id != 69) {

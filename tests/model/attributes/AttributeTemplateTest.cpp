@@ -33,10 +33,10 @@ TEST(AttributeTemplate, NewTemplateHolds227IdsWithFileNameAloneSelected)
     EXPECT_EQ(catalogue.NextSelected(), nullptr); // the cursor stays at the end
 
     for (int32_t id = 0; id < 227; ++id) {
-        const auto& buckets = catalogue.GetBuckets();
-        ASSERT_NE(buckets[id].Get(), nullptr) << id;
-        EXPECT_EQ(buckets[id]->GetDefinition().GetId(), id);
-        EXPECT_EQ(buckets[id]->GetNextInBucket(), nullptr);
+        const auto& bucket = catalogue.GetBuckets()[static_cast<std::size_t>(id)];
+        ASSERT_NE(bucket.Get(), nullptr) << id;
+        EXPECT_EQ(bucket->GetDefinition().GetId(), id);
+        EXPECT_EQ(bucket->GetNextInBucket(), nullptr);
     }
     const auto* typist = catalogue.FindDefinition(226);
     ASSERT_NE(typist, nullptr);

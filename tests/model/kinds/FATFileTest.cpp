@@ -229,8 +229,8 @@ TEST_F(FATFileTest, ReleasingBucketStorageDropsItsSizeOnce)
     const std::string low = "a", high = "m";
     FATVirtualFolder folder(catalogue_.Get(), "A-M", PropertyType::Text, low.c_str(), high.c_str());
     const uint32_t before = folder.GetStorageSize();
-    const uint32_t bounds =
-        folder.GetValue(STRING_BUCKET_LOW)->GetSize() + folder.GetValue(STRING_BUCKET_HIGH)->GetSize();
+    const auto bounds = static_cast<uint32_t>(folder.GetValue(STRING_BUCKET_LOW)->GetSize()
+                                              + folder.GetValue(STRING_BUCKET_HIGH)->GetSize());
     folder.ReleaseExtraSlots();
     EXPECT_EQ(folder.GetStorageSize(), before - bounds);
     folder.ReleaseExtraSlots();
@@ -238,7 +238,7 @@ TEST_F(FATFileTest, ReleasingBucketStorageDropsItsSizeOnce)
     EXPECT_FALSE(folder.Has(STRING_BUCKET_LOW));
     uint32_t held = 0;
     for (int32_t id : {FILE_NAME, FILE_TYPE, DO_IMPOSE, INSPECTION_ID})
-        held += folder.GetValue(id)->GetSize();
+        held += static_cast<uint32_t>(folder.GetValue(id)->GetSize());
     EXPECT_EQ(folder.GetStorageSize(), 100 + held);
 }
 

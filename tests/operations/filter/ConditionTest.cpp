@@ -246,10 +246,10 @@ TEST(OperatorTableTest, TablesAndTheReducedRowMapAreAsStored)
     EXPECT_EQ(table[15].OperatorName, "Is Not Zero");
     // Reduced 0-6 = 0-6, 7-13 = 8-14, 14-20 = 16-22, 21-27 = 24-30, 28-34 = 32-38, 35-41 = 40-46,
     // 42-46 = 48-52, 47-48 = 54-55.
-    const std::tuple<int, int, int> ranges[] = {{0, 0, 7},   {7, 8, 7},   {14, 16, 7}, {21, 24, 7},
-                                                {28, 32, 7}, {35, 40, 7}, {42, 48, 5}, {47, 54, 2}};
+    const std::tuple<std::size_t, std::size_t, std::size_t> ranges[] = {
+        {0, 0, 7}, {7, 8, 7}, {14, 16, 7}, {21, 24, 7}, {28, 32, 7}, {35, 40, 7}, {42, 48, 5}, {47, 54, 2}};
     for (const auto& [first, source, count] : ranges) {
-        for (int i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(reduced[first + i].PropertyType, table[source + i].PropertyType) << first + i;
             EXPECT_EQ(reduced[first + i].OperatorCode, table[source + i].OperatorCode) << first + i;
             EXPECT_EQ(reduced[first + i].OperatorName, table[source + i].OperatorName) << first + i;

@@ -301,7 +301,7 @@ TEST_F(FilterThreadsTest, SearchesOnSeveralThreadsFindWhatOneFindsInTheSameOrder
         ASSERT_GT(one.size(), 3U) << name;
         EXPECT_EQ(oneTrace.rfind("type1;", 0), 0U) << oneTrace;
         EXPECT_EQ(std::count(oneTrace.begin(), oneTrace.end(), ';'), sizes) << "every node with attributes once";
-        for (std::size_t threads : {2, 4}) {
+        for (const std::size_t threads : {std::size_t{2}, std::size_t{4}}) {
             const auto [several, trace] = Searched(name, threads);
             EXPECT_EQ(several, one) << "\"" << name << "\" on " << threads << " threads";
             EXPECT_EQ(trace, oneTrace);
@@ -338,7 +338,7 @@ TEST_F(FilterThreadsTest, FiltersOnSeveralThreadsCopyWhatOneCopiesAndClearTheSam
         for (bool clearFlags : {false, true}) {
             const auto one = copied(1, clearFlags);
             ASSERT_GT(one.first.size(), 2U) << c.Level0 << " " << c.Level1;
-            for (std::size_t threads : {2, 4})
+            for (const std::size_t threads : {std::size_t{2}, std::size_t{4}})
                 EXPECT_EQ(copied(threads, clearFlags), one)
                     << c.Level0 << " " << c.Level1 << " " << c.RemoveEmpty << " on " << threads << " threads";
         }
