@@ -69,38 +69,61 @@ function printWindow() {
     window.print();
 }
 
-// On load of a data view: remembers the companion folder and the document's name, indents the
-// data rows by level and listens for the edit window.
+// On load of a data view: remembers the companion folder and the document's name, and listens
+// for the edit window and for the clicks of the rows. The page's style rules indent the rows by
+// level, so a large tree costs nothing per row here.
 function fnGetTagsExport(pageFolder, xmlFileName, relativeLinks, folderAddress) {
     qdxPageFolder = pageFolder;
     qdxXmlFileName = xmlFileName;
-    var rows = document.querySelectorAll("tr[ft]");
-    for (var i = 0; i < rows.length; ++i) {
-        var cell = rows[i].cells[0];
-        if (cell)
-            cell.style.paddingLeft = (Math.max(qdxRowLevel(rows[i]), 0) * 20) + "px";
-    }
     window.addEventListener("message", qdxOnEditMessage);
+    document.addEventListener("click", qdxOnRowClick);
+    document.addEventListener("dblclick", qdxOnRowDoubleClick);
+}
+
+// Data rows carry no handlers of their own: these two serve every row. An element that still
+// carries its own handler is left to it, so it never runs twice.
+function qdxOnRowClick(event) {
+    var target = event.target instanceof Element ? event.target : null;
+    var row = target ? target.closest("tr[ft]") : null;
+    if (!row)
+        return;
+    var link = target.closest("a[href='#']");
+    if (link && row.contains(link) && !link.hasAttribute("onclick")) {
+        event.preventDefault();
+        qdxOpenLinkOf(link);
+        return;
+    }
+    var cell = row.cells[0];
+    if (cell && cell.contains(target) && qdxIsFolderRow(row) && !cell.hasAttribute("onclick"))
+        ExCl(cell);
+}
+
+function qdxOnRowDoubleClick(event) {
+    var cell = event.target instanceof Element ? event.target.closest("td[ed]") : null;
+    var row = cell ? cell.closest("tr[ft]") : null;
+    if (row && !cell.hasAttribute("ondblclick"))
+        qdxShowEditOf(cell, cell.parentNode !== row); // the record layout nests its fields
 }
 
 function qdxSections() {
     return Array.prototype.slice.call(document.querySelectorAll("table[ins]"));
 }
 
-// A click on a section's header cell: folds or shows the section's level-1 rows (its summary
-// and its data table).
+// A click on a section's header cell: folds or shows the level-1 rows below it up to the next
+// header, so the inspected folder's summary and the results fold on their own and each icon
+// tells its own part's state.
 function ExCl_InF(cell) {
-    var section = cell.closest("table[ins]");
-    if (!section)
+    var row = cell.closest("tr");
+    if (!row || !cell.closest("table[ins]"))
         return;
     var collapsing = cell.getAttribute("expanded") !== "false";
     cell.setAttribute("expanded", collapsing ? "false" : "true");
     var images = cell.getElementsByTagName("img");
     if (images.length)
         images[0].src = qdxPageFolder + (collapsing ? "/exp.gif" : "/col.gif");
-    for (var i = 0; i < section.rows.length; ++i)
-        if (section.rows[i].getAttribute("level") === "1")
-            section.rows[i].style.display = collapsing ? "none" : "";
+    for (var next = row.nextElementSibling; next && next.getAttribute("level") !== "0"; next = next.nextElementSibling)
+        if (next.getAttribute("level") === "1")
+            next.style.display = collapsing ? "none" : "";
 }
 
 // A level button: opens the folders of section n (from 0) down to level L, so their contents
@@ -122,11 +145,16 @@ function shLvl(L, n) {
     }
 }
 
+// Rows hide their extra cells by class; older pages by an inline style.
+function qdxIsHiddenCell(cell) {
+    return cell.classList.contains("qdxHidden") || cell.style.display === "none";
+}
+
 // The hidden cell of a row that holds its element's link address (F_L_ORG).
 function qdxLocationCell(row) {
     var cells = row.querySelectorAll("td[id='fld1']");
     for (var i = 0; i < cells.length; ++i)
-        if (cells[i].style.display === "none" && cells[i].children.length === 0)
+        if (qdxIsHiddenCell(cells[i]) && cells[i].children.length === 0)
             return cells[i];
     return null;
 }
@@ -230,12 +258,17 @@ function qdxOnEditMessage(event) {
     qdxShowCellValue(edit.cell, edit.flat, value);
 }
 
-// The document copy the page carries, as text; null when there is none.
+// The document copy the page carries, as text (its first part and the parts that follow it);
+// null when there is none.
 function qdxDocumentText() {
     var holder = document.getElementById("qdxDocument");
     if (!holder)
         return null;
-    var binary = window.atob(holder.textContent.replace(/\s+/g, ""));
+    var encoded = holder.textContent;
+    for (var part = holder.nextElementSibling; part && part.classList.contains("qdxDocumentPart");
+         part = part.nextElementSibling)
+        encoded += part.textContent;
+    var binary = window.atob(encoded.replace(/\s+/g, ""));
     var bytes = new Uint8Array(binary.length);
     for (var i = 0; i < binary.length; ++i)
         bytes[i] = binary.charCodeAt(i);

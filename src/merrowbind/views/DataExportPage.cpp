@@ -7,6 +7,7 @@
 #include "merrowbind/views/DataSectionParts.h"
 #include "merrowbind/views/DisplaySettings.h"
 #include "merrowbind/views/PageText.h"
+#include "merrowbind/views/RowLayoutRules.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/FieldTables.h"
 #include "merrowbind/xml/InspectionFieldLists.h"
@@ -57,6 +58,7 @@ void WriteHead(PageWriter& page, const std::string& filesFolder)
                 "    TD      {vertical-align:top;text-align:left; font:" + CssFontSize(s.FontSize) + "pt "
                     + CssFontFamily(s.FontStyle) + " bold ;color:" + CssColour(s.ForeColor, DefaultForeColor) + ";}"});
     fnGetForeColor(page);
+    WriteRowLayoutRules(page);
     const std::string load = "fnGetTagsExport('" + ScriptArgument(filesFolder) + "','" + ScriptArgument(s.XmlFileName)
         + "'," + std::to_string(s.RHlink) + ",'" + ScriptArgument(s.InsFolderLocationPass) + "')";
     page.Lines({"-->", "</STYLE>", "</head>", "<body onload=\"" + load + "\">",
@@ -128,8 +130,9 @@ void WriteLevelButtons(PageWriter& page, int32_t section)
     const int64_t top = s.TopLevel;
     const std::string cell = "<td id='" + s.CellIdLeft + "'>";
     page.Lines(
-        {"<th align='left' width='" + std::to_string(top * 35) + "'>",
-         "<table width='" + std::to_string((top + 1) * 35) + "' border='0' cellspacing='0' cellpadding='2'><tbody>",
+        {"<th align='left' width='" + std::to_string(top * 35) + "' class='" + std::string(LevelHeadClass) + "'>",
+         "<table width='" + std::to_string((top + 1) * 35) + "' border='0' cellspacing='0' cellpadding='2' class='"
+             + std::string(LevelBarClass) + "'><tbody>",
          "<tr>"});
     for (int64_t k = 0; k <= top; ++k)
         page.Lines({cell,

@@ -3,6 +3,7 @@
 #include "merrowbind/views/DataExportViews.h"
 #include "merrowbind/views/DataSectionParts.h"
 #include "merrowbind/views/PageText.h"
+#include "merrowbind/views/RowLayoutRules.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ModuleConvention.h"
 
@@ -52,8 +53,9 @@ void WriteSummaryTable(PageWriter& page, const DataSection& section)
 void WriteLevelButtons(PageWriter& page, const DataSection& section)
 {
     const std::string id = State().CellIdLeft;
-    page.Lines({"<th align='left' width='" + HeaderWidth() + "'>",
-                "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2'><tbody>",
+    page.Lines({"<th align='left' width='" + HeaderWidth() + "' class='" + std::string(LevelHeadClass) + "'>",
+                "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2' class='"
+                    + std::string(LevelBarClass) + "'><tbody>",
                 "<tr>"});
     const int32_t top = State().TopLevel;
     for (int32_t level = 0; level <= top; ++level)
@@ -81,9 +83,8 @@ void WriteBlockOpening(PageWriter& page, Block block, const DataSection& section
     }
     const std::string folder = EscapeTemplateAttribute(section.FilesFolderName);
     page.Lines({block == Block::TopFolder
-                    ? "              <td id='" + id
-                        + "' name='Fld' align='left' valign=\"top\" expanded=\"true\" onclick=\"ExCl(this)\">"
-                    : "              <td id='" + id + "' name='Fld' expanded=\"true\" onclick=\"ExCl(this)\">",
+                    ? "              <td id='" + id + "' name='Fld' align='left' valign=\"top\" expanded=\"true\">"
+                    : "              <td id='" + id + "' name='Fld' expanded=\"true\">",
                 "                  <IMG src=\"" + folder + "/col.gif\"></IMG>",
                 "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>", "              </td>"});
 }
@@ -104,8 +105,7 @@ void WriteTitleSection(PageWriter& page, Block block)
                 p + " : ", "</B>"});
     const bool link = LinksWanted();
     if (link)
-        page.Lines({"       <xsl:text disable-output-escaping='yes'>",
-                    "&lt;a href='#' onClick=fnOpenWindowFlatView(this)&gt;", "</xsl:text>"});
+        page.Lines({"       <xsl:text disable-output-escaping='yes'>", "&lt;a href='#'&gt;", "</xsl:text>"});
     page.Line((block == Block::TopFolder    ? ""
                    : block == Block::Folder ? " "
                                             : "           ")
@@ -113,8 +113,8 @@ void WriteTitleSection(PageWriter& page, Block block)
     if (link)
         page.Lines({"<xsl:text disable-output-escaping='yes'>", "&lt;/a&gt;", "</xsl:text>"});
     const std::string lead = ByBlock(block, " ", "  ");
-    page.Lines({ByBlock(block, " </td>", "  </td>"), lead + "<td STYLE=\"DISPLAY:NONE\"></td>",
-                lead + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>", lead + std::string(LocationValue),
+    page.Lines({ByBlock(block, " </td>", "  </td>"), lead + "<td class='qdxHidden'></td>",
+                lead + "<td class='qdxHidden' id='fld1'>", lead + std::string(LocationValue),
                 ByBlock(block, " </td>", "  </td>"), ByBlock(block, " </tr>", "  </tr>")});
 }
 
@@ -123,24 +123,20 @@ void WriteNameLines(PageWriter& page, const std::string& p)
     page.Lines({"<B>", Spacer(4), p + " : ", "</B>"});
 }
 
-void WriteLocationLines(PageWriter& page, Block block, const std::string& x, const std::string& p,
-                        const DataSection& section)
+void WriteLocationLines(PageWriter& page, Block block, const std::string& x, const std::string& p)
 {
     const uint8_t show = State().FileLocationShow;
     const std::string cellIndent = ByBlock(block, "              ", "        ");
     page.Lines(
-        {cellIndent + "<td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+        {cellIndent + "<td class='qdxHidden' id='fld1'>",
          (block == Block::File && show != 1 ? "             " : "                  ") + std::string(LocationValue)});
     if (show == 1)
         return;
     page.Line(cellIndent + "</td>");
-    if (show == 2)
-        page.Lines({" <xsl:variable name=\"fldLoc\" select=\"" + AttributeSelect(x) + "\"/>",
-                    " <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>"});
     page.Line(cellIndent + "<td id='" + State().CellIdLeft + "' name='fld1'>");
     WriteNameLines(page, p);
     if (show == 2)
-        page.Lines({" <xsl:value-of select=\"substring-after($fldLoc, $Insfld)\"/>", "&#160;"});
+        page.Lines({" <xsl:value-of select=\"" + RelativeLocationSelect(x) + "\"/>", "&#160;"});
     else
         page.Line(ByBlock(block, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(x)
                   + "\"/>");
@@ -153,8 +149,7 @@ void WritePlainLines(PageWriter& page, Block block, const std::string& x, const 
     if (block == Block::TopFolder)
         page.Line("              <td id='" + id + "' name='fld1'>");
     else if (block == Block::File && IsEditableField(upper))
-        page.Line("<td id='" + id + "' ed='0' in='" + EscapeTemplateAttribute(x)
-                  + "' name='fld1' ondblclick=\"fnShowEditFlat(this,1)\">");
+        page.Line("<td id='" + id + "' ed='0' in='" + EscapeTemplateAttribute(x) + "' name='fld1'>");
     else
         page.Line("<td id='" + id + "' name='fld1'>");
     WriteNameLines(page, p);
@@ -165,7 +160,7 @@ void WritePlainLines(PageWriter& page, Block block, const std::string& x, const 
         page.Line("                  <xsl:value-of select = \"" + AttributeSelect(x) + "\"/>");
 }
 
-void WriteFieldLine(PageWriter& page, Block block, int32_t i, const DataSection& section)
+void WriteFieldLine(PageWriter& page, Block block, int32_t i)
 {
     const ExportToXMLState& s = State();
     const std::string x = FieldXmlName(i);
@@ -173,12 +168,12 @@ void WriteFieldLine(PageWriter& page, Block block, int32_t i, const DataSection&
     const std::string p = EscapeText(FieldPrintName(i));
     page.Line(block == Block::File ? " <tr id='Fl'>" : "       <tr>");
     if (upper == "F_TP" && s.ShowFileType == 1) {
-        page.Lines({"   <td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+        page.Lines({"   <td class='qdxHidden' id='fld1'>",
                     "                  <xsl:value-of select = \"" + AttributeSelect(x) + "\"/>", " </td></tr>"});
         return;
     }
     if (upper == "F_L")
-        WriteLocationLines(page, block, x, p, section);
+        WriteLocationLines(page, block, x, p);
     else
         WritePlainLines(page, block, x, p);
     if (block != Block::TopFolder && s.RootType == "VFLD" && upper == "F_L")
@@ -191,7 +186,7 @@ void WriteBlock(PageWriter& page, Block block, int32_t last, const DataSection& 
     WriteBlockOpening(page, block, section);
     WriteTitleSection(page, block);
     for (int32_t i = 3; i <= last; ++i)
-        WriteFieldLine(page, block, i, section);
+        WriteFieldLine(page, block, i);
     page.Lines({" </tbody></table>", " </td></tr>", block == Block::File ? " </xsl:if>" : "    </xsl:if>"});
 }
 
@@ -203,6 +198,7 @@ void WriteNodeTemplate(PageWriter& page, int32_t last, const DataSection& sectio
     const uint8_t remembered = s.ShowHyperlink;
     if (virtualRoot)
         s.ShowHyperlink = 1;
+    WriteLocationBase(page, section);
     page.Lines({"<xsl:for-each select =\"//Inspection[" + std::to_string(section.InspectionNo) + "]//child::*\" >",
                 "  <xsl:variable name=\"type\" select=\"@FT\"/>", "  <xsl:variable name=\"ID\" select=\"@level\"/>",
                 "  <xsl:if test=\"($type = 0)\">"});

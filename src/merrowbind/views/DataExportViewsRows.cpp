@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 6> PropertyChildren = {"ATTPROPWIDTH", "A
                                                               "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
 
 constexpr std::string_view Blank = "&nbsp;";
-constexpr std::string_view HiddenCell = "<td STYLE=\"DISPLAY:NONE\" id='Fld'>";
+constexpr std::string_view HiddenCell = "<td class='qdxHidden' id='Fld'>";
 
 bool IsPropertyChild(const XmlNode& node)
 {
@@ -153,10 +153,7 @@ void AddTableCell(Lines& lines, const RowContext& c, int32_t i, const std::optio
     } else if (upper == "F_SZ" || upper == "PDF_PG_SZ")
         AddCell(lines, "<td id='" + s.CellIdRight + "' name='Fld'>", value);
     else if (!IsFolderRow(c) && IsEditableField(upper))
-        AddCell(lines,
-                "<td id='" + title + "' ed='0' in='" + EscapeAttribute(name)
-                    + "' name='Fld' ondblclick=\"fnShowEdit(this,0)\">",
-                value);
+        AddCell(lines, "<td id='" + title + "' ed='0' in='" + EscapeAttribute(name) + "' name='Fld'>", value);
     else
         AddCell(lines, "<td id='" + title + "' name='Fld'>", value);
 }
@@ -167,7 +164,7 @@ Lines TableRow(const RowContext& c)
     Lines lines;
     if (IsFolderRow(c)) {
         lines.push_back(RowStart(c));
-        lines.push_back("<td id='" + s.CellIdLeft + "' expanded='true' onclick=\"ExCl(this)\">");
+        lines.push_back("<td id='" + s.CellIdLeft + "' expanded='true'>");
         AddFolderImages(lines, c);
     } else {
         lines.push_back("<tr id='" + s.CellIdLeft + "' name ='Fl' level=" + std::to_string(c.row.level)
@@ -192,9 +189,9 @@ void AddRecordLine(Lines& lines, const RowContext& c, int32_t i)
         return;
     const std::string raw = FieldValue(c.element, name);
     lines.push_back(" <tr>");
-    lines.push_back(!IsFolderRow(c) && IsEditableField(upper) ? "<td id='" + s.CellIdLeft + "' ed='0' in='"
-                            + EscapeAttribute(name) + "' ondblclick=\"fnShowEditFlat(this,0)\">"
-                                                              : "<td id='" + s.CellIdLeft + "'>");
+    lines.push_back(!IsFolderRow(c) && IsEditableField(upper)
+                        ? "<td id='" + s.CellIdLeft + "' ed='0' in='" + EscapeAttribute(name) + "'>"
+                        : "<td id='" + s.CellIdLeft + "'>");
     lines.push_back("<b>");
     lines.push_back("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + EscapeText(FieldPrintName(i)) + " : ");
     lines.push_back("</b>");
@@ -215,7 +212,7 @@ Lines RecordRow(const RowContext& c)
     Lines lines;
     if (IsFolderRow(c)) {
         lines.push_back(RowStart(c));
-        lines.push_back("<td id='" + title + "' name='Fld' expanded='true' onclick=\"ExCl(this)\">");
+        lines.push_back("<td id='" + title + "' name='Fld' expanded='true'>");
         AddFolderImages(lines, c);
     } else {
         lines.push_back("<tr id ='Fl' level=" + std::to_string(c.row.level) + " FT=" + FileType(c) + ">");

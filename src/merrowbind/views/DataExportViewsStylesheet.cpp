@@ -4,6 +4,7 @@
 #include "merrowbind/views/DataExportViews.h"
 #include "merrowbind/views/DisplaySettings.h"
 #include "merrowbind/views/PageText.h"
+#include "merrowbind/views/RowLayoutRules.h"
 #include "merrowbind/views/StylesheetRun.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/FieldTables.h"
@@ -71,6 +72,7 @@ void WritePageEnd(PageWriter& page)
                     + EscapeText(CssFontFamily(s.FontStyle))
                     + " bold ;color:" + EscapeText(CssColour(s.ForeColor, DefaultForeColor)) + ";}"});
     fnGetForeColor(page); // its failure has shown its box; the page is completed all the same
+    WriteRowLayoutRules(page);
     page.Lines({"</STYLE>", "</xsl:template>", "<xsl:template name=\"line-breaks\">", "<xsl:param name=\"text\"/>",
                 " <xsl:choose>", "   <xsl:when test=\"contains($text,'&#10;')\">",
                 "    <xsl:value-of select=\"substring-before($text,'&#10;')\"/>", "    <br/>",

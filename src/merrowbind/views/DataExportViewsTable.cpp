@@ -3,6 +3,7 @@
 #include "merrowbind/views/DataExportViews.h"
 #include "merrowbind/views/DataSectionParts.h"
 #include "merrowbind/views/PageText.h"
+#include "merrowbind/views/RowLayoutRules.h"
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ModuleConvention.h"
 
@@ -53,8 +54,9 @@ void WriteSummaryTable(PageWriter& page, const DataSection& section)
 
 void WriteLevelButtons(PageWriter& page, const DataSection& section)
 {
-    page.Lines({"<th align='left' width='" + HeaderWidth() + "'>",
-                "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2'>",
+    page.Lines({"<th align='left' width='" + HeaderWidth() + "' class='" + std::string(LevelHeadClass) + "'>",
+                "<table width='" + ButtonTableWidth() + "' border='0' cellspacing='0' cellpadding='2' class='"
+                    + std::string(LevelBarClass) + "'>",
                 "<tbody><tr>"});
     const int32_t top = State().TopLevel;
     for (int32_t level = 0; level <= top; ++level)
@@ -83,7 +85,7 @@ void WriteTitleCells(PageWriter& page, int32_t last)
 
 void WriteLocationCell(PageWriter& page)
 {
-    page.Lines({" <td STYLE=\"DISPLAY:NONE\" id='fld1'>", "                  " + std::string(LocationValue), " </td>"});
+    page.Lines({" <td class='qdxHidden' id='fld1'>", "                  " + std::string(LocationValue), " </td>"});
 }
 
 void WriteNameCell(PageWriter& page, RowForm form)
@@ -95,8 +97,7 @@ void WriteNameCell(PageWriter& page, RowForm form)
                                                             : "        ";
     page.Line(opening + "<td id='" + id + "' name='fld1'>");
     if (link)
-        page.Lines({"       <xsl:text disable-output-escaping='yes'>", "&lt;a href='#' onClick=fnOpenWindow(this)&gt;",
-                    "</xsl:text>"});
+        page.Lines({"       <xsl:text disable-output-escaping='yes'>", "&lt;a href='#'&gt;", "</xsl:text>"});
     page.Line(Indent(form, "                  ", "           ") + "<xsl:value-of select = \""
               + AttributeSelect(FieldXmlName(2)) + "\"/>");
     if (link)
@@ -106,16 +107,16 @@ void WriteNameCell(PageWriter& page, RowForm form)
 
 void WriteHiddenTypeCell(PageWriter& page, const std::string& n)
 {
-    page.Lines({"   <td STYLE=\"DISPLAY:NONE\" id='fld1'>",
+    page.Lines({"   <td class='qdxHidden' id='fld1'>",
                 "                  <xsl:value-of select = \"" + AttributeSelect(n) + "\"/>", "   </td>"});
 }
 
 // The location column's cells, without the cell tail.
-void WriteLocationField(PageWriter& page, RowForm form, const std::string& n, const DataSection& section)
+void WriteLocationField(PageWriter& page, RowForm form, const std::string& n)
 {
     const ExportToXMLState& s = State();
     const std::string id = s.CellIdLeft;
-    const std::string hiddenOpen = Indent(form, "              ", "        ") + "<td STYLE=\"DISPLAY:NONE\" id='fld1'";
+    const std::string hiddenOpen = Indent(form, "              ", "        ") + "<td class='qdxHidden' id='fld1'";
     const std::string hiddenClose = Indent(form, "              ", "        ") + "</td>";
     const std::string visibleOpen = Indent(form, "              ", "        ") + "<td id='" + id + "' name='fld1'>";
     if (s.FileLocationShow == 1) {
@@ -125,14 +126,11 @@ void WriteLocationField(PageWriter& page, RowForm form, const std::string& n, co
     const std::string value = Indent(form, "                  ", "             ") + std::string(LocationValue);
     if (s.FileLocationShow == 2) {
         page.Lines({hiddenOpen + ">", value, hiddenClose,
-                    " <xsl:variable name=\"fldLoc\" select=\"" + AttributeSelect(n) + "\"/>",
-                    " <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>",
                     form == RowForm::RootFolder ? "              <td id='fld1'>" : visibleOpen,
-                    " <xsl:value-of select=\"substring-after($fldLoc, $Insfld)\"/>", "&#160;"});
+                    " <xsl:value-of select=\"" + RelativeLocationSelect(n) + "\"/>", "&#160;"});
         return;
     }
-    page.Lines({hiddenOpen + (form == RowForm::Folder ? " expanded=\"true\" onclick=\"ExCl(this)\">" : ">"), value,
-                hiddenClose, visibleOpen});
+    page.Lines({hiddenOpen + ">", value, hiddenClose, visibleOpen});
     if (form != RowForm::RootFolder)
         page.Line(Indent(form, "                  ", "           ") + std::string(LevelAttribute));
     page.Line(Indent(form, "                  ", "           ") + "<xsl:value-of select = \"" + AttributeSelect(n)
@@ -147,8 +145,7 @@ void WritePlainField(PageWriter& page, RowForm form, const std::string& n)
     if (upper == "F_SZ" || upper == "PDF_PG_SZ")
         page.Line("              <td id='" + s.CellIdRight + "' name='fld1'>");
     else if (form == RowForm::File && IsEditableField(upper))
-        page.Line("<td id='" + s.CellIdLeft + "' ed='0' in='" + EscapeTemplateAttribute(n)
-                  + "' name='Fld' ondblclick=\"fnShowEdit(this,1)\">");
+        page.Line("<td id='" + s.CellIdLeft + "' ed='0' in='" + EscapeTemplateAttribute(n) + "' name='Fld'>");
     else
         page.Line("<td id='" + s.CellIdLeft + "' name='" + (form == RowForm::File ? "Fld" : "Fld1") + "'>");
     if (upper == "ML_BD")
@@ -158,7 +155,7 @@ void WritePlainField(PageWriter& page, RowForm form, const std::string& n)
         page.Line("                  <xsl:value-of select = \"" + AttributeSelect(n) + "\"/>");
 }
 
-void WriteFieldCells(PageWriter& page, RowForm form, int32_t last, const DataSection& section)
+void WriteFieldCells(PageWriter& page, RowForm form, int32_t last)
 {
     const ExportToXMLState& s = State();
     for (int32_t i = 3; i <= last; ++i) {
@@ -169,7 +166,7 @@ void WriteFieldCells(PageWriter& page, RowForm form, int32_t last, const DataSec
             continue;
         }
         if (upper == "F_L")
-            WriteLocationField(page, form, n, section);
+            WriteLocationField(page, form, n);
         else
             WritePlainField(page, form, n);
         if (form != RowForm::File && upper == "F_L" && s.RootType == "VFLD")
@@ -184,20 +181,20 @@ void WriteFieldCells(PageWriter& page, RowForm form, int32_t last, const DataSec
 void WriteFolderRow(PageWriter& page, RowForm form, int32_t last, const DataSection& section)
 {
     const std::string folder = EscapeTemplateAttribute(section.FilesFolderName);
-    page.Lines(
-        {form == RowForm::RootFolder ? "       <tr id='HFld' name='HFld'>" : "       <tr id='OFld' name='OFld'>",
-         "              " + std::string(LevelAttribute), "              " + std::string(FtAttribute),
-         "              <td id='" + State().CellIdLeft + "' name='Fld' expanded=\"true\" onclick=\"ExCl(this)\">",
-         "                  <IMG src=\"" + folder + "/col.gif\"></IMG>",
-         "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>", "              </td>"});
+    page.Lines({form == RowForm::RootFolder ? "       <tr id='HFld' name='HFld'>" : "       <tr id='OFld' name='OFld'>",
+                "              " + std::string(LevelAttribute), "              " + std::string(FtAttribute),
+                "              <td id='" + State().CellIdLeft + "' name='Fld' expanded=\"true\">",
+                "                  <IMG src=\"" + folder + "/col.gif\"></IMG>",
+                "                  <IMG src=\"" + folder + "/OF.gif\"></IMG>", "              </td>"});
     WriteNameCell(page, form);
     WriteLocationCell(page);
-    WriteFieldCells(page, form, last, section);
+    WriteFieldCells(page, form, last);
     page.Line(form == RowForm::RootFolder ? "       </tr>" : "   </tr>");
 }
 
 void WriteFolderRows(PageWriter& page, int32_t last, const DataSection& section)
 {
+    WriteLocationBase(page, section);
     page.Lines({"<xsl:for-each select =\"//Inspection[" + std::to_string(section.InspectionNo) + "]//child::*\" >",
                 "  <xsl:variable name=\"type\" select=\"@FT\"/>", "  <xsl:variable name=\"ID\" select=\"@level\"/>",
                 "  <xsl:if test=\"($type = 0)\">", "    <xsl:if test=\"($ID = 0)\">"});
@@ -207,14 +204,14 @@ void WriteFolderRows(PageWriter& page, int32_t last, const DataSection& section)
     page.Lines({"  </xsl:if>", " </xsl:if>"});
 }
 
-void WriteFileRows(PageWriter& page, int32_t last, const DataSection& section)
+void WriteFileRows(PageWriter& page, int32_t last)
 {
     const std::string id = State().CellIdLeft;
     page.Lines({"    <xsl:if test=\"($type = 1)\">", "     <tr id='Fl'>", "        " + std::string(LevelAttribute),
                 "        " + std::string(FtAttribute), "        <td id='" + id + "' name='Fld'>", "        </td>"});
     WriteNameCell(page, RowForm::File);
     WriteLocationCell(page);
-    WriteFieldCells(page, RowForm::File, last, section);
+    WriteFieldCells(page, RowForm::File, last);
     page.Lines({" </tr>", "</xsl:if>"});
 }
 
@@ -230,7 +227,7 @@ void WriteRowTemplate(PageWriter& page, int32_t last, const DataSection& section
     if (virtualRoot)
         s.ShowHyperlink = remembered;
     if (s.ShowWithFile == 1)
-        WriteFileRows(page, last, section);
+        WriteFileRows(page, last);
     page.Lines({"</xsl:for-each>", "<tr></tr>", "</tbody></table>", "</td></tr></tbody></table>", "</td></tr>"});
 }
 

@@ -77,6 +77,17 @@ std::string AttributeSelect(std::string_view xmlName)
     return EscapeAttribute("@" + std::string(xmlName));
 }
 
+void WriteLocationBase(PageWriter& page, const DataSection& section)
+{
+    if (State().FileLocationShow == 2)
+        page.Line(" <xsl:variable name=\"Insfld\">" + EscapeText(section.LocationBase) + "</xsl:variable>");
+}
+
+std::string RelativeLocationSelect(std::string_view xmlName)
+{
+    return EscapeAttribute("substring-after(@" + std::string(xmlName) + ", $Insfld)");
+}
+
 namespace {
 
 void InformationRow(PageWriter& page, const std::string& text)

@@ -35,6 +35,11 @@ std::string Spacer(int32_t count);
 // (an expression, not a value template, so braces stay).
 std::string AttributeSelect(std::string_view xmlName);
 
+// The location below the inspected folder, for FileLocationShow 2: the folder is bound once per
+// section before its rows (WriteLocationBase), and each row's cell selects the part after it.
+void WriteLocationBase(PageWriter& page, const DataSection& section);
+std::string RelativeLocationSelect(std::string_view xmlName);
+
 // Summary rows both layouts write alike: the custom header, the type, date and time and count
 // rows, and the button row.
 void WriteCustomHeaderRow(PageWriter& page);

@@ -110,21 +110,6 @@ int32_t LevelOf(const std::string& text)
     return level;
 }
 
-// The deepest "level" of the Folder elements below the node.
-int32_t DeepestFolderLevel(const XmlNode& node)
-{
-    int32_t deepest = 0;
-    for (XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
-        if (!child.IsElement() || ToUpperAscii(child.NodeName()) != "FOLDER")
-            continue;
-        for (const Attribute& a : child.Attributes())
-            if (ToUpperAscii(a.name) == "LEVEL")
-                deepest = std::max(deepest, LevelOf(a.value));
-        deepest = std::max(deepest, DeepestFolderLevel(child));
-    }
-    return deepest;
-}
-
 std::string StyleRule(std::string_view prefix, const std::string& id, std::string_view align, const std::string& size,
                       const std::string& style, const std::string& colour)
 {
@@ -154,6 +139,20 @@ void WriteStyleRules(PageWriter& page, const XmlNode& inspection)
 }
 
 } // namespace
+
+int32_t DeepestFolderLevel(const XmlNode& node)
+{
+    int32_t deepest = 0;
+    for (XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
+        if (!child.IsElement() || ToUpperAscii(child.NodeName()) != "FOLDER")
+            continue;
+        for (const Attribute& a : child.Attributes())
+            if (ToUpperAscii(a.name) == "LEVEL")
+                deepest = std::max(deepest, LevelOf(a.value));
+        deepest = std::max(deepest, DeepestFolderLevel(child));
+    }
+    return deepest;
+}
 
 std::string CssColour(std::string_view colour, std::string_view fallback)
 {

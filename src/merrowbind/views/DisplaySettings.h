@@ -24,6 +24,9 @@ struct SummaryTexts {
 // settings stored before a bad value stay.
 int32_t fnGetAttributeFromExport(const platform::xml::XmlNode& inspection, SummaryTexts& summary);
 
+// The deepest "level" of the Folder elements below the node (0 when it holds none).
+int32_t DeepestFolderLevel(const platform::xml::XmlNode& node);
+
 // The two style rules ("#iT<n>" left, "#iS<n>" right) of every Inspection of the module state's
 // document, in document order. 0, or the failure's number after its box.
 int32_t fnGetForeColor(PageWriter& page);

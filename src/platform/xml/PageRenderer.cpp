@@ -289,8 +289,14 @@ void WritePage(const std::string& path, const std::string& page)
 
 std::string WithDocumentCopy(std::string page, std::string_view documentBytes)
 {
-    const std::string copy = "<script type=\"text/plain\" id=\"" + std::string(DocumentCopyId) + "\">"
-        + Base64(documentBytes) + "</script>\n";
+    const std::string encoded = Base64(documentBytes);
+    std::string copy = "<script type=\"text/plain\" id=\"" + std::string(DocumentCopyId) + "\">";
+    for (size_t at = 0; at < encoded.size() || at == 0; at += DocumentPartChars) {
+        if (at > 0)
+            copy += "</script><script type=\"text/plain\" class=\"" + std::string(DocumentPartClass) + "\">";
+        copy.append(encoded, at, DocumentPartChars);
+    }
+    copy += "</script>\n";
     const size_t at = LastBodyEnd(page);
     page.insert(at == std::string::npos ? page.size() : at, copy);
     return page;

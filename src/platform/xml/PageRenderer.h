@@ -4,10 +4,13 @@
 // folder (a relative href without "..", scheme or absolute path), nothing is read from elsewhere
 // or the network, nothing is written by the stylesheet, and no document type is read.
 // A page opened from a file can neither read its document nor write a file, so the rendered page
-// carries an inert base64 copy of the document for its scripts, in a text/plain script element
-// before its last "</body>".
+// carries an inert base64 copy of the document for its scripts, in text/plain script elements
+// before its last "</body>": the first has the id below, and each part after it, of at most
+// DocumentPartChars characters, follows in an element of the part class (a browser appends to one
+// long text node at quadratic cost, so a large document loads in parts).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +31,11 @@ std::optional<std::string> StylesheetHref(std::string_view xmlPath);
 // with ".html" appended.
 std::string RenderedPagePath(std::string_view xmlPath);
 
-// The id of the element holding the document's copy.
+// The id of the element holding the document's copy, the class of the elements holding its
+// further parts, and the length of a part.
 inline constexpr std::string_view DocumentCopyId = "qdxDocument";
+inline constexpr std::string_view DocumentPartClass = "qdxDocumentPart";
+inline constexpr size_t DocumentPartChars = 65536;
 
 // The page with the document's copy inserted before its last "</body>" (any case), or appended
 // when it has none.

@@ -43,4 +43,37 @@ TEST_F(DataViewTest, BothLayoutsFoldByLevelFolderAndSectionAndShowHostileTextsAs
     EXPECT_NE(output.find("ok 2 sections"), std::string::npos) << output;
 }
 
+// A chain of 60 folders below the inspected folder, one file in the deepest: 61 level buttons.
+ExportInput DeepTree()
+{
+    ExportInput input;
+    input.folder = "/data/deep";
+    input.fields = {{"FILE_NAME", "File Name"},
+                    {"FILE_TYPE", "Type"},
+                    {"FILE_LOCATION", "Location"},
+                    {"FILE_SIZE", "Size", "3", "0009"}};
+    std::string path = input.folder, tree = "deep";
+    input.nodes.push_back({"0", {"deep", "FLD", path, ""}, "FLD", path, tree, "2"});
+    for (int level = 1; level <= 60; ++level) {
+        const std::string name = "folder " + std::to_string(level);
+        path += "/" + name;
+        tree += "/" + name;
+        input.nodes.push_back({std::to_string(level), {name, "FLD", path, ""}, "FLD", path, tree, "2"});
+    }
+    input.nodes.push_back(
+        {"61", {"last.txt", "TXT", path + "/last.txt", "5"}, "TXT", path + "/last.txt", tree + "/last.txt", "1"});
+    return input;
+}
+
+TEST_F(DataViewTest, DeepTreeKeepsItsNamesAndLevelButtonsInTheWindowInBothLayouts)
+{
+    for (const std::string layout : {"1", "0"}) {
+        const std::string xml = temp_.File("Deep.xml");
+        ASSERT_EQ(PrepareDataView(DeepTree(), xml, {{u"pub_str_TableView", layout}}), 0);
+        const std::string output =
+            Python("data_view_browser.py", "deep " + ShellQuote(Rendered(xml)) + " " + ShellQuote(xml));
+        EXPECT_NE(output.find("ok 61 buttons"), std::string::npos) << layout << ": " << output;
+    }
+}
+
 } // namespace

@@ -4,7 +4,8 @@
 #   the onload call and the buttons
 #   per section: its ins, the level buttons' shLvl arguments, the button header's widths, the
 #   visible column headers
-#   per row: id, level, FT, the visible cells' texts ("|"), links, editable fields, line breaks;
+#   per row: id, level, FT, the visible cells' texts ("|"), links, editable fields (with the edit
+#   function a double click reaches), line breaks;
 #   a row whose visible cells differ in number from its section's visible headers says so.
 #   data_page.py PAGE DOCUMENT
 import base64
@@ -18,7 +19,9 @@ document = open(sys.argv[2], "rb").read()
 
 
 def hidden(element):
-    return "display:none" in (element.get("style") or "").replace(" ", "").lower()
+    # Hidden by an inline style (header cells) or by the page's rule for the class (row cells).
+    style = (element.get("style") or "").lower().replace(" ", "")
+    return "display:none" in style or "qdxHidden" in (element.get("class") or "").split()
 
 
 def text(element):
@@ -51,7 +54,9 @@ for section in page.xpath("//table[@ins]"):
     for row in section.xpath(".//tr[@ft or @FT]"):
         cells = [c for c in row.findall("td") if not hidden(c)]
         links = [a.get("href") for a in row.iter("a")]
-        edits = [c.get("ondblclick").split("(")[0] + ":" + c.get("in") for c in row.iter("td") if c.get("ondblclick")]
+        # The page's double-click listener edits a row's own cell in place, a record's line flat.
+        edits = [("fnShowEdit" if c.getparent() is row else "fnShowEditFlat") + ":" + c.get("in")
+                 for c in row.iter("td") if c.get("ed") is not None]
         breaks = len(list(row.iter("br")))
         if headers and len(cells) != len(headers) + 1:
             print("  MISMATCH", len(cells), "cells for", len(headers) + 1, "headers")

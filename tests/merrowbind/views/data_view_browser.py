@@ -4,7 +4,11 @@
 #     No injected script runs (no alert, window.qdxInjected unset) and every text of TEXTS_JSON
 #     shows as text; in every section the level buttons open the folders to their level (the rows
 #     one level deeper show), a folder's
-#     icon cell folds its subtree, and the header cell folds the section's level-1 rows.
+#     icon cell folds its subtree, and each header cell folds its own level-1 rows alone.
+#   data_view_browser.py deep PAGE XML
+#     The first section's names (of its first and last row) and level buttons lie inside the
+#     window's width, its rows are indented by level, and the document's copy, carried in parts,
+#     reads back as XML.
 #   data_view_browser.py edit PAGE DOWNLOADS ROW_TEXT FIELD VALUE
 #     Double-clicks the FIELD cell of the file row showing ROW_TEXT, checks the edit page shows the
 #     cell's value, submits VALUE and sees it in the cell; a value with a TAB is refused with a
@@ -92,15 +96,68 @@ def check_folder_fold(section):
     fail("no folder with a subtree to fold")
 
 
+def header_parts(section):
+    # Each header cell with the level-1 rows below it, up to the next header.
+    parts = {}
+    current = None
+    for row in section.find_elements(By.XPATH, "./tbody/tr"):
+        if row.get_attribute("level") == "0":
+            current = row.find_element(By.TAG_NAME, "td")
+            parts[current.get_attribute("id")] = (current, [])
+        elif row.get_attribute("level") == "1" and current is not None:
+            parts[current.get_attribute("id")][1].append(row)
+    return parts
+
+
+def icon_folded(header):
+    return header.find_element(By.TAG_NAME, "img").get_attribute("src").endswith("/exp.gif")
+
+
 def check_section_fold(section):
-    header = section.find_element(By.CSS_SELECTOR, "td[id='InF1']")
-    level_one = [r for r in section.find_elements(By.XPATH, "./tbody/tr") if r.get_attribute("level") == "1"]
-    header.click()
-    if any(visible(r) for r in level_one) or any(visible(r) for r in data_rows(section)):
-        fail("the section header did not fold its level-1 rows")
-    header.click()
-    if not all(visible(r) for r in level_one):
-        fail("the section header did not show its level-1 rows again")
+    # Each header folds its own rows alone; the other part stays shown and each icon tells its
+    # own part's state.
+    parts = header_parts(section)
+    if "InF1" not in parts or not parts["InF1"][1]:
+        fail("a section without its results part")
+    for name, (header, rows) in parts.items():
+        others = [(h, r) for n, (h, r) in parts.items() if n != name]
+        header.click()
+        if any(visible(r) for r in rows) or not icon_folded(header):
+            fail("the %s header did not fold its rows or its icon shows them" % name)
+        if name == "InF1" and any(visible(r) for r in data_rows(section)):
+            fail("the results header left data rows shown")
+        for other, other_rows in others:
+            if not all(visible(r) for r in other_rows) or icon_folded(other):
+                fail("the %s header folded the %s part too" % (name, other.get_attribute("id")))
+        header.click()
+        if not all(visible(r) for r in rows) or icon_folded(header):
+            fail("the %s header did not show its rows again" % name)
+
+
+def deep(driver, page, xml):
+    # A tree deep enough to have many level buttons: the names and the buttons stay inside the
+    # window, and the deepest rows are still indented below their parents. Its document is large
+    # enough for the page to carry it in parts, which the scripts put together again.
+    driver.get(page.as_uri())
+    parts = driver.execute_script("return document.querySelectorAll('script.qdxDocumentPart').length")
+    if parts < 1 or driver.execute_script("return qdxDocumentText()") != pathlib.Path(xml).read_text(encoding="utf-8"):
+        fail("the document's copy in %d further parts does not read back as the document" % parts)
+    width = driver.execute_script("return document.documentElement.clientWidth")
+    section = driver.find_element(By.CSS_SELECTOR, "table[ins]")
+    buttons = section.find_elements(By.CSS_SELECTOR, "input[name='butLvl']")
+    rows = data_rows(section)
+    names = [row.find_element(By.CSS_SELECTOR, "td[name='fld1']") for row in (rows[0], rows[-1])]
+    boxes = [driver.execute_script("var r = arguments[0].getBoundingClientRect(); return [r.left, r.right];", e)
+             for e in names + buttons]
+    outside = [box for box in boxes if box[0] < 0 or box[1] > width]
+    if outside:
+        fail("%d of %d names and level buttons lie outside the window's %d pixels: %r"
+             % (len(outside), len(boxes), width, outside[:3]))
+    indents = [driver.execute_script("return parseFloat(getComputedStyle(arguments[0].cells[0]).paddingLeft)", r)
+               for r in (rows[0], rows[1], rows[-1])]
+    if not indents[0] < indents[1] < indents[2]:
+        fail("the rows are not indented by level: %r" % indents)
+    print("ok %d buttons" % len(buttons))
 
 
 def view(driver, page, texts_file, screenshot):
@@ -209,6 +266,8 @@ def main():
     try:
         if mode == "view":
             view(driver, page, sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
+        elif mode == "deep":
+            deep(driver, page, sys.argv[3])
         else:
             edit(driver, page, sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6])
     finally:

@@ -10,7 +10,9 @@ import lxml.html
 
 
 def hidden(element):
-    return "display:none" in (element.get("style") or "").lower().replace(" ", "")
+    # Hidden by an inline style (header cells) or by the page's rule for the class (row cells).
+    style = (element.get("style") or "").lower().replace(" ", "")
+    return "display:none" in style or "qdxHidden" in (element.get("class") or "").split()
 
 
 def text(element):

@@ -74,6 +74,24 @@ TEST(PageRenderer, CarriesAnInertCopyOfTheDocumentBeforeTheLastBodyEnd)
     EXPECT_EQ(WithDocumentCopy("<p>a</p></BODY>x</body>", "ab"),
               "<p>a</p></BODY>x<script type=\"text/plain\" id=\"qdxDocument\">YWI=</script>\n</body>");
     EXPECT_EQ(WithDocumentCopy("<p/>", "abc"), "<p/><script type=\"text/plain\" id=\"qdxDocument\">YWJj</script>\n");
+    EXPECT_EQ(WithDocumentCopy("", ""), "<script type=\"text/plain\" id=\"qdxDocument\"></script>\n");
+
+    // A large document comes in parts of whole base64 groups that decode together to its bytes.
+    std::string large;
+    for (int i = 0; i < 120'000; ++i)
+        large += static_cast<char>('a' + i % 26);
+    const std::string parted = WithDocumentCopy("</body>", large);
+    const std::string part = "</script><script type=\"text/plain\" class=\"qdxDocumentPart\">";
+    std::string encoded = parted.substr(parted.find('>') + 1);
+    encoded.erase(encoded.rfind("</script>"));
+    size_t parts = 1;
+    for (size_t at = encoded.find(part); at != std::string::npos; at = encoded.find(part, at), ++parts) {
+        EXPECT_EQ(at % DocumentPartChars, 0u);
+        encoded.erase(at, part.size());
+    }
+    EXPECT_EQ(parts, 3u);
+    WriteAll(temp.File("parts.b64"), encoded);
+    EXPECT_EQ(testsupport::RunTool("base64 -d " + testsupport::ShellQuote(temp.File("parts.b64"))).output, large);
 }
 
 TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)
