@@ -338,12 +338,14 @@ void CQuiddexApp::OnExportAccess()
 
 void CQuiddexApp::OnInspectionPreview()
 {
+    // The front end starts with what the window it was asked from shows.
     const std::optional<ExportDocument> document = ActiveExportDocument();
+    const InspectionResult* shown = document ? document->Result : nullptr;
+    const int32_t shownKind = document ? document->InspectionKind : 0;
     if (facade_->CreateMainWindow() != 0)
         return;
-    // The front end starts with what the window it was asked from shows.
-    if (document && document->Result != nullptr)
-        ShowResultCopy(*document->Result, document->InspectionKind);
+    if (shown != nullptr)
+        ShowResultCopy(*shown, shownKind);
     facade_->ShowMainWindow();
     facade_->RunMessageLoop();
 }
