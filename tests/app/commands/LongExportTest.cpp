@@ -104,14 +104,14 @@ protected:
         platform::registry::SetRegistryFilePath("");
     }
 
-    // 100 folders, each a level below the one before it but every fifth, holding 50 files each.
+    // 100 folders, each a level below the one before it but every fifth, holding 100 files each.
     static void MakeLargeTree(const std::string& top)
     {
         std::string folder = top;
         for (int f = 0; f < 100; ++f) {
             folder = (f % 5 == 0 ? top : folder) + "/folder " + std::to_string(f);
             std::filesystem::create_directories(folder);
-            for (int n = 0; n < 50; ++n)
+            for (int n = 0; n < 100; ++n)
                 testsupport::WriteFileOfSize(folder + "/file " + std::to_string(n) + (n % 3 == 0 ? ".doc" : ".txt"),
                                              static_cast<std::size_t>(n));
         }
@@ -188,8 +188,10 @@ TEST_F(LongExportTest, TheEventLoopTurnsAndTheProgressWindowCountsWhileAnExportR
         ASSERT_NE(first, ticks.end()) << "the progress window was never seen";
         // The tick after the last one that saw the window closes the export's last gap.
         const auto end = last.base() == ticks.end() ? ticks.end() : last.base() + 1;
-        const auto shownFor = std::chrono::duration_cast<std::chrono::milliseconds>((end - 1)->at - first->at);
-        EXPECT_GT(shownFor.count(), 1000) << "the tree should keep the export busy for over a second";
+        // Counted in turns of the loop rather than in seconds, so a faster export or machine keeps
+        // the check meaningful without making it a timed test.
+        EXPECT_GE(std::count_if(first, end, [](const Tick& t) { return t.stripShown; }), 10)
+            << "the tree should keep the export's window up for many turns of the loop";
         std::chrono::nanoseconds longestGap{};
         std::set<QString> texts;
         for (auto tick = first; tick != end; ++tick) {

@@ -100,8 +100,10 @@ def page(path, paths):
         row = next(a.iterancestors("tr"), None)
         if row is None:
             continue
+        # Hidden by an inline style or by the page's rule for the class "qdxHidden".
         hidden = [td for td in row.xpath(".//td[@id='fld1']")
-                  if "none" in (td.get("style") or "").lower() and len(td) == 0]
+                  if ("none" in (td.get("style") or "").lower() or "qdxHidden" in (td.get("class") or "").split())
+                  and len(td) == 0]
         if hidden:
             pairs.append((a.text_content().strip(), hidden[0].text_content().strip()))
     return judge_links(paths, pairs)
