@@ -7,5 +7,7 @@ fuzzer=$1 work=$2 seconds=$3
 shift 3
 rm -rf "$work"
 mkdir -p "$work/corpus"
+# Leaks a library makes on damaged input are listed beside this script; every other leak fails.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/fuzz-library-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$@"
