@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/box/Heartbeat.h"
 #include "platform/text/AsciiCase.h"
 
 namespace platform::office::word {
@@ -88,8 +89,11 @@ void Document::Erase(StoryKind kind, size_t start, size_t end)
 void Document::InsertContent(StoryKind kind, size_t position, const BodyContent& content)
 {
     std::vector<Item> items = content.items;
-    for (Item& item : items)
+    for (Item& item : items) {
+        if (item.kind == ItemKind::ParagraphEnd)
+            platform::box::Beat(); // an inserted file may be a whole export's text
         item.format = FormatIndex(content.formats.at(item.format));
+    }
     position = std::min(position, GetStory(kind).Size());
     Insert(kind, position, items);
     if (kind != StoryKind::Main)

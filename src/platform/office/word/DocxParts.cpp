@@ -102,10 +102,38 @@ std::string StylesPart()
           "</w:styles>";
 }
 
+DocumentPartWriter::DocumentPartWriter(const Document& document) : document_(document), body_(document, StoryKind::Main)
+{}
+
+bool DocumentPartWriter::WriteSome(std::string& out, size_t bytes)
+{
+    switch (stage_) {
+    case Stage::Start:
+        out += XmlDeclaration;
+        out += "<w:document";
+        out += WordNamespaces;
+        out += "><w:body>";
+        stage_ = Stage::Body;
+        return true;
+    case Stage::Body:
+        if (body_.WriteSome(out, bytes))
+            return true;
+        out += SectionProperties(document_.Page());
+        out += "</w:body></w:document>";
+        stage_ = Stage::Done;
+        return true;
+    case Stage::Done: break;
+    }
+    return false;
+}
+
 std::string DocumentPart(const Document& document)
 {
-    return std::string(XmlDeclaration) + "<w:document" + WordNamespaces + "><w:body>"
-        + StoryXml(document, StoryKind::Main) + SectionProperties(document.Page()) + "</w:body></w:document>";
+    std::string out;
+    DocumentPartWriter writer(document);
+    while (writer.WriteSome(out, std::string::npos / 2)) {
+    }
+    return out;
 }
 
 std::string HeaderPart(const Document& document)

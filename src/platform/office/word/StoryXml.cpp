@@ -42,130 +42,6 @@ std::string RunProperties(const RunFormat& format)
     return out.empty() ? out : "<w:rPr>" + out + "</w:rPr>";
 }
 
-// Writes one story, keeping a run open while items of one format follow each other.
-class StoryWriter {
-public:
-    StoryWriter(const Document& document, StoryKind kind)
-        : document_(document), story_(document.GetStory(kind)),
-          bookmarks_(kind == StoryKind::Main ? document.Bookmarks() : std::vector<Bookmark>{})
-    {}
-
-    std::string Write()
-    {
-        out_ += "<w:p>";
-        for (size_t i = 0; i < story_.Size(); ++i) {
-            // A beat a paragraph: one a character would cost more than the window needs.
-            if (story_.items[i].kind == ItemKind::ParagraphEnd)
-                platform::box::Beat();
-            MarksAt(i);
-            WriteItem(story_.items[i]);
-        }
-        MarksAt(story_.Size());
-        CloseRun();
-        out_ += "</w:p>";
-        return std::move(out_);
-    }
-
-private:
-    void WriteItem(const Item& item)
-    {
-        switch (item.kind) {
-        case ItemKind::ParagraphEnd:
-            CloseRun();
-            out_ += "</w:p><w:p>";
-            break;
-        case ItemKind::PageField:
-        case ItemKind::NumPagesField: WriteField(item); break;
-        case ItemKind::Char:
-            OpenRun(item.format, true);
-            AppendEscapedCodePoint(out_, item.ch);
-            break;
-        case ItemKind::Tab:
-            OpenRun(item.format, false);
-            out_ += "<w:tab/>";
-            break;
-        case ItemKind::PageBreak:
-            OpenRun(item.format, false);
-            out_ += "<w:br w:type=\"page\"/>";
-            break;
-        }
-    }
-
-    void WriteField(const Item& item)
-    {
-        CloseRun();
-        const bool page = item.kind == ItemKind::PageField;
-        out_ += std::string("<w:fldSimple w:instr=\"") + (page ? " PAGE " : " NUMPAGES ") + "\"><w:r>"
-            + RunProperties(document_.Format(item.format)) + "<w:t>" + "1" + "</w:t></w:r></w:fldSimple>";
-    }
-
-    void OpenRun(uint32_t format, bool text)
-    {
-        if (runOpen_ && format != runFormat_)
-            CloseRun();
-        if (!runOpen_) {
-            out_ += "<w:r>" + RunProperties(document_.Format(format));
-            runOpen_ = true;
-            runFormat_ = format;
-        }
-        if (text && !textOpen_) {
-            out_ += "<w:t xml:space=\"preserve\">";
-            textOpen_ = true;
-        } else if (!text) {
-            CloseText();
-        }
-    }
-
-    void CloseText()
-    {
-        if (textOpen_)
-            out_ += "</w:t>";
-        textOpen_ = false;
-    }
-
-    void CloseRun()
-    {
-        CloseText();
-        if (runOpen_)
-            out_ += "</w:r>";
-        runOpen_ = false;
-    }
-
-    // Ends of the bookmarks that close here, starts of those that open, ends of the empty ones.
-    void MarksAt(size_t position)
-    {
-        for (size_t id = 0; id < bookmarks_.size(); ++id)
-            if (bookmarks_[id].end == position && bookmarks_[id].start < position)
-                Mark("End", id, nullptr);
-        for (size_t id = 0; id < bookmarks_.size(); ++id)
-            if (bookmarks_[id].start == position)
-                Mark("Start", id, &bookmarks_[id].name);
-        for (size_t id = 0; id < bookmarks_.size(); ++id)
-            if (bookmarks_[id].end == position && bookmarks_[id].start == position)
-                Mark("End", id, nullptr);
-    }
-
-    void Mark(const char* which, size_t id, const std::string* name)
-    {
-        CloseRun();
-        out_ += std::string("<w:bookmark") + which + " w:id=\"" + std::to_string(id) + "\"";
-        if (name) {
-            out_ += " w:name=\"";
-            AppendEscaped(out_, *name);
-            out_ += "\"";
-        }
-        out_ += "/>";
-    }
-
-    const Document& document_;
-    const Story& story_;
-    std::vector<Bookmark> bookmarks_;
-    std::string out_;
-    bool runOpen_ = false;
-    bool textOpen_ = false;
-    uint32_t runFormat_ = 0;
-};
-
 } // namespace
 
 void AppendEscaped(std::string& out, std::string_view text)
@@ -183,9 +59,134 @@ void AppendEscaped(std::string& out, std::string_view text)
     }
 }
 
+StoryXmlWriter::StoryXmlWriter(const Document& document, StoryKind kind)
+    : document_(document), story_(document.GetStory(kind)),
+      bookmarks_(kind == StoryKind::Main ? document.Bookmarks() : std::vector<Bookmark>{})
+{}
+
+bool StoryXmlWriter::WriteSome(std::string& out, size_t bytes)
+{
+    if (done_)
+        return false;
+    const size_t enough = out.size() + bytes;
+    if (!started_)
+        out += "<w:p>";
+    started_ = true;
+    while (next_ < story_.Size() && out.size() < enough) {
+        // A beat a paragraph: one a character would cost more than the window needs.
+        if (story_.items[next_].kind == ItemKind::ParagraphEnd)
+            platform::box::Beat();
+        MarksAt(out, next_);
+        WriteItem(out, story_.items[next_]);
+        ++next_;
+    }
+    if (next_ < story_.Size())
+        return true;
+    MarksAt(out, story_.Size());
+    CloseRun(out);
+    out += "</w:p>";
+    done_ = true;
+    return true;
+}
+
+void StoryXmlWriter::WriteItem(std::string& out, const Item& item)
+{
+    switch (item.kind) {
+    case ItemKind::ParagraphEnd:
+        CloseRun(out);
+        out += "</w:p><w:p>";
+        break;
+    case ItemKind::PageField:
+    case ItemKind::NumPagesField: WriteField(out, item); break;
+    case ItemKind::Char:
+        OpenRun(out, item.format, true);
+        AppendEscapedCodePoint(out, item.ch);
+        break;
+    case ItemKind::Tab:
+        OpenRun(out, item.format, false);
+        out += "<w:tab/>";
+        break;
+    case ItemKind::PageBreak:
+        OpenRun(out, item.format, false);
+        out += "<w:br w:type=\"page\"/>";
+        break;
+    }
+}
+
+void StoryXmlWriter::WriteField(std::string& out, const Item& item)
+{
+    CloseRun(out);
+    const bool page = item.kind == ItemKind::PageField;
+    out += std::string("<w:fldSimple w:instr=\"") + (page ? " PAGE " : " NUMPAGES ") + "\"><w:r>"
+        + RunProperties(document_.Format(item.format)) + "<w:t>" + "1" + "</w:t></w:r></w:fldSimple>";
+}
+
+void StoryXmlWriter::OpenRun(std::string& out, uint32_t format, bool text)
+{
+    if (runOpen_ && format != runFormat_)
+        CloseRun(out);
+    if (!runOpen_) {
+        out += "<w:r>";
+        out += RunProperties(document_.Format(format));
+        runOpen_ = true;
+        runFormat_ = format;
+    }
+    if (text && !textOpen_) {
+        out += "<w:t xml:space=\"preserve\">";
+        textOpen_ = true;
+    } else if (!text) {
+        CloseText(out);
+    }
+}
+
+void StoryXmlWriter::CloseText(std::string& out)
+{
+    if (textOpen_)
+        out += "</w:t>";
+    textOpen_ = false;
+}
+
+void StoryXmlWriter::CloseRun(std::string& out)
+{
+    CloseText(out);
+    if (runOpen_)
+        out += "</w:r>";
+    runOpen_ = false;
+}
+
+// Ends of the bookmarks that close here, starts of those that open, ends of the empty ones.
+void StoryXmlWriter::MarksAt(std::string& out, size_t position)
+{
+    for (size_t id = 0; id < bookmarks_.size(); ++id)
+        if (bookmarks_[id].end == position && bookmarks_[id].start < position)
+            Mark(out, "End", id, nullptr);
+    for (size_t id = 0; id < bookmarks_.size(); ++id)
+        if (bookmarks_[id].start == position)
+            Mark(out, "Start", id, &bookmarks_[id].name);
+    for (size_t id = 0; id < bookmarks_.size(); ++id)
+        if (bookmarks_[id].end == position && bookmarks_[id].start == position)
+            Mark(out, "End", id, nullptr);
+}
+
+void StoryXmlWriter::Mark(std::string& out, const char* which, size_t id, const std::string* name)
+{
+    CloseRun(out);
+    out += std::string("<w:bookmark") + which + " w:id=\"" + std::to_string(id) + "\"";
+    if (name) {
+        out += " w:name=\"";
+        AppendEscaped(out, *name);
+        out += "\"";
+    }
+    out += "/>";
+}
+
 std::string StoryXml(const Document& document, StoryKind kind)
 {
-    return StoryWriter(document, kind).Write();
+    std::string out;
+    StoryXmlWriter writer(document, kind);
+    while (writer.WriteSome(out, std::string::npos / 2)) {
+    }
+    return out;
 }
 
 } // namespace platform::office::word
