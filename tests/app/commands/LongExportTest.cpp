@@ -193,15 +193,22 @@ TEST_F(LongExportTest, TheEventLoopTurnsAndTheProgressWindowCountsWhileAnExportR
         EXPECT_GE(std::count_if(first, end, [](const Tick& t) { return t.stripShown; }), 10)
             << "the tree should keep the export's window up for many turns of the loop";
         std::chrono::nanoseconds longestGap{};
+        auto longestAfter = first;
         std::set<QString> texts;
         for (auto tick = first; tick != end; ++tick) {
-            if (tick != first)
-                longestGap = std::max(longestGap, tick->worked - (tick - 1)->worked);
+            if (tick != first && tick->worked - (tick - 1)->worked > longestGap) {
+                longestGap = tick->worked - (tick - 1)->worked;
+                longestAfter = tick;
+            }
             if (tick->stripShown)
                 texts.insert(tick->text);
         }
         // Counted in the GUI thread's own time, so a loaded machine does not pass for a frozen loop.
-        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 250);
+        // The window's texts on either side of the longest gap name the step that did not beat.
+        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 250)
+            << "between \"" << (longestAfter == first ? QString() : (longestAfter - 1)->text).toStdString()
+            << "\" and \"" << longestAfter->text.toStdString() << "\", turn " << (longestAfter - first) << " of "
+            << (end - first);
         EXPECT_GE(texts.size(), 3u) << "the window's text moves on while the export runs";
     }
 }

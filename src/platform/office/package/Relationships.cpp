@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/box/Heartbeat.h"
 #include "platform/office/package/XmlDom.h"
 #include "platform/office/package/XmlText.h"
 
@@ -66,6 +67,7 @@ std::string SerializeRelationships(const std::vector<Relationship>& relationship
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const auto& r : relationships) {
+        platform::box::Beat();
         out += "<Relationship Id=\"" + Escaped(r.id, false) + "\" Type=\"" + Escaped(r.type, false) + "\" Target=\""
             + Escaped(r.target, false) + "\"";
         if (r.external)

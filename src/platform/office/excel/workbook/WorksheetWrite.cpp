@@ -268,6 +268,7 @@ void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string&
     text.out += '>';
     RelationshipIdMaker ids(written.relationships);
     for (const Hyperlink& link : sheet.hyperlinks) {
+        platform::box::Beat();
         text.Open("hyperlink");
         text.Attribute("ref", CellName(link.cell));
         if (!link.target.empty()) {
@@ -375,6 +376,7 @@ std::string SharedStringWriter::Serialize() const
                       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\""
         + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
     for (size_t i = 0; i < order_.size(); ++i) {
+        platform::box::Beat();
         out += "<si>";
         if (rich_[i]) {
             out.append(*order_[i], 1);
