@@ -128,6 +128,25 @@ TEST_F(CompoundWorld, ADateOnlyPropertyIsItsDayInEveryZone)
     }
 }
 
+// The user-defined properties behind an empty first document-summary section are what exiftool
+// reads of the standard form, also where a writer left the empty section with a size of nought
+// or with no bytes at all.
+TEST_F(CompoundWorld, AnEmptyFirstSectionKeepsTheUserDefinedProperties)
+{
+    const auto tags = AllTags(PathOf("empty-first-section.xls"));
+    ASSERT_EQ(tags.at("[FlashPix] Kind"), "Gutless;");
+    for (const char* name :
+         {"empty-first-section.xls", "empty-first-section-size0.xls", "empty-first-section-at-end.xls"}) {
+        SCOPED_TRACE(name);
+        auto catalogue = NewTemplate();
+        FATCompoundFile file(catalogue.Get(), nullptr, PathOf(name));
+        EXPECT_EQ(std::string(file.GetTextValue(IdOf(*catalogue, "Kind"))) + ";", tags.at("[FlashPix] Kind"));
+        const int32_t records = IdOf(*catalogue, "Records");
+        ASSERT_TRUE(file.GetValue(records));
+        EXPECT_EQ(file.GetValue(records)->GetText() + ";", tags.at("[FlashPix] Records"));
+    }
+}
+
 // A user-defined name that an attribute of another type has keeps its value under the name with
 // its type, as exiftool shows the value.
 TEST_F(CompoundWorld, ANameOfAnotherTypeKeepsItsValue)

@@ -83,13 +83,19 @@ TEST_F(WorldFolder, EightBitTitlesAndASummaryWithADictionaryReadAsOlefileReadsTh
     EXPECT_EQ(OurReport(PathOf("hebrew-1255.doc")).at("summary/2"), "כותרת שלום");
 }
 
+// exiftool reads the user-defined properties behind an empty first section written in the standard
+// form; the forms other writers leave (a size of nought, no bytes at all) hold the same properties.
 TEST_F(WorldFolder, UserDefinedPropertiesBehindAnEmptySectionReadAsExiftoolReadsThem)
 {
     const auto tags = ExiftoolTags(PathOf("empty-first-section.xls"));
-    const auto ours = OurReport(PathOf("empty-first-section.xls"));
-    EXPECT_EQ(tags.at("Kind"), "Gutless");
-    EXPECT_EQ(ours.at("user/Kind"), tags.at("Kind"));
-    EXPECT_EQ(ours.at("user/Records"), tags.at("Records"));
+    ASSERT_EQ(tags.at("Kind"), "Gutless");
+    for (const char* name :
+         {"empty-first-section.xls", "empty-first-section-size0.xls", "empty-first-section-at-end.xls"}) {
+        SCOPED_TRACE(name);
+        const auto ours = OurReport(PathOf(name));
+        EXPECT_EQ(ours.at("user/Kind"), tags.at("Kind"));
+        EXPECT_EQ(ours.at("user/Records"), tags.at("Records"));
+    }
 }
 
 // Non-ASCII text written into sets that say nothing of their code page must come out readable.
