@@ -59,6 +59,8 @@ TEST_F(WorldMp3, TagsOfOtherTaggersReadAsExiftoolReadsThem)
         {"v24-extended-crc.mp3", "ID3v2_4", "Author", "Artist"},
         {"v24-extended-crc.mp3", "ID3v2_4", "Title", "Title"},
         {"compressed-no-audio.mp3", "ID3v2_3", "Title", "Title"},
+        {"ape-title.mp3", "APE", "Title", "Title"},
+        {"ape-title.mp3", "ID3v2_3", "Author", "Artist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.name);

@@ -5,7 +5,7 @@ extended header, a relative-volume frame and a numeric genre, a tag followed by 
 first audio frame, and a tag with an invalid frame among valid ones; and damaged files that players
 still read: garbage before the tag or before untagged audio, an invalid frame header before the
 audio, an extended header with a CRC right before the tag's last frame (no padding), a tag without
-audio whose compressed picture gives a wrong length. The audio frames are those of
+audio whose compressed picture gives a wrong length; and a title in an APE tag only. The audio frames are those of
 tests/fixtures/media/tone.mp3 (its own tag cut off, also written alone as plain.mp3); the tags are
 built from the public ID3v2 format.
 
@@ -110,6 +110,21 @@ def v24_extended_crc():
                flags=0x40, extended=extended) + audio()
 
 
+def ape_tag(items):
+    """An APEv2 tag with its header and footer, as taggers append it after the audio."""
+    body = b''.join(struct.pack('<II', len(v.encode()), 0) + k.encode('ascii') + b'\0' + v.encode()
+                    for k, v in items)
+
+    def header_or_footer(flags):
+        return b'APETAGEX' + struct.pack('<IIII', 2000, len(body) + 32, len(items), flags) + bytes(8)
+    return header_or_footer(0xA0000000) + body + header_or_footer(0x80000000)
+
+
+def ape_title():
+    # The ID3v2 tag names the artist only; the title is in the APE tag.
+    return tag(3, [frame23('TPE1', text('Ape Band'))]) + audio() + ape_tag([('Title', 'Ape Title'), ('Artist', 'Ape Band')])
+
+
 def compressed_no_audio():
     # A compressed picture whose length indicator is wrong, in a tag with nothing after it.
     picture = b'\x00image/png\x00\x03\x00' + b'\x89PNG\r\n\x1a\n' + bytes(200)
@@ -121,7 +136,7 @@ FILES = {'v22.mp3': v22, 'v23-rvad.mp3': v23, 'v23-date.mp3': v23_date, 'v24-ext
          'invalid-frame.mp3': invalid_frame,
          'garbage-before-tag.mp3': garbage_before_tag, 'garbage-no-tag.mp3': garbage_no_tag,
          'invalid-first-frame.mp3': invalid_first_frame, 'v24-extended-crc.mp3': v24_extended_crc,
-         'compressed-no-audio.mp3': compressed_no_audio, 'plain.mp3': audio}
+         'compressed-no-audio.mp3': compressed_no_audio, 'ape-title.mp3': ape_title, 'plain.mp3': audio}
 
 if __name__ == '__main__':
     for name, build in FILES.items():
