@@ -210,7 +210,8 @@ TEST_F(CompoundWorld, ADamagedDocumentIsRefusedAndLeftAsItWas)
     catalogue->FindDefinition(TITLE)->SetChosenForImpose(true);
     EXPECT_FALSE(file.Impose(false));
     EXPECT_EQ(Bytes(path), before);
-    EXPECT_NE(Log().find("Write Failed"), std::string::npos);
+    EXPECT_NE(Log().find("MESSAGE: Impose Failed. Write Failed: the property set is damaged"), std::string::npos)
+        << Log();
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".qdx-"), std::string::npos);
 }
