@@ -336,12 +336,10 @@ public:
         // ID3v2.2 tag, and converting one loses frames, so such a file is left as it is.
         const unsigned version = hadTag ? tag.header()->majorVersion() : 4;
         if (version < 3)
-            throw MediaError("The ID3v2." + std::to_string(version) + " tag of " + path
-                             + " cannot be written in its own version");
+            throw MediaError("its ID3v2." + std::to_string(version) + " tag cannot be written in its own version");
         for (const Frame* frame : tag.frameList())
             if (Unreadable(*frame))
-                throw MediaError("The frame " + FrameId(*frame) + " of " + path
-                                 + " cannot be read, and writing the tag would lose it");
+                throw MediaError("the frame " + FrameId(*frame) + " cannot be read, and writing the tag would lose it");
         std::set<std::string> names;
         for (const Entry& e : entries)
             if (e.changed)
@@ -355,7 +353,7 @@ public:
         const auto writeVersion = version == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
         if (!mp3.File().save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, writeVersion,
                              TagLib::File::DoNotDuplicate))
-            throw MediaError("Cannot write the ID3v2 tag of " + path);
+            throw MediaError("its ID3v2 tag cannot be written");
     }
 
     // Besides the attributes, every frame of the tag, also those without a player's name (volume
