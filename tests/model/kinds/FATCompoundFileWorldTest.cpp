@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "model/ModelTestSupport.h"
 #include "model/kinds/FATCompoundFile.h"
@@ -126,6 +128,27 @@ TEST_F(CompoundWorld, ADateOnlyPropertyIsItsDayInEveryZone)
         EXPECT_TRUE(file.Impose(false));
         EXPECT_EQ(AllTags(path)["[FlashPix] Due"], "2026:04:01 00:00:00;");
     }
+}
+
+// A summary section that carries a dictionary at id 0 is read whole, as exiftool reads it.
+TEST_F(CompoundWorld, ASummaryWithADictionaryIsReadWhole)
+{
+    const std::string path = PathOf("summary-dictionary.xls");
+    const auto tags = AllTags(path);
+    auto catalogue = NewTemplate();
+    FATCompoundFile file(catalogue.Get(), nullptr, path);
+    EXPECT_EQ(std::string(file.GetTextValue(LAST_SAVED_BY)) + ";", tags.at("[FlashPix] LastModifiedBy"));
+    // exiftool's "2022:06:18 04:26:40" is our date and time.
+    for (const auto& [date, time, tag] : {std::tuple{PRINT_DATE, PRINT_TIME, "[FlashPix] LastPrinted"},
+                                          std::tuple{DOC_CREATE_DATE, DOC_CREATE_TIME, "[FlashPix] CreateDate"},
+                                          std::tuple{LAST_SAVED_DATE, LAST_SAVED_TIME, "[FlashPix] ModifyDate"}}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(file.GetValue(date) && file.GetValue(time));
+        std::string exif = tags.at(tag);
+        std::replace(exif.begin(), exif.begin() + 10, ':', '/');
+        EXPECT_EQ(file.GetValue(date)->GetText() + " " + file.GetValue(time)->GetText() + ";", exif);
+    }
+    EXPECT_TRUE(file.GetValue(SECURITY));
 }
 
 // The user-defined properties behind an empty first document-summary section are what exiftool
