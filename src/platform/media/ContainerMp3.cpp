@@ -2,6 +2,7 @@
 // audio properties.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/mpegheader.h>
 #include <taglib/mpegproperties.h>
+#include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
@@ -412,14 +414,17 @@ private:
 
 } // namespace
 
+// Only the file's start is searched, so that a large file that is no media at all is refused
+// at the cost of one read: garbage ahead of a tag or of the audio is far shorter.
 bool HoldsMpegAudio(const std::string& path)
 {
-    try {
-        OpenedMp3 mp3(path, false);
-        return true;
-    } catch (const MediaError&) {
-        return false;
-    }
+    constexpr std::streamsize SearchedBytes = 1 << 20;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> head(static_cast<size_t>(SearchedBytes));
+    in.read(head.data(), SearchedBytes);
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(head.data(), static_cast<unsigned>(in.gcount())));
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    return file.isValid() && (file.hasID3v2Tag() || file.firstFrameOffset() >= 0);
 }
 
 std::unique_ptr<Container> MakeMp3Container()
