@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -145,6 +146,7 @@ TEST_F(FATWMFFileTest, ReadsTheHeaderAttributesOfAnAsfFile)
     EXPECT_EQ(TextOf(file, *catalogue, "WM/Composer"), ExifTag(exif, "Composer"));
     EXPECT_EQ(TextOf(file, *catalogue, "Copyright"), "CC0");
     EXPECT_EQ(TextOf(file, *catalogue, "WM/TrackNumber"), "3");
+    EXPECT_EQ(TextOf(file, *catalogue, "WM/Year"), ExifTag(exif, "Year"));
     EXPECT_EQ(TextOf(file, *catalogue, "HasAudio"), "1");
     EXPECT_EQ(TextOf(file, *catalogue, "HasVideo"), "0");
     const PropertyValue* duration = file.GetValue(IdOf(*catalogue, "Duration"));
@@ -211,6 +213,23 @@ TEST_F(FATWMFFileTest, UnreadableFileKeepsItsPlainAttributes)
     const FATWMFFile file = Read(path);
     EXPECT_EQ(file.GetAttributeCount(), 0);
     EXPECT_EQ(TextOf(file, *catalogue, "Media_Title"), "<none>");
+}
+
+// An mp3 that does not start with its tag or an audio frame is still a media file to players.
+TEST_F(FATWMFFileTest, GarbageBeforeTheTagCostsNothing)
+{
+    const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/media/world_mp3.py";
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(scratch.Path().string())).c_str()),
+        0);
+    const std::string path = scratch / "garbage-before-tag.mp3";
+    const FATWMFFile file = Read(path);
+    EXPECT_EQ(TextOf(file, *catalogue, "FileSize"), ExifTag(path, "System:FileSize -n"));
+    EXPECT_EQ(TextOf(file, *catalogue, "Media_Title"), "Behind garbage");
+    EXPECT_EQ(TextOf(file, *catalogue, "HasAudio"), "1");
+    const PropertyValue* duration = file.GetValue(IdOf(*catalogue, "Duration"));
+    ASSERT_NE(duration, nullptr);
+    EXPECT_GT(*static_cast<const int64_t*>(duration->GetRawValue()), 0);
 }
 
 TEST_F(FATWMFFileTest, FactoryBuildsKindSeven)

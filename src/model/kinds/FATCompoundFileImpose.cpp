@@ -26,6 +26,7 @@
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/NoReplaceTransfer.h"
 #include "shared/base/WideText.h"
+#include "shared/boxes/MessageBoxes.h"
 
 namespace st = platform::storage;
 
@@ -33,6 +34,16 @@ namespace {
 
 constexpr std::string_view WriteRefused = "Impose Failed. ";
 constexpr std::string_view WriteFailed = "Write Failed: ";
+
+// Why a value was not written, for the log.
+std::string WriteFailure(st::StatusCode code)
+{
+    if (code == st::STG_E_DOCFILECORRUPT)
+        return std::string(WriteRefused) + std::string(WriteFailed)
+            + "the property set is damaged, and writing it would change its other properties.";
+    return std::string(WriteRefused) + std::string(WriteFailed)
+        + std::string(StorageErrorText(static_cast<std::uint32_t>(code)));
+}
 
 constexpr std::pair<int32_t, st::PROPID> SummaryTexts[] = {
     {TITLE, 2}, {SUBJECT, 3}, {AUTHOR, 4}, {KEYWORDS, 5}, {COMMENTS, 6}, {APPLICATION_NAME, 18},
@@ -147,8 +158,8 @@ bool FATCompoundFile::WriteInto(st::IPropertySetStorage& sets, const st::FMTID& 
     }
     bool written = true;
     for (const auto& [spec, value] : writes) {
-        if (st::Failed(WriteOne(*set, spec, value))) {
-            LogImposeError("Write Failed");
+        if (const st::StatusCode code = WriteOne(*set, spec, value); st::Failed(code)) {
+            LogImposeError(WriteFailure(code));
             written = false;
         } else {
             intended.push_back({fmtid, spec});

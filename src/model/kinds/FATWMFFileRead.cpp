@@ -1,7 +1,6 @@
 // Reading the header attributes of a media file into the catalogue's media ids and, for names
 // the catalogue does not know yet, into new custom attributes.
 #include "model/kinds/FATWMFFile.h"
-#include "model/kinds/FileSignature.h"
 
 #include <charconv>
 #include <cstdio>
@@ -55,8 +54,6 @@ std::string TextOf(const media::Attribute& attribute, const MediaAttributeReadin
 
 bool FATWMFFile::ReadMediaAttributes()
 {
-    if (MediaSignature(readingPath_) == SignatureMatch::Differs)
-        return false;
     media::MetadataEditor editor;
     try {
         editor.Open(readingPath_);

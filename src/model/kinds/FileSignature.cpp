@@ -2,7 +2,6 @@
 
 #include "model/digests/FileReadAhead.h"
 #include "platform/fs/SequentialRead.h"
-#include "platform/media/AsfHeader.h"
 
 #include <algorithm>
 #include <array>
@@ -65,14 +64,5 @@ SignatureMatch PdfSignature(std::string_view path)
     return Match(path, 1024, [](std::span<const std::uint8_t> bytes) {
         static constexpr std::string_view Marker = "%PDF-";
         return std::search(bytes.begin(), bytes.end(), Marker.begin(), Marker.end()) != bytes.end();
-    });
-}
-
-SignatureMatch MediaSignature(std::string_view path)
-{
-    return Match(path, 16, [](std::span<const std::uint8_t> bytes) {
-        const bool id3 = bytes.size() >= 3 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
-        const bool frameSync = bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
-        return id3 || frameSync || platform::media::LooksLikeAsf(bytes);
     });
 }

@@ -1,6 +1,6 @@
 // What an attribute kind looks at before it hands a file to a heavier reader: the file's first
-// bytes, read through the file layer. Most files with a document, PDF or media extension that are
-// not such files are refused here at the cost of one short read.
+// bytes, read through the file layer. Most files with a document or PDF extension that are not
+// such files are refused here at the cost of one short read.
 #pragma once
 
 #include <string_view>
@@ -15,5 +15,3 @@ enum class SignatureMatch {
 SignatureMatch CompoundFileSignature(std::string_view path);
 // "%PDF-" within the first 1,024 bytes.
 SignatureMatch PdfSignature(std::string_view path);
-// The ASF header object's GUID, an ID3v2 tag ("ID3") or an MPEG audio frame sync at the start.
-SignatureMatch MediaSignature(std::string_view path);

@@ -38,6 +38,10 @@ public:
 // The container for the file's content: ASF (wma, wmv, asf) or MPEG audio (mp3). Throws MediaError.
 std::unique_ptr<Container> ContainerFor(const std::string& path);
 
+// Whether TagLib finds an ID3v2 tag or an MPEG audio frame in the file's first mebibyte, also
+// behind garbage or a damaged frame header.
+bool HoldsMpegAudio(const std::string& path);
+
 std::unique_ptr<Container> MakeAsfContainer();
 std::unique_ptr<Container> MakeMp3Container();
 

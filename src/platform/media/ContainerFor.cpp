@@ -36,7 +36,8 @@ std::unique_ptr<Container> ContainerFor(const std::string& path)
     const std::span<const uint8_t> bytes(head.data(), static_cast<size_t>(in.gcount()));
     if (LooksLikeAsf(bytes))
         return MakeAsfContainer();
-    if (LooksLikeMpegAudio(bytes))
+    // Other files may still be MPEG audio behind garbage or a damaged first frame, as players read them.
+    if (LooksLikeMpegAudio(bytes) || HoldsMpegAudio(path))
         return MakeMp3Container();
     throw MediaError("Not a media file the editor reads: " + path);
 }

@@ -10,11 +10,13 @@
 #include <taglib/commentsframe.h>
 #include <taglib/apetag.h>
 #include <taglib/id3v1genres.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegheader.h>
 #include <taglib/mpegproperties.h>
+#include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
@@ -22,6 +24,7 @@
 #include "platform/media/Container.h"
 #include "platform/media/HeaderFacts.h"
 #include "platform/media/Id3Names.h"
+#include "platform/media/Id3RawTag.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/TagText.h"
 
@@ -102,6 +105,40 @@ AttributeValue ValueOf(const Frame& frame)
     return ToUtf8(frame.toString());
 }
 
+// TagLib keeps a frame's header, with its compression and encryption flags, protected: a derived
+// class may name the member, and the pointer to it reads the header of any frame.
+struct FrameFlags : Frame {
+    static bool Encrypted(const Frame& frame) { return HeaderOf(frame).encryption(); }
+    static bool Compressed(const Frame& frame) { return HeaderOf(frame).compression(); }
+
+private:
+    static const Header& HeaderOf(const Frame& frame)
+    {
+        constexpr auto header = &FrameFlags::header;
+        return *(frame.*header)();
+    }
+};
+
+// A frame TagLib could not open: encrypted, or compressed data that does not inflate (TagLib then
+// gives it no content; an empty value is never worth compressing). It has no value to show, and a
+// write would lose it.
+bool Unreadable(const Frame& frame)
+{
+    if (FrameFlags::Encrypted(frame))
+        return true;
+    if (!FrameFlags::Compressed(frame))
+        return false;
+    return std::visit(
+        [](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<uint8_t>>)
+                return v.empty();
+            else
+                return false;
+        },
+        ValueOf(frame));
+}
+
 // Frames an ID3v2.3 tag does not have (TagLib drops them when it writes one).
 bool IsNewInVersion4(const std::string& id)
 {
@@ -144,14 +181,44 @@ std::unique_ptr<Frame> FrameFor(const std::string& name, const std::string& valu
     return frame;
 }
 
+// TagLib 1.13 takes an ID3v2.4 extended header off both the start and the length of the frames,
+// so it stops short of the frames in the tag's last bytes (without padding, the last frame). They
+// are parsed from the file's own bytes and added, so that a write keeps them too.
+void AddFramesPastExtendedHeader(TagLib::ID3v2::Tag& tag, const std::string& path)
+{
+    const TagLib::ID3v2::Header& header = *tag.header();
+    if (header.majorVersion() != 4 || !header.extendedHeader())
+        return;
+    const std::optional<RawTag> raw = ReadRawTag(path);
+    if (!raw || raw->extendedSize == 0)
+        return;
+    const size_t lost = raw->extendedSize + (raw->footer ? 10 : 0) + 10;
+    const size_t reached = raw->bodySize > lost ? raw->bodySize - lost : 0;
+    for (const RawFrame& frame : raw->frames) {
+        if (frame.offset < reached)
+            continue;
+        const TagLib::ByteVector bytes(frame.whole.data(), static_cast<unsigned>(frame.whole.size()));
+        if (Frame* parsed = TagLib::ID3v2::FrameFactory::instance()->createFrame(bytes, &header))
+            tag.addFrame(parsed);
+    }
+}
+
 class OpenedMp3 {
 public:
-    explicit OpenedMp3(const std::string& path) : file_(path.c_str(), true)
+    // A file is read when TagLib finds an audio frame or an ID3v2 tag with frames in it, also behind
+    // garbage: a file without audio still has its tag and size.
+    explicit OpenedMp3(const std::string& path, bool readAudio = true) : file_(path.c_str(), readAudio)
     {
-        if (!file_.isValid() || !file_.audioProperties() || file_.firstFrameOffset() < 0)
+        if (!file_.isValid() || (readAudio && !file_.audioProperties()))
+            throw MediaError("Not a readable MPEG audio file: " + path);
+        TagLib::ID3v2::Tag* tag = file_.hasID3v2Tag() ? file_.ID3v2Tag(false) : nullptr;
+        if (tag)
+            AddFramesPastExtendedHeader(*tag, path);
+        if ((!tag || tag->frameList().isEmpty()) && !HasAudio())
             throw MediaError("Not a readable MPEG audio file: " + path);
     }
     TagLib::MPEG::File& File() { return file_; }
+    bool HasAudio() { return file_.firstFrameOffset() >= 0; }
 
 private:
     TagLib::MPEG::File file_;
@@ -194,64 +261,11 @@ struct RenderedFrame {
 
 std::vector<RenderedFrame> RenderedFrames(const std::string& path)
 {
-    TagLib::MPEG::File file(path.c_str(), false);
+    OpenedMp3 mp3(path, false);
     std::vector<RenderedFrame> frames;
-    if (TagLib::ID3v2::Tag* tag = file.ID3v2Tag(false))
+    if (TagLib::ID3v2::Tag* tag = mp3.File().ID3v2Tag(false))
         for (const Frame* frame : tag->frameList())
             frames.push_back({FrameId(*frame), NameOf(*frame), frame->render()});
-    return frames;
-}
-
-// A frame of the tag as the file stores it: its id and its data bytes.
-struct RawFrame {
-    std::string id;
-    std::string data;
-};
-
-uint32_t Synchsafe(const std::string& b, size_t at)
-{
-    uint32_t n = 0;
-    for (size_t i = 0; i < 4; ++i)
-        n = (n << 7) | (static_cast<uint8_t>(b[at + i]) & 0x7F);
-    return n;
-}
-
-uint32_t BigEndian(const std::string& b, size_t at)
-{
-    uint32_t n = 0;
-    for (size_t i = 0; i < 4; ++i)
-        n = (n << 8) | static_cast<uint8_t>(b[at + i]);
-    return n;
-}
-
-// The frames of an ID3v2.3 or v2.4 tag at the file's start, byte for byte; none when they cannot be
-// taken so (an ID3v2.2 tag, unsynchronised data), an empty list for a file without a tag.
-std::optional<std::vector<RawFrame>> RawFrames(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string header(10, '\0');
-    if (!in.read(header.data(), 10) || header.compare(0, 3, "ID3") != 0)
-        return std::vector<RawFrame>{};
-    const unsigned version = static_cast<uint8_t>(header[3]);
-    const unsigned flags = static_cast<uint8_t>(header[5]);
-    if (version < 3 || version > 4 || (flags & 0x80))
-        return std::nullopt;
-    std::string body(Synchsafe(header, 6), '\0');
-    if (!in.read(body.data(), static_cast<std::streamsize>(body.size())))
-        return std::nullopt;
-    size_t at = 0;
-    if ((flags & 0x40) && body.size() >= 4)
-        at = version == 4 ? Synchsafe(body, 0) : 4 + BigEndian(body, 0);
-    std::vector<RawFrame> frames;
-    while (at + 10 <= body.size() && body[at] != '\0') {
-        const uint32_t size = version == 4 ? Synchsafe(body, at + 4) : BigEndian(body, at + 4);
-        if (version == 4 && (static_cast<uint8_t>(body[at + 9]) & 0x02))
-            return std::nullopt;
-        if (size > body.size() - at - 10)
-            break;
-        frames.push_back({body.substr(at, 4), body.substr(at + 10, size)});
-        at += 10 + size;
-    }
     return frames;
 }
 
@@ -275,13 +289,14 @@ public:
         if (TagLib::ID3v2::Tag* tag = mp3.File().ID3v2Tag(false)) {
             for (const Frame* frame : tag->frameList()) {
                 const std::string name = NameOf(*frame);
-                if (!name.empty())
+                if (!name.empty() && !Unreadable(*frame))
                     stored.push_back(Entry{Attribute{name, 0, ValueOf(*frame), false}, 0, false, false});
             }
         }
         AddApeTitle(mp3.File(), stored);
         AudioFacts audio;
         const TagLib::MPEG::Properties& properties = *mp3.File().audioProperties();
+        audio.hasAudio = mp3.HasAudio();
         audio.durationMs = static_cast<uint64_t>(std::max(0, properties.lengthInMilliseconds()));
         audio.bitrateKbps = static_cast<uint32_t>(std::max(0, StreamBitrateKbps(mp3.File(), properties)));
         std::error_code ec;
@@ -323,8 +338,10 @@ public:
         // ID3v2.2 tag, and converting one loses frames, so such a file is left as it is.
         const unsigned version = hadTag ? tag.header()->majorVersion() : 4;
         if (version < 3)
-            throw MediaError("The ID3v2." + std::to_string(version) + " tag of " + path
-                             + " cannot be written in its own version");
+            throw MediaError("its ID3v2." + std::to_string(version) + " tag cannot be written in its own version");
+        for (const Frame* frame : tag.frameList())
+            if (Unreadable(*frame))
+                throw MediaError("the frame " + FrameId(*frame) + " cannot be read, and writing the tag would lose it");
         std::set<std::string> names;
         for (const Entry& e : entries)
             if (e.changed)
@@ -338,7 +355,7 @@ public:
         const auto writeVersion = version == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
         if (!mp3.File().save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, writeVersion,
                              TagLib::File::DoNotDuplicate))
-            throw MediaError("Cannot write the ID3v2 tag of " + path);
+            throw MediaError("its ID3v2 tag cannot be written");
     }
 
     // Besides the attributes, every frame of the tag, also those without a player's name (volume
@@ -396,6 +413,19 @@ private:
 };
 
 } // namespace
+
+// Only the file's start is searched, so that a large file that is no media at all is refused
+// at the cost of one read: garbage ahead of a tag or of the audio is far shorter.
+bool HoldsMpegAudio(const std::string& path)
+{
+    constexpr std::streamsize SearchedBytes = 1 << 20;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> head(static_cast<size_t>(SearchedBytes));
+    in.read(head.data(), SearchedBytes);
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(head.data(), static_cast<unsigned>(in.gcount())));
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    return file.isValid() && (file.hasID3v2Tag() || file.firstFrameOffset() >= 0);
+}
 
 std::unique_ptr<Container> MakeMp3Container()
 {

@@ -71,7 +71,7 @@ std::vector<Attribute> AudioFileFacts(const AudioFacts& audio)
     facts.Add("Stridable", false);
     facts.Add("Broadcast", false);
     facts.Add("Is_Protected", false);
-    facts.Add("HasAudio", true);
+    facts.Add("HasAudio", audio.hasAudio);
     facts.Add("HasImage", false);
     facts.Add("HasScript", false);
     facts.Add("HasVideo", false);

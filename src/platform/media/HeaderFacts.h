@@ -17,6 +17,7 @@ struct AudioFacts {
     uint32_t bitrateKbps = 0;
     uint64_t fileSize = 0;
     bool hasAttachedImages = false;
+    bool hasAudio = true;
 };
 std::vector<Attribute> AudioFileFacts(const AudioFacts& facts);
 

@@ -64,7 +64,12 @@ void MetadataEditor::Flush(const platform::fs::ReplacementFile::ReadBack& check)
             platform::fs::ReplacementFile out(state_->path);
             std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
                                        std::filesystem::copy_options::overwrite_existing);
-            state_->container->Write(out.TempPath(), entries);
+            // The copy's own name means nothing to the user: a refusal names the file.
+            try {
+                state_->container->Write(out.TempPath(), entries);
+            } catch (const MediaError& refused) {
+                throw MediaError("The file " + state_->path + " was left as it was: " + refused.what());
+            }
             // What reached the disk must read back with nothing changed but the edits, and pass
             // the caller's check, before it replaces the file.
             out.Commit(std::nullopt, [&](const std::string& temporary) {

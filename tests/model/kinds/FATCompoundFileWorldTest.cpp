@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "model/ModelTestSupport.h"
 #include "model/kinds/FATCompoundFile.h"
@@ -128,6 +130,46 @@ TEST_F(CompoundWorld, ADateOnlyPropertyIsItsDayInEveryZone)
     }
 }
 
+// A summary section that carries a dictionary at id 0 is read whole, as exiftool reads it.
+TEST_F(CompoundWorld, ASummaryWithADictionaryIsReadWhole)
+{
+    const std::string path = PathOf("summary-dictionary.xls");
+    const auto tags = AllTags(path);
+    auto catalogue = NewTemplate();
+    FATCompoundFile file(catalogue.Get(), nullptr, path);
+    EXPECT_EQ(std::string(file.GetTextValue(LAST_SAVED_BY)) + ";", tags.at("[FlashPix] LastModifiedBy"));
+    // exiftool's "2022:06:18 04:26:40" is our date and time.
+    for (const auto& [date, time, tag] : {std::tuple{PRINT_DATE, PRINT_TIME, "[FlashPix] LastPrinted"},
+                                          std::tuple{DOC_CREATE_DATE, DOC_CREATE_TIME, "[FlashPix] CreateDate"},
+                                          std::tuple{LAST_SAVED_DATE, LAST_SAVED_TIME, "[FlashPix] ModifyDate"}}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(file.GetValue(date) && file.GetValue(time));
+        std::string exif = tags.at(tag);
+        std::replace(exif.begin(), exif.begin() + 10, ':', '/');
+        EXPECT_EQ(file.GetValue(date)->GetText() + " " + file.GetValue(time)->GetText() + ";", exif);
+    }
+    EXPECT_TRUE(file.GetValue(SECURITY));
+}
+
+// The user-defined properties behind an empty first document-summary section are what exiftool
+// reads of the standard form, also where a writer left the empty section with a size of nought
+// or with no bytes at all.
+TEST_F(CompoundWorld, AnEmptyFirstSectionKeepsTheUserDefinedProperties)
+{
+    const auto tags = AllTags(PathOf("empty-first-section.xls"));
+    ASSERT_EQ(tags.at("[FlashPix] Kind"), "Gutless;");
+    for (const char* name :
+         {"empty-first-section.xls", "empty-first-section-size0.xls", "empty-first-section-at-end.xls"}) {
+        SCOPED_TRACE(name);
+        auto catalogue = NewTemplate();
+        FATCompoundFile file(catalogue.Get(), nullptr, PathOf(name));
+        EXPECT_EQ(std::string(file.GetTextValue(IdOf(*catalogue, "Kind"))) + ";", tags.at("[FlashPix] Kind"));
+        const int32_t records = IdOf(*catalogue, "Records");
+        ASSERT_TRUE(file.GetValue(records));
+        EXPECT_EQ(file.GetValue(records)->GetText() + ";", tags.at("[FlashPix] Records"));
+    }
+}
+
 // A user-defined name that an attribute of another type has keeps its value under the name with
 // its type, as exiftool shows the value.
 TEST_F(CompoundWorld, ANameOfAnotherTypeKeepsItsValue)
@@ -191,7 +233,8 @@ TEST_F(CompoundWorld, ADamagedDocumentIsRefusedAndLeftAsItWas)
     catalogue->FindDefinition(TITLE)->SetChosenForImpose(true);
     EXPECT_FALSE(file.Impose(false));
     EXPECT_EQ(Bytes(path), before);
-    EXPECT_NE(Log().find("Write Failed"), std::string::npos);
+    EXPECT_NE(Log().find("MESSAGE: Impose Failed. Write Failed: the property set is damaged"), std::string::npos)
+        << Log();
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".qdx-"), std::string::npos);
 }

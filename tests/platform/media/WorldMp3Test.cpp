@@ -53,6 +53,14 @@ TEST_F(WorldMp3, TagsOfOtherTaggersReadAsExiftoolReadsThem)
         {"v22.mp3", "ID3v2_2", "Title", "Title"},
         {"garbage-before-audio.mp3", "ID3v2_3", "Title", "Title"},
         {"invalid-frame.mp3", "ID3v2_3", "Author", "Artist"},
+        // The compressed album that does not inflate has no value to show.
+        {"invalid-frame.mp3", "ID3v2_3", "WM/AlbumTitle", "Album"},
+        // TagLib alone stops short of the frame after an extended header's CRC.
+        {"v24-extended-crc.mp3", "ID3v2_4", "Author", "Artist"},
+        {"v24-extended-crc.mp3", "ID3v2_4", "Title", "Title"},
+        {"compressed-no-audio.mp3", "ID3v2_3", "Title", "Title"},
+        {"ape-title.mp3", "APE", "Title", "Title"},
+        {"ape-title.mp3", "ID3v2_3", "Author", "Artist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.name);
@@ -62,16 +70,53 @@ TEST_F(WorldMp3, TagsOfOtherTaggersReadAsExiftoolReadsThem)
         const std::string printed = testsupport::RunTool("exiftool -s3 -" + std::string(c.group) + ":" + c.tag + " "
                                                          + testsupport::ShellQuote(PathOf(c.file)))
                                         .output;
-        EXPECT_EQ(ValueText(editor, c.name) + "\n", printed);
-        EXPECT_NE(ValueText(editor, "FileSize"), "<none>");
-        EXPECT_NE(ValueText(editor, "Duration"), "<none>");
+        EXPECT_EQ(ValueText(editor, c.name), printed.empty() ? "<none>" : printed.substr(0, printed.size() - 1));
+    }
+}
+
+// Damage around the audio never costs a file its size and duration: the size is the one exiftool
+// gives, the duration that of the same audio frames undamaged, and the tag is read where there is one.
+TEST_F(WorldMp3, DamagedFilesKeepSizeAndDuration)
+{
+    MetadataEditor plain;
+    plain.Open(PathOf("plain.mp3"));
+    const std::string duration = ValueText(plain, "Duration");
+    ASSERT_NE(duration, "0");
+    struct Case {
+        const char* file;
+        bool audio;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"garbage-before-audio.mp3", true, "After garbage"},
+        // exiftool stops at the garbage and sees no tag; players look for one behind it.
+        {"garbage-before-tag.mp3", true, "Behind garbage"},
+        {"garbage-no-tag.mp3", true, "<none>"},
+        {"invalid-first-frame.mp3", true, "<none>"},
+        {"invalid-frame.mp3", true, "Damaged tag"},
+        {"v24-extended.mp3", true, "Vier Ä"},
+        {"compressed-no-audio.mp3", false, "Only a tag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = PathOf(c.file);
+        MetadataEditor editor;
+        ASSERT_NO_THROW(editor.Open(path));
+        EXPECT_EQ(ValueText(editor, "FileSize") + "\n",
+                  testsupport::RunTool("exiftool -s3 -n -System:FileSize " + testsupport::ShellQuote(path)).output);
+        const bool exiftoolHearsAudio = ExifValue(ExifLines(path, "MPEG"), "SampleRate") != "<none>";
+        EXPECT_EQ(exiftoolHearsAudio, c.audio);
+        EXPECT_EQ(ValueText(editor, "HasAudio"), c.audio ? "1" : "0");
+        EXPECT_EQ(ValueText(editor, "Duration"), c.audio ? duration : "0");
+        EXPECT_EQ(ValueText(editor, "Title"), c.title);
     }
 }
 
 // ID3v2.3 and v2.4 tags are written in their version with every other frame as it was, byte for
-// byte (the split date, the relative-volume frame of v2.4 among them). A file the library cannot
-// write so is refused and left byte for byte: an ID3v2.2 tag, which it writes in no version of its
-// own, and an ID3v2.3 relative-volume frame, which it drops.
+// byte (the split date, the relative-volume frame of v2.4 among them, the frame TagLib alone misses
+// after an extended header). A file the library cannot write so is refused and left byte for byte:
+// an ID3v2.2 tag, which it writes in no version of its own, an ID3v2.3 relative-volume frame, which
+// it drops, and a compressed frame that does not inflate, which it would write empty.
 TEST_F(WorldMp3, WritingKeepsEveryOtherFrameOrNothing)
 {
     struct Case {
@@ -80,7 +125,8 @@ TEST_F(WorldMp3, WritingKeepsEveryOtherFrameOrNothing)
         bool written;
     };
     for (const Case& c : {Case{"v23-date.mp3", "ID3v2_3", true}, Case{"v24-extended.mp3", "ID3v2_4", true},
-                          Case{"v23-rvad.mp3", "ID3v2_3", false}, Case{"v22.mp3", "ID3v2_2", false}}) {
+                          Case{"v24-extended-crc.mp3", "ID3v2_4", true}, Case{"v23-rvad.mp3", "ID3v2_3", false},
+                          Case{"v22.mp3", "ID3v2_2", false}, Case{"invalid-frame.mp3", "ID3v2_3", false}}) {
         SCOPED_TRACE(c.file);
         const std::string path = PathOf(c.file);
         const auto before = ExifLinesExcept(path, c.group, {"Title"});

@@ -2,14 +2,18 @@
 """Writes mp3 files whose ID3v2 tags are shaped as other taggers write them: an ID3v2.2 tag, an
 ID3v2.3 tag with a date split over TYER/TDAT (with and without a relative-volume frame), an ID3v2.4 tag with an
 extended header, a relative-volume frame and a numeric genre, a tag followed by garbage before the
-first audio frame, and a tag with an invalid frame among valid ones. The audio frames are those of
-tests/fixtures/media/tone.mp3 (its own tag cut off); the tags are built from the public ID3v2
-format.
+first audio frame, and a tag with an invalid frame among valid ones; and damaged files that players
+still read: garbage before the tag or before untagged audio, an invalid frame header before the
+audio, an extended header with a CRC right before the tag's last frame (no padding), a tag without
+audio whose compressed picture gives a wrong length; and a title in an APE tag only. The audio frames are those of
+tests/fixtures/media/tone.mp3 (its own tag cut off, also written alone as plain.mp3); the tags are
+built from the public ID3v2 format.
 
 /usr/bin/python3 world_mp3.py <folder>"""
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(__file__)
 
@@ -81,8 +85,58 @@ def invalid_frame():
     return tag(3, [frame23('TIT2', text('Damaged tag')), broken, frame23('TPE1', text('Still Here'))]) + audio()
 
 
+# Bytes no reader takes for a tag or a frame: no 0xFF, no "ID3".
+GARBAGE = bytes(range(1, 255)) * 8
+
+
+def garbage_before_tag():
+    return GARBAGE + tag(3, [frame23('TIT2', text('Behind garbage'))]) + audio()
+
+
+def garbage_no_tag():
+    return GARBAGE + audio()
+
+
+def invalid_first_frame():
+    # A frame sync whose bit rate index is the invalid 15, and the rest of a frame cut short.
+    return b'\xff\xfb\xf0\x00' + bytes(100) + audio()
+
+
+def v24_extended_crc():
+    # The extended header with its CRC flag (12 bytes), and a last frame shorter than that plus a
+    # frame header, right at the tag's end.
+    extended = synchsafe(12) + b'\x01\x20' + b'\x05' + bytes([1, 2, 3, 4, 5])
+    return tag(4, [frame24('TIT2', b'\x03Druids'), frame24('TCON', b'\x03Folk'), frame24('TPE1', b'\x03Exc')],
+               flags=0x40, extended=extended) + audio()
+
+
+def ape_tag(items):
+    """An APEv2 tag with its header and footer, as taggers append it after the audio."""
+    body = b''.join(struct.pack('<II', len(v.encode()), 0) + k.encode('ascii') + b'\0' + v.encode()
+                    for k, v in items)
+
+    def header_or_footer(flags):
+        return b'APETAGEX' + struct.pack('<IIII', 2000, len(body) + 32, len(items), flags) + bytes(8)
+    return header_or_footer(0xA0000000) + body + header_or_footer(0x80000000)
+
+
+def ape_title():
+    # The ID3v2 tag names the artist only; the title is in the APE tag.
+    return tag(3, [frame23('TPE1', text('Ape Band'))]) + audio() + ape_tag([('Title', 'Ape Title'), ('Artist', 'Ape Band')])
+
+
+def compressed_no_audio():
+    # A compressed picture whose length indicator is wrong, in a tag with nothing after it.
+    picture = b'\x00image/png\x00\x03\x00' + b'\x89PNG\r\n\x1a\n' + bytes(200)
+    packed = struct.pack('>I', len(picture) + 77) + zlib.compress(picture)
+    return tag(3, [frame23('TIT2', text('Only a tag')), frame23('APIC', packed, flags=0x0080)])
+
+
 FILES = {'v22.mp3': v22, 'v23-rvad.mp3': v23, 'v23-date.mp3': v23_date, 'v24-extended.mp3': v24, 'garbage-before-audio.mp3': garbage,
-         'invalid-frame.mp3': invalid_frame}
+         'invalid-frame.mp3': invalid_frame,
+         'garbage-before-tag.mp3': garbage_before_tag, 'garbage-no-tag.mp3': garbage_no_tag,
+         'invalid-first-frame.mp3': invalid_first_frame, 'v24-extended-crc.mp3': v24_extended_crc,
+         'compressed-no-audio.mp3': compressed_no_audio, 'ape-title.mp3': ape_title, 'plain.mp3': audio}
 
 if __name__ == '__main__':
     for name, build in FILES.items():

@@ -41,6 +41,26 @@ TEST(WorldFiles, CodePagesKeepATextsLastCharacter)
         {936, "b1a8b8e6", "报告"},
         {949, "bab8b0edbcad", "보고서"},
         {950, "b3f8a769", "報告"},
+        // The rest of the code pages the layer names itself or hands to iconv by number (hex by
+        // Python's codecs).
+        {1250, "a3f3649f", "Łódź"},
+        {1254, "41f061e7", "Ağaç"},
+        {1256, "caded1edd1", "تقرير"},
+        {1257, "d06961756c69f8", "Šiaulių"},
+        {874, "c3d2c2a7d2b9", "รายงาน"},
+        {10000, "4361668e", "Café"},
+        {20866, "efd4dea3d4", "Отчёт"},
+        {21866, "ebc9a7d7", "Київ"},
+        {51932, "caf3b9f0bdf1", "報告書"},
+        {51949, "bab8b0edbcad", "보고서"},
+        {54936, "b1a8b8e6", "报告"},
+        {28591, "4772f6df65", "Größe"},
+        {28592, "a3f364bc", "Łódź"},
+        {28603, "d06961756c69f8", "Šiaulių"},
+        {28605, "507269782035a4", "Prix 5€"},
+        {437, "477294e165", "Größe"},
+        {850, "477294e165", "Größe"},
+        {866, "8ee2e7f1e2", "Отчёт"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
@@ -83,13 +103,19 @@ TEST_F(WorldFolder, EightBitTitlesAndASummaryWithADictionaryReadAsOlefileReadsTh
     EXPECT_EQ(OurReport(PathOf("hebrew-1255.doc")).at("summary/2"), "כותרת שלום");
 }
 
+// exiftool reads the user-defined properties behind an empty first section written in the standard
+// form; the forms other writers leave (a size of nought, no bytes at all) hold the same properties.
 TEST_F(WorldFolder, UserDefinedPropertiesBehindAnEmptySectionReadAsExiftoolReadsThem)
 {
     const auto tags = ExiftoolTags(PathOf("empty-first-section.xls"));
-    const auto ours = OurReport(PathOf("empty-first-section.xls"));
-    EXPECT_EQ(tags.at("Kind"), "Gutless");
-    EXPECT_EQ(ours.at("user/Kind"), tags.at("Kind"));
-    EXPECT_EQ(ours.at("user/Records"), tags.at("Records"));
+    ASSERT_EQ(tags.at("Kind"), "Gutless");
+    for (const char* name :
+         {"empty-first-section.xls", "empty-first-section-size0.xls", "empty-first-section-at-end.xls"}) {
+        SCOPED_TRACE(name);
+        const auto ours = OurReport(PathOf(name));
+        EXPECT_EQ(ours.at("user/Kind"), tags.at("Kind"));
+        EXPECT_EQ(ours.at("user/Records"), tags.at("Records"));
+    }
 }
 
 // Non-ASCII text written into sets that say nothing of their code page must come out readable.

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Writes compound files shaped the way other programs write them, where readers once stumbled:
 8-bit code pages whose converters hold back a last character, a summary set with a dictionary,
-a document-summary stream whose first section holds nothing, a user-defined name that a fixed
-attribute of another type has, a date-only custom value, sets without a code page, and a summary
-set whose value table is damaged. Built from the public formats with the helpers of
+a document-summary stream whose first section holds nothing (also with a size of nought, or with
+no bytes at the stream's end), a user-defined name that a fixed attribute of another type has, a
+date-only custom value, sets without a code page, and a summary set whose value table is damaged. Built from the public formats with the helpers of
 tests/fixtures/storage/tools/make_synthetic.py.
 
 /usr/bin/python3 world_files.py <folder>"""
@@ -57,10 +57,22 @@ def user_defined(props, names, cp='cp1252', codepage=1252):
     return section(props, cp, codepage, names)
 
 
-def empty_first_section():
+def empty_first_section(size=8):
+    """A first section that holds no property, with the size a section header alone has, or with
+    a size of nought as some writers leave it."""
     user = user_defined([(2, VT_LPSTR, 'Gutless'), (3, VT_I4, 7)], {2: 'Kind', 3: 'Records'})
-    empty = struct.pack('<II', 8, 0)
+    empty = struct.pack('<II', size, 0)
     return document(docsummary=property_stream([(DOCSUMMARY, empty), (USERDEFINED, user)]))
+
+
+def empty_first_section_at_end():
+    """The empty first section has no bytes at all: its offset is the stream's end, after the
+    user-defined section."""
+    user = pad4(user_defined([(2, VT_LPSTR, 'Gutless'), (3, VT_I4, 7)], {2: 'Kind', 3: 'Records'}))
+    head = struct.pack('<HHI', 0xFFFE, 0, 0x00020006) + b'\0' * 16 + struct.pack('<I', 2)
+    body_at = len(head) + 2 * 20
+    table = DOCSUMMARY + struct.pack('<I', body_at + len(user)) + USERDEFINED + struct.pack('<I', body_at)
+    return document(docsummary=head + table + user)
 
 
 def colliding_names():
@@ -106,6 +118,8 @@ FILES = {
     'japanese-932.doc': lambda: titled('報告書テスト', 'cp932', 932),
     'summary-dictionary.xls': summary_with_dictionary,
     'empty-first-section.xls': empty_first_section,
+    'empty-first-section-size0.xls': lambda: empty_first_section(0),
+    'empty-first-section-at-end.xls': empty_first_section_at_end,
     'colliding-names.doc': colliding_names,
     'date-only.doc': date_only,
     'no-code-page.doc': without_code_page,
