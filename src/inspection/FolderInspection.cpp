@@ -13,6 +13,7 @@
 #include "model/access/PdfAutomationClose.h"
 #include "shared/base/TimingRun.h"
 #include "platform/error/LastError.h"
+#include "platform/box/StopQuery.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/SequentialRead.h"
 #include "platform/time/Clock.h"
@@ -247,6 +248,10 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
     }
     if (read)
         readAhead->GiveBack(std::move(read));
+    // A Stop clicked while the file was read (a reader may have given up on it for that) ends the
+    // walk here rather than at the next folder.
+    if (platform::box::StopPending())
+        PollStop(path);
 }
 
 bool FolderInspection::DroppedIfBlank(TreeNode& node) const

@@ -2,6 +2,7 @@
 // each entry to the callback of its tag in SetupTagTable.
 #pragma once
 
+#include "settings/SetupEntries.h"
 #include "shared/base/Base.h"
 
 #include <array>
@@ -20,13 +21,6 @@ struct SetupTag {
     static constexpr std::size_t MaxLength = 51;
     std::string_view Tag;
     SetupCallback Callback;
-};
-
-struct SetupLine {
-    static constexpr std::size_t MaxTagLength = 49;
-    static constexpr std::size_t MaxValueLength = 511;
-    std::string Tag;
-    std::string Value;
 };
 
 inline constexpr std::size_t SetupTagCount = 89;

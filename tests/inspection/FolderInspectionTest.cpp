@@ -7,6 +7,7 @@
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"
+#include "platform/box/Heartbeat.h"
 #include "platform/com/DispatchObject.h"
 #include "model/tree/TreeNode.h"
 #include "shared/log/TraceOutput.h"
@@ -596,4 +597,39 @@ TEST_F(FolderInspectionTest, PipesSocketsDevicesAndASparsePdfNeverBlockTheWalk)
         anchor->PendingResult.Reset();
     }
     ::close(listener);
+}
+
+namespace {
+
+// Clicks Stop at the first beat of a walk and counts the beats after it.
+ScriptedUserInterface* stopper = nullptr;
+int beatsAfterStop = -1;
+void PressStopAtFirstBeat()
+{
+    if (beatsAfterStop < 0)
+        stopper->PressStop();
+    ++beatsAfterStop;
+}
+
+} // namespace
+
+// A large file with the PDF header and no cross-reference table is scanned whole by the PDF
+// reader's recovery, which beats as it reads: a Stop clicked then ends the read at its next beat,
+// and the walk right after that file, as a Stop between folders does.
+TEST_F(FolderInspectionTest, AStopDuringALargeDamagedPdfEndsTheWalkAtOnce)
+{
+    const std::string damaged = tree + "/sub/damaged.pdf";
+    std::ofstream(damaged) << "%PDF-1.4\n";
+    ASSERT_EQ(::truncate(damaged.c_str(), off_t{1} << 30), 0); // no disk is used
+    stopper = &ui;
+    beatsAfterStop = -1;
+    const platform::box::BeatFunction previous = platform::box::InstallBeatFunction(&PressStopAtFirstBeat);
+    WithinWatchdog([&] { EXPECT_EQ(InspectTree(), nullptr); });
+    platform::box::InstallBeatFunction(previous);
+    EXPECT_FALSE(LastInspectionSucceeded);
+    EXPECT_EQ(beatsAfterStop, 0) << "the read went on after the Stop";
+    EXPECT_EQ(Summary(), "Current inspection has been aborted. \r\nAll data inspected so far will be lost.");
+    for (const std::string& text : ui.TextsOf("box"))
+        EXPECT_EQ(text.find("invalid PDF"), std::string::npos) << text;
+    EXPECT_EQ(counter.OpenBoxes(), 0);
 }

@@ -1,5 +1,7 @@
 #include "support/ScriptedUserInterface.h"
 
+#include <utility>
+
 namespace testsupport {
 
 namespace {
@@ -61,12 +63,39 @@ private:
 
 } // namespace
 
-ScriptedUserInterface::ScriptedUserInterface() : previous(SetUserInterface(this)) {}
+namespace {
+
+// The interface whose pending Stop the layers see, as they see the program's box.
+ScriptedUserInterface* pressable = nullptr;
+bool StopPressedOnPressable();
+
+} // namespace
+
+ScriptedUserInterface::ScriptedUserInterface()
+    : previous(SetUserInterface(this)), previousPressable(std::exchange(pressable, this)),
+      previousStopQuery(platform::box::InstallStopQuery(&StopPressedOnPressable))
+{}
 
 ScriptedUserInterface::~ScriptedUserInterface()
 {
+    platform::box::InstallStopQuery(previousStopQuery);
+    pressable = previousPressable;
     SetUserInterface(previous);
 }
+
+bool ScriptedUserInterface::StopPending() const
+{
+    return stopPressed;
+}
+
+namespace {
+
+bool StopPressedOnPressable()
+{
+    return pressable != nullptr && pressable->StopPending();
+}
+
+} // namespace
 
 std::vector<std::string> ScriptedUserInterface::TextsOf(std::string_view kind) const
 {
@@ -85,6 +114,8 @@ void ScriptedUserInterface::Record(std::string kind, std::string_view caption, s
 bool ScriptedUserInterface::PollStop()
 {
     ++polls;
+    if (std::exchange(stopPressed, false))
+        return true;
     return stopPoll > 0 && polls == stopPoll;
 }
 

@@ -3,6 +3,7 @@
 // first button and is counted, so a test can insist that every prompt was expected.
 #pragma once
 
+#include "platform/box/StopQuery.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <deque>
@@ -32,6 +33,8 @@ public:
     void AnswerConfirm(int answer) { confirmAnswers.push_back(answer); }
     // The progress box reports a click on Stop at the given poll (1 = the first).
     void StopAtPoll(int poll) { stopPoll = poll; }
+    // A click on Stop now: pending (platform::box::StopPending) until the next poll takes it.
+    void PressStop() { stopPressed = true; }
     // Boxes opened from now on report "no window" (the fall-back paths).
     void WithoutWindows(bool without) { noWindows = without; }
 
@@ -53,15 +56,19 @@ public:
     // Used by the recorded windows.
     void Record(std::string kind, std::string_view caption, std::string_view text);
     bool PollStop();
+    bool StopPending() const;
 
 private:
     UserInterface* previous = nullptr;
+    ScriptedUserInterface* previousPressable = nullptr;
+    platform::box::StopQueryFunction previousStopQuery = nullptr;
     std::vector<ShownText> shown;
     std::deque<BoxAnswer> boxAnswers;
     std::deque<int> confirmAnswers;
     int unscripted = 0;
     int polls = 0;
     int stopPoll = 0;
+    bool stopPressed = false;
     bool noWindows = false;
 };
 

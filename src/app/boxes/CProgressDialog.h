@@ -19,6 +19,8 @@ public:
 
     // True once per click on Stop since the last call.
     bool TakeStopClick();
+    // Whether a click waits for TakeStopClick, leaving it there.
+    bool StopClicked() const { return m_stopClicked; }
 
     QString LineText(int controlId) const;
 

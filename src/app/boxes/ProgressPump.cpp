@@ -1,6 +1,7 @@
 #include "app/boxes/ProgressPump.h"
 
 #include "platform/box/Heartbeat.h"
+#include "platform/box/StopQuery.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -28,6 +29,7 @@ std::uint64_t beats = 0;
 Clock::time_point lastTurn;
 bool turning = false;
 platform::box::BeatFunction replaced = nullptr;
+platform::box::StopQueryFunction replacedQuery = nullptr;
 
 bool OnGuiThread()
 {
@@ -37,10 +39,12 @@ bool OnGuiThread()
 
 } // namespace
 
-ProgressPump::ProgressPump(ShowCount show) : show_(std::move(show)), beatsAtOpen_(beats)
+ProgressPump::ProgressPump(ShowCount show, StopClicked stopClicked)
+    : show_(std::move(show)), stopClicked_(std::move(stopClicked)), beatsAtOpen_(beats)
 {
     if (OpenPumps().empty()) {
         replaced = platform::box::InstallBeatFunction(&ProgressPump::Beat);
+        replacedQuery = platform::box::InstallStopQuery(&ProgressPump::StopPending);
         lastTurn = Clock::now();
     }
     OpenPumps().push_back(this);
@@ -51,8 +55,19 @@ ProgressPump::~ProgressPump()
 {
     std::vector<ProgressPump*>& open = OpenPumps();
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
-    if (open.empty())
+    if (open.empty()) {
         platform::box::InstallBeatFunction(replaced);
+        platform::box::InstallStopQuery(replacedQuery);
+    }
+}
+
+bool ProgressPump::StopPending()
+{
+    if (!OnGuiThread())
+        return false;
+    const std::vector<ProgressPump*>& open = OpenPumps();
+    return std::any_of(open.begin(), open.end(),
+                       [](const ProgressPump* pump) { return pump->stopClicked_ && pump->stopClicked_(); });
 }
 
 void ProgressPump::Beat()

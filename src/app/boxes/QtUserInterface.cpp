@@ -80,10 +80,13 @@ private:
 class QtProgressBox final : public ProgressBox {
 public:
     QtProgressBox(QWidget* parent, std::string_view title)
-        : m_dialog(new CProgressDialog(parent)), m_title(ToQString(title)), m_pump([this](std::uint64_t done) {
-              if (!m_dialog.isNull())
-                  m_dialog->setWindowTitle(QStringLiteral("%1 (%2)").arg(m_title).arg(done));
-          })
+        : m_dialog(new CProgressDialog(parent)), m_title(ToQString(title)),
+          m_pump(
+              [this](std::uint64_t done) {
+                  if (!m_dialog.isNull())
+                      m_dialog->setWindowTitle(QStringLiteral("%1 (%2)").arg(m_title).arg(done));
+              },
+              [this] { return !m_dialog.isNull() && m_dialog->StopClicked(); })
     {
         m_dialog->setWindowTitle(ToQString(title));
         m_dialog->setWindowModality(Qt::ApplicationModal);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "export/excel/ExcelExportTexts.h"
 #include "model/attributes/AttributeTemplate.h"
@@ -11,6 +12,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/FullDisk.h"
+#include "platform/fs/ReplacementFile.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -190,6 +192,8 @@ bool ExcelExporter::Export()
     const bool exists = PathExists(exportPath);
     if (exists && (platform::fs::IsOwnerReadOnly(exportPath) || IsFileInUse(exportPath)))
         return false;
+    if (!BeginReplacement())
+        return false;
     // A new workbook with its sheets named, or (append) the existing one checked and its rows found.
     if (!exists || TheAnchor->AccessRight == 0) {
         if (!CreateWorkbook())
@@ -318,10 +322,23 @@ int32_t ExcelExporter::ReadCellNumber(std::string_view address)
     return static_cast<int32_t>(std::clamp(number.dblVal, -2147483648.0, 2147483647.0));
 }
 
+bool ExcelExporter::BeginReplacement()
+{
+    try {
+        replacement = std::make_unique<platform::fs::ReplacementFile>(exportPath);
+        return true;
+    } catch (const std::system_error& error) {
+        // A full disk is named once by the run; anything else is this run's failure.
+        if (platform::fs::CurrentFullDiskError() == 0)
+            InternalProblem(error.what());
+        return false;
+    }
+}
+
 void ExcelExporter::SaveCheckpoint()
 {
     try {
-        if (!Call(workbook.Get(), u"SaveAs", {Variant(exportPath)}))
+        if (!Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())}))
             InternalProblem("Failed to save exported file");
         Put(workbook.Get(), u"Saved", Variant(int32_t{1}));
     } catch (const Exception&) {
@@ -335,7 +352,7 @@ bool ExcelExporter::SaveAndClose()
 {
     bool saved = true;
     try {
-        if (!Call(workbook.Get(), u"SaveAs", {Variant(exportPath)})) {
+        if (!Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())})) {
             InternalProblem("Failed to save exported file");
             saved = false;
         }
@@ -343,10 +360,24 @@ bool ExcelExporter::SaveAndClose()
         Call(workbook.Get(), u"Close");
         Call(workbooks.Get(), u"Close");
     } catch (const Exception&) {
-        // A failed SaveAs raised after its own box; the workbook on disk is the last checkpoint.
+        // A failed SaveAs raised after its own box; the user's workbook is as it was.
         saved = false;
     }
-    return saved;
+    return saved && CommitReplacement();
+}
+
+// The last save was read back by the workbook writer before it took the replacement's place.
+bool ExcelExporter::CommitReplacement()
+{
+    try {
+        replacement->Commit();
+        replacement.reset();
+        return true;
+    } catch (const std::system_error& error) {
+        if (platform::fs::CurrentFullDiskError() == 0)
+            InternalProblem(error.what());
+        return false;
+    }
 }
 
 bool ExcelExporter::GroupRows(int32_t firstRow, int32_t lastRow)
@@ -386,13 +417,10 @@ void ExcelExporter::ReportStart()
 
 void ExcelExporter::ShowFullDiskStop(int error, bool existedBefore)
 {
-    std::error_code ignored;
-    if (!existedBefore)
-        std::filesystem::remove(exportPath, ignored);
+    replacement.reset(); // the room its saves took is the user's again
     const std::string text = "Export to Excel stopped: " + platform::fs::FullDiskCause(error) + " at \"" + exportPath
         + "\".\n"
-        + (existedBefore ? "The workbook holds what was saved before the disk could take no more."
-                         : "No workbook was left there.");
+        + (existedBefore ? "The workbook there is as it was before the export." : "No workbook was left there.");
     ReportMessage("");
     ReportMessage(text);
     progress.reset();
@@ -401,6 +429,7 @@ void ExcelExporter::ShowFullDiskStop(int error, bool existedBefore)
 
 void ExcelExporter::ShowResult()
 {
+    replacement.reset();
     const std::string text =
         success ? excel_texts::SuccessText(TheAnchor->ExcelFile.value_or("")) : excel_texts::FailedRunText();
     ReportMessage("");

@@ -18,6 +18,9 @@
 
 class FATFile;
 class TreeNode;
+namespace platform::fs {
+class ReplacementFile;
+}
 
 // At most this many attributes fit before the data columns reach the marker column DD.
 inline constexpr int32_t MaxExcelAttributes = 102;
@@ -39,8 +42,8 @@ public:
     bool QuitExcel();
     void ReportStart();
     void ShowResult();
-    // The one box of a run a full disk ended (`error` is its errno); a workbook the run created
-    // is removed, as it holds only part of the export.
+    // The one box of a run a full disk ended (`error` is its errno); the workbook at the export
+    // path is as it was before the run, or absent.
     void ShowFullDiskStop(int error, bool existedBefore);
 
     void SetProgressWindow(std::unique_ptr<ProgressWindow> window) { progress = std::move(window); }
@@ -57,8 +60,12 @@ public:
     bool RenameSheets();
     bool SelectSheet(int sheet);
     bool SetRange(std::string_view address);
+    // Every save of a run goes to the replacement file beside the workbook; the user's workbook is
+    // replaced once, by the last save, so a run that fails on the way leaves it as it was.
+    bool BeginReplacement();
     void SaveCheckpoint();
     bool SaveAndClose();
+    bool CommitReplacement();
     bool GroupRows(int32_t firstRow, int32_t lastRow);
 
     // The workbook layout.
@@ -131,6 +138,7 @@ private:
     bool summarySheet = false, nestedSheet = false, rawSheet = false;
     WindowHandle ownerWindow = nullptr;
     std::string exportPath;
+    std::unique_ptr<platform::fs::ReplacementFile> replacement; // while the run saves
 
     // The pending batch's attribute objects, in row order.
     std::vector<FATFile*> batchBuffer;

@@ -9,6 +9,7 @@
 #include "shared/automation/ComReportSettings.h"
 #include "model/access/PdfAutomation.h"
 #include "model/access/PdfInfoTexts.h"
+#include "platform/box/StopQuery.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
@@ -98,7 +99,9 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
     // A file that does not open as a PDF leaves the document closed: GetFlags then fails.
     Call(pdf, u"Open", Variant(documentPath));
     if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {
-        ReportInvalidPdf(documentPath);
+        // A read given up for a Stop says nothing of the file.
+        if (!platform::box::StopPending())
+            ReportInvalidPdf(documentPath);
         Call(pdf, u"Close");
         return;
     }

@@ -4,6 +4,7 @@
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "operations/import/ImportFields.h"
+#include "operations/import/ImportLine.h"
 #include "operations/import/ImportValues.h"
 #include "operations/import/ImportedResult.h"
 #include "operations/grouping/IndexTagPlacement.h"
@@ -56,31 +57,6 @@ std::string HomeFile(std::string_view name)
 }
 
 } // namespace
-
-std::vector<std::string> SplitImportLine(std::string_view line)
-{
-    std::vector<std::string> values;
-    size_t at = line.find('"');
-    while (at != std::string_view::npos) {
-        std::string value;
-        size_t close = at + 1;
-        for (;; ++close) {
-            if (close >= line.size())
-                return values; // an unclosed field is no field
-            if (line[close] != '"') {
-                value += line[close];
-            } else if (close + 1 < line.size() && line[close + 1] == '"') {
-                value += '"';
-                ++close;
-            } else {
-                break;
-            }
-        }
-        values.push_back(std::move(value));
-        at = line.find('"', close + 1);
-    }
-    return values;
-}
 
 ImportXML::ImportXML(std::string_view path)
     : path_(path), columns_{INSPECTION_ID, INDEX_TAG}, catalogue_(new AttributeTemplate(DefaultTemplateName))

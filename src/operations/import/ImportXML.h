@@ -56,9 +56,5 @@ private:
     std::string failure_;
 };
 
-// The values of one "Import.txt" line: the quoted fields in order, a doubled double quote inside
-// one standing for one quote (the quoting rule of the export text files); a TAB inside is text.
-std::vector<std::string> SplitImportLine(std::string_view line);
-
 // The File > Import flow for an XML document: 0 imported (the catalogue given back), 1 failed.
 int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -23,6 +26,7 @@
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/pdf/PdfError.h"
+#include "platform/pdf/WatchedInputSource.h"
 
 namespace platform::pdf {
 
@@ -122,10 +126,10 @@ private:
 
 // qpdf is handed only a regular file that carries the PDF marker in its first kilobyte: a pipe
 // would block its open for good, and on a large file without the marker its recovery scans every
-// byte before it gives up.
-void RefuseNonPdf(const std::string& file)
+// byte before it gives up. The descriptor that was checked is the one qpdf reads.
+std::shared_ptr<InputSource> OpenCheckedPdf(const std::string& file, StopRule stop)
 {
-    const platform::fs::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    platform::fs::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw PdfError("The file " + file + " is not a readable PDF: it is no regular file");
@@ -137,6 +141,11 @@ void RefuseNonPdf(const std::string& file)
     const std::string_view bytes(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
     if (bytes.find("%PDF-") == std::string_view::npos)
         throw PdfError("The file " + file + " is not a readable PDF: it has no PDF header");
+    FILE* stream = ::fdopen(fd.Get(), "rb");
+    if (stream == nullptr)
+        throw PdfError("The file " + file + " cannot be read");
+    fd.Release();
+    return std::make_shared<WatchedInputSource>(std::make_shared<FileInputSource>(file.c_str(), stream, true), stop);
 }
 
 // The written file opens as a PDF with its page tree.
@@ -157,13 +166,18 @@ Document::~Document() = default;
 
 void Document::Open(std::string_view path)
 {
+    Open(path, StopRule::Stoppable);
+}
+
+void Document::Open(std::string_view path, StopRule stop)
+{
     Close();
     const std::string file(path);
-    RefuseNonPdf(file);
+    std::shared_ptr<InputSource> source = OpenCheckedPdf(file, stop);
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     Guarded("The file " + file + " is not a readable PDF", [&] {
-        pdf->processFile(file.c_str());
+        pdf->processInputSource(source);
         CheckStructure(*pdf);
     });
     repaired_ = pdf->anyWarnings();
@@ -265,7 +279,8 @@ void Document::Save(std::string_view path)
         }
         out.Commit(written, &CheckReadsBack);
     });
-    Open(target);
+    // The file is replaced: a Stop clicked now must not make the saved document look unsaved.
+    Open(target, StopRule::Unstoppable);
 }
 
 void Document::Close()

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/pdf/Page.h"
+#include "platform/pdf/StopRule.h"
 
 class QPDF;
 
@@ -29,7 +30,8 @@ public:
     Document& operator=(const Document&) = delete;
 
     // Opens `path`, closing any document opened before. A file that is not a readable PDF (or whose
-    // page tree cannot be walked) is refused with PdfError and leaves the document closed.
+    // page tree cannot be walked) is refused with PdfError and leaves the document closed, as is
+    // one whose read a Stop ended (platform::box::StopPending).
     void Open(std::string_view path);
     bool IsOpen() const { return qpdf_ != nullptr; }
     const std::string& Path() const { return path_; }
@@ -52,6 +54,7 @@ public:
     void Close();
 
 private:
+    void Open(std::string_view path, StopRule stop);
     QPDF& Pdf() const;
 
     std::unique_ptr<QPDF> qpdf_;

@@ -3,6 +3,7 @@
 #include "ResourceIds.h"
 #include "app/boxes/CProgressDialog.h"
 #include "app/boxes/QtUserInterface.h"
+#include "platform/box/StopQuery.h"
 #include "shared/boxes/InfoBox.h"
 #include "shared/boxes/MessageBoxes.h"
 #include "shared/boxes/MsgInfo.h"
@@ -52,11 +53,16 @@ TEST_F(QtUserInterfaceTest, InfoBoxIsApplicationModalAndSeesStopAtTheNextUpdate)
         EXPECT_EQ(dialog->LineText(IDC_PROGRESS_SECOND_LINE), "/data/a");
         EXPECT_EQ(dialog->LineText(IDC_PROGRESS_STOP), "Stop Inspection");
 
+        EXPECT_FALSE(platform::box::StopPending());
         QTest::mouseClick(Control<QPushButton>(dialog, IDC_PROGRESS_STOP), Qt::LeftButton);
+        // A reader in the layers sees the click the command has not taken yet.
+        EXPECT_TRUE(platform::box::StopPending());
         EXPECT_EQ(box.Update(std::nullopt, "/data/b"), InfoBox::StopPressed);
+        EXPECT_FALSE(platform::box::StopPending());
         EXPECT_EQ(dialog->LineText(IDC_PROGRESS_SECOND_LINE), "/data/a");
     }
     EXPECT_EQ(OpenProgressBox(), nullptr);
+    EXPECT_FALSE(platform::box::StopPending());
 }
 
 TEST_F(QtUserInterfaceTest, MessageBoxHasOneOkButtonAndPlainLineEnds)

@@ -344,6 +344,37 @@ TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
     }
 }
 
+// Room for the first saves of a run and not for its last: in both modes the user's workbook is
+// replaced once, by the whole export, or stays byte for byte as it was.
+TEST_F(ExcelExport, AWorkbookIsReplacedOnlyByTheWholeExport)
+{
+    QDX_SMALL_FILE_SYSTEM(disk, 512 * 1024);
+    anchor->ExcelFile = disk.File("export.xlsx");
+    ASSERT_EQ(RunExcelExport(document, options), 0);
+    const std::string before = testsupport::ReadFile(Path());
+    for (const int32_t mode : {0, 1}) {
+        anchor->AccessRight = mode;
+        int stopped = 0;
+        for (std::size_t room = 4096; room <= 4 * before.size(); room += 4096) {
+            disk.LeaveRoom(room);
+            ui.Clear();
+            EXPECT_EQ(RunExcelExport(document, options), 0);
+            stdfs::remove(disk.File(".filler"));
+            const std::string after = testsupport::ReadFile(Path());
+            if (LastBox().find("has been successfully completed.") != std::string::npos) {
+                EXPECT_EQ(Openpyxl(Path(), {"wb.sheetnames"}).size(), 1u);
+                break;
+            }
+            ++stopped;
+            EXPECT_EQ(LastBox().rfind("Export to Excel stopped: the disk is full", 0), 0u) << LastBox();
+            EXPECT_EQ(after, before) << "mode " << mode << ", room " << room;
+        }
+        EXPECT_GT(stopped, 1) << "no room left for the first saves alone";
+        // The next mode starts from the original workbook again.
+        std::ofstream(Path(), std::ios::binary | std::ios::trunc) << before;
+    }
+}
+
 // Saving over a workbook keeps its mode and extended attributes, as the house's other writers do,
 // and leaves no temporary beside it.
 TEST_F(ExcelExport, AReplacedWorkbookKeepsItsModeAndExtendedAttributes)

@@ -1,5 +1,6 @@
 // The XML import's reading of the two text files the export library writes, on hand-written
 // files: the field list with a custom field, the data lines with their damaged forms.
+#include "operations/import/ImportLine.h"
 #include "operations/import/ImportXML.h"
 
 #include "model/results/InspectionResult.h"

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/box/Heartbeat.h"
+#include "platform/box/StopQuery.h"
 #include "platform/fs/FullDisk.h"
 #include "support/RunTool.h"
 #include "support/SmallFileSystem.h"
@@ -277,4 +279,42 @@ TEST(PdfDocument, NoPipeDeviceOrHeaderlessFileReachesTheReader)
         std::fprintf(stderr, "a PDF open blocked\n");
         std::_Exit(1); // the blocked thread cannot be joined
     }
+}
+
+namespace {
+
+// A reader's beats, and a Stop that is clicked at the second of them.
+int beats = 0;
+void CountBeat()
+{
+    ++beats;
+}
+bool StopAtSecondBeat()
+{
+    return beats >= 2;
+}
+
+} // namespace
+
+// A large file with the PDF header and no cross-reference table sends qpdf's recovery over every
+// byte: the read beats while it scans, and a Stop ends it at the next read, not at the end.
+TEST(PdfDocument, AStopEndsTheRecoveryOfALargeDamagedFile)
+{
+    TempFolder temp;
+    const std::string damaged = temp.File("damaged.pdf");
+    std::ofstream(damaged) << "%PDF-1.4\n";
+    ASSERT_EQ(::truncate(damaged.c_str(), off_t{1} << 30), 0); // no disk is used
+    beats = 0;
+    const auto beat = platform::box::InstallBeatFunction(&CountBeat);
+    const auto query = platform::box::InstallStopQuery(&StopAtSecondBeat);
+    Document doc;
+    EXPECT_THROW(doc.Open(damaged), PdfError);
+    platform::box::InstallStopQuery(query);
+    platform::box::InstallBeatFunction(beat);
+    // Not one more beat (64 KB of reading) after the Stop.
+    EXPECT_EQ(beats, 2);
+    EXPECT_FALSE(doc.IsOpen());
+    // Without a Stop the same reader goes on: a file without a cross-reference table is recovered.
+    doc.Open(Fixtures + "src/letter.txt");
+    EXPECT_EQ(doc.GetInfo("Title"), "Quarterly Report");
 }

@@ -7,26 +7,9 @@
 
 #include <unistd.h>
 
+#include "LoadEveryMessage.h"
 #include "platform/mail/objects/MailError.h"
 #include "platform/mail/store/PstStore.h"
-
-namespace {
-
-void LoadAll(const platform::mail::MailFolder& folder, int depth)
-{
-    if (depth > 64)
-        return;
-    for (const auto& message : folder.messages) {
-        try {
-            (void)message->Load();
-        } catch (const platform::mail::MailError&) {
-        }
-    }
-    for (const auto& child : folder.children)
-        LoadAll(*child, depth + 1);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         const auto store = platform::mail::ReadPstFile(path);
         if (store)
-            LoadAll(store->Root(), 0);
+            mail_fuzz::LoadEveryMessage(store->Root());
     } catch (const platform::mail::MailError&) {
     }
     return 0;

@@ -1,0 +1,41 @@
+// The bytes of a PDF as qpdf reads them, watched on every read: the program's windows get a beat
+// now and then, and a Stop the user clicked ends the read. qpdf's recovery of a damaged file scans
+// every byte of it, which on a large file takes long enough for both to matter.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <qpdf/InputSource.hh>
+
+#include "platform/pdf/StopRule.h"
+
+namespace platform::pdf {
+
+class QPDF_DLL_CLASS WatchedInputSource final : public InputSource {
+public:
+    // Reads through `inner`, named as it is; the beats go on whatever the rule.
+    WatchedInputSource(std::shared_ptr<InputSource> inner, StopRule stop);
+
+    // Whether a read was refused for a pending Stop; every later call is refused as well.
+    bool Stopped() const { return stopped_; }
+
+    qpdf_offset_t findAndSkipNextEOL() override;
+    std::string const& getName() const override;
+    qpdf_offset_t tell() override;
+    void seek(qpdf_offset_t offset, int whence) override;
+    void rewind() override;
+    size_t read(char* buffer, size_t length) override;
+    void unreadCh(char ch) override;
+
+private:
+    void Watch(std::uint64_t bytes);
+
+    std::shared_ptr<InputSource> inner_;
+    StopRule stop_;
+    std::uint64_t sinceBeat_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace platform::pdf
