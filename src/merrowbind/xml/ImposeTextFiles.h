@@ -18,7 +18,8 @@ int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& data
 int32_t fnGetParameterForImpose(const platform::xml::XmlNode& inspection, std::string& parameterLine,
                                 int32_t& inspectionId);
 int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine);
-int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t inspectionId,
+// `linkFolder` is the inspected folder relative links start from (empty when they are absolute).
+int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t inspectionId, std::string_view linkFolder,
                               platform::fso::TextWriter& dataFile);
 
 // A value as one quoted impose field, by the quoting rule of the export text files: a double quote

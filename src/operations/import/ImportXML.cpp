@@ -6,6 +6,7 @@
 #include "operations/import/ImportFields.h"
 #include "operations/import/ImportValues.h"
 #include "operations/import/ImportedResult.h"
+#include "operations/import/LinkedNames.h"
 #include "operations/grouping/IndexTagPlacement.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
@@ -202,6 +203,7 @@ OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
         if (field.raw && attributes->Has(id))
             attributes->SetAttribute(id, field.raw->Pointer(), false);
     }
+    TakeNameFromLocation(*attributes);
     return attributes;
 }
 

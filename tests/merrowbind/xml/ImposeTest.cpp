@@ -1,6 +1,7 @@
 // An exported document turned back into the import text files.
 #include "SampleExport.h"
 
+#include "merrowbind/xml/FileUrl.h"
 #include "merrowbind/xml/ImposeTextFiles.h"
 
 using namespace xmltest;
@@ -142,4 +143,22 @@ TEST(ImposeFieldText, KeepsEveryByteButTheLineEndsAndDoublesTheQuotes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(merrowbind::xml::ImposeFieldText(c.value), c.field) << c.value;
+}
+
+TEST(LinkedPath, GivesTheBytesOfEveryFormOfLinkTheExportWrites)
+{
+    const struct {
+        std::string link, folder;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"file:///t/bad%FF%09x.txt", "", "/t/bad\xff\tx.txt"},
+        {"file://localhost/t/a%20b", "", "/t/a b"},
+        {"sub/bad%FF.txt", "/t/Tree/", "/t/Tree/sub/bad\xff.txt"},
+        {"../Tree", "/t/Tree/", "/t/Tree"},
+        {"/elsewhere/%25.txt", "/t/Tree/", "/elsewhere/%.txt"},
+        {"sub/x.txt", "", std::nullopt},
+        {"file://server/share/x", "", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(merrowbind::xml::LinkedPath(c.link, c.folder), c.path) << c.link;
 }
