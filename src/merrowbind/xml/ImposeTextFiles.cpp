@@ -11,6 +11,7 @@
 #include "platform/text/PercentEncoding.h"
 #include "platform/xml/XmlNames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace merrowbind::xml {
@@ -59,6 +60,15 @@ private:
     std::string text_;
 };
 
+// The parameters file is one line: its line ends become blanks.
+std::string OneLine(std::string_view text)
+{
+    std::string out = ReplaceAll(text, "\r\n", " ");
+    std::replace(out.begin(), out.end(), '\r', ' ');
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
+
 std::string RequiredValue(const XmlNode& element, const std::string& name)
 {
     auto value = element.GetAttribute(name);
@@ -96,12 +106,8 @@ std::string LinkFolderOf(const XmlNode& inspection)
 
 std::string ImposeFieldText(std::string_view value)
 {
-    // The reader splits quoted fields, so a TAB is kept; only line ends would end the line.
-    std::string out = ReplaceAll(value, "\r\n", " ");
-    for (char& c : out)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return ReplaceAll(out, "\"", "\"\"");
+    // The reader takes a field up to its closing quote, TABs and line ends included.
+    return ReplaceAll(value, "\"", "\"\"");
 }
 
 std::string ImposeNameText(std::string_view name)
@@ -184,7 +190,7 @@ int32_t fnGetParameterForImpose(const XmlNode& inspection, std::string& paramete
                 if (name != ParameterAttributes[i])
                     continue;
                 const std::string value = TrimValue(a.value);
-                slots[i] = Quoted(ImposeFieldText(value));
+                slots[i] = Quoted(ImposeFieldText(OneLine(value)));
                 if (i == 0)
                     inspectionId = LeadingNumber(value);
             }

@@ -23,7 +23,7 @@ int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t ins
                               platform::fso::TextWriter& dataFile);
 
 // A value as one quoted impose field, by the quoting rule of the export text files: a double quote
-// is doubled; CR and LF become blanks, as a field holds no line end.
+// is doubled; every other byte stays, TABs and line ends (a mail body's lines) included.
 std::string ImposeFieldText(std::string_view value);
 
 // A field name of the unquoted impose field list, which a TAB ends: TAB, CR, LF and backspace

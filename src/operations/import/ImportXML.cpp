@@ -18,6 +18,7 @@
 #include "shared/boxes/UserInterface.h"
 #include "shared/automation/XmlLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace platform::com;
@@ -43,6 +44,25 @@ bool ReadTextLine(std::istream& in, std::string& line)
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    return true;
+}
+
+// One record of "Import.txt": a field may hold line ends (a mail body's lines), so a line that
+// leaves a field open goes on with the next, its line end kept byte for byte. An even number of
+// quotes closes every field, doubled quotes inside one included.
+bool ReadImportRecord(std::istream& in, std::string& record)
+{
+    if (!std::getline(in, record))
+        return false;
+    size_t quotes = static_cast<size_t>(std::count(record.begin(), record.end(), '"'));
+    std::string more;
+    while (quotes % 2 == 1 && std::getline(in, more)) {
+        record += '\n';
+        record += more;
+        quotes += static_cast<size_t>(std::count(more.begin(), more.end(), '"'));
+    }
+    if (!record.empty() && record.back() == '\r')
+        record.pop_back();
     return true;
 }
 
@@ -233,7 +253,7 @@ bool ImportXML::ReadImportLines()
     {
         FuncTimer timer("ALL");
         std::string line;
-        for (size_t number = 1; ReadTextLine(in, line); ++number) {
+        for (size_t number = 1; ReadImportRecord(in, line); ++number) {
             if (line.empty())
                 continue;
             OwnedPtr<FATFile> attributes = ReadLine(line, number);
