@@ -53,7 +53,8 @@ TEST(ElementStream, GivesNamesAndValuesAsALoadDoes)
     const Streamed s = Stream("<r><Folder Name=\"a &amp; b &#38; &lt;c&gt; &quot;q&quot; &#xFF; &#10;\" FT=\"0\">"
                               "text<x:File xmlns:x=\"u\" Name=\"f\"/></Folder><!-- c --></r>");
     ASSERT_TRUE(s.read) << s.error.reason;
-    EXPECT_EQ(s.lines, (std::vector<std::string>{"0r", "1Folder Name=a & b & <c> \"q\" \xC3\xBF \n FT=0", "2x:File Name=f"}));
+    EXPECT_EQ(s.lines,
+              (std::vector<std::string>{"0r", "1Folder Name=a & b & <c> \"q\" \xC3\xBF \n FT=0", "2x:File Name=f"}));
 }
 
 TEST(ElementStream, RefusesWhatALoadRefuses)
