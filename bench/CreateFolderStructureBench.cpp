@@ -1,6 +1,6 @@
 // Create Folder Structure as the user runs it: the XML export of the generated walk tree (its
-// files included, as a user exports it; the deep tree's paths pass the 246 characters the command
-// still refuses), then the program recreating the tree's folders under an empty folder. Beside
+// files included, as a user exports it), then the program recreating the tree's folders under an
+// empty folder. Beside
 // it, `mkdir -p` of the same folders (find's list of the tree's folders fed through xargs, the
 // list written beforehand). Goal: ratio_to_mkdir at most 2.
 #include "ExportBenchSupport.h"

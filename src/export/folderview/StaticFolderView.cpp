@@ -6,6 +6,7 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeIterator.h"
 #include "settings/Anchor.h"
+#include "platform/text/PercentEncoding.h"
 #include "shared/base/DateUtilities.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -86,21 +87,7 @@ std::string ReportText()
 
 std::string LocalFileUrl(std::string_view path)
 {
-    constexpr char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            url += c;
-        } else {
-            url += '%';
-            url += hex[byte >> 4];
-            url += hex[byte & 15];
-        }
-    }
-    return url;
+    return "file://" + platform::text::PercentEncoded(path);
 }
 
 StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, std::FILE* page)

@@ -1,6 +1,7 @@
 #include "merrowbind/xml/FolderStructureCreation.h"
 
 #include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/FolderStructureReading.h"
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
@@ -9,7 +10,6 @@
 #include "platform/fso/FolderHandle.h"
 #include "platform/fso/FsoError.h"
 
-#include <array>
 #include <climits>
 #include <optional>
 
@@ -17,84 +17,8 @@ namespace merrowbind::xml {
 
 using platform::box::Icon;
 using platform::fso::FolderHandle;
-using platform::xml::XmlDocument;
-using platform::xml::XmlNode;
 
 namespace {
-
-constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE", "CUSTPROPWIDTH",
-                                                         "CUSTPROPTYPE", "CUSTPROPXML", "CUSTPROPPRINT"};
-
-// A folder made or found, with the path its cleaned names give.
-struct Place {
-    FolderHandle handle;
-    std::string cleanedPath;
-};
-
-bool IsPropertyElement(const XmlNode& node)
-{
-    const std::string name = ToUpperAscii(node.NodeName());
-    for (const char* property : PropertyElements)
-        if (name == property)
-            return true;
-    return false;
-}
-
-bool IsFolderElement(const XmlNode& node)
-{
-    return node.IsElement() && ToUpperAscii(node.NodeName()) == "FOLDER";
-}
-
-// The name of a folder: the value of its element's first attribute.
-std::string FolderNameOf(const XmlNode& element)
-{
-    const std::vector<platform::xml::Attribute> attributes = element.Attributes();
-    if (attributes.empty())
-        throw RunTimeError(ErrObjectNotSet);
-    return attributes.front().value;
-}
-
-template <class Visit>
-void ForEachRootFolder(const XmlDocument& document, Visit&& visit)
-{
-    for (XmlNode inspection = document.DocumentElement().FirstChild(); inspection;
-         inspection = inspection.NextSibling()) {
-        if (!IsInspection(inspection))
-            continue;
-        for (XmlNode child = inspection.FirstChild(); child; child = child.NextSibling())
-            if (child.IsElement() && !IsPropertyElement(child))
-                if (!visit(child))
-                    return;
-    }
-}
-
-// The first name in the document's trees that can't be one folder, if any.
-std::optional<std::string> FirstInvalidName(const XmlNode& element)
-{
-    const std::string name = FolderNameOf(element);
-    if (!IsValidFolderName(name))
-        return name;
-    for (XmlNode child = element.FirstChild(); child; child = child.NextSibling())
-        if (IsFolderElement(child))
-            if (auto invalid = FirstInvalidName(child))
-                return invalid;
-    return std::nullopt;
-}
-
-// The first folder path below `parentPath` that the system can't hold: a name of more than
-// NAME_MAX bytes or a path of PATH_MAX bytes or more (PATH_MAX counts the closing NUL).
-std::optional<std::string> FirstTooLongPath(const XmlNode& element, const std::string& parentPath)
-{
-    const std::string cleaned = CleanFolderName(FolderNameOf(element));
-    const std::string path = parentPath + "/" + cleaned;
-    if (cleaned.size() > NAME_MAX || path.size() >= PATH_MAX)
-        return path;
-    for (XmlNode child = element.FirstChild(); child; child = child.NextSibling())
-        if (IsFolderElement(child))
-            if (auto tooLong = FirstTooLongPath(child, path))
-                return tooLong;
-    return std::nullopt;
-}
 
 int32_t RefuseCreation(std::string_view message)
 {
@@ -105,65 +29,103 @@ int32_t RefuseCreation(std::string_view message)
     return 1;
 }
 
-std::optional<FolderHandle> OpenFolder(const FolderHandle& parent, const std::string& name)
+const std::string& NameOf(const PlannedFolder& folder)
+{
+    if (!folder.name)
+        throw RunTimeError(ErrObjectNotSet);
+    return *folder.name;
+}
+
+// The first name in the document's trees that can't be one folder, if any.
+std::optional<std::string> FirstInvalidName(const std::vector<PlannedFolder>& folders)
+{
+    for (const PlannedFolder& folder : folders)
+        if (!IsValidFolderName(NameOf(folder)))
+            return NameOf(folder);
+    return std::nullopt;
+}
+
+// The first folder path below `base` that the system can't hold: a name of more than NAME_MAX
+// bytes or a path of PATH_MAX bytes or more (PATH_MAX counts the closing NUL).
+std::optional<std::string> FirstTooLongPath(const std::vector<PlannedFolder>& folders, const std::string& base)
+{
+    std::vector<std::string> paths{base}; // paths[d]: the parent of a folder at depth d
+    for (const PlannedFolder& folder : folders) {
+        const std::string cleaned = CleanFolderName(NameOf(folder));
+        paths.resize(folder.depth + 1);
+        std::string path = paths[folder.depth] + "/" + cleaned;
+        if (cleaned.size() > NAME_MAX || path.size() >= PATH_MAX)
+            return path;
+        paths.push_back(std::move(path));
+    }
+    return std::nullopt;
+}
+
+FolderHandle OpenFolder(const FolderHandle& parent, const std::string& name)
 {
     auto child = parent.OpenChild(name);
     if (!child)
         throw platform::fso::FsoError(platform::fso::PathNotFound, "Path not found");
-    return child;
+    return std::move(*child);
 }
 
-// Makes the cleaned folder below the parent unless it is there.
-int32_t fnMakeDir(const Place& parent, const std::string& leaf, std::optional<Place>& made)
+// Makes one folder below its parent unless it is there, and opens it when sub-folders follow:
+// one mkdirat for a new folder without sub-folders. An existing root folder is refused; below
+// it an existing folder is walked into, by its own name when the cleaning would change it.
+int32_t fnMakeDir(const FolderHandle& parent, const PlannedFolder& folder, bool opens,
+                  std::optional<FolderHandle>& made)
 {
     return RunProcedure("fnMakeDir", [&] {
         ExportToXMLState& s = State();
-        const std::string cleaned = CleanFolderName(leaf);
-        const std::string path = parent.cleanedPath + "/" + cleaned;
-        if (!parent.handle.HasEntry(cleaned)) {
-            if (!parent.handle.MakeChild(cleaned))
-                throw platform::fso::FsoError(platform::fso::PathFileAccessError, "Path/File access error");
-            s.FolderCreated = 1;
-        }
-        made.emplace(Place{std::move(*OpenFolder(parent.handle, cleaned)), path});
-        return 0;
-    });
-}
-
-int32_t fnCreateNestedFolderStructure(const Place& parent, const std::string& name, const XmlNode& element, bool nested)
-{
-    return RunProcedure("fnCreateNestedFolderStructure", [&] {
-        ExportToXMLState& s = State();
-        platform::box::Beat();
-        const std::string leaf = nested ? FolderNameOf(element) : name;
-        std::optional<Place> here;
-        if (!parent.handle.HasEntry(leaf)) {
-            if (const int32_t status = fnMakeDir(parent, leaf, here); status != 0)
-                return status;
-        } else if (!nested) {
+        const std::string& name = NameOf(folder);
+        const std::string cleaned = CleanFolderName(name);
+        if (folder.depth == 0 && parent.HasEntry(name)) {
             ShowBox("The output of creation of folder structure ('" + name + "') is already exist in the path '"
                         + s.InFolderName + "' !\r\nPlease delete the folder '" + name + "'",
                     "\"", Icon::Information);
             return 1;
-        } else {
-            here.emplace(Place{std::move(*OpenFolder(parent.handle, leaf)), parent.cleanedPath + "/" + leaf});
         }
-        for (XmlNode child = element.FirstChild(); child; child = child.NextSibling())
-            if (IsFolderElement(child))
-                if (const int32_t status = fnCreateNestedFolderStructure(*here, {}, child, true); status != 0)
-                    return status;
+        if (name != cleaned && parent.HasEntry(name)) {
+            made.emplace(OpenFolder(parent, name));
+            return 0;
+        }
+        const FolderHandle::Made result = parent.MakeChildIfMissing(cleaned);
+        if (result == FolderHandle::Made::Failed)
+            throw platform::fso::FsoError(platform::fso::PathFileAccessError, "Path/File access error");
+        if (result == FolderHandle::Made::New)
+            s.FolderCreated = 1;
+        if (opens)
+            made.emplace(OpenFolder(parent, cleaned));
         return 0;
     });
 }
 
-int32_t CreateTrees(ExportToXMLState& s)
+// The folders in tree order, each made through its parent's open handle, so no path is resolved
+// again; a folder is opened only when sub-folders follow it.
+int32_t fnCreateNestedFolderStructure(const FolderHandle& target, const std::vector<PlannedFolder>& folders)
 {
-    std::optional<std::string> invalid;
-    ForEachRootFolder(*s.XmlDocument, [&](const XmlNode& root) {
-        invalid = FirstInvalidName(root);
-        return !invalid;
+    return RunProcedure("fnCreateNestedFolderStructure", [&] {
+        std::vector<std::optional<FolderHandle>> opened; // opened[d]: the open folder at depth d
+        for (size_t i = 0; i < folders.size(); ++i) {
+            platform::box::Beat();
+            const PlannedFolder& folder = folders[i];
+            const FolderHandle& parent = folder.depth == 0 ? target : *opened.at(folder.depth - 1);
+            const bool opens = i + 1 < folders.size() && folders[i + 1].depth > folder.depth;
+            std::optional<FolderHandle> made;
+            if (const int32_t status = fnMakeDir(parent, folder, opens, made); status != 0)
+                return status;
+            if (opens) {
+                opened.resize(folder.depth + 1);
+                opened[folder.depth] = std::move(made);
+            }
+        }
+        return 0;
     });
-    if (invalid)
+}
+
+int32_t CreateTrees(ExportToXMLState& s, const std::vector<PlannedFolder>& folders)
+{
+    if (const auto invalid = FirstInvalidName(folders))
         return RefuseCreation("The folder name '" + *invalid + "' is not valid for Folder Structure Creation !");
     if (s.InFolderName.empty() || s.InFolderName.front() != '/') {
         const std::string drive = s.InFolderName.substr(0, s.InFolderName.find('/'));
@@ -176,22 +138,11 @@ int32_t CreateTrees(ExportToXMLState& s)
     std::string targetPath = s.InFolderName;
     while (targetPath.size() > 1 && targetPath.back() == '/')
         targetPath.pop_back();
-    const Place base{std::move(*target), targetPath == "/" ? std::string() : targetPath};
-    std::optional<std::string> tooLong;
-    ForEachRootFolder(*s.XmlDocument, [&](const XmlNode& root) {
-        tooLong = FirstTooLongPath(root, base.cleanedPath);
-        return !tooLong;
-    });
-    if (tooLong)
+    if (const auto tooLong = FirstTooLongPath(folders, targetPath == "/" ? std::string() : targetPath))
         return RefuseCreation("The path '" + *tooLong + "' is longer than the system allows (a folder name of at most "
                               + std::to_string(NAME_MAX) + " bytes, a path of at most " + std::to_string(PATH_MAX - 1)
                               + ") !");
-    int32_t status = 0;
-    ForEachRootFolder(*s.XmlDocument, [&](const XmlNode& root) {
-        status = fnCreateNestedFolderStructure(base, FolderNameOf(root), root, false);
-        return status == 0;
-    });
-    return status;
+    return fnCreateNestedFolderStructure(*target, folders);
 }
 
 } // namespace
@@ -224,18 +175,14 @@ int32_t fnCreateFolderStructure()
             return RefuseCreation("This is not a XML Data file !");
         if (!FileExists(file))
             return RefuseCreation("The XML Data file does not exist !");
-        s.XmlDocument = std::make_unique<XmlDocument>();
-        s.XmlDocument->Load(file);
-        if (const int32_t status = fnValidXMLForFolderCreation(); status != 0) {
-            s.XmlDocument.reset();
-            return status;
-        }
-        if (!platform::fso::FolderExists(s.InFolderName)) {
-            s.XmlDocument.reset();
-            return RefuseCreation("The folder " + s.InFolderName + " is not exits !");
-        }
-        const int32_t status = CreateTrees(s);
+        // Only the folders are read, as the parser meets them; the files are passed over.
         s.XmlDocument.reset();
+        const FolderPlan plan = ReadFolderPlan(file);
+        if (const int32_t status = fnValidXMLForFolderCreation(plan.facts); status != 0)
+            return status;
+        if (!platform::fso::FolderExists(s.InFolderName))
+            return RefuseCreation("The folder " + s.InFolderName + " is not exits !");
+        const int32_t status = CreateTrees(s, plan.folders);
         if (status != 0)
             return status;
         s.ErrorMessage = s.FolderCreated == 1 ? "Folder Structure is successfully created !"

@@ -6,8 +6,12 @@
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
+#include "merrowbind/xml/FileUrl.h"
 #include "platform/fso/TextStream.h"
+#include "platform/text/PercentEncoding.h"
+#include "platform/xml/XmlNames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace merrowbind::xml {
@@ -56,24 +60,54 @@ private:
     std::string text_;
 };
 
-std::string RequiredAttribute(const XmlNode& element, const std::string& name)
+// The parameters file is one line: its line ends become blanks.
+std::string OneLine(std::string_view text)
 {
-    const auto value = element.GetAttribute(name);
+    std::string out = ReplaceAll(text, "\r\n", " ");
+    std::replace(out.begin(), out.end(), '\r', ' ');
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
+
+std::string RequiredValue(const XmlNode& element, const std::string& name)
+{
+    auto value = element.GetAttribute(name);
     if (!value)
         throw RunTimeError(ErrInvalidUseOfNull);
-    return ImposeFieldText(*value);
+    return std::move(*value);
+}
+
+std::string RequiredAttribute(const XmlNode& element, const std::string& name)
+{
+    return ImposeFieldText(RequiredValue(element, name));
+}
+
+// The location as the file system's bytes: the document shows a byte that is no UTF-8 as
+// U+FFFD, while the element's link (F_L_ORG) keeps it percent-encoded.
+std::string LocationField(const XmlNode& element, const std::string& name, std::string_view linkFolder)
+{
+    const std::string shown = RequiredValue(element, name);
+    if (shown.find("\xEF\xBF\xBD") == std::string::npos) // no U+FFFD: the bytes as they are
+        return ImposeFieldText(shown);
+    const auto link = element.GetAttribute("F_L_ORG");
+    const auto path = link ? LinkedPath(*link, linkFolder) : std::nullopt;
+    return ImposeFieldText(path && platform::xml::XmlSafeText(*path) == shown ? *path : shown);
+}
+
+// The folder relative links of an Inspection start from, from its own file URL.
+std::string LinkFolderOf(const XmlNode& inspection)
+{
+    const auto url = inspection.GetAttribute("InsFolderLocationPass");
+    const auto folder = url ? platform::text::FileUriPath(*url) : std::nullopt;
+    return folder.value_or(std::string());
 }
 
 } // namespace
 
 std::string ImposeFieldText(std::string_view value)
 {
-    // The reader splits quoted fields, so a TAB is kept; only line ends would end the line.
-    std::string out = ReplaceAll(value, "\r\n", " ");
-    for (char& c : out)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return ReplaceAll(out, "\"", "\"\"");
+    // The reader takes a field up to its closing quote, TABs and line ends included.
+    return ReplaceAll(value, "\"", "\"\"");
 }
 
 std::string ImposeNameText(std::string_view name)
@@ -136,7 +170,9 @@ int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& data
             if (const int32_t status = fnCreateFieldList_for_Impose(parameterLine); status != 0)
                 return status;
             if (inspection.HasChildNodes())
-                if (const int32_t status = fnGetChild_For_Impose(inspection, inspectionId, dataFile); status != 0)
+                if (const int32_t status =
+                        fnGetChild_For_Impose(inspection, inspectionId, LinkFolderOf(inspection), dataFile);
+                    status != 0)
                     return status;
         }
         return 0;
@@ -154,7 +190,7 @@ int32_t fnGetParameterForImpose(const XmlNode& inspection, std::string& paramete
                 if (name != ParameterAttributes[i])
                     continue;
                 const std::string value = TrimValue(a.value);
-                slots[i] = Quoted(ImposeFieldText(value));
+                slots[i] = Quoted(ImposeFieldText(OneLine(value)));
                 if (i == 0)
                     inspectionId = LeadingNumber(value);
             }
@@ -184,7 +220,8 @@ int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine)
     });
 }
 
-int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, platform::fso::TextWriter& dataFile)
+int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, std::string_view linkFolder,
+                              platform::fso::TextWriter& dataFile)
 {
     return RunProcedure("fnGetChild_For_Impose", [&] {
         ExportToXMLState& s = State();
@@ -202,13 +239,17 @@ int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, plat
             line.Add(RequiredAttribute(child, indexTagName));
             for (int32_t i = 2; i <= m; ++i) {
                 const std::string name = TrimValue(s.ListXmlNames[i]);
-                if (ToUpperAscii(name) != "O_T_H")
+                const std::string upper = ToUpperAscii(name);
+                if (upper == "F_L_H")
+                    line.Add(LocationField(child, name, linkFolder));
+                else if (upper != "O_T_H")
                     line.Add(RequiredAttribute(child, name));
             }
             line.Add(RequiredAttribute(child, "ED"));
             dataFile.WriteLine(line.Text());
             if (child.HasChildNodes())
-                if (const int32_t status = fnGetChild_For_Impose(child, inspectionId, dataFile); status != 0)
+                if (const int32_t status = fnGetChild_For_Impose(child, inspectionId, linkFolder, dataFile);
+                    status != 0)
                     return status;
         }
         return 0;

@@ -18,11 +18,12 @@ int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& data
 int32_t fnGetParameterForImpose(const platform::xml::XmlNode& inspection, std::string& parameterLine,
                                 int32_t& inspectionId);
 int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine);
-int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t inspectionId,
+// `linkFolder` is the inspected folder relative links start from (empty when they are absolute).
+int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t inspectionId, std::string_view linkFolder,
                               platform::fso::TextWriter& dataFile);
 
 // A value as one quoted impose field, by the quoting rule of the export text files: a double quote
-// is doubled; CR and LF become blanks, as a field holds no line end.
+// is doubled; every other byte stays, TABs and line ends (a mail body's lines) included.
 std::string ImposeFieldText(std::string_view value);
 
 // A field name of the unquoted impose field list, which a TAB ends: TAB, CR, LF and backspace

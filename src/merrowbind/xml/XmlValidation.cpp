@@ -39,6 +39,23 @@ int32_t CheckInspectionForAppend(const XmlNode& inspection, const std::string& a
     return 0;
 }
 
+// No Inspection, or two of the same inspected folder: no folders can be made from the document.
+int32_t CheckInspectedFolders(const std::vector<std::string>& folderTexts)
+{
+    if (folderTexts.empty())
+        return Refuse(NotValid, Icon::Critical);
+    std::vector<std::string> folders;
+    for (const std::string& text : folderTexts)
+        folders.push_back(ToUpperAscii(TrimValue(text)));
+    for (size_t i = 0; i < folders.size(); ++i)
+        for (size_t j = i + 1; j < folders.size(); ++j)
+            if (!folders[i].empty() && folders[i] == folders[j])
+                return Refuse("Exported Data contains multiple root folders with same name ! The selected XML "
+                              "file is not valid for Folder Structure Creation !",
+                              Icon::Critical);
+    return 0;
+}
+
 } // namespace
 
 bool IsInspection(const XmlNode& node)
@@ -48,7 +65,12 @@ bool IsInspection(const XmlNode& node)
 
 std::string InspectionKind(const XmlNode& inspection)
 {
-    return ToUpperAscii(AttributeText(inspection, "InsType")) == "FILE SYSTEM" ? "FS" : "OL";
+    return InspectionKindOf(AttributeText(inspection, "InsType"));
+}
+
+std::string InspectionKindOf(std::string_view insType)
+{
+    return ToUpperAscii(TrimValue(insType)) == "FILE SYSTEM" ? "FS" : "OL";
 }
 
 int32_t fnValidXMLForExport()
@@ -108,18 +130,21 @@ int32_t fnValidXMLForFolderCreation()
         for (XmlNode child = s.XmlDocument->DocumentElement().FirstChild(); child; child = child.NextSibling()) {
             if (!IsInspection(child))
                 continue;
-            folders.push_back(ToUpperAscii(AttributeText(child, "Folder")));
+            folders.push_back(AttributeText(child, "Folder"));
             s.OutInspectionType = InspectionKind(child);
         }
-        if (folders.empty())
+        return CheckInspectedFolders(folders);
+    });
+}
+
+int32_t fnValidXMLForFolderCreation(const FolderCreationFacts& facts)
+{
+    return RunProcedure("fnValidXMLForFolderCreation", [&facts] {
+        if (!facts.wellFormed)
             return Refuse(NotValid, Icon::Critical);
-        for (size_t i = 0; i < folders.size(); ++i)
-            for (size_t j = i + 1; j < folders.size(); ++j)
-                if (!folders[i].empty() && folders[i] == folders[j])
-                    return Refuse("Exported Data contains multiple root folders with same name ! The selected XML "
-                                  "file is not valid for Folder Structure Creation !",
-                                  Icon::Critical);
-        return 0;
+        if (!facts.inspectedFolders.empty())
+            State().OutInspectionType = facts.lastInspectionKind;
+        return CheckInspectedFolders(facts.inspectedFolders);
     });
 }
 

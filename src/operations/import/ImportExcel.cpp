@@ -4,6 +4,7 @@
 #include "model/values/PropertyType.h"
 #include "operations/import/ImportFields.h"
 #include "operations/import/ImportedResult.h"
+#include "operations/import/LinkedNames.h"
 #include "operations/grouping/IndexTagPlacement.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/Apartment.h"
@@ -12,6 +13,7 @@
 #include "platform/com/MemberCall.h"
 #include "platform/com/SafeArray.h"
 #include "platform/office/excel/workbook/CellAddress.h"
+#include "platform/text/PercentEncoding.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/Timing.h"
@@ -256,6 +258,37 @@ void ImportExcel::ReadFieldList()
     tailBase_ = static_cast<int32_t>(columns_.size()) + 5;
 }
 
+// The file links on the names of sheet 2: the export makes them from FILE_LOCATION's bytes, which
+// the location cell shows cleaned where they are no UTF-8.
+void ImportExcel::ReadLinks()
+{
+    const auto get = [this](IDispatch* object, const char16_t* name, std::span<const VARIANT> arguments = {}) {
+        Variant result;
+        if (wrapper_->AutoWrapArguments(DISPATCH_PROPERTYGET, &result, object, name, arguments) != 1)
+            throw Exception("The links of sheet 2 cannot be read.", ExceptionSeverity::Fatal, Source, __LINE__);
+        return result;
+    };
+    const Variant links = get(sheets_[1].Get(), u"Hyperlinks");
+    const Variant count = links.vt == VT_DISPATCH && links.pdispVal ? get(links.pdispVal, u"Count") : Variant();
+    for (int32_t i = 1; count.vt == VT_I4 && i <= count.lVal; ++i) {
+        const Variant index(i);
+        const VARIANT& argument = index;
+        const Variant link = get(links.pdispVal, u"Item", std::span<const VARIANT>(&argument, 1));
+        if (link.vt != VT_DISPATCH || !link.pdispVal)
+            continue;
+        const Variant range = get(link.pdispVal, u"Range");
+        const Variant address = get(link.pdispVal, u"Address");
+        if (range.vt != VT_DISPATCH || !range.pdispVal || address.vt != VT_BSTR)
+            continue;
+        const Variant row = get(range.pdispVal, u"Row");
+        const Variant column = get(range.pdispVal, u"Column");
+        if (row.vt != VT_I4 || column.vt != VT_I4 || column.lVal != 1)
+            continue;
+        if (auto path = platform::text::FileUriPath(BstrToUtf8(address.bstrVal)))
+            linkedPaths_[row.lVal] = std::move(*path);
+    }
+}
+
 // false when the cell is empty, which for some columns ends the data; a cell of an empty text
 // (the export's form of a missing value) is there but stores nothing.
 bool ImportExcel::StoreCell(FATFile& attributes, int32_t row, int32_t column, int32_t id, bool allocate)
@@ -291,6 +324,10 @@ OwnedPtr<FATFile> ImportExcel::ReadRow(int32_t row)
     if (!StoreCell(*attributes, row, n + 1, FILE_TYPE, true))
         return {};
     StoreCell(*attributes, row, n + 2, FILE_LOCATION, true);
+    if (const auto link = linkedPaths_.find(row); link != linkedPaths_.end()) {
+        TakeLinkedLocation(*attributes, link->second);
+        TakeNameFromLocation(*attributes);
+    }
     if (!StoreCell(*attributes, row, n + 3, INDEX_TAG, true) || !StoreCell(*attributes, row, n + 4, DO_IMPOSE, true))
         return {};
     return attributes;
@@ -336,6 +373,7 @@ bool ImportExcel::Run()
     try {
         CheckMarkers();
         ReadFieldList();
+        ReadLinks();
         ReportMessage("");
         ReportMessage("Importing Data from " + path_);
         progress_->SetCaption("Importing data from Excel Sheet");

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The import's error codes; a message is shown as the message, " \r\n\t" and the detail text.
@@ -62,6 +63,7 @@ private:
     int32_t ReadMarker(int32_t row, std::string_view columnLetters);
     void CheckMarkers();
     void ReadFieldList();
+    void ReadLinks();
     OwnedPtr<FATFile> ReadRow(int32_t row);
     void ReadRows();
     bool StoreCell(FATFile& attributes, int32_t row, int32_t column, int32_t id, bool allocate);
@@ -73,6 +75,7 @@ private:
     std::array<platform::com::ComPtr<platform::com::IDispatch>, 3> sheets_;
     std::vector<int32_t> columns_;
     std::vector<platform::com::Variant> rowValues_;
+    std::unordered_map<int32_t, std::string> linkedPaths_; // by row: the path a name links to
     int32_t cachedRow_ = 0;
     int32_t tailBase_ = 5;
     int32_t recordCount_ = 0;

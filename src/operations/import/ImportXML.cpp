@@ -7,6 +7,7 @@
 #include "operations/import/ImportLine.h"
 #include "operations/import/ImportValues.h"
 #include "operations/import/ImportedResult.h"
+#include "operations/import/LinkedNames.h"
 #include "operations/grouping/IndexTagPlacement.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
@@ -18,6 +19,7 @@
 #include "shared/boxes/UserInterface.h"
 #include "shared/automation/XmlLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace platform::com;
@@ -43,6 +45,25 @@ bool ReadTextLine(std::istream& in, std::string& line)
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    return true;
+}
+
+// One record of "Import.txt": a field may hold line ends (a mail body's lines), so a line that
+// leaves a field open goes on with the next, its line end kept byte for byte. An even number of
+// quotes closes every field, doubled quotes inside one included.
+bool ReadImportRecord(std::istream& in, std::string& record)
+{
+    if (!std::getline(in, record))
+        return false;
+    size_t quotes = static_cast<size_t>(std::count(record.begin(), record.end(), '"'));
+    std::string more;
+    while (quotes % 2 == 1 && std::getline(in, more)) {
+        record += '\n';
+        record += more;
+        quotes += static_cast<size_t>(std::count(more.begin(), more.end(), '"'));
+    }
+    if (!record.empty() && record.back() == '\r')
+        record.pop_back();
     return true;
 }
 
@@ -178,6 +199,7 @@ OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
         if (field.raw && attributes->Has(id))
             attributes->SetAttribute(id, field.raw->Pointer(), false);
     }
+    TakeNameFromLocation(*attributes);
     return attributes;
 }
 
@@ -207,7 +229,7 @@ bool ImportXML::ReadImportLines()
     {
         FuncTimer timer("ALL");
         std::string line;
-        for (size_t number = 1; ReadTextLine(in, line); ++number) {
+        for (size_t number = 1; ReadImportRecord(in, line); ++number) {
             if (line.empty())
                 continue;
             OwnedPtr<FATFile> attributes = ReadLine(line, number);

@@ -75,4 +75,29 @@ bool FolderHandle::MakeChild(std::string_view name) const
     return true;
 }
 
+FolderHandle::Made FolderHandle::MakeChildIfMissing(std::string_view name) const
+{
+    if (!IsSingleComponent(name)) {
+        error::SetLastError(EINVAL);
+        return Made::Failed;
+    }
+    const std::string child(name);
+    if (::mkdirat(fd_, child.c_str(), 0777) == 0)
+        return Made::New;
+    if (errno != EEXIST) {
+        error::SetLastErrorFromErrno();
+        return Made::Failed;
+    }
+    struct stat info {};
+    if (::fstatat(fd_, child.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        error::SetLastErrorFromErrno();
+        return Made::Failed;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error::SetLastError(ENOTDIR);
+        return Made::Failed;
+    }
+    return Made::Found;
+}
+
 } // namespace platform::fso

@@ -26,6 +26,11 @@ public:
     std::optional<FolderHandle> OpenChild(std::string_view name) const;
     // Makes the child folder; false with the last error set when it can't.
     bool MakeChild(std::string_view name) const;
+    // Makes the child folder unless an entry of that name is there: one call where the folder is
+    // new. Failed (with the last error set) for a name that is no single component, or when
+    // neither a folder is made nor a folder (rather than a link or a file) is found.
+    enum class Made { New, Found, Failed };
+    Made MakeChildIfMissing(std::string_view name) const;
 
     // A name that is one component: not empty, not "." or "..", no "/" and no NUL.
     static bool IsSingleComponent(std::string_view name);

@@ -125,7 +125,6 @@ protected:
         if (!anchor->PendingResult)
             return names;
         Collect(*anchor->PendingResult->GetRoot(), names);
-        std::erase_if(names, [](const auto& entry) { return entry.second.starts_with("bad"); });
         anchor->PendingResult.Reset();
         return names;
     }
@@ -156,12 +155,14 @@ TEST_F(HostileNamesRoundTrip, EveryExportLinksEveryFileAndBothImportsGiveItsByte
     ASSERT_TRUE(page.rendered) << page.message;
     EXPECT_EQ(Judge("page", page.htmlPath), AllFound());
 
-    // The imports read names and locations from the cells, which show a byte that is no UTF-8
-    // as U+FFFD: that file comes back only through its links, so it is left out here.
+    // A cell or attribute shows a byte that is no UTF-8 as U+FFFD; its link brings the bytes back.
     std::map<std::string, std::string> expected;
     for (const std::string& file : files)
-        if (file.find('\xFF') == std::string::npos)
-            expected[file] = stdfs::path(file).filename().string();
-    for (const bool excel : {true, false})
-        EXPECT_EQ(Imported(excel), expected) << (excel ? "workbook import" : "XML import");
+        expected[file] = stdfs::path(file).filename().string();
+    // Absolute links, then links relative to the inspected folder.
+    for (const int32_t links : {2, 1}) {
+        anchor->ExcelHyperlink = anchor->XmlHyperlink = links;
+        for (const bool excel : {true, false})
+            EXPECT_EQ(Imported(excel), expected) << (excel ? "workbook import" : "XML import") << ", links " << links;
+    }
 }

@@ -203,3 +203,24 @@ TEST_F(FolderStructureTest, RefusesAPathTooLongForTheSystemBeforeMakingAnything)
         EXPECT_TRUE(fs::is_empty(target_)) << c.what << ": nothing is made";
     }
 }
+
+// Only Folder elements whose parents are folders are made; a file where a folder belongs fails
+// the run rather than passing for a folder that is there.
+TEST_F(FolderStructureTest, OnlyNestedFolderElementsAreMadeAndAFileInTheWayFails)
+{
+    const std::string xml = temp_.File("nested.xml");
+    WriteAll(xml,
+             "<QuiddexFolders><Inspection Folder=\"/data/x\"><AttPropType><Folder Name=\"no0\"/></AttPropType>"
+             "<Folder Name=\"R?\"><File Name=\"f\"><Folder Name=\"no1\"/></File><Other><Folder Name=\"no2\"/>"
+             "</Other><folder Name=\"yes\"><Folder Name=\"deep\"/></folder><Folder Name=\"leaf\"/></Folder>"
+             "</Inspection></QuiddexFolders>");
+    EXPECT_EQ(Create(xml, target_), 0);
+    EXPECT_EQ(TreeOf(target_),
+              (std::vector<std::string>{target_ + "/R/", target_ + "/R/leaf/", target_ + "/R/yes/",
+                                        target_ + "/R/yes/deep/"}));
+
+    fs::remove_all(target_ + "/R/leaf");
+    WriteAll(target_ + "/R/leaf", "a file");
+    EXPECT_NE(Create(xml, target_), 0);
+    EXPECT_FALSE(fs::is_directory(target_ + "/R/leaf"));
+}

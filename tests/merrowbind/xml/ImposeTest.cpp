@@ -1,6 +1,7 @@
 // An exported document turned back into the import text files.
 #include "SampleExport.h"
 
+#include "merrowbind/xml/FileUrl.h"
 #include "merrowbind/xml/ImposeTextFiles.h"
 
 using namespace xmltest;
@@ -46,24 +47,25 @@ protected:
 
 } // namespace
 
-TEST_F(ImposeTest, AnExportComesBackAsOneLinePerNode)
+TEST_F(ImposeTest, AnExportComesBackAsOneRecordPerNode)
 {
     const std::string xml = temp_.File("export.xml");
     ExportSample(xml);
     ASSERT_EQ(Impose(xml), 0);
     EXPECT_EQ(kind_, "FS");
     const auto lines = Lines(temp_.File("Import.txt"));
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     // Pre-order: the root, then each child directly before its own children.
     EXPECT_EQ(lines[0],
               "\"2\"\t\"42\"\t\"0\"\t\"my proj\"\t\"P-0\"\t\"\"\t\"\"\t\"FLD\"\t\"/data/my proj\"\t\"my proj\"\t\"0\"");
     EXPECT_EQ(lines[1].rfind("\"2\"\t\"42\"\t\"1\"\t\"a & b\"\t", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2],
-              "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first line second \"\"line\"\"\"\t\"DOC\"\t"
+    // The mail body keeps the line end the document holds inside its quotes.
+    EXPECT_EQ(lines[2] + "\n" + lines[3],
+              "\"3\"\t\"42\"\t\"2\"\t\"x<1>#.doc\"\t\"P-2\"\t\"1024\"\t\"first line\nsecond \"\"line\"\"\"\t\"DOC\"\t"
               "\"/data/my proj/a & b/x<1>#.doc\"\t\"my proj/a & b/x<1>#.doc\"\t\"0\"");
-    EXPECT_EQ(lines[3].rfind("\"2\"\t\"42\"\t\"3\"\t\"Grüße\"", 0), 0u) << lines[3];
-    EXPECT_EQ(lines[4].rfind("\"1\"\t\"42\"\t\"4\"\t\"ü.txt\"", 0), 0u) << lines[4];
-    EXPECT_EQ(lines[5].rfind("\"1\"\t\"42\"\t\"5\"\t\"top.txt\"", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[4].rfind("\"2\"\t\"42\"\t\"3\"\t\"Grüße\"", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5].rfind("\"1\"\t\"42\"\t\"4\"\t\"ü.txt\"", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[6].rfind("\"1\"\t\"42\"\t\"5\"\t\"top.txt\"", 0), 0u) << lines[6];
     EXPECT_EQ(Lines(temp_.File("ImportFieldList.txt")),
               (std::vector<std::string>{"File Name\t9", "Project Code\t9", "Size\t3", "Body\t9"}));
     EXPECT_EQ(Lines(temp_.File("ImportParameters.txt")),
@@ -104,7 +106,8 @@ TEST_F(ImposeTest, AMissingAttributeEndsTheWalkAfterTheLinesBeforeIt)
     text.erase(ed, 7);
     WriteAll(xml, text);
     EXPECT_EQ(Impose(xml), 94);
-    EXPECT_EQ(Lines(temp_.File("Import.txt")).size(), 5u);
+    // Five records, the mail body's on two lines.
+    EXPECT_EQ(Lines(temp_.File("Import.txt")).size(), 6u);
 }
 
 TEST_F(ImposeTest, AnExternalEntityPullsNothingIn)
@@ -131,15 +134,33 @@ TEST_F(ImposeTest, AnExternalEntityPullsNothingIn)
     EXPECT_EQ(ReadAll(xml).find("SECRET"), std::string::npos);
 }
 
-TEST(ImposeFieldText, KeepsEveryByteButTheLineEndsAndDoublesTheQuotes)
+TEST(ImposeFieldText, KeepsEveryByteAndDoublesTheQuotes)
 {
     const struct {
         std::string value, field;
     } cases[] = {
         {"say \"hi\"", "say \"\"hi\"\""},
         {"a\tb & 'c' </script> \xff", "a\tb & 'c' </script> \xff"},
-        {"one\r\ntwo\nthree\rfour", "one two three four"},
+        {"one\r\ntwo\nthree\rfour", "one\r\ntwo\nthree\rfour"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(merrowbind::xml::ImposeFieldText(c.value), c.field) << c.value;
+}
+
+TEST(LinkedPath, GivesTheBytesOfEveryFormOfLinkTheExportWrites)
+{
+    const struct {
+        std::string link, folder;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"file:///t/bad%FF%09x.txt", "", "/t/bad\xff\tx.txt"},
+        {"file://localhost/t/a%20b", "", "/t/a b"},
+        {"sub/bad%FF.txt", "/t/Tree/", "/t/Tree/sub/bad\xff.txt"},
+        {"../Tree", "/t/Tree/", "/t/Tree"},
+        {"/elsewhere/%25.txt", "/t/Tree/", "/elsewhere/%.txt"},
+        {"sub/x.txt", "", std::nullopt},
+        {"file://server/share/x", "", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(merrowbind::xml::LinkedPath(c.link, c.folder), c.path) << c.link;
 }

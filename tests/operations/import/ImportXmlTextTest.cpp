@@ -83,7 +83,8 @@ TEST_F(ImportXmlText, ReadsTheLinesIntoATreeWithTheirTypes)
               // TABs outside the quotes are read the same as one.
               + "\"4\"\t\t\"7\"\t\"0.1.0\"\t\"a.txt\"\t\"12\"\t\" "
                 "\"\t\"\"\t\"2006/02/01\"\t\"txt\"\t\"/data/sub/a.txt\"\t\"data/sub/a.txt\"\t\"1\"\r\n"
-              + Line({"4", "7", "0.0", "b.txt", "0", "", "", "", "txt", "/data/b.txt", "data/b.txt", "0"}));
+              // A field's line ends are its own, CR LF and LF alike.
+              + Line({"4", "7", "0.0", "b\r\nc\n.txt", "0", "", "", "", "txt", "/data/b.txt", "data/b.txt", "0"}));
     ImportXML import("/data/x.xml");
     ASSERT_TRUE(import.ReadFieldList());
     testing::internal::CaptureStdout();
@@ -106,7 +107,7 @@ TEST_F(ImportXmlText, ReadsTheLinesIntoATreeWithTheirTypes)
     EXPECT_EQ(file.GetValue(DO_IMPOSE)->GetText(), "1");
     const int32_t reviewed = import.GetTemplate()->FindByDisplayName("Reviewed On")->GetDefinition().GetId();
     EXPECT_EQ(file.GetTemplate()->FindDefinition(reviewed)->GetValueType(), PropertyType::Date);
-    EXPECT_EQ(root->GetLastChild()->GetName(), "b.txt");
+    EXPECT_EQ(root->GetLastChild()->GetName(), "b\r\nc\n.txt");
     anchor->PendingResult.Reset();
 }
 

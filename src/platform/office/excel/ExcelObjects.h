@@ -102,6 +102,13 @@ QDX_EXCEL_OBJECT(DocumentPropertyObject, PropertyTarget{});
 QDX_EXCEL_OBJECT(WorksheetObject, SheetRef{});
 QDX_EXCEL_OBJECT(OutlineObject, SheetRef{});
 QDX_EXCEL_OBJECT(HyperlinksObject, SheetRef{});
+
+// One link of a sheet, by its place in the sheet's list.
+struct HyperlinkTarget {
+    SheetRef sheet;
+    size_t index = 0;
+};
+QDX_EXCEL_OBJECT(HyperlinkObject, HyperlinkTarget{});
 QDX_EXCEL_OBJECT(FontObject, RangeRef{});
 QDX_EXCEL_OBJECT(InteriorObject, RangeRef{});
 QDX_EXCEL_OBJECT(BorderObject, BorderTarget{});

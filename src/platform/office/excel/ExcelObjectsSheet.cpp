@@ -1,5 +1,6 @@
 #include "platform/office/excel/ExcelError.h"
 #include "platform/office/excel/ExcelObjects.h"
+#include "platform/office/excel/workbook/WorksheetXml.h"
 
 namespace platform::excel {
 
@@ -14,6 +15,13 @@ size_t IndexOf(const SheetRef& ref)
         if (sheets[i].get() == ref.sheet)
             return i;
     return 0;
+}
+
+// Null when the list has become shorter than the link's place.
+const Hyperlink* LinkOf(const HyperlinkTarget& target)
+{
+    const auto& links = target.sheet.sheet->hyperlinks;
+    return target.index < links.size() ? &links[target.index] : nullptr;
 }
 
 void Activate(const SheetRef& ref)
@@ -148,9 +156,49 @@ const DispatchTable<HyperlinksObject>& HyperlinksObject::Members()
                         self.state.workbook->saved = false;
                         return S_OK;
                     })
-            .Get(u"Count", 2, {}, VT_I4, [](Self& self, DispatchCall& call) {
-                call.SetResult(Variant(static_cast<int32_t>(self.state.sheet->hyperlinks.size())));
-                return S_OK;
+            .Get(u"Count", 2, {}, VT_I4,
+                 [](Self& self, DispatchCall& call) {
+                     call.SetResult(Variant(static_cast<int32_t>(self.state.sheet->hyperlinks.size())));
+                     return S_OK;
+                 })
+            .Get(u"Item", 0, {{u"Index", VT_I4}}, VT_DISPATCH, [](Self& self, DispatchCall& call) {
+                const int32_t index = call.I4(0);
+                if (index < 1 || static_cast<size_t>(index) > self.state.sheet->hyperlinks.size())
+                    return call.Raise(ExcelApplicationSource, "The sheet has no such link.", DISP_E_BADINDEX);
+                return ReturnObject<HyperlinkObject>(call, HyperlinkTarget{self.state, static_cast<size_t>(index - 1)});
+            });
+    return table;
+}
+
+const DispatchTable<HyperlinkObject>& HyperlinkObject::Members()
+{
+    using Self = HyperlinkObject;
+    static const auto table =
+        DispatchTable<Self>()
+            // A path is given as its file URI: percent-encoded, so a name that is no UTF-8 survives
+            // the automation's UTF-16 text.
+            .Get(u"Address", 1, {}, VT_BSTR,
+                 [](Self& self, DispatchCall& call) {
+                     const Hyperlink* found = LinkOf(self.state);
+                     if (!found)
+                         return call.Raise(ExcelApplicationSource, "The link was removed.");
+                     const bool isPath = found->target.starts_with('/');
+                     call.SetResult(Variant(isPath ? LinkAddressForSave(found->target, "", true) : found->target));
+                     return S_OK;
+                 })
+            .Get(u"SubAddress", 2, {}, VT_BSTR,
+                 [](Self& self, DispatchCall& call) {
+                     const Hyperlink* found = LinkOf(self.state);
+                     if (!found)
+                         return call.Raise(ExcelApplicationSource, "The link was removed.");
+                     call.SetResult(Variant(found->location));
+                     return S_OK;
+                 })
+            .Get(u"Range", 3, {}, VT_DISPATCH, [](Self& self, DispatchCall& call) {
+                const Hyperlink* found = LinkOf(self.state);
+                if (!found)
+                    return call.Raise(ExcelApplicationSource, "The link was removed.");
+                return ReturnObject<RangeObject>(call, RangeRef{self.state.sheet, CellArea{found->cell, found->cell}});
             });
     return table;
 }

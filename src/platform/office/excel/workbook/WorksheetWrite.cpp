@@ -8,13 +8,11 @@
 #include "platform/office/package/Relationships.h"
 #include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/office/package/XmlText.h"
-#include "platform/text/HexDigit.h"
+#include "platform/text/PercentEncoding.h"
 
 namespace platform::excel {
 
 namespace {
-
-using text::HexDigitValue;
 
 constexpr const char* RelationshipNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -58,43 +56,8 @@ constexpr std::array<const char*, 39> WorksheetOrder = {"sheetPr",
                                                         "tableParts",
                                                         "extLst"};
 
-bool IsUnreserved(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-        || c == '_' || c == '~' || c == '/';
-}
-
-std::string PercentEncoded(std::string_view path)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += Hex[c >> 4];
-            out += Hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-std::string PercentDecoded(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && HexDigitValue(text[i + 1]) >= 0
-            && HexDigitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+using text::PercentDecoded;
+using text::PercentEncoded;
 
 bool HasScheme(std::string_view address)
 {

@@ -1,0 +1,64 @@
+#include "platform/text/PercentEncoding.h"
+
+#include "platform/text/HexDigit.h"
+
+namespace platform::text {
+
+namespace {
+
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~' || c == '/';
+}
+
+} // namespace
+
+std::string PercentEncoded(std::string_view path)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string PercentDecoded(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0
+            && HexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> FileUriPath(std::string_view uri)
+{
+    constexpr std::string_view Scheme = "file://";
+    if (!uri.starts_with(Scheme))
+        return std::nullopt;
+    uri.remove_prefix(Scheme.size());
+    if (uri.starts_with("localhost/"))
+        uri.remove_prefix(9);
+    if (!uri.starts_with('/'))
+        return std::nullopt;
+    return PercentDecoded(uri);
+}
+
+} // namespace platform::text

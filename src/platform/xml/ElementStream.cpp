@@ -1,0 +1,142 @@
+#include "platform/xml/ElementStream.h"
+
+#include "platform/box/Heartbeat.h"
+#include "platform/xml/XmlError.h"
+
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace platform::xml {
+
+namespace {
+
+struct Stream {
+    explicit Stream(ElementHandler& h) : handler(h) {}
+    ElementHandler& handler;
+    bool doctype = false;
+    std::string firstError;
+    int firstLine = 0;
+    std::vector<StreamAttribute> attributes;
+    std::vector<std::string> values; // attribute values that needed decoding
+    std::string name;
+};
+
+Stream& StreamOf(void* context)
+{
+    return *static_cast<Stream*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+std::string_view View(const xmlChar* text)
+{
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+std::string_view View(const xmlChar* begin, const xmlChar* end)
+{
+    return {reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin)};
+}
+
+// Without entity substitution the parser hands a "&" of an attribute on as "&#38;", the only
+// reference left in a value (a document without a DOCTYPE declares no entity).
+std::string DecodedAmpersands(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t at = 0; at < value.size();) {
+        if (value.compare(at, 5, "&#38;") == 0) {
+            out += '&';
+            at += 5;
+        } else {
+            out += value[at++];
+        }
+    }
+    return out;
+}
+
+void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int, const xmlChar**,
+                  int attributeCount, int, const xmlChar** attributes)
+{
+    Stream& s = StreamOf(context);
+    s.name = prefix ? std::string(View(prefix)) + ":" + std::string(View(localName)) : std::string(View(localName));
+    s.attributes.clear();
+    s.values.clear();
+    s.values.reserve(static_cast<size_t>(attributeCount));
+    // Each attribute is localname, prefix, URI, value and value end.
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** a = attributes + 5 * i;
+        std::string_view value = View(a[3], a[4]);
+        if (value.find('&') != std::string_view::npos)
+            value = s.values.emplace_back(DecodedAmpersands(value));
+        s.attributes.push_back({View(a[0]), value});
+    }
+    s.handler.Start(s.name, s.attributes);
+}
+
+void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    StreamOf(context).handler.End();
+}
+
+void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    StreamOf(context).doctype = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+void NoteError(void* context, xmlErrorPtr error)
+{
+    Stream& s = StreamOf(context);
+    if (!error || !s.firstError.empty())
+        return;
+    s.firstError = error->message ? error->message : "parse error";
+    while (!s.firstError.empty() && (s.firstError.back() == '\n' || s.firstError.back() == '\r'))
+        s.firstError.pop_back();
+    s.firstLine = error->line;
+}
+
+constexpr int StreamOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr size_t ChunkSize = 256 * 1024;
+
+} // namespace
+
+bool StreamElements(std::string_view path, ElementHandler& handler, ParseError& error)
+{
+    error = {};
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(std::string(path).c_str(), "rb"), std::fclose);
+    if (!file) {
+        error = {-2146697210, "The system cannot locate the object specified.", 0};
+        return false;
+    }
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = StartElement;
+    sax.endElementNs = EndElement;
+    sax.internalSubset = RefuseDoctype;
+    sax.serror = NoteError;
+    Stream stream(handler);
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
+        xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, std::string(path).c_str()), xmlFreeParserCtxt);
+    if (!parser)
+        throw XmlError("Out of memory.");
+    xmlCtxtUseOptions(parser.get(), StreamOptions);
+    parser->_private = &stream;
+    std::vector<char> chunk(ChunkSize);
+    for (;;) {
+        platform::box::Beat();
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        const bool last = got < chunk.size();
+        xmlParseChunk(parser.get(), chunk.data(), static_cast<int>(got), last ? 1 : 0);
+        if (last || stream.doctype || !parser->wellFormed || parser->disableSAX)
+            break;
+    }
+    if (stream.doctype)
+        error = {-1072898035, "A DOCTYPE is not allowed in this document.", stream.firstLine};
+    else if (!parser->wellFormed)
+        error = {-1072896760, stream.firstError.empty() ? "parse error" : stream.firstError, stream.firstLine};
+    return error.errorCode == 0;
+}
+
+} // namespace platform::xml
