@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "platform/box/Heartbeat.h"
 #include <array>
+#include <charconv>
 #include <filesystem>
 
 #include "platform/office/excel/ExcelError.h"
@@ -68,6 +69,7 @@ std::string PercentEncoded(std::string_view path)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
+    out.reserve(path.size() + 16);
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
         if (IsUnreserved(c)) {
@@ -84,6 +86,7 @@ std::string PercentEncoded(std::string_view path)
 std::string PercentDecoded(std::string_view text)
 {
     std::string out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() + 0 && HexDigitValue(text[i + 1]) >= 0
             && HexDigitValue(text[i + 2]) >= 0) {
@@ -96,6 +99,47 @@ std::string PercentDecoded(std::string_view text)
     return out;
 }
 
+// An absolute path that lexical normalisation leaves as it is: no empty, "." or ".." segment
+// (a trailing slash stays either way). Most links are such paths, and normalising costs more than
+// the rest of writing one.
+bool IsNormalAbsolute(std::string_view path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (size_t start = 1; start < path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if ((segment.empty() && end != path.size()) || segment == "." || segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsUpperHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// A file URI as this writer makes it of a normal absolute path: every byte unreserved or a "%XX"
+// in capitals of a byte that needs it. Saving it again gives the same text.
+bool IsCanonicalFileUri(std::string_view address)
+{
+    if (!address.starts_with("file:///"))
+        return false;
+    const std::string_view path = address.substr(7);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (IsUnreserved(c))
+            continue;
+        if (c != '%' || i + 2 >= path.size() || !IsUpperHex(path[i + 1]) || !IsUpperHex(path[i + 2])
+            || IsUnreserved(static_cast<unsigned char>(HexDigitValue(path[i + 1]) * 16 + HexDigitValue(path[i + 2]))))
+            return false;
+        i += 2;
+    }
+    return IsNormalAbsolute(path);
+}
+
 bool HasScheme(std::string_view address)
 {
     const size_t colon = address.find(':');
@@ -105,6 +149,15 @@ bool HasScheme(std::string_view address)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-'
             || c == '.';
     });
+}
+
+const std::string NoRichText;
+
+void AppendIndex(std::string& out, uint64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 class SheetText {
@@ -121,7 +174,9 @@ public:
     }
     void Attribute(std::string_view name, uint64_t value)
     {
-        out += ' ', out += name, out += "=\"", out += std::to_string(value), out += '"';
+        out += ' ', out += name, out += "=\"";
+        AppendIndex(out, value);
+        out += '"';
     }
     const std::string& Letters(uint32_t column)
     {
@@ -189,10 +244,10 @@ void WriteColumns(SheetText& text, const Worksheet& sheet)
     text.Close("cols");
 }
 
-void WriteCell(SheetText& text, uint32_t row, const Cell& cell, SharedStringWriter& strings)
+void WriteCell(SheetText& text, std::string_view row, const Cell& cell, SharedStringWriter& strings)
 {
     text.Open("c");
-    text.out += " r=\"", text.out += text.Letters(cell.column), text.out += std::to_string(row), text.out += '"';
+    text.out += " r=\"", text.out += text.Letters(cell.column), text.out += row, text.out += '"';
     if (cell.style)
         text.Attribute("s", cell.style);
     const bool formula = cell.HasFormula();
@@ -217,7 +272,7 @@ void WriteCell(SheetText& text, uint32_t row, const Cell& cell, SharedStringWrit
         else if (cell.type == CellType::Boolean)
             text.out += cell.number != 0 ? '1' : '0';
         else if (cell.type == CellType::Text && !formula)
-            text.out += std::to_string(strings.Add(cell.text, cell.extra ? cell.extra->richText : std::string()));
+            AppendIndex(text.out, strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
         else
             AppendEscaped(text.out, cell.text);
         text.Close("v");
@@ -241,8 +296,9 @@ void WriteRows(SheetText& text, const Worksheet& sheet, SharedStringWriter& stri
             text.Attribute("hidden", "1");
         text.out += row.otherAttributes;
         text.out += '>';
+        const std::string rowName = std::to_string(number);
         for (const Cell& cell : row.cells)
-            WriteCell(text, number, cell, strings);
+            WriteCell(text, rowName, cell, strings);
         text.Close("row");
     }
     text.Close("sheetData");
@@ -267,13 +323,14 @@ void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string&
     text.Open("hyperlinks");
     text.out += '>';
     RelationshipIdMaker ids(written.relationships);
+    const std::string idAttribute = relationshipPrefix + ":id";
     for (const Hyperlink& link : sheet.hyperlinks) {
         text.Open("hyperlink");
         text.Attribute("ref", CellName(link.cell));
         if (!link.target.empty()) {
             Relationship r{ids.Next("rIdLink"), std::string(relationship::Hyperlink),
                            LinkAddressForSave(link.target, folder, absolute), true};
-            text.Attribute(relationshipPrefix + ":id", r.id);
+            text.Attribute(idAttribute, r.id);
             written.relationships.push_back(std::move(r));
         }
         if (!link.location.empty())
@@ -361,6 +418,10 @@ uint32_t SharedStringWriter::Add(const std::string& text, const std::string& ric
 {
     ++uses_;
     const bool rich = !richText.empty();
+    // Most texts of a sheet come again and again: the key is copied only for a new one.
+    if (!rich)
+        if (const auto found = index_.find(text); found != index_.end())
+            return found->second;
     auto [at, added] = index_.try_emplace(rich ? "\x01" + richText : text, static_cast<uint32_t>(order_.size()));
     if (added) {
         order_.push_back(&at->first);
@@ -371,9 +432,17 @@ uint32_t SharedStringWriter::Add(const std::string& text, const std::string& ric
 
 std::string SharedStringWriter::Serialize() const
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\""
-        + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    size_t size = 256;
+    for (const std::string* text : order_)
+        size += 40 + text->size();
+    std::string out;
+    out.reserve(size);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"";
+    AppendIndex(out, uses_);
+    out += "\" uniqueCount=\"";
+    AppendIndex(out, order_.size());
+    out += "\">";
     for (size_t i = 0; i < order_.size(); ++i) {
         out += "<si>";
         if (rich_[i]) {
@@ -385,7 +454,8 @@ std::string SharedStringWriter::Serialize() const
         }
         out += "</si>";
     }
-    return out + "</sst>";
+    out += "</sst>";
+    return out;
 }
 
 WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
@@ -435,10 +505,14 @@ WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
 {
     // A file URI is its path: it may still be made relative to the workbook's folder.
+    if ((absolute || folder.empty()) && IsCanonicalFileUri(target))
+        return target;
     if (target.starts_with("file://"))
         return LinkAddressForSave(LinkTargetFromAddress(target, ""), folder, absolute);
     if (target.empty() || target.front() != '/')
         return HasScheme(target) ? target : PercentEncoded(target);
+    if ((absolute || folder.empty()) && IsNormalAbsolute(target))
+        return "file://" + PercentEncoded(target);
     const std::filesystem::path path = std::filesystem::path(target).lexically_normal();
     if (!absolute && !folder.empty()) {
         const std::filesystem::path relative = path.lexically_relative(folder);
