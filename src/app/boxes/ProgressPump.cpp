@@ -4,38 +4,42 @@
 #include "platform/box/StopQuery.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
-#include <chrono>
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A quarter second is the most the user may wait for a sign of life; turning five times as often
 // leaves room for a slow row.
-constexpr auto TurnInterval = std::chrono::milliseconds(50);
+constexpr std::chrono::nanoseconds TurnInterval = std::chrono::milliseconds(50);
 
-// GUI-thread state: the open pumps (the last one shows the count), the beats seen, the last turn.
+// The kernel's coarse clock: a read of a shared page, a few milliseconds fine, where the precise
+// one costs a counter read at every row of an export.
+std::chrono::nanoseconds CoarseNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// State of the thread the windows are open on (the GUI thread): the open pumps (the last one shows
+// the count), the beats seen, the last turn. A worker's beat sees its own flag false and stops there.
 std::vector<ProgressPump*>& OpenPumps()
 {
     static std::vector<ProgressPump*> open;
     return open;
 }
+thread_local bool pumpsOpenHere = false;
 std::uint64_t beats = 0;
-Clock::time_point lastTurn;
+std::chrono::nanoseconds lastTurn{};
 bool turning = false;
 platform::box::BeatFunction replaced = nullptr;
 platform::box::StopQueryFunction replacedQuery = nullptr;
-
-bool OnGuiThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 } // namespace
 
@@ -45,7 +49,8 @@ ProgressPump::ProgressPump(ShowCount show, StopClicked stopClicked)
     if (OpenPumps().empty()) {
         replaced = platform::box::InstallBeatFunction(&ProgressPump::Beat);
         replacedQuery = platform::box::InstallStopQuery(&ProgressPump::StopPending);
-        lastTurn = Clock::now();
+        lastTurn = CoarseNow();
+        pumpsOpenHere = true;
     }
     OpenPumps().push_back(this);
 }
@@ -58,12 +63,13 @@ ProgressPump::~ProgressPump()
     if (open.empty()) {
         platform::box::InstallBeatFunction(replaced);
         platform::box::InstallStopQuery(replacedQuery);
+        pumpsOpenHere = false;
     }
 }
 
 bool ProgressPump::StopPending()
 {
-    if (!OnGuiThread())
+    if (!pumpsOpenHere)
         return false;
     const std::vector<ProgressPump*>& open = OpenPumps();
     return std::any_of(open.begin(), open.end(),
@@ -72,17 +78,21 @@ bool ProgressPump::StopPending()
 
 void ProgressPump::Beat()
 {
-    if (!OnGuiThread() || turning || OpenPumps().empty())
+    if (!pumpsOpenHere)
         return;
     ++beats;
-    const Clock::time_point now = Clock::now();
-    if (now - lastTurn < TurnInterval)
+    TurnIfDue();
+}
+
+void ProgressPump::TurnIfDue()
+{
+    if (!pumpsOpenHere || turning || CoarseNow() - lastTurn < TurnInterval)
         return;
     turning = true;
     const ProgressPump& shown = *OpenPumps().back();
     if (shown.show_)
         shown.show_(beats - shown.beatsAtOpen_);
     QCoreApplication::processEvents();
-    lastTurn = Clock::now();
+    lastTurn = CoarseNow();
     turning = false;
 }

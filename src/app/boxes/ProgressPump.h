@@ -21,10 +21,13 @@ public:
     ProgressPump(const ProgressPump&) = delete;
     ProgressPump& operator=(const ProgressPump&) = delete;
 
-    // A turn of the event loop if the last one is 50 ms old (GUI thread only; else nothing).
+    // A beat counted, and a turn of the event loop if the last one is 50 ms old (on the thread the
+    // windows are open on; elsewhere nothing).
     static void Beat();
     // Whether an open window holds a Stop click (GUI thread only; else false).
     static bool StopPending();
+    // The same gate for a window that asks for a turn itself (to see its Stop): a turn if one is due.
+    static void TurnIfDue();
 
 private:
     ShowCount show_;

@@ -111,7 +111,8 @@ public:
         if (m_dialog.isNull()) {
             return false;
         }
-        QCoreApplication::processEvents();
+        // A walk asks at every step: the loop turns as often as the beats let it, no more.
+        ProgressPump::TurnIfDue();
         return !m_dialog.isNull() && m_dialog->TakeStopClick();
     }
 

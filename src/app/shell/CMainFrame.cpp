@@ -8,7 +8,7 @@
 #include "app/shell/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
 #include "app/shell/MenuPath.h"
-#include "platform/memory/FreedMemory.h"
+#include "app/shell/MemoryGiveBack.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -419,8 +419,10 @@ CChildFrame* CMainFrame::OpenDocumentWindow(std::unique_ptr<CQuiddexDoc> documen
     auto* child = new CChildFrame(std::move(document));
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // The window's result is gone once the window is: its memory goes back to the system.
-    connect(window, &QObject::destroyed, this, [] { platform::memory::GiveBackFreedMemory(); });
+    // The window's result is gone once the window is: its memory goes back to the system. Queued,
+    // since the window's children, and the document with them, go after its destroyed signal.
+    connect(
+        window, &QObject::destroyed, this, [] { GiveBackFreedProgramMemory(); }, Qt::QueuedConnection);
     window->setWindowIcon(GetAppIcon());
     window->resize(800, 500);
     connect(child, &QWidget::windowTitleChanged, this, [this, child] {

@@ -41,7 +41,7 @@
 #include "operations/filter/dialogs/QtFilterFileChooser.h"
 #include "platform/office/excel/ExcelAutomation.h"
 #include "platform/office/word/WordAutomation.h"
-#include "platform/memory/FreedMemory.h"
+#include "app/shell/MemoryGiveBack.h"
 #include "settings/Anchor.h"
 #include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
@@ -63,7 +63,7 @@ template <typename Command>
 void RunThenGiveBack(Command command)
 {
     command();
-    platform::memory::GiveBackFreedMemory();
+    GiveBackFreedProgramMemory();
 }
 
 CQuiddexApp* theApp = nullptr;

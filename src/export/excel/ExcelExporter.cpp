@@ -102,6 +102,7 @@ void ExcelExporter::InternalProblem(std::string_view detail)
 
 bool ExcelExporter::Get(IDispatch* object, const char16_t* name, Variant& result, std::vector<Variant> arguments)
 {
+    savedAsIs = false;
     std::reverse(arguments.begin(), arguments.end());
     VARIANT out;
     VariantInit(&out);
@@ -113,12 +114,14 @@ bool ExcelExporter::Get(IDispatch* object, const char16_t* name, Variant& result
 
 bool ExcelExporter::Put(IDispatch* object, const char16_t* name, Variant value)
 {
+    savedAsIs = false;
     const VARIANT given[] = {value};
     return wrapper->AutoWrapArguments(DISPATCH_PROPERTYPUT, nullptr, object, name, given) == 1;
 }
 
 bool ExcelExporter::Call(IDispatch* object, const char16_t* name, std::vector<Variant> arguments, Variant* result)
 {
+    savedAsIs = false;
     std::reverse(arguments.begin(), arguments.end());
     const std::vector<VARIANT> given(arguments.begin(), arguments.end());
     VARIANT out;
@@ -337,10 +340,15 @@ bool ExcelExporter::BeginReplacement()
 
 void ExcelExporter::SaveCheckpoint()
 {
+    // Two checkpoints with nothing between them write one file: a large workbook takes seconds.
+    if (savedAsIs)
+        return;
     try {
-        if (!Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())}))
+        const bool saved = Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())});
+        if (!saved)
             InternalProblem("Failed to save exported file");
         Put(workbook.Get(), u"Saved", Variant(int32_t{1}));
+        savedAsIs = saved;
     } catch (const Exception&) {
         // No later save fits either: the run ends here.
         if (platform::fs::CurrentFullDiskError() != 0)
@@ -352,7 +360,7 @@ bool ExcelExporter::SaveAndClose()
 {
     bool saved = true;
     try {
-        if (!Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())})) {
+        if (!savedAsIs && !Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())})) {
             InternalProblem("Failed to save exported file");
             saved = false;
         }

@@ -146,4 +146,6 @@ private:
     int32_t progressInterval = 1;
     // Checkpoints of the data pass: rows on disk, and rows written since then.
     int32_t rowsSaved = 0;
+    // The last SaveAs succeeded and no call reached Excel since: a save would write the same file.
+    bool savedAsIs = false;
 };

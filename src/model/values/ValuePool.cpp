@@ -1,5 +1,6 @@
 #include "model/values/ValuePool.h"
 
+#include "model/values/ValueBlocks.h"
 #include "platform/memory/PresentPages.h"
 
 #include <algorithm>
@@ -52,11 +53,8 @@ class ChainStore {
 public:
     void Put(std::size_t index, FreeCell* cells) noexcept
     {
-        auto* chain = reinterpret_cast<Chain*>(cells);
         const std::lock_guard<std::mutex> hold(lock_);
-        chain->next = chains_[index];
-        chains_[index] = chain;
-        ++counts_[index];
+        PutLocked(index, cells);
     }
 
     FreeCell* Take(std::size_t index)
@@ -79,7 +77,60 @@ public:
         return spare;
     }
 
+    // What follows runs with Lock() held.
+    std::mutex& Lock() { return lock_; }
+
+    void TallyFree(valuepool::FreeTally& tally) const
+    {
+        for (std::size_t index = SmallestMovedIndex; index < chains_.size(); ++index)
+            for (const Chain* chain = chains_[index]; chain != nullptr; chain = chain->next)
+                for (auto* cell = reinterpret_cast<const FreeCell*>(chain); cell != nullptr; cell = cell->next)
+                    tally.Add(cell, index * Grain);
+    }
+
+    // The cells of the blocks that go are dropped and the others chained again; a last short
+    // chain of a size goes to `leftovers`.
+    template <typename Leftovers>
+    void DropReleased(valuepool::FreeTally& tally, Leftovers leftovers)
+    {
+        for (std::size_t index = SmallestMovedIndex; index < chains_.size(); ++index) {
+            Chain* chain = std::exchange(chains_[index], nullptr);
+            counts_[index] = 0;
+            FreeCell* first = nullptr;
+            FreeCell* last = nullptr;
+            std::size_t cells = 0;
+            while (chain != nullptr) {
+                Chain* nextChain = chain->next;
+                for (auto* cell = reinterpret_cast<FreeCell*>(chain); cell != nullptr;) {
+                    FreeCell* nextCell = cell->next;
+                    if (!tally.Released(cell)) {
+                        cell->next = nullptr;
+                        (last != nullptr ? last->next : first) = cell;
+                        last = cell;
+                        if (++cells == ChainCells) {
+                            PutLocked(index, first);
+                            first = last = nullptr;
+                            cells = 0;
+                        }
+                    }
+                    cell = nextCell;
+                }
+                chain = nextChain;
+            }
+            if (cells != 0)
+                leftovers(index, first, last, cells);
+        }
+    }
+
 private:
+    void PutLocked(std::size_t index, FreeCell* cells) noexcept
+    {
+        auto* chain = reinterpret_cast<Chain*>(cells);
+        chain->next = chains_[index];
+        chains_[index] = chain;
+        ++counts_[index];
+    }
+
     std::mutex lock_;
     std::array<Chain*, LargestCell / Grain + 1> chains_{};
     std::array<std::size_t, LargestCell / Grain + 1> counts_{};
@@ -131,6 +182,46 @@ public:
 
     std::size_t Spare() const { return spare_ + static_cast<std::size_t>(end_ - next_); }
 
+    // The free cells and the part of the block not carved yet.
+    void TallyFree(valuepool::FreeTally& tally) const
+    {
+        for (std::size_t index = 1; index < free_.size(); ++index)
+            for (const FreeCell* cell = free_[index]; cell != nullptr; cell = cell->next)
+                tally.Add(cell, CellBytes(index));
+        if (next_ != end_)
+            tally.Add(next_, static_cast<std::size_t>(end_ - next_));
+    }
+
+    // Drops the cells of the blocks that go; a block being carved that goes is left.
+    void DropReleased(valuepool::FreeTally& tally)
+    {
+        spare_ = 0;
+        for (std::size_t index = 1; index < free_.size(); ++index) {
+            FreeCell** link = &free_[index];
+            counts_[index] = 0;
+            while (FreeCell* cell = *link) {
+                if (tally.Released(cell)) {
+                    *link = cell->next;
+                } else {
+                    link = &cell->next;
+                    ++counts_[index];
+                }
+            }
+            spare_ += counts_[index] * CellBytes(index);
+        }
+        if (next_ != end_ && tally.Released(next_))
+            next_ = end_ = nullptr;
+    }
+
+    // Cells `first` to `last` linked, joined to the free ones of their size.
+    void AddCells(std::size_t index, FreeCell* first, FreeCell* last, std::size_t cells) noexcept
+    {
+        last->next = free_[index];
+        free_[index] = first;
+        counts_[index] += cells;
+        spare_ += cells * CellBytes(index);
+    }
+
 private:
     static std::size_t IndexOf(std::size_t size) { return (size + Grain - 1) / Grain; }
     static std::size_t CellBytes(std::size_t index) { return index * Grain; }
@@ -171,7 +262,14 @@ private:
     // a fault for each of them.
     void NewBlock()
     {
-        next_ = static_cast<char*>(platform::memory::MapPresentPages(blockBytes_));
+        auto* block = static_cast<char*>(platform::memory::MapPresentPages(blockBytes_));
+        try {
+            valuepool::TheBlocks().Add(block, blockBytes_);
+        } catch (...) {
+            platform::memory::UnmapPages(block, blockBytes_);
+            throw;
+        }
+        next_ = block;
         heldBytes += blockBytes_;
         end_ = next_ + blockBytes_;
         blockBytes_ = std::min(blockBytes_ * 2, LargestBlockBytes);
@@ -213,6 +311,10 @@ public:
             spare += pool->Spare();
         return spare;
     }
+
+    // With Lock() held.
+    std::mutex& Lock() { return lock_; }
+    const std::vector<Pool*>& Idle() const { return idle_; }
 
 private:
     std::mutex lock_;
@@ -279,4 +381,33 @@ std::size_t SpareValueMemory()
 std::size_t HeldValueMemory()
 {
     return heldBytes;
+}
+
+std::size_t GiveBackFreeValueBlocks()
+{
+    if (QDX_VALUE_POOL == 0)
+        return 0;
+    // The pools a thread uses now are not ours to walk: their blocks stay. The locks are taken
+    // in this order only; a pool's own calls take one of them at a time.
+    Pool& own = ThePool();
+    Depot& depot = TheDepot();
+    ChainStore& chains = TheChains();
+    valuepool::BlockList& blocks = valuepool::TheBlocks();
+    const std::scoped_lock hold(depot.Lock(), chains.Lock(), blocks.Lock());
+    std::vector<Pool*> pools = depot.Idle();
+    pools.push_back(&own);
+    valuepool::FreeTally tally(blocks.Blocks());
+    for (const Pool* pool : pools)
+        pool->TallyFree(tally);
+    chains.TallyFree(tally);
+    if (!tally.Settle())
+        return 0;
+    for (Pool* pool : pools)
+        pool->DropReleased(tally);
+    chains.DropReleased(tally, [&own](std::size_t index, FreeCell* first, FreeCell* last, std::size_t cells) {
+        own.AddCells(index, first, last, cells);
+    });
+    const std::size_t released = blocks.Release(tally.ReleasedBlocks());
+    heldBytes -= released;
+    return released;
 }

@@ -15,3 +15,6 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept;
 std::size_t SpareValueMemory();
 // The bytes of all blocks taken from the system; they are not part of the ordinary heap.
 std::size_t HeldValueMemory();
+// Hands the blocks no value occupies back to the system and returns their bytes; called when a
+// result is gone. Blocks of pools another thread is using now stay with them.
+std::size_t GiveBackFreeValueBlocks();

@@ -34,14 +34,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Bytes the program's allocations hold now. Under ASan its own allocator counts them (what the
-// program holds, without the quarantine of freed blocks); else glibc's arenas and mapped blocks.
+// program holds, without the quarantine of freed blocks); else glibc's arenas and mapped blocks,
+// and the cells of the value pool that values occupy.
 std::size_t HeapInUse()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + HeldValueMemory() - SpareValueMemory();
 #endif
 }
 
@@ -242,9 +243,10 @@ TEST_F(LongExportTest, ClosingEveryWindowAfterAnExportGivesTheMemoryBack)
     (void)residentBefore;
     (void)poolBefore;
 #else
-    // The value pool keeps its blocks for the next result (outside the heap): as much as the
-    // largest result held at once.
-    const std::size_t poolKept = HeldValueMemory() - poolBefore;
-    EXPECT_LE(Resident(), residentBefore + residentBefore / 4 + poolKept) << "resident before: " << residentBefore;
+    // The value pool hands back every block no value occupies (outside the heap): at most one
+    // that a value the program keeps still holds may stay.
+    constexpr std::size_t OneBlock = 1024 * 1024;
+    EXPECT_LE(HeldValueMemory(), poolBefore + OneBlock) << "pool before: " << poolBefore;
+    EXPECT_LE(Resident(), residentBefore + residentBefore / 4) << "resident before: " << residentBefore;
 #endif
 }

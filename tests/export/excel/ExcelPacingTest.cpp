@@ -128,9 +128,24 @@ TEST_F(ExcelPacing, ALargeResultStepsEveryThirdFlushAndSavesLogarithmically)
     EXPECT_EQ(BatchPuts(), 250u);
     EXPECT_EQ(Strip("strip-step"), std::vector<std::string>{"1"});
     EXPECT_EQ(Strip("strip-stepped").size(), 85u);
-    // Sheet taken, created, renamed, Summary, nested header, data pass, after it, final: 8 outside
-    // the batches; inside them 100, 200, 400, ..., 12800 rows.
-    EXPECT_EQ(log->Count(u"SaveAs", DISPATCH_METHOD), 8u + 8u);
+    // Sheet taken, renamed, nested header, data pass, after it: 5 outside the batches (the
+    // checkpoints after creating, after the Summary that is off and at the close find nothing
+    // changed since the one before); inside them 100, 200, 400, ..., 12800 rows.
+    EXPECT_EQ(log->Count(u"SaveAs", DISPATCH_METHOD), 5u + 8u);
+    // No save writes again what the one before it wrote, and the last holds every change.
+    const RecordedCall* previous = nullptr;
+    for (const RecordedCall& call : log->calls) {
+        if (call.name == u"Saved")
+            continue;
+        if (previous != nullptr && previous->name == u"SaveAs") {
+            EXPECT_NE(call.name, u"SaveAs");
+        }
+        previous = &call;
+    }
+    const auto last = std::find_if(log->calls.rbegin(), log->calls.rend(),
+                                   [](const RecordedCall& call) { return call.name == u"SaveAs"; });
+    for (auto after = log->calls.rbegin(); after != last; ++after)
+        EXPECT_TRUE(after->name == u"Saved" || after->name == u"Close" || after->name == u"Quit");
 }
 
 TEST_F(ExcelPacing, GroupsByTheOfficeVersion)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -11,10 +14,10 @@ namespace {
 constexpr std::size_t CellSize = 48;
 constexpr std::size_t Cells = 20000;
 
-std::vector<void*> TakeCells()
+std::vector<void*> TakeCells(std::size_t count = Cells)
 {
     std::vector<void*> cells;
-    for (std::size_t i = 0; i < Cells; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         cells.push_back(AllocateValueMemory(CellSize));
     return cells;
 }
@@ -49,4 +52,71 @@ TEST(ValuePool, CellsFreedOnAnotherThreadServeTheNextWorkers)
     for (void* cell : cells)
         FreeValueMemory(cell, CellSize);
     EXPECT_EQ(SpareValueMemory(), held);
+}
+
+// Closing a result frees its values on one thread while its workers' pools sit idle: the blocks no
+// value occupies go back to the system, and one that still holds a value stays with it intact.
+TEST(ValuePool, WhollyFreeBlocksGoBackWhileAnOccupiedOneStays)
+{
+    if (!PoolInUse())
+        GTEST_SKIP() << "values come from the ordinary heap in this build";
+    GiveBackFreeValueBlocks();
+    const std::size_t heldBefore = HeldValueMemory();
+    // More than the largest block holds, so the cells fill several.
+    constexpr std::size_t Many = 3 * Cells;
+    std::vector<void*> cells;
+    std::thread([&] { cells = TakeCells(Many); }).join();
+    const std::size_t peak = HeldValueMemory();
+    ASSERT_GE(peak, heldBefore + Many * CellSize / 2);
+    // The newest cell lies in a block made for it.
+    void* survivor = cells.back();
+    cells.pop_back();
+    std::memset(survivor, 0x5A, CellSize);
+    for (void* cell : cells)
+        FreeValueMemory(cell, CellSize);
+
+    EXPECT_GT(GiveBackFreeValueBlocks(), 0u);
+    const std::size_t heldWithSurvivor = HeldValueMemory();
+    EXPECT_LT(heldWithSurvivor, peak);
+    const auto* bytes = static_cast<const unsigned char*>(survivor);
+    EXPECT_TRUE(std::all_of(bytes, bytes + CellSize, [](unsigned char b) { return b == 0x5A; }));
+
+    FreeValueMemory(survivor, CellSize);
+    GiveBackFreeValueBlocks();
+    EXPECT_LT(HeldValueMemory(), heldWithSurvivor);
+    EXPECT_LE(HeldValueMemory(), heldBefore);
+    // What is left still serves.
+    cells = TakeCells();
+    for (void* cell : cells)
+        FreeValueMemory(cell, CellSize);
+}
+
+// Workers take and free values, handing chains of cells between them, while another thread gives
+// blocks back again and again: no value is handed out twice or lost under them.
+TEST(ValuePool, GivingBlocksBackWhileWorkersRunKeepsEveryValue)
+{
+    if (!PoolInUse())
+        GTEST_SKIP() << "values come from the ordinary heap in this build";
+    std::atomic<int> running{2};
+    std::atomic<bool> intact{true};
+    const auto work = [&](unsigned char tag) {
+        for (int round = 0; round < 60; ++round) {
+            std::vector<void*> cells = TakeCells();
+            for (void* cell : cells)
+                std::memset(cell, tag, CellSize);
+            for (void* cell : cells) {
+                const auto* bytes = static_cast<const unsigned char*>(cell);
+                if (!std::all_of(bytes, bytes + CellSize, [tag](unsigned char b) { return b == tag; }))
+                    intact = false;
+                FreeValueMemory(cell, CellSize);
+            }
+        }
+        --running;
+    };
+    std::thread first(work, 0x11), second(work, 0x22);
+    while (running > 0)
+        GiveBackFreeValueBlocks();
+    first.join();
+    second.join();
+    EXPECT_TRUE(intact);
 }

@@ -64,17 +64,29 @@ std::vector<Relationship> ParseRelationships(std::string_view bytes, std::string
 
 std::string SerializeRelationships(const std::vector<Relationship>& relationships)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    // Room taken at once: a sheet of many links has a relationship for each of them.
+    size_t size = 256;
+    for (const auto& r : relationships)
+        size += 64 + r.id.size() + r.type.size() + r.target.size();
+    std::string out;
+    out.reserve(size);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const auto& r : relationships) {
         platform::box::Beat();
-        out += "<Relationship Id=\"" + Escaped(r.id, false) + "\" Type=\"" + Escaped(r.type, false) + "\" Target=\""
-            + Escaped(r.target, false) + "\"";
+        out += "<Relationship Id=\"";
+        AppendEscaped(out, r.id, false);
+        out += "\" Type=\"";
+        AppendEscaped(out, r.type, false);
+        out += "\" Target=\"";
+        AppendEscaped(out, r.target, false);
+        out += '"';
         if (r.external)
             out += " TargetMode=\"External\"";
         out += "/>";
     }
-    return out + "</Relationships>";
+    out += "</Relationships>";
+    return out;
 }
 
 const Relationship* FindRelationship(const std::vector<Relationship>& relationships, std::string_view type)

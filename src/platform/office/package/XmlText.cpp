@@ -63,6 +63,12 @@ bool IsEscapeAt(std::string_view text, size_t i)
     return true;
 }
 
+// A byte that stands for itself: most of a text is a run of them, appended at once.
+bool IsPlain(unsigned char c, bool cellText)
+{
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && !(cellText && c == '_');
+}
+
 } // namespace
 
 std::string ValidUtf8(std::string_view text)
@@ -103,6 +109,15 @@ std::string XmlSafe(std::string_view text)
 void AppendEscaped(std::string& out, std::string_view text, bool cellText)
 {
     for (size_t i = 0; i < text.size();) {
+        size_t run = i;
+        while (run < text.size() && IsPlain(static_cast<unsigned char>(text[run]), cellText))
+            ++run;
+        if (run != i) {
+            out.append(text.substr(i, run - i));
+            i = run;
+            if (i == text.size())
+                break;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const size_t length = SequenceLength(text, i);
         if (length == 0) {

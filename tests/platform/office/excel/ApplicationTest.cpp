@@ -210,6 +210,9 @@ TEST_F(ExcelApplication, LinksAreRelativeOrAbsoluteByTheHyperlinkBase)
         Variant links = Get(sheet.pdispVal, u"Hyperlinks");
         Invoke(links.pdispVal, u"Add", {Range(sheet.pdispVal, "A1:A1"), Variant(folder_.File("data/sub dir/a#1.txt"))});
         Invoke(links.pdispVal, u"Add", {Range(sheet.pdispVal, "A2:A2"), Variant("/elsewhere/b.txt")});
+        // File URIs: one in the form this writer gives, one another program could have written.
+        Invoke(links.pdispVal, u"Add", {Range(sheet.pdispVal, "A3:A3"), Variant("file:///a%20b/c.txt")});
+        Invoke(links.pdispVal, u"Add", {Range(sheet.pdispVal, "A4:A4"), Variant("file:///x/./y%2e//z%7e")});
         Variant properties = Get(book.pdispVal, u"BuiltinDocumentProperties");
         const int32_t count = Get(properties.pdispVal, u"Count").lVal;
         for (int32_t n = count; n >= 1; --n) {
@@ -219,13 +222,17 @@ TEST_F(ExcelApplication, LinksAreRelativeOrAbsoluteByTheHyperlinkBase)
         }
         const std::string path = folder_.File(*base ? "absolute.xlsx" : "relative.xlsx");
         Invoke(book.pdispVal, u"SaveAs", {Variant(path)});
-        const auto lines = Openpyxl(path, {"c(1,'A1').hyperlink.target", "c(1,'A2').hyperlink.target"});
-        ASSERT_EQ(lines.size(), 2u);
+        const auto lines = Openpyxl(path,
+                                    {"c(1,'A1').hyperlink.target", "c(1,'A2').hyperlink.target",
+                                     "c(1,'A3').hyperlink.target", "c(1,'A4').hyperlink.target"});
+        ASSERT_EQ(lines.size(), 4u);
         if (*base)
             EXPECT_EQ(lines[0], "file://" + folder_.File("data/sub%20dir/a%231.txt"));
         else
             EXPECT_EQ(lines[0], "data/sub%20dir/a%231.txt");
         EXPECT_EQ(lines[1], "file:///elsewhere/b.txt");
+        EXPECT_EQ(lines[2], "file:///a%20b/c.txt");
+        EXPECT_EQ(lines[3], "file:///x/y./z~");
         const std::string xpath = "string(//*[local-name()='HyperlinkBase'])";
         EXPECT_EQ(testsupport::ToolLine("cd " + ShellQuote(folder_.Path()) + " && unzip -p " + ShellQuote(path)
                                         + " docProps/app.xml | xmllint --xpath " + ShellQuote(xpath) + " -"),

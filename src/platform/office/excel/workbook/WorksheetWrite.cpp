@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "platform/box/Heartbeat.h"
 #include <array>
+#include <charconv>
 #include <filesystem>
 
 #include "platform/office/excel/ExcelError.h"
@@ -59,6 +60,47 @@ constexpr std::array<const char*, 39> WorksheetOrder = {"sheetPr",
 using text::PercentDecoded;
 using text::PercentEncoded;
 
+// An absolute path that lexical normalisation leaves as it is: no empty, "." or ".." segment
+// (a trailing slash stays either way). Most links are such paths, and normalising costs more than
+// the rest of writing one.
+bool IsNormalAbsolute(std::string_view path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (size_t start = 1; start < path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if ((segment.empty() && end != path.size()) || segment == "." || segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsUpperHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// A file URI as this writer makes it of a normal absolute path: every byte unreserved or a "%XX"
+// in capitals of a byte that needs it. Saving it again gives the same text.
+bool IsCanonicalFileUri(std::string_view address)
+{
+    if (!address.starts_with("file:///"))
+        return false;
+    const std::string_view path = address.substr(7);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (IsUnreserved(c))
+            continue;
+        if (c != '%' || i + 2 >= path.size() || !IsUpperHex(path[i + 1]) || !IsUpperHex(path[i + 2])
+            || IsUnreserved(static_cast<unsigned char>(HexDigitValue(path[i + 1]) * 16 + HexDigitValue(path[i + 2]))))
+            return false;
+        i += 2;
+    }
+    return IsNormalAbsolute(path);
+}
+
 bool HasScheme(std::string_view address)
 {
     const size_t colon = address.find(':');
@@ -68,6 +110,15 @@ bool HasScheme(std::string_view address)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-'
             || c == '.';
     });
+}
+
+const std::string NoRichText;
+
+void AppendIndex(std::string& out, uint64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 class SheetText {
@@ -84,7 +135,9 @@ public:
     }
     void Attribute(std::string_view name, uint64_t value)
     {
-        out += ' ', out += name, out += "=\"", out += std::to_string(value), out += '"';
+        out += ' ', out += name, out += "=\"";
+        AppendIndex(out, value);
+        out += '"';
     }
     const std::string& Letters(uint32_t column)
     {
@@ -152,10 +205,10 @@ void WriteColumns(SheetText& text, const Worksheet& sheet)
     text.Close("cols");
 }
 
-void WriteCell(SheetText& text, uint32_t row, const Cell& cell, SharedStringWriter& strings)
+void WriteCell(SheetText& text, std::string_view row, const Cell& cell, SharedStringWriter& strings)
 {
     text.Open("c");
-    text.out += " r=\"", text.out += text.Letters(cell.column), text.out += std::to_string(row), text.out += '"';
+    text.out += " r=\"", text.out += text.Letters(cell.column), text.out += row, text.out += '"';
     if (cell.style)
         text.Attribute("s", cell.style);
     const bool formula = cell.HasFormula();
@@ -180,7 +233,7 @@ void WriteCell(SheetText& text, uint32_t row, const Cell& cell, SharedStringWrit
         else if (cell.type == CellType::Boolean)
             text.out += cell.number != 0 ? '1' : '0';
         else if (cell.type == CellType::Text && !formula)
-            text.out += std::to_string(strings.Add(cell.text, cell.extra ? cell.extra->richText : std::string()));
+            AppendIndex(text.out, strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
         else
             AppendEscaped(text.out, cell.text);
         text.Close("v");
@@ -204,8 +257,9 @@ void WriteRows(SheetText& text, const Worksheet& sheet, SharedStringWriter& stri
             text.Attribute("hidden", "1");
         text.out += row.otherAttributes;
         text.out += '>';
+        const std::string rowName = std::to_string(number);
         for (const Cell& cell : row.cells)
-            WriteCell(text, number, cell, strings);
+            WriteCell(text, rowName, cell, strings);
         text.Close("row");
     }
     text.Close("sheetData");
@@ -230,6 +284,7 @@ void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string&
     text.Open("hyperlinks");
     text.out += '>';
     RelationshipIdMaker ids(written.relationships);
+    const std::string idAttribute = relationshipPrefix + ":id";
     for (const Hyperlink& link : sheet.hyperlinks) {
         platform::box::Beat();
         text.Open("hyperlink");
@@ -237,7 +292,7 @@ void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string&
         if (!link.target.empty()) {
             Relationship r{ids.Next("rIdLink"), std::string(relationship::Hyperlink),
                            LinkAddressForSave(link.target, folder, absolute), true};
-            text.Attribute(relationshipPrefix + ":id", r.id);
+            text.Attribute(idAttribute, r.id);
             written.relationships.push_back(std::move(r));
         }
         if (!link.location.empty())
@@ -325,6 +380,10 @@ uint32_t SharedStringWriter::Add(const std::string& text, const std::string& ric
 {
     ++uses_;
     const bool rich = !richText.empty();
+    // Most texts of a sheet come again and again: the key is copied only for a new one.
+    if (!rich)
+        if (const auto found = index_.find(text); found != index_.end())
+            return found->second;
     auto [at, added] = index_.try_emplace(rich ? "\x01" + richText : text, static_cast<uint32_t>(order_.size()));
     if (added) {
         order_.push_back(&at->first);
@@ -335,9 +394,17 @@ uint32_t SharedStringWriter::Add(const std::string& text, const std::string& ric
 
 std::string SharedStringWriter::Serialize() const
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\""
-        + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    size_t size = 256;
+    for (const std::string* text : order_)
+        size += 40 + text->size();
+    std::string out;
+    out.reserve(size);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"";
+    AppendIndex(out, uses_);
+    out += "\" uniqueCount=\"";
+    AppendIndex(out, order_.size());
+    out += "\">";
     for (size_t i = 0; i < order_.size(); ++i) {
         platform::box::Beat();
         out += "<si>";
@@ -350,7 +417,8 @@ std::string SharedStringWriter::Serialize() const
         }
         out += "</si>";
     }
-    return out + "</sst>";
+    out += "</sst>";
+    return out;
 }
 
 WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
@@ -400,10 +468,14 @@ WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
 {
     // A file URI is its path: it may still be made relative to the workbook's folder.
+    if ((absolute || folder.empty()) && IsCanonicalFileUri(target))
+        return target;
     if (target.starts_with("file://"))
         return LinkAddressForSave(LinkTargetFromAddress(target, ""), folder, absolute);
     if (target.empty() || target.front() != '/')
         return HasScheme(target) ? target : PercentEncoded(target);
+    if ((absolute || folder.empty()) && IsNormalAbsolute(target))
+        return "file://" + PercentEncoded(target);
     const std::filesystem::path path = std::filesystem::path(target).lexically_normal();
     if (!absolute && !folder.empty()) {
         const std::filesystem::path relative = path.lexically_relative(folder);
