@@ -4,21 +4,17 @@
 
 namespace platform::text {
 
-namespace {
-
 bool IsUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
         || c == '_' || c == '~' || c == '/';
 }
 
-} // namespace
-
 std::string PercentEncoded(std::string_view path)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(path.size());
+    out.reserve(path.size() + 16);
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
         if (IsUnreserved(c)) {

@@ -8,6 +8,8 @@
 
 namespace platform::text {
 
+// Letters, digits, "-", ".", "_", "~" and "/": the bytes a link keeps as they are.
+bool IsUnreserved(unsigned char c);
 // Every byte but letters, digits, "-", ".", "_", "~" and "/" as %XX.
 std::string PercentEncoded(std::string_view path);
 // Each %XX (either case) as its byte; a "%" not followed by two hex digits stays as it is.

@@ -9,6 +9,7 @@
 #include "platform/office/package/Relationships.h"
 #include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/office/package/XmlText.h"
+#include "platform/text/HexDigit.h"
 #include "platform/text/PercentEncoding.h"
 
 namespace platform::excel {
@@ -57,6 +58,8 @@ constexpr std::array<const char*, 39> WorksheetOrder = {"sheetPr",
                                                         "tableParts",
                                                         "extLst"};
 
+using text::HexDigitValue;
+using text::IsUnreserved;
 using text::PercentDecoded;
 using text::PercentEncoded;
 
