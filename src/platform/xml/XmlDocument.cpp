@@ -1,7 +1,6 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/box/Heartbeat.h"
-#include "platform/fs/ReplacementFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
 
@@ -15,7 +14,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 namespace platform::xml {
 
@@ -32,12 +30,29 @@ void InitialiseOnce()
     std::call_once(once, [] { xmlInitParser(); });
 }
 
-// What one parse learns besides the tree.
+// What one parse learns besides the tree. An outline parse keeps the top two levels of elements
+// and notes where the document element ends.
 struct ParseWatch {
     bool doctype = false;
     std::string firstError;
     int firstLine = 0;
+    bool outline = false;
+    int depth = 0;
+    long rootEnd = -1;      // the byte after the document element's end
+    bool converted = false; // the bytes were not UTF-8 and were decoded
 };
+
+ParseWatch& WatchOf(void* context)
+{
+    return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+// Whether an outline parse is below the levels it keeps.
+bool Pruned(void* context)
+{
+    const ParseWatch& watch = WatchOf(context);
+    return watch.outline && watch.depth > 2;
+}
 
 // The parser hands its own context as data.
 void NoteError(void* data, xmlErrorPtr error)
@@ -65,8 +80,56 @@ void StartElementBeating(void* context, const xmlChar* localName, const xmlChar*
                          const xmlChar** attributes)
 {
     platform::box::Beat();
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
-                          attributes);
+    ++WatchOf(context).depth;
+    if (!Pruned(context))
+        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                              defaultedCount, attributes);
+}
+
+void EndElementCounting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    if (!Pruned(context))
+        xmlSAX2EndElementNs(context, localName, prefix, uri);
+    ParseWatch& watch = WatchOf(context);
+    if (--watch.depth == 0 && watch.rootEnd < 0) {
+        const auto* parser = static_cast<xmlParserCtxtPtr>(context);
+        watch.rootEnd = xmlByteConsumed(const_cast<xmlParserCtxtPtr>(parser));
+        watch.converted = parser->input && parser->input->buf && parser->input->buf->encoder;
+    }
+}
+
+// Text, comments and instructions below the kept levels are dropped with their elements.
+void OutlineCharacters(void* context, const xmlChar* text, int length)
+{
+    if (!Pruned(context))
+        xmlSAX2Characters(context, text, length);
+}
+
+void OutlineCdata(void* context, const xmlChar* text, int length)
+{
+    if (!Pruned(context))
+        xmlSAX2CDataBlock(context, text, length);
+}
+
+void OutlineComment(void* context, const xmlChar* text)
+{
+    if (!Pruned(context))
+        xmlSAX2Comment(context, text);
+}
+
+void OutlineInstruction(void* context, const xmlChar* target, const xmlChar* data)
+{
+    if (!Pruned(context))
+        xmlSAX2ProcessingInstruction(context, target, data);
+}
+
+void PruneBelowTopLevels(xmlSAXHandler& sax)
+{
+    sax.endElementNs = EndElementCounting;
+    sax.characters = OutlineCharacters;
+    sax.cdataBlock = OutlineCdata;
+    sax.comment = OutlineComment;
+    sax.processingInstruction = OutlineInstruction;
 }
 
 constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -118,15 +181,56 @@ bool XmlDocument::Load(std::string_view path)
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Parse(bytes);
+    return Parse(bytes, nullptr);
 }
 
 bool XmlDocument::LoadXml(std::string_view text)
 {
-    return Parse(text);
+    return Parse(text, nullptr);
 }
 
-bool XmlDocument::Parse(std::string_view bytes)
+namespace {
+
+// The split of well-formed UTF-8 text whose document element ends at `rootEnd`.
+DocumentSplit SplitAt(std::string text, size_t rootEnd, std::string_view rootName)
+{
+    DocumentSplit split;
+    split.tail = text.substr(rootEnd);
+    const bool empty = rootEnd >= 2 && text.compare(rootEnd - 2, 2, "/>") == 0;
+    const size_t endStart = empty ? rootEnd - 2 : text.rfind("</", rootEnd);
+    split.endTag = empty ? "</" + std::string(rootName) + ">" : text.substr(endStart, rootEnd - endStart);
+    text.resize(endStart);
+    if (empty)
+        text += '>';
+    split.head = std::move(text);
+    return split;
+}
+
+} // namespace
+
+bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split)
+{
+    std::ifstream in(std::string(path), std::ios::binary);
+    if (!in)
+        return Load(path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    long rootEnd = -1;
+    if (!Parse(bytes, &rootEnd))
+        return false;
+    if (rootEnd < 0) {
+        // Not UTF-8: the document's own text is what the DOM saves of it.
+        if (!Parse(bytes, nullptr))
+            return false;
+        bytes = Xml();
+        if (!Parse(bytes, &rootEnd) || rootEnd < 0)
+            return false;
+    }
+    split = SplitAt(std::move(bytes), static_cast<size_t>(rootEnd), DocumentElement().NodeName());
+    return true;
+}
+
+bool XmlDocument::Parse(std::string_view bytes, long* rootEnd)
 {
     parseError_ = {};
     if (bytes.size() >= 0x7FFFFFFF) {
@@ -145,6 +249,10 @@ bool XmlDocument::Parse(std::string_view bytes)
     parser->sax->warning = nullptr;
     if (parser->sax->startElementNs == xmlSAX2StartElementNs)
         parser->sax->startElementNs = StartElementBeating;
+    parser->sax->endElementNs = EndElementCounting;
+    watch.outline = rootEnd != nullptr;
+    if (watch.outline)
+        PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
     xmlDocPtr parsed =
@@ -152,6 +260,8 @@ bool XmlDocument::Parse(std::string_view bytes)
     const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
     if (wellFormed && xmlDocGetRootElement(parsed)) {
         Reset(parsed);
+        if (rootEnd)
+            *rootEnd = watch.converted ? -1 : watch.rootEnd;
         return true;
     }
     if (parsed)
@@ -249,43 +359,10 @@ std::string XmlDocument::Xml() const
     return text;
 }
 
-namespace {
-
-void WriteReplacing(const std::string& path, std::string_view text)
-{
-    try {
-        fs::ReplacementFile file(path);
-        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.TempPath().c_str(), "wb"), ::fclose);
-        if (!out)
-            throw XmlError("The file '" + std::string(path) + "' could not be written.");
-        const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
-        if (::fclose(out.release()) != 0 || !written)
-            throw XmlError("The file '" + std::string(path) + "' could not be written.");
-        file.Commit();
-    } catch (const std::system_error& error) {
-        throw XmlError("The file '" + std::string(path) + "' could not be written: " + error.what());
-    }
-}
-
-SaveWriter& CurrentWriter()
-{
-    static SaveWriter writer = WriteReplacing;
-    return writer;
-}
-
-} // namespace
-
-SaveWriter ReplaceSaveWriter(SaveWriter writer)
-{
-    SaveWriter old = std::move(CurrentWriter());
-    CurrentWriter() = writer ? std::move(writer) : SaveWriter(WriteReplacing);
-    return old;
-}
-
 void XmlDocument::Save(std::string_view path) const
 {
     const std::string text = Xml();
-    CurrentWriter()(std::string(path), text);
+    SaveText(std::string(path), text);
 }
 
 } // namespace platform::xml

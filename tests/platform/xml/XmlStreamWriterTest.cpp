@@ -1,0 +1,188 @@
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlError.h"
+#include "platform/xml/XmlStreamWriter.h"
+
+#include "support/RunTool.h"
+#include "support/StandaloneTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace platform::xml;
+using testsupport::RunTool;
+using testsupport::ShellQuote;
+using testsupport::TempFolder;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, std::string_view text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Values a file system hands us: markup, quotes, line ends, TABs, controls, broken UTF-8, letters.
+const std::string_view Awkward[] = {
+    "a & b <c> \"q\" 'x' #1",
+    "Gr\xC3\xBC\xC3\x9F" "e\r\nline\ttab\n",
+    "bad\xFF byte\x01 and \x7F",
+    "]]> ?> --> &amp; &#10;",
+    " ",
+    "",
+    "\xEF\xBF\xBE \xF0\x9F\x98\x80",
+};
+
+} // namespace
+
+// The same tree made as a DOM and saved, and written as a stream: the bytes are the same, so a
+// reader cannot tell how the export wrote it.
+TEST(XmlStreamWriter, WritesTheBytesTheDomSaves)
+{
+    TempFolder temp;
+    XmlDocument doc;
+    doc.AppendChild(doc.CreateProcessingInstruction("xml-stylesheet", "type=\"text/xsl\" href=\"a b_FILES/V.xsl\""));
+    const XmlNode root = doc.CreateElement("QuiddexFolders");
+    doc.AppendChild(root);
+    XmlStreamWriter out(temp.File("streamed.xml"));
+    out.ProcessingInstruction("xml-stylesheet", "type=\"text/xsl\" href=\"a b_FILES/V.xsl\"");
+    out.StartElement("QuiddexFolders");
+
+    const XmlNode empty = doc.CreateElement("Fields_XML");
+    root.AppendChild(empty);
+    out.StartElement("Fields_XML");
+    out.EndElement();
+
+    const XmlNode folder = doc.CreateElement("Folder");
+    root.AppendChild(folder);
+    out.StartElement("Folder");
+    for (size_t i = 0; i < std::size(Awkward); ++i) {
+        folder.SetAttribute("A" + std::to_string(i), Awkward[i]);
+        out.Attribute("A" + std::to_string(i), Awkward[i]);
+    }
+    folder.SetAttribute("A1", "replaced in place");
+    out.Attribute("A1", "replaced in place");
+    for (const std::string_view value : Awkward) {
+        const XmlNode file = doc.CreateElement("File");
+        file.SetAttribute("Name", value);
+        folder.AppendChild(file);
+        out.StartElement("File");
+        out.Attribute("Name", value);
+        out.EndElement();
+    }
+    const XmlNode deep = doc.CreateElement("Folder");
+    folder.AppendChild(deep);
+    deep.AppendChild(doc.CreateElement("Folder"));
+    out.StartElement("Folder");
+    out.StartElement("Folder");
+    out.Commit(); // closes what is still open
+
+    EXPECT_EQ(ReadAll(temp.File("streamed.xml")), doc.Xml());
+    EXPECT_EQ(RunTool("xmllint --noout " + ShellQuote(temp.File("streamed.xml")) + " 2>&1").exitCode, 0);
+}
+
+TEST(XmlStreamWriter, RefusesWhatTheDomRefuses)
+{
+    TempFolder temp;
+    XmlStreamWriter out(temp.File("x.xml"));
+    EXPECT_THROW(out.StartElement("1st"), XmlError);
+    EXPECT_THROW(out.ProcessingInstruction("xml", "v"), XmlError);
+    EXPECT_THROW(out.ProcessingInstruction("p", "a ?> b"), XmlError);
+    out.StartElement("R");
+    EXPECT_THROW(out.Attribute("a b", "v"), XmlError);
+    EXPECT_THROW(out.Attribute("x:y", "v"), XmlError);
+    out.StartElement("C");
+    out.EndElement();
+    EXPECT_THROW(out.Attribute("late", "v"), XmlError) << "the start tag is written";
+    out.EndElement();
+    EXPECT_THROW(out.EndElement(), XmlError);
+}
+
+// Nothing reaches the target before the commit, and a commit that fails leaves it as it was.
+TEST(XmlStreamWriter, TheTargetChangesOnlyWhenCommitted)
+{
+    TempFolder temp;
+    const std::string path = temp.File("keep.xml");
+    WriteAll(path, "<old/>");
+    {
+        XmlStreamWriter abandoned(path);
+        abandoned.StartElement("New");
+        abandoned.Attribute("big", std::string(3 << 20, 'x')); // past the buffer: written on the way
+        abandoned.StartElement("Child");
+    }
+    EXPECT_EQ(ReadAll(path), "<old/>");
+
+    const SaveWriter old = ReplaceSaveWriter([](const std::string&, std::string_view) { throw XmlError("disk full"); });
+    {
+        XmlStreamWriter failing(path);
+        failing.StartElement("New");
+        EXPECT_THROW(failing.Commit(), XmlError);
+    }
+    ReplaceSaveWriter(old);
+    EXPECT_EQ(ReadAll(path), "<old/>");
+
+    XmlStreamWriter nowhere(temp.File("no/such/folder.xml"));
+    nowhere.StartElement("New");
+    EXPECT_THROW(nowhere.Commit(), XmlError) << "an open that failed is told at the commit";
+
+    XmlStreamWriter good(path);
+    good.StartElement("New");
+    good.Commit();
+    EXPECT_EQ(ReadAll(path), "<New/>\n");
+}
+
+// An outline keeps the document element and its children, and cuts the text where the document
+// element ends; the head, a new child and the rest read as the old document with one more child.
+TEST(XmlDocument, AnOutlineCutsTheDocumentWhereItsElementEnds)
+{
+    TempFolder temp;
+    const struct {
+        const char* text;
+        const char* head;
+        const char* endTag;
+        const char* tail;
+    } cases[] = {
+        {"<R><I UnkID=\"3\"><F><F/></F></I></R>\n", "<R><I UnkID=\"3\"><F><F/></F></I>", "</R>", "\n"},
+        {"<R a=\"1\"/>", "<R a=\"1\">", "</R>", ""},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<R>\n  <I/>\n</R  >\n<!-- after -->\n",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<R>\n  <I/>\n", "</R  >", "\n<!-- after -->\n"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><I N=\"\xFC\"/></R>", "<R><I N=\"\xC3\xBC\"/>", "</R>",
+         "\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = temp.File("old.xml");
+        WriteAll(path, c.text);
+        XmlDocument outline;
+        DocumentSplit split;
+        ASSERT_TRUE(outline.LoadOutline(path, split)) << c.text;
+        EXPECT_EQ(split.head, c.head) << c.text;
+        EXPECT_EQ(split.endTag, c.endTag) << c.text;
+        EXPECT_EQ(split.tail, c.tail) << c.text;
+        ASSERT_EQ(outline.DocumentElement().NodeName(), "R");
+        if (const XmlNode first = outline.DocumentElement().FirstChild()) {
+            EXPECT_TRUE(first.IsElement()) << c.text;
+            EXPECT_FALSE(first.HasChildNodes()) << "the levels below are not kept";
+        }
+
+        WriteAll(path, split.head + "<New/>" + split.endTag + split.tail);
+        XmlDocument whole;
+        ASSERT_TRUE(whole.Load(path)) << whole.LastParseError().reason;
+        EXPECT_EQ(whole.DocumentElement().ChildNodes().back().NodeName(), "New");
+    }
+    const std::string bad = temp.File("bad.xml");
+    for (const char* refused : {"<!DOCTYPE R [<!ENTITY e \"x\">]><R>&e;</R>", "<R><I></R>", "", "<R/><S/>"}) {
+        WriteAll(bad, refused);
+        XmlDocument outline;
+        DocumentSplit split;
+        EXPECT_FALSE(outline.LoadOutline(bad, split)) << refused;
+        EXPECT_FALSE(outline.DocumentElement()) << refused;
+    }
+    XmlDocument missing;
+    DocumentSplit split;
+    EXPECT_FALSE(missing.LoadOutline(temp.File("none.xml"), split));
+}
