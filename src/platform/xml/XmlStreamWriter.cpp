@@ -122,7 +122,7 @@ void XmlStreamWriter::Attribute(std::string_view name, std::string_view value)
         same->value = XmlSafeText(value);
 }
 
-void XmlStreamWriter::FlushStartTag()
+void XmlStreamWriter::FlushStartTag(std::string_view close)
 {
     if (!startTagPending_)
         return;
@@ -137,7 +137,7 @@ void XmlStreamWriter::FlushStartTag()
         buffer_ += '"';
     }
     attributeCount_ = 0;
-    Put(">");
+    Put(close);
 }
 
 void XmlStreamWriter::EndElement()
@@ -145,10 +145,7 @@ void XmlStreamWriter::EndElement()
     if (open_.empty())
         throw XmlError("No element is open.");
     if (startTagPending_) {
-        // The tag not yet written: an element without children ends in "/>".
-        FlushStartTag();
-        buffer_.pop_back();
-        Put("/>");
+        FlushStartTag("/>"); // no child came
     } else {
         Put("</");
         Put(open_.back());

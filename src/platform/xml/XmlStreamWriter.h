@@ -43,7 +43,8 @@ public:
     void Commit();
 
 private:
-    void FlushStartTag();
+    // Writes the pending start tag, ended by `close`.
+    void FlushStartTag(std::string_view close = ">");
     void Put(std::string_view bytes);
     void PutEscapedAttribute(std::string_view value);
     void Drain();

@@ -67,7 +67,9 @@ TEST(XmlStreamWriter, WritesTheBytesTheDomSaves)
     }
     folder.SetAttribute("A1", "replaced in place");
     out.Attribute("A1", "replaced in place");
-    for (const std::string_view value : Awkward) {
+    // Enough elements that the writer's buffer is drained at many points of a tag.
+    for (size_t i = 0; i < 60000; ++i) {
+        const std::string_view value = Awkward[i % std::size(Awkward)];
         const XmlNode file = doc.CreateElement("File");
         file.SetAttribute("Name", value);
         folder.AppendChild(file);
