@@ -120,9 +120,9 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     return parts;
 }
 
-std::vector<std::string> SplitCells(std::string_view line, char separator)
+void SplitCellViews(std::string_view line, char separator, std::vector<std::string_view>& cells)
 {
-    std::vector<std::string> cells;
+    cells.clear();
     bool quoted = false;
     size_t start = 0;
     for (size_t at = 0; at < line.size(); ++at) {
@@ -130,12 +130,18 @@ std::vector<std::string> SplitCells(std::string_view line, char separator)
         if (line[at] == '"')
             quoted = !quoted;
         else if (line[at] == separator && !quoted) {
-            cells.emplace_back(line.substr(start, at - start));
+            cells.push_back(line.substr(start, at - start));
             start = at + 1;
         }
     }
-    cells.emplace_back(line.substr(start));
-    return cells;
+    cells.push_back(line.substr(start));
+}
+
+std::vector<std::string> SplitCells(std::string_view line, char separator)
+{
+    std::vector<std::string_view> views;
+    SplitCellViews(line, separator, views);
+    return {views.begin(), views.end()};
 }
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view what)

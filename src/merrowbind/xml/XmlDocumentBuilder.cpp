@@ -76,7 +76,7 @@ void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
     platform::xml::DocumentSplit split;
     if (s.XmlDocument->LoadOutline(xmlPath, split)) {
         s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
-        s.XmlWriter->Raw(split.head);
+        s.XmlWriter->ResumeInside(split.head);
         s.XmlWriterEnd = split.endTag + split.tail;
     }
     fnGetLastID();

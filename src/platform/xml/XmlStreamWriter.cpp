@@ -74,9 +74,15 @@ void XmlStreamWriter::Raw(std::string_view xml)
     output_->Write(xml);
 }
 
+void XmlStreamWriter::ResumeInside(std::string_view head)
+{
+    Raw(head);
+    insideHead_ = true;
+}
+
 void XmlStreamWriter::ProcessingInstruction(std::string_view target, std::string_view data)
 {
-    if (!open_.empty())
+    if (!open_.empty() || insideHead_)
         throw XmlError("The node can't be inserted here.");
     CheckName(target);
     if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
@@ -152,8 +158,8 @@ void XmlStreamWriter::EndElement()
         Put(">");
     }
     open_.pop_back();
-    if (open_.empty())
-        Put("\n");
+    if (open_.empty() && !insideHead_)
+        Put("\n"); // after a top-level element, as the DOM's save
 }
 
 void XmlStreamWriter::Commit()

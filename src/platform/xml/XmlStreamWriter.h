@@ -26,6 +26,9 @@ public:
 
     // Text that is XML already, written as it is (the part of an existing document kept).
     void Raw(std::string_view xml);
+    // An existing document's text up to its document element's end tag: what is written next goes
+    // inside that element, and the caller writes the end tag with Raw.
+    void ResumeInside(std::string_view head);
     // A top-level processing instruction; the checks of XmlDocument::CreateProcessingInstruction.
     void ProcessingInstruction(std::string_view target, std::string_view data);
 
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<XmlOutput> output_;
     std::string buffer_;
     std::vector<std::string> open_;
+    bool insideHead_ = false;      // below the document element of a head given to ResumeInside
     bool startTagPending_ = false; // the innermost element's tag waits for its attributes
     std::vector<platform::xml::Attribute> attributes_;
     size_t attributeCount_ = 0; // used entries of attributes_: their strings keep their capacity

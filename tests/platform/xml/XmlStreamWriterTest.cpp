@@ -30,7 +30,8 @@ void WriteAll(const std::string& path, std::string_view text)
 // Values a file system hands us: markup, quotes, line ends, TABs, controls, broken UTF-8, letters.
 const std::string_view Awkward[] = {
     "a & b <c> \"q\" 'x' #1",
-    "Gr\xC3\xBC\xC3\x9F" "e\r\nline\ttab\n",
+    "Gr\xC3\xBC\xC3\x9F"
+    "e\r\nline\ttab\n",
     "bad\xFF byte\x01 and \x7F",
     "]]> ?> --> &amp; &#10;",
     " ",
