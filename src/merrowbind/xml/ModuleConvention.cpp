@@ -91,13 +91,17 @@ std::string QuotedCellText(std::string_view piece, bool opens, bool closes)
         piece.remove_prefix(1);
     if (closes && piece.ends_with('"'))
         piece.remove_suffix(1);
+    // A doubled quote stands for one: the text up to each quote goes in at once.
     std::string text;
     text.reserve(piece.size());
-    for (size_t i = 0; i < piece.size(); ++i) {
-        text += piece[i];
-        if (piece[i] == '"' && i + 1 < piece.size() && piece[i + 1] == '"')
-            ++i;
+    size_t at = 0;
+    for (size_t quote = piece.find('"'); quote != std::string_view::npos; quote = piece.find('"', at)) {
+        text.append(piece.substr(at, quote + 1 - at));
+        at = quote + 1;
+        if (at < piece.size() && piece[at] == '"')
+            ++at;
     }
+    text.append(piece.substr(at));
     return text;
 }
 
