@@ -131,7 +131,7 @@ int32_t PrepareXsltForExport()
     const int32_t interim = fnExportToXML();
     // Read once: the sections and the style rules all take this document.
     s.XmlDocument = std::make_unique<XmlDocument>();
-    if (!ReloadExportedDocument(*s.XmlDocument))
+    if (!ReloadExportedOutline(*s.XmlDocument))
         return interim;
     const XmlDocument& document = *s.XmlDocument;
     std::string pageFolder;

@@ -30,28 +30,47 @@ void InitialiseOnce()
     std::call_once(once, [] { xmlInitParser(); });
 }
 
-// What one parse learns besides the tree. An outline parse keeps the top two levels of elements
-// and notes where the document element ends.
+// What one parse learns besides the tree. An outline parse keeps the levels its shape says and
+// notes where the document element ends.
 struct ParseWatch {
     bool doctype = false;
     std::string firstError;
     int firstLine = 0;
-    bool outline = false;
+    const OutlineShape* shape = nullptr; // an outline parse's
     int depth = 0;
+    int prunedAt = 0;       // the depth of the element whose subtree is being dropped
     long rootEnd = -1;      // the byte after the document element's end
     bool converted = false; // the bytes were not UTF-8 and were decoded
+    std::vector<const xmlChar*> keptAttributes;
 };
+
+std::string_view View(const xmlChar* text)
+{
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
 
 ParseWatch& WatchOf(void* context)
 {
     return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-// Whether an outline parse is below the levels it keeps.
+// Whether an outline parse is below the levels it keeps whole.
 bool Pruned(void* context)
 {
     const ParseWatch& watch = WatchOf(context);
-    return watch.outline && watch.depth > 2;
+    return watch.shape && watch.depth > watch.shape->fullLevels;
+}
+
+// The attributes (five pointers each: name, prefix, namespace, value, value end) the shape keeps
+// on an element below the levels kept whole.
+const xmlChar** KeptAttributes(ParseWatch& watch, int& count, const xmlChar** attributes)
+{
+    watch.keptAttributes.clear();
+    for (int i = 0; i < count; ++i)
+        if (watch.shape->keepAttribute && watch.shape->keepAttribute(View(attributes[5 * i])))
+            watch.keptAttributes.insert(watch.keptAttributes.end(), attributes + 5 * i, attributes + 5 * i + 5);
+    count = static_cast<int>(watch.keptAttributes.size() / 5);
+    return watch.keptAttributes.data();
 }
 
 // The parser hands its own context as data.
@@ -80,17 +99,29 @@ void StartElementBeating(void* context, const xmlChar* localName, const xmlChar*
                          const xmlChar** attributes)
 {
     platform::box::Beat();
-    ++WatchOf(context).depth;
-    if (!Pruned(context))
-        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
-                              defaultedCount, attributes);
+    ParseWatch& watch = WatchOf(context);
+    ++watch.depth;
+    if (watch.prunedAt != 0)
+        return;
+    if (Pruned(context)) {
+        if (!watch.shape->keepElement || !watch.shape->keepElement(View(localName))) {
+            watch.prunedAt = watch.depth;
+            return;
+        }
+        attributes = KeptAttributes(watch, attributeCount, attributes);
+        defaultedCount = 0;
+    }
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
 }
 
 void EndElementCounting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
 {
-    if (!Pruned(context))
-        xmlSAX2EndElementNs(context, localName, prefix, uri);
     ParseWatch& watch = WatchOf(context);
+    if (watch.prunedAt == 0)
+        xmlSAX2EndElementNs(context, localName, prefix, uri);
+    else if (watch.prunedAt == watch.depth)
+        watch.prunedAt = 0;
     if (--watch.depth == 0 && watch.rootEnd < 0) {
         const auto* parser = static_cast<xmlParserCtxtPtr>(context);
         watch.rootEnd = xmlByteConsumed(const_cast<xmlParserCtxtPtr>(parser));
@@ -181,12 +212,12 @@ bool XmlDocument::Load(std::string_view path)
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Parse(bytes, nullptr);
+    return Parse(bytes, nullptr, nullptr);
 }
 
 bool XmlDocument::LoadXml(std::string_view text)
 {
-    return Parse(text, nullptr);
+    return Parse(text, nullptr, nullptr);
 }
 
 namespace {
@@ -208,7 +239,7 @@ DocumentSplit SplitAt(std::string text, size_t rootEnd, std::string_view rootNam
 
 } // namespace
 
-bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split)
+bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape)
 {
     std::ifstream in(std::string(path), std::ios::binary);
     if (!in)
@@ -216,21 +247,21 @@ bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     long rootEnd = -1;
-    if (!Parse(bytes, &rootEnd))
+    if (!Parse(bytes, &rootEnd, &shape))
         return false;
     if (rootEnd < 0) {
         // Not UTF-8: the document's own text is what the DOM saves of it.
-        if (!Parse(bytes, nullptr))
+        if (!Parse(bytes, nullptr, nullptr))
             return false;
         bytes = Xml();
-        if (!Parse(bytes, &rootEnd) || rootEnd < 0)
+        if (!Parse(bytes, &rootEnd, &shape) || rootEnd < 0)
             return false;
     }
     split = SplitAt(std::move(bytes), static_cast<size_t>(rootEnd), DocumentElement().NodeName());
     return true;
 }
 
-bool XmlDocument::Parse(std::string_view bytes, long* rootEnd)
+bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape)
 {
     parseError_ = {};
     if (bytes.size() >= 0x7FFFFFFF) {
@@ -250,8 +281,8 @@ bool XmlDocument::Parse(std::string_view bytes, long* rootEnd)
     if (parser->sax->startElementNs == xmlSAX2StartElementNs)
         parser->sax->startElementNs = StartElementBeating;
     parser->sax->endElementNs = EndElementCounting;
-    watch.outline = rootEnd != nullptr;
-    if (watch.outline)
+    watch.shape = shape;
+    if (shape)
         PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/xml/XmlOutput.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,15 @@ struct DocumentSplit {
     std::string head, endTag, tail;
 };
 
+// The tree an outline keeps: its first `fullLevels` levels of elements whole; below them only the
+// elements `keepElement` accepts, below elements it kept, each with the attributes
+// `keepAttribute` accepts. An element refused goes with everything below it.
+struct OutlineShape {
+    int fullLevels = 2;
+    std::function<bool(std::string_view name)> keepElement;
+    std::function<bool(std::string_view name)> keepAttribute;
+};
+
 class XmlDocument {
 public:
     XmlDocument();
@@ -40,10 +50,10 @@ public:
     // and the document is then empty.
     bool Load(std::string_view path);
     bool LoadXml(std::string_view text);
-    // Load for a document more children are to be added to: the same checks, but the tree keeps
-    // only the document element and its children with their attributes; `split` says where the
-    // document element ends.
-    bool LoadOutline(std::string_view path, DocumentSplit& split);
+    // Load for a document more children are to be added to, or one read for its top levels: the
+    // same checks, but the tree keeps only what `shape` says (by default the document element and
+    // its children with their attributes); `split` says where the document element ends.
+    bool LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape = {});
     const ParseError& LastParseError() const { return parseError_; }
 
     XmlNode DocumentElement() const;
@@ -63,9 +73,9 @@ public:
 
 private:
     void Reset(_xmlDoc* document);
-    // With `rootEnd`, an outline parse that gives the offset after the document element, or -1 when
-    // the bytes were not UTF-8.
-    bool Parse(std::string_view bytes, long* rootEnd);
+    // With `shape`, an outline parse, which puts in `rootEnd` the offset after the document element,
+    // or -1 when the bytes were not UTF-8.
+    bool Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape);
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;
