@@ -2,21 +2,12 @@
 
 #include "support/StandaloneTempFolder.h"
 
-#include <gtest/gtest.h>
+#include "FileText.h"
 
-#include <fstream>
+#include <gtest/gtest.h>
 
 using namespace platform::xml;
 using testsupport::TempFolder;
-
-namespace {
-
-void WriteAll(const std::string& path, std::string_view text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-} // namespace
 
 // An outline keeps the document element and its children, and cuts the text where the document
 // element ends; the head, a new child and the rest read as the old document with one more child.
@@ -75,9 +66,10 @@ TEST(XmlDocument, AnOutlineKeepsTheShapeItIsGiven)
 {
     TempFolder temp;
     const std::string path = temp.File("tree.xml");
-    WriteAll(path, "<R><I a=\"1\"><L x=\"2\"/><Folder level=\"0\" Name=\"r\"><Folder level=\"1\" Name=\"a\">"
-                   "<File level=\"2\"><Folder level=\"9\"/></File><Folder LEVEL=\"2\" Name=\"b\"/></Folder>"
-                   "<File level=\"1\"/></Folder></I></R>");
+    WriteAll(path,
+             "<R><I a=\"1\"><L x=\"2\"/><Folder level=\"0\" Name=\"r\"><Folder level=\"1\" Name=\"a\">"
+             "<File level=\"2\"><Folder level=\"9\"/></File><Folder LEVEL=\"2\" Name=\"b\"/></Folder>"
+             "<File level=\"1\"/></Folder></I></R>");
     OutlineShape shape;
     shape.fullLevels = 3;
     shape.keepElement = [](std::string_view name) { return name == "Folder"; };
