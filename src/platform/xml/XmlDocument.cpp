@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/ParseWatch.h"
 
 #include "platform/box/Heartbeat.h"
 #include "platform/xml/XmlError.h"
@@ -17,6 +18,8 @@
 
 namespace platform::xml {
 
+using parse::ParseWatch;
+
 namespace {
 
 const xmlChar* Chars(const std::string& text)
@@ -28,49 +31,6 @@ void InitialiseOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
-}
-
-// What one parse learns besides the tree. An outline parse keeps the levels its shape says and
-// notes where the document element ends.
-struct ParseWatch {
-    bool doctype = false;
-    std::string firstError;
-    int firstLine = 0;
-    const OutlineShape* shape = nullptr; // an outline parse's
-    int depth = 0;
-    int prunedAt = 0;       // the depth of the element whose subtree is being dropped
-    long rootEnd = -1;      // the byte after the document element's end
-    bool converted = false; // the bytes were not UTF-8 and were decoded
-    std::vector<const xmlChar*> keptAttributes;
-};
-
-std::string_view View(const xmlChar* text)
-{
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-ParseWatch& WatchOf(void* context)
-{
-    return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-}
-
-// Whether an outline parse is below the levels it keeps whole.
-bool Pruned(void* context)
-{
-    const ParseWatch& watch = WatchOf(context);
-    return watch.shape && watch.depth > watch.shape->fullLevels;
-}
-
-// The attributes (five pointers each: name, prefix, namespace, value, value end) the shape keeps
-// on an element below the levels kept whole.
-const xmlChar** KeptAttributes(ParseWatch& watch, int& count, const xmlChar** attributes)
-{
-    watch.keptAttributes.clear();
-    for (int i = 0; i < count; ++i)
-        if (watch.shape->keepAttribute && watch.shape->keepAttribute(View(attributes[5 * i])))
-            watch.keptAttributes.insert(watch.keptAttributes.end(), attributes + 5 * i, attributes + 5 * i + 5);
-    count = static_cast<int>(watch.keptAttributes.size() / 5);
-    return watch.keptAttributes.data();
 }
 
 // The parser hands its own context as data.
@@ -91,76 +51,6 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
     static_cast<ParseWatch*>(parser->_private)->doctype = true;
     xmlStopParser(parser);
-}
-
-// Each element beats: parsing a large document is one long call otherwise.
-void StartElementBeating(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
-                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
-                         const xmlChar** attributes)
-{
-    platform::box::Beat();
-    ParseWatch& watch = WatchOf(context);
-    ++watch.depth;
-    if (watch.prunedAt != 0)
-        return;
-    if (Pruned(context)) {
-        if (!watch.shape->keepElement || !watch.shape->keepElement(View(localName))) {
-            watch.prunedAt = watch.depth;
-            return;
-        }
-        attributes = KeptAttributes(watch, attributeCount, attributes);
-        defaultedCount = 0;
-    }
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
-                          attributes);
-}
-
-void EndElementCounting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
-{
-    ParseWatch& watch = WatchOf(context);
-    if (watch.prunedAt == 0)
-        xmlSAX2EndElementNs(context, localName, prefix, uri);
-    else if (watch.prunedAt == watch.depth)
-        watch.prunedAt = 0;
-    if (--watch.depth == 0 && watch.rootEnd < 0) {
-        const auto* parser = static_cast<xmlParserCtxtPtr>(context);
-        watch.rootEnd = xmlByteConsumed(const_cast<xmlParserCtxtPtr>(parser));
-        watch.converted = parser->input && parser->input->buf && parser->input->buf->encoder;
-    }
-}
-
-// Text, comments and instructions below the kept levels are dropped with their elements.
-void OutlineCharacters(void* context, const xmlChar* text, int length)
-{
-    if (!Pruned(context))
-        xmlSAX2Characters(context, text, length);
-}
-
-void OutlineCdata(void* context, const xmlChar* text, int length)
-{
-    if (!Pruned(context))
-        xmlSAX2CDataBlock(context, text, length);
-}
-
-void OutlineComment(void* context, const xmlChar* text)
-{
-    if (!Pruned(context))
-        xmlSAX2Comment(context, text);
-}
-
-void OutlineInstruction(void* context, const xmlChar* target, const xmlChar* data)
-{
-    if (!Pruned(context))
-        xmlSAX2ProcessingInstruction(context, target, data);
-}
-
-void PruneBelowTopLevels(xmlSAXHandler& sax)
-{
-    sax.endElementNs = EndElementCounting;
-    sax.characters = OutlineCharacters;
-    sax.cdataBlock = OutlineCdata;
-    sax.comment = OutlineComment;
-    sax.processingInstruction = OutlineInstruction;
 }
 
 constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -220,47 +110,6 @@ bool XmlDocument::LoadXml(std::string_view text)
     return Parse(text, nullptr, nullptr);
 }
 
-namespace {
-
-// The split of well-formed UTF-8 text whose document element ends at `rootEnd`.
-DocumentSplit SplitAt(std::string text, size_t rootEnd, std::string_view rootName)
-{
-    DocumentSplit split;
-    split.tail = text.substr(rootEnd);
-    const bool empty = rootEnd >= 2 && text.compare(rootEnd - 2, 2, "/>") == 0;
-    const size_t endStart = empty ? rootEnd - 2 : text.rfind("</", rootEnd);
-    split.endTag = empty ? "</" + std::string(rootName) + ">" : text.substr(endStart, rootEnd - endStart);
-    text.resize(endStart);
-    if (empty)
-        text += '>';
-    split.head = std::move(text);
-    return split;
-}
-
-} // namespace
-
-bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape)
-{
-    std::ifstream in(std::string(path), std::ios::binary);
-    if (!in)
-        return Load(path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    long rootEnd = -1;
-    if (!Parse(bytes, &rootEnd, &shape))
-        return false;
-    if (rootEnd < 0) {
-        // Not UTF-8: the document's own text is what the DOM saves of it.
-        if (!Parse(bytes, nullptr, nullptr))
-            return false;
-        bytes = Xml();
-        if (!Parse(bytes, &rootEnd, &shape) || rootEnd < 0)
-            return false;
-    }
-    split = SplitAt(std::move(bytes), static_cast<size_t>(rootEnd), DocumentElement().NodeName());
-    return true;
-}
-
 bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape)
 {
     parseError_ = {};
@@ -279,11 +128,11 @@ bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShap
     parser->sax->error = nullptr;
     parser->sax->warning = nullptr;
     if (parser->sax->startElementNs == xmlSAX2StartElementNs)
-        parser->sax->startElementNs = StartElementBeating;
-    parser->sax->endElementNs = EndElementCounting;
+        parser->sax->startElementNs = parse::StartElementBeating;
+    parser->sax->endElementNs = parse::EndElementCounting;
     watch.shape = shape;
     if (shape)
-        PruneBelowTopLevels(*parser->sax);
+        parse::PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
     xmlDocPtr parsed =
