@@ -1,11 +1,14 @@
 // The XML export as the user runs it: the tree a user inspected (ExportBenchSupport.h), the
-// columns a user picks (name, type, location, size, dates and office properties), the program's exporter writing its
-// text files and the library building and saving the document, into a new document and appended
-// onto one; beside xmllint --noout reading the document written. Goal: ratio_to_xmllint at most
-// 1.5 for both.
+// columns a user picks (name, type, location, size, dates and office properties), the program's
+// exporter writing its text files and the library writing the document and the view the export
+// opens (the stylesheet with its companion folder), into a new document and appended onto one;
+// beside xmllint --noout reading the document written. Goals: ratio_to_xmllint at most 2 for a new
+// document, 1.5 for an appended one.
 #include "ExportBenchSupport.h"
 
 #include "export/xml/XmlExporter.h"
+#include "merrowbind/views/CompanionFolder.h"
+#include "merrowbind/views/FolderViews.h"
 
 namespace {
 
@@ -13,6 +16,12 @@ using namespace exportbench;
 
 void ExportXml(bool append)
 {
+    static const bool views = [] {
+        merrowbind::views::InstallFolderViews();
+        merrowbind::views::ReplacePageFilesFolder(std::string(QDX_HOME_SOURCE) + "/Export/");
+        return true;
+    }();
+    (void)views;
     Session& session = TheSession();
     session.anchor->AccessRight = append ? 1 : 0;
     session.anchor->BrowserIsVersion6 = true;

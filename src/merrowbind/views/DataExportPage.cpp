@@ -202,11 +202,10 @@ int32_t PrepareHtmlForExport()
     s.XsltMode = 0;
     s.WithFieldAttributes = 1;
     const int32_t exported = fnExportToXML();
-    {
-        XmlDocument document;
-        if (const int32_t status = LoadDocument(document); status > 0)
-            return exported > 0 ? exported : status;
-    }
+    // Read once: the style rules and the sections all take this document.
+    s.XmlDocument = std::make_unique<XmlDocument>();
+    if (const int32_t status = LoadDocument(*s.XmlDocument); status > 0)
+        return exported > 0 ? exported : status;
     std::string folderPath, filesFolder;
     if (const int32_t copied = fnCopyFiles(folderPath, filesFolder); copied > 0)
         return copied;
@@ -229,11 +228,12 @@ int32_t fnPrepareHTML_For_Export()
 int32_t fnPrepareHTML_For_Export_for_EachInspect(PageWriter& OutStream, const std::string& FilesFolderName)
 {
     return RunProcedure("fnPrepareHTML_For_Export_for_EachInspect", [&] {
-        XmlDocument document;
-        if (const int32_t status = LoadDocument(document); status > 0)
-            return status;
+        const ExportToXMLState& s = State();
+        const XmlNode root = s.XmlDocument ? s.XmlDocument->DocumentElement() : XmlNode();
+        if (!root)
+            throw RunTimeError(ErrObjectNotSet);
         int32_t sections = 0, rows = 0;
-        for (const XmlNode& child : document.DocumentElement().ChildNodes()) {
+        for (const XmlNode& child : root.ChildNodes()) {
             if (ToUpperAscii(child.NodeName()) != "INSPECTION")
                 continue;
             if (const int32_t status = WriteSection(OutStream, child, FilesFolderName, sections, rows); status > 0)

@@ -16,8 +16,8 @@ namespace merrowbind::views {
 // failing step's status, or the first failure of the sections once the page is complete.
 int32_t fnPrepareHTML_For_Export();
 
-// The sections of every Inspection of XMLDataFileName; 0 or the first failure. A failure of an
-// inspection's settings, edit page or field lists ends the sections there.
+// The sections of every Inspection of the document its caller read into the state; 0 or the first
+// failure. A failure of an inspection's settings, edit page or field lists ends the sections there.
 int32_t fnPrepareHTML_For_Export_for_EachInspect(PageWriter& OutStream, const std::string& FilesFolderName);
 
 // The rows of every Folder and File below the element, depth first, in the table and in the

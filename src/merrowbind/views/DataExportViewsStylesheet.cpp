@@ -129,9 +129,11 @@ int32_t PrepareXsltForExport()
     s.XsltMode = 1;
     s.WithFieldAttributes = 1;
     const int32_t interim = fnExportToXML();
-    XmlDocument document;
-    if (!ReloadExportedDocument(document))
+    // Read once: the sections and the style rules all take this document.
+    s.XmlDocument = std::make_unique<XmlDocument>();
+    if (!ReloadExportedOutline(*s.XmlDocument))
         return interim;
+    const XmlDocument& document = *s.XmlDocument;
     std::string pageFolder;
     if (const int32_t placed = PlaceStylesheet(pageFolder); placed > 0)
         return placed;

@@ -11,12 +11,30 @@ namespace merrowbind::views {
 
 using namespace merrowbind::xml;
 
+namespace {
+
+bool Loaded(const platform::xml::XmlDocument& document, bool loaded)
+{
+    if (!loaded)
+        ShowBox("You have error " + document.LastParseError().reason, DefaultTitle, platform::box::Icon::None);
+    return loaded;
+}
+
+} // namespace
+
 bool ReloadExportedDocument(platform::xml::XmlDocument& document)
 {
-    if (document.Load(State().XMLDataFileName))
-        return true;
-    ShowBox("You have error " + document.LastParseError().reason, DefaultTitle, platform::box::Icon::None);
-    return false;
+    return Loaded(document, document.Load(State().XMLDataFileName));
+}
+
+bool ReloadExportedOutline(platform::xml::XmlDocument& document)
+{
+    platform::xml::OutlineShape shape;
+    shape.fullLevels = 3; // the document element, the Inspections, their field lists and root folders
+    shape.keepElement = [](std::string_view name) { return ToUpperAscii(name) == "FOLDER"; };
+    shape.keepAttribute = [](std::string_view name) { return ToUpperAscii(name) == "LEVEL"; };
+    platform::xml::DocumentSplit unused;
+    return Loaded(document, document.LoadOutline(State().XMLDataFileName, unused, shape));
 }
 
 int32_t PlaceStylesheet(std::string& pageFolder)

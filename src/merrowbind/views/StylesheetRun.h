@@ -15,6 +15,9 @@ namespace merrowbind::views {
 
 // Loads XMLDataFileName; false after the "You have error " box.
 bool ReloadExportedDocument(platform::xml::XmlDocument& document);
+// The same for a stylesheet, which reads the Inspections with their field lists and the levels of
+// their folders only: the rest of the tree (the files, every other attribute) is not kept.
+bool ReloadExportedOutline(platform::xml::XmlDocument& document);
 
 // Copies the page files into the companion folder and puts XSLTFileName there unless it names a
 // folder of its own; hands out the page folder name. 0 or the copy's failure.

@@ -23,11 +23,11 @@ std::string CleanPiece(std::string_view piece, bool opens)
 }
 
 // The cells of a line read by the quoting rule, untrimmed.
-RootRow CellValues(const std::vector<std::string>& cells)
+RootRow CellValues(const std::vector<std::string_view>& cells)
 {
     RootRow values;
     values.reserve(cells.size());
-    for (const std::string& cell : cells)
+    for (const std::string_view cell : cells)
         values.push_back(CellValue(cell));
     return values;
 }
@@ -61,7 +61,7 @@ void ExtendFieldLists(ExportToXMLState& s)
 }
 
 // The row type of a full line (its F_T_H cell, cleaned and upper-cased).
-std::string LineType(const std::vector<std::string>& cells)
+std::string LineType(const std::vector<std::string_view>& cells)
 {
     const size_t column = static_cast<size_t>(State().FileTypeColumn);
     return column < cells.size() ? ToUpperAscii(CleanCell(cells[column])) : std::string();
@@ -73,6 +73,7 @@ struct Filling {
     int32_t openingLastCell = 0;
     std::string lastType;
     bool inMailBody = false;
+    std::vector<std::string_view> cells; // of the line being read, kept for the next one's
 };
 
 std::string& Cell(ExportToXMLState& s, int32_t row, int32_t column)
@@ -115,7 +116,8 @@ void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
 // A line of the filling pass that starts a row or continues a short one.
 void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow& rootRow)
 {
-    const std::vector<std::string> cells = SplitCells(line, '\t');
+    std::vector<std::string_view>& cells = f.cells;
+    SplitCellViews(line, '\t', cells);
     if (cells.size() < 2)
         return;
     const int32_t last = static_cast<int32_t>(cells.size()) - 1;
@@ -131,7 +133,7 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
             ++f.row;
     }
     for (int32_t i = 0; i <= last; ++i) {
-        const std::string& cell = cells[static_cast<size_t>(i)];
+        const std::string_view cell = cells[static_cast<size_t>(i)];
         // A mail body that goes on below opens here, its closing quote lines further down.
         const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
         std::string value = opensBody ? CleanPiece(cell, true) : CleanCell(cell);
@@ -190,6 +192,7 @@ int32_t fnSetDim()
         platform::fso::TextReader reader(s.ExportDataFilePath);
         s.DataRowCount = 0;
         bool inMailBody = false;
+        std::vector<std::string_view> cells;
         for (std::string line; reader.ReadLine(line);) {
             platform::box::Beat();
             if (inMailBody) {
@@ -198,7 +201,7 @@ int32_t fnSetDim()
                     inMailBody = false;
                 continue;
             }
-            const std::vector<std::string> cells = SplitCells(line, '\t');
+            SplitCellViews(line, '\t', cells);
             if (cells.size() < 2)
                 continue;
             if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)

@@ -6,6 +6,7 @@
 #include "merrowbind/xml/SpareList.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStreamWriter.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,9 +93,14 @@ struct ExportToXMLState {
     // keeps this order, so a custom column before a regular one pairs with its own line.
     std::vector<bool> FieldListOrder;
 
-    // The document being built or read; its root and current element are local to the builders.
+    // The document read: by the validators and the folder creation whole, by an appending export in
+    // outline (its document element and the Inspections' attributes), by the views whole again.
     std::unique_ptr<platform::xml::XmlDocument> XmlDocument;
-    // Set only by a run that built XmlDocument; the driver saves nothing else.
+    // The export's document as it is written, and what follows the new Inspection in it (an
+    // appended document's end tag and tail); committed by the driver.
+    std::unique_ptr<platform::xml::XmlStreamWriter> XmlWriter;
+    std::string XmlWriterEnd;
+    // Set only by a run that wrote its whole Inspection; the driver commits nothing else.
     bool DocumentBuilt = false;
 
     int32_t RootDepth = 0;

@@ -91,13 +91,17 @@ std::string QuotedCellText(std::string_view piece, bool opens, bool closes)
         piece.remove_prefix(1);
     if (closes && piece.ends_with('"'))
         piece.remove_suffix(1);
+    // A doubled quote stands for one: the text up to each quote goes in at once.
     std::string text;
     text.reserve(piece.size());
-    for (size_t i = 0; i < piece.size(); ++i) {
-        text += piece[i];
-        if (piece[i] == '"' && i + 1 < piece.size() && piece[i + 1] == '"')
-            ++i;
+    size_t at = 0;
+    for (size_t quote = piece.find('"'); quote != std::string_view::npos; quote = piece.find('"', at)) {
+        text.append(piece.substr(at, quote + 1 - at));
+        at = quote + 1;
+        if (at < piece.size() && piece[at] == '"')
+            ++at;
     }
+    text.append(piece.substr(at));
     return text;
 }
 
@@ -120,9 +124,9 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     return parts;
 }
 
-std::vector<std::string> SplitCells(std::string_view line, char separator)
+void SplitCellViews(std::string_view line, char separator, std::vector<std::string_view>& cells)
 {
-    std::vector<std::string> cells;
+    cells.clear();
     bool quoted = false;
     size_t start = 0;
     for (size_t at = 0; at < line.size(); ++at) {
@@ -130,12 +134,18 @@ std::vector<std::string> SplitCells(std::string_view line, char separator)
         if (line[at] == '"')
             quoted = !quoted;
         else if (line[at] == separator && !quoted) {
-            cells.emplace_back(line.substr(start, at - start));
+            cells.push_back(line.substr(start, at - start));
             start = at + 1;
         }
     }
-    cells.emplace_back(line.substr(start));
-    return cells;
+    cells.push_back(line.substr(start));
+}
+
+std::vector<std::string> SplitCells(std::string_view line, char separator)
+{
+    std::vector<std::string_view> views;
+    SplitCellViews(line, separator, views);
+    return {views.begin(), views.end()};
 }
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view what)

@@ -54,6 +54,8 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 // is part of the cell, so a name may hold a TAB. A quote left open at the end (a mail body that
 // goes on below) makes the rest of the line the last cell.
 std::vector<std::string> SplitCells(std::string_view line, char separator);
+// The same cells as views into the line, into a vector the caller reuses line after line.
+void SplitCellViews(std::string_view line, char separator, std::vector<std::string_view>& cells);
 
 // The export text files quote a cell and write a double quote inside it twice. The text of a piece
 // of such a cell: each doubled quote becomes one; `opens` and `closes` say whether the piece starts

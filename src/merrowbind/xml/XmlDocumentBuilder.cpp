@@ -8,13 +8,17 @@
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
+#include "platform/xml/XmlError.h"
+#include "platform/xml/XmlNames.h"
+
 #include <algorithm>
+#include <charconv>
 
 namespace merrowbind::xml {
 
 using platform::box::Icon;
 using platform::xml::XmlDocument;
-using platform::xml::XmlNode;
+using platform::xml::XmlStreamWriter;
 
 namespace {
 
@@ -38,32 +42,43 @@ int32_t UpperBoundOf(const std::vector<std::string>& parts)
     return static_cast<int32_t>(parts.size()) - 1;
 }
 
-// The root element with the two master elements: a new document's skeleton.
+// The root element with the two master elements: a new document's skeleton, opened for the
+// Inspection. A master key that is no XML name leaves both master elements out, as the DOM refused
+// them before they were added.
 void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
 {
-    s.XmlDocument = std::make_unique<XmlDocument>();
-    XmlDocument& doc = *s.XmlDocument;
-    if (withStylesheet)
-        doc.AppendChild(doc.CreateProcessingInstruction(
-            "xml-stylesheet", "type=\"text/xsl\" href=\"" + StylesheetHref(s.XMLDataFileName, s.XSLTFileName) + "\""));
-    const XmlNode root = doc.CreateElement(RootName);
-    doc.AppendChild(root);
-    const XmlNode fieldsXml = doc.CreateElement("Fields_XML");
-    const XmlNode fieldsPrint = doc.CreateElement("Fields_Print");
-    const int32_t m = s.MasterKeys.UpperBound();
-    for (int32_t i = 0; i < m; ++i) {
-        fieldsXml.SetAttribute(s.MasterKeys[i], s.MasterXmlNames[i]);
-        fieldsPrint.SetAttribute(s.MasterKeys[i], s.MasterPrintNames[i]);
-    }
-    root.AppendChild(fieldsXml);
-    root.AppendChild(fieldsPrint);
+    s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
+    s.XmlWriterEnd.clear();
+    XmlStreamWriter& out = *s.XmlWriter;
     s.LastUnkID = 0;
+    if (withStylesheet)
+        out.ProcessingInstruction(
+            "xml-stylesheet", "type=\"text/xsl\" href=\"" + StylesheetHref(s.XMLDataFileName, s.XSLTFileName) + "\"");
+    out.StartElement(RootName);
+    const int32_t m = s.MasterKeys.UpperBound();
+    for (int32_t i = 0; i < m; ++i)
+        if (!platform::xml::IsValidXmlName(s.MasterKeys[i]))
+            throw platform::xml::XmlError("The name '" + platform::xml::XmlSafeText(s.MasterKeys[i])
+                                          + "' is not a valid XML name.");
+    for (const SpareList* values : {&s.MasterXmlNames, &s.MasterPrintNames}) {
+        out.StartElement(values == &s.MasterXmlNames ? "Fields_XML" : "Fields_Print");
+        for (int32_t i = 0; i < m; ++i)
+            out.Attribute(s.MasterKeys[i], (*values)[i]);
+        out.EndElement();
+    }
 }
 
+// The old document is read in outline: its text up to the document element's end tag is copied as
+// it is, the new Inspection follows, then that end tag and whatever came after it.
 void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
 {
     s.XmlDocument = std::make_unique<XmlDocument>();
-    s.XmlDocument->Load(xmlPath);
+    platform::xml::DocumentSplit split;
+    if (s.XmlDocument->LoadOutline(xmlPath, split)) {
+        s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
+        s.XmlWriter->ResumeInside(split.head);
+        s.XmlWriterEnd = split.endTag + split.tail;
+    }
     fnGetLastID();
 }
 
@@ -81,34 +96,35 @@ std::string FileLink(const ExportToXMLState& s, const std::vector<std::string>& 
 }
 
 // The field attributes, F_L_ORG, the index tag and ED of one Folder or File element.
-void SetFieldAttributes(const ExportToXMLState& s, const XmlNode& element, const std::vector<std::string>& row,
+void SetFieldAttributes(const ExportToXMLState& s, XmlStreamWriter& out, const std::vector<std::string>& row,
                         bool isRoot, bool rootIsRowZero)
 {
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
         std::string_view value = TrimmedView(At(row, column));
         if (value.empty() && !isRoot)
             value = " ";
-        element.SetAttribute(TrimmedView(s.ListXmlNames[column]), value);
+        out.Attribute(TrimmedView(s.ListXmlNames[column]), value);
     }
-    element.SetAttribute("F_L_ORG", FileLink(s, row, isRoot, rootIsRowZero));
-    element.SetAttribute(TrimValue(s.ListXmlNames[1]), At(row, 1));
-    element.SetAttribute("ED", "0");
+    out.Attribute("F_L_ORG", FileLink(s, row, isRoot, rootIsRowZero));
+    out.Attribute(TrimmedView(s.ListXmlNames[1]), At(row, 1));
+    out.Attribute("ED", "0");
 }
 
-XmlNode NewNodeElement(XmlDocument& doc, std::string_view name, const std::string& nodeName, const char* ft,
-                       int32_t level)
+void StartNodeElement(XmlStreamWriter& out, std::string_view name, std::string_view nodeName, const char* ft,
+                      int32_t level)
 {
-    XmlNode element = doc.CreateElement(name);
-    element.SetAttribute("Name", nodeName);
-    element.SetAttribute("FT", ft);
-    element.SetAttribute("level", std::to_string(level));
-    return element;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, level).ptr;
+    out.StartElement(name);
+    out.Attribute("Name", nodeName);
+    out.Attribute("FT", ft);
+    out.Attribute("level", std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
-void SetParameterAttributes(const ExportToXMLState& s, const XmlNode& inspection)
+void SetParameterAttributes(const ExportToXMLState& s, XmlStreamWriter& out)
 {
     for (int32_t i = 0; i < 9; ++i)
-        inspection.SetAttribute(s.ParameterNames[i], s.ParameterValues[i]);
+        out.Attribute(s.ParameterNames[i], s.ParameterValues[i]);
 }
 
 void ComputeInspectedFolderTexts(ExportToXMLState& s)
@@ -121,28 +137,30 @@ void ComputeInspectedFolderTexts(ExportToXMLState& s)
     s.InsFolderLocationPass1 = relative ? FileUrl(folder) : std::string();
 }
 
-void AppendPropertyElements(ExportToXMLState& s, XmlDocument& doc, const XmlNode& inspection)
+void WritePropertyElements(ExportToXMLState& s, XmlStreamWriter& out)
 {
     const char* customNames[] = {"CustPropXML", "CustPropPrint", "CustPropType", "CustPropWidth"};
     SpareList* customValues[] = {&s.CustomXmlNames, &s.CustomPrintNames, &s.CustomTypes, &s.CustomWidths};
     for (size_t e = 0; e < 4; ++e) {
-        const XmlNode element = doc.CreateElement(customNames[e]);
+        out.StartElement(customNames[e]);
         if (s.HasCustomFields == 1)
             for (int32_t k = 0; k < s.CustomKeys.UpperBound(); ++k)
-                element.SetAttribute(s.CustomKeys[k], (*customValues[e])[k]);
-        inspection.AppendChild(element);
+                out.Attribute(s.CustomKeys[k], (*customValues[e])[k]);
+        out.EndElement();
     }
     const char* regularNames[] = {"AttPropType", "AttPropWidth"};
     SpareList* regularValues[] = {&s.FieldTypes, &s.FieldWidths};
     for (size_t e = 0; e < 2; ++e) {
-        const XmlNode element = doc.CreateElement(regularNames[e]);
+        out.StartElement(regularNames[e]);
         for (int32_t i = 0; i < s.FieldKeys.UpperBound(); ++i)
-            element.SetAttribute(s.FieldKeys[i], (*regularValues[e])[i]);
-        inspection.AppendChild(element);
+            out.Attribute(s.FieldKeys[i], (*regularValues[e])[i]);
+        out.EndElement();
     }
 }
 
-void SetSummaryAttributes(ExportToXMLState& s, const XmlNode& inspection)
+// The Inspection's attributes after the nine parameters. The start tag is written before the tree,
+// so TopLevel is the deepest level the folder walk will reach (DeepestWalkedLevel).
+void SetSummaryAttributes(ExportToXMLState& s, XmlStreamWriter& out)
 {
     const auto number = [](int32_t v) { return std::to_string(v); };
     const std::pair<const char*, std::string> attributes[] = {
@@ -173,8 +191,7 @@ void SetSummaryAttributes(ExportToXMLState& s, const XmlNode& inspection)
         {"CustomProp", number(s.HasCustomFields)},
     };
     for (const auto& [name, value] : attributes)
-        inspection.SetAttribute(name, value);
-    ++s.LastUnkID;
+        out.Attribute(name, value);
 }
 
 // The upper bound of the path split at "/".
@@ -250,7 +267,7 @@ void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t fi
             const std::string type = ToUpperAscii(At(row, s.FileTypeColumn));
             const int32_t level = SeparatorCount(treePath) - s.RootDepth;
             platform::box::Beat();
-            make(r, row, treePath, type, std::string(place.below.substr(place.below.find('/') + 1)), level);
+            make(r, row, treePath, type, place.below.substr(place.below.find('/') + 1), level);
         }
         if (canStep && StepsOverRowsBelow(place, treePath, prefix, exemptable))
             r = s.RowsBelowEnd[static_cast<size_t>(r)] - 1;
@@ -281,6 +298,31 @@ void MarkRowsBelow(ExportToXMLState& s)
         }
         open.push_back(r);
     }
+}
+
+// The deepest level the folder walk gives a Folder, found by the same walk writing nothing: the
+// Inspection's TopLevel stands in its start tag, before the tree. A row the walk fails on is left
+// to the writing walk, which reports it and fails the run.
+void DeepestBelow(ExportToXMLState& s, const std::string& parentPath, int32_t firstRow, int32_t& deepest)
+{
+    WalkChildren(s, parentPath, firstRow,
+                 [&](int32_t r, const std::vector<std::string>&, const std::string& treePath, const std::string& type,
+                     std::string_view, int32_t level) {
+                     if (!IsFolderType(type))
+                         return;
+                     deepest = std::max(deepest, level);
+                     DeepestBelow(s, treePath, r + 1, deepest);
+                 });
+}
+
+int32_t DeepestWalkedLevel(const std::string& rootTreePath)
+{
+    int32_t deepest = 0;
+    try {
+        DeepestBelow(State(), rootTreePath, 1, deepest);
+    } catch (...) {
+    }
+    return deepest;
 }
 
 } // namespace
@@ -323,81 +365,85 @@ int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<st
         for (std::string& part : rootPath)
             part = RemoveAll(part, ":");
         s.XmlDocument.reset();
+        s.XmlWriter.reset();
+        s.XmlWriterEnd.clear();
         if (s.XsltMode == 1)
             CreateForXSLT(s.XMLDataFileName);
         else
             readDataFile(s.XMLDataFileName, ToUpperAscii(s.AppOvrUpd) != "OVERWRITE" && FileExists(s.XMLDataFileName));
-        const XmlNode documentElement = s.XmlDocument ? s.XmlDocument->DocumentElement() : XmlNode();
-        if (!documentElement)
+        // An appended document is open after its head; a new one inside its root element.
+        if (!s.XmlWriter || (s.XmlWriter->OpenElements() == 0 && s.XmlWriterEnd.empty()))
             throw RunTimeError(ErrObjectNotSet);
-        XmlDocument& doc = *s.XmlDocument;
+        XmlStreamWriter& out = *s.XmlWriter;
 
-        const XmlNode inspection = doc.CreateElement("Inspection");
-        SetParameterAttributes(s, inspection);
+        const std::string& rootTreePath = At(rootRow, s.TreePathColumn);
+        s.RootDepth = UpperBoundOf(rootPath);
+        MarkRowsBelow(s);
+        s.TopLevel = DeepestWalkedLevel(rootTreePath);
+
+        out.StartElement("Inspection");
+        SetParameterAttributes(s, out);
         ComputeInspectedFolderTexts(s);
-        documentElement.AppendChild(inspection);
-        AppendPropertyElements(s, doc, inspection);
+        SetSummaryAttributes(s, out);
+        WritePropertyElements(s, out);
 
         const std::string rootType = ToUpperAscii(At(rootRow, s.FileTypeColumn));
         const std::string name = s.RootType == "VFLD" ? At(rootRow, s.TreePathColumn) : rootPath.back();
         const bool folderRoot = rootType == "FLD" || rootType == "DRIVE" || rootType == "VFLD";
-        const XmlNode rootFolder = NewNodeElement(doc, "Folder", name, folderRoot ? "0" : "1", 0);
-        s.RootDepth = UpperBoundOf(rootPath);
-        s.TopLevel = 0;
+        StartNodeElement(out, "Folder", name, folderRoot ? "0" : "1", 0);
         if (s.WithFieldAttributes == 1) {
             const bool rowZeroIsRoot = s.DataRowCount > 0 && At(s.DataTable[0], 1) == "0";
-            SetFieldAttributes(s, rootFolder, rowZeroIsRoot ? s.DataTable[0] : rootRow, true, rowZeroIsRoot);
+            SetFieldAttributes(s, out, rowZeroIsRoot ? s.DataTable[0] : rootRow, true, rowZeroIsRoot);
         }
-        inspection.AppendChild(rootFolder);
-
-        const std::string& rootTreePath = At(rootRow, s.TreePathColumn);
-        MarkRowsBelow(s);
-        if (const int32_t status = fnCreateNestingFolders(rootTreePath, rootFolder, 1); status != 0)
+        if (const int32_t status = fnCreateNestingFolders(rootTreePath, 1); status != 0)
             return status;
-        if (const int32_t status = fnCreateNestingFiles(rootTreePath, rootFolder, 1); status != 0)
+        if (const int32_t status = fnCreateNestingFiles(rootTreePath, 1); status != 0)
             return status;
-        SetSummaryAttributes(s, inspection);
+        out.EndElement(); // the root Folder
+        out.EndElement(); // Inspection
+        ++s.LastUnkID;
         s.DocumentBuilt = true;
         return 0;
     });
 }
 
-int32_t fnCreateNestingFolders(const std::string& parentPath, const XmlNode& parent, int32_t firstRow)
+int32_t fnCreateNestingFolders(const std::string& parentPath, int32_t firstRow)
 {
     return RunProcedure("fnCreateNestingFolders", [&] {
         ExportToXMLState& s = State();
         int32_t status = 0;
         WalkChildren(s, parentPath, firstRow,
                      [&](int32_t r, const std::vector<std::string>& row, const std::string& treePath,
-                         const std::string& type, const std::string& name, int32_t level) {
+                         const std::string& type, std::string_view name, int32_t level) {
                          if (status != 0 || !IsFolderType(type))
                              return;
-                         const XmlNode folder = NewNodeElement(*s.XmlDocument, "Folder", name, "0", level);
+                         XmlStreamWriter& out = *s.XmlWriter;
+                         StartNodeElement(out, "Folder", name, "0", level);
                          if (s.WithFieldAttributes == 1)
-                             SetFieldAttributes(s, folder, row, false, false);
-                         s.TopLevel = std::max(s.TopLevel, level);
-                         parent.AppendChild(folder);
-                         status = fnCreateNestingFolders(treePath, folder, r + 1);
+                             SetFieldAttributes(s, out, row, false, false);
+                         status = fnCreateNestingFolders(treePath, r + 1);
                          if (status == 0 && s.ShowWithFile == 1)
-                             status = fnCreateNestingFiles(treePath, folder, r + 1);
+                             status = fnCreateNestingFiles(treePath, r + 1);
+                         out.EndElement();
                      });
         return status;
     });
 }
 
-int32_t fnCreateNestingFiles(const std::string& parentPath, const XmlNode& parent, int32_t firstRow)
+int32_t fnCreateNestingFiles(const std::string& parentPath, int32_t firstRow)
 {
     return RunProcedure("fnCreateNestingFiles", [&] {
         ExportToXMLState& s = State();
         WalkChildren(s, parentPath, firstRow,
                      [&](int32_t, const std::vector<std::string>& row, const std::string&, const std::string& type,
-                         const std::string& name, int32_t level) {
+                         std::string_view name, int32_t level) {
                          if (IsFolderType(type))
                              return;
-                         const XmlNode file = NewNodeElement(*s.XmlDocument, "File", name, "1", level);
+                         XmlStreamWriter& out = *s.XmlWriter;
+                         StartNodeElement(out, "File", name, "1", level);
                          if (s.WithFieldAttributes == 1)
-                             SetFieldAttributes(s, file, row, false, false);
-                         parent.AppendChild(file);
+                             SetFieldAttributes(s, out, row, false, false);
+                         out.EndElement();
                      });
         return 0;
     });
@@ -407,6 +453,7 @@ int32_t fnExportToXML()
 {
     ExportToXMLState& s = State();
     const auto failRun = [&s](std::string_view message, int32_t status) {
+        s.XmlWriter.reset(); // the target stays as it was
         s.ErrorMessage = std::string(message);
         ShowBox(message, DefaultTitle, Icon::Critical);
         s.ErrorLevel = status;
@@ -425,7 +472,9 @@ int32_t fnExportToXML()
         if (status != 0 || !s.DocumentBuilt)
             return failRun("Error in Exporting !", status != 0 ? status : ErrObjectNotSet);
         try {
-            s.XmlDocument->Save(s.XMLDataFileName);
+            const std::unique_ptr<XmlStreamWriter> out = std::move(s.XmlWriter);
+            out->Raw(s.XmlWriterEnd);
+            out->Commit();
         } catch (...) {
             s.ErrorLevel = ReportFailure("fnExportToXML", CurrentFailure());
             return s.ErrorLevel;

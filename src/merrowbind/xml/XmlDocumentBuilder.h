@@ -1,8 +1,7 @@
 // The exported XML document: the export driver, the Inspection element with its tree of Folder
-// and File elements, and the creation or loading of the document it is added to.
+// and File elements, and the creation or loading of the document it is added to. The document is
+// written as it is made, never held whole.
 #pragma once
-
-#include "platform/xml/XmlNode.h"
 
 #include <cstdint>
 #include <string>
@@ -12,8 +11,9 @@ namespace merrowbind::xml {
 
 int32_t fnExportToXML();
 int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<std::string>& rootRow);
-int32_t fnCreateNestingFolders(const std::string& parentPath, const platform::xml::XmlNode& parent, int32_t firstRow);
-int32_t fnCreateNestingFiles(const std::string& parentPath, const platform::xml::XmlNode& parent, int32_t firstRow);
+// The walks write the Folder and File children of the element open in the export's writer.
+int32_t fnCreateNestingFolders(const std::string& parentPath, int32_t firstRow);
+int32_t fnCreateNestingFiles(const std::string& parentPath, int32_t firstRow);
 void CreateForXSLT(const std::string& xmlPath);
 void readDataFile(const std::string& xmlPath, bool append);
 

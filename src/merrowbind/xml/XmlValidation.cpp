@@ -79,8 +79,10 @@ int32_t fnValidXMLForExport()
         ExportToXMLState& s = State();
         if (ToUpperAscii(s.AppOvrUpd) == "OVERWRITE" || !FileExists(s.XMLDataFileName))
             return 0;
+        // The checks read the Inspections' attributes only: the tree below them is not kept.
         XmlDocument document;
-        if (!document.Load(s.XMLDataFileName))
+        platform::xml::DocumentSplit split;
+        if (!document.LoadOutline(s.XMLDataFileName, split))
             return Refuse("Error in XML File !", Icon::Information);
         if (EmptyRoot(&document))
             return Refuse(NotValid, Icon::Information);

@@ -1,7 +1,7 @@
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/ParseWatch.h"
 
 #include "platform/box/Heartbeat.h"
-#include "platform/fs/ReplacementFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
 
@@ -15,9 +15,10 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 namespace platform::xml {
+
+using parse::ParseWatch;
 
 namespace {
 
@@ -31,13 +32,6 @@ void InitialiseOnce()
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
 }
-
-// What one parse learns besides the tree.
-struct ParseWatch {
-    bool doctype = false;
-    std::string firstError;
-    int firstLine = 0;
-};
 
 // The parser hands its own context as data.
 void NoteError(void* data, xmlErrorPtr error)
@@ -57,16 +51,6 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
     static_cast<ParseWatch*>(parser->_private)->doctype = true;
     xmlStopParser(parser);
-}
-
-// Each element beats: parsing a large document is one long call otherwise.
-void StartElementBeating(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
-                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
-                         const xmlChar** attributes)
-{
-    platform::box::Beat();
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
-                          attributes);
 }
 
 constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -118,15 +102,15 @@ bool XmlDocument::Load(std::string_view path)
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Parse(bytes);
+    return Parse(bytes, nullptr, nullptr);
 }
 
 bool XmlDocument::LoadXml(std::string_view text)
 {
-    return Parse(text);
+    return Parse(text, nullptr, nullptr);
 }
 
-bool XmlDocument::Parse(std::string_view bytes)
+bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape)
 {
     parseError_ = {};
     if (bytes.size() >= 0x7FFFFFFF) {
@@ -144,7 +128,11 @@ bool XmlDocument::Parse(std::string_view bytes)
     parser->sax->error = nullptr;
     parser->sax->warning = nullptr;
     if (parser->sax->startElementNs == xmlSAX2StartElementNs)
-        parser->sax->startElementNs = StartElementBeating;
+        parser->sax->startElementNs = parse::StartElementBeating;
+    parser->sax->endElementNs = parse::EndElementCounting;
+    watch.shape = shape;
+    if (shape)
+        parse::PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
     xmlDocPtr parsed =
@@ -152,6 +140,8 @@ bool XmlDocument::Parse(std::string_view bytes)
     const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
     if (wellFormed && xmlDocGetRootElement(parsed)) {
         Reset(parsed);
+        if (rootEnd)
+            *rootEnd = watch.converted ? -1 : watch.rootEnd;
         return true;
     }
     if (parsed)
@@ -249,43 +239,10 @@ std::string XmlDocument::Xml() const
     return text;
 }
 
-namespace {
-
-void WriteReplacing(const std::string& path, std::string_view text)
-{
-    try {
-        fs::ReplacementFile file(path);
-        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.TempPath().c_str(), "wb"), ::fclose);
-        if (!out)
-            throw XmlError("The file '" + std::string(path) + "' could not be written.");
-        const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
-        if (::fclose(out.release()) != 0 || !written)
-            throw XmlError("The file '" + std::string(path) + "' could not be written.");
-        file.Commit();
-    } catch (const std::system_error& error) {
-        throw XmlError("The file '" + std::string(path) + "' could not be written: " + error.what());
-    }
-}
-
-SaveWriter& CurrentWriter()
-{
-    static SaveWriter writer = WriteReplacing;
-    return writer;
-}
-
-} // namespace
-
-SaveWriter ReplaceSaveWriter(SaveWriter writer)
-{
-    SaveWriter old = std::move(CurrentWriter());
-    CurrentWriter() = writer ? std::move(writer) : SaveWriter(WriteReplacing);
-    return old;
-}
-
 void XmlDocument::Save(std::string_view path) const
 {
     const std::string text = Xml();
-    CurrentWriter()(std::string(path), text);
+    SaveText(std::string(path), text);
 }
 
 } // namespace platform::xml

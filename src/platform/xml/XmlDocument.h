@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlOutput.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +23,21 @@ struct ParseError {
     int32_t line = 0;
 };
 
-// What a save hands its text to: by default the replacing write described at Save. Tests put a
-// failing one in to prove a failed save loses nothing; it throws XmlError to fail.
-using SaveWriter = std::function<void(const std::string& path, std::string_view text)>;
-// Installs a writer (null: the default) and returns the one it replaces.
-SaveWriter ReplaceSaveWriter(SaveWriter writer);
+// A document cut where its document element ends, so elements can be added to it without its tree:
+// `head` is its UTF-8 text up to that element's end tag (an empty element's "/>" made ">"),
+// `endTag` that end tag and `tail` what follows it.
+struct DocumentSplit {
+    std::string head, endTag, tail;
+};
+
+// The tree an outline keeps: its first `fullLevels` levels of elements whole; below them only the
+// elements `keepElement` accepts, below elements it kept, each with the attributes
+// `keepAttribute` accepts. An element refused goes with everything below it.
+struct OutlineShape {
+    int fullLevels = 2;
+    std::function<bool(std::string_view name)> keepElement;
+    std::function<bool(std::string_view name)> keepAttribute;
+};
 
 class XmlDocument {
 public:
@@ -39,6 +50,10 @@ public:
     // and the document is then empty.
     bool Load(std::string_view path);
     bool LoadXml(std::string_view text);
+    // Load for a document more children are to be added to, or one read for its top levels: the
+    // same checks, but the tree keeps only what `shape` says (by default the document element and
+    // its children with their attributes); `split` says where the document element ends.
+    bool LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape = {});
     const ParseError& LastParseError() const { return parseError_; }
 
     XmlNode DocumentElement() const;
@@ -53,13 +68,14 @@ public:
 
     // The document as text: UTF-8, no declaration.
     std::string Xml() const;
-    // Writes Xml() to the file: a temporary file in the same folder, flushed and renamed over the
-    // target, so a failed save leaves the old file whole. Throws XmlError.
+    // Writes Xml() to the file through SaveText (XmlOutput.h). Throws XmlError.
     void Save(std::string_view path) const;
 
 private:
     void Reset(_xmlDoc* document);
-    bool Parse(std::string_view bytes);
+    // With `shape`, an outline parse, which puts in `rootEnd` the offset after the document element,
+    // or -1 when the bytes were not UTF-8.
+    bool Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape);
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;

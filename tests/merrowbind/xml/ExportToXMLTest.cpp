@@ -183,6 +183,48 @@ TEST_F(ExportToXMLTest, AppendsGiveOneRootAndRunningNumbers)
     EXPECT_EQ(Inspections(doc)[0].GetAttribute("UnkID"), "1");
 }
 
+// A document another program saved (a declaration, indentation, a byte-order mark, a comment after
+// the root, another encoding): what it held stays as it was, and the new Inspection, the one a new
+// document gets, follows the old ones with the next number.
+TEST_F(ExportToXMLTest, AppendingKeepsTheOldDocumentsText)
+{
+    SampleExport().Write(temp_.Path());
+    const std::string fresh = temp_.File("fresh.xml");
+    ASSERT_EQ(Export(fresh), 0);
+    const std::string freshText = ReadAll(fresh);
+    const size_t from = freshText.find("<Inspection"), to = freshText.rfind("</QuiddexFolders>");
+    ASSERT_NE(from, std::string::npos);
+    const std::string inspection = freshText.substr(from, to - from);
+    ASSERT_NE(inspection.find(" UnkID=\"1\""), std::string::npos);
+
+    // The fresh document as another program would have saved it.
+    const std::string head = freshText.substr(0, to), end = "</QuiddexFolders>";
+    const std::string indented = ReplaceAll(head, "<Inspection", "\n  <Inspection") + "\n";
+    std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    for (size_t i = 0; i < freshText.size(); ++i) {
+        const auto c = static_cast<unsigned char>(freshText[i]);
+        ASSERT_TRUE(c < 0x80 || c == 0xC2 || c == 0xC3) << "the sample holds Latin-1 letters only";
+        latin1 += c < 0x80 ? freshText[i] : static_cast<char>(((c & 0x03) << 6) | (freshText[++i] & 0x3F));
+    }
+    const struct {
+        std::string text, head, tail;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + indented + end + "\n<!-- kept -->\n",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + indented, end + "\n<!-- kept -->\n"},
+        {"\xEF\xBB\xBF" + head + end, "\xEF\xBB\xBF" + head, end},
+        {latin1, head, end + "\n"}, // decoded: the text the DOM saves of it
+    };
+    const std::string xml = temp_.File("theirs.xml");
+    for (const auto& c : cases) {
+        WriteAll(xml, c.text);
+        ASSERT_EQ(Export(xml, "APPEND"), 0) << c.text;
+        EXPECT_EQ(ReadAll(xml), c.head + ReplaceAll(inspection, " UnkID=\"1\"", " UnkID=\"2\"") + c.tail) << c.text;
+    }
+    WriteAll(xml, "<QuiddexFolders/>");
+    EXPECT_NE(Export(xml, "APPEND"), 0) << "a document without an Inspection is no export to append to";
+    EXPECT_EQ(ReadAll(xml), "<QuiddexFolders/>");
+}
+
 TEST_F(ExportToXMLTest, AFailedRunLeavesTheOldFileAsItWas)
 {
     const std::string xml = temp_.File("kept.xml");

@@ -5,29 +5,14 @@
 #include "support/RunTool.h"
 #include "support/StandaloneTempFolder.h"
 
-#include <gtest/gtest.h>
+#include "FileText.h"
 
-#include <fstream>
+#include <gtest/gtest.h>
 
 using namespace platform::xml;
 using testsupport::RunTool;
 using testsupport::ShellQuote;
 using testsupport::TempFolder;
-
-namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, std::string_view text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-} // namespace
 
 TEST(XmlDocument, SavesValuesLiterallyInOrderWithoutDeclaration)
 {

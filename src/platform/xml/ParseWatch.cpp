@@ -1,0 +1,112 @@
+#include "platform/xml/ParseWatch.h"
+
+#include "platform/box/Heartbeat.h"
+
+#include <libxml/SAX2.h>
+
+namespace platform::xml::parse {
+
+namespace {
+
+std::string_view View(const xmlChar* text)
+{
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+// Whether an outline parse is below the levels it keeps whole.
+bool Pruned(void* context)
+{
+    const ParseWatch& watch = WatchOf(context);
+    return watch.shape && watch.depth > watch.shape->fullLevels;
+}
+
+// The attributes (five pointers each: name, prefix, namespace, value, value end) the shape keeps
+// on an element below the levels kept whole.
+const xmlChar** KeptAttributes(ParseWatch& watch, int& count, const xmlChar** attributes)
+{
+    watch.keptAttributes.clear();
+    for (int i = 0; i < count; ++i)
+        if (watch.shape->keepAttribute && watch.shape->keepAttribute(View(attributes[5 * i])))
+            watch.keptAttributes.insert(watch.keptAttributes.end(), attributes + 5 * i, attributes + 5 * i + 5);
+    count = static_cast<int>(watch.keptAttributes.size() / 5);
+    return watch.keptAttributes.data();
+}
+
+// Text, comments and instructions below the kept levels are dropped with their elements.
+void OutlineCharacters(void* context, const xmlChar* text, int length)
+{
+    if (!Pruned(context))
+        xmlSAX2Characters(context, text, length);
+}
+
+void OutlineCdata(void* context, const xmlChar* text, int length)
+{
+    if (!Pruned(context))
+        xmlSAX2CDataBlock(context, text, length);
+}
+
+void OutlineComment(void* context, const xmlChar* text)
+{
+    if (!Pruned(context))
+        xmlSAX2Comment(context, text);
+}
+
+void OutlineInstruction(void* context, const xmlChar* target, const xmlChar* data)
+{
+    if (!Pruned(context))
+        xmlSAX2ProcessingInstruction(context, target, data);
+}
+
+} // namespace
+
+ParseWatch& WatchOf(void* context)
+{
+    return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+// Each element beats: parsing a large document is one long call otherwise.
+void StartElementBeating(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                         const xmlChar** attributes)
+{
+    platform::box::Beat();
+    ParseWatch& watch = WatchOf(context);
+    ++watch.depth;
+    if (watch.prunedAt != 0)
+        return;
+    if (Pruned(context)) {
+        if (!watch.shape->keepElement || !watch.shape->keepElement(View(localName))) {
+            watch.prunedAt = watch.depth;
+            return;
+        }
+        attributes = KeptAttributes(watch, attributeCount, attributes);
+        defaultedCount = 0;
+    }
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
+}
+
+void EndElementCounting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    ParseWatch& watch = WatchOf(context);
+    if (watch.prunedAt == 0)
+        xmlSAX2EndElementNs(context, localName, prefix, uri);
+    else if (watch.prunedAt == watch.depth)
+        watch.prunedAt = 0;
+    if (--watch.depth == 0 && watch.rootEnd < 0) {
+        const auto* parser = static_cast<xmlParserCtxtPtr>(context);
+        watch.rootEnd = xmlByteConsumed(const_cast<xmlParserCtxtPtr>(parser));
+        watch.converted = parser->input && parser->input->buf && parser->input->buf->encoder;
+    }
+}
+
+void PruneBelowTopLevels(xmlSAXHandler& sax)
+{
+    sax.endElementNs = EndElementCounting;
+    sax.characters = OutlineCharacters;
+    sax.cdataBlock = OutlineCdata;
+    sax.comment = OutlineComment;
+    sax.processingInstruction = OutlineInstruction;
+}
+
+} // namespace platform::xml::parse
