@@ -244,7 +244,8 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
         return false;
     // The raw form of a text ends at its first null character.
     const std::string_view raw = text.substr(0, text.find('\0'));
-    if (definition->GetValueType() == PropertyType::Text && KeepTextIn(GetSlot(id), raw, sameAs)) {
+    ValueSlot& slot = GetSlot(id); // a slot never moves once made
+    if (definition->GetValueType() == PropertyType::Text && KeepTextIn(slot, raw, sameAs)) {
         definition->WidenMaxValueWidth(static_cast<uint32_t>(raw.size() + 1));
         return true;
     }
@@ -256,7 +257,7 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
     else
         value->SetRawValue(std::string(raw).c_str());
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
-    GetSlot(id) = std::move(value);
+    slot = std::move(value);
     return true;
 }
 
