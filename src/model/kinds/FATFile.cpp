@@ -180,6 +180,56 @@ bool FATFile::HoldsWholeNumber(const ValueSlot& slot, uint32_t type)
         || type == PropertyType::Int64;
 }
 
+int64_t FATFile::WholeNumberOf(const PropertyValue* value)
+{
+    if (!value)
+        return 0;
+    switch (value->GetType()) {
+    case PropertyType::Int:
+    case PropertyType::Long: return *static_cast<const int32_t*>(value->GetRawValue());
+    case PropertyType::ULong: return *static_cast<const uint32_t*>(value->GetRawValue());
+    case PropertyType::Int64: return *static_cast<const int64_t*>(value->GetRawValue());
+    default: return 0;
+    }
+}
+
+int64_t FATFile::GetWholeNumber(int32_t id) const
+{
+    return WholeNumberOf(GetValue(id));
+}
+
+bool FATFile::StoreWholeNumberIn(ValueSlot& slot, AttributeDefinition& definition, int32_t id, int64_t number)
+{
+    const uint32_t type = definition.GetValueType();
+    // Any type but the 64-bit one takes the low 32 bits.
+    const auto narrow = static_cast<int32_t>(number);
+    const void* raw = type == PropertyType::Int64 ? static_cast<const void*>(&number) : &narrow;
+    if (HoldsWholeNumber(slot, type)) {
+        SetSlotValue(slot, definition, raw);
+        return true;
+    }
+    return SetAttribute(id, raw, false);
+}
+
+bool FATFile::StoreWholeNumber(int32_t id, int64_t number)
+{
+    if (!Has(id))
+        return false;
+    AttributeDefinition* definition = FindDefinition(id);
+    return definition && StoreWholeNumberIn(GetSlot(id), *definition, id, number);
+}
+
+bool FATFile::AddToWholeNumber(int32_t id, int64_t amount)
+{
+    if (!Has(id))
+        return false;
+    AttributeDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    ValueSlot& slot = GetSlot(id);
+    return StoreWholeNumberIn(slot, *definition, id, WholeNumberOf(slot.Get()) + amount);
+}
+
 bool FATFile::StoreText(int32_t id, std::string_view text)
 {
     return StoreTextLike(id, text, id);
@@ -192,17 +242,33 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
     auto* definition = FindDefinition(id);
     if (!definition)
         return false;
+    // The raw form of a text ends at its first null character.
+    const std::string_view raw = text.substr(0, text.find('\0'));
+    ValueSlot& slot = GetSlot(id); // a slot never moves once made
+    if (definition->GetValueType() == PropertyType::Text && KeepTextIn(slot, raw, sameAs)) {
+        definition->WidenMaxValueWidth(static_cast<uint32_t>(raw.size() + 1));
+        return true;
+    }
     auto value = PropertyValue::Create(definition->GetValueType());
     if (!value)
         return false;
-    // The raw form of a text ends at its first null character.
-    const std::string_view raw = text.substr(0, text.find('\0'));
     if (value->GetType() == PropertyType::Text)
         static_cast<TextPropertyValue&>(*value).SetValue(TextLike(raw, sameAs));
     else
         value->SetRawValue(std::string(raw).c_str());
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
-    GetSlot(id) = std::move(value);
+    slot = std::move(value);
+    return true;
+}
+
+// Tree paths and index tags are stored afresh by every statistics pass, most often as they were.
+bool FATFile::KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs)
+{
+    auto* held = slot && slot->GetType() == PropertyType::Text ? static_cast<TextPropertyValue*>(slot.Get()) : nullptr;
+    if (!held)
+        return false;
+    if (held->Value().IsNull() || held->Value().View() != text)
+        held->SetValue(TextLike(text, sameAs));
     return true;
 }
 

@@ -69,9 +69,18 @@ public:
     // Sets the value already in the slot and widens the definition; the value's text length.
     static uint32_t SetSlotValue(ValueSlot& slot, AttributeDefinition& definition, const void* raw);
     static bool HoldsWholeNumber(const ValueSlot& slot, uint32_t type);
+    // The whole number (Int, Long, ULong or Int64) the id holds; 0 without one.
+    int64_t GetWholeNumber(int32_t id) const;
+    // Stores a count or size as wide as the id's definition, into the value already held where it
+    // can: the statistics rewrite every container's numbers once for each node below it. False
+    // when nothing was stored.
+    bool StoreWholeNumber(int32_t id, int64_t number);
+    // Adds to the number the id holds (none counts as 0) with one look-up of slot and definition.
+    bool AddToWholeNumber(int32_t id, int64_t amount);
     // Stores a text as the constructors do (up to its first null character, definition widened);
     // when the value of `sameAs` holds the same text or ends with it, the new value shares those
-    // characters.
+    // characters. A Text value that holds the text already is kept, and one that holds another
+    // takes the new characters in place.
     bool StoreTextLike(int32_t id, std::string_view text, int32_t sameAs);
     // Converts the text for the id's type and stores it; false when the text does not convert or
     // the object cannot hold the id (nothing is stored then).
@@ -146,6 +155,10 @@ protected:
 private:
     // The characters of the value of `sameAs` when they are or end with the text, else a new block.
     SharedText TextLike(std::string_view text, int32_t sameAs) const;
+    // Gives a Text value in the slot the text (see StoreTextLike); false without one.
+    bool KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs);
+    static int64_t WholeNumberOf(const PropertyValue* value);
+    bool StoreWholeNumberIn(ValueSlot& slot, AttributeDefinition& definition, int32_t id, int64_t number);
 
     // The two flags first: they fill the room the reference count leaves.
     bool atRecordStart_ = true;

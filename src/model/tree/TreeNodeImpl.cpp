@@ -155,63 +155,23 @@ bool TreeNodeImpl::SetPropertyFromText(int32_t id, std::string_view text)
     return GetAttributes() && GetAttributes()->SetPropertyFromText(id, text);
 }
 
-namespace {
-
-// A node's count or size of an id; 0 when it has none.
-int64_t NumberOf(const FATFile* attributes, int32_t id)
-{
-    const PropertyValue* value = attributes ? attributes->GetValue(id) : nullptr;
-    if (!value)
-        return 0;
-    switch (value->GetType()) {
-    case PropertyType::Int:
-    case PropertyType::Long: return *static_cast<const int32_t*>(value->GetRawValue());
-    case PropertyType::ULong: return *static_cast<const uint32_t*>(value->GetRawValue());
-    case PropertyType::Int64: return *static_cast<const int64_t*>(value->GetRawValue());
-    default: return 0;
-    }
-}
-
-// Stores a whole number in the slot the attribute object has for the id, as wide as its definition.
-void StoreNumber(FATFile& attributes, const AttributeDefinition& definition, int32_t id, int64_t number)
-{
-    if (definition.GetValueType() == PropertyType::Int64) {
-        attributes.SetAttribute(id, &number, false);
-    } else {
-        const auto narrow = static_cast<int32_t>(number);
-        attributes.SetAttribute(id, &narrow, false);
-    }
-}
-
-} // namespace
-
 int64_t TreeNodeImpl::OwnNumber(int32_t id) const
 {
-    return NumberOf(GetAttributes(), id);
+    return GetAttributes() ? GetAttributes()->GetWholeNumber(id) : 0;
 }
 
 // Statistics run over every node of a large tree: the parent's attribute object is asked directly.
 void TreeNodeImpl::AddToParent(int32_t id, int64_t amount) const
 {
     const TreeNode* parent = GetParent();
-    FATFile* attributes = parent ? parent->GetAttributes() : nullptr;
-    if (!attributes || !attributes->Has(id))
-        return;
-    if (const auto* definition = attributes->FindDefinition(id))
-        StoreNumber(*attributes, *definition, id, NumberOf(attributes, id) + amount);
+    if (FATFile* attributes = parent ? parent->GetAttributes() : nullptr)
+        attributes->AddToWholeNumber(id, amount);
 }
 
 void TreeNodeImpl::ResetNumber(int32_t id)
 {
-    FATFile* attributes = GetAttributes();
-    if (!attributes || !attributes->Has(id))
-        return;
-    if (const auto* definition = attributes->FindDefinition(id)) {
-        StoreNumber(*attributes, *definition, id, 0);
-    } else {
-        const int32_t zero = 0;
-        attributes->SetAttribute(id, &zero, false);
-    }
+    if (FATFile* attributes = GetAttributes())
+        attributes->StoreWholeNumber(id, 0);
 }
 
 int32_t ContainerNode::CountDirectChildren(int32_t kind) const

@@ -22,7 +22,7 @@ void StoreIndexTag(TreeNode& child, const std::string& tag)
 {
     TraceNodeName(child.GetName());
     if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
-        attributes->SetAttribute(INDEX_TAG, tag.c_str(), false);
+        attributes->StoreTextLike(INDEX_TAG, tag, INDEX_TAG);
 }
 
 // Asks for the memory that tracing the children's names reads, level by level for the first

@@ -8,8 +8,28 @@
 #include "model/tree/TreeNode.h"
 #include "operations/grouping/BucketSpec.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+// A value's side of a level's order, taken once per file: a grouping compares each file with
+// several folders of every level.
+struct BucketKey {
+    const PropertyValue* Value = nullptr; // null: the value is missing
+    std::optional<std::string> Label;     // the bucket label, where the level orders by it
+    int64_t Number = 0;                   // the size, where the level orders by it
+    char Letter = 0;                      // the first letter, where the level orders by it
+};
+
+// A folder's side, taken once per folder; the name is the folder's own text.
+struct FolderKey {
+    std::string_view Name;
+    bool HoldsMissing = false; // the level's missing-value folder
+    std::optional<int64_t> Low;
+    std::optional<int64_t> High;
+};
 
 class GroupLevel {
 public:
@@ -18,8 +38,15 @@ public:
     virtual std::string GetLevelName() const = 0;
     virtual const PropertyValue* GetValue(const FATFile& attributes) const = 0;
     virtual bool HasValue(const FATFile& attributes) const = 0;
+    virtual BucketKey MakeKey(const PropertyValue* value) = 0;
+    // The folder must outlive its key.
+    virtual FolderKey MakeFolderKey(const TreeNode& folder) const = 0;
     // Below 0 when the value's bucket sorts before the folder, 0 when the folder is its bucket.
-    virtual int Compare(const TreeNode& folder, const PropertyValue* value) = 0;
+    virtual int Compare(const FolderKey& folder, const BucketKey& key) = 0;
+    int Compare(const TreeNode& folder, const PropertyValue* value)
+    {
+        return Compare(MakeFolderKey(folder), MakeKey(value));
+    }
     virtual OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value) = 0;
 };
 

@@ -35,6 +35,7 @@ ValueBucket::ValueBucket(AttributeTemplate* catalogue, int32_t propertyId, bool 
 {
     const AttributeDefinition* definition = Definition(catalogue, propertyId);
     type_ = definition != nullptr ? definition->GetValueType() : PropertyType::None;
+    missing_ = "!No '" + (definition != nullptr ? definition->GetDisplayName() : std::string()) + "'";
 }
 
 std::string ValueBucket::GetLevelName() const
@@ -54,29 +55,54 @@ bool ValueBucket::HasValue(const FATFile& attributes) const
     return attributes.Has(propertyId_);
 }
 
-std::string ValueBucket::MissingLabel() const
+BucketKey ValueBucket::MakeKey(const PropertyValue* value)
 {
-    const AttributeDefinition* definition = Definition(catalogue_, propertyId_);
-    return "!No '" + (definition != nullptr ? definition->GetDisplayName() : std::string()) + "'";
+    BucketKey key;
+    key.Value = value;
+    if (value != nullptr)
+        Prepare(key, *value);
+    return key;
 }
 
-int ValueBucket::Compare(const TreeNode& folder, const PropertyValue* value)
+void ValueBucket::Prepare(BucketKey& key, const PropertyValue& value)
+{
+    key.Label = MakeLabel(value);
+}
+
+FolderKey ValueBucket::MakeFolderKey(const TreeNode& folder) const
+{
+    FolderKey key;
+    key.Name = folder.GetName();
+    key.HoldsMissing = EqualsIgnoringCase(key.Name, missing_);
+    return key;
+}
+
+std::string_view ValueBucket::LabelOf(const BucketKey& key, std::string& made)
+{
+    if (key.Label)
+        return *key.Label;
+    made = MakeLabel(*key.Value);
+    return made;
+}
+
+int ValueBucket::Compare(const FolderKey& folder, const BucketKey& key)
 {
     int order = 0;
-    const std::string missing = MissingLabel();
-    if (value == nullptr)
-        order = CompareIgnoringCase(missing, folder.GetName());
-    else if (EqualsIgnoringCase(folder.GetName(), missing))
+    std::string made;
+    if (key.Value == nullptr)
+        order = CompareIgnoringCase(missing_, folder.Name);
+    else if (folder.HoldsMissing)
         // Keeps every present value out of the missing-value folder, in the order of the labels.
-        order = CompareIgnoringCase(MakeLabel(*value), missing) < 0 ? -1 : 1;
+        order = CompareIgnoringCase(LabelOf(key, made), missing_) < 0 ? -1 : 1;
     else
-        order = CompareValue(folder, *value);
+        order = CompareValue(folder, key);
     return descending_ ? -order : order;
 }
 
-int ValueBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
+int ValueBucket::CompareValue(const FolderKey& folder, const BucketKey& key)
 {
-    return CompareIgnoringCase(MakeLabel(value), folder.GetName());
+    std::string made;
+    return CompareIgnoringCase(LabelOf(key, made), folder.Name);
 }
 
 std::string ValueBucket::MakeLabel(const PropertyValue& value)
@@ -86,7 +112,7 @@ std::string ValueBucket::MakeLabel(const PropertyValue& value)
 
 OwnedPtr<TreeNode> ValueBucket::MakeVirtualFolder(const PropertyValue* value)
 {
-    const std::string label = value != nullptr ? MakeLabel(*value) : MissingLabel();
+    const std::string label = value != nullptr ? MakeLabel(*value) : missing_;
     FileAttributesParams params;
     params.Template = catalogue_;
     params.Kind = FileKind::VirtualFolder;
@@ -101,9 +127,18 @@ SizeBucket::SizeBucket(AttributeTemplate* catalogue, bool descending, int64_t in
     : ValueBucket(catalogue, FILE_SIZE, descending), interval_(interval), unitIndex_(unitIndex)
 {}
 
+namespace {
+
+int64_t SizeOf(const PropertyValue& value)
+{
+    return value.GetType() == PropertyType::Int64 ? *static_cast<const int64_t*>(value.GetRawValue()) : 0;
+}
+
+} // namespace
+
 std::string SizeBucket::MakeLabel(const PropertyValue& value)
 {
-    const int64_t size = value.GetType() == PropertyType::Int64 ? *static_cast<const int64_t*>(value.GetRawValue()) : 0;
+    const int64_t size = SizeOf(value);
     char text[64];
     if (interval_ <= 0) {
         std::snprintf(text, sizeof text, "%010" PRId64, size);
@@ -117,18 +152,31 @@ std::string SizeBucket::MakeLabel(const PropertyValue& value)
     return text;
 }
 
-int SizeBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
+// By interval the bounds decide, and the label is only needed against the missing-value folder.
+void SizeBucket::Prepare(BucketKey& key, const PropertyValue& value)
 {
     if (interval_ <= 0)
-        return ValueBucket::CompareValue(folder, value);
-    const int64_t size = value.GetType() == PropertyType::Int64 ? *static_cast<const int64_t*>(value.GetRawValue()) : 0;
-    const std::optional<int64_t> low = Int64Value(folder, LONG64_BUCKET_LOW);
-    const std::optional<int64_t> high = Int64Value(folder, LONG64_BUCKET_HIGH);
-    if (!low || !high)
+        ValueBucket::Prepare(key, value);
+    key.Number = SizeOf(value);
+}
+
+FolderKey SizeBucket::MakeFolderKey(const TreeNode& folder) const
+{
+    FolderKey key = ValueBucket::MakeFolderKey(folder);
+    key.Low = Int64Value(folder, LONG64_BUCKET_LOW);
+    key.High = Int64Value(folder, LONG64_BUCKET_HIGH);
+    return key;
+}
+
+int SizeBucket::CompareValue(const FolderKey& folder, const BucketKey& key)
+{
+    if (interval_ <= 0)
+        return ValueBucket::CompareValue(folder, key);
+    if (!folder.Low || !folder.High)
         return 1; // a folder without bounds holds the missing sizes, which sort first
-    if (size < *low)
+    if (key.Number < *folder.Low)
         return -1;
-    return size >= *high ? 1 : 0;
+    return key.Number >= *folder.High ? 1 : 0;
 }
 
 char AlphabetBucket::Key(const PropertyValue& value)
@@ -149,15 +197,18 @@ std::string AlphabetBucket::MakeLabel(const PropertyValue& value)
     return key != 0 ? std::string(1, key) : std::string(NoAlphaLabel);
 }
 
-int AlphabetBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
+void AlphabetBucket::Prepare(BucketKey& key, const PropertyValue& value)
 {
-    const char key = Key(value);
-    if (EqualsIgnoringCase(folder.GetName(), NoAlphaLabel))
-        return key != 0 ? 1 : 0;
-    if (key == 0)
+    key.Letter = Key(value);
+}
+
+int AlphabetBucket::CompareValue(const FolderKey& folder, const BucketKey& key)
+{
+    if (EqualsIgnoringCase(folder.Name, NoAlphaLabel))
+        return key.Letter != 0 ? 1 : 0;
+    if (key.Letter == 0)
         return -1;
-    const std::string_view name = folder.GetName();
-    return key - (name.empty() ? 0 : name[0]);
+    return key.Letter - (folder.Name.empty() ? 0 : folder.Name[0]);
 }
 
 StringRangeBucket::StringRangeBucket(AttributeTemplate* catalogue, int32_t propertyId, bool descending,
@@ -183,13 +234,12 @@ std::string StringRangeBucket::MakeLabel(const PropertyValue& value)
     return std::string(1, starts_[static_cast<std::size_t>(range)]) + " To " + end;
 }
 
-int StringRangeBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
+int StringRangeBucket::CompareValue(const FolderKey& folder, const BucketKey& key)
 {
-    const char key = Key(value);
-    if (EqualsIgnoringCase(folder.GetName(), NoAlphaLabel))
-        return key != 0 ? 1 : 0;
-    const std::string_view name = folder.GetName();
-    if (key == 0 || name.size() < 6 || key < name[0])
+    if (EqualsIgnoringCase(folder.Name, NoAlphaLabel))
+        return key.Letter != 0 ? 1 : 0;
+    const std::string_view name = folder.Name;
+    if (key.Letter == 0 || name.size() < 6 || key.Letter < name[0])
         return -1;
-    return key > name[5] ? 1 : 0;
+    return key.Letter > name[5] ? 1 : 0;
 }

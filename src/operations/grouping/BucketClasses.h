@@ -15,17 +15,24 @@ public:
     std::string GetLevelName() const override;
     const PropertyValue* GetValue(const FATFile& attributes) const override;
     bool HasValue(const FATFile& attributes) const override;
-    int Compare(const TreeNode& folder, const PropertyValue* value) override;
+    BucketKey MakeKey(const PropertyValue* value) override;
+    FolderKey MakeFolderKey(const TreeNode& folder) const override;
+    int Compare(const FolderKey& folder, const BucketKey& key) override;
+    using GroupLevel::Compare;
     OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value) override;
 
     // The label of a present value.
     virtual std::string MakeLabel(const PropertyValue& value);
-    std::string MissingLabel() const;
+    const std::string& MissingLabel() const { return missing_; }
 
 protected:
     virtual std::string GetTag() const { return {}; }
+    // Fills in what the level orders a present value by: its label, unless the kind says otherwise.
+    virtual void Prepare(BucketKey& key, const PropertyValue& value);
     // The order of a present value against a folder other than the level's missing-value folder.
-    virtual int CompareValue(const TreeNode& folder, const PropertyValue& value);
+    virtual int CompareValue(const FolderKey& folder, const BucketKey& key);
+    // The key's label, made into `made` where the key was prepared without one.
+    std::string_view LabelOf(const BucketKey& key, std::string& made);
     virtual const void* LowBound() const { return nullptr; }
     virtual const void* HighBound() const { return nullptr; }
 
@@ -33,15 +40,20 @@ protected:
     int32_t propertyId_;
     bool descending_;
     uint32_t type_;
+
+private:
+    std::string missing_;
 };
 
 class SizeBucket : public ValueBucket {
 public:
     SizeBucket(AttributeTemplate* catalogue, bool descending, int64_t interval, int unitIndex);
     std::string MakeLabel(const PropertyValue& value) override;
+    FolderKey MakeFolderKey(const TreeNode& folder) const override;
 
 protected:
-    int CompareValue(const TreeNode& folder, const PropertyValue& value) override;
+    void Prepare(BucketKey& key, const PropertyValue& value) override;
+    int CompareValue(const FolderKey& folder, const BucketKey& key) override;
     const void* LowBound() const override { return interval_ > 0 ? &low_ : nullptr; }
     const void* HighBound() const override { return interval_ > 0 ? &high_ : nullptr; }
 
@@ -58,7 +70,8 @@ public:
     std::string MakeLabel(const PropertyValue& value) override;
 
 protected:
-    int CompareValue(const TreeNode& folder, const PropertyValue& value) override;
+    void Prepare(BucketKey& key, const PropertyValue& value) override;
+    int CompareValue(const FolderKey& folder, const BucketKey& key) override;
     // The upper-cased first letter after leading blanks; 0 for anything else.
     static char Key(const PropertyValue& value);
 };
@@ -70,7 +83,7 @@ public:
     std::string MakeLabel(const PropertyValue& value) override;
 
 protected:
-    int CompareValue(const TreeNode& folder, const PropertyValue& value) override;
+    int CompareValue(const FolderKey& folder, const BucketKey& key) override;
 
 private:
     std::array<char, 10> starts_{};
@@ -84,7 +97,7 @@ public:
 
 protected:
     std::string GetTag() const override;
-    int CompareValue(const TreeNode& folder, const PropertyValue& value) override;
+    int CompareValue(const FolderKey& folder, const BucketKey& key) override;
 
 private:
     int level_;

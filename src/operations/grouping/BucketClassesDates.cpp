@@ -107,10 +107,11 @@ std::string DateBucket::MakeLabel(const PropertyValue& value)
     return text;
 }
 
-int DateBucket::CompareValue(const TreeNode& folder, const PropertyValue& value)
+int DateBucket::CompareValue(const FolderKey& folder, const BucketKey& key)
 {
     const std::size_t length = ComparedLength(level_);
-    return CompareIgnoringCase(Prefix(MakeLabel(value), length), Prefix(folder.GetName(), length));
+    std::string made;
+    return CompareIgnoringCase(Prefix(LabelOf(key, made), length), Prefix(folder.Name, length));
 }
 
 TimeBucket::TimeBucket(AttributeTemplate* catalogue, int32_t propertyId, bool descending, int level)

@@ -5,6 +5,8 @@
 #include "model/kinds/FileKind.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"
+#include "model/values/TextPropertyValue.h"
+#include "operations/grouping/ChildOrder.h"
 #include "shared/boxes/MessageBoxes.h"
 #include "shared/boxes/ProgressWindow.h"
 #include "shared/base/TextUtilities.h"
@@ -116,12 +118,16 @@ std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogu
 
 namespace {
 
-// A grouped folder while it is being built: its folders in the level's order and its leaves in
-// walk order; the links are made once at the end.
+// A grouped folder while it is being built: its folders in the level's order and its leaves
+// with their name keys, taken once; the links are made once at the end.
 struct PendingFolder {
     TreeNode* node = nullptr;
+    OwnedTree made; // the folder, until it is linked under its parent
+    FolderKey key;
     std::vector<std::unique_ptr<PendingFolder>> folders;
-    std::vector<TreeNode*> leaves;
+    // A leaf without a name sorts before every named one, and keeps walk order among them.
+    std::vector<OwnedTree> nameless;
+    OrderedChildren leaves;
 };
 
 class Grouper {
@@ -136,66 +142,75 @@ public:
             GroupLevel& level = grouping_.GetLevel(index);
             parent = &FindOrMake(*parent, level, PresentValue(level, *attributes));
         }
-        parent->leaves.push_back(leaf.Clone(false).Release());
+        if (attributes != nullptr && attributes->GetValue(FILE_NAME) != nullptr)
+            parent->leaves.AddClone(leaf, NodeKind::Leaf, leaf.GetName());
+        else
+            parent->nameless.push_back(OwnedTree(leaf.Clone(false).Release()));
     }
 
     // Folders first, in their order; leaves by FILE_NAME, equal names in walk order.
     static void Link(PendingFolder& folder)
     {
-        std::stable_sort(folder.leaves.begin(), folder.leaves.end(),
-                         [](const TreeNode* a, const TreeNode* b) { return a->Compare(*b, FILE_NAME, false) < 0; });
-        TreeNode* previous = nullptr;
-        auto append = [&](TreeNode* child) {
+        folder.leaves.LinkUnder(*folder.node);
+        // A leaf without attributes sorts before one with them.
+        std::stable_partition(folder.nameless.begin(), folder.nameless.end(),
+                              [](const OwnedTree& leaf) { return leaf->GetAttributes() == nullptr; });
+        TreeNode* first = folder.node->GetFirstChild();
+        const auto prepend = [&](TreeNode* child) {
             child->SetParent(folder.node);
-            child->SetNext(nullptr);
-            if (previous != nullptr)
-                previous->SetNext(child);
-            else
-                folder.node->SetFirstChild(child);
-            previous = child;
+            child->SetNext(first);
+            first = child;
         };
-        for (auto& child : folder.folders) {
+        for (auto leaf = folder.nameless.rbegin(); leaf != folder.nameless.rend(); ++leaf)
+            prepend(leaf->Release());
+        for (auto& child : folder.folders)
             Link(*child);
-            append(child->node);
-        }
-        for (TreeNode* leaf : folder.leaves)
-            append(leaf);
+        for (auto child = folder.folders.rbegin(); child != folder.folders.rend(); ++child)
+            prepend((*child)->made.Release());
+        folder.node->SetFirstChild(first);
     }
 
 private:
-    const PropertyValue* PresentValue(const GroupLevel& level, const FATFile& attributes) const
+    const PropertyValue* PresentValue(const GroupLevel& level, const FATFile& attributes)
     {
         if (!level.HasValue(attributes))
             return nullptr;
         const PropertyValue* value = level.GetValue(attributes);
         if (value == nullptr)
             return nullptr;
-        std::string text = value->GetText(false);
+        if (const TextPropertyValue* text = AsTextValue(value))
+            text_.assign(text->Value().View()); // reuses the room of the last text
+        else
+            text_ = value->GetText(false);
         if (trims_.Left)
-            TrimLeft(text);
+            TrimLeft(text_);
         if (trims_.Right)
-            TrimRight(text);
+            TrimRight(text_);
         if (trims_.Middle)
-            TrimAndCollapse(text);
-        return text.find_first_not_of(' ') == std::string::npos ? nullptr : value;
+            TrimAndCollapse(text_);
+        return text_.find_first_not_of(' ') == std::string::npos ? nullptr : value;
     }
 
     // The folders stand in the level's order, so the first one the value does not sort after is
     // its folder or the place of a new one.
     static PendingFolder& FindOrMake(PendingFolder& parent, GroupLevel& level, const PropertyValue* value)
     {
+        const BucketKey key = level.MakeKey(value);
         auto& folders = parent.folders;
         auto at = std::partition_point(folders.begin(), folders.end(),
-                                       [&](const auto& folder) { return level.Compare(*folder->node, value) > 0; });
-        if (at != folders.end() && level.Compare(*(*at)->node, value) == 0)
+                                       [&](const auto& folder) { return level.Compare(folder->key, key) > 0; });
+        if (at != folders.end() && level.Compare((*at)->key, key) == 0)
             return **at;
         auto made = std::make_unique<PendingFolder>();
-        made->node = level.MakeVirtualFolder(value).Release();
+        made->made = OwnedTree(level.MakeVirtualFolder(value).Release());
+        made->node = made->made.Get();
+        made->key = level.MakeFolderKey(*made->node);
         return **folders.insert(at, std::move(made));
     }
 
     const GroupSpecification& grouping_;
     const GroupTrims& trims_;
+    std::string text_;
 };
 
 OwnedTree MakeGroupRoot(AttributeTemplate* catalogue, std::string_view name)

@@ -72,6 +72,39 @@ TEST_F(FATFileTest, StoresWidenTheDefinitionAndNeverNarrowIt)
     EXPECT_EQ(FATFile::SetSlotValue(file.GetSlot(TREE_PATH), *definition, "x"), 0u); // empty slot
 }
 
+// The statistics store every tree path, index tag, count and size again at each pass.
+TEST_F(FATFileTest, TextsAndNumbersStoredAgainKeepTheirValueObjects)
+{
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get());
+    auto* definition = catalogue_->FindDefinition(INDEX_TAG);
+    ASSERT_TRUE(file->StoreTextLike(INDEX_TAG, "0.12.3", INDEX_TAG));
+    const PropertyValue* tag = file->GetValue(INDEX_TAG);
+    // A tail of the value's own characters, and the same text once more.
+    ASSERT_TRUE(file->StoreTextLike(INDEX_TAG, file->GetTextValue(INDEX_TAG).substr(2), INDEX_TAG));
+    EXPECT_EQ(file->GetTextValue(INDEX_TAG), "12.3");
+    definition->ResetMaxValueWidth(1);
+    ASSERT_TRUE(file->StoreTextLike(INDEX_TAG, "12.3", INDEX_TAG));
+    EXPECT_EQ(definition->GetMaxValueWidth(), 5u);
+    EXPECT_EQ(file->GetValue(INDEX_TAG), tag);
+    file->GetSlot(TREE_PATH) = PropertyValue::Create(PropertyType::Text); // a null text
+    ASSERT_TRUE(file->StoreTextLike(TREE_PATH, "", TREE_PATH));
+    ASSERT_NE(file->GetValue(TREE_PATH)->GetRawValue(), nullptr);
+
+    EXPECT_EQ(file->GetWholeNumber(FILE_SIZE), 0);
+    ASSERT_TRUE(file->AddToWholeNumber(FILE_SIZE, 5'000'000'000));
+    ASSERT_TRUE(file->AddToWholeNumber(FILE_SIZE, 1));
+    EXPECT_EQ(RawOf<int64_t>(*file, FILE_SIZE), 5'000'000'001);
+    ASSERT_TRUE(file->StoreWholeNumber(FILE_COUNT, 2));
+    const PropertyValue* count = file->GetValue(FILE_COUNT);
+    ASSERT_TRUE(file->AddToWholeNumber(FILE_COUNT, 2));
+    EXPECT_EQ(RawOf<int32_t>(*file, FILE_COUNT), 4);
+    EXPECT_EQ(file->GetValue(FILE_COUNT), count);
+    EXPECT_EQ(count->GetType(), PropertyType::Int);
+    FATFile plain(catalogue_.Get(), 0, 0);
+    EXPECT_FALSE(plain.AddToWholeNumber(FILE_COUNT, 1));
+    EXPECT_FALSE(plain.StoreWholeNumber(FILE_SIZE, 1));
+}
+
 TEST_F(FATFileTest, StoresWithoutASlotOrRawValueStoreNothing)
 {
     FATFile file(catalogue_.Get(), 0, 0);

@@ -1,6 +1,8 @@
 // Grouping a result of real files: sizes set with truncate, times with touch -d, each interval
 // folder judged by find(1) on the same tree.
 #include "inspection/FolderInspection.h"
+#include "model/kinds/FileAttributesFactory.h"
+#include "model/kinds/FileKind.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"
@@ -207,6 +209,43 @@ TEST_F(GroupingTest, FlaggedLeavesAreLeftOutAndTheSourceStaysAsItWas)
         for (const TreeNode* leaf = folder->GetFirstChild(); leaf; leaf = leaf->GetNext())
             types.emplace_back(leaf->GetAttributes()->GetTextValue(FILE_TYPE));
     EXPECT_EQ(types.size(), names.size());
+}
+
+// What the leaves of one folder are ordered by: a leaf without a name first, then names without
+// regard to case, equal names in walk order; and every back link and last child set.
+TEST_F(GroupingTest, LeavesByNameEqualNamesInWalkOrderTheNamelessFirst)
+{
+    TreeNode* sub = const_cast<TreeNode*>(Child(*root, "sub"));
+    ASSERT_NE(sub, nullptr);
+    OwnedPtr<FATFile> unnamed = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue);
+    ASSERT_TRUE(unnamed->SetPropertyFromText(FILE_TYPE, "txt"));
+    const int64_t none = 0;
+    const int64_t seven = 7;
+    ASSERT_TRUE(unnamed->SetAttribute(FILE_SIZE, &none, true));
+    sub->AddChild(CreateTreeNode(NodeKind::Leaf, std::move(unnamed)).Release());
+    OwnedPtr<FATFile> upper = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue);
+    ASSERT_TRUE(upper->SetPropertyFromText(FILE_NAME, "A.TXT"));
+    ASSERT_TRUE(upper->SetPropertyFromText(FILE_TYPE, "txt"));
+    ASSERT_TRUE(upper->SetAttribute(FILE_SIZE, &seven, true));
+    sub->AddChild(CreateTreeNode(NodeKind::Leaf, std::move(upper)).Release());
+
+    GroupBoxes boxes;
+    boxes[0] = {FILE_TYPE, false, std::nullopt};
+    const OwnedTree grouped = Group(boxes);
+    const TreeNode* txt = Child(*grouped.Get(), "txt");
+    ASSERT_NE(txt, nullptr);
+    std::vector<std::string> order;
+    const TreeNode* previous = nullptr;
+    for (const TreeNode* leaf = txt->GetFirstChild(); leaf; leaf = leaf->GetNext()) {
+        EXPECT_EQ(leaf->GetPrevious(), previous);
+        EXPECT_EQ(leaf->GetParent(), txt);
+        order.push_back(std::string(leaf->GetName()) + "/" + leaf->GetAttributes()->GetValue(FILE_SIZE)->GetText());
+        previous = leaf;
+    }
+    EXPECT_EQ(txt->GetLastChild(), previous);
+    // Walk order: deep/a.txt, sub/A.TXT, a.txt of the root.
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"/0", "a.txt/2047", "A.TXT/7", "a.txt/500", "c.TXT/3000", "Z.txt/4096"}));
 }
 
 TEST_F(GroupingTest, RefusedLevelsLeaveLeavesUnderTheRootByName)
