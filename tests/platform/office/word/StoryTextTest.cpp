@@ -73,8 +73,8 @@ TEST(StoryText, KeepsEveryItemThroughEditsAnywhere)
         bool erase;
     };
     // Across the start, the end, the blocks the text keeps its offsets in, and a read in between.
-    const Edit edits[] = {{0, 5, false},     {4095, 3, false}, {4096, 10, true}, {12000, 4000, false},
-                          {SIZE_MAX, 7, false}, {1, 8190, true},  {0, 1, true},    {5000, 1, false}};
+    const Edit edits[] = {{0, 5, false},        {4095, 3, false}, {4096, 10, true}, {12000, 4000, false},
+                          {SIZE_MAX, 7, false}, {1, 8190, true},  {0, 1, true},     {5000, 1, false}};
     uint32_t seed = 11;
     for (const Edit& edit : edits) {
         const size_t at = std::min(edit.at, text.size()); // SIZE_MAX: the end
