@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/box/Heartbeat.h"
 #include "platform/text/AsciiCase.h"
 
 namespace platform::office::word {
@@ -52,11 +51,11 @@ uint32_t Document::FormatIndex(const RunFormat& format)
     return static_cast<uint32_t>(formats_.size() - 1);
 }
 
-void Document::Insert(StoryKind kind, size_t position, std::span<const Item> items)
+void Document::Insert(StoryKind kind, size_t position, const StoryText& items)
 {
     Story& story = GetStory(kind);
     position = std::min(position, story.Size());
-    story.items.insert(story.items.begin() + static_cast<std::ptrdiff_t>(position), items.begin(), items.end());
+    story.items.Insert(position, items);
     const bool collapsed = story.selection.Collapsed();
     ShiftForInsert(story.selection.start, position, items.size(), collapsed);
     ShiftForInsert(story.selection.end, position, items.size(), collapsed);
@@ -74,8 +73,7 @@ void Document::Erase(StoryKind kind, size_t start, size_t end)
     end = std::min(end, story.Size());
     if (start >= end)
         return;
-    story.items.erase(story.items.begin() + static_cast<std::ptrdiff_t>(start),
-                      story.items.begin() + static_cast<std::ptrdiff_t>(end));
+    story.items.Erase(start, end);
     ShiftForErase(story.selection.start, start, end);
     ShiftForErase(story.selection.end, start, end);
     if (kind != StoryKind::Main)
@@ -88,14 +86,16 @@ void Document::Erase(StoryKind kind, size_t start, size_t end)
 
 void Document::InsertContent(StoryKind kind, size_t position, const BodyContent& content)
 {
-    std::vector<Item> items = content.items;
-    for (Item& item : items) {
-        if (item.kind == ItemKind::ParagraphEnd)
-            platform::box::Beat(); // an inserted file may be a whole export's text
-        item.format = FormatIndex(content.formats.at(item.format));
-    }
+    InsertContent(kind, position, BodyContent(content));
+}
+
+void Document::InsertContent(StoryKind kind, size_t position, BodyContent&& content)
+{
+    content.items.Reformat(0, content.items.size(),
+                           [&](uint32_t format) { return FormatIndex(content.formats.at(format)); });
     position = std::min(position, GetStory(kind).Size());
-    Insert(kind, position, items);
+    Insert(kind, position, content.items);
+    content.items = StoryText();
     if (kind != StoryKind::Main)
         return;
     for (const Bookmark& mark : content.bookmarks)

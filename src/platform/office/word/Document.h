@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +21,7 @@ struct Bookmark {
 
 // What a .docx file's body holds once read: items whose formats index `formats`, and bookmarks.
 struct BodyContent {
-    std::vector<Item> items;
+    StoryText items;
     std::vector<RunFormat> formats;
     std::vector<Bookmark> bookmarks;
 };
@@ -39,11 +38,13 @@ public:
 
     // Inserts at a position of a story. Bookmarks and selection positions after it move on; a
     // collapsed selection at it ends up after the new items, a bookmark at it stays before them.
-    void Insert(StoryKind kind, size_t position, std::span<const Item> items);
+    void Insert(StoryKind kind, size_t position, const StoryText& items);
     void Erase(StoryKind kind, size_t start, size_t end);
     // The items with their own formats (indexes of content.formats) and the bookmarks, which take
     // over the name of a bookmark the document has already.
     void InsertContent(StoryKind kind, size_t position, const BodyContent& content);
+    // As above, taking the content's items over rather than copying them.
+    void InsertContent(StoryKind kind, size_t position, BodyContent&& content);
 
     // Word's rules for a bookmark name: a letter, then letters, digits or '_', 40 at most.
     static bool IsValidBookmarkName(std::string_view name);

@@ -216,8 +216,7 @@ private:
     {
         std::replace_if(
             text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        const std::vector<Item> items = TextToItems(text, format_);
-        content_.items.insert(content_.items.end(), items.begin(), items.end());
+        content_.items.Insert(content_.items.size(), TextToItems(text, format_));
     }
 
     void FieldChar(const xmlNode* node)

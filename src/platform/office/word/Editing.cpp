@@ -1,5 +1,4 @@
 #include "platform/office/word/Editing.h"
-#include "platform/box/Heartbeat.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +17,7 @@ Story& Current(DocumentState& state)
     return state.document.GetStory(state.seek);
 }
 
-void ReplaceSelection(DocumentState& state, std::span<const Item> items)
+void ReplaceSelection(DocumentState& state, const StoryText& items)
 {
     Story& story = Current(state);
     const size_t start = story.selection.start;
@@ -83,14 +82,12 @@ void TypeText(DocumentState& state, std::string_view utf8)
 
 void TypeParagraph(DocumentState& state)
 {
-    const Item mark{ItemKind::ParagraphEnd, 0, 0};
-    ReplaceSelection(state, {&mark, 1});
+    ReplaceSelection(state, StoryText::Of({ItemKind::ParagraphEnd, 0, 0}));
 }
 
 void InsertPageBreak(DocumentState& state)
 {
-    const Item page{ItemKind::PageBreak, 0, Current(state).selection.typingFormat};
-    ReplaceSelection(state, {&page, 1});
+    ReplaceSelection(state, StoryText::Of({ItemKind::PageBreak, 0, Current(state).selection.typingFormat}));
 }
 
 int HomeKey(DocumentState& state, int unit, bool extend)
@@ -139,12 +136,8 @@ void ApplyFont(DocumentState& state, StoryKind kind, const RunFormat& change)
         selection.typingFormat = document.FormatIndex(document.Format(selection.typingFormat).With(change));
         return;
     }
-    for (size_t i = selection.start; i < selection.end && i < story.Size(); ++i) {
-        Item& item = story.items[i];
-        if (item.kind == ItemKind::ParagraphEnd)
-            platform::box::Beat();
-        item.format = document.FormatIndex(document.Format(item.format).With(change));
-    }
+    story.items.Reformat(selection.start, selection.end,
+                         [&](uint32_t format) { return document.FormatIndex(document.Format(format).With(change)); });
 }
 
 void InsertFile(const Session& session, DocumentState& state, const std::string& fileName)
@@ -165,7 +158,7 @@ void InsertFile(const Session& session, DocumentState& state, const std::string&
     const size_t start = story.selection.start;
     state.document.Erase(state.seek, start, story.selection.end);
     story.selection.end = story.selection.start = start;
-    state.document.InsertContent(state.seek, start, content);
+    state.document.InsertContent(state.seek, start, std::move(content));
 }
 
 } // namespace platform::office::word

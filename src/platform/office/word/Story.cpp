@@ -6,7 +6,7 @@ uint32_t Story::FormatBefore(size_t position) const
 {
     if (position == 0 || position > items.size())
         return 0;
-    const Item& before = items[position - 1];
+    const Item before = items[position - 1];
     return before.kind == ItemKind::ParagraphEnd ? 0 : before.format;
 }
 

@@ -5,17 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "platform/office/word/StoryText.h"
 
 namespace platform::office::word {
-
-enum class ItemKind : uint8_t { Char, Tab, PageBreak, ParagraphEnd, PageField, NumPagesField };
-
-struct Item {
-    ItemKind kind;
-    char32_t ch;     // the character of a Char item
-    uint32_t format; // index into the document's format table
-};
 
 // The insertion point or extended selection of a story, and the format of what is typed next.
 struct StorySelection {
@@ -29,7 +22,7 @@ struct StorySelection {
 enum class StoryKind : uint8_t { Main, Header, Footer };
 
 struct Story {
-    std::vector<Item> items;
+    StoryText items;
     StorySelection selection;
 
     size_t Size() const { return items.size(); }

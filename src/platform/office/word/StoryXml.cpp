@@ -60,7 +60,7 @@ void AppendEscaped(std::string& out, std::string_view text)
 }
 
 StoryXmlWriter::StoryXmlWriter(const Document& document, StoryKind kind)
-    : document_(document), story_(document.GetStory(kind)),
+    : document_(document), story_(document.GetStory(kind)), items_(story_.items),
       bookmarks_(kind == StoryKind::Main ? document.Bookmarks() : std::vector<Bookmark>{})
 {}
 
@@ -72,12 +72,13 @@ bool StoryXmlWriter::WriteSome(std::string& out, size_t bytes)
     if (!started_)
         out += "<w:p>";
     started_ = true;
-    while (next_ < story_.Size() && out.size() < enough) {
+    while (!items_.AtEnd() && out.size() < enough) {
+        const Item item = items_.Next();
         // A beat a paragraph: one a character would cost more than the window needs.
-        if (story_.items[next_].kind == ItemKind::ParagraphEnd)
+        if (item.kind == ItemKind::ParagraphEnd)
             platform::box::Beat();
         MarksAt(out, next_);
-        WriteItem(out, story_.items[next_]);
+        WriteItem(out, item);
         ++next_;
     }
     if (next_ < story_.Size())

@@ -30,6 +30,7 @@ private:
 
     const Document& document_;
     const Story& story_;
+    StoryText::Cursor items_;
     std::vector<Bookmark> bookmarks_;
     size_t next_ = 0;
     bool started_ = false;

@@ -11,10 +11,9 @@ bool IsXmlCharacter(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-std::vector<Item> TextToItems(std::string_view utf8, uint32_t format)
+StoryText TextToItems(std::string_view utf8, uint32_t format)
 {
-    std::vector<Item> items;
-    items.reserve(utf8.size());
+    StoryText items;
     for (size_t i = 0; i < utf8.size();) {
         const char32_t c = text::DecodeUtf8(utf8, i);
         // An inserted data file is a whole export's text: it beats once a line.

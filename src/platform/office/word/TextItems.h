@@ -3,14 +3,13 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "platform/office/word/Story.h"
 
 namespace platform::office::word {
 
 // UTF-8; a broken sequence reads as U+FFFD.
-std::vector<Item> TextToItems(std::string_view utf8, uint32_t format);
+StoryText TextToItems(std::string_view utf8, uint32_t format);
 
 bool IsXmlCharacter(char32_t c);
 

@@ -109,7 +109,7 @@ HRESULT AddField(FieldsObject& self, DispatchCall& call)
             : story.FormatBefore(range->start);
         document.Erase(range->story, range->start, range->end);
         const Item field{type == wdFieldPage ? ItemKind::PageField : ItemKind::NumPagesField, 0, format};
-        document.Insert(range->story, range->start, {&field, 1});
+        document.Insert(range->story, range->start, StoryText::Of(field));
     });
 }
 
