@@ -55,6 +55,12 @@ protected:
         for (const char* file : {"media/tone.mp3", "media/tone.wma"})
             stdfs::copy_file(Fixtures + file, tree + "/media/" + stdfs::path(file).filename().string());
         std::ofstream(tree + "/notes 2005.txt") << "plain";
+        // A chain deeper than any level a view or export nests by default.
+        std::string deep = tree + "/media/tall";
+        for (int level = 1; level <= 64; ++level)
+            deep += "/level " + std::to_string(level);
+        stdfs::create_directories(deep);
+        std::ofstream(deep + "/bottom.txt") << "deep";
         Inspect(tree);
     }
 
