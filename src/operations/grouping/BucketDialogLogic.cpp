@@ -5,7 +5,7 @@
 
 namespace {
 
-#define QDX_BUCKET_MESSAGE(text) std::string_view("The bucket grouping is not valid. " text)
+#define QDX_BUCKET_MESSAGE(text) std::string_view("The bucket specification is not valid. " text)
 
 constexpr std::string_view FirstMissing = QDX_BUCKET_MESSAGE("First bucket must be selected.");
 constexpr std::string_view NotSequential =

@@ -54,13 +54,13 @@ bool HasBucketRefinement(uint32_t type)
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes)
 {
     if (boxes[0].PropertyId < 0)
-        return "The group grouping is not valid. First group must be selected.";
+        return "The group specification is not valid. First group must be selected.";
     bool gap = false;
     for (const GroupBox& box : boxes) {
         if (box.PropertyId < 0)
             gap = true;
         else if (gap)
-            return "The group grouping is not valid. Make sure that the group by boxes are sequentially filled up.";
+            return "The group specification is not valid. Make sure that the group by boxes are sequentially filled up.";
     }
     return std::nullopt;
 }

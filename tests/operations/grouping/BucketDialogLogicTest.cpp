@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string Invalid = "The bucket grouping is not valid. ";
+const std::string Invalid = "The bucket specification is not valid. ";
 
 TEST(BucketDialogLogicTest, IntervalNeedsAUnitAndASizeAboveZero)
 {

@@ -264,11 +264,11 @@ TEST_F(GroupingTest, RefusedLevelsLeaveLeavesUnderTheRootByName)
 TEST_F(GroupingTest, CommandChecksTheBoxesAndReports)
 {
     GroupBoxes boxes;
-    EXPECT_EQ(CheckGroupBoxes(boxes), "The group grouping is not valid. First group must be selected.");
+    EXPECT_EQ(CheckGroupBoxes(boxes), "The group specification is not valid. First group must be selected.");
     boxes[0].PropertyId = FILE_TYPE;
     boxes[2].PropertyId = FILE_SIZE;
     EXPECT_EQ(CheckGroupBoxes(boxes),
-              "The group grouping is not valid. Make sure that the group by boxes are sequentially filled up.");
+              "The group specification is not valid. Make sure that the group by boxes are sequentially filled up.");
     boxes[1].PropertyId = FILE_TYPE;
     EXPECT_EQ(CheckGroupBoxes(boxes), std::nullopt);
 
