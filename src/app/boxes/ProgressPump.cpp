@@ -89,8 +89,9 @@ void ProgressPump::TurnIfDue()
     if (!pumpsOpenHere || turning || CoarseNow() - lastTurn < TurnInterval)
         return;
     turning = true;
+    // A window asking for a turn itself before any beat has nothing to count yet.
     const ProgressPump& shown = *OpenPumps().back();
-    if (shown.show_)
+    if (shown.show_ && beats > shown.beatsAtOpen_)
         shown.show_(beats - shown.beatsAtOpen_);
     QCoreApplication::processEvents();
     lastTurn = CoarseNow();

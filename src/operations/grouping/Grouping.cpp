@@ -60,7 +60,8 @@ std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes)
         if (box.PropertyId < 0)
             gap = true;
         else if (gap)
-            return "The group specification is not valid. Make sure that the group by boxes are sequentially filled up.";
+            return "The group specification is not valid. Make sure that the group by boxes are sequentially filled "
+                   "up.";
     }
     return std::nullopt;
 }

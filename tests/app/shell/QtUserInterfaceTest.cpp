@@ -14,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class QtUserInterfaceTest : public testing::Test {
@@ -44,6 +47,8 @@ TEST_F(QtUserInterfaceTest, InfoBoxIsApplicationModalAndSeesStopAtTheNextUpdate)
 {
     {
         InfoBox box("File System Inspection in Progress", "Stop Inspection");
+        // A turn of the loop is due at the first update, before any beat: the title has no count.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         EXPECT_EQ(box.Update("Inspecting Folder:", std::nullopt), InfoBox::Continue);
         EXPECT_EQ(box.Update(std::nullopt, "/data/a"), InfoBox::Continue);
         CProgressDialog* dialog = OpenProgressBox();
