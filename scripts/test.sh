@@ -13,3 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The value pool is off under AddressSanitizer, so that every value stays checked there: its own
+# tests run in an optimised build of the model's tests.
+pool="$here/build/pool"
+cmake -S "$here" -B "$pool" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_WERROR=ON >/dev/null
+cmake --build "$pool" --target test_model
+"$pool/tests/test_model" --gtest_filter='ValuePool*'

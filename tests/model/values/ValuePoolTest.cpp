@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <thread>
@@ -114,8 +115,12 @@ TEST(ValuePool, GivingBlocksBackWhileWorkersRunKeepsEveryValue)
         --running;
     };
     std::thread first(work, 0x11), second(work, 0x22);
-    while (running > 0)
+    // A pause between give-backs: each one takes every pool's lock, and back to back they would
+    // starve the workers they are meant to run beside.
+    while (running > 0) {
         GiveBackFreeValueBlocks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     first.join();
     second.join();
     EXPECT_TRUE(intact);
