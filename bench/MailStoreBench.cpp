@@ -1,6 +1,6 @@
 // Reading 20,000 mails (headers and bodies) from a Maildir and from one mbox through the mail
-// layer, beside Python's mailbox and email packages reading the same mails; the counter
-// "x_python" is how many times faster the layer is.
+// layer, beside Python's mailbox and email packages reading the same mails; "ratio_to_python" is
+// ours over theirs (below 1 is faster), as every bench counts.
 #include "platform/mail/store/FolderStores.h"
 #include "platform/mail/store/MailStore.h"
 
@@ -106,7 +106,7 @@ void ReadStore(benchmark::State& state, bool mbox)
         benchmark::DoNotOptimize(ReadAll(store->Root()));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["x_python"] = python[mbox ? 1 : 0] / (seconds / static_cast<double>(state.iterations()));
+    state.counters["ratio_to_python"] = seconds / static_cast<double>(state.iterations()) / python[mbox ? 1 : 0];
     state.SetItemsProcessed(state.iterations() * MailCount);
 }
 
