@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <span>
+#include <string_view>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
@@ -412,16 +414,39 @@ private:
     }
 };
 
+// A tag needs its "ID3" and audio a frame's sync bits: a file without either anywhere is no mp3
+// to any reader, and most files that reach here (a text named .mp3) are refused without TagLib.
+bool MayHoldTagOrFrame(std::span<const char> bytes)
+{
+    static constexpr std::string_view Id3 = "ID3";
+    if (std::search(bytes.begin(), bytes.end(), Id3.begin(), Id3.end()) != bytes.end())
+        return true;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && (static_cast<unsigned char>(bytes[i + 1]) & 0xE0) == 0xE0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Only the file's start is searched, so that a large file that is no media at all is refused
 // at the cost of one read: garbage ahead of a tag or of the audio is far shorter.
 bool HoldsMpegAudio(const std::string& path)
 {
-    constexpr std::streamsize SearchedBytes = 1 << 20;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> head(static_cast<size_t>(SearchedBytes));
-    in.read(head.data(), SearchedBytes);
+    constexpr std::streamoff SearchedBytes = 1 << 20;
+    // Sized to the file: most files that reach here are small, and zeroing a whole search buffer
+    // for each cost more than the search.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0)
+        return false;
+    in.seekg(0);
+    const std::streamsize wanted = std::min(size, SearchedBytes);
+    std::vector<char> head(static_cast<size_t>(wanted));
+    in.read(head.data(), wanted);
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (!MayHoldTagOrFrame(head))
+        return false;
     TagLib::ByteVectorStream stream(TagLib::ByteVector(head.data(), static_cast<unsigned>(in.gcount())));
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     return file.isValid() && (file.hasID3v2Tag() || file.firstFrameOffset() >= 0);
