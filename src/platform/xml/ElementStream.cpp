@@ -1,6 +1,7 @@
 #include "platform/xml/ElementStream.h"
 
 #include "platform/box/Heartbeat.h"
+#include "platform/xml/ParseWatch.h"
 #include "platform/xml/XmlError.h"
 
 #include <libxml/parser.h>
@@ -89,12 +90,7 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
 void NoteError(void* context, xmlErrorPtr error)
 {
     Stream& s = StreamOf(context);
-    if (!error || !s.firstError.empty())
-        return;
-    s.firstError = error->message ? error->message : "parse error";
-    while (!s.firstError.empty() && (s.firstError.back() == '\n' || s.firstError.back() == '\r'))
-        s.firstError.pop_back();
-    s.firstLine = error->line;
+    parse::NoteFirstError(error, s.firstError, s.firstLine);
 }
 
 constexpr int StreamOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

@@ -59,6 +59,16 @@ void OutlineInstruction(void* context, const xmlChar* target, const xmlChar* dat
 
 } // namespace
 
+void NoteFirstError(const xmlError* error, std::string& firstError, int& firstLine)
+{
+    if (!error || !firstError.empty())
+        return;
+    firstError = error->message ? error->message : "parse error";
+    while (!firstError.empty() && (firstError.back() == '\n' || firstError.back() == '\r'))
+        firstError.pop_back();
+    firstLine = error->line;
+}
+
 ParseWatch& WatchOf(void* context)
 {
     return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);

@@ -27,6 +27,9 @@ struct ParseWatch {
 
 ParseWatch& WatchOf(void* context);
 
+// Keeps a parse's first error: its message without the line end libxml2 gives it, and its line.
+void NoteFirstError(const xmlError* error, std::string& firstError, int& firstLine);
+
 void StartElementBeating(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
                          int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
                          const xmlChar** attributes);

@@ -37,12 +37,7 @@ void InitialiseOnce()
 void NoteError(void* data, xmlErrorPtr error)
 {
     auto* watch = static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(data)->_private);
-    if (!error || !watch->firstError.empty())
-        return;
-    watch->firstError = error->message ? error->message : "parse error";
-    while (!watch->firstError.empty() && (watch->firstError.back() == '\n' || watch->firstError.back() == '\r'))
-        watch->firstError.pop_back();
-    watch->firstLine = error->line;
+    parse::NoteFirstError(error, watch->firstError, watch->firstLine);
 }
 
 // Called at "<!DOCTYPE" before any declaration inside it is read: the parse stops there.
