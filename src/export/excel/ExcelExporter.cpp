@@ -340,8 +340,10 @@ bool ExcelExporter::BeginReplacement()
 
 void ExcelExporter::SaveCheckpoint()
 {
-    // Two checkpoints with nothing between them write one file: a large workbook takes seconds.
-    if (savedAsIs)
+    // Every save writes the whole workbook, and a large one takes seconds: saving again only once
+    // its rows have doubled keeps all the saves of a run within twice the last, while the first
+    // ones still find a full disk early. The user's workbook is replaced by the last save alone.
+    if (savedAsIs || (rowsAtLastSave >= 0 && WorkbookRows() < 2 * rowsAtLastSave))
         return;
     try {
         const bool saved = Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())});
@@ -349,6 +351,8 @@ void ExcelExporter::SaveCheckpoint()
             InternalProblem("Failed to save exported file");
         Put(workbook.Get(), u"Saved", Variant(int32_t{1}));
         savedAsIs = saved;
+        if (saved)
+            rowsAtLastSave = WorkbookRows();
     } catch (const Exception&) {
         // No later save fits either: the run ends here.
         if (platform::fs::CurrentFullDiskError() != 0)

@@ -63,6 +63,7 @@ public:
     // Every save of a run goes to the replacement file beside the workbook; the user's workbook is
     // replaced once, by the last save, so a run that fails on the way leaves it as it was.
     bool BeginReplacement();
+    // Saves when nothing is on disk yet or the workbook has doubled since the last save.
     void SaveCheckpoint();
     bool SaveAndClose();
     bool CommitReplacement();
@@ -115,6 +116,7 @@ private:
     void NewBatchArray();
     void InternalProblem(std::string_view detail);
     std::string NodeText(FATFile* attributes, int32_t id) const;
+    int64_t WorkbookRows() const { return int64_t{dataHeaderRow} + rowsWritten; }
 
     bool success = false;
     int32_t batchStartRow = 0;
@@ -144,8 +146,9 @@ private:
     std::vector<FATFile*> batchBuffer;
     // Pacing of the progress bar.
     int32_t progressInterval = 1;
-    // Checkpoints of the data pass: rows on disk, and rows written since then.
-    int32_t rowsSaved = 0;
+    // The data sheets' rows the last save held: a save writes the whole workbook, so the next one
+    // waits until the workbook has doubled (none saved yet: -1).
+    int64_t rowsAtLastSave = -1;
     // The last SaveAs succeeded and no call reached Excel since: a save would write the same file.
     bool savedAsIs = false;
 };

@@ -231,7 +231,7 @@ bool ExcelExporter::WriteDataSheets()
         return false;
     NewBatchArray();
     lastBatch = false;
-    rowsInBatch = batchStartRow = rowsWritten = batchesFlushed = rowsSaved = 0;
+    rowsInBatch = batchStartRow = rowsWritten = batchesFlushed = 0;
     batchBuffer.clear();
     StepProgress(true);
     ExcelRawDataVisitor(root, *this).Run();
@@ -333,12 +333,7 @@ bool ExcelExporter::FlushBatch()
             SetRange(address);
             Put(currentRange.Get(), u"Value", batchArray);
         }
-        // Saving the whole workbook after every batch would make a large export quadratic; a
-        // save each time the rows doubled keeps at least half of them on disk.
-        if (rowsWritten - rowsSaved >= rowsSaved) {
-            SaveCheckpoint();
-            rowsSaved = rowsWritten;
-        }
+        SaveCheckpoint();
     }
     NewBatchArray();
     batchStartRow += rowsInBatch;

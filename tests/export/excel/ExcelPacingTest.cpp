@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <numeric>
+
 #include "RecordingExcel.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
@@ -121,27 +123,40 @@ TEST_F(ExcelPacing, AnEmptyLastBatchStillStepsTheBar)
     EXPECT_EQ(Strip("strip-stepped").size(), 4u);
 }
 
-// 25,000 rows: 250 batches, step 1, a step every third flush; saves only as the rows double.
-TEST_F(ExcelPacing, ALargeResultStepsEveryThirdFlushAndSavesLogarithmically)
+// 25,000 rows: 250 batches, step 1, a step every third flush. Every save writes the whole workbook,
+// so the saves are spaced as it doubles: together they write at most three times what the last
+// one does (twice for the checkpoints, once for the close), yet the data pass is still saved on
+// the way.
+TEST_F(ExcelPacing, ALargeResultStepsEveryThirdFlushAndSavesAsTheWorkbookDoubles)
 {
     Export(100, 248, 99);
     EXPECT_EQ(BatchPuts(), 250u);
     EXPECT_EQ(Strip("strip-step"), std::vector<std::string>{"1"});
     EXPECT_EQ(Strip("strip-stepped").size(), 85u);
-    // Sheet taken, renamed, nested header, data pass, after it: 5 outside the batches (the
-    // checkpoints after creating, after the Summary that is off and at the close find nothing
-    // changed since the one before); inside them 100, 200, 400, ..., 12800 rows.
-    EXPECT_EQ(log->Count(u"SaveAs", DISPATCH_METHOD), 5u + 8u);
-    // No save writes again what the one before it wrote, and the last holds every change.
+    // The rows a save writes, counted in the batches put before it.
+    std::vector<size_t> savedBatches;
+    size_t batches = 0;
     const RecordedCall* previous = nullptr;
     for (const RecordedCall& call : log->calls) {
+        if (IsBatchPut(call, 6))
+            ++batches;
+        if (call.name == u"SaveAs" && (call.flags & DISPATCH_METHOD))
+            savedBatches.push_back(batches);
         if (call.name == u"Saved")
             continue;
+        // No save writes again what the one before it wrote.
         if (previous != nullptr && previous->name == u"SaveAs") {
             EXPECT_NE(call.name, u"SaveAs");
         }
         previous = &call;
     }
+    ASSERT_FALSE(savedBatches.empty());
+    EXPECT_EQ(savedBatches.back(), batches) << "the last save holds every row";
+    const size_t during = static_cast<size_t>(std::count_if(savedBatches.begin(), savedBatches.end() - 1,
+                                                            [batches](size_t b) { return b > 0 && b < batches; }));
+    EXPECT_GE(during, 5u) << "the data pass is saved on the way";
+    const size_t written = std::accumulate(savedBatches.begin(), savedBatches.end(), size_t{0});
+    EXPECT_LE(written, 3 * batches);
     const auto last = std::find_if(log->calls.rbegin(), log->calls.rend(),
                                    [](const RecordedCall& call) { return call.name == u"SaveAs"; });
     for (auto after = log->calls.rbegin(); after != last; ++after)
