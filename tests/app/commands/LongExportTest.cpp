@@ -74,6 +74,32 @@ struct Tick {
     QString text;
 };
 
+// The turns of the loop an export's window must be seen for before its pace says anything, and
+// how often a long command's beats give the loop a turn.
+constexpr std::size_t MinimumTurns = 10;
+constexpr std::chrono::milliseconds TurnInterval(50);
+
+// One export run from the menu and the ticks its timer saw.
+struct WatchedExport {
+    const char* item;
+    std::string file;
+    std::vector<Tick> ticks = {};
+    std::vector<std::string> boxes = {};
+    std::chrono::nanoseconds took = {};
+
+    // The tick after the last one that saw the window closes the export's last gap.
+    std::vector<Tick>::const_iterator End() const
+    {
+        const auto last = std::find_if(ticks.rbegin(), ticks.rend(), [](const Tick& t) { return t.stripShown; });
+        return last.base() == ticks.end() ? ticks.end() : last.base() + 1;
+    }
+    std::size_t TurnsSeen() const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.stripShown; }));
+    }
+};
+
 CProgressStrip* OpenStrip()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -153,6 +179,31 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The Excel, Word and XML exports from the menu, each watched by a timer of the GUI thread.
+    std::vector<WatchedExport> RunEveryExport()
+    {
+        std::vector<WatchedExport> watched = {{"File/Export/Excel...", temp.File("Large.xlsx")},
+                                              {"File/Export/Word...", temp.File("Large.docx")},
+                                              {"File/Export/XML...", temp.File("Work/Large.xml")}};
+        for (WatchedExport& run : watched) {
+            QTimer timer;
+            timer.setInterval(10);
+            QObject::connect(&timer, &QTimer::timeout, [&run] {
+                CProgressStrip* strip = OpenStrip();
+                run.ticks.push_back({Clock::now(), ThreadTime(), strip != nullptr,
+                                     strip != nullptr ? strip->Bar()->text() : QString()});
+            });
+            boxes.clear();
+            const Clock::time_point start = Clock::now();
+            timer.start();
+            ExportThrough(run.item, run.file);
+            timer.stop();
+            run.took = Clock::now() - start;
+            run.boxes = boxes;
+        }
+        return watched;
+    }
+
     std::vector<std::string> boxes;
     std::unique_ptr<platform::shell::Opener> previousOpener;
 };
@@ -162,37 +213,38 @@ protected:
 TEST_F(LongExportTest, TheEventLoopTurnsAndTheProgressWindowCountsWhileAnExportRuns)
 {
     InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, temp.File("Large"));
-    const std::vector<std::pair<const char*, std::string>> exports = {
-        {"File/Export/Excel...", temp.File("Large.xlsx")},
-        {"File/Export/Word...", temp.File("Large.docx")},
-        {"File/Export/XML...", temp.File("Work/Large.xml")},
-    };
-    for (const auto& [item, file] : exports) {
-        SCOPED_TRACE(item);
-        std::vector<Tick> ticks;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&ticks] {
-            CProgressStrip* strip = OpenStrip();
-            ticks.push_back(
-                {Clock::now(), ThreadTime(), strip != nullptr, strip != nullptr ? strip->Bar()->text() : QString()});
-        });
-        boxes.clear();
-        timer.start();
-        ExportThrough(item, file);
-        timer.stop();
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_NE(boxes.back().find("has been successfully completed."), std::string::npos) << boxes.back();
-
+    std::vector<WatchedExport> watched = RunEveryExport();
+    // An optimised build exports the tree before the loop turned often enough to judge it: this
+    // first run tells how long the quickest export takes, the tree grows by what that falls short
+    // of thrice the turns asked for, and every export runs again. A build that turns often enough
+    // (the sanitizers') runs them once.
+    const std::chrono::nanoseconds quickest =
+        std::min_element(watched.begin(), watched.end(), [](const WatchedExport& a, const WatchedExport& b) {
+            return a.took < b.took;
+        })->took;
+    const bool turnedEnough = std::all_of(watched.begin(), watched.end(),
+                                          [](const WatchedExport& run) { return run.TurnsSeen() >= MinimumTurns; });
+    if (!turnedEnough) {
+        CloseEveryWindow();
+        const std::chrono::nanoseconds wanted = 3 * MinimumTurns * TurnInterval;
+        const auto copies =
+            std::clamp<std::int64_t>(wanted / std::max(quickest, std::chrono::nanoseconds(1)) + 1, 2, 30);
+        for (std::int64_t copy = 1; copy < copies; ++copy)
+            MakeLargeTree(temp.File("Large/copy " + std::to_string(copy)));
+        InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, temp.File("Large"));
+        watched = RunEveryExport();
+    }
+    for (const WatchedExport& run : watched) {
+        SCOPED_TRACE(run.item);
+        ASSERT_FALSE(run.boxes.empty());
+        EXPECT_NE(run.boxes.back().find("has been successfully completed."), std::string::npos) << run.boxes.back();
+        const std::vector<Tick>& ticks = run.ticks;
         const auto first = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.stripShown; });
-        const auto last = std::find_if(ticks.rbegin(), ticks.rend(), [](const Tick& t) { return t.stripShown; });
         ASSERT_NE(first, ticks.end()) << "the progress window was never seen";
-        // The tick after the last one that saw the window closes the export's last gap.
-        const auto end = last.base() == ticks.end() ? ticks.end() : last.base() + 1;
+        const auto end = run.End();
         // Counted in turns of the loop rather than in seconds, so a faster export or machine keeps
         // the check meaningful without making it a timed test.
-        EXPECT_GE(std::count_if(first, end, [](const Tick& t) { return t.stripShown; }), 10)
-            << "the tree should keep the export's window up for many turns of the loop";
+        EXPECT_GE(run.TurnsSeen(), MinimumTurns) << "the tree should keep the export's window up for many turns";
         std::chrono::nanoseconds longestGap{};
         auto longestAfter = first;
         std::set<QString> texts;
