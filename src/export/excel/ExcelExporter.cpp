@@ -25,6 +25,7 @@ using namespace platform::com;
 namespace {
 
 constexpr char Separator = '/';
+constexpr int64_t CheckpointGrowth = 4;
 
 int32_t LeadingInteger(std::string_view text)
 {
@@ -341,9 +342,10 @@ bool ExcelExporter::BeginReplacement()
 void ExcelExporter::SaveCheckpoint()
 {
     // Every save writes the whole workbook, and a large one takes seconds: saving again only once
-    // its rows have doubled keeps all the saves of a run within twice the last, while the first
-    // ones still find a full disk early. The user's workbook is replaced by the last save alone.
-    if (savedAsIs || (rowsAtLastSave >= 0 && WorkbookRows() < 2 * rowsAtLastSave))
+    // its rows have grown fourfold keeps the checkpoints of a run within a third more than the
+    // last of them, while the first ones still find a full disk early. The user's workbook is
+    // replaced by the closing save alone.
+    if (savedAsIs || (rowsAtLastSave >= 0 && WorkbookRows() < CheckpointGrowth * rowsAtLastSave))
         return;
     try {
         const bool saved = Call(workbook.Get(), u"SaveAs", {Variant(replacement->TempPath())});

@@ -63,7 +63,7 @@ public:
     // Every save of a run goes to the replacement file beside the workbook; the user's workbook is
     // replaced once, by the last save, so a run that fails on the way leaves it as it was.
     bool BeginReplacement();
-    // Saves when nothing is on disk yet or the workbook has doubled since the last save.
+    // Saves when nothing is on disk yet or the workbook has grown fourfold since the last save.
     void SaveCheckpoint();
     bool SaveAndClose();
     bool CommitReplacement();
@@ -147,7 +147,7 @@ private:
     // Pacing of the progress bar.
     int32_t progressInterval = 1;
     // The data sheets' rows the last save held: a save writes the whole workbook, so the next one
-    // waits until the workbook has doubled (none saved yet: -1).
+    // waits until the workbook has grown (none saved yet: -1).
     int64_t rowsAtLastSave = -1;
     // The last SaveAs succeeded and no call reached Excel since: a save would write the same file.
     bool savedAsIs = false;

@@ -124,10 +124,10 @@ TEST_F(ExcelPacing, AnEmptyLastBatchStillStepsTheBar)
 }
 
 // 25,000 rows: 250 batches, step 1, a step every third flush. Every save writes the whole workbook,
-// so the saves are spaced as it doubles: together they write at most three times what the last
-// one does (twice for the checkpoints, once for the close), yet the data pass is still saved on
-// the way.
-TEST_F(ExcelPacing, ALargeResultStepsEveryThirdFlushAndSavesAsTheWorkbookDoubles)
+// so the saves are spaced as it grows: together they write little more than twice what the last
+// one does (the checkpoints a third more than the last of them, and the close), yet the data pass
+// is still saved on the way.
+TEST_F(ExcelPacing, ALargeResultStepsEveryThirdFlushAndSavesAsTheWorkbookGrows)
 {
     Export(100, 248, 99);
     EXPECT_EQ(BatchPuts(), 250u);
@@ -154,9 +154,9 @@ TEST_F(ExcelPacing, ALargeResultStepsEveryThirdFlushAndSavesAsTheWorkbookDoubles
     EXPECT_EQ(savedBatches.back(), batches) << "the last save holds every row";
     const size_t during = static_cast<size_t>(std::count_if(savedBatches.begin(), savedBatches.end() - 1,
                                                             [batches](size_t b) { return b > 0 && b < batches; }));
-    EXPECT_GE(during, 5u) << "the data pass is saved on the way";
+    EXPECT_GE(during, 3u) << "the data pass is saved on the way";
     const size_t written = std::accumulate(savedBatches.begin(), savedBatches.end(), size_t{0});
-    EXPECT_LE(written, 3 * batches);
+    EXPECT_LE(3 * written, 7 * batches) << written << " batches saved in all";
     const auto last = std::find_if(log->calls.rbegin(), log->calls.rend(),
                                    [](const RecordedCall& call) { return call.name == u"SaveAs"; });
     for (auto after = log->calls.rbegin(); after != last; ++after)
