@@ -180,9 +180,9 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
         return false;
     if (plan_.digests)
         return true;
-    // Documents and PDFs are looked at by their first bytes before they are read; media files
-    // go to their reader whole, since players find a tag or audio behind garbage too.
-    return kind == CompoundFileKind || kind == PdfFileKind;
+    // Documents, PDFs and media files are looked at by their first bytes before they are read
+    // (most files named as media are told to be none by them alone).
+    return kind == CompoundFileKind || kind == PdfFileKind || kind == MediaFileKind;
 }
 
 bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
