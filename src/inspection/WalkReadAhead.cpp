@@ -502,9 +502,9 @@ void WalkReadAhead::RunListing(Job& job)
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
                 job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), {}});
-        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name);
-                   ReadsAhead(entry, CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode)))) {
-            job.children.push_back({index, false, std::move(path), entry.name});
+        } else if (ReadsAhead(entry,
+                              CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode)))) {
+            job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name});
         }
     }
     job.records = std::move(records);

@@ -17,7 +17,7 @@ namespace {
 // A plain file descriptor, closed with the object.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
+    FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
     ~FileSource() override { ::close(fd_); }
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -43,8 +43,11 @@ public:
         }
     }
 
+    std::optional<std::uint64_t> SizeAtOpen() const override { return size_; }
+
 private:
     int fd_;
+    std::uint64_t size_;
     bool filledBlock_ = false;
     bool advised_ = false;
 };
@@ -92,7 +95,7 @@ std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
         error::SetLastError(error);
         return nullptr;
     }
-    return std::make_unique<FileSource>(fd);
+    return std::make_unique<FileSource>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 ReadOpener& CurrentOpener()
@@ -184,7 +187,7 @@ std::unique_ptr<ByteSource> OpenRegularFileAt(int folderHandle, std::string_view
         error::SetLastError(EINVAL);
         return nullptr;
     }
-    return std::make_unique<FileSource>(fd);
+    return std::make_unique<FileSource>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 ReadOpener ReplaceReadOpener(ReadOpener opener)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ public:
     // The number of bytes placed at the front of `into`, 0 at the end of the data, or nothing when
     // the read failed (the last error is set then).
     virtual std::optional<std::size_t> Read(std::span<std::byte> into) = 0;
+    // The file's size when it was opened, where known: a reader that has read that much may take
+    // it as the end rather than read once more to find it.
+    virtual std::optional<std::uint64_t> SizeAtOpen() const { return std::nullopt; }
 };
 
 using ReadOpener = std::function<std::unique_ptr<ByteSource>(const std::string& path)>;
