@@ -12,7 +12,8 @@ inline constexpr int32_t MediaFileKind = 7;
 
 // 6 for ".pdf", 7 for the media extensions, 5 for the compound-document extensions or for every
 // other file while the execution mode is non-zero, else 4. The extension is what follows the last
-// '.' of the whole path, compared without regard to ASCII case.
+// '.' of the whole path, compared without regard to ASCII case; the file's name alone gives the
+// same kind, since no extension holds a separator.
 int32_t ChooseFileAttributeKind(std::string_view path, int32_t executionMode);
 
 // The kind the walk really creates: a kind whose attribute class is not part of this build yet is

@@ -192,8 +192,10 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
         OrderForInsertion(*listing);
     const platform::fs::NearFolder near(path);
     position.push_back(0);
+    // One buffer for the paths of all entries: the folder's part is copied in place, not allocated anew.
+    std::string entryPath;
     for (const FindRecord& entry : *listing) {
-        const std::string entryPath = platform::fs::JoinPath(path, entry.name);
+        platform::fs::JoinPathInto(entryPath, path, entry.name);
         if (IsWalkedFolder(entry)) {
             if (!entry.name.starts_with('.'))
                 AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
@@ -235,7 +237,7 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 // `listedAhead`: the file's folder was listed by the read-ahead, so the file may wait there.
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead)
 {
-    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(path, TheAnchor->ExecutionMode));
+    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, TheAnchor->ExecutionMode));
     const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);
     std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     {

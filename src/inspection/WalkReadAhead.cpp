@@ -96,13 +96,13 @@ struct WalkReadAhead::Job {
         std::uint32_t index;
         bool folder;
         std::string path;
-        std::string name;
+        std::size_t nameSize; // of a file's name, the end of the path
     };
 
     bool listing = false;
     WalkPosition position;
     std::string path;
-    std::string name;                     // a file's name in its folder
+    std::size_t nameSize = 0;             // of a file's name in its folder, the end of `path`
     std::shared_ptr<FolderHandle> folder; // a file's folder, held until the file is read
     // Whoever sets it first has the job: a helper runs it, the walk passes it or reads the file
     // itself. Every job queued for the helpers is marked done, run or not.
@@ -113,6 +113,8 @@ struct WalkReadAhead::Job {
     std::vector<Child> children; // for the planning thread; the walk takes `records`
     std::shared_ptr<FileReadAhead> file;
     std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
+
+    std::string_view Name() const { return std::string_view(path).substr(path.size() - nameSize); }
 };
 
 // Orders the folders waiting to be listed so that the one the walk reaches first comes first.
@@ -180,9 +182,9 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
         return false;
     if (plan_.digests)
         return true;
-    // Documents and PDFs are looked at by their first bytes before they are read; media files
-    // go to their reader whole, since players find a tag or audio behind garbage too.
-    return kind == CompoundFileKind || kind == PdfFileKind;
+    // Documents, PDFs and media files are looked at by their first bytes before they are read
+    // (most files named as media are told to be none by them alone).
+    return kind == CompoundFileKind || kind == PdfFileKind || kind == MediaFileKind;
 }
 
 bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
@@ -361,7 +363,7 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         auto job = std::make_shared<Job>();
         job->position = Below(folder->position, child.index);
         job->path = std::move(child.path);
-        job->name = std::move(child.name);
+        job->nameSize = child.nameSize;
         job->folder = handle;
         files.push_back(std::move(job));
     }
@@ -501,10 +503,10 @@ void WalkReadAhead::RunListing(Job& job)
         const FindRecord& entry = (*records)[index];
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
-                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), {}});
-        } else if (std::string path = platform::fs::JoinPath(job.path, entry.name);
-                   ReadsAhead(entry, CreatableFileAttributeKind(ChooseFileAttributeKind(path, plan_.executionMode)))) {
-            job.children.push_back({index, false, std::move(path), entry.name});
+                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), 0});
+        } else if (ReadsAhead(entry,
+                              CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode)))) {
+            job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size()});
         }
     }
     job.records = std::move(records);
@@ -544,11 +546,11 @@ void WalkReadAhead::ReadFile(Job& job) const
 {
     const bool inFolder = job.folder && job.folder->Get() != AT_FDCWD;
     const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenRegularFileAt(
-        job.folder ? job.folder->Get() : AT_FDCWD, inFolder ? job.name : job.path, job.path);
+        job.folder ? job.folder->Get() : AT_FDCWD, inFolder ? job.Name() : job.path, job.path);
     if (!source)
         return;
     auto file = std::make_shared<FileReadAhead>();
-    file->path = job.path;
+    file->path = std::move(job.path); // the job is done with it once the file is open
     if (ReadFileAhead(*source, plan_.digests, stop_, *file))
         job.file = std::move(file);
 }

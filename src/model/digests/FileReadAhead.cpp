@@ -37,6 +37,8 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::at
     // Without digests one short read answers every signature look.
     const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(ReadAheadLeadingBytes);
     DigestPair pair;
+    const std::optional<std::uint64_t> size = source.SizeAtOpen();
+    std::uint64_t total = 0;
     for (;;) {
         if (stop.load(std::memory_order_relaxed))
             return false;
@@ -54,6 +56,12 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::at
         KeepLeading(block, into.leading);
         if (digests)
             pair.Update(block);
+        // All the file held when it was opened: the read that would find its end is saved.
+        total += *got;
+        if (size == total) {
+            into.wholeFile = true;
+            break;
+        }
     }
     if (digests)
         into.digests = pair.Finish();

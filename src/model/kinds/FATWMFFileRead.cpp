@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/attributes/CustomAttributeDefinition.h"
+#include "model/digests/FileReadAhead.h"
 #include "model/access/MediaAttributeText.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TaggedNumber.h"
@@ -55,8 +56,13 @@ std::string TextOf(const media::Attribute& attribute, const MediaAttributeReadin
 bool FATWMFFile::ReadMediaAttributes()
 {
     media::MetadataEditor editor;
+    // Files read ahead of the walk are judged by the bytes already read: a text named .mp3 costs
+    // no open here.
+    const FileReadAhead* ahead = FileReadAheadOf(readingPath_);
+    const media::KnownStart start = ahead ? media::KnownStart{ahead->leading, ahead->wholeFile} : media::KnownStart{};
     try {
-        editor.Open(readingPath_);
+        if (!editor.OpenIfMedia(readingPath_, start))
+            return false;
     } catch (const media::MediaError&) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/error/LastError.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/SequentialRead.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -121,8 +122,7 @@ std::optional<std::vector<FindRecord>> ListFolder(std::string_view folder, LinkR
 }
 
 FolderReading::FolderReading(std::string_view folder, LinkRecords links)
-    : followLinks_(links == LinkRecords::Target),
-      fd_(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : followLinks_(links == LinkRecords::Target), fd_(OpenNear(std::string(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (fd_ < 0) {
         error::SetLastErrorFromErrno();

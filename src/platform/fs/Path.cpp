@@ -4,9 +4,19 @@ namespace platform::fs {
 
 std::string JoinPath(std::string_view folder, std::string_view name)
 {
-    if (folder.empty())
-        return std::string(name);
-    std::string out(folder);
+    std::string out;
+    JoinPathInto(out, folder, name);
+    return out;
+}
+
+void JoinPathInto(std::string& out, std::string_view folder, std::string_view name)
+{
+    if (folder.empty()) {
+        out.assign(name);
+        return;
+    }
+    out.reserve(folder.size() + 1 + name.size());
+    out.assign(folder);
     const bool folderEnds = out.back() == PathSeparator;
     const bool nameStarts = !name.empty() && name.front() == PathSeparator;
     if (folderEnds && nameStarts)
@@ -14,7 +24,6 @@ std::string JoinPath(std::string_view folder, std::string_view name)
     else if (!folderEnds && !nameStarts)
         out += PathSeparator;
     out += name;
-    return out;
 }
 
 std::string WithTrailingSeparator(std::string_view folder)

@@ -4,6 +4,7 @@
 #include "platform/fs/Path.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@ namespace {
 // A plain file descriptor, closed with the object.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
+    FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
     ~FileSource() override { ::close(fd_); }
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -42,26 +43,40 @@ public:
         }
     }
 
+    std::optional<std::uint64_t> SizeAtOpen() const override { return size_; }
+
 private:
     int fd_;
+    std::uint64_t size_;
     bool filledBlock_ = false;
     bool advised_ = false;
 };
 
+// Deeper chains open by path: each held handle is a descriptor for as long as the walk is below it.
+constexpr int HeldChainDepth = 256;
+
+// Per thread: helpers that open files of their own never see the walk's folder.
 NearFolder*& CurrentNearFolder()
 {
-    static NearFolder* current = nullptr;
+    thread_local NearFolder* current = nullptr;
     return current;
+}
+
+// Through the near folder's handle when the path names an entry directly in it. A path too long
+// for the system to name is refused as an open by it would be: whoever holds the path later could
+// not reach the entry by it.
+int OpenThrough(const NearFolder* near, const std::string& path, int flags)
+{
+    if (near != nullptr && path.size() < PATH_MAX)
+        if (const std::optional<std::string_view> name = near->EntryName(path); name && near->Handle() >= 0)
+            return ::openat(near->Handle(), std::string(*name).c_str(), flags);
+    return ::open(path.c_str(), flags);
 }
 
 int OpenForReading(const std::string& path)
 {
     // Non-blocking: a named pipe would otherwise wait for a writer for good.
-    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (const NearFolder* near = CurrentNearFolder())
-        if (const std::optional<std::string_view> name = near->EntryName(path); name && near->Handle() >= 0)
-            return ::openat(near->Handle(), std::string(*name).c_str(), flags);
-    return ::open(path.c_str(), flags);
+    return OpenNear(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
 std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
@@ -80,7 +95,7 @@ std::unique_ptr<ByteSource> OpenRealFile(const std::string& path)
         error::SetLastError(error);
         return nullptr;
     }
-    return std::make_unique<FileSource>(fd);
+    return std::make_unique<FileSource>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 ReadOpener& CurrentOpener()
@@ -107,14 +122,17 @@ std::optional<std::unique_ptr<ByteSource>> OpenThroughInstalled(const std::strin
 
 } // namespace
 
-NearFolder::NearFolder(std::string_view folder) : folder_(folder), previous_(std::exchange(CurrentNearFolder(), this))
+NearFolder::NearFolder(std::string_view folder)
+    : folder_(folder), previous_(std::exchange(CurrentNearFolder(), this)),
+      depth_(previous_ != nullptr ? previous_->depth_ + 1 : 1)
 {}
 
 int NearFolder::Handle() const
 {
     if (!opened_) {
         opened_ = true;
-        handle_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (depth_ <= HeldChainDepth)
+            handle_ = OpenThrough(previous_, folder_, O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     return handle_;
 }
@@ -141,6 +159,11 @@ std::optional<std::string_view> NearFolder::EntryName(std::string_view path) con
     return name;
 }
 
+int OpenNear(const std::string& path, int flags)
+{
+    return OpenThrough(CurrentNearFolder(), path, flags);
+}
+
 std::unique_ptr<ByteSource> OpenSequentialRead(const std::string& path)
 {
     if (std::optional<std::unique_ptr<ByteSource>> installed = OpenThroughInstalled(path))
@@ -164,7 +187,7 @@ std::unique_ptr<ByteSource> OpenRegularFileAt(int folderHandle, std::string_view
         error::SetLastError(EINVAL);
         return nullptr;
     }
-    return std::make_unique<FileSource>(fd);
+    return std::make_unique<FileSource>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 ReadOpener ReplaceReadOpener(ReadOpener opener)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/Attribute.h"
+#include "platform/media/KnownStart.h"
 
 namespace platform::media::detail {
 
@@ -35,12 +36,20 @@ public:
                                                         const std::vector<Entry>& entries) const;
 };
 
-// The container for the file's content: ASF (wma, wmv, asf) or MPEG audio (mp3). Throws MediaError.
-std::unique_ptr<Container> ContainerFor(const std::string& path);
+// Why a file has no container.
+enum class Refusal { Unreadable, NotMedia };
 
-// Whether TagLib finds an ID3v2 tag or an MPEG audio frame in the file's first mebibyte, also
-// behind garbage or a damaged frame header.
-bool HoldsMpegAudio(const std::string& path);
+// The container for the file's content: ASF (wma, wmv, asf) or MPEG audio (mp3); null, with the
+// reason, for a file that is no media file or can't be read as a regular file. `start` is used
+// where it tells; the file is opened once at most.
+std::unique_ptr<Container> ContainerFor(const std::string& path, KnownStart start, Refusal& refusal);
+
+// How far into a file MPEG audio is searched for behind garbage.
+inline constexpr size_t MpegSearchedBytes = size_t{1} << 20;
+
+// Whether TagLib finds an ID3v2 tag or an MPEG audio frame in the bytes (a file's first
+// mebibyte, or all of a shorter file), also behind garbage or a damaged frame header.
+bool HoldsMpegAudio(std::span<const uint8_t> start);
 
 std::unique_ptr<Container> MakeAsfContainer();
 std::unique_ptr<Container> MakeMp3Container();

@@ -1,8 +1,8 @@
 // MPEG audio files (mp3): the ID3v2 frames under their player names, the header facts from TagLib's
 // audio properties.
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <span>
@@ -416,38 +416,25 @@ private:
 
 // A tag needs its "ID3" and audio a frame's sync bits: a file without either anywhere is no mp3
 // to any reader, and most files that reach here (a text named .mp3) are refused without TagLib.
-bool MayHoldTagOrFrame(std::span<const char> bytes)
+bool MayHoldTagOrFrame(std::span<const uint8_t> bytes)
 {
-    static constexpr std::string_view Id3 = "ID3";
+    static constexpr std::array<uint8_t, 3> Id3 = {'I', 'D', '3'};
     if (std::search(bytes.begin(), bytes.end(), Id3.begin(), Id3.end()) != bytes.end())
         return true;
     for (size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) == 0xFF && (static_cast<unsigned char>(bytes[i + 1]) & 0xE0) == 0xE0)
+        if (bytes[i] == 0xFF && (bytes[i + 1] & 0xE0) == 0xE0)
             return true;
     return false;
 }
 
 } // namespace
 
-// Only the file's start is searched, so that a large file that is no media at all is refused
-// at the cost of one read: garbage ahead of a tag or of the audio is far shorter.
-bool HoldsMpegAudio(const std::string& path)
+bool HoldsMpegAudio(std::span<const uint8_t> start)
 {
-    constexpr std::streamoff SearchedBytes = 1 << 20;
-    // Sized to the file: most files that reach here are small, and zeroing a whole search buffer
-    // for each cost more than the search.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    if (size <= 0)
+    if (start.empty() || !MayHoldTagOrFrame(start))
         return false;
-    in.seekg(0);
-    const std::streamsize wanted = std::min(size, SearchedBytes);
-    std::vector<char> head(static_cast<size_t>(wanted));
-    in.read(head.data(), wanted);
-    head.resize(static_cast<size_t>(in.gcount()));
-    if (!MayHoldTagOrFrame(head))
-        return false;
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(head.data(), static_cast<unsigned>(in.gcount())));
+    const auto* data = reinterpret_cast<const char*>(start.data());
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(data, static_cast<unsigned>(start.size())));
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     return file.isValid() && (file.hasID3v2Tag() || file.firstFrameOffset() >= 0);
 }

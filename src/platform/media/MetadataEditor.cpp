@@ -27,13 +27,15 @@ constexpr size_t MaxAttributes = std::numeric_limits<uint16_t>::max();
 MetadataEditor::MetadataEditor() = default;
 MetadataEditor::~MetadataEditor() = default;
 
-void MetadataEditor::Open(std::string_view path)
+std::unique_ptr<MetadataEditor::State> MetadataEditor::ReadState(std::string_view path, KnownStart start,
+                                                                 detail::Refusal& refusal)
 {
-    Close();
     auto state = std::make_unique<State>();
     state->path = std::string(path);
     try {
-        state->container = detail::ContainerFor(state->path);
+        state->container = detail::ContainerFor(state->path, start, refusal);
+        if (!state->container)
+            return nullptr;
         state->entries = state->container->Read(state->path);
     } catch (const MediaError&) {
         throw;
@@ -42,7 +44,27 @@ void MetadataEditor::Open(std::string_view path)
     }
     if (state->entries.size() > MaxAttributes)
         throw MediaError("The file " + state->path + " holds too many attributes");
+    return state;
+}
+
+void MetadataEditor::Open(std::string_view path)
+{
+    Close();
+    detail::Refusal refusal{};
+    std::unique_ptr<State> state = ReadState(path, {}, refusal);
+    if (!state)
+        throw MediaError(
+            (refusal == detail::Refusal::Unreadable ? "Cannot open " : "Not a media file the editor reads: ")
+            + std::string(path));
     state_ = std::move(state);
+}
+
+bool MetadataEditor::OpenIfMedia(std::string_view path, KnownStart start)
+{
+    Close();
+    detail::Refusal refusal{};
+    state_ = ReadState(path, start, refusal);
+    return state_ != nullptr;
 }
 
 bool MetadataEditor::IsOpen() const

@@ -11,12 +11,14 @@
 
 #include "platform/fs/ReplacementFile.h"
 #include "platform/media/Attribute.h"
+#include "platform/media/KnownStart.h"
 
 namespace platform::media {
 
 namespace detail {
 class Container;
 struct Entry;
+enum class Refusal;
 } // namespace detail
 
 class MetadataEditor {
@@ -29,6 +31,10 @@ public:
     // Reads the file's attributes. A file that is not a readable media file is refused with
     // MediaError and leaves the editor closed.
     void Open(std::string_view path);
+    // The same, but a file that is no media file at all (nor a regular file that can be read) is
+    // refused with false rather than an exception, since most such files are merely named as media;
+    // a media file it can't read still throws. `start` is what the caller already read of the file.
+    bool OpenIfMedia(std::string_view path, KnownStart start = {});
     bool IsOpen() const;
     // Drops the changes not flushed.
     void Close();
@@ -50,8 +56,10 @@ public:
 
 private:
     const std::vector<detail::Entry>& Entries() const;
-
     struct State;
+    // Null when the file has no container (the reason is set then).
+    static std::unique_ptr<State> ReadState(std::string_view path, KnownStart start, detail::Refusal& refusal);
+
     std::unique_ptr<State> state_;
 };
 

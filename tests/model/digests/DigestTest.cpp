@@ -1,6 +1,7 @@
 #include "model/digests/FileCRC32.h"
 #include "model/digests/FileDigests.h"
 #include "model/digests/FileMD5.h"
+#include "model/digests/FileReadAhead.h"
 #include "model/digests/FileStreaming.h"
 #include "support/ScratchFolder.h"
 #include "support/WholeFileSource.h"
@@ -55,6 +56,31 @@ public:
 
 private:
     std::size_t good_;
+};
+
+// A file's bytes with the size it had when opened; a read past the bytes fails, when asked to, as
+// a read that needs to find the end must not happen.
+class SizedSource final : public platform::fs::ByteSource {
+public:
+    SizedSource(std::string bytes, std::uint64_t sizeAtOpen, bool failAtEnd)
+        : bytes_(std::move(bytes)), sizeAtOpen_(sizeAtOpen), failAtEnd_(failAtEnd)
+    {}
+    std::optional<std::size_t> Read(std::span<std::byte> into) override
+    {
+        if (position_ == bytes_.size() && failAtEnd_)
+            return std::nullopt;
+        const std::size_t n = std::min(into.size(), bytes_.size() - position_);
+        std::memcpy(into.data(), bytes_.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+    std::optional<std::uint64_t> SizeAtOpen() const override { return sizeAtOpen_; }
+
+private:
+    std::string bytes_;
+    std::uint64_t sizeAtOpen_;
+    bool failAtEnd_;
+    std::size_t position_ = 0;
 };
 
 // Replaces the file opener for one test.
@@ -198,4 +224,33 @@ TEST(Digests, BothFromOneReadingFailTogether)
               "/data/bad.bin can't be read\nFailed to read the file.\n\t/data/bad.bin\n\tError - CRC File Demo\n");
     EXPECT_FALSE(both.md5);
     EXPECT_FALSE(both.crc);
+}
+
+// A read ahead ends at the size the file had when it was opened, without the read that finds the
+// end; a file that grew since is read to its real end, into both digests.
+TEST(Digests, AReadAheadEndsAtTheSizeTheFileHadWhenOpened)
+{
+    BuildCRC32Table();
+    ScratchFolder folder;
+    const std::atomic<bool> stop = false;
+    for (const bool digests : {false, true}) {
+        SCOPED_TRACE(digests);
+        const std::string bytes = RandomBytes(700);
+        SizedSource exact(bytes, bytes.size(), true);
+        FileReadAhead read;
+        ASSERT_TRUE(ReadFileAhead(exact, digests, stop, read));
+        EXPECT_TRUE(read.wholeFile);
+        EXPECT_EQ(std::string(read.leading.begin(), read.leading.end()), bytes);
+
+        const std::string grown = RandomBytes(StreamBlockSize + 300);
+        SizedSource longer(grown, 100, false);
+        FileReadAhead all;
+        ASSERT_TRUE(ReadFileAhead(longer, digests, stop, all));
+        EXPECT_EQ(all.leading.size(), ReadAheadLeadingBytes);
+        EXPECT_EQ(all.wholeFile, digests);
+        if (digests) {
+            ASSERT_TRUE(all.digests && all.digests->md5);
+            EXPECT_EQ(*all.digests->md5, Md5sumOf(folder.Write("grown", grown)));
+        }
+    }
 }

@@ -73,6 +73,48 @@ TEST(NearFolder, OpensOnlyEntriesDirectlyInItsFolderThroughIt)
     stdfs::remove_all(root);
 }
 
+// A near folder inside the previous one is reached through that one's handle, as are the listing
+// and the files of the folder: a walk that entered a folder still reads below it when the folder's
+// path is renamed away. Other threads and a chain deeper than the handles held open by path.
+TEST(NearFolder, AChainOfFoldersIsReachedThroughTheFirstFoldersHandle)
+{
+    const stdfs::path root = stdfs::temp_directory_path()
+        / ("qdx-chain-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    stdfs::create_directories(root / "a" / "b");
+    std::ofstream(root / "a" / "b" / "f") << "below";
+    const std::string top = (root / "a").string();
+    const std::string inner = top + "/b";
+    {
+        const NearFolder outer(top);
+        ASSERT_GE(outer.Handle(), 0);
+        stdfs::rename(root / "a", root / "moved");
+        const NearFolder near(inner);
+        EXPECT_GE(near.Handle(), 0);
+        EXPECT_EQ(ReadAll(inner + "/f"), "below");
+        EXPECT_EQ(std::async(std::launch::async, [&] { return ReadAll(inner + "/f"); }).get(), "<no file>");
+    }
+    EXPECT_EQ(ReadAll(inner + "/f"), "<no file>");
+
+    const auto openDescriptors = [] {
+        return std::distance(stdfs::directory_iterator("/proc/self/fd"), stdfs::directory_iterator{});
+    };
+    const auto before = openDescriptors();
+    stdfs::path deep = root / "deep";
+    stdfs::create_directory(deep);
+    std::vector<std::unique_ptr<NearFolder>> chain;
+    for (int level = 0; level < 400; ++level) {
+        deep /= "d";
+        stdfs::create_directory(deep);
+        chain.push_back(std::make_unique<NearFolder>(deep.string()));
+        std::ofstream(deep / "f") << level;
+        ASSERT_EQ(ReadAll((deep / "f").string()), std::to_string(level));
+    }
+    EXPECT_LT(openDescriptors() - before, 300);
+    chain.clear();
+    EXPECT_EQ(openDescriptors(), before);
+    stdfs::remove_all(root);
+}
+
 // A pipe waits for a writer, a device gives bytes for ever: neither is opened for content, and the
 // open returns at once (the watchdog only bounds a hang).
 TEST(SequentialRead, OnlyRegularFilesAreOpened)

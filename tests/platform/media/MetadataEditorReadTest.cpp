@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <sys/stat.h>
+
 #include "MediaTestSupport.h"
 #include "platform/media/MediaError.h"
+#include "support/WholeFileSource.h"
 
 using namespace mediatest;
 using platform::media::AttributeType;
@@ -162,6 +167,66 @@ TEST(MetadataEditorRead, RefusesWhatIsNotAReadableMediaFile)
     }
     MetadataEditor editor;
     EXPECT_THROW(editor.Open(std::string(QDX_FIXTURES_DIR) + "/pdf/letter.pdf"), MediaError);
+}
+
+// Most files named as media are none: they are refused without an exception, through one open of
+// the file at most, and through none when the bytes a caller already read tell. A start that does
+// not tell (a tag behind more garbage than was read) is read on in the file.
+TEST(MetadataEditorRead, FilesNamedAsMediaAreJudgedByOneReadOfTheirStart)
+{
+    TempFolder temp;
+    const std::string mp3 = ReadBytes(Fixtures + "tone.mp3");
+    const std::string garbage(3000, 'x');
+    WriteBytes(temp.File("text.mp3"), "file 7 qqqqqqqqqq");
+    WriteBytes(temp.File("behind.mp3"), garbage + mp3);
+    WriteBytes(temp.File("long-text.mp3"), std::string(5000, 'q'));
+    ASSERT_EQ(::mkfifo(temp.File("pipe.mp3").c_str(), 0600), 0);
+    std::filesystem::create_directory(temp.File("folder.mp3"));
+    std::map<std::string, int> opens;
+    const auto previous = platform::fs::ReplaceReadOpener([&](const std::string& path) {
+        ++opens[std::filesystem::path(path).filename().string()];
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return std::unique_ptr<platform::fs::ByteSource>();
+        return std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(path));
+    });
+    enum class Start { None, First1024, Whole };
+    struct Case {
+        const char* name;
+        Start start;
+        bool media;
+        int opens;
+    };
+    const Case cases[] = {
+        {"text.mp3", Start::None, false, 1},      {"text.mp3", Start::Whole, false, 0},
+        {"long-text.mp3", Start::None, false, 1}, {"long-text.mp3", Start::First1024, false, 1},
+        {"behind.mp3", Start::None, true, 1},     {"behind.mp3", Start::First1024, true, 1},
+        {"tone.mp3", Start::First1024, true, 0},  {"pipe.mp3", Start::None, false, 1},
+        {"folder.mp3", Start::None, false, 1},    {"missing.mp3", Start::None, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " start " + std::to_string(static_cast<int>(c.start)));
+        const std::string path = std::string(c.name) == "tone.mp3" ? Fixtures + c.name : temp.File(c.name);
+        const std::string bytes = c.start == Start::None ? std::string() : ReadBytes(path);
+        const std::string known = c.start == Start::First1024 ? bytes.substr(0, 1024) : bytes;
+        const auto* data = reinterpret_cast<const uint8_t*>(known.data());
+        const platform::media::KnownStart start{{data, known.size()}, c.start == Start::Whole};
+        opens.clear();
+        MetadataEditor editor;
+        bool opened = false;
+        ASSERT_NO_THROW(opened = editor.OpenIfMedia(path, start));
+        EXPECT_EQ(opened, c.media);
+        EXPECT_EQ(editor.IsOpen(), c.media);
+        EXPECT_EQ(opens[c.name], c.opens);
+        if (c.media) {
+            EXPECT_EQ(ValueText(editor, "HasAudio"), "1");
+        }
+    }
+    platform::fs::ReplaceReadOpener(previous);
+    // Open refuses the same files with the exception it always gave.
+    MetadataEditor editor;
+    EXPECT_THROW(editor.Open(temp.File("text.mp3")), MediaError);
+    EXPECT_THROW(editor.Open(temp.File("pipe.mp3")), MediaError);
 }
 
 // The fuzzer's find: a TXXX frame TagLib could not parse is an UnknownFrame, read as any other
