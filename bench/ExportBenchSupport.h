@@ -144,7 +144,8 @@ inline double StatusKb(const std::string& key)
 // Our run and the tool's in turn, `runs` times each (QDX_BENCH_RUNS overrides), each side's
 // preparation outside its time. The counters are the medians, named as the walk benches name
 // theirs (ratio_to_<tool> is ours over the tool's wall time, below 1 is faster), with the peak
-// resident size of our runs beside what the process held before them (the inspected tree).
+// resident size of our runs beside what the process held before them (the inspected tree), and
+// the difference per node.
 struct Pair {
     std::function<void()> prepareOurs, ours, prepareTheirs;
     std::string theirs;
@@ -186,6 +187,9 @@ inline void RunPair(benchmark::State& state, const std::string& tool, const Pair
     state.counters["cpu_ratio_to_" + tool] = toolCpu > 0 ? cpu / toolCpu : 0;
     state.counters["peak_rss_kb"] = peak;
     state.counters["rss_before_kb"] = before;
+    // What our run adds to the process at its peak, per node of the tree: the heap the export
+    // holds at once, as the resident high-water mark shows it.
+    state.counters["heap_bytes_per_node"] = std::max(0.0, peak - before) * 1024 / TheSession().tree.nodes;
     state.counters["load_1m"] = benchtools::LoadAverage();
 }
 

@@ -1,9 +1,11 @@
 // Search and filter over the walk benchmark's tree, inspected once, each beside awk picking the
 // same rows out of find's saved listing of the tree (ratio_to_awk); and the statistics pass a
-// search result gets before its window opens, per node (us_per_node; the goal is at most 1).
+// search result gets before its window opens, per node (us_per_node, the median run; the goal is
+// at most 1), with its CPU time beside it (cpu_us_per_node).
 #include "InterleavedRuns.h"
 #include "MachineReadings.h"
 #include "SavedListing.h"
+#include "ToolTiming.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
 #include "model/results/InspectionResult.h"
@@ -12,9 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -112,16 +114,16 @@ void BM_StatisticsOfTheSearchResult(benchmark::State& state)
     }
     std::ostringstream discard;
     std::streambuf* kept = std::cout.rdbuf(discard.rdbuf());
-    double seconds = 0;
+    std::vector<double> walls, cpus;
     for (auto _ : state) {
         state.PauseTiming();
         OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(
             Search(inspected, {Row("File Name", Op::Containing, "")}).Release(), ResultOrigin::Search);
         discard.str({});
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        result->ComputeStatistics();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const benchtools::Sample sample = benchtools::TimeOurs([&] { result->ComputeStatistics(); });
+        walls.push_back(sample.wall);
+        cpus.push_back(sample.cpu);
         state.PauseTiming();
         result.Reset();
         state.ResumeTiming();
@@ -129,9 +131,12 @@ void BM_StatisticsOfTheSearchResult(benchmark::State& state)
     std::cout.rdbuf(kept);
     const double nodes = static_cast<double>(inspected.root->CountDescendants(NodeKind::Leaf, false)
                                              + inspected.root->CountDescendants(NodeKind::Folder, false));
-    state.counters["us_per_node"] = seconds / static_cast<double>(state.iterations()) / nodes * 1e6;
+    const double wall = benchtools::Median(walls), cpu = benchtools::Median(cpus);
+    state.counters["us_per_node"] = wall / nodes * 1e6;
+    state.counters["cpu_us_per_node"] = cpu / nodes * 1e6;
+    state.counters["ours_cpu_ms"] = cpu * 1000;
     state.counters["load_1m"] = benchtools::LoadAverage();
 }
-BENCHMARK(BM_StatisticsOfTheSearchResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StatisticsOfTheSearchResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 } // namespace

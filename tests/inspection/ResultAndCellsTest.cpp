@@ -16,6 +16,8 @@
 #include <array>
 #include <bit>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,99 @@ TEST_F(ResultTest, StatisticsTreePathsAndIndexTags)
     EXPECT_STREQ(result->FormatItemCount(*a, buffer), "0 Files"); // a leaf is reset to 0 on the way
     OwnedTree lone(Node(NodeKind::Leaf, "lone.txt"));
     EXPECT_STREQ(result->FormatItemCount(*lone.Get(), buffer), " Files");
+}
+
+// The pass tags and relinks each child list as it enters it; the separate walk of the index tags
+// must see nothing different: tags, back links, last children and the traced names. The tree has
+// stale links, an empty folder and a folder without an attribute object, below which nothing is
+// tagged.
+TEST_F(ResultTest, TagsAndLinksOfThePassAreThoseOfTheSeparateWalk)
+{
+    struct Built {
+        TreeNode* root;
+        std::vector<TreeNode*> nodes;
+    };
+    const auto build = [&] {
+        Built tree{Node(NodeKind::Folder, "/r"), {}};
+        const auto add = [&](TreeNode* parent, TreeNode* child) {
+            parent->AddChild(child);
+            tree.nodes.push_back(child);
+            return child;
+        };
+        TreeNode* a = add(tree.root, Node(NodeKind::Folder, "A"));
+        add(add(a, Node(NodeKind::Folder, "Deep")), Node(NodeKind::Leaf, "x"));
+        TreeNode* a1 = add(a, Node(NodeKind::Leaf, "a1"));
+        TreeNode* a2 = add(a, Node(NodeKind::Leaf, "a2"));
+        TreeNode* empty = add(tree.root, Node(NodeKind::Folder, "Empty"));
+        TreeNode* bare = add(tree.root, CreateTreeNode(NodeKind::Folder, OwnedPtr<FATFile>()).Release());
+        add(bare, Node(NodeKind::Leaf, "b1"));
+        TreeNode* b2 = add(bare, Node(NodeKind::Folder, "B2"));
+        add(b2, Node(NodeKind::Leaf, "b3"));
+        add(tree.root, Node(NodeKind::Leaf, "c"));
+        a2->SetPrevious(tree.root);
+        a->SetLastChild(a1);
+        empty->SetLastChild(a1);
+        b2->GetAttributes()->SetAttribute(INDEX_TAG, "9", false); // an old tag below the untagged
+        return tree;
+    };
+    const auto describe = [](const Built& tree) {
+        std::vector<std::string> lines;
+        for (const TreeNode* node : tree.nodes) {
+            const auto name = [](const TreeNode* other) {
+                return other ? std::string(other->GetName()) : std::string("<null>");
+            };
+            const PropertyValue* tag = node->GetAttributes() ? node->GetAttributes()->GetValue(INDEX_TAG) : nullptr;
+            lines.push_back(name(node) + " tag " + (tag ? tag->GetText() : "<none>") + " previous "
+                            + name(node->GetPrevious()) + " last " + name(node->GetLastChild()));
+        }
+        return lines;
+    };
+
+    const Built walked = build();
+    OwnedPtr<InspectionResult> inPass = NewFileSystemInspectionResult(walked.root, ResultOrigin::Search);
+    testing::internal::CaptureStdout();
+    inPass->ComputeStatistics();
+    const std::string passTrace = testing::internal::GetCapturedStdout();
+
+    const Built separate = build();
+    OwnedPtr<InspectionResult> alone = NewFileSystemInspectionResult(separate.root, ResultOrigin::Search);
+    testing::internal::CaptureStdout();
+    alone->CompleteWalkedStatistics();
+    const std::string separateTrace = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(describe(walked), describe(separate));
+    EXPECT_EQ(passTrace, separateTrace);
+    // The nameless folder sorts first, so A is the second of four.
+    EXPECT_EQ(Text(walked.nodes[0], INDEX_TAG), "0.2");
+    EXPECT_EQ(Text(walked.nodes[7], INDEX_TAG), "<none>");       // b1, below the bare folder
+    EXPECT_EQ(Text(walked.nodes[9], INDEX_TAG), "<none>");       // b3, below it still
+    EXPECT_EQ(walked.nodes[5]->GetLastChild(), nullptr);         // the empty folder
+    EXPECT_EQ(walked.nodes[4]->GetPrevious(), walked.nodes[3]);  // a2 after a1 again
+    EXPECT_EQ(walked.nodes[0]->GetLastChild(), walked.nodes[4]); // A ends with a2
+}
+
+// Files and folders add into their folder through the totals the pass keeps; a mail among them
+// adds its size itself, and its attachments add into the mail alone.
+TEST_F(ResultTest, FolderTotalsWithAMailAmongTheFiles)
+{
+    TreeNode* root = Node(NodeKind::Folder, "/r");
+    TreeNode* folder = Node(NodeKind::Folder, "M");
+    TreeNode* mail = Node(NodeKind::Mail, "note.eml", 30);
+    root->AddChild(folder);
+    folder->AddChild(mail);
+    mail->AddChild(Node(NodeKind::Leaf, "part.bin", 5));
+    folder->AddChild(Node(NodeKind::Leaf, "f.txt", 7));
+    root->AddChild(Node(NodeKind::Leaf, "g.txt", 100));
+    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Filter);
+    testing::internal::CaptureStdout();
+    result->ComputeStatistics();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(Text(folder, FILE_COUNT), "1");
+    EXPECT_EQ(Text(folder, FILE_SIZE), "37");
+    EXPECT_EQ(Text(root, FILE_COUNT), "2");
+    EXPECT_EQ(Text(root, FOLDER_COUNT), "1");
+    EXPECT_EQ(Text(root, FILE_SIZE), "137");
 }
 
 TEST_F(ResultTest, RootWithoutLocationOrTreePath)

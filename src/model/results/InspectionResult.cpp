@@ -4,7 +4,7 @@
 #include "shared/log/TraceOutput.h"
 #include "shared/base/Timing.h"
 #include "model/attributes/PropertyIds.h"
-#include "model/tree/TreeIterator.h"
+#include "model/results/StatisticsIterator.h"
 #include "platform/fs/Path.h"
 
 #include <array>
@@ -13,38 +13,6 @@
 #include <string_view>
 
 namespace {
-
-// What the pass does at a node once its counts are reset, before its children.
-void VisitNode(TreeNode& node)
-{
-    BuildTreePath(node);
-    if (FATFile* attributes = node.GetAttributes())
-        attributes->ReleaseExtraSlots();
-}
-
-// The statistics visitor: every container is reset when it is entered and adds its totals into
-// its parent when it is left, so each ends with the totals of its subtree.
-class StatisticsIterator : public TreeIteratorDFS {
-public:
-    StatisticsIterator(TreeNode* root, bool mail) : TreeIteratorDFS(root), mail_(mail) {}
-
-    void Visit() override { VisitNode(*GetCurrent()); }
-    void OnDescend(TreeNode* child) override { child->ResetStatistics(); }
-    void OnSibling(TreeNode* sibling) override { sibling->ResetStatistics(); }
-    void OnLeaveUp(TreeNode* node) override { Propagate(node); }
-    void OnLeaveToSibling(TreeNode* node) override { Propagate(node); }
-
-private:
-    void Propagate(TreeNode* node)
-    {
-        if (mail_)
-            node->PropagateMailStatistics();
-        else
-            node->PropagateFileStatistics();
-    }
-
-    bool mail_;
-};
 
 std::string TextOf(const TreeNode& node, int32_t id)
 {
@@ -130,11 +98,17 @@ OwnedPtr<InspectionParameters> NewParameters(int32_t folders, int32_t files, con
 
 void BuildTreePath(TreeNode& node)
 {
+    std::string path;
+    BuildTreePath(node, path);
+}
+
+void BuildTreePath(TreeNode& node, std::string& path)
+{
     FATFile* attributes = node.GetAttributes();
     if (!attributes || !attributes->Has(TREE_PATH))
         return;
     const std::string_view name = node.GetName();
-    std::string path;
+    path.clear();
     if (const TreeNode* parent = node.GetParent()) {
         const std::optional<std::string_view> view = TextViewOf(*parent, TREE_PATH);
         const std::string other = view ? std::string() : TextOf(*parent, TREE_PATH);
@@ -151,7 +125,8 @@ void BuildTreePath(TreeNode& node)
 void EnterWalkedNode(TreeNode& node)
 {
     node.ResetStatistics();
-    VisitNode(node);
+    std::string path;
+    VisitStatisticsNode(node, path);
 }
 
 void LeaveWalkedNode(TreeNode& node)
@@ -170,18 +145,31 @@ InspectionResult::~InspectionResult()
         DeleteTree(std::exchange(root_, nullptr));
 }
 
+// A mail tree traces its nodes' names as it propagates, so its index tags, which trace them too,
+// keep a walk of their own after the statistics.
 void InspectionResult::RunStatisticsPass(bool mail)
 {
-    StatisticsIterator statistics(root_, mail);
-    statistics.Run();
-    CompleteWalkedStatistics();
+    if (mail) {
+        StatisticsIterator(root_, StatisticsIterator::Propagation::Mails, StatisticsIterator::IndexTags::Later).Run();
+        CompleteWalkedStatistics();
+        return;
+    }
+    TagRoot();
+    StatisticsIterator(root_, StatisticsIterator::Propagation::Files, StatisticsIterator::IndexTags::InTheWalk).Run();
+    FlushTrace();
+    UpdateParameters();
+}
+
+void InspectionResult::TagRoot()
+{
+    if (FATFile* attributes = root_ ? root_->GetAttributes() : nullptr; attributes && attributes->Has(INDEX_TAG))
+        attributes->SetAttribute(INDEX_TAG, "0", false);
 }
 
 void InspectionResult::CompleteWalkedStatistics()
 {
     if (root_) {
-        if (FATFile* attributes = root_->GetAttributes(); attributes && attributes->Has(INDEX_TAG))
-            attributes->SetAttribute(INDEX_TAG, "0", false);
+        TagRoot();
         root_->AssignIndexTagsAndRelinkSiblings();
     }
     FlushTrace();

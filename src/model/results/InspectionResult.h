@@ -59,6 +59,9 @@ protected:
     void ReplaceParameters(OwnedPtr<InspectionParameters> parameters) { parameters_ = std::move(parameters); }
 
 private:
+    // The root's INDEX_TAG "0" (when it has the slot), which the tags below it extend.
+    void TagRoot();
+
     TreeNode* root_;
     OwnedPtr<InspectionParameters> parameters_;
     int32_t inspectionId_;
@@ -90,6 +93,8 @@ OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t or
 // TREE_PATH of a node: its parent's TREE_PATH, the separator and its FILE_NAME; the root's is its
 // FILE_NAME alone. Stored only where the attribute object has the slot.
 void BuildTreePath(TreeNode& node);
+// The same, built in the caller's string, which a walk keeps from node to node.
+void BuildTreePath(TreeNode& node, std::string& path);
 
 // The file statistics pass's share of one node, done while a tree is built in pre-order and the
 // node is fresh: Enter once it has joined the tree and before any child (its counts reset, its tree

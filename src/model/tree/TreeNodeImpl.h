@@ -63,10 +63,6 @@ public:
     void SetUserData(int32_t data) override { userData_ = data; }
 
 protected:
-    int32_t CountTaggedChildren() const;
-    // Numbers the children "<tag>.<n>" down to 0 (n = count - 1 first), with `relink` also their
-    // back links and the last child; false, doing nothing, without a tag or children.
-    bool TagChildren(bool relink);
     // The node's own count or size of an id; 0 when it has none.
     int64_t OwnNumber(int32_t id) const;
     // Stores the parent's current value of the id plus the amount into the parent.

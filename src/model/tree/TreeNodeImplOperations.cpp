@@ -7,6 +7,7 @@
 #include "model/exportfields/ExportCells.h"
 #include "model/attributes/ModelSettings.h"
 #include "model/attributes/PropertyIds.h"
+#include "model/tree/ChildIndexTags.h"
 #include "model/tree/TreeNodeImpl.h"
 #include "model/tree/TreeVisitors.h"
 #include "shared/log/Exception.h"
@@ -17,37 +18,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-void StoreIndexTag(TreeNode& child, const std::string& tag)
-{
-    TraceNodeName(child.GetName());
-    if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
-        attributes->StoreTextLike(INDEX_TAG, tag, INDEX_TAG);
-}
-
-// Asks for the memory that tracing the children's names reads, level by level for the first
-// children (their attribute objects, name values, name texts), so that the waits for a child list
-// overlap instead of following one another; more would no longer stay in the cache. Changes nothing.
-void PrefetchChildNames(const TreeNode& parent)
-{
-    constexpr int Lines = 4; // an attribute object's fields and its first slots
-    constexpr int Children = 64;
-    const auto each = [&](const auto& ask) {
-        int n = 0;
-        for (const TreeNode* child = parent.GetFirstChild(); child && n < Children; child = child->GetNext(), ++n)
-            if (const FATFile* attributes = child->GetAttributes())
-                ask(*attributes);
-    };
-    each([](const FATFile& attributes) {
-        for (int line = 0; line < Lines; ++line)
-            __builtin_prefetch(reinterpret_cast<const char*>(&attributes) + 64 * line);
-    });
-    each([](const FATFile& attributes) { __builtin_prefetch(attributes.GetValue(FILE_NAME)); });
-    each([](const FATFile& attributes) {
-        if (const PropertyValue* name = attributes.GetValue(FILE_NAME))
-            __builtin_prefetch(name->GetRawValue());
-    });
-}
 
 } // namespace
 
@@ -74,7 +44,7 @@ OwnedTree TreeNodeImpl::ExportSubtree()
 
 void TreeNodeImpl::AssignIndexTags()
 {
-    if (!TagChildren(false))
+    if (!TagChildren(*this, false))
         return;
     for (int32_t kind : {NodeKind::Folder, NodeKind::Mail})
         for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
@@ -85,7 +55,7 @@ void TreeNodeImpl::AssignIndexTags()
 // Folders and mails are all the children that are not leaves, so every link is relinked.
 void TreeNodeImpl::AssignIndexTagsAndRelinkSiblings()
 {
-    if (!TagChildren(true)) {
+    if (!TagChildren(*this, true)) {
         RelinkSiblings();
         return;
     }
@@ -95,52 +65,9 @@ void TreeNodeImpl::AssignIndexTagsAndRelinkSiblings()
                 child->AssignIndexTagsAndRelinkSiblings();
 }
 
-bool TreeNodeImpl::TagChildren(bool relink)
-{
-    FATFile* attributes = GetAttributes();
-    if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
-        return false;
-    std::string tag(attributes->GetTextValue(INDEX_TAG));
-    tag += '.';
-    const std::size_t stem = tag.size();
-    PrefetchChildNames(*this);
-    int32_t number = CountTaggedChildren();
-    TreeNode* previous = nullptr;
-    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
-        if (relink && previous)
-            child->SetPrevious(previous);
-        previous = child;
-        tag.resize(stem);
-        tag += std::to_string(--number);
-        StoreIndexTag(*child, tag);
-    }
-    if (relink)
-        SetLastChild(previous);
-    return true;
-}
-
-int32_t TreeNodeImpl::CountTaggedChildren() const
-{
-    // The leaves, mails and folders CountChildren would give, in one pass over the children.
-    const int32_t own = GetKind();
-    int32_t count = 0;
-    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
-        const int32_t kind = child->GetKind();
-        if ((kind == NodeKind::Leaf || kind == NodeKind::Mail || kind == NodeKind::Folder) && kind <= own)
-            ++count;
-    }
-    return count;
-}
-
 void TreeNodeImpl::RelinkSiblings()
 {
-    TreeNode* previous = nullptr;
-    for (TreeNode* child = GetFirstChild(); child; child = child->GetNext()) {
-        if (previous)
-            child->SetPrevious(previous);
-        previous = child;
-    }
-    SetLastChild(previous);
+    RelinkChildren(*this);
     for (TreeNode* child = GetFirstChild(); child; child = child->GetNext())
         if (!child->IsLeaf())
             child->RelinkSiblings();

@@ -1,0 +1,96 @@
+#include "model/tree/ChildIndexTags.h"
+
+#include <string>
+
+#include "model/attributes/PropertyIds.h"
+#include "model/kinds/FATFile.h"
+#include "model/tree/TreeNode.h"
+#include "shared/log/TraceOutput.h"
+
+namespace {
+
+void StoreIndexTag(TreeNode& child, const std::string& tag)
+{
+    TraceNodeName(child.GetName());
+    if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
+        attributes->StoreTextLike(INDEX_TAG, tag, INDEX_TAG);
+}
+
+// Asks for the memory that tagging the children and the statistics pass beside it read, level by
+// level for the first children (their attribute objects, the values of names, counts, sizes, tree
+// paths and tags, then the texts), so that the waits for a child list overlap instead of following
+// one another; more would no longer stay in the cache. Changes nothing.
+void PrefetchChildValues(const TreeNode& parent)
+{
+    constexpr int Lines = 4; // an attribute object's fields and its first slots
+    constexpr int Children = 64;
+    const auto each = [&](const auto& ask) {
+        int n = 0;
+        for (const TreeNode* child = parent.GetFirstChild(); child && n < Children; child = child->GetNext(), ++n)
+            if (const FATFile* attributes = child->GetAttributes())
+                ask(*attributes);
+    };
+    each([](const FATFile& attributes) {
+        for (int line = 0; line < Lines; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(&attributes) + 64 * line);
+    });
+    each([](const FATFile& attributes) {
+        for (const int32_t id : {FILE_NAME, FILE_COUNT, FOLDER_COUNT, FILE_SIZE, TREE_PATH, INDEX_TAG})
+            __builtin_prefetch(attributes.GetValue(id));
+    });
+    each([](const FATFile& attributes) {
+        for (const int32_t id : {FILE_NAME, TREE_PATH, INDEX_TAG})
+            if (const PropertyValue* text = attributes.GetValue(id))
+                __builtin_prefetch(text->GetRawValue());
+    });
+}
+
+// The leaves, mails and folders CountChildren would give, in one pass over the children.
+int32_t CountTaggedChildren(const TreeNode& parent)
+{
+    const int32_t own = parent.GetKind();
+    int32_t count = 0;
+    for (TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext()) {
+        const int32_t kind = child->GetKind();
+        if ((kind == NodeKind::Leaf || kind == NodeKind::Mail || kind == NodeKind::Folder) && kind <= own)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+bool TagChildren(TreeNode& parent, bool relink)
+{
+    FATFile* attributes = parent.GetAttributes();
+    if (!attributes || !attributes->GetValue(INDEX_TAG) || !parent.GetFirstChild())
+        return false;
+    std::string tag(attributes->GetTextValue(INDEX_TAG));
+    tag += '.';
+    const std::size_t stem = tag.size();
+    PrefetchChildValues(parent);
+    int32_t number = CountTaggedChildren(parent);
+    TreeNode* previous = nullptr;
+    for (TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext()) {
+        if (relink && previous)
+            child->SetPrevious(previous);
+        previous = child;
+        tag.resize(stem);
+        tag += std::to_string(--number);
+        StoreIndexTag(*child, tag);
+    }
+    if (relink)
+        parent.SetLastChild(previous);
+    return true;
+}
+
+void RelinkChildren(TreeNode& parent)
+{
+    TreeNode* previous = nullptr;
+    for (TreeNode* child = parent.GetFirstChild(); child; child = child->GetNext()) {
+        if (previous)
+            child->SetPrevious(previous);
+        previous = child;
+    }
+    parent.SetLastChild(previous);
+}
