@@ -9,6 +9,7 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeNodeImpl.h"
 #include "model/tree/TreeVisitors.h"
+#include "model/values/TextPropertyValue.h"
 #include "shared/log/Exception.h"
 #include "shared/log/TraceOutput.h"
 
@@ -18,10 +19,17 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void StoreIndexTag(TreeNode& child, const std::string& tag)
+// A child without children of its own holds its parent's tag by reference, so a tag's heap does
+// not grow with its depth; a parent keeps its whole tag, as its children's tagging reads it.
+void StoreIndexTag(TreeNode& child, const std::string& tag, const SharedText* parentTag)
 {
     TraceNodeName(child.GetName());
-    if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
+    FATFile* attributes = child.GetAttributes();
+    if (!attributes || !attributes->Has(INDEX_TAG))
+        return;
+    if (parentTag && !child.GetFirstChild())
+        attributes->StoreTextAfter(INDEX_TAG, tag, *parentTag);
+    else
         attributes->StoreTextLike(INDEX_TAG, tag, INDEX_TAG);
 }
 
@@ -101,6 +109,8 @@ bool TreeNodeImpl::TagChildren(bool relink)
     if (!attributes || !attributes->GetValue(INDEX_TAG) || !GetFirstChild())
         return false;
     std::string tag(attributes->GetTextValue(INDEX_TAG));
+    const TextPropertyValue* ownTag = AsTextValue(attributes->GetValue(INDEX_TAG));
+    const SharedText* parentTag = ownTag ? &ownTag->Value() : nullptr;
     tag += '.';
     const std::size_t stem = tag.size();
     PrefetchChildNames(*this);
@@ -112,7 +122,7 @@ bool TreeNodeImpl::TagChildren(bool relink)
         previous = child;
         tag.resize(stem);
         tag += std::to_string(--number);
-        StoreIndexTag(*child, tag);
+        StoreIndexTag(*child, tag, parentTag);
     }
     if (relink)
         SetLastChild(previous);
