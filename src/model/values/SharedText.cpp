@@ -10,15 +10,16 @@
 #include <stdexcept>
 #include <utility>
 
-// A joined text's block: its own end's characters (zero-terminated) follow it.
+// A joined text's block: its own end's characters (zero-terminated) follow it. The start's
+// length is the start's own: every entry of a folder reads the one header it shares.
 struct SharedText::JoinedBlock {
     Header header;
-    std::uint32_t endLength;
     SharedText start;
     // The whole text in one piece (zero-terminated), made when first viewed.
     std::atomic<char*> laidOut{nullptr};
 
-    std::size_t StartLength() const { return header.length - endLength; }
+    std::size_t StartLength() const { return start.Size(); }
+    std::size_t EndLength() const { return header.length - StartLength(); }
     const char* End() const { return reinterpret_cast<const char*>(this + 1); }
     static std::size_t Bytes(std::size_t endLength) { return sizeof(JoinedBlock) + endLength + 1; }
 };
@@ -53,8 +54,11 @@ SharedText::SharedText(std::string_view text)
 
 SharedText SharedText::Joined(const SharedText& start, std::string_view end)
 {
-    if (start.Size() == 0)
-        return SharedText(end);
+    if (start.Size() < ShortestSharedStart) {
+        std::string whole = start.Copy();
+        whole.append(end);
+        return SharedText(whole);
+    }
     const std::uint32_t endLength = CheckedLength(end.size(), JoinedBlock::Bytes(0));
     const std::uint32_t length = CheckedLength(start.Size() + end.size(), 0);
     void* memory = AllocateValueMemory(JoinedBlock::Bytes(endLength));
@@ -65,7 +69,6 @@ SharedText SharedText::Joined(const SharedText& start, std::string_view end)
     auto* block = std::construct_at(static_cast<JoinedBlock*>(memory));
     block->header.holders.store(1, std::memory_order_relaxed);
     block->header.length = length;
-    block->endLength = endLength;
     block->start = start;
     char* chars = reinterpret_cast<char*>(block + 1);
     std::memcpy(chars, end.data(), end.size());
@@ -115,10 +118,10 @@ void SharedText::Drop() noexcept
             return;
         }
         auto* joined = reinterpret_cast<JoinedBlock*>(block);
+        const std::size_t bytes = JoinedBlock::Bytes(joined->EndLength());
         bits = std::exchange(joined->start.bits_, 0);
         if (char* laid = joined->laidOut.load(std::memory_order_acquire))
             FreeValueMemory(laid, std::size_t{block->length} + 1);
-        const std::size_t bytes = JoinedBlock::Bytes(joined->endLength);
         std::destroy_at(joined);
         FreeValueMemory(joined, bytes);
     }

@@ -26,7 +26,7 @@ public:
     ~SharedText();
 
     // The text `start` followed by `end`, holding `start` by reference; a null start counts as
-    // the empty text.
+    // the empty text. A start too short to pay for the reference is copied instead.
     static SharedText Joined(const SharedText& start, std::string_view end);
 
     // The last `count` characters (all when there are fewer); null for null. A tail shares the
@@ -60,6 +60,9 @@ private:
     static constexpr std::uint32_t LargestStart = 0xFFFF;
     // Blocks are aligned to eight bytes: the lowest bit of the address marks a joined block.
     static constexpr std::uintptr_t JoinedBit = 1;
+    // A joined block's header is two words longer than a plain one's: a shorter start would save
+    // next to nothing and cost a lay-out when viewed.
+    static constexpr std::size_t ShortestSharedStart = 24;
 
     static std::size_t BlockBytes(std::size_t length) { return sizeof(Header) + length + 1; }
     static Header* BlockOf(std::uintptr_t bits) noexcept

@@ -84,7 +84,8 @@ TEST(SharedText, TailsShareTheBlockAndEndWithIt)
 // A joined text reads as its whole text through every accessor, whatever its start is made of.
 TEST(SharedText, JoinedTextsReadAsTheirWholeText)
 {
-    const SharedText folder("/data/sub");
+    const std::string base = "/data/a folder named long enough/sub"; // long enough to be held, not copied
+    const SharedText folder(base);
     const SharedText deeper = SharedText::Joined(folder, "/deeper");
     const SharedText longStart(std::string(70000, 's'));
     struct Case {
@@ -94,11 +95,12 @@ TEST(SharedText, JoinedTextsReadAsTheirWholeText)
         std::string whole;
     };
     const std::vector<Case> cases = {
-        {"plain start", folder, "/file.txt", "/data/sub/file.txt"},
-        {"a tail as start", folder.Tail(4), "/x", "/sub/x"},
-        {"a joined start", deeper, "/f", "/data/sub/deeper/f"},
-        {"a joined tail as start", deeper.Tail(9), "/g", "ub/deeper/g"},
-        {"an empty end", folder, "", "/data/sub"},
+        {"plain start", folder, "/file.txt", base + "/file.txt"},
+        {"a tail as start", folder.Tail(30), "/x", base.substr(base.size() - 30) + "/x"},
+        {"a joined start", deeper, "/f", base + "/deeper/f"},
+        {"a joined tail as start", deeper.Tail(30), "/g", (base + "/deeper").substr(base.size() + 7 - 30) + "/g"},
+        {"a start too short to hold", deeper.Tail(9), "/g", "ub/deeper/g"},
+        {"an empty end", folder, "", base},
         {"an empty start", SharedText(""), "alone", "alone"},
         {"a null start", SharedText(), "alone", "alone"},
         {"a start past the tail limit", longStart, "/end", std::string(70000, 's') + "/end"},
@@ -201,10 +203,13 @@ TEST(SharedText, StoredTextsJoinOnlyOntoTheirOwnBeginning)
 {
     TheModelSettings() = ModelSettings();
     const CountedRef<AttributeTemplate> catalogue = NewTemplate();
-    const SharedText folder("/home/a");
-    FATFile file(catalogue.Get(), 0, 0);
-    for (const std::string& text : {"/home/a/b.txt"s, "/home/a"s, "/home/ab"s, "/other/a/b"s, "/ho"s, "/home/a/\0x"s}) {
+    const std::string home = "/home/a user with a long name";
+    const SharedText folder(home);
+    for (const std::string& text :
+         {home + "/b.txt", home, home + "b", "/other" + home + "/b.txt", "/ho"s, home + "/\0x"s}) {
         SCOPED_TRACE(text);
+        FATFile file(catalogue.Get(), 0, 0);
+        ASSERT_TRUE(StoreText(file, INDEX_TAG, "an earlier tag")); // the value takes the new text in place
         ASSERT_TRUE(file.StoreTextAfter(INDEX_TAG, text, folder));
         const std::string raw = text.substr(0, text.find('\0'));
         EXPECT_EQ(file.GetTextValue(INDEX_TAG), raw);
@@ -214,7 +219,8 @@ TEST(SharedText, StoredTextsJoinOnlyOntoTheirOwnBeginning)
         EXPECT_EQ(AsText(file.GetValue(TREE_PATH)).Value().SharesWith(AsText(file.GetValue(INDEX_TAG)).Value()),
                   raw.ends_with("b.txt"));
     }
-    EXPECT_FALSE(file.StoreTextAfter(FILE_NAME, "/home/a/x", folder));
+    FATFile file(catalogue.Get(), 0, 0);
+    EXPECT_FALSE(file.StoreTextAfter(FILE_NAME, home + "/x", folder));
 }
 
 TEST(SharedText, TextValueCopiesAnswerTheSameAndChangeApart)
