@@ -7,6 +7,7 @@
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeNode.h"
+#include "model/values/TextPropertyValue.h"
 #include "shared/log/Exception.h"
 
 #include <memory>
@@ -15,9 +16,10 @@
 namespace {
 
 OwnedPtr<FATFile> NewAttributes(AttributeTemplate* catalogue, int32_t kind, const std::string& path,
-                                const platform::fs::FindRecord* record)
+                                const platform::fs::FindRecord* record, const SharedText* folderLocation = nullptr)
 {
     FileAttributesParams params;
+    params.FolderLocation = folderLocation;
     params.Template = catalogue;
     params.Kind = kind;
     params.FindData = record;
@@ -37,6 +39,16 @@ TreeNode* AddNode(TreeNode& parent, int32_t nodeKind, OwnedPtr<FATFile> attribut
     TreeNode* added = node.Release();
     parent.AddChild(added);
     return added;
+}
+
+// A file's location begins with its folder's, which the file then holds instead of a copy: the
+// heap of a node stays the same however deep it lies. A folder keeps its own whole location, as
+// its entries' look-ups and its tree path read it.
+const SharedText* LocationOf(const TreeNode& node)
+{
+    const FATFile* attributes = node.GetAttributes();
+    const TextPropertyValue* location = attributes ? AsTextValue(attributes->GetValue(FILE_LOCATION)) : nullptr;
+    return location ? &location->Value() : nullptr;
 }
 
 } // namespace
@@ -71,7 +83,7 @@ TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const st
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
                       const platform::fs::FindRecord& entry)
 {
-    return AddNode(parent, NodeKind::Leaf, NewAttributes(catalogue, kind, path, &entry));
+    return AddNode(parent, NodeKind::Leaf, NewAttributes(catalogue, kind, path, &entry, LocationOf(parent)));
 }
 
 bool DropBlankFolder(TreeNode& node)

@@ -4,6 +4,7 @@
 #include "inspection/InspectionPrompts.h"
 #include "model/access/PdfAutomationClose.h"
 #include "model/attributes/AttributeTemplate.h"
+#include "model/kinds/FATFile.h"
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"
@@ -530,6 +531,53 @@ TEST_F(FolderInspectionTest, TheWalkLeavesWhatTheStatisticsPassWouldMake)
         EXPECT_NE(walkTrace.find("\nsub\n"), std::string::npos);
         anchor->PendingResult.Reset();
     }
+}
+
+namespace {
+
+std::string RawText(const TreeNode& node, int32_t id)
+{
+    return std::string(node.GetAttributes()->GetTextValue(id));
+}
+
+// Each child's location, tree path and tag are its parent's with its own part added.
+void ExpectPathsFollowTheParents(const TreeNode& parent)
+{
+    for (const TreeNode* child = parent.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        const std::string name = RawText(*child, FILE_NAME);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RawText(*child, FILE_LOCATION), RawText(parent, FILE_LOCATION) + "/" + name);
+        EXPECT_EQ(child->GetAttributes()->GetValue(FILE_LOCATION)->GetText(), RawText(*child, FILE_LOCATION));
+        EXPECT_EQ(RawText(*child, TREE_PATH), RawText(parent, TREE_PATH) + "/" + name);
+        EXPECT_TRUE(RawText(*child, INDEX_TAG).starts_with(RawText(parent, INDEX_TAG) + "."));
+        ExpectPathsFollowTheParents(*child);
+    }
+}
+
+} // namespace
+
+// Files hold their folder's location by reference: the texts read whole, and a leaf's clone (as
+// the grouping makes) keeps them after the tree it came from is gone.
+TEST_F(FolderInspectionTest, LocationsTreePathsAndTagsReadWholeAndOutliveTheirTree)
+{
+    const TreeNode* root = InspectTree();
+    ASSERT_NE(root, nullptr);
+    ExpectPathsFollowTheParents(*root);
+    const TreeNode* deep = root->GetFirstChild();
+    for (const char* step : {"sub", "deep", "c.dat"}) {
+        while (deep != nullptr && RawText(*deep, FILE_NAME) != step)
+            deep = deep->GetNext();
+        ASSERT_NE(deep, nullptr) << step;
+        if (std::string_view(step) != "c.dat")
+            deep = deep->GetFirstChild();
+    }
+    const std::string tag = RawText(*deep, INDEX_TAG);
+    const OwnedPtr<FATFile> clone = deep->GetAttributes()->Clone();
+    anchor->PendingResult.Reset();
+    EXPECT_EQ(clone->GetTextValue(FILE_LOCATION), tree + "/sub/deep/c.dat");
+    EXPECT_EQ(clone->GetTextValue(TREE_PATH), "Tree/sub/deep/c.dat");
+    EXPECT_EQ(clone->GetTextValue(INDEX_TAG), tag);
+    EXPECT_EQ(clone->GetTextValue(FILE_NAME), "c.dat");
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 class AttributeTemplate;
+class SharedText;
 
 namespace platform::fs {
 struct FindRecord; // the system's record of one directory entry
@@ -30,6 +31,7 @@ struct FileAttributesParams {
     uint32_t SizeHigh = 0;                                    // 1
     const platform::fs::FindRecord* FindData = nullptr;       // 4-7
     std::string_view Path;                                    // 4-7
+    const SharedText* FolderLocation = nullptr;               // 4-7: the location of the entry's folder
     std::string_view DocumentPath;                            // 6, 7
     std::string_view ItemName;                                // 8, 9
     std::string_view ItemLocation;                            // 8, 9

@@ -18,7 +18,8 @@
 class FATCompoundFile : public FATSimpleFile {
 public:
     // Reads the plain attributes, then the property sets when the file opens as a compound file.
-    FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path);
+    FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path,
+                    const SharedText* folderLocation = nullptr);
     // The imports' empty form: compound, with empty storages for every id the catalogue knows.
     explicit FATCompoundFile(AttributeTemplate* catalogue);
     ~FATCompoundFile() override;

@@ -287,8 +287,8 @@ void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string
 }
 
 FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record,
-                                 std::string_view path)
-    : FATSimpleFile(catalogue, record, path)
+                                 std::string_view path, const SharedText* folderLocation)
+    : FATSimpleFile(catalogue, record, path, folderLocation)
 {
     // A file that plainly is no compound file never reaches the storage layer, which would refuse
     // it as quietly but at a far higher cost.

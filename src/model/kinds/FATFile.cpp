@@ -235,7 +235,17 @@ bool FATFile::StoreText(int32_t id, std::string_view text)
     return StoreTextLike(id, text, id);
 }
 
+bool FATFile::StoreTextAfter(int32_t id, std::string_view text, const SharedText& start)
+{
+    return StoreTextFrom(id, text, id, &start);
+}
+
 bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
+{
+    return StoreTextFrom(id, text, sameAs, nullptr);
+}
+
+bool FATFile::StoreTextFrom(int32_t id, std::string_view text, int32_t sameAs, const SharedText* start)
 {
     if (!Has(id))
         return false;
@@ -245,7 +255,7 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
     // The raw form of a text ends at its first null character.
     const std::string_view raw = text.substr(0, text.find('\0'));
     ValueSlot& slot = GetSlot(id); // a slot never moves once made
-    if (definition->GetValueType() == PropertyType::Text && KeepTextIn(slot, raw, sameAs)) {
+    if (definition->GetValueType() == PropertyType::Text && KeepTextIn(slot, raw, sameAs, start)) {
         definition->WidenMaxValueWidth(static_cast<uint32_t>(raw.size() + 1));
         return true;
     }
@@ -253,7 +263,7 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
     if (!value)
         return false;
     if (value->GetType() == PropertyType::Text)
-        static_cast<TextPropertyValue&>(*value).SetValue(TextLike(raw, sameAs));
+        static_cast<TextPropertyValue&>(*value).SetValue(TextLike(raw, sameAs, start));
     else
         value->SetRawValue(std::string(raw).c_str());
     definition->WidenMaxValueWidth(static_cast<uint32_t>(value->GetTextLength()));
@@ -262,20 +272,22 @@ bool FATFile::StoreTextLike(int32_t id, std::string_view text, int32_t sameAs)
 }
 
 // Tree paths and index tags are stored afresh by every statistics pass, most often as they were.
-bool FATFile::KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs)
+bool FATFile::KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs, const SharedText* start)
 {
     auto* held = slot && slot->GetType() == PropertyType::Text ? static_cast<TextPropertyValue*>(slot.Get()) : nullptr;
     if (!held)
         return false;
-    if (held->Value().IsNull() || held->Value().View() != text)
-        held->SetValue(TextLike(text, sameAs));
+    if (held->Value().IsNull() || !held->Value().Equals(text))
+        held->SetValue(TextLike(text, sameAs, start));
     return true;
 }
 
-SharedText FATFile::TextLike(std::string_view text, int32_t sameAs) const
+SharedText FATFile::TextLike(std::string_view text, int32_t sameAs, const SharedText* start) const
 {
+    if (start && start->Size() > 0 && text.size() > start->Size() && start->Equals(text.substr(0, start->Size())))
+        return SharedText::Joined(*start, text.substr(start->Size()));
     const TextPropertyValue* held = AsTextValue(GetValue(sameAs));
-    if (held && !held->Value().IsNull() && held->Value().View().ends_with(text))
+    if (held && !held->Value().IsNull() && held->Value().EndsWith(text))
         return held->Value().Tail(text.size());
     return SharedText(text);
 }

@@ -82,6 +82,10 @@ public:
     // characters. A Text value that holds the text already is kept, and one that holds another
     // takes the new characters in place.
     bool StoreTextLike(int32_t id, std::string_view text, int32_t sameAs);
+    // The same for a text that may begin with `start`'s characters (an entry's path with its
+    // folder's, a tag with its parent's): a Text value then holds those by reference and copies
+    // only the rest.
+    bool StoreTextAfter(int32_t id, std::string_view text, const SharedText& start);
     // Converts the text for the id's type and stores it; false when the text does not convert or
     // the object cannot hold the id (nothing is stored then).
     bool SetPropertyFromText(int32_t id, std::string_view text);
@@ -153,10 +157,12 @@ protected:
     bool StoreText(int32_t id, std::string_view text);
 
 private:
-    // The characters of the value of `sameAs` when they are or end with the text, else a new block.
-    SharedText TextLike(std::string_view text, int32_t sameAs) const;
+    bool StoreTextFrom(int32_t id, std::string_view text, int32_t sameAs, const SharedText* start);
+    // A text joined onto `start` when it begins with it and goes on; else the characters of the
+    // value of `sameAs` when they are or end with the text; else a new block.
+    SharedText TextLike(std::string_view text, int32_t sameAs, const SharedText* start) const;
     // Gives a Text value in the slot the text (see StoreTextLike); false without one.
-    bool KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs);
+    bool KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs, const SharedText* start);
     static int64_t WholeNumberOf(const PropertyValue* value);
     bool StoreWholeNumberIn(ValueSlot& slot, AttributeDefinition& definition, int32_t id, int64_t number);
 

@@ -20,7 +20,7 @@ public:
     // Reads the plain attributes, then the PDF information of the document path. Without a PDF
     // object the first PDF of the program run shows a notice.
     FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPath, const platform::fs::FindRecord* record,
-               std::string_view path);
+               std::string_view path, const SharedText* folderLocation = nullptr);
     // The imports' empty form: twelve empty PDF slots.
     explicit FATPDFFile(AttributeTemplate* catalogue);
     ~FATPDFFile() override;

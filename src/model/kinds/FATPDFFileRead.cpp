@@ -75,8 +75,8 @@ ComPtr<IDispatch> ObjectOf(const std::optional<Variant>& value)
 } // namespace
 
 FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPath,
-                       const platform::fs::FindRecord* record, std::string_view path)
-    : FATSimpleFile(catalogue, record, path)
+                       const platform::fs::FindRecord* record, std::string_view path, const SharedText* folderLocation)
+    : FATSimpleFile(catalogue, record, path, folderLocation)
 {
     if (IDispatch* pdf = GetPdfAutomation()) {
         ReadPdfInfo(*pdf, documentPath);

@@ -50,7 +50,8 @@ bool IsListedVolumeRoot(const fs::FindRecord* record, std::string_view path)
 
 } // namespace
 
-FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord* record, std::string_view path)
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord* record, std::string_view path,
+                             const SharedText* folderLocation)
     : FATFile(catalogue, Low(record ? record->size : 0), High(record ? record->size : 0))
 {
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
@@ -67,8 +68,12 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord*
             throw Exception("Error in Finding First File", ExceptionSeverity::Fatal, "SimpleFileAttributes", 130);
         record = &*own;
     }
-    // The name and the tree path are the location's tail: one block of characters serves them.
-    StoreText(FILE_LOCATION, path);
+    // The name and the tree path are the location's tail: one block of characters serves them,
+    // and the folder's location is not copied into it.
+    if (folderLocation)
+        StoreTextAfter(FILE_LOCATION, path, *folderLocation);
+    else
+        StoreText(FILE_LOCATION, path);
     StoreTextLike(FILE_NAME, nameSource, FILE_LOCATION);
     ReadEntry(*record, path);
 }

@@ -17,8 +17,10 @@ class FATSimpleFile : public FATFile {
 public:
     // Reads the entry once. Without a record the entry is looked up by its path (FILE_NAME is then
     // the whole path); a volume root gets its label and no dates or flags. Throws Exception "Error in
-    // Finding First File" when there is no record and the path names nothing.
-    FATSimpleFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path);
+    // Finding First File" when there is no record and the path names nothing. A path that begins
+    // with `folderLocation` (the location of the entry's folder) keeps those characters shared.
+    FATSimpleFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path,
+                  const SharedText* folderLocation = nullptr);
     // Twenty empty slots; nothing is read (the imports fill them).
     explicit FATSimpleFile(AttributeTemplate* catalogue);
     ~FATSimpleFile() override;

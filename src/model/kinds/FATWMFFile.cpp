@@ -14,8 +14,8 @@ bool IsMediaId(int32_t id)
 } // namespace
 
 FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath,
-                       const platform::fs::FindRecord* record, std::string_view path)
-    : FATSimpleFile(catalogue, record, path)
+                       const platform::fs::FindRecord* record, std::string_view path, const SharedText* folderLocation)
+    : FATSimpleFile(catalogue, record, path, folderLocation)
 {
     readingPath_ = std::string(documentPath);
     hasMedia_ = true;

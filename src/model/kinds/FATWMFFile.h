@@ -21,7 +21,7 @@ class MetadataEditor;
 class FATWMFFile : public FATSimpleFile {
 public:
     FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath, const platform::fs::FindRecord* record,
-               std::string_view path);
+               std::string_view path, const SharedText* folderLocation = nullptr);
     // Empty media and custom storage (the imports fill them).
     explicit FATWMFFile(AttributeTemplate* catalogue);
     ~FATWMFFile() override;

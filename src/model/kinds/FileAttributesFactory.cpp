@@ -45,7 +45,7 @@ OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t)
 
 OwnedPtr<FATFile> CreateSimpleFile(const FileAttributesParams& p)
 {
-    return Make<FATSimpleFile>(p.Template, p.FindData, p.Path);
+    return Make<FATSimpleFile>(p.Template, p.FindData, p.Path, p.FolderLocation);
 }
 OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t)
 {
@@ -54,7 +54,7 @@ OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t)
 
 OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
 {
-    return Make<FATCompoundFile>(p.Template, p.FindData, p.Path);
+    return Make<FATCompoundFile>(p.Template, p.FindData, p.Path, p.FolderLocation);
 }
 OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t)
 {
@@ -63,7 +63,7 @@ OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t)
 
 OwnedPtr<FATFile> CreatePdfFile(const FileAttributesParams& p)
 {
-    return Make<FATPDFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
+    return Make<FATPDFFile>(p.Template, p.DocumentPath, p.FindData, p.Path, p.FolderLocation);
 }
 OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t)
 {
@@ -72,7 +72,7 @@ OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t)
 
 OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
 {
-    return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path);
+    return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path, p.FolderLocation);
 }
 OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t)
 {

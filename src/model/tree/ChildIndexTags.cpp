@@ -5,14 +5,22 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/kinds/FATFile.h"
 #include "model/tree/TreeNode.h"
+#include "model/values/TextPropertyValue.h"
 #include "shared/log/TraceOutput.h"
 
 namespace {
 
-void StoreIndexTag(TreeNode& child, const std::string& tag)
+// A child without children of its own holds its parent's tag by reference, so a tag's heap does
+// not grow with its depth; a parent keeps its whole tag, as its children's tagging reads it.
+void StoreIndexTag(TreeNode& child, const std::string& tag, const SharedText* parentTag)
 {
     TraceNodeName(child.GetName());
-    if (FATFile* attributes = child.GetAttributes(); attributes && attributes->Has(INDEX_TAG))
+    FATFile* attributes = child.GetAttributes();
+    if (!attributes || !attributes->Has(INDEX_TAG))
+        return;
+    if (parentTag && !child.GetFirstChild())
+        attributes->StoreTextAfter(INDEX_TAG, tag, *parentTag);
+    else
         attributes->StoreTextLike(INDEX_TAG, tag, INDEX_TAG);
 }
 
@@ -66,6 +74,8 @@ bool TagChildren(TreeNode& parent, bool relink)
     if (!attributes || !attributes->GetValue(INDEX_TAG) || !parent.GetFirstChild())
         return false;
     std::string tag(attributes->GetTextValue(INDEX_TAG));
+    const TextPropertyValue* ownTag = AsTextValue(attributes->GetValue(INDEX_TAG));
+    const SharedText* parentTag = ownTag ? &ownTag->Value() : nullptr;
     tag += '.';
     const std::size_t stem = tag.size();
     PrefetchChildValues(parent);
@@ -77,7 +87,7 @@ bool TagChildren(TreeNode& parent, bool relink)
         previous = child;
         tag.resize(stem);
         tag += std::to_string(--number);
-        StoreIndexTag(*child, tag);
+        StoreIndexTag(*child, tag, parentTag);
     }
     if (relink)
         parent.SetLastChild(previous);

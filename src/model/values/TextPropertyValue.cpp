@@ -27,7 +27,8 @@ std::string TextPropertyValue::GetText(bool trim) const
 {
     if (text.IsNull())
         return " ";
-    return trim ? Trimmed(text.View()) : std::string(text.View());
+    // A copy needs no laid-out joined text.
+    return trim ? Trimmed(text.Copy()) : text.Copy();
 }
 
 char* TextPropertyValue::GetText(std::span<char> buffer, std::size_t& length, bool trim) const
@@ -48,12 +49,12 @@ void TextPropertyValue::SetRawValue(const void* raw)
 
 std::size_t TextPropertyValue::GetTextLength() const
 {
-    return text.View().size() + 1;
+    return text.Size() + 1;
 }
 
 std::size_t TextPropertyValue::GetSize() const
 {
-    return sizeof(*this) + (text.IsNull() ? 0 : text.View().size() + 1);
+    return sizeof(*this) + (text.IsNull() ? 0 : text.Size() + 1);
 }
 
 int TextPropertyValue::Compare(const PropertyValue& other, bool& comparable) const
