@@ -7,6 +7,9 @@
 
 #include "platform/fso/TextStream.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace merrowbind::xml {
 
 namespace {
@@ -14,6 +17,43 @@ namespace {
 bool Contains(std::string_view text, std::string_view what)
 {
     return text.find(what) != std::string_view::npos;
+}
+
+// Whether cleaning leaves the cell a piece of itself: the text inside its quotes (or the trimmed
+// cell when unquoted) holds no double quote, no typographic apostrophe and no marker. Most cells
+// are such, and their values are then views of the file's text.
+std::optional<std::string_view> PlainCellView(std::string_view cell)
+{
+    std::string_view value = TrimmedView(cell);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    for (const char c : value)
+        if (c == '"' || c == '\xE2' || c == '<')
+            return std::nullopt;
+    return value;
+}
+
+// Whether the cleaned cell holds the marker (removing quotes can make one).
+bool CleanedContains(std::string_view cell, std::string_view marker)
+{
+    if (PlainCellView(cell))
+        return false;
+    return Contains(CleanCell(cell), marker);
+}
+
+// The lines of a text as TextReader::ReadLine gives them: without LF, or CR LF.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit&& visit)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        platform::box::Beat();
+        visit(line);
+        at = end + 1;
+    }
 }
 
 // A piece of a quoted cell, trimmed, with the typographic apostrophe made plain as in CleanCell.
@@ -67,6 +107,32 @@ std::string LineType(const std::vector<std::string_view>& cells)
     return column < cells.size() ? ToUpperAscii(CleanCell(cells[column])) : std::string();
 }
 
+// The rows the filling pass keeps, counted by the same reading of the lines.
+int32_t CountKeptRows(std::string_view text)
+{
+    ExportToXMLState& s = State();
+    int32_t count = 0;
+    bool inMailBody = false;
+    std::vector<std::string_view> cells;
+    ForEachLine(text, [&](std::string_view line) {
+        if (inMailBody) {
+            const std::string_view trimmed = TrimmedView(line);
+            if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)
+                inMailBody = false;
+            return;
+        }
+        SplitCellViews(line, '\t', cells);
+        if (cells.size() < 2)
+            return;
+        if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
+            count += Contains(line, MailBodyStart) ? 1 : 0;
+        else if (Keeps(LineType(cells)))
+            ++count;
+        inMailBody = CleanedContains(cells.back(), MailBodyStart);
+    });
+    return count;
+}
+
 // The filling pass's place in the table.
 struct Filling {
     int32_t row = -1;
@@ -75,14 +141,6 @@ struct Filling {
     bool inMailBody = false;
     std::vector<std::string_view> cells; // of the line being read, kept for the next one's
 };
-
-std::string& Cell(ExportToXMLState& s, int32_t row, int32_t column)
-{
-    if (row < 0 || row >= static_cast<int32_t>(s.DataTable.size()) || column < 0
-        || column >= static_cast<int32_t>(s.DataTable[static_cast<size_t>(row)].size()))
-        throw RunTimeError(ErrSubscriptOutOfRange);
-    return s.DataTable[static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
 
 // The cells after a mail body's end marker: its closing quote goes first, so the quotes of the
 // cells that follow pair up.
@@ -95,26 +153,52 @@ std::vector<std::string> CellsAfterBody(std::string_view rest)
 
 // A line of the filling pass inside a mail body: it goes on the body after the line feed that
 // ended the line before it.
-void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
+void FillMailBodyLine(ExportToXMLState& s, Filling& f, std::string_view line)
 {
-    const std::string trimmed = TrimValue(line);
+    CellTable& table = s.DataTable;
+    const std::string_view trimmed = TrimmedView(line);
     if (!Contains(trimmed, MailBodyEnd)) {
-        Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(line, false));
+        table.Append(f.row, f.openingLastCell, "\n" + TrimValue(CleanPiece(line, false)));
         return;
     }
     const std::vector<std::string> pieces = Split(trimmed, MailBodyEnd);
     if (pieces.size() != 2)
         return;
-    Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(pieces[0], false));
+    table.Append(f.row, f.openingLastCell, "\n" + TrimValue(CleanPiece(pieces[0], false)));
     const std::vector<std::string> rest = CellsAfterBody(TrimValue(pieces[1]));
     if (rest.size() >= 2)
         for (size_t k = 1; k < rest.size(); ++k)
-            Cell(s, f.row, f.openingLastCell + static_cast<int32_t>(k)) = TrimValue(CleanCell(rest[k]));
+            table.SetKept(f.row, f.openingLastCell + static_cast<int32_t>(k), TrimValue(CleanCell(rest[k])));
     f.inMailBody = false;
 }
 
+// One cell of a line that starts a row: a plain cell is a view of the file; the others are
+// cleaned into a text of their own, and their markers open or close a mail body.
+void FillCell(CellTable& table, Filling& f, std::string_view cell, int32_t i, int32_t last, bool stores)
+{
+    // Column 4 keeps the blanks inside its quotes; the others are trimmed.
+    const auto stored = [i](std::string_view value) { return i == 4 ? value : TrimmedView(value); };
+    // A mail body that goes on below opens here, its closing quote lines further down.
+    const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
+    if (const std::optional<std::string_view> plain = opensBody ? std::nullopt : PlainCellView(cell)) {
+        if (stores)
+            table.Set(f.row, i, stored(*plain));
+        return;
+    }
+    std::string value = opensBody ? CleanPiece(cell, true) : CleanCell(cell);
+    if (i == last && Contains(TrimmedView(value), MailBodyStart)) {
+        value = RemoveAll(value, MailBodyStart);
+        f.inMailBody = true;
+    } else if (Contains(value, MailBodyStart) && Contains(value, MailBodyEnd)) {
+        value = RemoveAll(RemoveAll(value, MailBodyStart), MailBodyEnd);
+        f.inMailBody = false;
+    }
+    if (stores)
+        table.SetKept(f.row, i, std::string(stored(value)));
+}
+
 // A line of the filling pass that starts a row or continues a short one.
-void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow& rootRow)
+void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, RootRow& rootRow)
 {
     std::vector<std::string_view>& cells = f.cells;
     SplitCellViews(line, '\t', cells);
@@ -124,7 +208,7 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
     bool keep = false;
     if (last < s.FileTypeColumn) {
         keep = Keeps(f.lastType);
-        if (Contains(TrimValue(line), MailBodyStart) && keep)
+        if (Contains(line, MailBodyStart) && keep)
             ++f.row;
     } else {
         f.lastType = LineType(cells);
@@ -132,22 +216,8 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
         if (keep)
             ++f.row;
     }
-    for (int32_t i = 0; i <= last; ++i) {
-        const std::string_view cell = cells[static_cast<size_t>(i)];
-        // A mail body that goes on below opens here, its closing quote lines further down.
-        const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
-        std::string value = opensBody ? CleanPiece(cell, true) : CleanCell(cell);
-        if (i == last && Contains(TrimValue(value), MailBodyStart)) {
-            value = RemoveAll(value, MailBodyStart);
-            f.inMailBody = true;
-        } else if (Contains(value, MailBodyStart) && Contains(value, MailBodyEnd)) {
-            value = RemoveAll(RemoveAll(value, MailBodyStart), MailBodyEnd);
-            f.inMailBody = false;
-        }
-        if (keep && f.row >= 0)
-            Cell(s, f.row, i) =
-                i == 4 || TrimmedView(value).size() == value.size() ? std::move(value) : TrimValue(value);
-    }
+    for (int32_t i = 0; i <= last; ++i)
+        FillCell(s.DataTable, f, cells[static_cast<size_t>(i)], i, last, keep && f.row >= 0);
     if (CellValue(cells[1]) == "0")
         rootRow = CellValues(cells);
     f.openingLastCell = last;
@@ -155,17 +225,14 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
 
 void FillTable(ExportToXMLState& s, RootRow& rootRow)
 {
-    s.DataTable.assign(static_cast<size_t>(s.DataRowCount) + 1,
-                       std::vector<std::string>(static_cast<size_t>(s.DataLastColumn) + 1));
-    platform::fso::TextReader reader(s.ExportDataFilePath);
+    s.DataTable.Shape(static_cast<size_t>(s.DataRowCount) + 1, static_cast<size_t>(s.DataLastColumn) + 1);
     Filling f;
-    for (std::string line; reader.ReadLine(line);) {
-        platform::box::Beat();
+    ForEachLine(s.DataTable.Text(), [&](std::string_view line) {
         if (f.inMailBody)
             FillMailBodyLine(s, f, line);
         else
             FillLine(s, f, line, rootRow);
-    }
+    });
 }
 
 } // namespace
@@ -189,27 +256,8 @@ int32_t fnSetDim()
 {
     return RunProcedure("fnSetDim", [] {
         ExportToXMLState& s = State();
-        platform::fso::TextReader reader(s.ExportDataFilePath);
-        s.DataRowCount = 0;
-        bool inMailBody = false;
-        std::vector<std::string_view> cells;
-        for (std::string line; reader.ReadLine(line);) {
-            platform::box::Beat();
-            if (inMailBody) {
-                const std::string trimmed = TrimValue(line);
-                if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)
-                    inMailBody = false;
-                continue;
-            }
-            SplitCellViews(line, '\t', cells);
-            if (cells.size() < 2)
-                continue;
-            if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
-                s.DataRowCount += Contains(TrimValue(line), MailBodyStart) ? 1 : 0;
-            else if (Keeps(LineType(cells)))
-                ++s.DataRowCount;
-            inMailBody = Contains(CleanCell(cells.back()), MailBodyStart);
-        }
+        s.DataTable.TakeText(platform::fso::TextReader(s.ExportDataFilePath).ReadAll());
+        s.DataRowCount = CountKeptRows(s.DataTable.Text());
         return 0;
     });
 }

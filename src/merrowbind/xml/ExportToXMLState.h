@@ -3,6 +3,7 @@
 // first used on the thread and kept until the library is unloaded.
 #pragma once
 
+#include "merrowbind/xml/CellTable.h"
 #include "merrowbind/xml/SpareList.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -69,7 +70,7 @@ struct ExportToXMLState {
     int32_t TreePathColumn = 0;
     int32_t AttributeKindColumn = 0;
     int32_t LastFieldColumn = 0;
-    std::vector<std::vector<std::string>> DataTable;
+    CellTable DataTable;
     int32_t DataRowCount = 0;
     // For each data row, the first later row not below it (see MarkRowsBelow).
     std::vector<int32_t> RowsBelowEnd;

@@ -3,6 +3,8 @@
 #include "platform/fso/FileTests.h"
 #include "platform/fso/FsoError.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform::fso {
@@ -43,6 +45,25 @@ bool TextReader::ReadLine(std::string& line)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+std::string TextReader::ReadAll()
+{
+    std::string text;
+    std::FILE* file = file_.get();
+    // One allocation for a file whose size is known; a pipe just grows the text.
+    if (const long at = std::ftell(file); at >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file);
+        std::fseek(file, at, SEEK_SET);
+        if (end > at)
+            text.reserve(static_cast<size_t>(end - at));
+    }
+    std::array<char, 1 << 16> chunk{};
+    for (size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;)
+        text.append(chunk.data(), got);
+    if (std::ferror(file))
+        throw FsoError(PathFileAccessError, "Path/File access error");
+    return text;
 }
 
 bool TextReader::AtEndOfStream()

@@ -126,6 +126,30 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     EXPECT_EQ(s.DataTable[1][static_cast<std::size_t>(s.TreePathColumn)], "my proj/a & b");
 }
 
+// Cells that are no plain piece of the file: doubled quotes, the typographic apostrophe, blanks
+// inside the quotes and a mail body over three lines.
+TEST_F(ProceduresTest, DataTableCellsReadByTheQuotingRule)
+{
+    ExportInput input = SampleExport();
+    input.nodes[1].values[0] = "it\xE2\x80\x99s \"q\"";
+    input.nodes[1].values[1] = "  P-1  ";
+    input.nodes[2].values[3] = xmltest::MailBodyStart + "one\r\n  two \"2\"\r\nthree" + xmltest::MailBodyEnd;
+    input.nodes[3].values[1] = "\"\"";
+    input.Write(temp_.Path());
+    ExportToXMLState& s = ExportState(temp_.File("x.xml"));
+    ASSERT_EQ(fnExportFieldName(), 0);
+    ASSERT_EQ(fnExportParameterName(), 0);
+    RootRow root;
+    ASSERT_EQ(fnPrepareFlex(root), 0);
+    ASSERT_EQ(s.DataRowCount, 6);
+    EXPECT_EQ(s.DataTable[1][2], "it's \"q\"");
+    EXPECT_EQ(s.DataTable[1][3], "P-1");
+    EXPECT_EQ(s.DataTable[2][5], "one\ntwo \"2\"\nthree");
+    EXPECT_EQ(s.DataTable[2][static_cast<std::size_t>(s.FileTypeColumn)], "DOC") << "the row goes on after the body";
+    EXPECT_EQ(s.DataTable[3][3], "\"\"");
+    EXPECT_EQ(s.DataTable[3][2], "Grüße");
+}
+
 TEST_F(ProceduresTest, AFailedSaveLeavesTheOldDocumentWhole)
 {
     SampleExport().Write(temp_.Path());
