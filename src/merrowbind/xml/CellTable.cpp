@@ -2,19 +2,29 @@
 
 #include "merrowbind/xml/RunTimeError.h"
 
+#include "platform/fso/TextStream.h"
+
 namespace merrowbind::xml {
 
-void CellTable::TakeText(std::string text)
+void CellTable::LoadText(std::string_view path)
 {
     Clear();
-    text_ = std::move(text);
+    // The reader's tests first: a missing or unreadable file fails as it always has.
+    platform::fso::TextReader reader(path);
+    mapped_ = platform::fs::MappedFile::Open(path);
+    text_ = mapped_ ? mapped_->Bytes() : std::string_view(kept_.emplace_back(reader.ReadAll()));
 }
 
 void CellTable::Shape(std::size_t rows, std::size_t columns)
 {
     cells_.assign(rows * columns, std::string_view());
     columns_ = columns;
-    kept_.clear();
+}
+
+void CellTable::HoldRows(std::size_t rows)
+{
+    if (rows * columns_ > cells_.size())
+        cells_.resize(rows * columns_);
 }
 
 std::size_t CellTable::Index(std::ptrdiff_t row, std::ptrdiff_t column) const
@@ -63,7 +73,8 @@ void CellTable::Append(std::ptrdiff_t row, std::ptrdiff_t column, std::string_vi
 
 void CellTable::Clear()
 {
-    std::string().swap(text_);
+    text_ = {};
+    mapped_.reset();
     std::vector<std::string_view>().swap(cells_);
     columns_ = 0;
     std::deque<std::string>().swap(kept_);

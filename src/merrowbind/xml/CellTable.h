@@ -3,8 +3,11 @@
 // made single, a mail body joined over lines) is kept in the table's own texts.
 #pragma once
 
+#include "platform/fs/MappedFile.h"
+
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,12 +19,15 @@ class CellTable {
 public:
     using Row = std::span<const std::string_view>;
 
-    // The file's text, which the cells may view; replaces the text and drops every row.
-    void TakeText(std::string text);
-    const std::string& Text() const { return text_; }
+    // Reads the file whole as the text the cells may view; replaces the text and drops every row.
+    // Throws FsoError as TextReader does.
+    void LoadText(std::string_view path);
+    std::string_view Text() const { return text_; }
 
     // `rows` rows of `columns` empty cells; the text stays.
     void Shape(std::size_t rows, std::size_t columns);
+    // At least `rows` rows, the new ones empty.
+    void HoldRows(std::size_t rows);
     std::size_t size() const { return columns_ == 0 ? 0 : cells_.size() / columns_; }
     std::size_t Columns() const { return columns_; }
     Row operator[](std::size_t row) const { return Row(cells_).subspan(row * columns_, columns_); }
@@ -42,7 +48,10 @@ private:
     std::size_t Index(std::ptrdiff_t row, std::ptrdiff_t column) const;
     std::string_view& Place(std::ptrdiff_t row, std::ptrdiff_t column);
 
-    std::string text_;
+    // The export data file mapped (our own file, written before the library runs), or nothing
+    // when it could not be mapped and was read into a kept text.
+    std::optional<platform::fs::MappedFile> mapped_;
+    std::string_view text_;
     std::vector<std::string_view> cells_;
     std::size_t columns_ = 0;
     // A deque never moves what it holds, so views of its texts stay good as it grows.

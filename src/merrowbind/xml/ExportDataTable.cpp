@@ -107,30 +107,47 @@ std::string LineType(const std::vector<std::string_view>& cells)
     return column < cells.size() ? ToUpperAscii(CleanCell(cells[column])) : std::string();
 }
 
-// The rows the filling pass keeps, counted by the same reading of the lines.
-int32_t CountKeptRows(std::string_view text)
-{
-    ExportToXMLState& s = State();
+// A line's cells, split when a reading first asks for them: both readings of a line share one
+// split, and a line inside a mail body for both is never split.
+class LineCells {
+public:
+    LineCells(std::string_view line, std::vector<std::string_view>& cells) : line_(line), cells_(cells) {}
+    const std::vector<std::string_view>& Get()
+    {
+        if (!split_)
+            SplitCellViews(line_, '\t', cells_);
+        split_ = true;
+        return cells_;
+    }
+
+private:
+    std::string_view line_;
+    std::vector<std::string_view>& cells_;
+    bool split_ = false;
+};
+
+// The counting reading: the rows the table is sized for, read by its own mail body rule.
+struct Counting {
     int32_t count = 0;
     bool inMailBody = false;
-    std::vector<std::string_view> cells;
-    ForEachLine(text, [&](std::string_view line) {
-        if (inMailBody) {
-            const std::string_view trimmed = TrimmedView(line);
-            if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)
-                inMailBody = false;
-            return;
-        }
-        SplitCellViews(line, '\t', cells);
-        if (cells.size() < 2)
-            return;
-        if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
-            count += Contains(line, MailBodyStart) ? 1 : 0;
-        else if (Keeps(LineType(cells)))
-            ++count;
-        inMailBody = CleanedContains(cells.back(), MailBodyStart);
-    });
-    return count;
+};
+
+void CountLine(ExportToXMLState& s, Counting& c, std::string_view line, LineCells& lineCells)
+{
+    if (c.inMailBody) {
+        const std::string_view trimmed = TrimmedView(line);
+        if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)
+            c.inMailBody = false;
+        return;
+    }
+    const std::vector<std::string_view>& cells = lineCells.Get();
+    if (cells.size() < 2)
+        return;
+    if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
+        c.count += Contains(line, MailBodyStart) ? 1 : 0;
+    else if (Keeps(LineType(cells)))
+        ++c.count;
+    c.inMailBody = CleanedContains(cells.back(), MailBodyStart);
 }
 
 // The filling pass's place in the table.
@@ -139,7 +156,6 @@ struct Filling {
     int32_t openingLastCell = 0;
     std::string lastType;
     bool inMailBody = false;
-    std::vector<std::string_view> cells; // of the line being read, kept for the next one's
 };
 
 // The cells after a mail body's end marker: its closing quote goes first, so the quotes of the
@@ -198,10 +214,9 @@ void FillCell(CellTable& table, Filling& f, std::string_view cell, int32_t i, in
 }
 
 // A line of the filling pass that starts a row or continues a short one.
-void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, RootRow& rootRow)
+void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, LineCells& lineCells, RootRow& rootRow)
 {
-    std::vector<std::string_view>& cells = f.cells;
-    SplitCellViews(line, '\t', cells);
+    const std::vector<std::string_view>& cells = lineCells.Get();
     if (cells.size() < 2)
         return;
     const int32_t last = static_cast<int32_t>(cells.size()) - 1;
@@ -216,6 +231,7 @@ void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, RootRow& r
         if (keep)
             ++f.row;
     }
+    s.DataTable.HoldRows(static_cast<size_t>(f.row + 1));
     for (int32_t i = 0; i <= last; ++i)
         FillCell(s.DataTable, f, cells[static_cast<size_t>(i)], i, last, keep && f.row >= 0);
     if (CellValue(cells[1]) == "0")
@@ -223,16 +239,27 @@ void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, RootRow& r
     f.openingLastCell = last;
 }
 
+// Both readings in one pass over the lines: the table grows as the filling reading needs rows,
+// and at the end has the counted rows and one more. A filling reading that needs more rows than
+// were counted fails as a subscript out of range.
 void FillTable(ExportToXMLState& s, RootRow& rootRow)
 {
-    s.DataTable.Shape(static_cast<size_t>(s.DataRowCount) + 1, static_cast<size_t>(s.DataLastColumn) + 1);
+    s.DataTable.Shape(1, static_cast<size_t>(s.DataLastColumn) + 1);
     Filling f;
+    Counting c;
+    std::vector<std::string_view> cells;
     ForEachLine(s.DataTable.Text(), [&](std::string_view line) {
+        LineCells lineCells(line, cells);
+        CountLine(s, c, line, lineCells);
         if (f.inMailBody)
             FillMailBodyLine(s, f, line);
         else
-            FillLine(s, f, line, rootRow);
+            FillLine(s, f, line, lineCells, rootRow);
     });
+    s.DataRowCount = c.count;
+    if (s.DataTable.size() > static_cast<size_t>(c.count) + 1)
+        throw RunTimeError(ErrSubscriptOutOfRange);
+    s.DataTable.HoldRows(static_cast<size_t>(c.count) + 1);
 }
 
 } // namespace
@@ -256,8 +283,8 @@ int32_t fnSetDim()
 {
     return RunProcedure("fnSetDim", [] {
         ExportToXMLState& s = State();
-        s.DataTable.TakeText(platform::fso::TextReader(s.ExportDataFilePath).ReadAll());
-        s.DataRowCount = CountKeptRows(s.DataTable.Text());
+        s.DataTable.LoadText(s.ExportDataFilePath);
+        s.DataRowCount = 0;
         return 0;
     });
 }

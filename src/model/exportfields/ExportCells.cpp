@@ -32,7 +32,12 @@ void BlankLineEnds(std::string& text)
 // and holds no line end and no double quote, which most cells are.
 bool NeedsNoCleaning(int32_t id, std::string_view text)
 {
-    return id != MAIL_BODY && text.find_first_of("\r\n\"") == std::string_view::npos;
+    if (id == MAIL_BODY)
+        return false;
+    for (const char c : text)
+        if (c == '\r' || c == '\n' || c == '"')
+            return false;
+    return true;
 }
 
 void RemoveAll(std::string& text, std::string_view marker)

@@ -50,18 +50,10 @@ bool TextReader::ReadLine(std::string& line)
 std::string TextReader::ReadAll()
 {
     std::string text;
-    std::FILE* file = file_.get();
-    // One allocation for a file whose size is known; a pipe just grows the text.
-    if (const long at = std::ftell(file); at >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        std::fseek(file, at, SEEK_SET);
-        if (end > at)
-            text.reserve(static_cast<size_t>(end - at));
-    }
     std::array<char, 1 << 16> chunk{};
-    for (size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;)
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file_.get())) > 0;)
         text.append(chunk.data(), got);
-    if (std::ferror(file))
+    if (std::ferror(file_.get()))
         throw FsoError(PathFileAccessError, "Path/File access error");
     return text;
 }
