@@ -6,11 +6,13 @@
 #include "merrowbind/xml/CellTable.h"
 #include "merrowbind/xml/SpareList.h"
 
+#include "platform/fs/FileFingerprint.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlStreamWriter.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,16 @@ struct ExportToXMLState {
     // The document read: by the validators and the folder creation whole, by an appending export in
     // outline (its document element and the Inspections' attributes), by the views whole again.
     std::unique_ptr<platform::xml::XmlDocument> XmlDocument;
+    // The outline of the document an export appends to, as the append check read it, with the
+    // file's state then: the append takes it rather than reading the document again, unless the
+    // file changed in between.
+    struct CheckedOutline {
+        std::string path;
+        platform::fs::FileFingerprint fingerprint;
+        std::unique_ptr<platform::xml::XmlDocument> document;
+        platform::xml::DocumentSplit split;
+    };
+    std::optional<CheckedOutline> AppendOutline;
     // The export's document as it is written, and what follows the new Inspection in it (an
     // appended document's end tag and tail); committed by the driver.
     std::unique_ptr<platform::xml::XmlStreamWriter> XmlWriter;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace merrowbind::xml {
 
@@ -79,11 +81,29 @@ void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
 
 // The old document is read in outline: its text up to the document element's end tag is copied as
 // it is, the new Inspection follows, then that end tag and whatever came after it.
+// The outline the append check read, when it is of this file as it still is.
+bool TakeCheckedOutline(ExportToXMLState& s, const std::string& xmlPath, platform::xml::DocumentSplit& split)
+{
+    std::optional<ExportToXMLState::CheckedOutline> outline = std::exchange(s.AppendOutline, std::nullopt);
+    platform::fs::FileFingerprint now;
+    if (!outline || outline->path != xmlPath
+        || platform::fs::ReadFingerprint(xmlPath, now) != platform::fs::FileIoStatus::Ok
+        || !(now == outline->fingerprint))
+        return false;
+    s.XmlDocument = std::move(outline->document);
+    split = std::move(outline->split);
+    return true;
+}
+
 void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
 {
-    s.XmlDocument = std::make_unique<XmlDocument>();
     platform::xml::DocumentSplit split;
-    if (s.XmlDocument->LoadOutline(xmlPath, split)) {
+    bool loaded = TakeCheckedOutline(s, xmlPath, split);
+    if (!loaded) {
+        s.XmlDocument = std::make_unique<XmlDocument>();
+        loaded = s.XmlDocument->LoadOutline(xmlPath, split);
+    }
+    if (loaded) {
         s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
         s.XmlWriter->ResumeInside(split.head);
         s.XmlWriterEnd = split.endTag + split.tail;

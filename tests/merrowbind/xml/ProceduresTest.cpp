@@ -207,6 +207,33 @@ TEST_F(ProceduresTest, ConversionsOfTheRunTime)
     EXPECT_EQ(StylesheetHref("/out/A.XML", "/x/V.xsl"), "A.XML_FILES/V.xsl");
 }
 
+// The append takes the document the check read, and reads it again when it changed in between.
+TEST_F(ProceduresTest, AnAppendGoesOntoTheDocumentAsItIsWhenWritten)
+{
+    SampleExport().Write(temp_.Path());
+    const std::string xml = temp_.File("target.xml");
+    const std::string checked = "<R><Inspection ExportView=\"1\" InsType=\"File System\" UnkID=\"1\"/></R>";
+    const std::string changed = "<R><Inspection ExportView=\"1\" InsType=\"File System\" UnkID=\"1\"/>"
+                                "<Inspection ExportView=\"1\" InsType=\"File System\" UnkID=\"7\"/></R>";
+    for (const bool changes : {false, true}) {
+        WriteAll(xml, checked);
+        ExportToXMLState& s = ExportState(xml);
+        s.AppOvrUpd = "APPEND";
+        s.InsType = "File System";
+        ASSERT_EQ(fnValidXMLForExport(), 0);
+        if (changes)
+            WriteAll(xml, changed);
+        ASSERT_EQ(fnExportToXML(), 0) << changes;
+        const std::string written = ReadAll(xml);
+        EXPECT_EQ(written.starts_with(changes ? changed.substr(0, changed.size() - 4)
+                                              : checked.substr(0, checked.size() - 4)),
+                  true)
+            << written.substr(0, 300);
+        EXPECT_NE(written.find(changes ? "UnkID=\"8\"" : "UnkID=\"2\""), std::string::npos) << changes;
+        ResetState();
+    }
+}
+
 TEST_F(ProceduresTest, ValidatorsOfTheAppendCheck)
 {
     ExportToXMLState& s = State();
