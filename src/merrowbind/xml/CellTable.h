@@ -28,6 +28,8 @@ public:
     void Shape(std::size_t rows, std::size_t columns);
     // At least `rows` rows, the new ones empty.
     void HoldRows(std::size_t rows);
+    // Room for `rows` rows, so that holding that many moves no cell.
+    void ReserveRows(std::size_t rows) { cells_.reserve(rows * columns_); }
     std::size_t size() const { return columns_ == 0 ? 0 : cells_.size() / columns_; }
     std::size_t Columns() const { return columns_; }
     Row operator[](std::size_t row) const { return Row(cells_).subspan(row * columns_, columns_); }

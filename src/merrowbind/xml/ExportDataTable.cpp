@@ -244,11 +244,14 @@ void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, LineCells&
 // were counted fails as a subscript out of range.
 void FillTable(ExportToXMLState& s, RootRow& rootRow)
 {
+    // No more rows than lines: room for them all spares the table's growth a copy per doubling.
+    const std::string_view text = s.DataTable.Text();
     s.DataTable.Shape(1, static_cast<size_t>(s.DataLastColumn) + 1);
+    s.DataTable.ReserveRows(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     Filling f;
     Counting c;
     std::vector<std::string_view> cells;
-    ForEachLine(s.DataTable.Text(), [&](std::string_view line) {
+    ForEachLine(text, [&](std::string_view line) {
         LineCells lineCells(line, cells);
         CountLine(s, c, line, lineCells);
         if (f.inMailBody)
