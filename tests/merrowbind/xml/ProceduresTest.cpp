@@ -102,6 +102,11 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     input.nodes[0].values[2] = " padded ";
     input.nodes[1].values[1] = " P-1 "; // column 4 keeps the blanks inside its quotes
     input.nodes[2].values[3] = xmltest::MailBodyStart + "one line" + xmltest::MailBodyEnd;
+    // Cells that are no plain piece of the file: quotes, the typographic apostrophe, a body over
+    // three lines.
+    input.nodes[3].values[0] = "it\xE2\x80\x99s \"q\"";
+    input.nodes[3].values[1] = "\"\"";
+    input.nodes[4].values[3] = xmltest::MailBodyStart + "one\r\n  two \"2\"\r\nthree" + xmltest::MailBodyEnd;
     input.Write(temp_.Path());
     ExportToXMLState& s = ExportState(temp_.File("x.xml"));
     ASSERT_EQ(fnExportFieldName(), 0);
@@ -114,40 +119,23 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     EXPECT_EQ(s.DataTable[1][3], "P-1") << "other columns are trimmed";
     EXPECT_EQ(s.DataTable[2][5], "one line");
     EXPECT_EQ(s.DataTable[2][static_cast<std::size_t>(s.FileTypeColumn)], "DOC");
+    EXPECT_EQ(s.DataTable[3][2], "it's \"q\"");
+    EXPECT_EQ(s.DataTable[3][3], "\"\"");
+    EXPECT_EQ(s.DataTable[4][5], "one\ntwo \"2\"\nthree");
+    EXPECT_EQ(s.DataTable[4][static_cast<std::size_t>(s.FileTypeColumn)], "TXT") << "the row goes on after the body";
     EXPECT_EQ(s.DataTable[6][0], "");
     EXPECT_EQ(s.FileTypeColumn, 6);
     EXPECT_EQ(s.DataLastColumn, 10);
     EXPECT_EQ(root[1], "0") << "the root row is read by the quoting rule";
 
+    // The folder rows alone, from a file whose bodies are one line each.
+    input.nodes[4].values[3] = " ";
+    input.Write(temp_.Path());
     ASSERT_EQ(fnExportFieldName(), 0);
     s.ShowWithFile = 0;
     ASSERT_EQ(fnPrepareFlex(root), 0);
     EXPECT_EQ(s.DataRowCount, 3);
     EXPECT_EQ(s.DataTable[1][static_cast<std::size_t>(s.TreePathColumn)], "my proj/a & b");
-}
-
-// Cells that are no plain piece of the file: doubled quotes, the typographic apostrophe, blanks
-// inside the quotes and a mail body over three lines.
-TEST_F(ProceduresTest, DataTableCellsReadByTheQuotingRule)
-{
-    ExportInput input = SampleExport();
-    input.nodes[1].values[0] = "it\xE2\x80\x99s \"q\"";
-    input.nodes[1].values[1] = "  P-1  ";
-    input.nodes[2].values[3] = xmltest::MailBodyStart + "one\r\n  two \"2\"\r\nthree" + xmltest::MailBodyEnd;
-    input.nodes[3].values[1] = "\"\"";
-    input.Write(temp_.Path());
-    ExportToXMLState& s = ExportState(temp_.File("x.xml"));
-    ASSERT_EQ(fnExportFieldName(), 0);
-    ASSERT_EQ(fnExportParameterName(), 0);
-    RootRow root;
-    ASSERT_EQ(fnPrepareFlex(root), 0);
-    ASSERT_EQ(s.DataRowCount, 6);
-    EXPECT_EQ(s.DataTable[1][2], "it's \"q\"");
-    EXPECT_EQ(s.DataTable[1][3], "P-1");
-    EXPECT_EQ(s.DataTable[2][5], "one\ntwo \"2\"\nthree");
-    EXPECT_EQ(s.DataTable[2][static_cast<std::size_t>(s.FileTypeColumn)], "DOC") << "the row goes on after the body";
-    EXPECT_EQ(s.DataTable[3][3], "\"\"");
-    EXPECT_EQ(s.DataTable[3][2], "Grüße");
 }
 
 TEST_F(ProceduresTest, AFailedSaveLeavesTheOldDocumentWhole)
