@@ -4,13 +4,24 @@
 #include "model/attributes/PropertyIds.h"
 #include "shared/log/Exception.h"
 
-#include <string>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
 void Write(std::FILE* file, std::string_view text)
 {
     fwrite_unlocked(text.data(), 1, text.size(), file);
+}
+
+void WriteKindNumber(std::FILE* file, int32_t kind)
+{
+    std::array<char, 16> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), kind).ptr;
+    Write(file, "\t\"");
+    Write(file, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    Write(file, "\"");
 }
 
 void WriteSelectedCells(FATFile& attributes, AttributeTemplate& catalogue, const ExportRowForm& form, std::FILE* file)
@@ -58,6 +69,6 @@ void WriteExportRow(FATFile& attributes, AttributeTemplate& catalogue, const Exp
     attributes.WriteQuotedField(FILE_LOCATION, file);
     attributes.WriteQuotedField(TREE_PATH, file);
     if (form.WithKindNumber)
-        Write(file, "\t\"" + std::to_string(attributes.GetKind()) + "\"");
+        WriteKindNumber(file, attributes.GetKind());
     Write(file, "\n");
 }

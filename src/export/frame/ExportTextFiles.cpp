@@ -5,8 +5,11 @@
 #include "shared/log/Exception.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+constexpr std::size_t DataFileBufferSize = std::size_t{1} << 20;
 
 [[noreturn]] void ThrowCannotWrite(const std::string& path)
 {
@@ -67,6 +70,10 @@ void WriteExportDataFile(const std::function<void()>& writeRows)
     std::FILE* stream = std::fopen(path.c_str(), "w");
     if (!stream)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1487);
+    // Rows are many small writes: a large buffer makes them few writes to the file. The buffer
+    // outlives the stream, which the slot closes before the buffer goes.
+    std::vector<char> buffer(DataFileBufferSize);
+    std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size());
     ExportStreamSlot slot(stream);
     writeRows();
     if (!slot.Close())

@@ -297,7 +297,9 @@ MethodResult Cls::ViewInHTML_For_Export()
         s.ExportView = 1;
         if (const int32_t valid = fnValidXMLForExport(); valid != 0)
             return valid;
-        return fnViewInHTML_For_Export();
+        const int32_t status = fnViewInHTML_For_Export();
+        s.AppendOutline.reset();
+        return status;
     });
 }
 
@@ -360,6 +362,7 @@ MethodResult Cls::PrepareXmlDataExport()
         // The built document served the page; kept in the class's state it would hold a large
         // tree's memory until the next export.
         s.XmlDocument.reset();
+        s.AppendOutline.reset();
         return status;
     });
 }

@@ -7,6 +7,9 @@
 
 #include "platform/fso/TextStream.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace merrowbind::xml {
 
 namespace {
@@ -14,6 +17,43 @@ namespace {
 bool Contains(std::string_view text, std::string_view what)
 {
     return text.find(what) != std::string_view::npos;
+}
+
+// Whether cleaning leaves the cell a piece of itself: the text inside its quotes (or the trimmed
+// cell when unquoted) holds no double quote, no typographic apostrophe and no marker. Most cells
+// are such, and their values are then views of the file's text.
+std::optional<std::string_view> PlainCellView(std::string_view cell)
+{
+    std::string_view value = TrimmedView(cell);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    for (const char c : value)
+        if (c == '"' || c == '\xE2' || c == '<')
+            return std::nullopt;
+    return value;
+}
+
+// Whether the cleaned cell holds the marker (removing quotes can make one).
+bool CleanedContains(std::string_view cell, std::string_view marker)
+{
+    if (PlainCellView(cell))
+        return false;
+    return Contains(CleanCell(cell), marker);
+}
+
+// The lines of a text as TextReader::ReadLine gives them: without LF, or CR LF.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit&& visit)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        platform::box::Beat();
+        visit(line);
+        at = end + 1;
+    }
 }
 
 // A piece of a quoted cell, trimmed, with the typographic apostrophe made plain as in CleanCell.
@@ -67,22 +107,56 @@ std::string LineType(const std::vector<std::string_view>& cells)
     return column < cells.size() ? ToUpperAscii(CleanCell(cells[column])) : std::string();
 }
 
+// A line's cells, split when a reading first asks for them: both readings of a line share one
+// split, and a line inside a mail body for both is never split.
+class LineCells {
+public:
+    LineCells(std::string_view line, std::vector<std::string_view>& cells) : line_(line), cells_(cells) {}
+    const std::vector<std::string_view>& Get()
+    {
+        if (!split_)
+            SplitCellViews(line_, '\t', cells_);
+        split_ = true;
+        return cells_;
+    }
+
+private:
+    std::string_view line_;
+    std::vector<std::string_view>& cells_;
+    bool split_ = false;
+};
+
+// The counting reading: the rows the table is sized for, read by its own mail body rule.
+struct Counting {
+    int32_t count = 0;
+    bool inMailBody = false;
+};
+
+void CountLine(ExportToXMLState& s, Counting& c, std::string_view line, LineCells& lineCells)
+{
+    if (c.inMailBody) {
+        const std::string_view trimmed = TrimmedView(line);
+        if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)
+            c.inMailBody = false;
+        return;
+    }
+    const std::vector<std::string_view>& cells = lineCells.Get();
+    if (cells.size() < 2)
+        return;
+    if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
+        c.count += Contains(line, MailBodyStart) ? 1 : 0;
+    else if (Keeps(LineType(cells)))
+        ++c.count;
+    c.inMailBody = CleanedContains(cells.back(), MailBodyStart);
+}
+
 // The filling pass's place in the table.
 struct Filling {
     int32_t row = -1;
     int32_t openingLastCell = 0;
     std::string lastType;
     bool inMailBody = false;
-    std::vector<std::string_view> cells; // of the line being read, kept for the next one's
 };
-
-std::string& Cell(ExportToXMLState& s, int32_t row, int32_t column)
-{
-    if (row < 0 || row >= static_cast<int32_t>(s.DataTable.size()) || column < 0
-        || column >= static_cast<int32_t>(s.DataTable[static_cast<size_t>(row)].size()))
-        throw RunTimeError(ErrSubscriptOutOfRange);
-    return s.DataTable[static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
 
 // The cells after a mail body's end marker: its closing quote goes first, so the quotes of the
 // cells that follow pair up.
@@ -95,36 +169,61 @@ std::vector<std::string> CellsAfterBody(std::string_view rest)
 
 // A line of the filling pass inside a mail body: it goes on the body after the line feed that
 // ended the line before it.
-void FillMailBodyLine(ExportToXMLState& s, Filling& f, const std::string& line)
+void FillMailBodyLine(ExportToXMLState& s, Filling& f, std::string_view line)
 {
-    const std::string trimmed = TrimValue(line);
+    CellTable& table = s.DataTable;
+    const std::string_view trimmed = TrimmedView(line);
     if (!Contains(trimmed, MailBodyEnd)) {
-        Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(line, false));
+        table.Append(f.row, f.openingLastCell, "\n" + TrimValue(CleanPiece(line, false)));
         return;
     }
     const std::vector<std::string> pieces = Split(trimmed, MailBodyEnd);
     if (pieces.size() != 2)
         return;
-    Cell(s, f.row, f.openingLastCell) += "\n" + TrimValue(CleanPiece(pieces[0], false));
+    table.Append(f.row, f.openingLastCell, "\n" + TrimValue(CleanPiece(pieces[0], false)));
     const std::vector<std::string> rest = CellsAfterBody(TrimValue(pieces[1]));
     if (rest.size() >= 2)
         for (size_t k = 1; k < rest.size(); ++k)
-            Cell(s, f.row, f.openingLastCell + static_cast<int32_t>(k)) = TrimValue(CleanCell(rest[k]));
+            table.SetKept(f.row, f.openingLastCell + static_cast<int32_t>(k), TrimValue(CleanCell(rest[k])));
     f.inMailBody = false;
 }
 
-// A line of the filling pass that starts a row or continues a short one.
-void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow& rootRow)
+// One cell of a line that starts a row: a plain cell is a view of the file; the others are
+// cleaned into a text of their own, and their markers open or close a mail body.
+void FillCell(CellTable& table, Filling& f, std::string_view cell, int32_t i, int32_t last, bool stores)
 {
-    std::vector<std::string_view>& cells = f.cells;
-    SplitCellViews(line, '\t', cells);
+    // Column 4 keeps the blanks inside its quotes; the others are trimmed.
+    const auto stored = [i](std::string_view value) { return i == 4 ? value : TrimmedView(value); };
+    // A mail body that goes on below opens here, its closing quote lines further down.
+    const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
+    if (const std::optional<std::string_view> plain = opensBody ? std::nullopt : PlainCellView(cell)) {
+        if (stores)
+            table.Set(f.row, i, stored(*plain));
+        return;
+    }
+    std::string value = opensBody ? CleanPiece(cell, true) : CleanCell(cell);
+    if (i == last && Contains(TrimmedView(value), MailBodyStart)) {
+        value = RemoveAll(value, MailBodyStart);
+        f.inMailBody = true;
+    } else if (Contains(value, MailBodyStart) && Contains(value, MailBodyEnd)) {
+        value = RemoveAll(RemoveAll(value, MailBodyStart), MailBodyEnd);
+        f.inMailBody = false;
+    }
+    if (stores)
+        table.SetKept(f.row, i, std::string(stored(value)));
+}
+
+// A line of the filling pass that starts a row or continues a short one.
+void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, LineCells& lineCells, RootRow& rootRow)
+{
+    const std::vector<std::string_view>& cells = lineCells.Get();
     if (cells.size() < 2)
         return;
     const int32_t last = static_cast<int32_t>(cells.size()) - 1;
     bool keep = false;
     if (last < s.FileTypeColumn) {
         keep = Keeps(f.lastType);
-        if (Contains(TrimValue(line), MailBodyStart) && keep)
+        if (Contains(line, MailBodyStart) && keep)
             ++f.row;
     } else {
         f.lastType = LineType(cells);
@@ -132,40 +231,38 @@ void FillLine(ExportToXMLState& s, Filling& f, const std::string& line, RootRow&
         if (keep)
             ++f.row;
     }
-    for (int32_t i = 0; i <= last; ++i) {
-        const std::string_view cell = cells[static_cast<size_t>(i)];
-        // A mail body that goes on below opens here, its closing quote lines further down.
-        const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
-        std::string value = opensBody ? CleanPiece(cell, true) : CleanCell(cell);
-        if (i == last && Contains(TrimValue(value), MailBodyStart)) {
-            value = RemoveAll(value, MailBodyStart);
-            f.inMailBody = true;
-        } else if (Contains(value, MailBodyStart) && Contains(value, MailBodyEnd)) {
-            value = RemoveAll(RemoveAll(value, MailBodyStart), MailBodyEnd);
-            f.inMailBody = false;
-        }
-        if (keep && f.row >= 0)
-            Cell(s, f.row, i) =
-                i == 4 || TrimmedView(value).size() == value.size() ? std::move(value) : TrimValue(value);
-    }
+    s.DataTable.HoldRows(static_cast<size_t>(f.row + 1));
+    for (int32_t i = 0; i <= last; ++i)
+        FillCell(s.DataTable, f, cells[static_cast<size_t>(i)], i, last, keep && f.row >= 0);
     if (CellValue(cells[1]) == "0")
         rootRow = CellValues(cells);
     f.openingLastCell = last;
 }
 
+// Both readings in one pass over the lines: the table grows as the filling reading needs rows,
+// and at the end has the counted rows and one more. A filling reading that needs more rows than
+// were counted fails as a subscript out of range.
 void FillTable(ExportToXMLState& s, RootRow& rootRow)
 {
-    s.DataTable.assign(static_cast<size_t>(s.DataRowCount) + 1,
-                       std::vector<std::string>(static_cast<size_t>(s.DataLastColumn) + 1));
-    platform::fso::TextReader reader(s.ExportDataFilePath);
+    // No more rows than lines: room for them all spares the table's growth a copy per doubling.
+    const std::string_view text = s.DataTable.Text();
+    s.DataTable.Shape(1, static_cast<size_t>(s.DataLastColumn) + 1);
+    s.DataTable.ReserveRows(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     Filling f;
-    for (std::string line; reader.ReadLine(line);) {
-        platform::box::Beat();
+    Counting c;
+    std::vector<std::string_view> cells;
+    ForEachLine(text, [&](std::string_view line) {
+        LineCells lineCells(line, cells);
+        CountLine(s, c, line, lineCells);
         if (f.inMailBody)
             FillMailBodyLine(s, f, line);
         else
-            FillLine(s, f, line, rootRow);
-    }
+            FillLine(s, f, line, lineCells, rootRow);
+    });
+    s.DataRowCount = c.count;
+    if (s.DataTable.size() > static_cast<size_t>(c.count) + 1)
+        throw RunTimeError(ErrSubscriptOutOfRange);
+    s.DataTable.HoldRows(static_cast<size_t>(c.count) + 1);
 }
 
 } // namespace
@@ -189,27 +286,8 @@ int32_t fnSetDim()
 {
     return RunProcedure("fnSetDim", [] {
         ExportToXMLState& s = State();
-        platform::fso::TextReader reader(s.ExportDataFilePath);
+        s.DataTable.LoadText(s.ExportDataFilePath);
         s.DataRowCount = 0;
-        bool inMailBody = false;
-        std::vector<std::string_view> cells;
-        for (std::string line; reader.ReadLine(line);) {
-            platform::box::Beat();
-            if (inMailBody) {
-                const std::string trimmed = TrimValue(line);
-                if (Contains(trimmed, MailBodyEnd) && Split(trimmed, MailBodyEnd).size() == 2)
-                    inMailBody = false;
-                continue;
-            }
-            SplitCellViews(line, '\t', cells);
-            if (cells.size() < 2)
-                continue;
-            if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
-                s.DataRowCount += Contains(TrimValue(line), MailBodyStart) ? 1 : 0;
-            else if (Keeps(LineType(cells)))
-                ++s.DataRowCount;
-            inMailBody = Contains(CleanCell(cells.back()), MailBodyStart);
-        }
         return 0;
     });
 }

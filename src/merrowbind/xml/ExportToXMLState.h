@@ -3,13 +3,16 @@
 // first used on the thread and kept until the library is unloaded.
 #pragma once
 
+#include "merrowbind/xml/CellTable.h"
 #include "merrowbind/xml/SpareList.h"
 
+#include "platform/fs/FileFingerprint.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlStreamWriter.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,7 @@ struct ExportToXMLState {
     int32_t TreePathColumn = 0;
     int32_t AttributeKindColumn = 0;
     int32_t LastFieldColumn = 0;
-    std::vector<std::vector<std::string>> DataTable;
+    CellTable DataTable;
     int32_t DataRowCount = 0;
     // For each data row, the first later row not below it (see MarkRowsBelow).
     std::vector<int32_t> RowsBelowEnd;
@@ -96,6 +99,16 @@ struct ExportToXMLState {
     // The document read: by the validators and the folder creation whole, by an appending export in
     // outline (its document element and the Inspections' attributes), by the views whole again.
     std::unique_ptr<platform::xml::XmlDocument> XmlDocument;
+    // The outline of the document an export appends to, as the append check read it, with the
+    // file's state then: the append takes it rather than reading the document again, unless the
+    // file changed in between.
+    struct CheckedOutline {
+        std::string path;
+        platform::fs::FileFingerprint fingerprint;
+        std::unique_ptr<platform::xml::XmlDocument> document;
+        platform::xml::DocumentSplit split;
+    };
+    std::optional<CheckedOutline> AppendOutline;
     // The export's document as it is written, and what follows the new Inspection in it (an
     // appended document's end tag and tail); committed by the driver.
     std::unique_ptr<platform::xml::XmlStreamWriter> XmlWriter;

@@ -127,16 +127,26 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 void SplitCellViews(std::string_view line, char separator, std::vector<std::string_view>& cells)
 {
     cells.clear();
-    bool quoted = false;
+    // Each quote flips the quoted state (a doubled quote flips twice, so it never ends the cell),
+    // and a separator outside quotes ends a cell. The next quote and the next separator are found
+    // by search, so the long text inside a cell's quotes is skipped at once.
     size_t start = 0;
-    for (size_t at = 0; at < line.size(); ++at) {
-        // A doubled quote flips twice, so it never ends the cell.
-        if (line[at] == '"')
-            quoted = !quoted;
-        else if (line[at] == separator && !quoted) {
-            cells.push_back(line.substr(start, at - start));
-            start = at + 1;
+    size_t quote = line.find('"');
+    size_t cut = line.find(separator);
+    while (cut != std::string_view::npos) {
+        if (quote < cut) {
+            // A quoted stretch: the separators up to its closing quote are part of the cell.
+            const size_t closing = line.find('"', quote + 1);
+            if (closing == std::string_view::npos)
+                break;
+            quote = line.find('"', closing + 1);
+            if (cut < closing)
+                cut = line.find(separator, closing + 1);
+            continue;
         }
+        cells.push_back(line.substr(start, cut - start));
+        start = cut + 1;
+        cut = line.find(separator, start);
     }
     cells.push_back(line.substr(start));
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace merrowbind::xml {
 
@@ -30,7 +32,16 @@ std::string LastComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+using CellRow = CellTable::Row;
+
 const std::string& At(const std::vector<std::string>& row, int32_t column)
+{
+    if (column < 0 || static_cast<size_t>(column) >= row.size())
+        throw RunTimeError(ErrSubscriptOutOfRange);
+    return row[static_cast<size_t>(column)];
+}
+
+std::string_view At(CellRow row, int32_t column)
 {
     if (column < 0 || static_cast<size_t>(column) >= row.size())
         throw RunTimeError(ErrSubscriptOutOfRange);
@@ -70,11 +81,29 @@ void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
 
 // The old document is read in outline: its text up to the document element's end tag is copied as
 // it is, the new Inspection follows, then that end tag and whatever came after it.
+// The outline the append check read, when it is of this file as it still is.
+bool TakeCheckedOutline(ExportToXMLState& s, const std::string& xmlPath, platform::xml::DocumentSplit& split)
+{
+    std::optional<ExportToXMLState::CheckedOutline> outline = std::exchange(s.AppendOutline, std::nullopt);
+    platform::fs::FileFingerprint now;
+    if (!outline || outline->path != xmlPath
+        || platform::fs::ReadFingerprint(xmlPath, now) != platform::fs::FileIoStatus::Ok
+        || !(now == outline->fingerprint))
+        return false;
+    s.XmlDocument = std::move(outline->document);
+    split = std::move(outline->split);
+    return true;
+}
+
 void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
 {
-    s.XmlDocument = std::make_unique<XmlDocument>();
     platform::xml::DocumentSplit split;
-    if (s.XmlDocument->LoadOutline(xmlPath, split)) {
+    bool loaded = TakeCheckedOutline(s, xmlPath, split);
+    if (!loaded) {
+        s.XmlDocument = std::make_unique<XmlDocument>();
+        loaded = s.XmlDocument->LoadOutline(xmlPath, split);
+    }
+    if (loaded) {
         s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
         s.XmlWriter->ResumeInside(split.head);
         s.XmlWriterEnd = split.endTag + split.tail;
@@ -83,7 +112,7 @@ void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
 }
 
 // The link of a node's file (F_L_ORG).
-std::string FileLink(const ExportToXMLState& s, const std::vector<std::string>& row, bool isRoot, bool rootIsRowZero)
+std::string FileLink(const ExportToXMLState& s, CellRow row, bool isRoot, bool rootIsRowZero)
 {
     if (s.FileLocationColumn == 0)
         return {};
@@ -96,8 +125,7 @@ std::string FileLink(const ExportToXMLState& s, const std::vector<std::string>& 
 }
 
 // The field attributes, F_L_ORG, the index tag and ED of one Folder or File element.
-void SetFieldAttributes(const ExportToXMLState& s, XmlStreamWriter& out, const std::vector<std::string>& row,
-                        bool isRoot, bool rootIsRowZero)
+void SetFieldAttributes(const ExportToXMLState& s, XmlStreamWriter& out, CellRow row, bool isRoot, bool rootIsRowZero)
 {
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
         std::string_view value = TrimmedView(At(row, column));
@@ -252,14 +280,14 @@ bool StepsOverRowsBelow(const RowPlace& place, std::string_view treePath, std::s
 
 // The walk shared by folders and files: calls `make` for each direct child row of the parent.
 template <class Make>
-void WalkChildren(ExportToXMLState& s, const std::string& parentPath, int32_t firstRow, Make&& make)
+void WalkChildren(ExportToXMLState& s, std::string_view parentPath, int32_t firstRow, Make&& make)
 {
     const std::string_view prefix = ChildPrefix(parentPath);
     const bool exemptable = TrimValue(parentPath).empty() && s.RootType == "VFLD";
     const bool canStep = s.RowsBelowEnd.size() == static_cast<size_t>(s.DataRowCount);
     for (int32_t r = firstRow; r < s.DataRowCount; ++r) {
-        const std::vector<std::string>& row = s.DataTable[static_cast<size_t>(r)];
-        const std::string& treePath = At(row, s.TreePathColumn);
+        const CellRow row = s.DataTable[static_cast<size_t>(r)];
+        const std::string_view treePath = At(row, s.TreePathColumn);
         const RowPlace place = PlaceOf(treePath, prefix, parentPath.empty(), exemptable);
         if (place.endsWalk)
             return;
@@ -284,12 +312,12 @@ void MarkRowsBelow(ExportToXMLState& s)
     s.RowsBelowEnd.assign(static_cast<size_t>(s.DataRowCount), s.DataRowCount);
     std::vector<int32_t> open;
     for (int32_t r = 0; r < s.DataRowCount; ++r) {
-        const std::vector<std::string>& row = s.DataTable[static_cast<size_t>(r)];
+        const CellRow row = s.DataTable[static_cast<size_t>(r)];
         if (s.TreePathColumn < 0 || static_cast<size_t>(s.TreePathColumn) >= row.size()) {
             s.RowsBelowEnd.clear(); // a short row: the walk reports it as it always has
             return;
         }
-        const std::string& path = row[static_cast<size_t>(s.TreePathColumn)];
+        const std::string_view path = row[static_cast<size_t>(s.TreePathColumn)];
         while (
             !open.empty()
             && !IsBelow(path, s.DataTable[static_cast<size_t>(open.back())][static_cast<size_t>(s.TreePathColumn)])) {
@@ -303,19 +331,19 @@ void MarkRowsBelow(ExportToXMLState& s)
 // The deepest level the folder walk gives a Folder, found by the same walk writing nothing: the
 // Inspection's TopLevel stands in its start tag, before the tree. A row the walk fails on is left
 // to the writing walk, which reports it and fails the run.
-void DeepestBelow(ExportToXMLState& s, const std::string& parentPath, int32_t firstRow, int32_t& deepest)
+void DeepestBelow(ExportToXMLState& s, std::string_view parentPath, int32_t firstRow, int32_t& deepest)
 {
-    WalkChildren(s, parentPath, firstRow,
-                 [&](int32_t r, const std::vector<std::string>&, const std::string& treePath, const std::string& type,
-                     std::string_view, int32_t level) {
-                     if (!IsFolderType(type))
-                         return;
-                     deepest = std::max(deepest, level);
-                     DeepestBelow(s, treePath, r + 1, deepest);
-                 });
+    WalkChildren(
+        s, parentPath, firstRow,
+        [&](int32_t r, CellRow, std::string_view treePath, const std::string& type, std::string_view, int32_t level) {
+            if (!IsFolderType(type))
+                return;
+            deepest = std::max(deepest, level);
+            DeepestBelow(s, treePath, r + 1, deepest);
+        });
 }
 
-int32_t DeepestWalkedLevel(const std::string& rootTreePath)
+int32_t DeepestWalkedLevel(std::string_view rootTreePath)
 {
     int32_t deepest = 0;
     try {
@@ -393,7 +421,8 @@ int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<st
         StartNodeElement(out, "Folder", name, folderRoot ? "0" : "1", 0);
         if (s.WithFieldAttributes == 1) {
             const bool rowZeroIsRoot = s.DataRowCount > 0 && At(s.DataTable[0], 1) == "0";
-            SetFieldAttributes(s, out, rowZeroIsRoot ? s.DataTable[0] : rootRow, true, rowZeroIsRoot);
+            const std::vector<std::string_view> rootCells(rootRow.begin(), rootRow.end());
+            SetFieldAttributes(s, out, rowZeroIsRoot ? s.DataTable[0] : CellRow(rootCells), true, rowZeroIsRoot);
         }
         if (const int32_t status = fnCreateNestingFolders(rootTreePath, 1); status != 0)
             return status;
@@ -407,14 +436,14 @@ int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<st
     });
 }
 
-int32_t fnCreateNestingFolders(const std::string& parentPath, int32_t firstRow)
+int32_t fnCreateNestingFolders(std::string_view parentPath, int32_t firstRow)
 {
     return RunProcedure("fnCreateNestingFolders", [&] {
         ExportToXMLState& s = State();
         int32_t status = 0;
         WalkChildren(s, parentPath, firstRow,
-                     [&](int32_t r, const std::vector<std::string>& row, const std::string& treePath,
-                         const std::string& type, std::string_view name, int32_t level) {
+                     [&](int32_t r, CellRow row, std::string_view treePath, const std::string& type,
+                         std::string_view name, int32_t level) {
                          if (status != 0 || !IsFolderType(type))
                              return;
                          XmlStreamWriter& out = *s.XmlWriter;
@@ -430,21 +459,21 @@ int32_t fnCreateNestingFolders(const std::string& parentPath, int32_t firstRow)
     });
 }
 
-int32_t fnCreateNestingFiles(const std::string& parentPath, int32_t firstRow)
+int32_t fnCreateNestingFiles(std::string_view parentPath, int32_t firstRow)
 {
     return RunProcedure("fnCreateNestingFiles", [&] {
         ExportToXMLState& s = State();
-        WalkChildren(s, parentPath, firstRow,
-                     [&](int32_t, const std::vector<std::string>& row, const std::string&, const std::string& type,
-                         std::string_view name, int32_t level) {
-                         if (IsFolderType(type))
-                             return;
-                         XmlStreamWriter& out = *s.XmlWriter;
-                         StartNodeElement(out, "File", name, "1", level);
-                         if (s.WithFieldAttributes == 1)
-                             SetFieldAttributes(s, out, row, false, false);
-                         out.EndElement();
-                     });
+        WalkChildren(
+            s, parentPath, firstRow,
+            [&](int32_t, CellRow row, std::string_view, const std::string& type, std::string_view name, int32_t level) {
+                if (IsFolderType(type))
+                    return;
+                XmlStreamWriter& out = *s.XmlWriter;
+                StartNodeElement(out, "File", name, "1", level);
+                if (s.WithFieldAttributes == 1)
+                    SetFieldAttributes(s, out, row, false, false);
+                out.EndElement();
+            });
         return 0;
     });
 }
@@ -468,7 +497,7 @@ int32_t fnExportToXML()
         const int32_t status = fnFindRootPath();
         // The rows of the data file are in the document now (or the run failed): a table of every
         // cell of a large tree must not stay beside the document while it is saved, nor after.
-        std::vector<std::vector<std::string>>().swap(s.DataTable);
+        s.DataTable.Clear();
         if (status != 0 || !s.DocumentBuilt)
             return failRun("Error in Exporting !", status != 0 ? status : ErrObjectNotSet);
         try {

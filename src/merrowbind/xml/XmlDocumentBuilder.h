@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace merrowbind::xml {
@@ -12,8 +13,8 @@ namespace merrowbind::xml {
 int32_t fnExportToXML();
 int32_t fnGenerateXmlRootFile(std::vector<std::string>& rootPath, std::vector<std::string>& rootRow);
 // The walks write the Folder and File children of the element open in the export's writer.
-int32_t fnCreateNestingFolders(const std::string& parentPath, int32_t firstRow);
-int32_t fnCreateNestingFiles(const std::string& parentPath, int32_t firstRow);
+int32_t fnCreateNestingFolders(std::string_view parentPath, int32_t firstRow);
+int32_t fnCreateNestingFiles(std::string_view parentPath, int32_t firstRow);
 void CreateForXSLT(const std::string& xmlPath);
 void readDataFile(const std::string& xmlPath, bool append);
 

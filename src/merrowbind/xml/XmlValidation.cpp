@@ -77,12 +77,15 @@ int32_t fnValidXMLForExport()
 {
     return RunProcedure("fnValidXMLForExport", [] {
         ExportToXMLState& s = State();
+        s.AppendOutline.reset();
         if (ToUpperAscii(s.AppOvrUpd) == "OVERWRITE" || !FileExists(s.XMLDataFileName))
             return 0;
         // The checks read the Inspections' attributes only: the tree below them is not kept.
-        XmlDocument document;
-        platform::xml::DocumentSplit split;
-        if (!document.LoadOutline(s.XMLDataFileName, split))
+        ExportToXMLState::CheckedOutline outline{s.XMLDataFileName, {}, std::make_unique<XmlDocument>(), {}};
+        const bool fingerprinted =
+            platform::fs::ReadFingerprint(outline.path, outline.fingerprint) == platform::fs::FileIoStatus::Ok;
+        XmlDocument& document = *outline.document;
+        if (!document.LoadOutline(s.XMLDataFileName, outline.split))
             return Refuse("Error in XML File !", Icon::Information);
         if (EmptyRoot(&document))
             return Refuse(NotValid, Icon::Information);
@@ -95,7 +98,11 @@ int32_t fnValidXMLForExport()
                 return status;
             seen = true;
         }
-        return seen ? 0 : Refuse(NotAnExportFile, Icon::Critical);
+        if (!seen)
+            return Refuse(NotAnExportFile, Icon::Critical);
+        if (fingerprinted)
+            s.AppendOutline = std::move(outline);
+        return 0;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/ModelSettings.h"
+#include "model/values/TextPropertyValue.h"
 #include "shared/base/ExportQuoting.h"
 
 #include <algorithm>
@@ -19,11 +20,24 @@ constexpr std::string_view MailBodyEnd = "<!@#$%*MAILBODYEND*%$#@!>";
 constexpr std::string_view MailBodyKept =
     "\\!@#$%^&*()_+-;':,.?><[]{} ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890";
 
-void Replace(std::string& text, std::string_view characters, char by)
+// CR and LF become blanks.
+void BlankLineEnds(std::string& text)
 {
     for (char& c : text)
-        if (characters.find(c) != std::string_view::npos)
-            c = by;
+        if (c == '\r' || c == '\n')
+            c = ' ';
+}
+
+// Whether every cleaner leaves the text as it is: no cleaner touches a cell that is no mail body
+// and holds no line end and no double quote, which most cells are.
+bool NeedsNoCleaning(int32_t id, std::string_view text)
+{
+    if (id == MAIL_BODY)
+        return false;
+    for (const char c : text)
+        if (c == '\r' || c == '\n' || c == '"')
+            return false;
+    return true;
 }
 
 void RemoveAll(std::string& text, std::string_view marker)
@@ -42,7 +56,7 @@ void Write(std::FILE* file, std::string_view text)
 
 bool CleanQuotedCell(int32_t, std::string& text)
 {
-    Replace(text, "\r\n", ' ');
+    BlankLineEnds(text);
     if (text.find('"') != std::string::npos)
         text = DoubleQuotesInField(text);
     return false;
@@ -87,7 +101,7 @@ bool CleanMailBodyCell(int32_t id, std::string& text)
 bool CleanLabeledCell(int32_t id, std::string& text)
 {
     if (id != MAIL_BODY)
-        Replace(text, "\r\n", ' ');
+        BlankLineEnds(text);
     return false;
 }
 
@@ -100,20 +114,27 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
         SetAtRecordStart(false);
     else
         Write(file, separator);
-    std::string text;
+    // A text value is written from its own characters unless a cleaner would change them; only
+    // the other types and the cells to clean make a text of their own.
+    std::string_view cell;
+    std::string made;
     bool inner = false;
     if (!value) {
         const AttributeDefinition* definition = FindDefinition(id);
-        text = definition && definition->GetValueType() == PropertyType::Text ? missingText : missingOther;
+        cell = definition && definition->GetValueType() == PropertyType::Text ? missingText : missingOther;
+    } else if (const TextPropertyValue* text = AsTextValue(value);
+               text && !text->Value().IsNull() && (!cleaner || NeedsNoCleaning(id, text->Value().View()))) {
+        cell = text->Value().View();
     } else {
-        text = value->GetText(false);
+        made = value->GetText(false);
         if (value->GetType() == PropertyType::Text && cleaner)
-            inner = cleaner(id, text);
+            inner = cleaner(id, made);
+        cell = made;
     }
     Write(file, openQuote);
     if (inner)
         Write(file, innerPrefix);
-    Write(file, text);
+    Write(file, cell);
     if (inner)
         Write(file, innerSuffix);
     Write(file, closeQuote);

@@ -3,6 +3,8 @@
 #include "platform/fso/FileTests.h"
 #include "platform/fso/FsoError.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform::fso {
@@ -43,6 +45,17 @@ bool TextReader::ReadLine(std::string& line)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+std::string TextReader::ReadAll()
+{
+    std::string text;
+    std::array<char, 1 << 16> chunk{};
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file_.get())) > 0;)
+        text.append(chunk.data(), got);
+    if (std::ferror(file_.get()))
+        throw FsoError(PathFileAccessError, "Path/File access error");
+    return text;
 }
 
 bool TextReader::AtEndOfStream()

@@ -14,6 +14,8 @@ public:
     explicit TextReader(std::string_view path);
     // False at the end of the file; the line comes without its line end.
     bool ReadLine(std::string& line);
+    // The rest of the file as it is, line ends and all; throws FsoError 75 when a read fails.
+    std::string ReadAll();
     bool AtEndOfStream();
 
 private:

@@ -102,6 +102,11 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     input.nodes[0].values[2] = " padded ";
     input.nodes[1].values[1] = " P-1 "; // column 4 keeps the blanks inside its quotes
     input.nodes[2].values[3] = xmltest::MailBodyStart + "one line" + xmltest::MailBodyEnd;
+    // Cells that are no plain piece of the file: quotes, the typographic apostrophe, a body over
+    // three lines.
+    input.nodes[3].values[0] = "it\xE2\x80\x99s \"q\"";
+    input.nodes[3].values[1] = "\"\"";
+    input.nodes[4].values[3] = xmltest::MailBodyStart + "one\r\n  two \"2\"\r\nthree" + xmltest::MailBodyEnd;
     input.Write(temp_.Path());
     ExportToXMLState& s = ExportState(temp_.File("x.xml"));
     ASSERT_EQ(fnExportFieldName(), 0);
@@ -114,11 +119,18 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     EXPECT_EQ(s.DataTable[1][3], "P-1") << "other columns are trimmed";
     EXPECT_EQ(s.DataTable[2][5], "one line");
     EXPECT_EQ(s.DataTable[2][static_cast<std::size_t>(s.FileTypeColumn)], "DOC");
+    EXPECT_EQ(s.DataTable[3][2], "it's \"q\"");
+    EXPECT_EQ(s.DataTable[3][3], "\"\"");
+    EXPECT_EQ(s.DataTable[4][5], "one\ntwo \"2\"\nthree");
+    EXPECT_EQ(s.DataTable[4][static_cast<std::size_t>(s.FileTypeColumn)], "TXT") << "the row goes on after the body";
     EXPECT_EQ(s.DataTable[6][0], "");
     EXPECT_EQ(s.FileTypeColumn, 6);
     EXPECT_EQ(s.DataLastColumn, 10);
     EXPECT_EQ(root[1], "0") << "the root row is read by the quoting rule";
 
+    // The folder rows alone, from a file whose bodies are one line each.
+    input.nodes[4].values[3] = " ";
+    input.Write(temp_.Path());
     ASSERT_EQ(fnExportFieldName(), 0);
     s.ShowWithFile = 0;
     ASSERT_EQ(fnPrepareFlex(root), 0);
@@ -181,6 +193,33 @@ TEST_F(ProceduresTest, ConversionsOfTheRunTime)
     EXPECT_EQ(fnBuildColor(bad), "13");
     EXPECT_EQ(StylesheetHref("/out/My Export.xml", "V.xsl"), "My Export_FILES/V.xsl");
     EXPECT_EQ(StylesheetHref("/out/A.XML", "/x/V.xsl"), "A.XML_FILES/V.xsl");
+}
+
+// The append takes the document the check read, and reads it again when it changed in between.
+TEST_F(ProceduresTest, AnAppendGoesOntoTheDocumentAsItIsWhenWritten)
+{
+    SampleExport().Write(temp_.Path());
+    const std::string xml = temp_.File("target.xml");
+    const std::string checked = "<R><Inspection ExportView=\"1\" InsType=\"File System\" UnkID=\"1\"/></R>";
+    const std::string changed = "<R><Inspection ExportView=\"1\" InsType=\"File System\" UnkID=\"1\"/>"
+                                "<Inspection ExportView=\"1\" InsType=\"File System\" UnkID=\"7\"/></R>";
+    for (const bool changes : {false, true}) {
+        WriteAll(xml, checked);
+        ExportToXMLState& s = ExportState(xml);
+        s.AppOvrUpd = "APPEND";
+        s.InsType = "File System";
+        ASSERT_EQ(fnValidXMLForExport(), 0);
+        if (changes)
+            WriteAll(xml, changed);
+        ASSERT_EQ(fnExportToXML(), 0) << changes;
+        const std::string written = ReadAll(xml);
+        EXPECT_EQ(written.starts_with(changes ? changed.substr(0, changed.size() - 4)
+                                              : checked.substr(0, checked.size() - 4)),
+                  true)
+            << written.substr(0, 300);
+        EXPECT_NE(written.find(changes ? "UnkID=\"8\"" : "UnkID=\"2\""), std::string::npos) << changes;
+        ResetState();
+    }
 }
 
 TEST_F(ProceduresTest, ValidatorsOfTheAppendCheck)
