@@ -122,13 +122,14 @@ bool FolderInspection::Run()
 // Helpers read the tree ahead of the walk; the walk builds the same tree with or without them.
 std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
 {
-    const unsigned threads = WalkReadAheadThreads();
+    const bool digests = TheAnchor->ComputeMd5 && TheAnchor->ComputeCrc;
+    const unsigned threads = WalkReadAheadThreadsFor(digests);
     if (threads == 0)
         return nullptr;
     WalkReadAheadPlan plan;
     plan.folder = folder;
     plan.recursive = traversalMode == 2;
-    plan.digests = TheAnchor->ComputeMd5 && TheAnchor->ComputeCrc;
+    plan.digests = digests;
     plan.executionMode = TheAnchor->ExecutionMode;
     return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }

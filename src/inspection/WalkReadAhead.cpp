@@ -42,6 +42,15 @@ unsigned& WalkReadAheadThreads()
     return threads;
 }
 
+unsigned WalkReadAheadThreadsFor(bool digests)
+{
+    // Digests keep a core busy per file, so they take every core the walk's own thread leaves.
+    const unsigned threads = WalkReadAheadThreads();
+    if (threads == 0 || !digests)
+        return threads;
+    return std::max(threads, std::thread::hardware_concurrency() - 1);
+}
+
 // A folder held open while its files are read, so that each open looks up one name.
 struct WalkReadAhead::FolderHandle {
     FolderHandle(WalkReadAhead& owner, const std::string& path)

@@ -36,6 +36,8 @@ struct WalkReadAheadPlan {
 
 // The number of helper threads a walk starts; 0 walks without them.
 unsigned& WalkReadAheadThreads();
+// The helpers a walk starts, with or without digests; 0 when WalkReadAheadThreads is 0.
+unsigned WalkReadAheadThreadsFor(bool digests);
 
 class WalkReadAhead {
 public:
