@@ -32,13 +32,14 @@ void KeepLeading(std::span<const std::byte> block, std::vector<std::uint8_t>& le
 
 } // namespace
 
-bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::atomic<bool>& stop, FileReadAhead& into)
+bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
+                   FileReadAhead& into)
 {
     // Without digests one short read answers every signature look.
     const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(ReadAheadLeadingBytes);
     DigestPair pair;
     for (;;) {
-        if (stop.load(std::memory_order_relaxed))
+        if (stopped())
             return false;
         const std::span<std::byte> free = digests ? buffer : buffer.subspan(into.leading.size());
         if (free.empty())
