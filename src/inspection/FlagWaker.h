@@ -33,6 +33,16 @@ public:
         Wait([&flag] { return flag.set.load(); });
     }
 
+    // The same, giving up after `timeout`: whether the flag is set.
+    template <typename Duration>
+    bool WaitFor(Flag& flag, Duration timeout)
+    {
+        if (flag.set.load())
+            return true;
+        flag.awaited.store(true);
+        return WaitFor([&flag] { return flag.set.load(); }, timeout);
+    }
+
     // Call after a store that may make a waiter's condition true.
     void Wake()
     {
@@ -50,6 +60,18 @@ public:
         waiters_.fetch_add(1);
         woken_.wait(hold, ready);
         waiters_.fetch_sub(1);
+    }
+
+    template <typename Ready, typename Duration>
+    bool WaitFor(Ready ready, Duration timeout)
+    {
+        if (ready())
+            return true;
+        std::unique_lock hold(lock_);
+        waiters_.fetch_add(1);
+        const bool became = woken_.wait_for(hold, timeout, ready);
+        waiters_.fetch_sub(1);
+        return became;
     }
 
 private:

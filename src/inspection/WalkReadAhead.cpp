@@ -2,11 +2,14 @@
 
 #include "inspection/FileAttributeKind.h"
 #include "inspection/WalkOrder.h"
+#include "platform/box/Heartbeat.h"
+#include "platform/box/StopQuery.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/SequentialRead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <iterator>
 #include <utility>
@@ -15,13 +18,14 @@ using platform::fs::FindRecord;
 
 namespace {
 
-constexpr std::size_t StreamLimit = 4096;    // entries read ahead of the walk and not yet taken
-constexpr std::size_t RoomAtATime = 512;     // the room the plan waits for once the stream is full
-constexpr std::size_t TakenAtATime = 64;     // entries the walk moves to its own end of the stream at once
-constexpr int HandleLimit = 64;              // folders held open for the reading of their files
-constexpr std::size_t ListingsAhead = 16;    // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
-constexpr std::size_t SpentAtATime = 256;    // what the walk is done with, handed to the helpers at once
+constexpr std::size_t StreamLimit = 4096;                 // entries read ahead of the walk and not yet taken
+constexpr std::size_t RoomAtATime = 512;                  // the room the plan waits for once the stream is full
+constexpr std::size_t TakenAtATime = 64;                  // entries the walk moves to its own end of the stream at once
+constexpr int HandleLimit = 64;                           // folders held open for the reading of their files
+constexpr std::size_t ListingsAhead = 16;                 // sibling folders listed ahead of the walk into the first
+constexpr std::size_t EntriesAtATime = 1024;              // a large folder's entries are looked at by helpers together
+constexpr std::size_t SpentAtATime = 256;                 // what the walk is done with, handed to the helpers at once
+constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
 
 WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
 {
@@ -253,12 +257,35 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
     taken_.pop_front();
     // A file no helper has begun is read here rather than waited for, the same way.
     if (!listing && !job->claimed.exchange(true)) {
-        RunFile(*job);
+        // It beats after each block it read, as a digest read on the walk's thread does.
+        RunFile(*job, [this, started = false]() mutable {
+            if (std::exchange(started, true))
+                platform::box::Beat();
+            return LookForStop();
+        });
         job->folder.reset();
         return job;
     }
-    doneWaker_.Wait(job->done);
+    WaitBeating(job->done);
     return job;
+}
+
+// On the walk's thread: a Stop seen there makes the helpers' reads give up too, and the walk ends
+// at its next look at Stop.
+bool WalkReadAhead::LookForStop()
+{
+    if (platform::box::StopPending())
+        abandoned_ = true;
+    return abandoned_;
+}
+
+// The walk's thread beats while it waits, so that its window turns and a Stop is seen.
+void WalkReadAhead::WaitBeating(FlagWaker::Flag& flag)
+{
+    while (!doneWaker_.WaitFor(flag, BeatWhileWaiting)) {
+        platform::box::Beat();
+        LookForStop();
+    }
 }
 
 // Moves the next jobs of the stream to the walk's own end of it, a batch at a time: the lock and
@@ -269,7 +296,12 @@ bool WalkReadAhead::Refill()
     std::unique_lock hold(lock_);
     while (stream_.empty() && !scoutDone_) {
         changed_.notify_all();
-        changed_.wait(hold);
+        if (changed_.wait_for(hold, BeatWhileWaiting) == std::cv_status::timeout) {
+            hold.unlock();
+            platform::box::Beat();
+            LookForStop();
+            hold.lock();
+        }
     }
     if (stream_.empty())
         return false;
@@ -489,7 +521,7 @@ void WalkReadAhead::Run(Job& job)
         else if (job.listing)
             RunListing(job);
         else
-            RunFile(job);
+            RunFile(job, [this] { return stop_ || abandoned_; });
     } catch (...) {
         // Whatever failed here the walk does itself, with its own errors.
         job.records.reset();
@@ -542,16 +574,16 @@ void WalkReadAhead::ShareLook(const Job& listing, const std::shared_ptr<SharedLo
     work_.notify_all();
 }
 
-void WalkReadAhead::RunFile(Job& job) const
+void WalkReadAhead::RunFile(Job& job, const std::function<bool()>& stopped) const
 {
     try {
-        ReadFile(job);
+        ReadFile(job, stopped);
     } catch (...) {
         job.file.reset();
     }
 }
 
-void WalkReadAhead::ReadFile(Job& job) const
+void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped) const
 {
     const bool inFolder = job.folder && job.folder->Get() != AT_FDCWD;
     const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenRegularFileAt(
@@ -560,6 +592,6 @@ void WalkReadAhead::ReadFile(Job& job) const
         return;
     auto file = std::make_shared<FileReadAhead>();
     file->path = std::move(job.path); // the job is done with it once the file is open
-    if (ReadFileAhead(*source, plan_.digests, stop_, *file))
+    if (ReadFileAhead(*source, plan_.digests, stopped, *file))
         job.file = std::move(file);
 }

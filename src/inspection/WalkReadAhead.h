@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -93,8 +94,10 @@ private:
     void RunListing(Job& job);
     struct SharedLook;
     void ShareLook(const Job& listing, const std::shared_ptr<SharedLook>& look);
-    void RunFile(Job& job) const;
-    void ReadFile(Job& job) const;
+    void RunFile(Job& job, const std::function<bool()>& stopped) const;
+    void ReadFile(Job& job, const std::function<bool()>& stopped) const;
+    bool LookForStop();
+    void WaitBeating(FlagWaker::Flag& flag);
 
     const WalkReadAheadPlan plan_;
     const unsigned helpers_;
@@ -111,6 +114,7 @@ private:
     bool roomWanted_ = false; // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;
     std::atomic<bool> stop_ = false;
-    FlagWaker doneWaker_;               // jobs done, a large folder's entries all looked at
-    std::vector<std::jthread> threads_; // last: they go before what they use
+    std::atomic<bool> abandoned_ = false; // a Stop is pending: every read gives up at its next block
+    FlagWaker doneWaker_;                 // jobs done, a large folder's entries all looked at
+    std::vector<std::jthread> threads_;   // last: they go before what they use
 };

@@ -113,15 +113,19 @@ void RebuildHomePaths(Anchor& a)
     a.SetHelpFileName(std::nullopt);
 }
 
-// $HOME_FOLDER, $WORK_FOLDER: an unknown folder is reported and kept out, without stopping.
+// $HOME_FOLDER, $WORK_FOLDER: an unknown folder is reported and kept out, without stopping. The
+// value is written with a trailing separator, which the first test drops (the root's alone is
+// kept); the folder kept must exist too, or a value without one ("/home2" where "/home" exists)
+// would be taken and refused at the next start.
 void FolderTag(Anchor& a, std::string& field, std::string_view value, std::string_view report)
 {
-    const std::string_view tested = value.empty() ? value : value.substr(0, value.size() - 1);
-    if (!platform::fs::EntryExists(tested)) {
+    const std::string_view tested = value.size() > 1 ? value.substr(0, value.size() - 1) : value;
+    const std::string resolved = a.ResolveFolderPath(value);
+    if (!platform::fs::EntryExists(tested) || !platform::fs::IsFolder(resolved)) {
         ReportError(report, "Parser", 498);
         return;
     }
-    field = WithTrailingSeparator(a.ResolveFolderPath(value));
+    field = WithTrailingSeparator(resolved);
     RebuildHomePaths(a);
 }
 

@@ -2,6 +2,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "inspection/FolderInspection.h"
 #include "inspection/InspectionPrompts.h"
+#include "inspection/WalkReadAhead.h"
 #include "model/access/PdfAutomationClose.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
@@ -15,6 +16,7 @@
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
+#include "support/WholeFileSource.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -680,4 +683,126 @@ TEST_F(FolderInspectionTest, AStopDuringALargeDamagedPdfEndsTheWalkAtOnce)
     for (const std::string& text : ui.TextsOf("box"))
         EXPECT_EQ(text.find("invalid PDF"), std::string::npos) << text;
     EXPECT_EQ(counter.OpenBoxes(), 0);
+}
+
+namespace {
+
+// A gigabyte of zeros: a huge file's content.
+class Zeros final : public platform::fs::ByteSource {
+public:
+    std::optional<std::size_t> Read(std::span<std::byte> into) override
+    {
+        const std::size_t n = std::min(into.size(), left_);
+        std::fill_n(into.begin(), n, std::byte{0});
+        left_ -= n;
+        return n;
+    }
+
+private:
+    std::size_t left_ = std::size_t{1} << 30;
+};
+
+// Another source whose first read calls `first` before it reads.
+class AtFirstRead final : public platform::fs::ByteSource {
+public:
+    AtFirstRead(std::unique_ptr<platform::fs::ByteSource> inner, std::function<void()> first)
+        : inner_(std::move(inner)), first_(std::move(first))
+    {}
+    std::optional<std::size_t> Read(std::span<std::byte> into) override
+    {
+        if (first_)
+            std::exchange(first_, nullptr)();
+        return inner_->Read(into);
+    }
+
+private:
+    std::unique_ptr<platform::fs::ByteSource> inner_;
+    std::function<void()> first_;
+};
+
+class HugeFileOpener {
+public:
+    explicit HugeFileOpener(bool walkWaits)
+        : walk_(std::this_thread::get_id()),
+          previous_(platform::fs::ReplaceReadOpener([this, walkWaits](const std::string& path) {
+              if (path.ends_with("/huge.bin"))
+                  return std::unique_ptr<platform::fs::ByteSource>(
+                      std::make_unique<AtFirstRead>(std::make_unique<Zeros>(), [this] { Began(); }));
+              auto whole = std::make_unique<testsupport::WholeFileSource>(path);
+              if (!walkWaits || std::this_thread::get_id() != walk_)
+                  return std::unique_ptr<platform::fs::ByteSource>(std::move(whole));
+              return std::unique_ptr<platform::fs::ByteSource>(
+                  std::make_unique<AtFirstRead>(std::move(whole), [this] { WaitForHelper(); }));
+          }))
+    {}
+    ~HugeFileOpener() { platform::fs::ReplaceReadOpener(std::move(previous_)); }
+    HugeFileOpener(const HugeFileOpener&) = delete;
+    HugeFileOpener& operator=(const HugeFileOpener&) = delete;
+
+    bool ReadByHelper() const
+    {
+        const std::lock_guard hold(lock_);
+        return reader_ && *reader_ != walk_;
+    }
+
+private:
+    void Began()
+    {
+        {
+            const std::lock_guard hold(lock_);
+            reader_ = std::this_thread::get_id();
+        }
+        began_.notify_all();
+    }
+    // At a read, not in the opener: the helper's open of the huge file would wait for the opener.
+    void WaitForHelper()
+    {
+        std::unique_lock hold(lock_);
+        began_.wait_for(hold, std::chrono::seconds(5), [this] { return reader_.has_value(); });
+    }
+
+    std::thread::id walk_;
+    mutable std::mutex lock_;
+    std::condition_variable began_;
+    std::optional<std::thread::id> reader_;
+    platform::fs::ReadOpener previous_;
+};
+
+} // namespace
+
+// With digests on a file is read whole, by the walk or by a helper it waits for; either beats, so
+// a Stop clicked during a huge file's reading is seen, ends that reading at its next block and the
+// walk right after it. Which one reads it is a race: the helpers' case is run until a helper did.
+TEST_F(FolderInspectionTest, AStopDuringALargeFilesDigestsEndsTheWalkAtOnce)
+{
+    const std::string only = temp.File("OnlyHuge");
+    stdfs::create_directories(only);
+    std::ofstream(only + "/huge.bin").close();
+    std::ofstream(only + "/zz-before.txt") << "read before the huge file";
+    anchor->CurrentFolder = only;
+    anchor->ComputeMd5 = anchor->ComputeCrc = true;
+    const unsigned helpers = WalkReadAheadThreads();
+    const auto stopMidFile = [&](unsigned threads) {
+        WalkReadAheadThreads() = threads;
+        const HugeFileOpener opener(threads != 0);
+        stopper = &ui;
+        beatsAfterStop = -1;
+        const platform::box::BeatFunction previous = platform::box::InstallBeatFunction(&PressStopAtFirstBeat);
+        WithinWatchdog([&] { EXPECT_EQ(InspectTree(), nullptr) << threads; });
+        platform::box::InstallBeatFunction(previous);
+        EXPECT_FALSE(LastInspectionSucceeded) << threads;
+        // A beat comes after each block read and every 20 ms of waiting: the whole file would be
+        // thousands of beats, a second of waiting fifty.
+        EXPECT_GE(beatsAfterStop, 0) << threads;
+        EXPECT_LE(beatsAfterStop, 5) << threads;
+        EXPECT_EQ(Summary(), "Current inspection has been aborted. \r\nAll data inspected so far will be lost.");
+        ui.Clear();
+        return opener.ReadByHelper();
+    };
+    EXPECT_FALSE(stopMidFile(0));
+    bool byHelper = false;
+    for (int run = 0; run < 20 && !byHelper && !HasFailure(); ++run)
+        byHelper = stopMidFile(std::max(helpers, 1u));
+    EXPECT_TRUE(byHelper) << "no helper read the huge file";
+    WalkReadAheadThreads() = helpers;
 }

@@ -91,6 +91,23 @@ TEST_F(ParserTest, ReportsThatDoNotStopTheDispatch)
                                         "Invalid File Name Filter Option"}));
 }
 
+// A folder whose name without its last character exists ("/home2" beside "/home"), or a file, is
+// no folder of the user's: taking it would write a Home folder that the next start refuses.
+TEST_F(ParserTest, AFolderTagKeepsOnlyAFolderThatExists)
+{
+    const std::string before = anchor->HomeFolder;
+    std::ofstream(Folder("Work") + "/a.txt") << "a file";
+    EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "2;\n$HOME_FOLDER=" + Folder("Work") + "/a.txt/;\n"), 1);
+    EXPECT_EQ(anchor->HomeFolder, before);
+    EXPECT_EQ(ui.TextsOf("error"), (std::vector<std::string>{"Invalid HOME folder", "Invalid HOME folder"}));
+    EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "/;\n"), 1);
+    EXPECT_EQ(anchor->HomeFolder, Folder("Work") + "/");
+    // The root, as the setup file holds it.
+    EXPECT_EQ(Apply("$WORK_FOLDER=/;\n"), 1);
+    EXPECT_EQ(anchor->WorkFolder, "/");
+    EXPECT_EQ(ui.TextsOf("error").size(), 2u);
+}
+
 TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)
 {
     Parser parser(*anchor);

@@ -71,12 +71,13 @@ FileCRC32::FileCRC32(const std::string& path)
         return;
     }
     std::uint32_t value = 0xFFFFFFFFu;
-    const bool whole = StreamWholeSource(*file, [&](std::span<const std::byte> block) {
+    const StreamEnd end = StreamWholeSource(*file, [&](std::span<const std::byte> block) {
         value = UpdateCRC32(value, block);
         size_ += block.size();
     });
-    if (!whole) {
-        std::printf("Failed to read the file.\n\t%s\n\tError - CRC File Demo\n", path.c_str());
+    if (end != StreamEnd::Whole) {
+        if (end == StreamEnd::Failed)
+            std::printf("Failed to read the file.\n\t%s\n\tError - CRC File Demo\n", path.c_str());
         return;
     }
     text_ = FormatCRC32(value);

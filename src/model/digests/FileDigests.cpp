@@ -34,8 +34,10 @@ FileDigestTexts ReadMD5AndCRC32(const std::string& path)
         return {};
     }
     DigestPair digests;
-    const bool whole = StreamWholeSource(*file, [&](std::span<const std::byte> block) { digests.Update(block); });
-    if (!whole) {
+    const StreamEnd end = StreamWholeSource(*file, [&](std::span<const std::byte> block) { digests.Update(block); });
+    if (end == StreamEnd::Stopped)
+        return {};
+    if (end == StreamEnd::Failed) {
         std::printf("%s can't be read\n", path.c_str());
         std::printf("Failed to read the file.\n\t%s\n\tError - CRC File Demo\n", path.c_str());
         return {};

@@ -55,9 +55,11 @@ FileMD5::FileMD5(const std::string& path, std::span<std::uint8_t, 16> digest)
         std::printf("%s can't be opened\n", path.c_str());
         return;
     }
-    if (!StreamWholeSource(*file, [this](std::span<const std::byte> block) { Update(block); })) {
-        // A digest of what came before the failure would describe another file.
-        std::printf("%s can't be read\n", path.c_str());
+    const StreamEnd end = StreamWholeSource(*file, [this](std::span<const std::byte> block) { Update(block); });
+    if (end != StreamEnd::Whole) {
+        // A digest of what came before the failure would describe another file; a Stop is no failure.
+        if (end == StreamEnd::Failed)
+            std::printf("%s can't be read\n", path.c_str());
         Clear();
         return;
     }

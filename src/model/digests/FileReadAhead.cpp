@@ -32,7 +32,8 @@ void KeepLeading(std::span<const std::byte> block, std::vector<std::uint8_t>& le
 
 } // namespace
 
-bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::atomic<bool>& stop, FileReadAhead& into)
+bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
+                   FileReadAhead& into)
 {
     // Without digests one short read answers every signature look.
     const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(ReadAheadLeadingBytes);
@@ -40,7 +41,7 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::at
     const std::optional<std::uint64_t> size = source.SizeAtOpen();
     std::uint64_t total = 0;
     for (;;) {
-        if (stop.load(std::memory_order_relaxed))
+        if (stopped())
             return false;
         const std::span<std::byte> free = digests ? buffer : buffer.subspan(into.leading.size());
         if (free.empty())

@@ -6,9 +6,9 @@
 #include "model/digests/FileDigests.h"
 #include "platform/fs/SequentialRead.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +25,10 @@ struct FileReadAhead {
 };
 
 // Reads the first bytes of the source, or with `digests` the whole file into both digests (the
-// CRC-32 table must be built). False when a read failed or `stop` was set: nothing of it is used.
-bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::atomic<bool>& stop, FileReadAhead& into);
+// CRC-32 table must be built). `stopped` is asked before each block. False when a read failed or
+// `stopped` said so: nothing of it is used.
+bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
+                   FileReadAhead& into);
 
 // Makes `ahead` (may be null) what the file's readers on this thread take from while it lives.
 class FileReadAheadUse {

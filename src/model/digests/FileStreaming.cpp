@@ -1,5 +1,8 @@
 #include "model/digests/FileStreaming.h"
 
+#include "platform/box/Heartbeat.h"
+#include "platform/box/StopQuery.h"
+
 #include <memory>
 
 namespace {
@@ -14,15 +17,19 @@ std::span<std::byte> StreamBuffer()
 
 } // namespace
 
-bool StreamWholeSource(platform::fs::ByteSource& source, const std::function<void(std::span<const std::byte>)>& consume)
+StreamEnd StreamWholeSource(platform::fs::ByteSource& source,
+                            const std::function<void(std::span<const std::byte>)>& consume)
 {
     const std::span<std::byte> buffer = StreamBuffer();
     for (;;) {
+        if (platform::box::StopPending())
+            return StreamEnd::Stopped;
         const std::optional<std::size_t> got = source.Read(buffer);
         if (!got)
-            return false;
+            return StreamEnd::Failed;
         if (*got == 0)
-            return true;
+            return StreamEnd::Whole;
         consume(buffer.first(*got));
+        platform::box::Beat();
     }
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/statvfs.h>
+
 namespace platform::fs {
 
 namespace {
@@ -72,6 +74,13 @@ void NoteWriteError(int error)
     const std::lock_guard hold(WatchLock());
     if (FullDiskWatch* watch = CurrentWatch(); watch && watch->error_ == 0)
         watch->error_ = error;
+}
+
+void NoteFailedWriteIn(const std::string& path)
+{
+    struct statvfs room {};
+    if (::statvfs(path.c_str(), &room) == 0 && room.f_bavail == 0)
+        NoteWriteError((room.f_flag & ST_RDONLY) != 0 ? EROFS : ENOSPC);
 }
 
 } // namespace platform::fs

@@ -37,4 +37,8 @@ int CurrentFullDiskError();
 // Called by writers with the errno of a failed write; only full-disk errors are kept.
 void NoteWriteError(int error);
 
+// For a write whose failure does not carry its cause (a file copy that a full disk ended may say
+// EIO): when the file system that holds `path` has no block left for the user, it is noted as full.
+void NoteFailedWriteIn(const std::string& path);
+
 } // namespace platform::fs

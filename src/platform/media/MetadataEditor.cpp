@@ -84,8 +84,14 @@ void MetadataEditor::Flush(const platform::fs::ReplacementFile::ReadBack& check)
     if (changed) {
         try {
             platform::fs::ReplacementFile out(state_->path);
-            std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
-                                       std::filesystem::copy_options::overwrite_existing);
+            try {
+                std::filesystem::copy_file(out.TargetPath(), out.TempPath(),
+                                           std::filesystem::copy_options::overwrite_existing);
+            } catch (const std::system_error&) {
+                // A copy that a full disk ended may say EIO (the kernel's copy does): the room tells.
+                platform::fs::NoteFailedWriteIn(out.TempPath());
+                throw;
+            }
             // The copy's own name means nothing to the user: a refusal names the file.
             try {
                 state_->container->Write(out.TempPath(), entries);

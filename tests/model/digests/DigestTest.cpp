@@ -5,6 +5,8 @@
 #include "model/digests/FileStreaming.h"
 #include "support/ScratchFolder.h"
 #include "support/WholeFileSource.h"
+#include "platform/box/Heartbeat.h"
+#include "platform/box/StopQuery.h"
 #include "platform/fs/SequentialRead.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +234,7 @@ TEST(Digests, AReadAheadEndsAtTheSizeTheFileHadWhenOpened)
 {
     BuildCRC32Table();
     ScratchFolder folder;
-    const std::atomic<bool> stop = false;
+    const std::function<bool()> stop = [] { return false; };
     for (const bool digests : {false, true}) {
         SCOPED_TRACE(digests);
         const std::string bytes = RandomBytes(700);
@@ -253,4 +255,68 @@ TEST(Digests, AReadAheadEndsAtTheSizeTheFileHadWhenOpened)
             EXPECT_EQ(*all.digests->md5, Md5sumOf(folder.Write("grown", grown)));
         }
     }
+}
+
+namespace {
+
+// A Stop clicked at the first beat of a reading, as the user of its window would.
+int beats = 0;
+void CountBeat()
+{
+    ++beats;
+}
+bool StopAfterFirstBeat()
+{
+    return beats > 0;
+}
+
+// Installs the beat and the Stop query for one test.
+class StopAtFirstBeat {
+public:
+    StopAtFirstBeat()
+        : beat_(platform::box::InstallBeatFunction(&CountBeat)),
+          query_(platform::box::InstallStopQuery(&StopAfterFirstBeat))
+    {
+        beats = 0;
+    }
+    ~StopAtFirstBeat()
+    {
+        platform::box::InstallStopQuery(query_);
+        platform::box::InstallBeatFunction(beat_);
+    }
+    StopAtFirstBeat(const StopAtFirstBeat&) = delete;
+    StopAtFirstBeat& operator=(const StopAtFirstBeat&) = delete;
+
+private:
+    platform::box::BeatFunction beat_;
+    platform::box::StopQueryFunction query_;
+};
+
+} // namespace
+
+// A large file's digests beat once a block, and a Stop clicked meanwhile ends the reading at the
+// next block: the file gets no digest, and no line says it failed.
+TEST(Digests, AStopEndsALongReadingWithoutAFailure)
+{
+    const StopAtFirstBeat stop;
+    std::size_t handedOver = 0;
+    FailingSource endless(std::size_t{1} << 40);
+    EXPECT_EQ(StreamWholeSource(endless, [&](std::span<const std::byte> block) { handedOver += block.size(); }),
+              StreamEnd::Stopped);
+    EXPECT_EQ(handedOver, StreamBlockSize);
+    EXPECT_EQ(beats, 1);
+
+    FakeOpener fake([](const std::string&) {
+        return std::unique_ptr<platform::fs::ByteSource>(std::make_unique<FailingSource>(std::size_t{1} << 40));
+    });
+    testing::internal::CaptureStdout();
+    const FileDigestTexts both = ReadMD5AndCRC32("/data/huge.bin");
+    std::array<std::uint8_t, 16> digest{};
+    const FileMD5 md5("/data/huge.bin", digest);
+    const FileCRC32 crc("/data/huge.bin");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(both.md5 || both.crc);
+    EXPECT_FALSE(md5.IsDigestProduced());
+    EXPECT_EQ(crc.GetText(), "");
+    EXPECT_EQ(beats, 1) << "a reading went on after the Stop";
 }

@@ -296,10 +296,14 @@ TEST_F(ImposeOnAFullDiskTest, EachKindKeepsItsFileByteForByteAndTheRunNamesTheFu
     stdfs::create_directories(docs);
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", docs + "/report.doc");
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "pdf" / "letter.pdf", docs + "/letter.pdf");
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "media" / "tone.mp3", docs + "/tone.mp3");
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "media" / "tone.wma", docs + "/tone.wma");
+    // A plain file's impose writes only its mode and times: no content, nothing a full disk refuses.
+    constexpr int32_t MediaTitle = 69;
     const struct {
         const char* file;
         int32_t id;
-    } kinds[] = {{"report.doc", TITLE}, {"letter.pdf", PDF_TITLE}};
+    } kinds[] = {{"report.doc", TITLE}, {"letter.pdf", PDF_TITLE}, {"tone.mp3", MediaTitle}, {"tone.wma", MediaTitle}};
     for (const auto& kind : kinds) {
         for (const std::size_t room : {0u, 4096u, 8192u}) {
             std::unique_ptr<InspectionResult> inspected = InspectFolder(docs);
@@ -323,7 +327,8 @@ TEST_F(ImposeOnAFullDiskTest, EachKindKeepsItsFileByteForByteAndTheRunNamesTheFu
             EXPECT_EQ(Contents(path), before) << kind.file << " with " << room << " bytes of room";
             EXPECT_TRUE(IsMarked(*node)) << kind.file;
             EXPECT_EQ(ui.TextsOf("box").size(), 1u);
-            EXPECT_NE(LastBox().find("Impose stopped: the disk is full."), std::string::npos) << LastBox();
+            EXPECT_NE(LastBox().find("Impose stopped: the disk is full."), std::string::npos)
+                << kind.file << " with " << room << " bytes of room: " << LastBox();
             stdfs::remove(disk.File(".filler"));
             document.Root = nullptr;
         }
@@ -332,7 +337,8 @@ TEST_F(ImposeOnAFullDiskTest, EachKindKeepsItsFileByteForByteAndTheRunNamesTheFu
     for (const auto& entry : stdfs::directory_iterator(docs))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"letter.pdf", "report.doc"})) << "no temporary file left";
+    EXPECT_EQ(names, (std::vector<std::string>{"letter.pdf", "report.doc", "tone.mp3", "tone.wma"}))
+        << "no temporary file left";
 }
 
 } // namespace
