@@ -78,5 +78,8 @@ std::optional<FontDescription> ParseFontInfoValue(std::string_view value)
 
 std::string FontColourValue(const FontChoice& font)
 {
-    return font.Font.FaceName + "#" + std::to_string(font.Colour) + "#" + std::to_string(font.PointSize);
+    // Written as the signed number the reader takes, so a colour read as "-256" is written as it
+    // came instead of as a number past the reader's range.
+    return font.Font.FaceName + "#" + std::to_string(static_cast<int32_t>(font.Colour)) + "#"
+        + std::to_string(font.PointSize);
 }

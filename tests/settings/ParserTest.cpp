@@ -108,6 +108,19 @@ TEST_F(ParserTest, AFolderTagKeepsOnlyAFolderThatExists)
     EXPECT_EQ(ui.TextsOf("error").size(), 2u);
 }
 
+// What an exit writes of a font reads back the same at the next start, whatever number it held.
+TEST_F(ParserTest, AFontsColourIsWrittenAsItWasRead)
+{
+    for (const char* colour : {"-256", "255", "16777215", "-1"}) {
+        SCOPED_TRACE(colour);
+        Apply("$WORD_FONT_COLOR=Arial#"s + colour + "#100;\n");
+        const std::string written = anchor->BuildSetupText();
+        EXPECT_NE(written.find("$WORD_FONT_COLOR=Arial#"s + colour + "#100;"), std::string::npos);
+        Apply(written);
+        EXPECT_EQ(anchor->BuildSetupText(), written);
+    }
+}
+
 TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)
 {
     Parser parser(*anchor);
