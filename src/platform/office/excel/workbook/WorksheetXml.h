@@ -8,6 +8,7 @@
 
 #include "platform/office/excel/workbook/StyleSheet.h"
 #include "platform/office/excel/workbook/Worksheet.h"
+#include "platform/office/package/PulledPart.h"
 
 namespace platform::excel {
 
@@ -19,7 +20,8 @@ struct SharedString {
 class SharedStringWriter {
 public:
     uint32_t Add(const std::string& text, const std::string& richText);
-    std::string Serialize() const;
+    // The shared strings part a piece at a time; no string may be added while it is written.
+    PieceWriter Writer() const;
 
 private:
     std::vector<const std::string*> order_;
@@ -35,12 +37,19 @@ std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
                    const std::vector<SharedString>& strings, const std::string& folder);
 
-struct WrittenSheet {
-    std::string xml;
-    std::vector<Relationship> relationships;
+// A sheet made ready to be written: its texts taken into the shared strings in the order its
+// cells are written, and its links given their relationships.
+struct PreparedSheet {
+    std::vector<uint32_t> stringIndices;     // of its shared-string cells, in order
+    std::vector<Relationship> relationships; // the part's, those of its links last
+    size_t firstLinkRelationship = 0;
+    std::string relationshipPrefix;
 };
-WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
-                            bool linksAbsolute);
+PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
+                               bool linksAbsolute);
+// The sheet's part a piece at a time (a row or a link at a time within its data and links).
+// The sheet and its preparation must outlive the writer and stay as they are meanwhile.
+PieceWriter WorksheetWriter(Worksheet& sheet, const PreparedSheet& prepared);
 
 // The address stored for a link target, and the target read back from one.
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute);
