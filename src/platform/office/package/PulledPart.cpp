@@ -18,9 +18,7 @@ zip_int64_t PulledPart::Callback(void* state, void* data, zip_uint64_t length, z
 zip_int64_t PulledPart::Answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
     switch (command) {
-    case ZIP_SOURCE_OPEN:
-        try {
-            writer_ = maker_();
+    case ZIP_SOURCE_OPEN: try { writer_ = maker_();
         } catch (...) {
             failure_ = std::current_exception();
             zip_error_set(&error_, ZIP_ER_INTERNAL, 0);

@@ -57,11 +57,12 @@ TEST(WorkbookSave, APartWrittenInPiecesReadsBackWhole)
                   .output,
               "None\n");
     const auto lines = exceltest::Openpyxl(
-        path, {"ws(1).max_row, ws(1).max_column",
-               "[r for r in range(1, 9001) if (ws(1).cell(r, 1).value, ws(1).cell(r, 2).value, ws(1).cell(r, 3).value,"
-               " ws(1).cell(r, 1).hyperlink.target) != ('name %d' % r, 'kind %d' % (r % 7), r,"
-               " 'file:///data/folder/file%%20%d' % r)]",
-               "c(2, 'A1').value"});
+        path,
+        {"ws(1).max_row, ws(1).max_column",
+         "[r for r in range(1, 9001) if (ws(1).cell(r, 1).value, ws(1).cell(r, 2).value, ws(1).cell(r, 3).value,"
+         " ws(1).cell(r, 1).hyperlink.target) != ('name %d' % r, 'kind %d' % (r % 7), r,"
+         " 'file:///data/folder/file%%20%d' % r)]",
+         "c(2, 'A1').value"});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "(9000, 3)");
     EXPECT_EQ(lines[1], "[]");

@@ -10,16 +10,15 @@ uint32_t SharedStringWriter::Add(const std::string& text, const std::string& ric
 {
     ++uses_;
     const bool rich = !richText.empty();
-    // Most texts of a sheet come again and again: the key is copied only for a new one.
-    if (!rich)
-        if (const auto found = index_.find(text); found != index_.end())
-            return found->second;
-    auto [at, added] = index_.try_emplace(rich ? "\x01" + richText : text, static_cast<uint32_t>(order_.size()));
-    if (added) {
-        order_.push_back(&at->first);
-        rich_.push_back(rich);
-    }
-    return at->second;
+    std::string richKey = rich ? "\x01" + richText : std::string();
+    const std::string_view key = rich ? std::string_view(richKey) : std::string_view(text);
+    if (const auto found = index_.find(key); found != index_.end())
+        return found->second;
+    const std::string_view kept = rich ? std::string_view(richKeys_.emplace_back(std::move(richKey))) : key;
+    index_.emplace(kept, static_cast<uint32_t>(order_.size()));
+    order_.push_back(kept);
+    rich_.push_back(rich);
+    return static_cast<uint32_t>(order_.size() - 1);
 }
 
 PieceWriter SharedStringWriter::Writer() const
@@ -40,10 +39,10 @@ PieceWriter SharedStringWriter::Writer() const
             platform::box::Beat();
             out += "<si>";
             if (rich_[next]) {
-                out.append(*order_[next], 1);
+                out.append(order_[next].substr(1));
             } else {
                 out += "<t xml:space=\"preserve\">";
-                AppendEscaped(out, *order_[next]);
+                AppendEscaped(out, order_[next]);
                 out += "</t>";
             }
             out += "</si>";

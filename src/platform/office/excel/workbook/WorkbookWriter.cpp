@@ -96,20 +96,17 @@ public:
         whole(book.workbookPart_, SerializeDocument(book.workbookDocument_.get()));
         whole(RelationshipsPartOf(book.workbookPart_), SerializeRelationships(book.workbookRelationships_));
         whole(book.stylesPart_, SerializeDocument(book.styles_->Document()));
-        parts.push_back({book.sharedStringsPart_, {}, [state] {
-                             return [state, writer = state->strings.Writer()](std::string& out, size_t piece) {
-                                 return writer(out, piece);
-                             };
-                         }});
+        // Each maker keeps the save's state alive for as long as the archive may read the part.
+        parts.push_back({book.sharedStringsPart_, {}, [state] { return state->strings.Writer(); }});
         for (size_t i = 0; i < book.sheets_.size(); ++i) {
             Worksheet& sheet = *book.sheets_[i];
             const PreparedSheet& prepared = state->sheets[i];
-            parts.push_back({sheet.partName, {}, [state, &sheet, &prepared] {
-                                 return [state, writer = WorksheetWriter(sheet, prepared)](
-                                            std::string& out, size_t piece) { return writer(out, piece); };
-                             }});
-            if (!prepared.relationships.empty())
-                whole(RelationshipsPartOf(sheet.partName), SerializeRelationships(prepared.relationships));
+            parts.push_back(
+                {sheet.partName, {}, [state, &sheet, &prepared] { return WorksheetWriter(sheet, prepared); }});
+            if (prepared.hasRelationships)
+                parts.push_back({RelationshipsPartOf(sheet.partName), {}, [state, &sheet, &prepared] {
+                                     return WorksheetRelationshipsWriter(sheet, prepared);
+                                 }});
         }
         std::set<std::string> written;
         for (const auto& part : parts)

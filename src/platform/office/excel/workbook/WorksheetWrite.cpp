@@ -118,6 +118,7 @@ bool HasScheme(std::string_view address)
 }
 
 const std::string NoRichText;
+constexpr std::string_view LinkIdStem = "rIdLink";
 
 class SheetText {
 public:
@@ -267,14 +268,13 @@ void WriteRow(SheetText& text, uint32_t number, const Row& row, const uint32_t*&
     text.Close("row");
 }
 
-void WriteHyperlink(SheetText& text, const Hyperlink& link, const std::string& idAttribute,
-                    const Relationship*& nextRelationship)
+void WriteHyperlink(SheetText& text, const Hyperlink& link, const std::string& idAttribute, RelationshipIdMaker& ids)
 {
     platform::box::Beat();
     text.Open("hyperlink");
     text.Attribute("ref", CellName(link.cell));
     if (!link.target.empty())
-        text.Attribute(idAttribute, (nextRelationship++)->id);
+        text.Attribute(idAttribute, ids.Next(LinkIdStem));
     if (!link.location.empty())
         text.Attribute("location", link.location);
     if (!link.display.empty())
@@ -369,13 +369,11 @@ PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, co
             if (UsesSharedString(cell))
                 prepared.stringIndices.push_back(
                     strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
-    prepared.relationships = sheet.relationships;
-    prepared.firstLinkRelationship = prepared.relationships.size();
-    RelationshipIdMaker ids(prepared.relationships);
-    for (const Hyperlink& link : sheet.hyperlinks)
-        if (!link.target.empty())
-            prepared.relationships.push_back({ids.Next("rIdLink"), std::string(relationship::Hyperlink),
-                                              LinkAddressForSave(link.target, folder, linksAbsolute), true});
+    prepared.folder = folder;
+    prepared.linksAbsolute = linksAbsolute;
+    prepared.hasRelationships = !sheet.relationships.empty()
+        || std::any_of(sheet.hyperlinks.begin(), sheet.hyperlinks.end(),
+                       [](const Hyperlink& link) { return !link.target.empty(); });
     return prepared;
 }
 
@@ -388,8 +386,7 @@ public:
         : sheet_(sheet), root_(xmlDocGetRootElement(sheet.document.get())),
           text_(root_->ns && root_->ns->prefix ? std::string(reinterpret_cast<const char*>(root_->ns->prefix)) + ":"
                                                : ""),
-          nextString_(prepared.stringIndices.data()),
-          nextRelationship_(prepared.relationships.data() + prepared.firstLinkRelationship),
+          nextString_(prepared.stringIndices.data()), ids_(sheet.relationships),
           idAttribute_(prepared.relationshipPrefix + ":id")
     {}
 
@@ -430,7 +427,7 @@ private:
                 text_.Close("hyperlinks");
                 NextChild();
             } else {
-                WriteHyperlink(text_, sheet_.hyperlinks[link_++], idAttribute_, nextRelationship_);
+                WriteHyperlink(text_, sheet_.hyperlinks[link_++], idAttribute_, ids_);
             }
             break;
         case Stage::Done: break;
@@ -489,7 +486,7 @@ private:
     xmlNode* root_;
     SheetText text_;
     const uint32_t* nextString_;
-    const Relationship* nextRelationship_;
+    RelationshipIdMaker ids_;
     std::string idAttribute_;
     Stage stage_ = Stage::Start;
     xmlNode* child_ = nullptr;
@@ -503,6 +500,34 @@ PieceWriter WorksheetWriter(Worksheet& sheet, const PreparedSheet& prepared)
 {
     auto writer = std::make_shared<SheetPartWriter>(sheet, prepared);
     return [writer](std::string& out, size_t piece) { return writer->WriteSome(out, piece); };
+}
+
+PieceWriter WorksheetRelationshipsWriter(const Worksheet& sheet, const PreparedSheet& prepared)
+{
+    // The sheet's own relationships, then one for each link to a target, then the end.
+    return [&sheet, &prepared, ids = std::make_shared<RelationshipIdMaker>(sheet.relationships), started = false,
+            next = size_t{0}, link = size_t{0}](std::string& out, size_t piece) mutable {
+        if (next > sheet.relationships.size())
+            return false;
+        if (!started)
+            AppendRelationshipsStart(out), started = true;
+        for (; next < sheet.relationships.size() && out.size() < piece; ++next) {
+            const Relationship& r = sheet.relationships[next];
+            AppendRelationship(out, r.id, r.type, r.target, r.external);
+        }
+        for (; next == sheet.relationships.size() && link < sheet.hyperlinks.size() && out.size() < piece; ++link) {
+            platform::box::Beat();
+            const Hyperlink& h = sheet.hyperlinks[link];
+            if (!h.target.empty())
+                AppendRelationship(out, ids->Next(LinkIdStem), relationship::Hyperlink,
+                                   LinkAddressForSave(h.target, prepared.folder, prepared.linksAbsolute), true);
+        }
+        if (next == sheet.relationships.size() && link == sheet.hyperlinks.size()) {
+            AppendRelationshipsEnd(out);
+            ++next; // past the end: the part is whole
+        }
+        return true;
+    };
 }
 
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
