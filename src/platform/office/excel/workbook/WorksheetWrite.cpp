@@ -364,11 +364,13 @@ PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, co
     PatchOutline(sheet, root);
     PreparedSheet prepared;
     prepared.relationshipPrefix = RelationshipPrefix(doc, root);
-    for (const auto& [number, row] : sheet.rows)
+    for (const auto& [number, row] : sheet.rows) {
+        platform::box::Beat();
         for (const Cell& cell : row.cells)
             if (UsesSharedString(cell))
                 prepared.stringIndices.push_back(
                     strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
+    }
     prepared.folder = folder;
     prepared.linksAbsolute = linksAbsolute;
     prepared.hasRelationships = !sheet.relationships.empty()
