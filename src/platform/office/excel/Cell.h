@@ -15,10 +15,12 @@ struct CellExtra {
     std::string richText; // the inner XML of a formatted shared string
 };
 
+// A large export holds millions of cells: the column (at most 16,384) and the type share the
+// first word with the style, so a cell takes 56 bytes.
 struct Cell {
-    uint32_t column = 0;
-    uint32_t style = 0;
+    uint16_t column = 0;
     CellType type = CellType::Empty;
+    uint32_t style = 0;
     double number = 0; // Number; Boolean as 0 or 1
     std::string text;  // Text; Error as its code ("#N/A")
     std::unique_ptr<CellExtra> extra;

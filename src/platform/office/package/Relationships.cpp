@@ -70,23 +70,39 @@ std::string SerializeRelationships(const std::vector<Relationship>& relationship
         size += 64 + r.id.size() + r.type.size() + r.target.size();
     std::string out;
     out.reserve(size);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    AppendRelationshipsStart(out);
     for (const auto& r : relationships) {
         platform::box::Beat();
-        out += "<Relationship Id=\"";
-        AppendEscaped(out, r.id, false);
-        out += "\" Type=\"";
-        AppendEscaped(out, r.type, false);
-        out += "\" Target=\"";
-        AppendEscaped(out, r.target, false);
-        out += '"';
-        if (r.external)
-            out += " TargetMode=\"External\"";
-        out += "/>";
+        AppendRelationship(out, r.id, r.type, r.target, r.external);
     }
-    out += "</Relationships>";
+    AppendRelationshipsEnd(out);
     return out;
+}
+
+void AppendRelationshipsStart(std::string& out)
+{
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+}
+
+void AppendRelationship(std::string& out, std::string_view id, std::string_view type, std::string_view target,
+                        bool external)
+{
+    out += "<Relationship Id=\"";
+    AppendEscaped(out, id, false);
+    out += "\" Type=\"";
+    AppendEscaped(out, type, false);
+    out += "\" Target=\"";
+    AppendEscaped(out, target, false);
+    out += '"';
+    if (external)
+        out += " TargetMode=\"External\"";
+    out += "/>";
+}
+
+void AppendRelationshipsEnd(std::string& out)
+{
+    out += "</Relationships>";
 }
 
 const Relationship* FindRelationship(const std::vector<Relationship>& relationships, std::string_view type)

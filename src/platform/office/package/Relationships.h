@@ -35,6 +35,11 @@ std::string ResolvePartName(std::string_view sourcePart, std::string_view target
 
 std::vector<Relationship> ParseRelationships(std::string_view bytes, std::string_view partName);
 std::string SerializeRelationships(const std::vector<Relationship>& relationships);
+// The pieces of that part, for a writer that makes it a relationship at a time.
+void AppendRelationshipsStart(std::string& out);
+void AppendRelationship(std::string& out, std::string_view id, std::string_view type, std::string_view target,
+                        bool external);
+void AppendRelationshipsEnd(std::string& out);
 
 // The first relationship of that type ending (so both the transitional and the strict names match).
 const Relationship* FindRelationship(const std::vector<Relationship>& relationships, std::string_view type);

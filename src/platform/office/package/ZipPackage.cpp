@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -119,29 +120,44 @@ std::string SystemText(int error)
     return std::strerror(error);
 }
 
-void WriteArchive(const std::string& temporary, const std::vector<std::pair<std::string, std::string>>& parts)
+// The archive owns a source once it is added; a source it could not take is freed here.
+void AddEntry(zip_t* archive, const std::string& name, zip_source_t* source)
 {
+    if (!source)
+        throw ExcelError("The workbook cannot be written.");
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        throw ExcelError("The workbook cannot be written.");
+    }
+    // The fastest deflate: an export saves its workbook again as it grows, and sheet XML
+    // shrinks nearly as well at this level as at the default one.
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
+        throw ExcelError("The workbook cannot be written.");
+}
+
+void WriteArchive(const std::string& temporary, const std::vector<PackagePart>& parts)
+{
+    // The pulled parts are read until the archive is closed or discarded, so they outlive it.
+    std::vector<std::unique_ptr<PulledPart>> pulled;
     int error = 0;
     ZipPtr archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
         throw ExcelError("The workbook cannot be written.");
-    for (const auto& [name, bytes] : parts) {
-        zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
-        if (!source)
-            throw ExcelError("The workbook cannot be written.");
-        const zip_int64_t index =
-            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(source);
-            throw ExcelError("The workbook cannot be written.");
+    for (const PackagePart& part : parts) {
+        if (part.pull) {
+            pulled.push_back(std::make_unique<PulledPart>(part.pull));
+            AddEntry(archive.get(), part.name, pulled.back()->Source(archive.get()));
+        } else {
+            AddEntry(archive.get(), part.name,
+                     zip_source_buffer(archive.get(), part.bytes.data(), part.bytes.size(), 0));
         }
-        // The fastest deflate: an export saves its workbook again and again as it grows, and
-        // sheet XML shrinks nearly as well at this level as at the default one.
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
-            throw ExcelError("The workbook cannot be written.");
     }
     BeatWhileWriting(archive.get());
     if (zip_close(archive.get()) != 0) {
+        for (const auto& part : pulled)
+            if (part->Failure())
+                std::rethrow_exception(part->Failure());
         // libzip writes the whole archive at the close: a full disk shows here first.
         if (zip_error_system_type(zip_get_error(archive.get())) == ZIP_ET_SYS)
             platform::fs::NoteWriteError(zip_error_code_system(zip_get_error(archive.get())));
@@ -198,6 +214,15 @@ std::optional<std::string> PackageReader::Part(const std::string& name, uint64_t
 }
 
 void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    std::vector<PackagePart> whole;
+    whole.reserve(parts.size());
+    for (const auto& [name, bytes] : parts)
+        whole.push_back({name, bytes, {}});
+    WritePackageFile(path, whole);
+}
+
+void WritePackageFile(const std::string& path, const std::vector<PackagePart>& parts)
 {
     // The house's replacement file: its temporary is one the program recognises and removes when a
     // crash left it, and a replaced workbook keeps its owner, mode and extended attributes.

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/office/package/PulledPart.h"
+
 struct zip;
 
 namespace platform::excel {
@@ -48,7 +50,15 @@ private:
     std::unique_ptr<struct ::zip, Close> archive_;
 };
 
+// A part to write: its bytes, or when `pull` is set, a writer the archive pulls them from.
+struct PackagePart {
+    std::string name;
+    std::string bytes;
+    PieceWriterMaker pull;
+};
+
 // Parts in the order given. A failure leaves the old file as it was and throws ExcelError.
+void WritePackageFile(const std::string& path, const std::vector<PackagePart>& parts);
 void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
 
 } // namespace platform::excel

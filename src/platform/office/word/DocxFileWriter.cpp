@@ -2,15 +2,12 @@
 
 #include <zip.h>
 
-#include <algorithm>
-#include <cstring>
-#include <exception>
 #include <memory>
-#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "platform/fs/ReplacementFile.h"
+#include "platform/office/package/PulledPart.h"
 #include "platform/office/package/ZipBeat.h"
 #include "platform/office/word/DocxParts.h"
 #include "platform/office/word/WordError.h"
@@ -33,77 +30,6 @@ void AddSource(zip_t* archive, const char* name, zip_source_t* source)
     }
 }
 
-// The main part handed to the archive as zip_close reads it: the body's XML is written a piece at
-// a time, so a long document never stands whole as XML.
-class StreamedDocumentPart {
-public:
-    explicit StreamedDocumentPart(const Document& document) : document_(document) {}
-
-    // What ended a read, if anything did.
-    std::exception_ptr Failure() const { return failure_; }
-
-    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        return static_cast<StreamedDocumentPart*>(state)->Answer(data, length, command);
-    }
-
-private:
-    static constexpr size_t PieceBytes = 256 * 1024;
-
-    zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        switch (command) {
-        case ZIP_SOURCE_OPEN:
-            writer_.emplace(document_);
-            buffer_.clear();
-            offset_ = 0;
-            return 0;
-        case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), static_cast<size_t>(length));
-        case ZIP_SOURCE_CLOSE:
-            writer_.reset();
-            buffer_ = std::string();
-            return 0;
-        case ZIP_SOURCE_STAT: zip_stat_init(static_cast<zip_stat_t*>(data)); return sizeof(zip_stat_t);
-        case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
-        case ZIP_SOURCE_FREE: return 0;
-        case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_READABLE;
-        default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
-        }
-    }
-
-    zip_int64_t Read(char* data, size_t length)
-    {
-        try {
-            size_t copied = 0;
-            while (copied < length) {
-                if (offset_ == buffer_.size()) {
-                    buffer_.clear();
-                    offset_ = 0;
-                    if (!writer_ || !writer_->WriteSome(buffer_, PieceBytes))
-                        break;
-                }
-                const size_t piece = std::min(length - copied, buffer_.size() - offset_);
-                std::memcpy(data + copied, buffer_.data() + offset_, piece);
-                copied += piece;
-                offset_ += piece;
-            }
-            return static_cast<zip_int64_t>(copied);
-        } catch (...) {
-            // Nothing may unwind through the archive's C frames: the writer rethrows it.
-            failure_ = std::current_exception();
-            zip_error_set(&error_, ZIP_ER_INTERNAL, 0);
-            return -1;
-        }
-    }
-
-    const Document& document_;
-    std::optional<DocumentPartWriter> writer_;
-    std::string buffer_;
-    size_t offset_ = 0;
-    zip_error_t error_{};
-    std::exception_ptr failure_;
-};
-
 void AddPart(zip_t* archive, const char* name, const std::string& content)
 {
     AddSource(archive, name, zip_source_buffer(archive, content.data(), content.size(), 0));
@@ -112,7 +38,10 @@ void AddPart(zip_t* archive, const char* name, const std::string& content)
 void WritePackage(const Document& document, const std::string& path)
 {
     // The archive reads the body until it is closed or discarded.
-    StreamedDocumentPart body(document);
+    platform::excel::PulledPart body([&document] {
+        auto writer = std::make_shared<DocumentPartWriter>(document);
+        return [writer](std::string& out, size_t piece) { return writer->WriteSome(out, piece); };
+    });
     int error = 0;
     std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
@@ -130,8 +59,7 @@ void WritePackage(const Document& document, const std::string& path)
     };
     for (const auto& [name, content] : before)
         AddPart(archive.get(), name, content);
-    AddSource(archive.get(), "word/document.xml",
-              zip_source_function(archive.get(), &StreamedDocumentPart::Callback, &body));
+    AddSource(archive.get(), "word/document.xml", body.Source(archive.get()));
     for (const auto& [name, content] : after)
         AddPart(archive.get(), name, content);
     platform::excel::BeatWhileWriting(archive.get());

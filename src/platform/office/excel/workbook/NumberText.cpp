@@ -15,6 +15,13 @@ void AppendNumber(std::string& out, double value)
     out.append(text, result.ptr);
 }
 
+void AppendIndex(std::string& out, uint64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 std::string FormatNumber(double value)
 {
     std::string out;

@@ -10,6 +10,8 @@ namespace platform::excel {
 // The shortest text that reads back as the same double.
 std::string FormatNumber(double value);
 void AppendNumber(std::string& out, double value);
+// A count or index in decimal digits.
+void AppendIndex(std::string& out, uint64_t value);
 // 0 for text that is no number.
 double ParseNumber(std::string_view text);
 // A count or index: 0 for text that is no whole number, the largest value for one that is too large.

@@ -1,5 +1,6 @@
 // Writing a Workbook as a package: the modelled parts made anew, the others as they were read.
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "platform/office/excel/ExcelError.h"
@@ -48,9 +49,15 @@ void EnsureRelationship(std::vector<Relationship>& relationships, std::string_vi
 
 } // namespace
 
+// What the pulled parts of one save read from until the archive is closed.
+struct SaveState {
+    SharedStringWriter strings;
+    std::vector<PreparedSheet> sheets;
+};
+
 class WorkbookWriter {
 public:
-    static std::vector<std::pair<std::string, std::string>> Serialize(Workbook& book, const std::string& folder)
+    static std::vector<PackagePart> Parts(Workbook& book, const std::string& folder)
     {
         EnsureRelationship(book.packageRelationships_, relationship::CoreProperties, book.corePart_,
                            "docProps/core.xml", "");
@@ -68,49 +75,61 @@ public:
 
         // "Hyperlink base" holding any text, even a blank, makes every link absolute.
         const bool linksAbsolute = !book.Property("Hyperlink base").empty();
-        SharedStringWriter strings;
-        std::vector<std::pair<std::string, std::string>> sheetParts;
+        // The shared strings come before the sheets in the package: every sheet's texts are
+        // taken into them first, and the sheets' XML is made only as the archive reads it.
+        const auto state = std::make_shared<SaveState>();
+        state->sheets.reserve(book.sheets_.size());
         for (auto& sheet : book.sheets_) {
             EnsureContentType(types, sheet->partName, SheetContentType);
             SetAttribute(sheet->workbookEntry, "name", XmlSafe(sheet->name));
-            WrittenSheet written = WriteWorksheet(*sheet, strings, folder, linksAbsolute);
-            sheetParts.emplace_back(sheet->partName, std::move(written.xml));
-            if (!written.relationships.empty())
-                sheetParts.emplace_back(RelationshipsPartOf(sheet->partName),
-                                        SerializeRelationships(written.relationships));
+            state->sheets.push_back(PrepareWorksheet(*sheet, state->strings, folder, linksAbsolute));
         }
 
-        std::vector<std::pair<std::string, std::string>> parts;
-        parts.emplace_back("[Content_Types].xml", SerializeDocument(types));
-        parts.emplace_back("_rels/.rels", SerializeRelationships(book.packageRelationships_));
-        parts.emplace_back(book.corePart_, SerializeDocument(book.coreProperties_.get()));
-        parts.emplace_back(book.appPart_, SerializeDocument(book.appProperties_.get()));
-        parts.emplace_back(book.workbookPart_, SerializeDocument(book.workbookDocument_.get()));
-        parts.emplace_back(RelationshipsPartOf(book.workbookPart_),
-                           SerializeRelationships(book.workbookRelationships_));
-        parts.emplace_back(book.stylesPart_, SerializeDocument(book.styles_->Document()));
-        parts.emplace_back(book.sharedStringsPart_, strings.Serialize());
-        for (auto& part : sheetParts)
-            parts.push_back(std::move(part));
+        std::vector<PackagePart> parts;
+        const auto whole = [&parts](std::string name, std::string bytes) {
+            parts.push_back({std::move(name), std::move(bytes), {}});
+        };
+        whole("[Content_Types].xml", SerializeDocument(types));
+        whole("_rels/.rels", SerializeRelationships(book.packageRelationships_));
+        whole(book.corePart_, SerializeDocument(book.coreProperties_.get()));
+        whole(book.appPart_, SerializeDocument(book.appProperties_.get()));
+        whole(book.workbookPart_, SerializeDocument(book.workbookDocument_.get()));
+        whole(RelationshipsPartOf(book.workbookPart_), SerializeRelationships(book.workbookRelationships_));
+        whole(book.stylesPart_, SerializeDocument(book.styles_->Document()));
+        // Each maker keeps the save's state alive for as long as the archive may read the part.
+        parts.push_back({book.sharedStringsPart_, {}, [state] { return state->strings.Writer(); }});
+        for (size_t i = 0; i < book.sheets_.size(); ++i) {
+            Worksheet& sheet = *book.sheets_[i];
+            const PreparedSheet& prepared = state->sheets[i];
+            parts.push_back(
+                {sheet.partName, {}, [state, &sheet, &prepared] { return WorksheetWriter(sheet, prepared); }});
+            if (prepared.hasRelationships)
+                parts.push_back({RelationshipsPartOf(sheet.partName), {}, [state, &sheet, &prepared] {
+                                     return WorksheetRelationshipsWriter(sheet, prepared);
+                                 }});
+        }
         std::set<std::string> written;
         for (const auto& part : parts)
-            written.insert(part.first);
+            written.insert(part.name);
         for (const auto& [name, bytes] : book.otherParts_)
             if (!written.count(name))
-                parts.emplace_back(name, bytes);
+                whole(name, bytes);
         return parts;
     }
 };
 
 std::vector<std::pair<std::string, std::string>> Workbook::Serialize(const std::string& folder)
 {
-    return WorkbookWriter::Serialize(*this, folder);
+    std::vector<std::pair<std::string, std::string>> whole;
+    for (PackagePart& part : WorkbookWriter::Parts(*this, folder))
+        whole.emplace_back(std::move(part.name), part.pull ? WholePart(part.pull) : std::move(part.bytes));
+    return whole;
 }
 
 void Workbook::SaveAs(const std::string& path)
 {
     const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
-    WritePackageFile(path, Serialize(absolute.parent_path().string()));
+    WritePackageFile(path, WorkbookWriter::Parts(*this, absolute.parent_path().string()));
 }
 
 } // namespace platform::excel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/office/excel/ExcelError.h"
+
 namespace platform::excel {
 
 namespace {
@@ -31,17 +33,21 @@ Cell* Worksheet::Find(CellRef ref)
 
 Cell& Worksheet::At(CellRef ref)
 {
+    // A cell keeps its column in 16 bits: no column past the sheet's last may reach it.
+    if (ref.column > MaxColumns)
+        throw ExcelError("A cell lies outside the sheet's last column.");
+    const auto column = static_cast<uint16_t>(ref.column);
     auto& cells = rows[ref.row].cells;
     // Rows are mostly filled left to right, so the end is the usual place.
     if (cells.empty() || cells.back().column < ref.column) {
-        cells.emplace_back().column = ref.column;
+        cells.emplace_back().column = column;
         return cells.back();
     }
     const auto at = ColumnPosition(cells, ref.column);
     if (at != cells.end() && at->column == ref.column)
         return *at;
     Cell cell;
-    cell.column = ref.column;
+    cell.column = column;
     return *cells.insert(at, std::move(cell));
 }
 
@@ -71,7 +77,7 @@ CellRef Worksheet::UsedEnd() const
         if (row.cells.empty())
             continue;
         end.row = std::max(end.row, number);
-        end.column = std::max(end.column, row.cells.back().column);
+        end.column = std::max<uint32_t>(end.column, row.cells.back().column);
     }
     return end;
 }

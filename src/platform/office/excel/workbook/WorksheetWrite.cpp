@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "platform/office/excel/ExcelError.h"
 #include "platform/office/excel/workbook/NumberText.h"
@@ -116,31 +118,25 @@ bool HasScheme(std::string_view address)
 }
 
 const std::string NoRichText;
-
-void AppendIndex(std::string& out, uint64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
+constexpr std::string_view LinkIdStem = "rIdLink";
 
 class SheetText {
 public:
     SheetText(std::string prefix) : prefix_(std::move(prefix)) {}
 
-    void Open(std::string_view name) { out += '<', out += prefix_, out += name; }
-    void Close(std::string_view name) { out += "</", out += prefix_, out += name, out += '>'; }
+    void Open(std::string_view name) { *out_ += '<', *out_ += prefix_, *out_ += name; }
+    void Close(std::string_view name) { *out_ += "</", *out_ += prefix_, *out_ += name, *out_ += '>'; }
     void Attribute(std::string_view name, std::string_view value)
     {
-        out += ' ', out += name, out += "=\"";
-        AppendEscaped(out, value, false);
-        out += '"';
+        *out_ += ' ', *out_ += name, *out_ += "=\"";
+        AppendEscaped(*out_, value, false);
+        *out_ += '"';
     }
     void Attribute(std::string_view name, uint64_t value)
     {
-        out += ' ', out += name, out += "=\"";
-        AppendIndex(out, value);
-        out += '"';
+        *out_ += ' ', *out_ += name, *out_ += "=\"";
+        AppendIndex(*out_, value);
+        *out_ += '"';
     }
     const std::string& Letters(uint32_t column)
     {
@@ -152,9 +148,12 @@ public:
     }
     const std::string& Prefix() const { return prefix_; }
 
-    std::string out;
+    // Where the text goes until told otherwise: the piece being written.
+    void WriteTo(std::string& out) { out_ = &out; }
+    std::string& Out() { return *out_; }
 
 private:
+    std::string* out_ = nullptr;
     std::string prefix_;
     std::vector<std::string> letters_;
 };
@@ -173,7 +172,7 @@ void WriteRootStart(SheetText& text, xmlNode* root)
             name = std::string(reinterpret_cast<const char*>(attr->ns->prefix)) + ":" + name;
         text.Attribute(name, Content(reinterpret_cast<xmlNode*>(attr)));
     }
-    text.out += '>';
+    text.Out() += '>';
 }
 
 void WriteColumns(SheetText& text, const Worksheet& sheet)
@@ -181,7 +180,7 @@ void WriteColumns(SheetText& text, const Worksheet& sheet)
     if (sheet.columns.empty())
         return;
     text.Open("cols");
-    text.out += '>';
+    text.Out() += '>';
     for (auto it = sheet.columns.begin(); it != sheet.columns.end();) {
         const auto& [first, format] = *it;
         uint32_t last = first;
@@ -202,109 +201,85 @@ void WriteColumns(SheetText& text, const Worksheet& sheet)
             text.Attribute("hidden", "1");
         if (format.outlineLevel)
             text.Attribute("outlineLevel", format.outlineLevel);
-        text.out += "/>";
+        text.Out() += "/>";
         it = next;
     }
     text.Close("cols");
 }
 
-void WriteCell(SheetText& text, std::string_view row, const Cell& cell, SharedStringWriter& strings)
+// Shared strings are given in the order the cells use them.
+void WriteCell(SheetText& text, std::string_view row, const Cell& cell, const uint32_t*& nextString)
 {
     text.Open("c");
-    text.out += " r=\"", text.out += text.Letters(cell.column), text.out += row, text.out += '"';
+    text.Out() += " r=\"", text.Out() += text.Letters(cell.column), text.Out() += row, text.Out() += '"';
     if (cell.style)
         text.Attribute("s", cell.style);
     const bool formula = cell.HasFormula();
     switch (cell.type) {
-    case CellType::Text: text.out += formula ? " t=\"str\"" : " t=\"s\""; break;
-    case CellType::Boolean: text.out += " t=\"b\""; break;
-    case CellType::Error: text.out += " t=\"e\""; break;
+    case CellType::Text: text.Out() += formula ? " t=\"str\"" : " t=\"s\""; break;
+    case CellType::Boolean: text.Out() += " t=\"b\""; break;
+    case CellType::Error: text.Out() += " t=\"e\""; break;
     default: break;
     }
     if (cell.type == CellType::Empty && !formula) {
-        text.out += "/>";
+        text.Out() += "/>";
         return;
     }
-    text.out += '>';
+    text.Out() += '>';
     if (formula)
-        text.out += cell.extra->formula;
+        text.Out() += cell.extra->formula;
     if (cell.type != CellType::Empty) {
         text.Open("v");
-        text.out += '>';
+        text.Out() += '>';
         if (cell.type == CellType::Number)
-            AppendNumber(text.out, cell.number);
+            AppendNumber(text.Out(), cell.number);
         else if (cell.type == CellType::Boolean)
-            text.out += cell.number != 0 ? '1' : '0';
+            text.Out() += cell.number != 0 ? '1' : '0';
         else if (cell.type == CellType::Text && !formula)
-            AppendIndex(text.out, strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
+            AppendIndex(text.Out(), *nextString++);
         else
-            AppendEscaped(text.out, cell.text);
+            AppendEscaped(text.Out(), cell.text);
         text.Close("v");
     }
     text.Close("c");
 }
 
-void WriteRows(SheetText& text, const Worksheet& sheet, SharedStringWriter& strings)
+bool UsesSharedString(const Cell& cell)
 {
-    text.Open("sheetData");
-    text.out += '>';
-    for (const auto& [number, row] : sheet.rows) {
-        platform::box::Beat();
-        if (row.cells.empty() && !row.outlineLevel && !row.hidden && row.otherAttributes.empty())
-            continue;
-        text.Open("row");
-        text.Attribute("r", number);
-        if (row.outlineLevel)
-            text.Attribute("outlineLevel", row.outlineLevel);
-        if (row.hidden)
-            text.Attribute("hidden", "1");
-        text.out += row.otherAttributes;
-        text.out += '>';
-        const std::string rowName = std::to_string(number);
-        for (const Cell& cell : row.cells)
-            WriteCell(text, rowName, cell, strings);
-        text.Close("row");
-    }
-    text.Close("sheetData");
+    return cell.type == CellType::Text && !cell.HasFormula();
 }
 
-// Room for the sheet's XML taken at once: a large sheet grown by doubling copies itself
-// again and again.
-size_t EstimatedSize(const Worksheet& sheet)
+void WriteRow(SheetText& text, uint32_t number, const Row& row, const uint32_t*& nextString)
 {
-    constexpr size_t BytesPerCell = 32, BytesPerRow = 32, BytesPerLink = 96;
-    size_t size = 4096 + sheet.hyperlinks.size() * BytesPerLink;
-    for (const auto& [number, row] : sheet.rows)
-        size += BytesPerRow + row.cells.size() * BytesPerCell;
-    return size;
-}
-
-void WriteHyperlinks(SheetText& text, const Worksheet& sheet, const std::string& relationshipPrefix,
-                     const std::string& folder, bool absolute, WrittenSheet& written)
-{
-    if (sheet.hyperlinks.empty())
+    platform::box::Beat();
+    if (row.cells.empty() && !row.outlineLevel && !row.hidden && row.otherAttributes.empty())
         return;
-    text.Open("hyperlinks");
-    text.out += '>';
-    RelationshipIdMaker ids(written.relationships);
-    const std::string idAttribute = relationshipPrefix + ":id";
-    for (const Hyperlink& link : sheet.hyperlinks) {
-        platform::box::Beat();
-        text.Open("hyperlink");
-        text.Attribute("ref", CellName(link.cell));
-        if (!link.target.empty()) {
-            Relationship r{ids.Next("rIdLink"), std::string(relationship::Hyperlink),
-                           LinkAddressForSave(link.target, folder, absolute), true};
-            text.Attribute(idAttribute, r.id);
-            written.relationships.push_back(std::move(r));
-        }
-        if (!link.location.empty())
-            text.Attribute("location", link.location);
-        if (!link.display.empty())
-            text.Attribute("display", link.display);
-        text.out += "/>";
-    }
-    text.Close("hyperlinks");
+    text.Open("row");
+    text.Attribute("r", number);
+    if (row.outlineLevel)
+        text.Attribute("outlineLevel", row.outlineLevel);
+    if (row.hidden)
+        text.Attribute("hidden", "1");
+    text.Out() += row.otherAttributes;
+    text.Out() += '>';
+    const std::string rowName = std::to_string(number);
+    for (const Cell& cell : row.cells)
+        WriteCell(text, rowName, cell, nextString);
+    text.Close("row");
+}
+
+void WriteHyperlink(SheetText& text, const Hyperlink& link, const std::string& idAttribute, RelationshipIdMaker& ids)
+{
+    platform::box::Beat();
+    text.Open("hyperlink");
+    text.Attribute("ref", CellName(link.cell));
+    if (!link.target.empty())
+        text.Attribute(idAttribute, ids.Next(LinkIdStem));
+    if (!link.location.empty())
+        text.Attribute("location", link.location);
+    if (!link.display.empty())
+        text.Attribute("display", link.display);
+    text.Out() += "/>";
 }
 
 std::string RelationshipPrefix(xmlDoc* doc, xmlNode* root)
@@ -379,93 +354,182 @@ std::vector<xmlNode*> AddViewState(const Worksheet& sheet, xmlNode* views)
 
 } // namespace
 
-uint32_t SharedStringWriter::Add(const std::string& text, const std::string& richText)
-{
-    ++uses_;
-    const bool rich = !richText.empty();
-    // Most texts of a sheet come again and again: the key is copied only for a new one.
-    if (!rich)
-        if (const auto found = index_.find(text); found != index_.end())
-            return found->second;
-    auto [at, added] = index_.try_emplace(rich ? "\x01" + richText : text, static_cast<uint32_t>(order_.size()));
-    if (added) {
-        order_.push_back(&at->first);
-        rich_.push_back(rich);
-    }
-    return at->second;
-}
-
-std::string SharedStringWriter::Serialize() const
-{
-    size_t size = 256;
-    for (const std::string* text : order_)
-        size += 40 + text->size();
-    std::string out;
-    out.reserve(size);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"";
-    AppendIndex(out, uses_);
-    out += "\" uniqueCount=\"";
-    AppendIndex(out, order_.size());
-    out += "\">";
-    for (size_t i = 0; i < order_.size(); ++i) {
-        platform::box::Beat();
-        out += "<si>";
-        if (rich_[i]) {
-            out.append(*order_[i], 1);
-        } else {
-            out += "<t xml:space=\"preserve\">";
-            AppendEscaped(out, *order_[i]);
-            out += "</t>";
-        }
-        out += "</si>";
-    }
-    out += "</sst>";
-    return out;
-}
-
-WrittenSheet WriteWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
-                            bool linksAbsolute)
+PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, const std::string& folder,
+                               bool linksAbsolute)
 {
     xmlDoc* doc = sheet.document.get();
     xmlNode* root = xmlDocGetRootElement(doc);
     for (const char* name : {"dimension", "sheetViews", "cols", "sheetData", "hyperlinks"})
         OrderedChild(root, name, WorksheetOrder);
     PatchOutline(sheet, root);
-    const std::string relationshipPrefix = RelationshipPrefix(doc, root);
-    WrittenSheet written;
-    written.relationships = sheet.relationships;
-    SheetText text(root->ns && root->ns->prefix ? std::string(reinterpret_cast<const char*>(root->ns->prefix)) + ":"
-                                                : "");
-    text.out.reserve(EstimatedSize(sheet));
-    text.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    WriteRootStart(text, root);
-    for (xmlNode* child = root->children; child; child = child->next) {
-        const std::string_view name = child->type == XML_ELEMENT_NODE ? LocalName(child) : "";
+    PreparedSheet prepared;
+    prepared.relationshipPrefix = RelationshipPrefix(doc, root);
+    for (const auto& [number, row] : sheet.rows) {
+        platform::box::Beat();
+        for (const Cell& cell : row.cells)
+            if (UsesSharedString(cell))
+                prepared.stringIndices.push_back(
+                    strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
+    }
+    prepared.folder = folder;
+    prepared.linksAbsolute = linksAbsolute;
+    prepared.hasRelationships = !sheet.relationships.empty()
+        || std::any_of(sheet.hyperlinks.begin(), sheet.hyperlinks.end(),
+                       [](const Hyperlink& link) { return !link.target.empty(); });
+    return prepared;
+}
+
+namespace {
+
+// The sheet's children in their order; its data and links a row or a link at a time.
+class SheetPartWriter {
+public:
+    SheetPartWriter(Worksheet& sheet, const PreparedSheet& prepared)
+        : sheet_(sheet), root_(xmlDocGetRootElement(sheet.document.get())),
+          text_(root_->ns && root_->ns->prefix ? std::string(reinterpret_cast<const char*>(root_->ns->prefix)) + ":"
+                                               : ""),
+          nextString_(prepared.stringIndices.data()), ids_(sheet.relationships),
+          idAttribute_(prepared.relationshipPrefix + ":id")
+    {}
+
+    bool WriteSome(std::string& out, size_t piece)
+    {
+        if (stage_ == Stage::Done)
+            return false;
+        text_.WriteTo(out);
+        while (out.size() < piece && stage_ != Stage::Done)
+            Step();
+        return true;
+    }
+
+private:
+    enum class Stage { Start, Children, Rows, Links, Done };
+
+    void Step()
+    {
+        switch (stage_) {
+        case Stage::Start:
+            text_.Out() += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+            WriteRootStart(text_, root_);
+            child_ = root_->children;
+            stage_ = Stage::Children;
+            break;
+        case Stage::Children: WriteChild(); break;
+        case Stage::Rows:
+            if (row_ == sheet_.rows.end()) {
+                text_.Close("sheetData");
+                NextChild();
+            } else {
+                WriteRow(text_, row_->first, row_->second, nextString_);
+                ++row_;
+            }
+            break;
+        case Stage::Links:
+            if (link_ == sheet_.hyperlinks.size()) {
+                text_.Close("hyperlinks");
+                NextChild();
+            } else {
+                WriteHyperlink(text_, sheet_.hyperlinks[link_++], idAttribute_, ids_);
+            }
+            break;
+        case Stage::Done: break;
+        }
+    }
+
+    void NextChild()
+    {
+        child_ = child_->next;
+        stage_ = Stage::Children;
+    }
+
+    void WriteChild()
+    {
+        if (!child_) {
+            text_.Close("worksheet");
+            stage_ = Stage::Done;
+            return;
+        }
+        xmlDoc* doc = sheet_.document.get();
+        const std::string_view name = child_->type == XML_ELEMENT_NODE ? LocalName(child_) : "";
+        if (name == "sheetData") {
+            text_.Open("sheetData");
+            text_.Out() += '>';
+            row_ = sheet_.rows.begin();
+            stage_ = Stage::Rows;
+            return;
+        }
+        if (name == "hyperlinks" && !sheet_.hyperlinks.empty()) {
+            text_.Open("hyperlinks");
+            text_.Out() += '>';
+            link_ = 0;
+            stage_ = Stage::Links;
+            return;
+        }
         if (name == "dimension") {
-            text.Open("dimension");
-            text.Attribute("ref", AreaName({{1, 1}, sheet.UsedEnd()}));
-            text.out += "/>";
+            text_.Open("dimension");
+            text_.Attribute("ref", AreaName({{1, 1}, sheet_.UsedEnd()}));
+            text_.Out() += "/>";
         } else if (name == "cols") {
-            WriteColumns(text, sheet);
-        } else if (name == "sheetData") {
-            WriteRows(text, sheet, strings);
-        } else if (name == "hyperlinks") {
-            WriteHyperlinks(text, sheet, relationshipPrefix, folder, linksAbsolute, written);
+            WriteColumns(text_, sheet_);
         } else if (name == "sheetViews") {
-            const std::vector<xmlNode*> added = AddViewState(sheet, child);
-            text.out += SerializeNode(doc, child);
+            const std::vector<xmlNode*> added = AddViewState(sheet_, child_);
+            text_.Out() += SerializeNode(doc, child_);
             for (xmlNode* node : added) {
                 xmlUnlinkNode(node);
                 xmlFreeNode(node);
             }
-        } else {
-            text.out += SerializeNode(doc, child);
+        } else if (name != "hyperlinks") {
+            text_.Out() += SerializeNode(doc, child_);
         }
+        child_ = child_->next;
     }
-    text.Close("worksheet");
-    written.xml = std::move(text.out);
-    return written;
+
+    Worksheet& sheet_;
+    xmlNode* root_;
+    SheetText text_;
+    const uint32_t* nextString_;
+    RelationshipIdMaker ids_;
+    std::string idAttribute_;
+    Stage stage_ = Stage::Start;
+    xmlNode* child_ = nullptr;
+    std::map<uint32_t, Row>::const_iterator row_;
+    size_t link_ = 0;
+};
+
+} // namespace
+
+PieceWriter WorksheetWriter(Worksheet& sheet, const PreparedSheet& prepared)
+{
+    auto writer = std::make_shared<SheetPartWriter>(sheet, prepared);
+    return [writer](std::string& out, size_t piece) { return writer->WriteSome(out, piece); };
+}
+
+PieceWriter WorksheetRelationshipsWriter(const Worksheet& sheet, const PreparedSheet& prepared)
+{
+    // The sheet's own relationships, then one for each link to a target, then the end.
+    return [&sheet, &prepared, ids = std::make_shared<RelationshipIdMaker>(sheet.relationships), started = false,
+            next = size_t{0}, link = size_t{0}](std::string& out, size_t piece) mutable {
+        if (next > sheet.relationships.size())
+            return false;
+        if (!started)
+            AppendRelationshipsStart(out), started = true;
+        for (; next < sheet.relationships.size() && out.size() < piece; ++next) {
+            const Relationship& r = sheet.relationships[next];
+            AppendRelationship(out, r.id, r.type, r.target, r.external);
+        }
+        for (; next == sheet.relationships.size() && link < sheet.hyperlinks.size() && out.size() < piece; ++link) {
+            platform::box::Beat();
+            const Hyperlink& h = sheet.hyperlinks[link];
+            if (!h.target.empty())
+                AppendRelationship(out, ids->Next(LinkIdStem), relationship::Hyperlink,
+                                   LinkAddressForSave(h.target, prepared.folder, prepared.linksAbsolute), true);
+        }
+        if (next == sheet.relationships.size() && link == sheet.hyperlinks.size()) {
+            AppendRelationshipsEnd(out);
+            ++next; // past the end: the part is whole
+        }
+        return true;
+    };
 }
 
 std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
