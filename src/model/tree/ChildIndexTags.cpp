@@ -26,7 +26,7 @@ void StoreIndexTag(TreeNode& child, const std::string& tag, const SharedText* pa
 
 // Asks for the memory that tagging the children and the statistics pass beside it read, level by
 // level for the first children (their attribute objects, the values of names, counts, sizes, tree
-// paths and tags, then the texts), so that the waits for a child list overlap instead of following
+// paths and tags, then the names' texts), so that the waits for a child list overlap instead of following
 // one another; more would no longer stay in the cache. Changes nothing.
 void PrefetchChildValues(const TreeNode& parent)
 {
@@ -46,10 +46,11 @@ void PrefetchChildValues(const TreeNode& parent)
         for (const int32_t id : {FILE_NAME, FILE_COUNT, FOLDER_COUNT, FILE_SIZE, TREE_PATH, INDEX_TAG})
             __builtin_prefetch(attributes.GetValue(id));
     });
+    // Only the name's text: a tree path or tag held by reference would be made whole by asking
+    // for its characters, and keep that copy.
     each([](const FATFile& attributes) {
-        for (const int32_t id : {FILE_NAME, TREE_PATH, INDEX_TAG})
-            if (const PropertyValue* text = attributes.GetValue(id))
-                __builtin_prefetch(text->GetRawValue());
+        if (const PropertyValue* name = attributes.GetValue(FILE_NAME))
+            __builtin_prefetch(name->GetRawValue());
     });
 }
 
