@@ -52,7 +52,9 @@ unsigned WalkReadAheadThreadsFor(bool digests)
     const unsigned threads = WalkReadAheadThreads();
     if (threads == 0 || !digests)
         return threads;
-    return std::max(threads, std::thread::hardware_concurrency() - 1);
+    // A machine that cannot say its cores (0) keeps the helpers it has.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::max(threads, cores > 1 ? cores - 1 : 0u);
 }
 
 // A folder held open while its files are read, so that each open looks up one name.

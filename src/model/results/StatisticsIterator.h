@@ -2,10 +2,11 @@
 // its parent when it is left, so each ends with the totals of its subtree; every node gets its
 // tree path. With the file propagation, the files and folders of a folder add into totals the
 // walk keeps for it, stored once when the folder is left: the same numbers as one store per
-// child, without a look-up of the folder's values for every child. With index tags on, each child list is tagged and relinked as the walk enters it,
-// while the memory is in the cache, instead of in a second walk of the whole tree: the tags,
-// links and traced names come out as the separate walk gives them when folders stand before the
-// files and mails beside them, as the child order has them.
+// child, without a look-up of the folder's values for every child. With index tags on, each child
+// list is tagged and relinked as the walk enters it, while the memory is in the cache, instead of
+// in a second walk of the whole tree: the tags, links and traced names come out as the separate
+// walk gives them when folders stand before the files and mails beside them, as the child order
+// has them.
 #pragma once
 
 #include "model/tree/TreeIterator.h"
