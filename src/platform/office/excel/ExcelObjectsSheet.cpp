@@ -145,14 +145,9 @@ const DispatchTable<HyperlinksObject>& HyperlinksObject::Members()
                         const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
                         if (range.sheet.sheet != self.state.sheet)
                             return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
-                        Hyperlink link;
-                        link.cell = range.area.first;
-                        link.target = call.Text(1);
-                        if (call.Has(2))
-                            link.location = call.Text(2);
-                        if (call.Has(4))
-                            link.display = call.Text(4);
-                        self.state.sheet->SetHyperlink(std::move(link));
+                        self.state.sheet->SetHyperlink(range.area.first, call.Text(1),
+                                                       call.Has(2) ? call.Text(2) : std::string(),
+                                                       call.Has(4) ? call.Text(4) : std::string());
                         self.state.workbook->saved = false;
                         return S_OK;
                     })
@@ -182,8 +177,9 @@ const DispatchTable<HyperlinkObject>& HyperlinkObject::Members()
                      const Hyperlink* found = LinkOf(self.state);
                      if (!found)
                          return call.Raise(ExcelApplicationSource, "The link was removed.");
-                     const bool isPath = found->target.starts_with('/');
-                     call.SetResult(Variant(isPath ? LinkAddressForSave(found->target, "", true) : found->target));
+                     const std::string_view target = self.state.sheet.sheet->Text(found->target);
+                     call.SetResult(
+                         Variant(target.starts_with('/') ? LinkAddressForSave(target, "", true) : std::string(target)));
                      return S_OK;
                  })
             .Get(u"SubAddress", 2, {}, VT_BSTR,
@@ -191,7 +187,7 @@ const DispatchTable<HyperlinkObject>& HyperlinkObject::Members()
                      const Hyperlink* found = LinkOf(self.state);
                      if (!found)
                          return call.Raise(ExcelApplicationSource, "The link was removed.");
-                     call.SetResult(Variant(found->location));
+                     call.SetResult(Variant(self.state.sheet.sheet->Text(found->location)));
                      return S_OK;
                  })
             .Get(u"Range", 3, {}, VT_DISPATCH, [](Self& self, DispatchCall& call) {
