@@ -130,27 +130,30 @@ const DispatchTable<HyperlinksObject>& HyperlinksObject::Members()
     using Self = HyperlinksObject;
     static const auto table =
         DispatchTable<Self>()
-            .Method(u"Add", 1,
-                    {{u"Anchor", VT_DISPATCH},
-                     {u"Address", VT_BSTR},
-                     {u"SubAddress", VT_BSTR, true},
-                     {u"ScreenTip", VT_BSTR, true},
-                     {u"TextToDisplay", VT_BSTR, true}},
-                    VT_EMPTY,
-                    [](Self& self, DispatchCall& call) {
-                        ComPtr<IDispatch> anchor;
-                        if (!call.Dispatch(0)
-                            || Failed(call.Dispatch(0)->QueryInterface(RangeObjectId, anchor.PutVoid())))
-                            return call.Raise(ExcelApplicationSource, "The anchor of a link is a range.");
-                        const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
-                        if (range.sheet.sheet != self.state.sheet)
-                            return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
-                        self.state.sheet->SetHyperlink(range.area.first, call.Text(1),
-                                                       call.Has(2) ? call.Text(2) : std::string(),
-                                                       call.Has(4) ? call.Text(4) : std::string());
-                        self.state.workbook->saved = false;
-                        return S_OK;
-                    })
+            .Method(
+                u"Add", 1,
+                {{u"Anchor", VT_DISPATCH},
+                 {u"Address", VT_BSTR},
+                 {u"SubAddress", VT_BSTR, true},
+                 {u"ScreenTip", VT_BSTR, true},
+                 {u"TextToDisplay", VT_BSTR, true}},
+                VT_EMPTY,
+                [](Self& self, DispatchCall& call) {
+                    ComPtr<IDispatch> anchor;
+                    if (!call.Dispatch(0) || Failed(call.Dispatch(0)->QueryInterface(RangeObjectId, anchor.PutVoid())))
+                        return call.Raise(ExcelApplicationSource, "The anchor of a link is a range.");
+                    const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
+                    if (range.sheet.sheet != self.state.sheet)
+                        return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
+                    // A file URI the writer would make again is kept as its path, as the
+                    // reader keeps it: the path is mostly a cell's text already.
+                    const std::string address = call.Text(1);
+                    self.state.sheet->SetHyperlink(
+                        range.area.first, IsCanonicalFileUri(address) ? LinkTargetFromAddress(address, "") : address,
+                        call.Has(2) ? call.Text(2) : std::string(), call.Has(4) ? call.Text(4) : std::string());
+                    self.state.workbook->saved = false;
+                    return S_OK;
+                })
             .Get(u"Count", 2, {}, VT_I4,
                  [](Self& self, DispatchCall& call) {
                      call.SetResult(Variant(static_cast<int32_t>(self.state.sheet->hyperlinks.size())));

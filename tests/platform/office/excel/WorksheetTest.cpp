@@ -34,7 +34,7 @@ TEST(Worksheet, AReplacedLinkIsKeptOnceAndComesLast)
     std::vector<std::pair<uint32_t, std::string>> links;
     for (const Hyperlink& link : sheet.hyperlinks)
         links.emplace_back(link.cell.row * 10 + link.cell.column, std::string(sheet.Text(link.target)));
-    const std::vector<std::pair<uint32_t, std::string>> expected = {
-        {11, "/file 1"}, {21, "/file 2"}, {41, "/file 4"}, {51, "/file 5"}, {22, "/new"}, {31, "/last"}};
+    const std::vector<std::pair<uint32_t, std::string>> expected = {{11, "/file 1"}, {21, "/file 2"}, {41, "/file 4"},
+                                                                    {51, "/file 5"}, {22, "/new"},    {31, "/last"}};
     EXPECT_EQ(links, expected);
 }

@@ -87,8 +87,8 @@ bool IsUpperHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// A file URI as this writer makes it of a normal absolute path: every byte unreserved or a "%XX"
-// in capitals of a byte that needs it. Saving it again gives the same text.
+} // namespace
+
 bool IsCanonicalFileUri(std::string_view address)
 {
     if (!address.starts_with("file:///"))
@@ -105,6 +105,8 @@ bool IsCanonicalFileUri(std::string_view address)
     }
     return IsNormalAbsolute(path);
 }
+
+namespace {
 
 bool HasScheme(std::string_view address)
 {

@@ -67,6 +67,9 @@ PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, co
 PieceWriter WorksheetWriter(Worksheet& sheet, const PreparedSheet& prepared);
 PieceWriter WorksheetRelationshipsWriter(const Worksheet& sheet, const PreparedSheet& prepared);
 
+// A file URI as the link writer makes it of a normal absolute path: every byte unreserved or a
+// "%XX" in capitals of a byte that needs it. Saving it, or its path, gives the same text.
+bool IsCanonicalFileUri(std::string_view address);
 // The address stored for a link target, and the target read back from one.
 std::string LinkAddressForSave(std::string_view target, const std::string& folder, bool absolute);
 std::string LinkTargetFromAddress(const std::string& address, const std::string& folder);
