@@ -16,22 +16,25 @@ struct CellExtra {
 };
 
 // A large export holds millions of cells: the column (at most 16,384) and the type share the
-// first word with the style, so a cell takes 56 bytes.
+// first word with the style, a text is the number of one of the workbook's texts (its sheet's
+// Text and SetText), and so a cell takes 24 bytes.
 struct Cell {
     uint16_t column = 0;
     CellType type = CellType::Empty;
     uint32_t style = 0;
-    double number = 0; // Number; Boolean as 0 or 1
-    std::string text;  // Text; Error as its code ("#N/A")
+    union {
+        double number = 0; // Number; Boolean as 0 or 1
+        uint32_t text;     // Text; Error as its code ("#N/A")
+    };
     std::unique_ptr<CellExtra> extra;
 
+    bool HasText() const { return type == CellType::Text || type == CellType::Error; }
     bool HasFormula() const { return extra && !extra->formula.empty(); }
     // A new value replaces the formula and any formatting of the text.
     void ClearValue()
     {
         type = CellType::Empty;
         number = 0;
-        text.clear();
         extra.reset();
     }
 };

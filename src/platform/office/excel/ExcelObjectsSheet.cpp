@@ -130,32 +130,30 @@ const DispatchTable<HyperlinksObject>& HyperlinksObject::Members()
     using Self = HyperlinksObject;
     static const auto table =
         DispatchTable<Self>()
-            .Method(u"Add", 1,
-                    {{u"Anchor", VT_DISPATCH},
-                     {u"Address", VT_BSTR},
-                     {u"SubAddress", VT_BSTR, true},
-                     {u"ScreenTip", VT_BSTR, true},
-                     {u"TextToDisplay", VT_BSTR, true}},
-                    VT_EMPTY,
-                    [](Self& self, DispatchCall& call) {
-                        ComPtr<IDispatch> anchor;
-                        if (!call.Dispatch(0)
-                            || Failed(call.Dispatch(0)->QueryInterface(RangeObjectId, anchor.PutVoid())))
-                            return call.Raise(ExcelApplicationSource, "The anchor of a link is a range.");
-                        const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
-                        if (range.sheet.sheet != self.state.sheet)
-                            return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
-                        Hyperlink link;
-                        link.cell = range.area.first;
-                        link.target = call.Text(1);
-                        if (call.Has(2))
-                            link.location = call.Text(2);
-                        if (call.Has(4))
-                            link.display = call.Text(4);
-                        self.state.sheet->SetHyperlink(std::move(link));
-                        self.state.workbook->saved = false;
-                        return S_OK;
-                    })
+            .Method(
+                u"Add", 1,
+                {{u"Anchor", VT_DISPATCH},
+                 {u"Address", VT_BSTR},
+                 {u"SubAddress", VT_BSTR, true},
+                 {u"ScreenTip", VT_BSTR, true},
+                 {u"TextToDisplay", VT_BSTR, true}},
+                VT_EMPTY,
+                [](Self& self, DispatchCall& call) {
+                    ComPtr<IDispatch> anchor;
+                    if (!call.Dispatch(0) || Failed(call.Dispatch(0)->QueryInterface(RangeObjectId, anchor.PutVoid())))
+                        return call.Raise(ExcelApplicationSource, "The anchor of a link is a range.");
+                    const RangeRef& range = static_cast<RangeObject*>(anchor.Get())->state;
+                    if (range.sheet.sheet != self.state.sheet)
+                        return call.Raise(ExcelApplicationSource, "The anchor of a link lies on another sheet.");
+                    // A file URI the writer would make again is kept as its path, as the
+                    // reader keeps it: the path is mostly a cell's text already.
+                    const std::string address = call.Text(1);
+                    self.state.sheet->SetHyperlink(
+                        range.area.first, IsCanonicalFileUri(address) ? LinkTargetFromAddress(address, "") : address,
+                        call.Has(2) ? call.Text(2) : std::string(), call.Has(4) ? call.Text(4) : std::string());
+                    self.state.workbook->saved = false;
+                    return S_OK;
+                })
             .Get(u"Count", 2, {}, VT_I4,
                  [](Self& self, DispatchCall& call) {
                      call.SetResult(Variant(static_cast<int32_t>(self.state.sheet->hyperlinks.size())));
@@ -182,8 +180,9 @@ const DispatchTable<HyperlinkObject>& HyperlinkObject::Members()
                      const Hyperlink* found = LinkOf(self.state);
                      if (!found)
                          return call.Raise(ExcelApplicationSource, "The link was removed.");
-                     const bool isPath = found->target.starts_with('/');
-                     call.SetResult(Variant(isPath ? LinkAddressForSave(found->target, "", true) : found->target));
+                     const std::string_view target = self.state.sheet.sheet->Text(found->target);
+                     call.SetResult(
+                         Variant(target.starts_with('/') ? LinkAddressForSave(target, "", true) : std::string(target)));
                      return S_OK;
                  })
             .Get(u"SubAddress", 2, {}, VT_BSTR,
@@ -191,7 +190,7 @@ const DispatchTable<HyperlinkObject>& HyperlinkObject::Members()
                      const Hyperlink* found = LinkOf(self.state);
                      if (!found)
                          return call.Raise(ExcelApplicationSource, "The link was removed.");
-                     call.SetResult(Variant(found->location));
+                     call.SetResult(Variant(self.state.sheet.sheet->Text(found->location)));
                      return S_OK;
                  })
             .Get(u"Range", 3, {}, VT_DISPATCH, [](Self& self, DispatchCall& call) {

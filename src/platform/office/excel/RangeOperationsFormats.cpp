@@ -105,14 +105,14 @@ void ApplyEdges(const RangeRef& range, int32_t edge, std::optional<std::string> 
     });
 }
 
-std::string DisplayedText(const Cell& cell, StyleSheet& styles)
+std::string DisplayedText(const Worksheet& sheet, const Cell& cell, StyleSheet& styles)
 {
     switch (cell.type) {
     case CellType::Number:
         return styles.IsDateFormat(cell.style) ? styles.NumberFormatOf(cell.style) : FormatNumber(cell.number);
     case CellType::Boolean: return cell.number != 0 ? "TRUE" : "FALSE";
     case CellType::Text:
-    case CellType::Error: return cell.text;
+    case CellType::Error: return std::string(sheet.Text(cell));
     default: return {};
     }
 }
@@ -203,7 +203,7 @@ void AutoFitColumns(const RangeRef& range)
             if (cell.column < first || cell.column > last || cell.type == CellType::Empty)
                 continue;
             // Characters of an 11-point font, scaled by the cell's size, plus the cell's margin.
-            const auto characters = static_cast<double>(Characters(DisplayedText(cell, styles)));
+            const auto characters = static_cast<double>(Characters(DisplayedText(sheet, cell, styles)));
             const double width = characters * styles.FontSizeOf(cell.style) / 11.0 + 0.71;
             widths[cell.column] = std::max(widths[cell.column], width);
         }

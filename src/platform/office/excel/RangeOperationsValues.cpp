@@ -109,10 +109,7 @@ public:
             if (!styles_.IsDateFormat(cell.style))
                 Format(cell, std::floor(value.date) == value.date ? "yyyy/mm/dd" : "yyyy/mm/dd hh:mm:ss");
             break;
-        case VT_ERROR:
-            cell.type = CellType::Error;
-            cell.text = "#N/A";
-            break;
+        case VT_ERROR: sheet_.SetText(cell, "#N/A", CellType::Error); break;
         default: throw ExcelError("A cell cannot hold a value of this type.");
         }
     }
@@ -131,14 +128,13 @@ private:
         cell.style = styles_.Derive(cell.style, change);
     }
 
-    void PutText(Cell& cell, std::string text)
+    void PutText(Cell& cell, std::string_view text)
     {
         if (!text.empty() && text.front() == '\'') {
             StyleChange change;
             change.quotePrefix = true;
             cell.style = styles_.Derive(cell.style, change);
-            cell.type = CellType::Text;
-            cell.text = text.substr(1);
+            sheet_.SetText(cell, text.substr(1));
             return;
         }
         double number = 0;
@@ -149,8 +145,7 @@ private:
             if (!styles_.IsDateFormat(cell.style))
                 Format(cell, date->second);
         } else if (!text.empty()) {
-            cell.type = CellType::Text;
-            cell.text = std::move(text);
+            sheet_.SetText(cell, text);
         }
     }
 
@@ -166,7 +161,7 @@ Variant CellValue(const Worksheet& sheet, StyleSheet& styles, CellRef ref)
     switch (cell->type) {
     case CellType::Number:
         return styles.IsDateFormat(cell->style) ? Variant::Date(cell->number) : Variant(cell->number);
-    case CellType::Text: return Variant(std::string_view(cell->text));
+    case CellType::Text: return Variant(sheet.Text(*cell));
     case CellType::Boolean: return Variant(cell->number != 0);
     case CellType::Error: return Variant::Error(NotAvailable);
     default: return Variant();

@@ -213,6 +213,11 @@ TEST_F(ExcelApplication, LinksAreRelativeOrAbsoluteByTheHyperlinkBase)
         // File URIs: one in the form this writer gives, one another program could have written.
         Invoke(links.pdispVal, u"Add", {Range(sheet.pdispVal, "A3:A3"), Variant("file:///a%20b/c.txt")});
         Invoke(links.pdispVal, u"Add", {Range(sheet.pdispVal, "A4:A4"), Variant("file:///x/./y%2e//z%7e")});
+        // Each reads back as it was given, the first kept as its path.
+        for (const auto& [n, address] : {std::pair{3, "file:///a%20b/c.txt"}, std::pair{4, "file:///x/./y%2e//z%7e"}}) {
+            Variant link = Get(links.pdispVal, u"Item", {Variant(int32_t{n})});
+            EXPECT_EQ(BstrToUtf8(Get(link.pdispVal, u"Address").bstrVal), address);
+        }
         Variant properties = Get(book.pdispVal, u"BuiltinDocumentProperties");
         const int32_t count = Get(properties.pdispVal, u"Count").lVal;
         for (int32_t n = count; n >= 1; --n) {

@@ -37,19 +37,15 @@ TEST(WorkbookSave, APartWrittenInPiecesReadsBackWhole)
     auto book = Workbook::CreateNew(2);
     Worksheet& sheet = *book->Sheets()[0];
     for (uint32_t r = 1; r <= Rows; ++r) {
-        Cell& name = sheet.At({r, 1});
-        name.type = CellType::Text;
-        name.text = "name " + std::to_string(r);
-        Cell& kind = sheet.At({r, 2});
-        kind.type = CellType::Text;
-        kind.text = "kind " + std::to_string(r % 7);
+        sheet.SetText(sheet.At({r, 1}), "name " + std::to_string(r));
+        sheet.SetText(sheet.At({r, 2}), "kind " + std::to_string(r % 7));
         Cell& size = sheet.At({r, 3});
         size.type = CellType::Number;
         size.number = r;
-        sheet.SetHyperlink({{r, 1}, "/data/folder/file " + std::to_string(r), "", ""});
+        sheet.SetHyperlink({r, 1}, "/data/folder/file " + std::to_string(r), "", "");
     }
-    book->Sheets()[1]->At({1, 1}).type = CellType::Text;
-    book->Sheets()[1]->At({1, 1}).text = "kind 3";
+    Worksheet& other = *book->Sheets()[1];
+    other.SetText(other.At({1, 1}), "kind 3");
     book->SaveAs(path);
 
     EXPECT_EQ(RunTool("/usr/bin/python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).testzip())' "

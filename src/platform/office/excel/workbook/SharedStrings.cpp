@@ -1,4 +1,6 @@
 // The shared strings of a workbook being saved: each text once, in the order cells first use it.
+#include <algorithm>
+
 #include "platform/box/Heartbeat.h"
 #include "platform/office/excel/workbook/NumberText.h"
 #include "platform/office/excel/workbook/WorksheetXml.h"
@@ -6,19 +8,37 @@
 
 namespace platform::excel {
 
-uint32_t SharedStringWriter::Add(const std::string& text, const std::string& richText)
+namespace {
+
+constexpr uint32_t Unused = UINT32_MAX;
+
+} // namespace
+
+std::optional<uint32_t> SharedStringWriter::RichKey(const Cell& cell, bool add) const
+{
+    if (!cell.extra || cell.extra->richText.empty())
+        return std::nullopt;
+    const std::string key = "\x01" + cell.extra->richText;
+    return add ? texts_.Intern(key) : texts_.Find(key);
+}
+
+void SharedStringWriter::Add(const Cell& cell)
 {
     ++uses_;
-    const bool rich = !richText.empty();
-    std::string richKey = rich ? "\x01" + richText : std::string();
-    const std::string_view key = rich ? std::string_view(richKey) : std::string_view(text);
-    if (const auto found = index_.find(key); found != index_.end())
-        return found->second;
-    const std::string_view kept = rich ? std::string_view(richKeys_.emplace_back(std::move(richKey))) : key;
-    index_.emplace(kept, static_cast<uint32_t>(order_.size()));
-    order_.push_back(kept);
-    rich_.push_back(rich);
-    return static_cast<uint32_t>(order_.size() - 1);
+    const std::optional<uint32_t> rich = RichKey(cell, true);
+    const uint32_t key = rich.value_or(cell.text);
+    if (key >= indices_.size())
+        indices_.resize(std::max<size_t>(texts_.Count(), key + 1), Unused);
+    if (indices_[key] != Unused)
+        return;
+    indices_[key] = static_cast<uint32_t>(order_.size());
+    order_.push_back(key);
+    rich_.push_back(rich.has_value());
+}
+
+uint32_t SharedStringWriter::IndexOf(const Cell& cell) const
+{
+    return indices_[RichKey(cell, false).value_or(cell.text)];
 }
 
 PieceWriter SharedStringWriter::Writer() const
@@ -38,11 +58,12 @@ PieceWriter SharedStringWriter::Writer() const
         for (; next < order_.size() && out.size() < piece; ++next) {
             platform::box::Beat();
             out += "<si>";
+            const std::string_view text = texts_.Text(order_[next]);
             if (rich_[next]) {
-                out.append(order_[next].substr(1));
+                out.append(text.substr(1));
             } else {
                 out += "<t xml:space=\"preserve\">";
-                AppendEscaped(out, order_[next]);
+                AppendEscaped(out, text);
                 out += "</t>";
             }
             out += "</si>";

@@ -46,6 +46,7 @@ private:
     Workbook() = default;
 
     std::vector<std::unique_ptr<Worksheet>> sheets_;
+    std::shared_ptr<TextPool> texts_ = std::make_shared<TextPool>(); // the sheets' texts
     std::unique_ptr<StyleSheet> styles_;
     PackageParts otherParts_;
     XmlDocPtr contentTypes_, workbookDocument_, appProperties_, coreProperties_;

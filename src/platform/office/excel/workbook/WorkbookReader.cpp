@@ -77,7 +77,7 @@ private:
                                                         : ParseXml(EmptyStylesPart(), "styles"));
         book.sharedStringsPart_ = PartOf(book.workbookRelationships_, relationship::SharedStrings, book.workbookPart_);
         if (!book.sharedStringsPart_.empty() && Has(book.sharedStringsPart_))
-            strings_ = ReadSharedStrings(Take(book.sharedStringsPart_, true), book.sharedStringsPart_);
+            strings_ = ReadSharedStrings(Take(book.sharedStringsPart_, true), book.sharedStringsPart_, *book.texts_);
     }
 
     void ReadSheets(Workbook& book)
@@ -93,6 +93,7 @@ private:
             if (!r || r->external || !FindRelationship({*r}, relationship::Worksheet))
                 continue;
             auto sheet = std::make_unique<Worksheet>();
+            sheet->texts = book.texts_;
             sheet->name = Attribute(entry, "name");
             sheet->partName = ResolvePartName(book.workbookPart_, r->target);
             sheet->workbookEntry = entry;
@@ -109,7 +110,7 @@ private:
 
     PackageParts parts_;
     std::string folder_;
-    std::vector<SharedString> strings_;
+    ReadStrings strings_;
 };
 
 std::unique_ptr<Workbook> Workbook::CreateNew(int sheetCount)

@@ -51,6 +51,7 @@ void EnsureRelationship(std::vector<Relationship>& relationships, std::string_vi
 
 // What the pulled parts of one save read from until the archive is closed.
 struct SaveState {
+    explicit SaveState(TextPool& texts) : strings(texts) {}
     SharedStringWriter strings;
     std::vector<PreparedSheet> sheets;
 };
@@ -77,7 +78,7 @@ public:
         const bool linksAbsolute = !book.Property("Hyperlink base").empty();
         // The shared strings come before the sheets in the package: every sheet's texts are
         // taken into them first, and the sheets' XML is made only as the archive reads it.
-        const auto state = std::make_shared<SaveState>();
+        const auto state = std::make_shared<SaveState>(*book.texts_);
         state->sheets.reserve(book.sheets_.size());
         for (auto& sheet : book.sheets_) {
             EnsureContentType(types, sheet->partName, SheetContentType);

@@ -58,8 +58,20 @@ void Worksheet::IndexLinks()
         linkPositions_[LinkKey(hyperlinks[i].cell)] = i;
 }
 
-void Worksheet::SetHyperlink(Hyperlink link)
+void Worksheet::SetText(Cell& cell, std::string_view text, CellType type)
 {
+    cell.type = type;
+    cell.text = texts->Intern(text);
+}
+
+void Worksheet::SetHyperlink(CellRef cell, std::string_view target, std::string_view location, std::string_view display)
+{
+    const Hyperlink link{cell, texts->Intern(target), texts->Intern(location), texts->Intern(display)};
+    if (linksInOrder_ && (hyperlinks.empty() || LinkKey(hyperlinks.back().cell) < LinkKey(cell))) {
+        hyperlinks.push_back(link);
+        return;
+    }
+    linksInOrder_ = false;
     if (linkPositions_.size() != hyperlinks.size())
         IndexLinks();
     if (linkPositions_.count(LinkKey(link.cell)) != 0) {
@@ -67,7 +79,7 @@ void Worksheet::SetHyperlink(Hyperlink link)
         IndexLinks();
     }
     linkPositions_[LinkKey(link.cell)] = hyperlinks.size();
-    hyperlinks.push_back(std::move(link));
+    hyperlinks.push_back(link);
 }
 
 CellRef Worksheet::UsedEnd() const

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/office/excel/Cell.h"
 #include "platform/office/excel/workbook/CellAddress.h"
+#include "platform/office/excel/workbook/TextPool.h"
 #include "platform/office/package/XmlDom.h"
 
 namespace platform::excel {
@@ -18,8 +21,8 @@ namespace platform::excel {
 struct Row {
     uint8_t outlineLevel = 0;
     bool hidden = false;
-    std::string otherAttributes; // as read (height, style...), written back unchanged
-    std::vector<Cell> cells;     // sorted by column
+    uint32_t otherAttributes = TextPool::EmptyText; // as read (height, style...), written back unchanged
+    std::vector<Cell> cells;                        // sorted by column
 };
 
 struct ColumnFormat {
@@ -29,12 +32,13 @@ struct ColumnFormat {
     uint32_t style = 0;
 };
 
-// A link on one cell: a file path or a URI, or a place inside the workbook.
+// A link on one cell: a file path or a URI, or a place inside the workbook; its texts are the
+// sheet's.
 struct Hyperlink {
     CellRef cell;
-    std::string target;
-    std::string location;
-    std::string display;
+    uint32_t target = TextPool::EmptyText;
+    uint32_t location = TextPool::EmptyText;
+    uint32_t display = TextPool::EmptyText;
 };
 
 // A relationship of a part that this layer passes through.
@@ -54,6 +58,8 @@ public:
     std::optional<CellRef> frozenAt; // the first cell below and right of the frozen pane
     CellRef activeCell{1, 1};
     std::vector<Hyperlink> hyperlinks;
+    // The texts of the cells, rows and links, shared by the sheets of a workbook.
+    std::shared_ptr<TextPool> texts = std::make_shared<TextPool>();
 
     // The rest of the sheet as read; sheetData, cols and hyperlinks are emptied and rewritten.
     XmlDocPtr document;
@@ -64,8 +70,12 @@ public:
     const Cell* Find(CellRef ref) const;
     Cell* Find(CellRef ref);
     Cell& At(CellRef ref); // made when missing
+    // A text or error cell's text, else empty.
+    std::string_view Text(const Cell& cell) const { return cell.HasText() ? texts->Text(cell.text) : ""; }
+    void SetText(Cell& cell, std::string_view text, CellType type = CellType::Text);
+    std::string_view Text(uint32_t id) const { return texts->Text(id); }
     // Replaces the cell's link, which then comes last.
-    void SetHyperlink(Hyperlink link);
+    void SetHyperlink(CellRef cell, std::string_view target, std::string_view location, std::string_view display);
     // The last row and column that hold a cell (1,1 for an empty sheet).
     CellRef UsedEnd() const;
 
@@ -75,6 +85,8 @@ private:
     std::unordered_map<uint64_t, size_t> linkPositions_;
     static uint64_t LinkKey(CellRef cell) { return uint64_t{cell.row} << 32 | cell.column; }
     void IndexLinks();
+    // Links are mostly added in the order of their cells: then the list itself is the index.
+    bool linksInOrder_ = true;
 };
 
 } // namespace platform::excel

@@ -45,7 +45,7 @@ std::string InnerXml(xmlDoc* doc, xmlNode* node)
     return inner;
 }
 
-void ReadCellValue(Cell& cell, xmlDoc* doc, xmlNode* node, const std::vector<SharedString>& strings)
+void ReadCellValue(Worksheet& sheet, Cell& cell, xmlDoc* doc, xmlNode* node, const ReadStrings& strings)
 {
     const std::string type = Attribute(node, "t");
     if (xmlNode* formula = FirstChild(node, "f")) {
@@ -56,8 +56,7 @@ void ReadCellValue(Cell& cell, xmlDoc* doc, xmlNode* node, const std::vector<Sha
     const std::string text = value ? Content(value) : std::string();
     if (type == "inlineStr") {
         if (xmlNode* inlineString = FirstChild(node, "is")) {
-            cell.type = CellType::Text;
-            cell.text = StringItemText(inlineString);
+            sheet.SetText(cell, StringItemText(inlineString));
         }
         return;
     }
@@ -65,26 +64,24 @@ void ReadCellValue(Cell& cell, xmlDoc* doc, xmlNode* node, const std::vector<Sha
         return;
     if (type == "s") {
         const uint32_t index = ParseUnsigned(text);
-        if (!text.empty() && index >= strings.size())
+        if (!text.empty() && index >= strings.texts.size())
             throw ExcelError("A cell names shared string " + text + ", which the workbook lacks.");
         if (!text.empty()) {
             cell.type = CellType::Text;
-            cell.text = strings[index].text;
-            if (!strings[index].richText.empty()) {
+            cell.text = strings.texts[index];
+            if (const auto rich = strings.richTexts.find(index); rich != strings.richTexts.end()) {
                 if (!cell.extra)
                     cell.extra = std::make_unique<CellExtra>();
-                cell.extra->richText = strings[index].richText;
+                cell.extra->richText = rich->second;
             }
         }
     } else if (type == "str" || type == "d") {
-        cell.type = CellType::Text;
-        cell.text = Unescaped(text);
+        sheet.SetText(cell, Unescaped(text));
     } else if (type == "b") {
         cell.type = CellType::Boolean;
         cell.number = text == "1" || text == "true" ? 1 : 0;
     } else if (type == "e") {
-        cell.type = CellType::Error;
-        cell.text = text;
+        sheet.SetText(cell, text, CellType::Error);
     } else if (ReadNumber(text, cell.number)) {
         cell.type = CellType::Number;
     }
@@ -108,7 +105,7 @@ std::string OtherAttributes(xmlNode* node, std::initializer_list<const char*> mo
 // The rows of the sheet's data, each read as the parse finishes it.
 class RowReader {
 public:
-    RowReader(Worksheet& sheet, const std::vector<SharedString>& strings) : sheet_(sheet), strings_(strings) {}
+    RowReader(Worksheet& sheet, const ReadStrings& strings) : sheet_(sheet), strings_(strings) {}
 
     void Read(xmlNode* rowNode)
     {
@@ -121,7 +118,7 @@ public:
             static_cast<uint8_t>(std::min<uint32_t>(ParseUnsigned(Attribute(rowNode, "outlineLevel")), 7));
         const std::string hidden = Attribute(rowNode, "hidden");
         row.hidden = hidden == "1" || hidden == "true";
-        row.otherAttributes = OtherAttributes(rowNode, {"r", "spans", "outlineLevel", "hidden"});
+        row.otherAttributes = sheet_.texts->Intern(OtherAttributes(rowNode, {"r", "spans", "outlineLevel", "hidden"}));
         uint32_t column = 0;
         for (xmlNode* cellNode = FirstChild(rowNode, "c"); cellNode; cellNode = NextSibling(cellNode, "c")) {
             if (HasAttribute(cellNode, "r")) {
@@ -135,13 +132,13 @@ public:
             Cell& cell = sheet_.At({rowNumber_, column});
             cell.ClearValue();
             cell.style = ParseUnsigned(Attribute(cellNode, "s"));
-            ReadCellValue(cell, rowNode->doc, cellNode, strings_);
+            ReadCellValue(sheet_, cell, rowNode->doc, cellNode, strings_);
         }
     }
 
 private:
     Worksheet& sheet_;
-    const std::vector<SharedString>& strings_;
+    const ReadStrings& strings_;
     uint32_t rowNumber_ = 0;
 };
 
@@ -193,40 +190,37 @@ void ReadHyperlinks(Worksheet& sheet, xmlNode* links, const std::vector<Relation
         const auto area = ParseArea(Attribute(link, "ref"));
         if (!area)
             continue;
-        Hyperlink hyperlink;
-        hyperlink.cell = area->first;
-        hyperlink.location = Attribute(link, "location");
-        hyperlink.display = Attribute(link, "display");
+        std::string target;
         const std::string id = NamespacedAttribute(link, "id");
         for (const auto& r : relationships)
             if (!id.empty() && r.id == id)
-                hyperlink.target = LinkTargetFromAddress(r.target, folder);
-        sheet.SetHyperlink(std::move(hyperlink));
+                target = LinkTargetFromAddress(r.target, folder);
+        sheet.SetHyperlink(area->first, target, Attribute(link, "location"), Attribute(link, "display"));
     }
 }
 
 } // namespace
 
-std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_view partName)
+ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName, TextPool& texts)
 {
-    std::vector<SharedString> strings;
+    ReadStrings strings;
     const StreamedChildren items{[](const xmlNode*, int depth) { return depth == 1; },
                                  [&](xmlNode* item) {
                                      if (!IsElement(item, "si"))
                                          return;
                                      const xmlNode* root = item->parent;
-                                     SharedString string{StringItemText(item), {}};
+                                     const auto index = static_cast<uint32_t>(strings.texts.size());
+                                     strings.texts.push_back(texts.Intern(StringItemText(item)));
                                      // Formatted runs are kept where they can be written back under the default namespace.
                                      if (FirstChild(item, "r") && !(root->ns && root->ns->prefix))
-                                         string.richText = InnerXml(item->doc, item);
-                                     strings.push_back(std::move(string));
+                                         strings.richTexts.emplace(index, InnerXml(item->doc, item));
                                  }};
     ParseXmlStreamed(bytes, partName, items);
     return strings;
 }
 
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
-                   const std::vector<SharedString>& strings, const std::string& folder)
+                   const ReadStrings& strings, const std::string& folder)
 {
     RowReader rows(sheet, strings);
     const StreamedChildren data{

@@ -87,8 +87,8 @@ bool IsUpperHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// A file URI as this writer makes it of a normal absolute path: every byte unreserved or a "%XX"
-// in capitals of a byte that needs it. Saving it again gives the same text.
+} // namespace
+
 bool IsCanonicalFileUri(std::string_view address)
 {
     if (!address.starts_with("file:///"))
@@ -106,6 +106,8 @@ bool IsCanonicalFileUri(std::string_view address)
     return IsNormalAbsolute(path);
 }
 
+namespace {
+
 bool HasScheme(std::string_view address)
 {
     const size_t colon = address.find(':');
@@ -117,7 +119,6 @@ bool HasScheme(std::string_view address)
     });
 }
 
-const std::string NoRichText;
 constexpr std::string_view LinkIdStem = "rIdLink";
 
 class SheetText {
@@ -207,8 +208,8 @@ void WriteColumns(SheetText& text, const Worksheet& sheet)
     text.Close("cols");
 }
 
-// Shared strings are given in the order the cells use them.
-void WriteCell(SheetText& text, std::string_view row, const Cell& cell, const uint32_t*& nextString)
+void WriteCell(SheetText& text, std::string_view row, const Cell& cell, const Worksheet& sheet,
+               const SharedStringWriter& strings)
 {
     text.Open("c");
     text.Out() += " r=\"", text.Out() += text.Letters(cell.column), text.Out() += row, text.Out() += '"';
@@ -236,9 +237,9 @@ void WriteCell(SheetText& text, std::string_view row, const Cell& cell, const ui
         else if (cell.type == CellType::Boolean)
             text.Out() += cell.number != 0 ? '1' : '0';
         else if (cell.type == CellType::Text && !formula)
-            AppendIndex(text.Out(), *nextString++);
+            AppendIndex(text.Out(), strings.IndexOf(cell));
         else
-            AppendEscaped(text.Out(), cell.text);
+            AppendEscaped(text.Out(), sheet.Text(cell));
         text.Close("v");
     }
     text.Close("c");
@@ -249,10 +250,11 @@ bool UsesSharedString(const Cell& cell)
     return cell.type == CellType::Text && !cell.HasFormula();
 }
 
-void WriteRow(SheetText& text, uint32_t number, const Row& row, const uint32_t*& nextString)
+void WriteRow(SheetText& text, uint32_t number, const Row& row, const Worksheet& sheet,
+              const SharedStringWriter& strings)
 {
     platform::box::Beat();
-    if (row.cells.empty() && !row.outlineLevel && !row.hidden && row.otherAttributes.empty())
+    if (row.cells.empty() && !row.outlineLevel && !row.hidden && row.otherAttributes == TextPool::EmptyText)
         return;
     text.Open("row");
     text.Attribute("r", number);
@@ -260,25 +262,26 @@ void WriteRow(SheetText& text, uint32_t number, const Row& row, const uint32_t*&
         text.Attribute("outlineLevel", row.outlineLevel);
     if (row.hidden)
         text.Attribute("hidden", "1");
-    text.Out() += row.otherAttributes;
+    text.Out() += sheet.Text(row.otherAttributes);
     text.Out() += '>';
     const std::string rowName = std::to_string(number);
     for (const Cell& cell : row.cells)
-        WriteCell(text, rowName, cell, nextString);
+        WriteCell(text, rowName, cell, sheet, strings);
     text.Close("row");
 }
 
-void WriteHyperlink(SheetText& text, const Hyperlink& link, const std::string& idAttribute, RelationshipIdMaker& ids)
+void WriteHyperlink(SheetText& text, const Worksheet& sheet, const Hyperlink& link, const std::string& idAttribute,
+                    RelationshipIdMaker& ids)
 {
     platform::box::Beat();
     text.Open("hyperlink");
     text.Attribute("ref", CellName(link.cell));
-    if (!link.target.empty())
+    if (link.target != TextPool::EmptyText)
         text.Attribute(idAttribute, ids.Next(LinkIdStem));
-    if (!link.location.empty())
-        text.Attribute("location", link.location);
-    if (!link.display.empty())
-        text.Attribute("display", link.display);
+    if (link.location != TextPool::EmptyText)
+        text.Attribute("location", sheet.Text(link.location));
+    if (link.display != TextPool::EmptyText)
+        text.Attribute("display", sheet.Text(link.display));
     text.Out() += "/>";
 }
 
@@ -364,18 +367,18 @@ PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, co
     PatchOutline(sheet, root);
     PreparedSheet prepared;
     prepared.relationshipPrefix = RelationshipPrefix(doc, root);
+    prepared.strings = &strings;
     for (const auto& [number, row] : sheet.rows) {
         platform::box::Beat();
         for (const Cell& cell : row.cells)
             if (UsesSharedString(cell))
-                prepared.stringIndices.push_back(
-                    strings.Add(cell.text, cell.extra ? cell.extra->richText : NoRichText));
+                strings.Add(cell);
     }
     prepared.folder = folder;
     prepared.linksAbsolute = linksAbsolute;
     prepared.hasRelationships = !sheet.relationships.empty()
         || std::any_of(sheet.hyperlinks.begin(), sheet.hyperlinks.end(),
-                       [](const Hyperlink& link) { return !link.target.empty(); });
+                       [](const Hyperlink& link) { return link.target != TextPool::EmptyText; });
     return prepared;
 }
 
@@ -388,8 +391,7 @@ public:
         : sheet_(sheet), root_(xmlDocGetRootElement(sheet.document.get())),
           text_(root_->ns && root_->ns->prefix ? std::string(reinterpret_cast<const char*>(root_->ns->prefix)) + ":"
                                                : ""),
-          nextString_(prepared.stringIndices.data()), ids_(sheet.relationships),
-          idAttribute_(prepared.relationshipPrefix + ":id")
+          strings_(*prepared.strings), ids_(sheet.relationships), idAttribute_(prepared.relationshipPrefix + ":id")
     {}
 
     bool WriteSome(std::string& out, size_t piece)
@@ -420,7 +422,7 @@ private:
                 text_.Close("sheetData");
                 NextChild();
             } else {
-                WriteRow(text_, row_->first, row_->second, nextString_);
+                WriteRow(text_, row_->first, row_->second, sheet_, strings_);
                 ++row_;
             }
             break;
@@ -429,7 +431,7 @@ private:
                 text_.Close("hyperlinks");
                 NextChild();
             } else {
-                WriteHyperlink(text_, sheet_.hyperlinks[link_++], idAttribute_, ids_);
+                WriteHyperlink(text_, sheet_, sheet_.hyperlinks[link_++], idAttribute_, ids_);
             }
             break;
         case Stage::Done: break;
@@ -487,7 +489,7 @@ private:
     Worksheet& sheet_;
     xmlNode* root_;
     SheetText text_;
-    const uint32_t* nextString_;
+    const SharedStringWriter& strings_;
     RelationshipIdMaker ids_;
     std::string idAttribute_;
     Stage stage_ = Stage::Start;
@@ -520,9 +522,10 @@ PieceWriter WorksheetRelationshipsWriter(const Worksheet& sheet, const PreparedS
         for (; next == sheet.relationships.size() && link < sheet.hyperlinks.size() && out.size() < piece; ++link) {
             platform::box::Beat();
             const Hyperlink& h = sheet.hyperlinks[link];
-            if (!h.target.empty())
+            if (h.target != TextPool::EmptyText)
                 AppendRelationship(out, ids->Next(LinkIdStem), relationship::Hyperlink,
-                                   LinkAddressForSave(h.target, prepared.folder, prepared.linksAbsolute), true);
+                                   LinkAddressForSave(sheet.Text(h.target), prepared.folder, prepared.linksAbsolute),
+                                   true);
         }
         if (next == sheet.relationships.size() && link == sheet.hyperlinks.size()) {
             AppendRelationshipsEnd(out);
@@ -532,15 +535,15 @@ PieceWriter WorksheetRelationshipsWriter(const Worksheet& sheet, const PreparedS
     };
 }
 
-std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute)
+std::string LinkAddressForSave(std::string_view target, const std::string& folder, bool absolute)
 {
     // A file URI is its path: it may still be made relative to the workbook's folder.
     if ((absolute || folder.empty()) && IsCanonicalFileUri(target))
-        return target;
+        return std::string(target);
     if (target.starts_with("file://"))
-        return LinkAddressForSave(LinkTargetFromAddress(target, ""), folder, absolute);
+        return LinkAddressForSave(LinkTargetFromAddress(std::string(target), ""), folder, absolute);
     if (target.empty() || target.front() != '/')
-        return HasScheme(target) ? target : PercentEncoded(target);
+        return HasScheme(target) ? std::string(target) : PercentEncoded(target);
     if ((absolute || folder.empty()) && IsNormalAbsolute(target))
         return "file://" + PercentEncoded(target);
     const std::filesystem::path path = std::filesystem::path(target).lexically_normal();

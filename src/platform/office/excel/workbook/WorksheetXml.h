@@ -2,10 +2,10 @@
 // the folder of the workbook file (empty when it has none).
 #pragma once
 
-#include <deque>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/office/excel/workbook/StyleSheet.h"
@@ -14,37 +14,46 @@
 
 namespace platform::excel {
 
-struct SharedString {
-    std::string text;
-    std::string richText; // inner XML of a formatted string, else empty
+// A workbook's shared strings as read: each one's text among the workbook's texts, and the inner
+// XML of the formatted ones by their index.
+struct ReadStrings {
+    std::vector<uint32_t> texts;
+    std::unordered_map<uint32_t, std::string> richTexts;
 };
+ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName, TextPool& texts);
 
-// The texts are not copied: the cells they come from must outlive the writer, unchanged.
+// The shared strings of a workbook being saved: each text once, in the order cells first use it.
+// The texts are the pool's, which must outlive the writer.
 class SharedStringWriter {
 public:
-    uint32_t Add(const std::string& text, const std::string& richText);
+    explicit SharedStringWriter(TextPool& texts) : texts_(texts) {}
+    // Counts a text cell's use of its string (its formatted text when it has one).
+    void Add(const Cell& cell);
+    // The index of a cell's string once it was added.
+    uint32_t IndexOf(const Cell& cell) const;
     // The shared strings part a piece at a time; no string may be added while it is written.
     PieceWriter Writer() const;
 
 private:
-    std::vector<std::string_view> order_;
+    // A formatted string's key among the texts is \x01 and its XML, apart from the plain ones.
+    std::optional<uint32_t> RichKey(const Cell& cell, bool add) const;
+
+    TextPool& texts_;
+    std::vector<uint32_t> indices_; // by the key's number among the texts
+    std::vector<uint32_t> order_;   // the keys by their index
     std::vector<bool> rich_;
-    std::deque<std::string> richKeys_; // a formatted string's key: \x01 and its XML
-    std::unordered_map<std::string_view, uint32_t> index_;
     size_t uses_ = 0;
 };
-
-std::vector<SharedString> ReadSharedStrings(std::string_view bytes, std::string_view partName);
 
 // Fills the sheet from its part; its relationships are given (hyperlink ones are taken into the
 // links, the others kept).
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
-                   const std::vector<SharedString>& strings, const std::string& folder);
+                   const ReadStrings& strings, const std::string& folder);
 
 // A sheet made ready to be written: its texts taken into the shared strings in the order its
 // cells are written.
 struct PreparedSheet {
-    std::vector<uint32_t> stringIndices; // of its shared-string cells, in order
+    const SharedStringWriter* strings = nullptr;
     std::string relationshipPrefix;
     std::string folder; // the links are written against
     bool linksAbsolute = false;
@@ -58,8 +67,11 @@ PreparedSheet PrepareWorksheet(Worksheet& sheet, SharedStringWriter& strings, co
 PieceWriter WorksheetWriter(Worksheet& sheet, const PreparedSheet& prepared);
 PieceWriter WorksheetRelationshipsWriter(const Worksheet& sheet, const PreparedSheet& prepared);
 
+// A file URI as the link writer makes it of a normal absolute path: every byte unreserved or a
+// "%XX" in capitals of a byte that needs it. Saving it, or its path, gives the same text.
+bool IsCanonicalFileUri(std::string_view address);
 // The address stored for a link target, and the target read back from one.
-std::string LinkAddressForSave(const std::string& target, const std::string& folder, bool absolute);
+std::string LinkAddressForSave(std::string_view target, const std::string& folder, bool absolute);
 std::string LinkTargetFromAddress(const std::string& address, const std::string& folder);
 
 } // namespace platform::excel
