@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
+#include "platform/xml/OutlineMirror.h"
 #include "platform/xml/XmlOutput.h"
 
 #include <algorithm>
@@ -80,6 +81,12 @@ void XmlStreamWriter::ResumeInside(std::string_view head)
     insideHead_ = true;
 }
 
+void XmlStreamWriter::MirrorInto(XmlDocument& document, const OutlineShape& shape)
+{
+    mirror_ = insideHead_ ? std::make_unique<OutlineMirror>(document, document.DocumentElement(), 1, shape)
+                          : std::make_unique<OutlineMirror>(document, XmlNode(), 0, shape);
+}
+
 void XmlStreamWriter::ProcessingInstruction(std::string_view target, std::string_view data)
 {
     if (!open_.empty() || insideHead_)
@@ -97,6 +104,8 @@ void XmlStreamWriter::ProcessingInstruction(std::string_view target, std::string
         Put(text);
     }
     Put("?>\n");
+    if (mirror_)
+        mirror_->ProcessingInstruction(target, text);
 }
 
 void XmlStreamWriter::StartElement(std::string_view name)
@@ -106,6 +115,8 @@ void XmlStreamWriter::StartElement(std::string_view name)
     open_.emplace_back(name);
     startTagPending_ = true;
     attributeCount_ = 0;
+    if (mirror_)
+        mirror_->StartElement(name);
 }
 
 void XmlStreamWriter::Attribute(std::string_view name, std::string_view value)
@@ -126,6 +137,8 @@ void XmlStreamWriter::Attribute(std::string_view name, std::string_view value)
         same->value.assign(value);
     else
         same->value = XmlSafeText(value);
+    if (mirror_)
+        mirror_->Attribute(name, same->value);
 }
 
 void XmlStreamWriter::FlushStartTag(std::string_view close)
@@ -158,6 +171,8 @@ void XmlStreamWriter::EndElement()
         Put(">");
     }
     open_.pop_back();
+    if (mirror_)
+        mirror_->EndElement();
     if (open_.empty() && !insideHead_)
         Put("\n"); // after a top-level element, as the DOM's save
 }
