@@ -34,8 +34,9 @@ bool NeedsNoCleaning(int32_t id, std::string_view text)
 {
     if (id == MAIL_BODY)
         return false;
-    for (const char c : text)
-        if (c == '\r' || c == '\n' || c == '"')
+    // A search per character skips a long path far faster than a step per character.
+    for (const char c : {'\r', '\n', '"'})
+        if (text.find(c) != std::string_view::npos)
             return false;
     return true;
 }
