@@ -2,17 +2,52 @@
 
 #include "merrowbind/xml/RunTimeError.h"
 
+#include "platform/fs/SequentialRead.h"
+#include "platform/fso/FsoError.h"
 #include "platform/fso/TextStream.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+
 namespace merrowbind::xml {
+
+namespace {
+
+// The file's bytes to its end: the size it had when opened in one read, and whatever it grew by
+// since. A file that shrinks meanwhile ends the text early; a mapping would end the process.
+std::string ReadWhole(const std::string& path)
+{
+    const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenSequentialRead(path);
+    if (!source)
+        throw platform::fso::FsoError(platform::fso::PathFileAccessError, "Path/File access error");
+    std::string text;
+    size_t filled = 0;
+    text.resize(static_cast<size_t>(source->SizeAtOpen().value_or(0)) + 1);
+    for (;;) {
+        if (filled == text.size())
+            text.resize(text.size() * 2);
+        const std::optional<size_t> got =
+            source->Read(std::as_writable_bytes(std::span<char>(text.data() + filled, text.size() - filled)));
+        if (!got)
+            throw platform::fso::FsoError(platform::fso::PathFileAccessError, "Path/File access error");
+        if (*got == 0)
+            break;
+        filled += *got;
+    }
+    text.resize(filled);
+    return text;
+}
+
+} // namespace
 
 void CellTable::LoadText(std::string_view path)
 {
     Clear();
     // The reader's tests first: a missing or unreadable file fails as it always has.
     platform::fso::TextReader reader(path);
-    mapped_ = platform::fs::MappedFile::Open(path);
-    text_ = mapped_ ? mapped_->Bytes() : std::string_view(kept_.emplace_back(reader.ReadAll()));
+    text_ = kept_.emplace_back(ReadWhole(std::string(path)));
 }
 
 void CellTable::Shape(std::size_t rows, std::size_t columns)
@@ -74,7 +109,6 @@ void CellTable::Append(std::ptrdiff_t row, std::ptrdiff_t column, std::string_vi
 void CellTable::Clear()
 {
     text_ = {};
-    mapped_.reset();
     std::vector<std::string_view>().swap(cells_);
     columns_ = 0;
     std::deque<std::string>().swap(kept_);

@@ -1,13 +1,11 @@
-// The data table of an export: the export data file read whole into one text, and rows of cells
-// that are views of it. A cell whose cleaned value is not a piece of the file (a doubled quote
+// The data table of an export: the export data file read whole into one text of its own (never
+// mapped: another process shortening the file would end ours), and rows of cells that are views
+// of it. A cell whose cleaned value is not a piece of the file (a doubled quote
 // made single, a mail body joined over lines) is kept in the table's own texts.
 #pragma once
 
-#include "platform/fs/MappedFile.h"
-
 #include <cstddef>
 #include <deque>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,9 +48,7 @@ private:
     std::size_t Index(std::ptrdiff_t row, std::ptrdiff_t column) const;
     std::string_view& Place(std::ptrdiff_t row, std::ptrdiff_t column);
 
-    // The export data file mapped (our own file, written before the library runs), or nothing
-    // when it could not be mapped and was read into a kept text.
-    std::optional<platform::fs::MappedFile> mapped_;
+    // The export data file, read into the first of the kept texts.
     std::string_view text_;
     std::vector<std::string_view> cells_;
     std::size_t columns_ = 0;
