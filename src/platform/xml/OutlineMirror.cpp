@@ -6,15 +6,14 @@ namespace platform::xml {
 
 OutlineMirror::OutlineMirror(XmlDocument& document, XmlNode parent, int depth, OutlineShape shape)
     : document_(document), parent_(parent), depth_(depth), shape_(std::move(shape))
-{
-}
+{}
 
 void OutlineMirror::StartElement(std::string_view name)
 {
     const XmlNode parent = open_.empty() ? parent_ : open_.back();
     const bool parentKept = !open_.empty() ? static_cast<bool>(parent) : true;
-    const bool kept = parentKept
-        && (Depth() + 1 <= shape_.fullLevels || (shape_.keepElement && shape_.keepElement(name)));
+    const bool kept =
+        parentKept && (Depth() + 1 <= shape_.fullLevels || (shape_.keepElement && shape_.keepElement(name)));
     if (!kept) {
         open_.emplace_back();
         return;

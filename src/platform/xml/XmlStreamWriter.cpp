@@ -6,6 +6,7 @@
 #include "platform/xml/XmlOutput.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::xml {
 
@@ -58,11 +59,19 @@ void XmlStreamWriter::Drain()
 
 void XmlStreamWriter::PutEscapedAttribute(std::string_view value)
 {
+    // Which bytes have an entity, looked up rather than tested one case after another: most values
+    // have none, and their bytes go in as one piece.
+    static const std::array<bool, 256> escaped = [] {
+        std::array<bool, 256> table{};
+        for (size_t c = 0; c < table.size(); ++c)
+            table[c] = AttributeEntity(static_cast<char>(c)) != nullptr;
+        return table;
+    }();
     size_t plain = 0;
     for (size_t i = 0; i < value.size(); ++i)
-        if (const char* entity = AttributeEntity(value[i])) {
+        if (escaped[static_cast<unsigned char>(value[i])]) {
             buffer_.append(value.substr(plain, i - plain));
-            buffer_.append(entity);
+            buffer_.append(AttributeEntity(value[i]));
             plain = i + 1;
         }
     buffer_.append(value.substr(plain));
@@ -123,7 +132,10 @@ void XmlStreamWriter::Attribute(std::string_view name, std::string_view value)
 {
     if (!startTagPending_)
         throw XmlError("Attributes can only be set on elements.");
-    CheckName(name);
+    // Elements mostly repeat the attributes of the one before: a name already in this place was
+    // checked when it was first written.
+    if (attributeCount_ >= attributes_.size() || attributes_[attributeCount_].name != name)
+        CheckName(name);
     const auto first = attributes_.begin();
     const auto last = first + static_cast<std::ptrdiff_t>(attributeCount_);
     auto same = std::find_if(first, last, [name](const platform::xml::Attribute& a) { return a.name == name; });
