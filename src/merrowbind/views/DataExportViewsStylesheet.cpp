@@ -14,6 +14,8 @@
 
 #include "platform/xml/XmlDocument.h"
 
+#include <utility>
+
 namespace merrowbind::views {
 
 using namespace merrowbind::xml;
@@ -128,11 +130,16 @@ int32_t PrepareXsltForExport()
     ExportToXMLState& s = State();
     s.XsltMode = 1;
     s.WithFieldAttributes = 1;
+    s.MirrorOutline = true;
     const int32_t interim = fnExportToXML();
-    // Read once: the sections and the style rules all take this document.
-    s.XmlDocument = std::make_unique<XmlDocument>();
-    if (!ReloadExportedOutline(*s.XmlDocument))
-        return interim;
+    s.MirrorOutline = false;
+    // The sections and the style rules all take this document: the outline the export built as it
+    // wrote, or, when it wrote nothing, the file as it is.
+    if (!std::exchange(s.OutlineWritten, false)) {
+        s.XmlDocument = std::make_unique<XmlDocument>();
+        if (!ReloadExportedOutline(*s.XmlDocument))
+            return interim;
+    }
     const XmlDocument& document = *s.XmlDocument;
     std::string pageFolder;
     if (const int32_t placed = PlaceStylesheet(pageFolder); placed > 0)

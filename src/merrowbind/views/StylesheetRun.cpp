@@ -3,6 +3,7 @@
 #include "merrowbind/views/CompanionFolder.h"
 #include "merrowbind/views/PageText.h"
 #include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/ExportedOutline.h"
 #include "merrowbind/xml/ModuleConvention.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -29,12 +30,8 @@ bool ReloadExportedDocument(platform::xml::XmlDocument& document)
 
 bool ReloadExportedOutline(platform::xml::XmlDocument& document)
 {
-    platform::xml::OutlineShape shape;
-    shape.fullLevels = 3; // the document element, the Inspections, their field lists and root folders
-    shape.keepElement = [](std::string_view name) { return ToUpperAscii(name) == "FOLDER"; };
-    shape.keepAttribute = [](std::string_view name) { return ToUpperAscii(name) == "LEVEL"; };
     platform::xml::DocumentSplit unused;
-    return Loaded(document, document.LoadOutline(State().XMLDataFileName, unused, shape));
+    return Loaded(document, document.LoadOutline(State().XMLDataFileName, unused, ExportedOutlineShape()));
 }
 
 int32_t PlaceStylesheet(std::string& pageFolder)

@@ -15,8 +15,8 @@ namespace merrowbind::views {
 
 // Loads XMLDataFileName; false after the "You have error " box.
 bool ReloadExportedDocument(platform::xml::XmlDocument& document);
-// The same for a stylesheet, which reads the Inspections with their field lists and the levels of
-// their folders only: the rest of the tree (the files, every other attribute) is not kept.
+// The same for a stylesheet, in the exported outline (ExportedOutline.h): the rest of the tree
+// (the files, every other attribute) is not kept.
 bool ReloadExportedOutline(platform::xml::XmlDocument& document);
 
 // Copies the page files into the companion folder and puts XSLTFileName there unless it names a

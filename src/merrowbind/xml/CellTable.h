@@ -1,17 +1,16 @@
-// The data table of an export: the export data file read whole into one text, and rows of cells
-// that are views of it. A cell whose cleaned value is not a piece of the file (a doubled quote
+// The data table of an export: the export data file read whole into one text of its own (never
+// mapped: another process shortening the file would end ours), and rows of cells that are views
+// of it. A cell whose cleaned value is not a piece of the file (a doubled quote
 // made single, a mail body joined over lines) is kept in the table's own texts.
 #pragma once
 
-#include "platform/fs/MappedFile.h"
+#include "platform/memory/LargeBlock.h"
 
 #include <cstddef>
 #include <deque>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace merrowbind::xml {
 
@@ -29,10 +28,10 @@ public:
     // At least `rows` rows, the new ones empty.
     void HoldRows(std::size_t rows);
     // Room for `rows` rows, so that holding that many moves no cell.
-    void ReserveRows(std::size_t rows) { cells_.reserve(rows * columns_); }
-    std::size_t size() const { return columns_ == 0 ? 0 : cells_.size() / columns_; }
+    void ReserveRows(std::size_t rows) { Reserve(rows * columns_); }
+    std::size_t size() const { return columns_ == 0 ? 0 : cellCount_ / columns_; }
     std::size_t Columns() const { return columns_; }
-    Row operator[](std::size_t row) const { return Row(cells_).subspan(row * columns_, columns_); }
+    Row operator[](std::size_t row) const { return Row(Cells(), cellCount_).subspan(row * columns_, columns_); }
 
     // The cell, throwing "Subscript out of range" for a place outside the table.
     std::string_view At(std::ptrdiff_t row, std::ptrdiff_t column) const;
@@ -49,12 +48,19 @@ public:
 private:
     std::size_t Index(std::ptrdiff_t row, std::ptrdiff_t column) const;
     std::string_view& Place(std::ptrdiff_t row, std::ptrdiff_t column);
+    std::string_view* Cells() const { return reinterpret_cast<std::string_view*>(cellBlock_.data()); }
+    // Room for `cells` cells, those there kept.
+    void Reserve(std::size_t cells);
+    // `cells` cells, the new ones empty.
+    void Resize(std::size_t cells);
 
-    // The export data file mapped (our own file, written before the library runs), or nothing
-    // when it could not be mapped and was read into a kept text.
-    std::optional<platform::fs::MappedFile> mapped_;
+    // The export data file, read into memory of the table's own.
+    platform::memory::LargeBlock textBlock_;
     std::string_view text_;
-    std::vector<std::string_view> cells_;
+    // The cells, row after row, in memory of their own: a large tree's table is tens of megabytes
+    // filled at once.
+    platform::memory::LargeBlock cellBlock_;
+    std::size_t cellCount_ = 0;
     std::size_t columns_ = 0;
     // A deque never moves what it holds, so views of its texts stay good as it grows.
     std::deque<std::string> kept_;

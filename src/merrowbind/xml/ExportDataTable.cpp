@@ -27,8 +27,10 @@ std::optional<std::string_view> PlainCellView(std::string_view cell)
     std::string_view value = TrimmedView(cell);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
-    for (const char c : value)
-        if (c == '"' || c == '\xE2' || c == '<')
+    // Searched for one character at a time: a search skips a long path far faster than a step
+    // per character.
+    for (const char c : {'"', '\xE2', '<'})
+        if (value.find(c) != std::string_view::npos)
             return std::nullopt;
     return value;
 }
@@ -107,11 +109,13 @@ std::string LineType(const std::vector<std::string_view>& cells)
     return column < cells.size() ? ToUpperAscii(CleanCell(cells[column])) : std::string();
 }
 
-// A line's cells, split when a reading first asks for them: both readings of a line share one
-// split, and a line inside a mail body for both is never split.
+// A line's cells and row type, split and cleaned when a reading first asks for them: both
+// readings of a line share them, and a line inside a mail body for both is never split.
 class LineCells {
 public:
-    LineCells(std::string_view line, std::vector<std::string_view>& cells) : line_(line), cells_(cells) {}
+    LineCells(std::string_view line, std::vector<std::string_view>& cells, std::string& type)
+        : line_(line), cells_(cells), type_(type)
+    {}
     const std::vector<std::string_view>& Get()
     {
         if (!split_)
@@ -119,12 +123,36 @@ public:
         split_ = true;
         return cells_;
     }
+    const std::string& Type()
+    {
+        if (!typed_)
+            type_ = LineType(Get());
+        typed_ = true;
+        return type_;
+    }
 
 private:
     std::string_view line_;
     std::vector<std::string_view>& cells_;
+    std::string& type_;
     bool split_ = false;
+    bool typed_ = false;
 };
+
+// Whether the cell's value is "0" (the root's index tag), without making the value of every
+// other cell: such a cell holds nothing but zeros and quotes.
+bool IsZeroCell(std::string_view cell)
+{
+    return cell.find_first_not_of("\"0") == std::string_view::npos && CellValue(cell) == "0";
+}
+
+size_t LineEnds(std::string_view text)
+{
+    size_t count = 0;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ++count;
+    return count;
+}
 
 // The counting reading: the rows the table is sized for, read by its own mail body rule.
 struct Counting {
@@ -145,7 +173,7 @@ void CountLine(ExportToXMLState& s, Counting& c, std::string_view line, LineCell
         return;
     if (static_cast<int32_t>(cells.size()) - 1 < s.FileTypeColumn)
         c.count += Contains(line, MailBodyStart) ? 1 : 0;
-    else if (Keeps(LineType(cells)))
+    else if (Keeps(lineCells.Type()))
         ++c.count;
     c.inMailBody = CleanedContains(cells.back(), MailBodyStart);
 }
@@ -226,7 +254,7 @@ void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, LineCells&
         if (Contains(line, MailBodyStart) && keep)
             ++f.row;
     } else {
-        f.lastType = LineType(cells);
+        f.lastType = lineCells.Type();
         keep = Keeps(f.lastType);
         if (keep)
             ++f.row;
@@ -234,7 +262,7 @@ void FillLine(ExportToXMLState& s, Filling& f, std::string_view line, LineCells&
     s.DataTable.HoldRows(static_cast<size_t>(f.row + 1));
     for (int32_t i = 0; i <= last; ++i)
         FillCell(s.DataTable, f, cells[static_cast<size_t>(i)], i, last, keep && f.row >= 0);
-    if (CellValue(cells[1]) == "0")
+    if (IsZeroCell(cells[1]))
         rootRow = CellValues(cells);
     f.openingLastCell = last;
 }
@@ -247,12 +275,13 @@ void FillTable(ExportToXMLState& s, RootRow& rootRow)
     // No more rows than lines: room for them all spares the table's growth a copy per doubling.
     const std::string_view text = s.DataTable.Text();
     s.DataTable.Shape(1, static_cast<size_t>(s.DataLastColumn) + 1);
-    s.DataTable.ReserveRows(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+    s.DataTable.ReserveRows(LineEnds(text) + 2);
     Filling f;
     Counting c;
     std::vector<std::string_view> cells;
+    std::string type;
     ForEachLine(text, [&](std::string_view line) {
-        LineCells lineCells(line, cells);
+        LineCells lineCells(line, cells, type);
         CountLine(s, c, line, lineCells);
         if (f.inMailBody)
             FillMailBodyLine(s, f, line);

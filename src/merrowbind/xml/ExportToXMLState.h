@@ -115,6 +115,11 @@ struct ExportToXMLState {
     std::string XmlWriterEnd;
     // Set only by a run that wrote its whole Inspection; the driver commits nothing else.
     bool DocumentBuilt = false;
+    // Asked by the data export's stylesheet: the export builds in XmlDocument the exported outline
+    // (ExportedOutline.h) of the document as it writes it, and OutlineWritten says, once the
+    // document is committed, that XmlDocument is that outline of the file written.
+    bool MirrorOutline = false;
+    bool OutlineWritten = false;
 
     int32_t RootDepth = 0;
     int32_t TopLevel = 0;

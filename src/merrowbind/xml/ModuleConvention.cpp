@@ -165,7 +165,11 @@ bool ContainsIgnoreCase(std::string_view text, std::string_view what)
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && platform::text::EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+    if (text.size() < prefix.size())
+        return false;
+    // Paths mostly agree in case too: one comparison settles them.
+    const std::string_view start = text.substr(0, prefix.size());
+    return start == prefix || platform::text::EqualsIgnoreAsciiCase(start, prefix);
 }
 
 } // namespace merrowbind::xml

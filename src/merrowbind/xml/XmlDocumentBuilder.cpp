@@ -3,6 +3,7 @@
 
 #include "merrowbind/xml/ExportDataTable.h"
 #include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/ExportedOutline.h"
 #include "merrowbind/xml/FieldTables.h"
 #include "merrowbind/xml/FileUrl.h"
 #include "merrowbind/xml/ModuleConvention.h"
@@ -61,6 +62,10 @@ void BuildSkeleton(ExportToXMLState& s, bool withStylesheet)
     s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
     s.XmlWriterEnd.clear();
     XmlStreamWriter& out = *s.XmlWriter;
+    if (s.MirrorOutline) {
+        s.XmlDocument = std::make_unique<XmlDocument>();
+        out.MirrorInto(*s.XmlDocument, ExportedOutlineShape());
+    }
     s.LastUnkID = 0;
     if (withStylesheet)
         out.ProcessingInstruction(
@@ -101,12 +106,14 @@ void LoadForAppend(ExportToXMLState& s, const std::string& xmlPath)
     bool loaded = TakeCheckedOutline(s, xmlPath, split);
     if (!loaded) {
         s.XmlDocument = std::make_unique<XmlDocument>();
-        loaded = s.XmlDocument->LoadOutline(xmlPath, split);
+        loaded = s.XmlDocument->LoadOutline(xmlPath, split, ExportedOutlineShape());
     }
     if (loaded) {
         s.XmlWriter = std::make_unique<XmlStreamWriter>(s.XMLDataFileName);
         s.XmlWriter->ResumeInside(split.head);
         s.XmlWriterEnd = split.endTag + split.tail;
+        if (s.MirrorOutline)
+            s.XmlWriter->MirrorInto(*s.XmlDocument, ExportedOutlineShape());
     }
     fnGetLastID();
 }
@@ -490,6 +497,7 @@ int32_t fnExportToXML()
     };
     return RunProcedure("fnExportToXML", [&] {
         s.DocumentBuilt = false;
+        s.OutlineWritten = false;
         if (const int32_t status = fnExportFieldName(); status != 0)
             return failRun("Error in Export File !", status);
         if (const int32_t status = fnExportParameterName(); status != 0)
@@ -504,6 +512,7 @@ int32_t fnExportToXML()
             const std::unique_ptr<XmlStreamWriter> out = std::move(s.XmlWriter);
             out->Raw(s.XmlWriterEnd);
             out->Commit();
+            s.OutlineWritten = s.MirrorOutline && s.XmlDocument;
         } catch (...) {
             s.ErrorLevel = ReportFailure("fnExportToXML", CurrentFailure());
             return s.ErrorLevel;

@@ -1,6 +1,7 @@
 #include "merrowbind/xml/XmlValidation.h"
 
 #include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/ExportedOutline.h"
 #include "merrowbind/xml/ModuleConvention.h"
 
 #include <vector>
@@ -80,12 +81,13 @@ int32_t fnValidXMLForExport()
         s.AppendOutline.reset();
         if (ToUpperAscii(s.AppOvrUpd) == "OVERWRITE" || !FileExists(s.XMLDataFileName))
             return 0;
-        // The checks read the Inspections' attributes only: the tree below them is not kept.
+        // The checks read the Inspections' attributes; the append then adds its Inspection to this
+        // outline, which its stylesheet reads.
         ExportToXMLState::CheckedOutline outline{s.XMLDataFileName, {}, std::make_unique<XmlDocument>(), {}};
         const bool fingerprinted =
             platform::fs::ReadFingerprint(outline.path, outline.fingerprint) == platform::fs::FileIoStatus::Ok;
         XmlDocument& document = *outline.document;
-        if (!document.LoadOutline(s.XMLDataFileName, outline.split))
+        if (!document.LoadOutline(s.XMLDataFileName, outline.split, ExportedOutlineShape()))
             return Refuse("Error in XML File !", Icon::Information);
         if (EmptyRoot(&document))
             return Refuse(NotValid, Icon::Information);

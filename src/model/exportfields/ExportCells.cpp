@@ -34,8 +34,9 @@ bool NeedsNoCleaning(int32_t id, std::string_view text)
 {
     if (id == MAIL_BODY)
         return false;
-    for (const char c : text)
-        if (c == '\r' || c == '\n' || c == '"')
+    // A search per character skips a long path far faster than a step per character.
+    for (const char c : {'\r', '\n', '"'})
+        if (text.find(c) != std::string_view::npos)
             return false;
     return true;
 }
@@ -110,10 +111,13 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
                              std::string_view closeQuote, std::string_view innerPrefix, std::string_view innerSuffix)
 {
     const PropertyValue* value = GetValue(id);
+    // The cell's pieces go to the stream in one write: a write per piece cost more than the cell.
+    thread_local std::string piece;
+    piece.clear();
     if (IsAtRecordStart())
         SetAtRecordStart(false);
     else
-        Write(file, separator);
+        piece.append(separator);
     // A text value is written from its own characters unless a cleaner would change them; only
     // the other types and the cells to clean make a text of their own.
     std::string_view cell;
@@ -131,13 +135,16 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
             inner = cleaner(id, made);
         cell = made;
     }
-    Write(file, openQuote);
+    piece.append(openQuote);
     if (inner)
-        Write(file, innerPrefix);
-    Write(file, cell);
+        piece.append(innerPrefix);
+    piece.append(cell);
     if (inner)
-        Write(file, innerSuffix);
-    Write(file, closeQuote);
+        piece.append(innerSuffix);
+    piece.append(closeQuote);
+    Write(file, piece);
+    if (piece.capacity() > (std::size_t{1} << 16))
+        std::string().swap(piece); // a long mail body's room is not kept for the cells after it
 }
 
 void FATFile::WriteQuotedField(int32_t id, std::FILE* file)

@@ -22,6 +22,23 @@ DocumentSplit SplitAt(std::string text, size_t rootEnd, std::string_view rootNam
     return split;
 }
 
+// The stream's bytes to its end: the size it has now in one read, and whatever it grew by since.
+std::string ReadWhole(std::ifstream& in)
+{
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        in.clear();
+    }
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
+}
+
 } // namespace
 
 bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape)
@@ -29,7 +46,7 @@ bool XmlDocument::LoadOutline(std::string_view path, DocumentSplit& split, const
     std::ifstream in(std::string(path), std::ios::binary);
     if (!in)
         return Load(path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadWhole(in);
     in.close();
     long rootEnd = -1;
     if (!Parse(bytes, &rootEnd, &shape))

@@ -2,9 +2,11 @@
 
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
+#include "platform/xml/OutlineMirror.h"
 #include "platform/xml/XmlOutput.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::xml {
 
@@ -57,11 +59,19 @@ void XmlStreamWriter::Drain()
 
 void XmlStreamWriter::PutEscapedAttribute(std::string_view value)
 {
+    // Which bytes have an entity, looked up rather than tested one case after another: most values
+    // have none, and their bytes go in as one piece.
+    static const std::array<bool, 256> escaped = [] {
+        std::array<bool, 256> table{};
+        for (size_t c = 0; c < table.size(); ++c)
+            table[c] = AttributeEntity(static_cast<char>(c)) != nullptr;
+        return table;
+    }();
     size_t plain = 0;
     for (size_t i = 0; i < value.size(); ++i)
-        if (const char* entity = AttributeEntity(value[i])) {
+        if (escaped[static_cast<unsigned char>(value[i])]) {
             buffer_.append(value.substr(plain, i - plain));
-            buffer_.append(entity);
+            buffer_.append(AttributeEntity(value[i]));
             plain = i + 1;
         }
     buffer_.append(value.substr(plain));
@@ -78,6 +88,12 @@ void XmlStreamWriter::ResumeInside(std::string_view head)
 {
     Raw(head);
     insideHead_ = true;
+}
+
+void XmlStreamWriter::MirrorInto(XmlDocument& document, const OutlineShape& shape)
+{
+    mirror_ = insideHead_ ? std::make_unique<OutlineMirror>(document, document.DocumentElement(), 1, shape)
+                          : std::make_unique<OutlineMirror>(document, XmlNode(), 0, shape);
 }
 
 void XmlStreamWriter::ProcessingInstruction(std::string_view target, std::string_view data)
@@ -97,6 +113,8 @@ void XmlStreamWriter::ProcessingInstruction(std::string_view target, std::string
         Put(text);
     }
     Put("?>\n");
+    if (mirror_)
+        mirror_->ProcessingInstruction(target, text);
 }
 
 void XmlStreamWriter::StartElement(std::string_view name)
@@ -106,13 +124,18 @@ void XmlStreamWriter::StartElement(std::string_view name)
     open_.emplace_back(name);
     startTagPending_ = true;
     attributeCount_ = 0;
+    if (mirror_)
+        mirror_->StartElement(name);
 }
 
 void XmlStreamWriter::Attribute(std::string_view name, std::string_view value)
 {
     if (!startTagPending_)
         throw XmlError("Attributes can only be set on elements.");
-    CheckName(name);
+    // Elements mostly repeat the attributes of the one before: a name already in this place was
+    // checked when it was first written.
+    if (attributeCount_ >= attributes_.size() || attributes_[attributeCount_].name != name)
+        CheckName(name);
     const auto first = attributes_.begin();
     const auto last = first + static_cast<std::ptrdiff_t>(attributeCount_);
     auto same = std::find_if(first, last, [name](const platform::xml::Attribute& a) { return a.name == name; });
@@ -126,6 +149,8 @@ void XmlStreamWriter::Attribute(std::string_view name, std::string_view value)
         same->value.assign(value);
     else
         same->value = XmlSafeText(value);
+    if (mirror_)
+        mirror_->Attribute(name, same->value);
 }
 
 void XmlStreamWriter::FlushStartTag(std::string_view close)
@@ -158,6 +183,8 @@ void XmlStreamWriter::EndElement()
         Put(">");
     }
     open_.pop_back();
+    if (mirror_)
+        mirror_->EndElement();
     if (open_.empty() && !insideHead_)
         Put("\n"); // after a top-level element, as the DOM's save
 }

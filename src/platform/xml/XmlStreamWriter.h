@@ -14,7 +14,10 @@
 
 namespace platform::xml {
 
+class OutlineMirror;
 class XmlOutput;
+struct OutlineShape;
+class XmlDocument;
 
 class XmlStreamWriter {
 public:
@@ -29,6 +32,10 @@ public:
     // An existing document's text up to its document element's end tag: what is written next goes
     // inside that element, and the caller writes the end tag with Raw.
     void ResumeInside(std::string_view head);
+    // Builds in `document`, from now on, the outline XmlDocument::LoadOutline with `shape` would
+    // read of what is written: after ResumeInside inside the document's document element (the
+    // outline of the head given), otherwise at its top.
+    void MirrorInto(XmlDocument& document, const OutlineShape& shape);
     // A top-level processing instruction; the checks of XmlDocument::CreateProcessingInstruction.
     void ProcessingInstruction(std::string_view target, std::string_view data);
 
@@ -53,6 +60,7 @@ private:
     void Drain();
 
     std::unique_ptr<XmlOutput> output_;
+    std::unique_ptr<OutlineMirror> mirror_;
     std::string buffer_;
     std::vector<std::string> open_;
     bool insideHead_ = false;      // below the document element of a head given to ResumeInside

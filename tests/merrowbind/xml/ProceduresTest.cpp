@@ -12,6 +12,8 @@
 
 #include "platform/xml/XmlError.h"
 
+#include <filesystem>
+
 using namespace xmltest;
 using namespace merrowbind::xml;
 
@@ -136,6 +138,24 @@ TEST_F(ProceduresTest, DataTableKeepsRowsByTheShowFilesFlag)
     ASSERT_EQ(fnPrepareFlex(root), 0);
     EXPECT_EQ(s.DataRowCount, 3);
     EXPECT_EQ(s.DataTable[1][static_cast<std::size_t>(s.TreePathColumn)], "my proj/a & b");
+}
+
+// The table's cells stay readable when another process shortens the data file after the read: a
+// table that mapped the file would end the process on the first cell read.
+TEST_F(ProceduresTest, DataTableOutlivesItsFileBeingShortened)
+{
+    SampleExport().Write(temp_.Path());
+    ExportToXMLState& s = ExportState(temp_.File("x.xml"));
+    ASSERT_EQ(fnExportFieldName(), 0);
+    ASSERT_EQ(fnExportParameterName(), 0);
+    RootRow root;
+    ASSERT_EQ(fnPrepareFlex(root), 0);
+    const std::string text(s.DataTable.Text());
+    const std::string path(s.DataTable[1][static_cast<std::size_t>(s.TreePathColumn)]);
+    ASSERT_FALSE(path.empty());
+    std::filesystem::resize_file(s.ExportDataFilePath, 0);
+    EXPECT_EQ(s.DataTable.Text(), text);
+    EXPECT_EQ(s.DataTable[1][static_cast<std::size_t>(s.TreePathColumn)], path);
 }
 
 TEST_F(ProceduresTest, AFailedSaveLeavesTheOldDocumentWhole)

@@ -127,3 +127,77 @@ TEST(XmlStreamWriter, TheTargetChangesOnlyWhenCommitted)
     good.Commit();
     EXPECT_EQ(ReadAll(path), "<New/>\n");
 }
+
+// The outline built while writing is the one an outline read of the written file gives, for a new
+// document and for one written on after an existing document's head.
+TEST(XmlStreamWriter, MirrorsTheOutlineAReadOfTheFileGives)
+{
+    TempFolder temp;
+    OutlineShape shape;
+    shape.fullLevels = 3;
+    shape.keepElement = [](std::string_view name) { return name == "Folder"; };
+    shape.keepAttribute = [](std::string_view name) { return name == "level"; };
+    const auto writeInspection = [](XmlStreamWriter& out, int n) {
+        out.StartElement("Inspection");
+        out.Attribute("UnkID", std::to_string(n));
+        out.Attribute("Odd", Awkward[static_cast<size_t>(n) % std::size(Awkward)]);
+        out.Attribute("UnkID", "replaced " + std::to_string(n));
+        out.StartElement("AttPropType");
+        out.Attribute("F_Nm", "Text");
+        out.EndElement();
+        out.StartElement("Folder");
+        out.Attribute("Name", "root");
+        out.Attribute("level", "0");
+        for (int i = 0; i < 3; ++i) {
+            out.StartElement("Folder");
+            out.Attribute("level", "1");
+            out.Attribute("Name", Awkward[static_cast<size_t>(i)]);
+            out.StartElement("File"); // left out, and what is below it
+            out.Attribute("level", "2");
+            out.StartElement("Folder");
+            out.EndElement();
+            out.EndElement();
+            out.StartElement("Folder");
+            out.Attribute("level", "2");
+            out.EndElement();
+            out.EndElement();
+        }
+        out.EndElement();
+        out.EndElement();
+    };
+    const auto outlineOfFile = [&shape](const std::string& path) {
+        XmlDocument read;
+        DocumentSplit split;
+        EXPECT_TRUE(read.LoadOutline(path, split, shape));
+        return read.Xml();
+    };
+
+    const std::string path = temp.File("mirrored.xml");
+    XmlDocument mirrored;
+    {
+        XmlStreamWriter out(path);
+        out.MirrorInto(mirrored, shape);
+        out.ProcessingInstruction("xml-stylesheet", "href=\"v.xsl\"");
+        out.StartElement("QuiddexFolders");
+        out.StartElement("Fields_XML");
+        out.Attribute("F_Nm", "Name");
+        out.EndElement();
+        writeInspection(out, 1);
+        out.Commit();
+    }
+    EXPECT_EQ(mirrored.Xml(), outlineOfFile(path));
+
+    DocumentSplit split;
+    XmlDocument appended;
+    ASSERT_TRUE(appended.LoadOutline(path, split, shape));
+    {
+        XmlStreamWriter out(path);
+        out.ResumeInside(split.head);
+        out.MirrorInto(appended, shape);
+        writeInspection(out, 2);
+        out.Raw(split.endTag + split.tail);
+        out.Commit();
+    }
+    EXPECT_EQ(appended.Xml(), outlineOfFile(path));
+    EXPECT_NE(appended.Xml().find("replaced 2"), std::string::npos);
+}
