@@ -1,9 +1,10 @@
 // The database export as the user runs it: the tree a user inspected (ExportBenchSupport.h), the
 // columns a user picks, the program's exporter writing its text files and the library writing the
 // rows, into a new database and appended onto one holding the same export. Beside it, find printing
-// the same rows and sqlite3 .import putting them into a table of as many columns, in its own
-// transaction, new and appended the same way. Each side's time holds its opening: ours binds the
-// library and opens the database, the tool's starts find and sqlite3.
+// the same rows once (outside the timing: ours reads a tree in memory, not the disk) and sqlite3
+// .import putting them into a table of as many columns, in its own transaction, new and appended
+// the same way. Each side's time holds its opening: ours binds the library and opens the database,
+// the tool's starts sqlite3.
 //
 // What each side writes, one row per file and folder (105,001 rows):
 //   ours: 15 columns: the inspection id, the index tag, FILE_NAME as a link (name#path#), the type's
@@ -36,15 +37,31 @@ void ExportDatabase(bool append)
         std::abort();
 }
 
-std::string FindAndImport(const std::string& db)
+// find's rows of the tree, saved once outside every timing: our side exports a tree in memory,
+// so the tool's side reads rows at hand and does not walk the disk either.
+const std::string& FindRows()
 {
-    const std::string rows = TheSession().WorkFile("find-rows.tsv");
-    return "find " + Quoted(BenchTree().tree.string())
-        + " -printf '1\\t%d\\t%f#%p#\\t%y\\t%h\\t%s\\t%CY-%Cm-%Cd\\t%TY-%Tm-%Td\\t%AY-%Am-%Ad\\t\\t\\t\\t%y\\t%p\\t%P\\n' > "
-        + Quoted(rows) + " && sqlite3 -batch " + Quoted(db)
+    static const std::string rows = [] {
+        const std::string saved = TheSession().WorkFile("find-rows.tsv");
+        const std::string command = "find " + Quoted(BenchTree().tree.string())
+            + " -printf "
+              "'1\\t%d\\t%f#%p#\\t%y\\t%h\\t%s\\t%CY-%Cm-%Cd\\t%TY-%Tm-%Td\\t%AY-%Am-%Ad\\t\\t\\t\\t%y\\t%p\\t%P\\n' > "
+            + Quoted(saved);
+        if (std::system(command.c_str()) != 0)
+            std::abort();
+        return saved;
+    }();
+    return rows;
+}
+
+// sqlite3 started, the table made when the database has none, and .import of the saved rows in
+// its own one transaction.
+std::string Import(const std::string& db)
+{
+    return "sqlite3 -batch " + Quoted(db)
         + " 'CREATE TABLE IF NOT EXISTS Quiddex (id, tag, name, type, location, size, created, modified, accessed,"
           " title, subject, author, type_code, path, tree_path)' '.mode tabs' '.import "
-        + rows + " Quiddex'";
+        + FindRows() + " Quiddex'";
 }
 
 void Remove(const std::string& path)
@@ -59,8 +76,7 @@ void BM_DatabaseExportNew(benchmark::State& state)
     const std::string db = session.WorkFile("new.db"), theirs = session.WorkFile("imported-new.db");
     session.anchor->AccessFile = db;
     RunPair(state, "sqlite3_import",
-            {[db] { Remove(db); }, [] { ExportDatabase(false); }, [theirs] { Remove(theirs); }, FindAndImport(theirs)},
-            Runs);
+            {[db] { Remove(db); }, [] { ExportDatabase(false); }, [theirs] { Remove(theirs); }, Import(theirs)}, Runs);
 }
 BENCHMARK(BM_DatabaseExportNew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -71,7 +87,7 @@ void BM_DatabaseExportAppend(benchmark::State& state)
     Session& session = TheSession();
     const std::string db = session.WorkFile("appended.db"), theirs = session.WorkFile("imported-appended.db");
     session.anchor->AccessFile = db;
-    const std::string command = FindAndImport(theirs);
+    const std::string command = Import(theirs);
     RunPair(state, "sqlite3_import",
             {[db] {
                  Remove(db);
