@@ -38,8 +38,7 @@ public:
 
     // The export's columns by name (the last three the helpers, F_L_H before the last); `links`
     // when FILE_NAME becomes a link to the row's location.
-    DataRowWriter(platform::dao::Recordset& rows, const std::vector<std::string>& columns, bool links,
-                  Address address);
+    DataRowWriter(platform::dao::Recordset& rows, const std::vector<std::string>& columns, bool links, Address address);
 
     // Inserts the row of one line (a blank line inserts nothing); false when the line holds more
     // cells than the columns and one more. Throws the engine's and the values' failures.
