@@ -1,8 +1,19 @@
 // The database export as the user runs it: the tree a user inspected (ExportBenchSupport.h), the
-// columns a user picks, the program's exporter writing its text files and the library writing the rows, into a
-// new database and appended onto one holding the same export. Beside it, find printing the same
-// rows (name, type, folder, size and the three dates; find knows no office properties) and
-// sqlite3 .import putting them into a table of as many columns, new and appended the same way.
+// columns a user picks, the program's exporter writing its text files and the library writing the
+// rows, into a new database and appended onto one holding the same export. Beside it, find printing
+// the same rows once (outside the timing: ours reads a tree in memory, not the disk) and sqlite3
+// .import putting them into a table of as many columns, in its own transaction, new and appended
+// the same way. Each side's time holds its opening: ours binds the library and opens the database,
+// the tool's starts sqlite3.
+//
+// What each side writes, one row per file and folder (105,001 rows):
+//   ours: 15 columns: the inspection id, the index tag, FILE_NAME as a link (name#path#), the type's
+//     name, the location, the size, the three dates (ISO text), title, subject and author (empty for
+//     plain files), then the helpers: the type code, the path and the path in the tree; and the
+//     parameters row and the column properties.
+//   sqlite3: the same 15 columns from find: 1, the depth, name#path#, the type letter, the folder,
+//     the size, the three dates, three empty cells, the type letter, the path and the path below the
+//     inspected folder. find knows no office properties; they are empty on both sides here.
 // Goal: ratio_to_sqlite3_import at most 1.3 for both.
 #include "ExportBenchSupport.h"
 
@@ -14,6 +25,9 @@ namespace {
 
 using namespace exportbench;
 
+// Five runs a side: the machine is shared, and the median of more runs moves less.
+constexpr int Runs = 5;
+
 void ExportDatabase(bool append)
 {
     Session& session = TheSession();
@@ -23,15 +37,31 @@ void ExportDatabase(bool append)
         std::abort();
 }
 
-std::string FindAndImport(const std::string& db)
+// find's rows of the tree, saved once outside every timing: our side exports a tree in memory,
+// so the tool's side reads rows at hand and does not walk the disk either.
+const std::string& FindRows()
 {
-    const std::string rows = TheSession().WorkFile("find-rows.tsv");
-    return "find " + Quoted(BenchTree().tree.string())
-        + " -printf '%f\\t%y\\t%h\\t%s\\t%CY/%Cm/%Cd\\t%TY/%Tm/%Td\\t%AY/%Am/%Ad\\t\\t\\t\\n' > " + Quoted(rows)
-        + " && sqlite3 -batch " + Quoted(db)
-        + " 'CREATE TABLE IF NOT EXISTS Quiddex (name, type, location, size, created, modified, accessed, title,"
-          " subject, author)' '.mode tabs' '.import "
-        + rows + " Quiddex'";
+    static const std::string rows = [] {
+        const std::string saved = TheSession().WorkFile("find-rows.tsv");
+        const std::string command = "find " + Quoted(BenchTree().tree.string())
+            + " -printf "
+              "'1\\t%d\\t%f#%p#\\t%y\\t%h\\t%s\\t%CY-%Cm-%Cd\\t%TY-%Tm-%Td\\t%AY-%Am-%Ad\\t\\t\\t\\t%y\\t%p\\t%P\\n' > "
+            + Quoted(saved);
+        if (std::system(command.c_str()) != 0)
+            std::abort();
+        return saved;
+    }();
+    return rows;
+}
+
+// sqlite3 started, the table made when the database has none, and .import of the saved rows in
+// its own one transaction.
+std::string Import(const std::string& db)
+{
+    return "sqlite3 -batch " + Quoted(db)
+        + " 'CREATE TABLE IF NOT EXISTS Quiddex (id, tag, name, type, location, size, created, modified, accessed,"
+          " title, subject, author, type_code, path, tree_path)' '.mode tabs' '.import "
+        + FindRows() + " Quiddex'";
 }
 
 void Remove(const std::string& path)
@@ -46,7 +76,7 @@ void BM_DatabaseExportNew(benchmark::State& state)
     const std::string db = session.WorkFile("new.db"), theirs = session.WorkFile("imported-new.db");
     session.anchor->AccessFile = db;
     RunPair(state, "sqlite3_import",
-            {[db] { Remove(db); }, [] { ExportDatabase(false); }, [theirs] { Remove(theirs); }, FindAndImport(theirs)});
+            {[db] { Remove(db); }, [] { ExportDatabase(false); }, [theirs] { Remove(theirs); }, Import(theirs)}, Runs);
 }
 BENCHMARK(BM_DatabaseExportNew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -57,7 +87,7 @@ void BM_DatabaseExportAppend(benchmark::State& state)
     Session& session = TheSession();
     const std::string db = session.WorkFile("appended.db"), theirs = session.WorkFile("imported-appended.db");
     session.anchor->AccessFile = db;
-    const std::string command = FindAndImport(theirs);
+    const std::string command = Import(theirs);
     RunPair(state, "sqlite3_import",
             {[db] {
                  Remove(db);
@@ -69,7 +99,8 @@ void BM_DatabaseExportAppend(benchmark::State& state)
                  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
                      std::abort();
              },
-             command});
+             command},
+            Runs);
 }
 BENCHMARK(BM_DatabaseExportAppend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

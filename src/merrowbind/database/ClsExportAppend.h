@@ -147,7 +147,8 @@ private:
     int16_t RunAppendChain();
     int16_t Fail(int16_t result, int32_t number, const std::string& description);
     std::string ColumnDefinition(const std::string& name, bool memoRule) const;
-    std::string HyperlinkAddress(const std::string& location) const;
+    // A view of the location or of `kept`.
+    std::string_view HyperlinkAddress(std::string_view location, std::string& kept) const;
     void RebuildExistingLinks();
     bool HyperlinksWanted() const;
     bool ExcelFailure();

@@ -68,6 +68,17 @@ std::string ComposedMessage(const Failure& failure, const std::string& db)
     }
 }
 
+// A rollback the engine could not finish (a full disk) leaves its journal hot beside the user's
+// file; the next open plays it back, so the file is whole again at once and not only for the next
+// program that opens it with its journal.
+void PlayBackJournal(const std::string& path)
+{
+    try {
+        Database::Open(path);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 int16_t ClsExportAppend::Fail(int16_t result, int32_t level, const std::string& message)
@@ -93,7 +104,9 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     BuildPath = BuildFileName(DBFileName);
     if (!(PopulateParamVariables() && CreateDB()))
         return ExportFailed;
-    // One transaction: the rows are written at once, not synced one by one.
+    // One transaction, nothing synced while it runs: a failure removes the file, and the finished
+    // file is synced once before it is renamed over the target.
+    Db->BuildWithoutSync();
     Db->BeginTrans();
     if (!(fnSetColumnProperties() && fnHideHelperColumns() && fnCreateParamTable() && PopulateParamTable()
           && Prepare_Table(DetailFileName)))
@@ -102,6 +115,7 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     Db->CommitTrans();
     Db->Close();
     Db.reset();
+    Database::SyncFile(BuildPath);
     // SQLite makes its files 0644: a new database takes the user's umask, a replaced one its own mode.
     const mode_t mode = replacing ? info.st_mode & 07777 : platform::fs::NewFileMode();
     if (::chmod(BuildPath.c_str(), mode) != 0 || std::rename(BuildPath.c_str(), DBFileName.c_str()) != 0)
@@ -155,6 +169,7 @@ int16_t ClsExportAppend::ExportAccess()
     ErrorLevel = 0;
     int16_t result = ExportDone;
     Failure failure;
+    bool appending = false;
     try {
         if (const int16_t read = ReadPropertyMaster(); read != ExportDone)
             return read;
@@ -165,7 +180,8 @@ int16_t ClsExportAppend::ExportAccess()
         AccessApp = std::make_unique<AccessApplication>();
         struct stat info {};
         const bool overwrite = AppOvrUpd == "Overwrite";
-        result = overwrite || !IsNormalFile(DBFileName, info) ? RunNewDatabaseChain() : RunAppendChain();
+        appending = !overwrite && IsNormalFile(DBFileName, info);
+        result = appending ? RunAppendChain() : RunNewDatabaseChain();
     } catch (...) {
         failure = CaughtFailure();
         if (result == ExportDone)
@@ -184,6 +200,8 @@ int16_t ClsExportAppend::ExportAccess()
         }
     }
     fnCloseExport();
+    if (appending)
+        PlayBackJournal(DBFileName);
     if (!BuildPath.empty()) {
         std::remove(BuildPath.c_str());
         BuildPath.clear();

@@ -1,8 +1,10 @@
 // The parameters row and the data rows, with FILE_NAME hyperlinks to the exported files.
 #include "merrowbind/database/ClassConvention.h"
 #include "merrowbind/database/ClsExportAppend.h"
+#include "merrowbind/database/DataRows.h"
 #include "platform/box/Heartbeat.h"
 
+#include "merrowbind/xml/CellTable.h"
 #include "merrowbind/xml/ModuleConvention.h"
 #include "platform/fso/TextStream.h"
 #include "platform/office/dao/DaoError.h"
@@ -10,7 +12,6 @@
 #include "platform/office/dao/Identifiers.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace merrowbind::database {
 
@@ -41,39 +42,6 @@ std::string FirstLineOf(const std::string& path)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
-}
-
-// A data-file value as the field's type stores it.
-Value StoredValue(const Field& field, const std::string& v)
-{
-    switch (field.Type) {
-    case FieldType::Text:
-        // SQLite keeps a text of any length whatever its column's declared size: never cut it.
-        return Value(v);
-    case FieldType::Date:
-    case FieldType::Time:
-        if (auto iso = IsoDateText(v))
-            return Value(std::move(*iso));
-        return Value();
-    case FieldType::Integer:
-    case FieldType::Long: return Value(LeadingInteger(v));
-    case FieldType::Double:
-    case FieldType::Float:
-    case FieldType::Decimal: {
-        size_t used = 0;
-        const double number = std::stod(v, &used);
-        if (used != v.size())
-            throw xml::RunTimeError(xml::ErrTypeMismatch);
-        return Value(number);
-    }
-    case FieldType::Boolean:
-        if (v.empty())
-            return Value();
-        if (const auto yesNo = YesNoValue(v))
-            return Value(*yesNo);
-        throw DaoError(ErrConversion, "Data type conversion error.");
-    default: return Value(v);
-    }
 }
 
 bool IsLink(const std::string& value)
@@ -150,16 +118,18 @@ bool ClsExportAppend::PopulateParamTable()
 
 // The address of a FILE_NAME link: the location, cut by Relative_path, and for relative links
 // without the inspected folder.
-std::string ClsExportAppend::HyperlinkAddress(const std::string& location) const
+std::string_view ClsExportAppend::HyperlinkAddress(std::string_view location, std::string& kept) const
 {
-    std::string loc = TrimValue(location);
+    std::string_view loc = xml::TrimmedView(location);
     if (!Relative_path.empty())
-        loc = Relative_path.size() + 1 < loc.size() ? loc.substr(Relative_path.size() + 1) : std::string();
+        loc = Relative_path.size() + 1 < loc.size() ? loc.substr(Relative_path.size() + 1) : std::string_view();
     if (loc.empty())
         return loc;
-    const int32_t relative = xml::TextToLong(TrimValue(pub_str_RHlink));
-    if (relative == 1 || relative == -1)
-        loc = ReplaceAll(loc, ParamFolder + "/", "");
+    const int32_t relative = xml::TextToLong(xml::TrimmedView(pub_str_RHlink));
+    if (relative == 1 || relative == -1) {
+        kept = ReplaceAll(loc, ParamFolder + "/", "");
+        return kept;
+    }
     return loc;
 }
 
@@ -181,7 +151,8 @@ void ClsExportAppend::RebuildExistingLinks()
     while (rows.Step()) {
         platform::box::Beat();
         const std::string name = rows.Text(1);
-        const std::string loc = HyperlinkAddress(rows.Text(2));
+        std::string kept;
+        const std::string loc(HyperlinkAddress(rows.Text(2), kept));
         if (loc.empty() || IsLink(name))
             continue;
         update.Reset();
@@ -194,47 +165,22 @@ bool ClsExportAppend::Prepare_Table(const std::string& detailFileName)
 {
     try {
         Rst = std::make_unique<Recordset>(*Db, DataTable);
-        platform::fso::TextReader data(detailFileName);
+        // The data file mapped once; the rows' cells are views of it.
+        xml::CellTable data;
+        data.LoadText(detailFileName);
         RebuildExistingLinks();
-        std::vector<const Field*> fields;
-        for (const std::string& name : ExportColNames)
-            fields.push_back(&Rst->FieldNamed(TrimValue(name)));
-        const size_t columns = ExportColNames.size();
-        std::string line;
-        while (data.ReadLine(line)) {
+        DataRowWriter writer(
+            *Rst, ExportColNames, HyperlinksWanted(),
+            [this](std::string_view location, std::string& kept) { return HyperlinkAddress(location, kept); });
+        for (DataLines lines(data.Text()); const std::optional<std::string_view> line = lines.Next();) {
             platform::box::Beat();
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            // A cell still open at the line's end (a mail body's line break) goes on below.
-            for (std::string more; std::ranges::count(line, '"') % 2 == 1 && data.ReadLine(more);)
-                line += "\n" + more;
-            const std::string trimmed = TrimValue(line);
-            if (trimmed.empty())
-                continue;
-            const std::vector<std::string> cells = xml::SplitCells(trimmed, '\t');
-            if (cells.size() > columns + 1) {
+            if (!writer.Write(*line)) {
                 ErrorMessage = "Error in Export.txt file";
                 ErrorLevel = 1;
                 ShowBox(ErrorMessage, Icon::Critical);
                 Rst.reset();
                 return false;
             }
-            std::vector<std::string> values;
-            values.reserve(cells.size());
-            for (const std::string& cell : cells)
-                if (std::string trimmedCell = TrimValue(cell); !trimmedCell.empty())
-                    values.push_back(TrimValue(CellValue(trimmedCell)));
-            if (values.size() < columns)
-                throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
-            Rst->AddNew();
-            for (size_t i = 0; i < columns; ++i)
-                Rst->SetValue(fields[i]->Name, StoredValue(*fields[i], values[i]));
-            const std::string loc = HyperlinkAddress(values[columns - 2]);
-            const Field& fileName = HyperlinksWanted() && !loc.empty() ? Rst->FieldNamed("FILE_NAME") : *fields[0];
-            if (HyperlinksWanted() && !loc.empty() && fileName.Type == FieldType::Memo)
-                Rst->SetValue(fileName.Name,
-                              Value(TrimValue(ValueText(Rst->GetValue(fileName.Name))) + "#" + loc + "#"));
-            Rst->Update();
         }
         Rst.reset();
         return true;

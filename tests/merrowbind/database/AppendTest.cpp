@@ -74,6 +74,17 @@ TEST_F(AppendTest, OneNewColumnIsAddedAndOldRowsGetTheirLinks)
               "T_P_H|3\nVer.1|0\n");
 }
 
+// A row of an export without FILE_NAME links a FILE_NAME of its own, empty until then, never
+// another row's name.
+TEST_F(AppendTest, AnExportWithoutNamesLinksEmptyNames)
+{
+    WriteInputs("\"INSPECTION_ID(0012)\",\"INDEX_TAG(0008)\"", Params,
+                Line({"7", "9", "DOC", "/data/y.doc", "data/y.doc"}));
+    ASSERT_EQ(Export("Append"), 0) << message_;
+    EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, INDEX_TAG FROM Quiddex ORDER BY rowid DESC LIMIT 2"),
+              "#/data/y.doc#|9\nsay \"hi\"\tand more Über.txt#/data/odd.txt#|0.0\n");
+}
+
 TEST_F(AppendTest, OutlookOntoAFileSystemDatabaseIsRefused)
 {
     EXPECT_EQ(Export("Append", "Outlook Folder"), 2);

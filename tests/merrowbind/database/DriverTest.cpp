@@ -1,6 +1,8 @@
 // The driver: the property master and the field list as read, its failures, and the overwrite mode.
 #include "DatabaseTestSupport.h"
 
+#include "support/SmallFileSystem.h"
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -148,6 +150,34 @@ TEST_F(OverwriteTest, AReadOnlyFileIsNotReplaced)
                     "Close the File and Try Export Again or Use a different File to Export");
     EXPECT_EQ(ReadAll(db_), before_);
     EXPECT_TRUE(NoBuildFileLeft());
+}
+
+// Rows that do not fit on the disk fail the export with the engine's words for it, and the
+// database there stays as it was, replaced or appended to; no building file is left.
+TEST_F(OverwriteTest, AFullDiskNamesItselfAndLeavesTheDatabaseAsItWas)
+{
+    const testsupport::SmallFileSystem disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    db_ = disk.File("Qdx.db");
+    ASSERT_EQ(Export(), 0) << message_;
+    const std::string before = ReadAll(db_);
+    std::string rows;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = "file number " + std::to_string(i) + " with a long name.doc";
+        rows += Line({"7", "9", name, "DOC", "1", "v", "0", "DOC", "/data/" + name, "data/" + name});
+    }
+    WriteInputs(ReadAll(Fixture("ExportFieldList-comma.txt")), ReadAll(Fixture("ExportParameters-comma.txt")), rows);
+    for (const char* mode : {"Overwrite", "Append"}) {
+        boxes_.Boxes().clear();
+        EXPECT_EQ(Export(mode), 1) << mode;
+        EXPECT_NE(message_.find("disk is full"), std::string::npos) << mode << ": " << message_;
+        EXPECT_TRUE(ReadAll(db_) == before) << mode; // not printed: a whole database
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.File("")))
+            names += entry.path().filename().string() + " ";
+        EXPECT_EQ(names, "Qdx.db ") << mode;
+    }
 }
 
 TEST_F(OverwriteTest, OnlyTheExactWordOverwrites)

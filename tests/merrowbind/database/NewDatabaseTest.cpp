@@ -168,11 +168,16 @@ TEST_F(NewDatabaseTest, HostileCustomNamesBecomeColumnsAsWritten)
 // their row: both reach the database as they were.
 TEST_F(NewDatabaseTest, TabsInNamesAndLinesOfBodiesAreKept)
 {
-    WriteInputs("\"FILE_NAME(0028)\",\"MAIL_BODY(0100)\"",
-                "\"1\",\"d\",\"t\",\"/data\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"",
-                Line({"a\tb.eml", "first line\nsecond line\n\nlast", "1", "/data/a\tb.eml", "a"})
-                    + Line({"c.eml", "one", "1", "/data/c.eml", "c"}));
-    ASSERT_EQ(Export(), 0) << message_;
-    EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, MAIL_BODY FROM Quiddex ORDER BY rowid"),
-              "a\tb.eml#/data/a\tb.eml#|first line\nsecond line\n\nlast\nc.eml#/data/c.eml#|one\n");
+    // Lines ending with CR LF read as those ending with LF.
+    for (const std::string ending : {"\n", "\r\n"}) {
+        std::string data = Line({"a\tb.eml", "first line\nsecond line\n\nlast", "1", "/data/a\tb.eml", "a"})
+            + Line({"c.eml", "one", "1", "/data/c.eml", "c"});
+        data = xmltest::ReplaceAll(data, "\n", ending);
+        WriteInputs("\"FILE_NAME(0028)\",\"MAIL_BODY(0100)\"",
+                    "\"1\",\"d\",\"t\",\"/data\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"", data);
+        ASSERT_EQ(Export(), 0) << message_;
+        EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, MAIL_BODY FROM Quiddex ORDER BY rowid"),
+                  "a\tb.eml#/data/a\tb.eml#|first line\nsecond line\n\nlast\nc.eml#/data/c.eml#|one\n")
+            << ending.size();
+    }
 }

@@ -6,8 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::dao {
 
@@ -203,6 +206,26 @@ void Database::DeleteProperty(std::string_view object, std::string_view field, s
     Execute("DELETE FROM " + QuoteIdentifier(PropertiesTable)
                 + " WHERE \"Object\" = ?1 AND \"Field\" = ?2 AND \"Name\" = ?3",
             keys);
+}
+
+void Database::BuildWithoutSync()
+{
+    Execute("PRAGMA journal_mode = MEMORY");
+    Execute("PRAGMA synchronous = OFF");
+}
+
+void Database::SyncFile(std::string_view path)
+{
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw DaoError(ErrCannotOpen, sqlite3_errstr(SQLITE_CANTOPEN));
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) {
+        const int code = error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
+        throw DaoError(code, sqlite3_errstr(code));
+    }
 }
 
 void Database::BeginTrans()

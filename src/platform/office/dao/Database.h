@@ -64,6 +64,14 @@ public:
     // 3265 when there is no such property.
     void DeleteProperty(std::string_view object, std::string_view field, std::string_view name);
 
+    // For a file only this export uses, removed when the export fails: the journal is kept in
+    // memory (a rollback still works) and nothing is synced at the commit; SyncFile writes the
+    // finished file out once, before it takes the place of another.
+    void BuildWithoutSync();
+    // Flushes a closed database file to the disk; the engine's failure text (a full disk names
+    // itself) when it cannot.
+    static void SyncFile(std::string_view path);
+
     void BeginTrans();
     void CommitTrans();
     void Rollback();

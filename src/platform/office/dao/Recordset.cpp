@@ -74,10 +74,10 @@ void Recordset::Update()
     if (mode_ == Mode::Add) {
         if (!insert_ || !SameFieldsAsInsert()) {
             insert_.reset();
-            insert_.emplace(db_.Prepare(InsertText()));
             insertFields_.clear();
             for (const auto& [index, value] : pending_)
                 insertFields_.push_back(index);
+            insert_.emplace(PrepareInsert(insertFields_));
         }
         insert_->Reset();
         insert_->Bind(values).Run();
@@ -106,13 +106,18 @@ bool Recordset::SameFieldsAsInsert() const
     return true;
 }
 
-std::string Recordset::InsertText() const
+Statement Recordset::PrepareInsert(std::span<const size_t> fields)
 {
-    if (pending_.empty())
+    return db_.Prepare(InsertText(fields));
+}
+
+std::string Recordset::InsertText(std::span<const size_t> fields) const
+{
+    if (fields.empty())
         return "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES";
     std::string names, marks;
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        names += (i == 0 ? "" : ", ") + QuoteIdentifier(fields_[pending_[i].first].Name);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        names += (i == 0 ? "" : ", ") + QuoteIdentifier(fields_[fields[i]].Name);
         marks += (i == 0 ? "?" : ", ?") + std::to_string(i + 1);
     }
     return "INSERT INTO " + QuoteIdentifier(table_) + " (" + names + ") VALUES (" + marks + ")";

@@ -5,6 +5,7 @@
 #include "platform/office/dao/Database.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,16 @@ public:
     void Update();
     void Close() {}
 
-private:
+    // The place of a field among the table's; 3265 for no such field.
     size_t IndexOf(std::string_view field) const;
+    const Field& FieldAt(size_t index) const { return fields_[index]; }
+    // An insert of the fields at those places, bound as ?1 .. ?n, for rows written without
+    // AddNew and Update.
+    Statement PrepareInsert(std::span<const size_t> fields);
+
+private:
     bool SameFieldsAsInsert() const;
-    std::string InsertText() const;
+    std::string InsertText(std::span<const size_t> fields) const;
 
     Database& db_;
     std::string table_;

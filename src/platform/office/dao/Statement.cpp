@@ -81,6 +81,16 @@ Statement& Statement::Bind(int index, const Value& value)
     return *this;
 }
 
+Statement& Statement::BindView(int index, std::string_view text)
+{
+    // A null pointer would bind Null; an empty view may have one.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    if (const int rc = sqlite3_bind_text64(statement_.get(), index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc != SQLITE_OK)
+        ThrowEngineError(db_, rc);
+    return *this;
+}
+
 bool Statement::Step()
 {
     const int rc = sqlite3_step(statement_.get());

@@ -28,6 +28,8 @@ public:
     // Binds values 1 .. n.
     Statement& Bind(std::span<const Value> values);
     Statement& Bind(int index, const Value& value);
+    // A text the caller keeps unchanged until the statement is reset: the engine takes no copy.
+    Statement& BindView(int index, std::string_view text);
     // One step: true while it gives a row. Throws DaoError on a failure.
     bool Step();
     // Runs to the end.
