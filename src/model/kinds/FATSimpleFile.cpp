@@ -129,8 +129,11 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
 
 void FATSimpleFile::ReadDigests(std::string_view path)
 {
-    const std::string file(path);
     const auto& owner = TheModelSettings().Owner;
+    // Most walks ask for no digest: their files need no copy of the path.
+    if (!owner || (!owner->ComputeMd5 && !owner->ComputeCrc))
+        return;
+    const std::string file(path);
     if (owner && owner->ComputeMd5 && owner->ComputeCrc) {
         const FileDigestTexts digests = ReadMD5AndCRC32(file);
         if (digests.md5)
