@@ -62,7 +62,8 @@ ImportedField ImportRows::ReadCell(int sheet, int32_t row, int32_t column, uint3
     const Variant value = ReadValue(sheet, row, column);
     ImportedField field = ReadCellField(type, value);
     if (field.reading == ImportedField::Reading::Refused)
-        Fail(ImportExcelError::InvalidDataType, "Sheet " + std::to_string(sheet) + ", cell " + ImportCellName(row, column));
+        Fail(ImportExcelError::InvalidDataType,
+             "Sheet " + std::to_string(sheet) + ", cell " + ImportCellName(row, column));
     return field;
 }
 
