@@ -10,7 +10,7 @@ packages=(
   # program and library
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libzip-dev libxml2-dev libxslt1-dev libsqlite3-dev
-  libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev libbfio-dev
+  libqpdf-dev libtag1-dev libgmime-3.0-dev libpff-dev libbfio-dev libssl-dev zlib1g-dev
   shared-mime-info xdg-user-dirs xdg-utils
   # the icon themes the result lists fall back on outside a desktop session
   adwaita-icon-theme hicolor-icon-theme

@@ -629,11 +629,8 @@ TEST_F(FolderInspectionTest, PipesSocketsDevicesAndASparsePdfNeverBlockTheWalk)
     ASSERT_EQ(::truncate((odd + "/sparse.pdf").c_str(), off_t{1} << 30), 0); // no disk is used
 
     for (const bool digests : {false, true}) {
+        // With digests the sparse file is read whole, as any regular file is.
         anchor->ComputeMd5 = anchor->ComputeCrc = digests;
-        // The digests read a regular file whole by design: a smaller one keeps that pass short.
-        if (digests) {
-            ASSERT_EQ(::truncate((odd + "/sparse.pdf").c_str(), off_t{64} << 20), 0);
-        }
         WithinWatchdog([&] {
             const TreeNode* root = InspectTree();
             ASSERT_NE(root, nullptr) << digests;
@@ -642,6 +639,9 @@ TEST_F(FolderInspectionTest, PipesSocketsDevicesAndASparsePdfNeverBlockTheWalk)
             const TreeNode* sparse = FindChild(*folder, "sparse.pdf");
             ASSERT_NE(sparse, nullptr);
             EXPECT_FALSE(sparse->GetAttributes()->Has(PDF_TITLE));
+            // md5sum's and zlib's digests of 1 GiB of zeros
+            EXPECT_EQ(RawText(*sparse, MD5_HASH_VALUE), digests ? "cd573cfaace07e7949bc0c46028904ff" : "");
+            EXPECT_EQ(RawText(*sparse, CRC_32), digests ? "5b64c2b0" : "");
             EXPECT_NE(FindChild(*folder, "pipe.pdf"), nullptr);
         });
         EXPECT_TRUE(LastInspectionSucceeded) << digests;

@@ -2,9 +2,11 @@
 
 #include "model/digests/FileStreaming.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 
-CRC32Tables CRC32Table{};
+std::array<std::uint32_t, 256> CRC32Table{};
 
 namespace {
 
@@ -16,48 +18,29 @@ std::uint32_t ReverseBits(std::uint32_t value, int width)
     return out;
 }
 
-std::uint32_t LoadLittleEndian(const std::byte* p)
-{
-    return std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8
-        | std::to_integer<std::uint32_t>(p[2]) << 16 | std::to_integer<std::uint32_t>(p[3]) << 24;
-}
-
 } // namespace
 
 void BuildCRC32Table()
 {
-    std::array<std::uint32_t, 256>& bytes = CRC32Table[0];
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t word = ReverseBits(i, 8) << 24;
         for (int bit = 0; bit < 8; ++bit)
             word = (word & 0x80000000u) ? (word << 1) ^ 0x04C11DB7u : word << 1;
-        bytes[i] = ReverseBits(word, 32);
+        CRC32Table[i] = ReverseBits(word, 32);
     }
-    for (std::size_t k = 1; k < CRC32Table.size(); ++k)
-        for (std::size_t i = 0; i < 256; ++i)
-            CRC32Table[k][i] = (CRC32Table[k - 1][i] >> 8) ^ bytes[CRC32Table[k - 1][i] & 0xFF];
 }
 
 bool IsCRC32TableBuilt()
 {
     // Entry 1 of the byte table is never zero once built.
-    return CRC32Table[0][1] != 0;
+    return CRC32Table[1] != 0;
 }
 
 std::uint32_t UpdateCRC32(std::uint32_t value, std::span<const std::byte> bytes)
 {
-    const CRC32Tables& t = CRC32Table;
-    const std::byte* p = bytes.data();
-    std::size_t left = bytes.size();
-    for (; left >= 8; left -= 8, p += 8) {
-        const std::uint32_t low = LoadLittleEndian(p) ^ value;
-        const std::uint32_t high = LoadLittleEndian(p + 4);
-        value = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24]
-            ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
-    }
-    for (; left > 0; --left, ++p)
-        value = t[0][(value ^ std::to_integer<std::uint32_t>(*p)) & 0xFF] ^ (value >> 8);
-    return value;
+    // zlib keeps the register complemented between calls.
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+    return ~static_cast<std::uint32_t>(crc32_z(~value, data, bytes.size()));
 }
 
 FileCRC32::FileCRC32(const std::string& path)

@@ -9,18 +9,15 @@
 #include <span>
 #include <string>
 
-// Slicing tables of the reflected CRC-32: table 0 is the classic byte table, table k gives the
-// effect of a byte followed by k zero bytes, so eight bytes cost eight look-ups in one step.
-using CRC32Tables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-// The program's one set of tables, zero until BuildCRC32Table fills them.
-extern CRC32Tables CRC32Table;
+// The byte table of the reflected CRC-32, the program's one, zero until BuildCRC32Table fills it.
+extern std::array<std::uint32_t, 256> CRC32Table;
 
 void BuildCRC32Table();
 bool IsCRC32TableBuilt();
 
-// Runs the register over the bytes (start with 0xFFFFFFFF, complement at the end). The tables must
-// be built.
+// Runs the register over the bytes (start with 0xFFFFFFFF, complement at the end). zlib's crc32
+// does it, with this table among its own, at one speed in every build of ours: a byte loop over
+// the table in a sanitized build took longer than the reading of a large file.
 std::uint32_t UpdateCRC32(std::uint32_t value, std::span<const std::byte> bytes);
 
 // The register's final value as the digest text: lower-case hexadecimal without leading zeros.

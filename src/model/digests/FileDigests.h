@@ -16,7 +16,7 @@ struct FileDigestTexts {
     std::optional<std::string> crc; // as FileCRC32 gives it
 };
 
-// Both digests fed block by block (the CRC-32 table must be built).
+// Both digests fed block by block.
 class DigestPair {
 public:
     void Update(std::span<const std::byte> block);

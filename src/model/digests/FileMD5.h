@@ -3,11 +3,13 @@
 
 #include "shared/base/Base.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+
+struct evp_md_ctx_st;
 
 class FileMD5 : public Base {
 public:
@@ -27,12 +29,11 @@ public:
     void Finish(std::span<std::uint8_t, 16> digest);
 
 private:
-    void Transform(const std::byte* block);
-    void Clear();
-
-    std::array<std::uint32_t, 4> state_;
-    std::array<std::uint32_t, 2> count_; // bit count, low word first
-    std::array<std::byte, 64> block_;
+    // The digest itself is libcrypto's, whose assembly runs at one speed in every build of ours.
+    struct ContextFree {
+        void operator()(evp_md_ctx_st* context) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, ContextFree> context_;
     bool produced_ = false;
 };
 

@@ -37,7 +37,9 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::fu
 {
     // Without digests one short read answers every signature look.
     const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(ReadAheadLeadingBytes);
-    DigestPair pair;
+    std::optional<DigestPair> pair;
+    if (digests)
+        pair.emplace();
     const std::optional<std::uint64_t> size = source.SizeAtOpen();
     std::uint64_t total = 0;
     for (;;) {
@@ -55,8 +57,8 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::fu
         }
         const auto block = free.first(*got);
         KeepLeading(block, into.leading);
-        if (digests)
-            pair.Update(block);
+        if (pair)
+            pair->Update(block);
         // All the file held when it was opened: the read that would find its end is saved.
         total += *got;
         if (size == total) {
@@ -64,8 +66,8 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::fu
             break;
         }
     }
-    if (digests)
-        into.digests = pair.Finish();
+    if (pair)
+        into.digests = pair->Finish();
     return true;
 }
 

@@ -24,9 +24,9 @@ struct FileReadAhead {
     std::optional<FileDigestTexts> digests;
 };
 
-// Reads the first bytes of the source, or with `digests` the whole file into both digests (the
-// CRC-32 table must be built). `stopped` is asked before each block. False when a read failed or
-// `stopped` said so: nothing of it is used.
+// Reads the first bytes of the source, or with `digests` the whole file into both digests.
+// `stopped` is asked before each block. False when a read failed or `stopped` said so: nothing of
+// it is used.
 bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
                    FileReadAhead& into);
 

@@ -1,19 +1,12 @@
 #include "operations/import/ImportExcel.h"
 
-#include "model/kinds/FileAttributesFactory.h"
-#include "model/values/PropertyType.h"
-#include "operations/import/ImportFields.h"
 #include "operations/import/ImportedResult.h"
-#include "operations/import/LinkedNames.h"
-#include "operations/grouping/IndexTagPlacement.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/MemberCall.h"
 #include "platform/com/SafeArray.h"
-#include "platform/office/excel/workbook/CellAddress.h"
-#include "platform/text/PercentEncoding.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/Timing.h"
@@ -28,59 +21,17 @@ namespace {
 
 constexpr const char* Source = "ImportExcel";
 constexpr std::string_view ExcelCaption = "Excel";
-constexpr int32_t FieldListRow = 17;
-constexpr int32_t LastColumn = 16384;
-constexpr int32_t LastRow = 1048576;
-
-constexpr std::array<std::string_view, 13> Messages = {
-    "\t Invalid Worksheet. \r\n\t The selected worksheet does not \r\n\t contain application specific \r\n\t Export "
-    "data.",
-    "\t Invalid Worksheet. \r\n\t The selected worksheet contains \r\n\t multiple inspection data",
-    "\t Invalid Worksheet. \r\n\t Mandatory fields does not found.",
-    "\t Tampered Worksheet. \r\n\t Invalid NULL value.",
-    "\t Tampered Worksheet. \r\n\t Probable Reason - Record Deletion",
-    "\t Tampered Worksheet. \r\n\t Missing data",
-    "\t Tampered Worksheet. \r\n\t Invalid Data Type",
-    "\t Wrong Worksheet.\t\r\n\t No imposeable field is found.",
-    "\t Tampered Worksheet.\t\r\n\t This field is not supported in impose",
-    "\t Invalid Workbook. The selected workbook does not contain group data.",
-    "\t Invalid Workbook. The selected workbook does not have File System scan data.",
-    "\t Invalid Workbook. The selected workbook contains appended data.",
-    "\t Import does not support Custom Attributes.\n\tThe selected Excel File contains Custom Property",
-};
 
 void ShowExcelBox(std::string_view text)
 {
     TheUserInterface().ShowBox(ExcelCaption, text, nullptr, BoxButtons::Ok, BoxIcon::None);
 }
 
-std::string CellName(int32_t row, int32_t column)
-{
-    return platform::excel::ColumnLetters(static_cast<uint32_t>(column)) + std::to_string(row);
-}
-
-std::string TextOf(const ImportedField& field)
-{
-    if (!field.raw)
-        return {};
-    const auto* text = std::get_if<std::string>(&field.raw->Get());
-    return text ? *text : std::string();
-}
-
 } // namespace
-
-std::string_view ImportExcelError::Message(int32_t code)
-{
-    return code >= 1 && code <= static_cast<int32_t>(Messages.size()) ? Messages[static_cast<size_t>(code - 1)]
-                                                                      : std::string_view();
-}
-
-// Ends the run with an error code; the detail says where.
-struct ImportExcel::Stop {};
 
 ImportExcel::ImportExcel(std::string_view path)
     : path_(path), wrapper_(std::make_unique<AutomationWrapper>(2)),
-      catalogue_(new AttributeTemplate(DefaultTemplateName))
+      catalogue_(new AttributeTemplate(DefaultTemplateName)), rows_(*this, *catalogue_)
 {
     wrapper_->SetReportTitle("Excel to Import Automation Exception");
     if (TheAnchor) {
@@ -100,13 +51,6 @@ ImportExcel::~ImportExcel()
     progress_.reset();
     if (comInitialized_)
         CoUninitialize();
-}
-
-void ImportExcel::Fail(int32_t code, const std::string& detail)
-{
-    errorCode_ = code;
-    detail_ = detail;
-    throw Stop{};
 }
 
 bool ImportExcel::StartExcel()
@@ -160,10 +104,10 @@ bool ImportExcel::OpenWorkbook()
     return ready;
 }
 
-// A data row of sheet 2 is read whole, with one Range call for its n + 5 cells.
-void ImportExcel::ReadDataRow(int32_t row)
+// A data row of sheet 2 is read with one Range call for its cells.
+std::vector<Variant> ImportExcel::DataRow(int32_t row, int32_t columns)
 {
-    const std::string address = CellName(row, 1) + ":" + CellName(row, tailBase_);
+    const std::string address = ImportCellName(row, 1) + ":" + ImportCellName(row, columns);
     Variant range;
     const Variant text(address);
     const VARIANT given[] = {text};
@@ -178,25 +122,20 @@ void ImportExcel::ReadDataRow(int32_t row)
     SafeArrayGetLBound(values.parray, 1, &rowLow);
     SafeArrayGetLBound(values.parray, 2, &columnLow);
     SafeArrayGetUBound(values.parray, 2, &columnHigh);
-    rowValues_.assign(static_cast<size_t>(tailBase_), Variant());
-    for (int32_t c = 0; c < tailBase_ && columnLow + c <= columnHigh; ++c) {
+    std::vector<Variant> cells(static_cast<size_t>(columns));
+    for (int32_t c = 0; c < columns && columnLow + c <= columnHigh; ++c) {
         const int32_t index[2] = {rowLow, columnLow + c};
         VARIANT value;
         VariantInit(&value);
         if (Succeeded(SafeArrayGetElement(values.parray, index, &value)))
-            rowValues_[static_cast<size_t>(c)] = Variant::Attach(value);
+            cells[static_cast<size_t>(c)] = Variant::Attach(value);
     }
-    cachedRow_ = row;
+    return cells;
 }
 
-Variant ImportExcel::ReadValue(int sheet, int32_t row, int32_t column)
+Variant ImportExcel::Cell(int sheet, int32_t row, int32_t column)
 {
-    if (sheet == 2 && row >= 2 && tailBase_ > 5 && column >= 1 && column <= tailBase_) {
-        if (cachedRow_ != row)
-            ReadDataRow(row);
-        return rowValues_[static_cast<size_t>(column - 1)];
-    }
-    const std::string cell = CellName(row, column);
+    const std::string cell = ImportCellName(row, column);
     Variant address(cell + ":" + cell);
     Variant range;
     IDispatch* worksheet = sheets_[static_cast<size_t>(sheet - 1)].Get();
@@ -210,57 +149,7 @@ Variant ImportExcel::ReadValue(int sheet, int32_t row, int32_t column)
     return value;
 }
 
-ImportedField ImportExcel::ReadCell(int sheet, int32_t row, int32_t column, uint32_t type)
-{
-    const Variant value = ReadValue(sheet, row, column);
-    ImportedField field = ReadCellField(type, value);
-    if (field.reading == ImportedField::Reading::Refused)
-        Fail(ImportExcelError::InvalidDataType, "Sheet " + std::to_string(sheet) + ", cell " + CellName(row, column));
-    return field;
-}
-
-int32_t ImportExcel::ReadMarker(int32_t row, std::string_view columnLetters)
-{
-    const auto column = platform::excel::ParseColumnLetters(columnLetters);
-    const ImportedField field = ReadCell(2, row, static_cast<int32_t>(column.value_or(1)), PropertyType::Long);
-    const int32_t value = field.raw ? std::get<int32_t>(field.raw->Get()) : 0;
-    return value == 0 ? 1 : value;
-}
-
-void ImportExcel::CheckMarkers()
-{
-    recordCount_ = ReadMarker(1, "DD");
-    if (recordCount_ <= 1)
-        Fail(ImportExcelError::NoGroupData, "");
-    const int32_t kind = ReadMarker(2, "DD");
-    inspectionKind_ = kind == 0 || kind == 1 ? 1 : 2;
-    if (ReadMarker(4, "DD") != 1)
-        Fail(ImportExcelError::AppendedData, "");
-}
-
-void ImportExcel::ReadFieldList()
-{
-    catalogue_->ClearSelected();
-    for (int32_t row = FieldListRow; row <= LastRow; ++row) {
-        const std::string name = TextOf(ReadCell(1, row, 1, PropertyType::Text));
-        if (name.empty())
-            break;
-        const ImportedField code = ReadCell(1, row, 2, PropertyType::Long);
-        const int32_t id = AddImportField(*catalogue_, name, code.raw ? std::get<int32_t>(code.raw->Get()) : 0);
-        if (id < 0)
-            Fail(ImportExcelError::NotExportData, "Sheet 1, cell A" + std::to_string(row) + ": " + name);
-        columns_.push_back(id);
-        if (static_cast<int64_t>(columns_.size()) + 5 > LastColumn)
-            Fail(ImportExcelError::NotExportData, "The field list passes the last column XFD.");
-    }
-    if (columns_.empty() || columns_.front() != FILE_NAME)
-        Fail(ImportExcelError::NotExportData, "The field list does not start with \"File Name\".");
-    tailBase_ = static_cast<int32_t>(columns_.size()) + 5;
-}
-
-// The file links on the names of sheet 2: the export makes them from FILE_LOCATION's bytes, which
-// the location cell shows cleaned where they are no UTF-8.
-void ImportExcel::ReadLinks()
+std::vector<ImportCellLink> ImportExcel::Links()
 {
     const auto get = [this](IDispatch* object, const char16_t* name, std::span<const VARIANT> arguments = {}) {
         Variant result;
@@ -268,6 +157,7 @@ void ImportExcel::ReadLinks()
             throw Exception("The links of sheet 2 cannot be read.", ExceptionSeverity::Fatal, Source, __LINE__);
         return result;
     };
+    std::vector<ImportCellLink> found;
     const Variant links = get(sheets_[1].Get(), u"Hyperlinks");
     const Variant count = links.vt == VT_DISPATCH && links.pdispVal ? get(links.pdispVal, u"Count") : Variant();
     for (int32_t i = 1; count.vt == VT_I4 && i <= count.lVal; ++i) {
@@ -282,84 +172,26 @@ void ImportExcel::ReadLinks()
             continue;
         const Variant row = get(range.pdispVal, u"Row");
         const Variant column = get(range.pdispVal, u"Column");
-        if (row.vt != VT_I4 || column.vt != VT_I4 || column.lVal != 1)
-            continue;
-        if (auto path = platform::text::FileUriPath(BstrToUtf8(address.bstrVal)))
-            linkedPaths_[row.lVal] = std::move(*path);
+        if (row.vt == VT_I4 && column.vt == VT_I4)
+            found.push_back({row.lVal, column.lVal, BstrToUtf8(address.bstrVal)});
     }
-}
-
-// false when the cell is empty, which for some columns ends the data; a cell of an empty text
-// (the export's form of a missing value) is there but stores nothing.
-bool ImportExcel::StoreCell(FATFile& attributes, int32_t row, int32_t column, int32_t id, bool allocate)
-{
-    const AttributeDefinition* definition = catalogue_->FindDefinition(id);
-    if (!definition)
-        return false;
-    const Variant value = ReadValue(2, row, column);
-    if (value.vt == VT_EMPTY)
-        return false;
-    const ImportedField field = ReadCellField(definition->GetValueType(), value);
-    if (field.reading == ImportedField::Reading::Refused)
-        Fail(ImportExcelError::InvalidDataType, "Sheet 2, cell " + CellName(row, column));
-    if (field.raw && (allocate || attributes.Has(id)))
-        attributes.SetAttribute(id, field.raw->Pointer(), allocate);
-    return true;
-}
-
-OwnedPtr<FATFile> ImportExcel::ReadRow(int32_t row)
-{
-    const int32_t n = tailBase_ - 5;
-    if (ReadValue(2, row, 1).vt == VT_EMPTY)
-        return {};
-    const ImportedField kind = ReadCell(2, row, n + 5, PropertyType::Int);
-    OwnedPtr<FATFile> attributes = kind.raw
-        ? CreateEmptyFileAttributes(std::get<int32_t>(kind.raw->Get()), catalogue_.Get())
-        : OwnedPtr<FATFile>();
-    if (!attributes)
-        Fail(ImportExcelError::InvalidDataType, "Sheet 2, cell " + CellName(row, n + 5) + ": no attribute kind");
-    for (int32_t i = 0; i < n; ++i)
-        if (!StoreCell(*attributes, row, i + 1, columns_[static_cast<size_t>(i)], false) && i == 0)
-            return {};
-    if (!StoreCell(*attributes, row, n + 1, FILE_TYPE, true))
-        return {};
-    StoreCell(*attributes, row, n + 2, FILE_LOCATION, true);
-    if (const auto link = linkedPaths_.find(row); link != linkedPaths_.end()) {
-        TakeLinkedLocation(*attributes, link->second);
-        TakeNameFromLocation(*attributes);
-    }
-    if (!StoreCell(*attributes, row, n + 3, INDEX_TAG, true) || !StoreCell(*attributes, row, n + 4, DO_IMPOSE, true))
-        return {};
-    return attributes;
+    return found;
 }
 
 void ImportExcel::ReadRows()
 {
     const std::string home = TheAnchor ? TheAnchor->HomeFolder : std::string();
     StartTiming(home + "Export/Timing.txt");
-    IndexTagPlacement placement;
+    OwnedTree tree;
     {
         FuncTimer timer("ALL");
-        for (int32_t row = 2; row <= LastRow; ++row) {
-            OwnedPtr<FATFile> attributes = ReadRow(row);
-            if (!attributes)
-                break;
+        tree = rows_.ReadTree([this] {
             if (progress_)
                 progress_->StepIt();
-            if (placement.HasRoot())
-                placement.PlaceByIndexTag(std::move(attributes), Source);
-            else
-                placement.PlaceRoot(std::move(attributes));
-        }
+        });
     }
     StopTiming(home + "Export/TimeStat.txt");
-    if (!placement.HasRoot())
-        throw Exception("Root Not Found", ExceptionSeverity::Fatal, Source, __LINE__);
-    OwnedTree tree = placement.TakeTree();
-    if (inspectionKind_ == 1)
-        if (const auto refused = FindRefusedLocation(*tree.Get()))
-            Fail(ImportExcelError::InvalidDataType, *refused);
-    HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::ExcelImport);
+    HandOverImportedResult(std::move(tree), rows_.InspectionKind(), ResultOrigin::ExcelImport);
 }
 
 bool ImportExcel::Run()
@@ -371,16 +203,18 @@ bool ImportExcel::Run()
         return false;
     }
     try {
-        CheckMarkers();
-        ReadFieldList();
-        ReadLinks();
+        rows_.CheckMarkers();
+        rows_.ReadFieldList();
+        rows_.ReadLinks();
         ReportMessage("");
         ReportMessage("Importing Data from " + path_);
         progress_->SetCaption("Importing data from Excel Sheet");
-        progress_->SetRange(0, recordCount_);
+        progress_->SetRange(0, rows_.RecordCount());
         progress_->SetStep(1);
         ReadRows();
-    } catch (const Stop&) {
+    } catch (const ImportRows::Refusal& refusal) {
+        errorCode_ = refusal.code;
+        detail_ = refusal.detail;
         StopTiming((TheAnchor ? TheAnchor->HomeFolder : std::string()) + "Export/TimeStat.txt");
         progress_.reset();
         return false;

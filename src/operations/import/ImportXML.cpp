@@ -6,6 +6,7 @@
 #include "operations/import/ImportFields.h"
 #include "operations/import/ImportLine.h"
 #include "operations/import/ImportValues.h"
+#include "operations/import/ImportedLocations.h"
 #include "operations/import/ImportedResult.h"
 #include "operations/import/LinkedNames.h"
 #include "operations/grouping/IndexTagPlacement.h"

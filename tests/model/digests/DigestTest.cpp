@@ -136,10 +136,32 @@ TEST(Digests, KnownValuesOfShortTexts)
 TEST(Digests, ByteTableIsTheReflectedCrc32Table)
 {
     BuildCRC32Table();
-    EXPECT_EQ(CRC32Table[0][0], 0u);
-    EXPECT_EQ(CRC32Table[0][1], 0x77073096u);
-    EXPECT_EQ(CRC32Table[0][128], 0xEDB88320u);
-    EXPECT_EQ(CRC32Table[0][255], 0x2D02EF8Du);
+    EXPECT_EQ(CRC32Table[0], 0u);
+    EXPECT_EQ(CRC32Table[1], 0x77073096u);
+    EXPECT_EQ(CRC32Table[128], 0xEDB88320u);
+    EXPECT_EQ(CRC32Table[255], 0x2D02EF8Du);
+}
+
+// The register runs through zlib: fed in pieces of any length and alignment it gives what one
+// table look-up per byte gives.
+TEST(Digests, TheRegisterIsTheTablesOverAnyPieces)
+{
+    BuildCRC32Table();
+    const std::string bytes = RandomBytes(3000);
+    const auto* data = reinterpret_cast<const std::byte*>(bytes.data());
+    std::uint32_t byByte = 0xFFFFFFFFu;
+    for (const char c : bytes)
+        byByte = CRC32Table[(byByte ^ static_cast<unsigned char>(c)) & 0xFF] ^ (byByte >> 8);
+    std::mt19937 generator(7);
+    for (int round = 0; round < 20; ++round) {
+        std::uint32_t value = 0xFFFFFFFFu;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t piece = std::min<std::size_t>(generator() % 70, bytes.size() - at);
+            value = UpdateCRC32(value, {data + at, piece});
+            at += piece;
+        }
+        ASSERT_EQ(value, byByte) << round;
+    }
 }
 
 TEST(Digests, CrcBuildsItsTableWhenNobodyHas)

@@ -1,7 +1,7 @@
 // The imports' placement of records by their index tags, and what an imported file-system tree
 // must hold in FILE_LOCATION.
 #include "operations/grouping/IndexTagPlacement.h"
-#include "operations/import/ImportedResult.h"
+#include "operations/import/ImportedLocations.h"
 
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/ModelTestSupport.h"

@@ -26,6 +26,16 @@ void WriteAll(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// readpst's exit code after it wrote each mail of the store as an .eml below `folder`. By default
+// readpst forks a worker per folder and per mail, and under load one of them now and then loses
+// its mail and still exits 0: "-j 0" keeps it to one process.
+int ReadpstExport(const std::string& store, const std::string& folder)
+{
+    return testsupport::RunTool("readpst -j 0 -q -e -o " + testsupport::ShellQuote(folder) + " "
+                                + testsupport::ShellQuote(store))
+        .exitCode;
+}
+
 class PstStore : public MailAutomation {
 protected:
     // The namespace over the Maildir fixture with the .pst attached as the second store.
@@ -83,10 +93,7 @@ TEST_F(PstStore, EachMailShowsWhatReadpstReads)
 {
     const TimeZone zone("America/New_York");
     testsupport::TempFolder exported;
-    ASSERT_EQ(testsupport::RunTool("readpst -q -e -o " + testsupport::ShellQuote(exported.Path()) + " "
-                                   + testsupport::ShellQuote(StorePst))
-                  .exitCode,
-              0);
+    ASSERT_EQ(ReadpstExport(StorePst, exported.Path()), 0);
     AttachStore();
     Variant store = Get(Get(namespace_.Get(), u"Folders").pdispVal, u"Item", {Variant(int32_t{2})});
     EXPECT_EQ(Text(Get(store.pdispVal, u"Name")), "Personal Folders");
@@ -169,10 +176,7 @@ TEST_F(PstStore, LockedStoreIsRefused)
 {
     // readpst reads the locked copy: the password is the store's own setting, not a damage
     testsupport::TempFolder exported;
-    ASSERT_EQ(testsupport::RunTool("readpst -q -e -o " + testsupport::ShellQuote(exported.Path()) + " "
-                                   + testsupport::ShellQuote(LockedPst))
-                  .exitCode,
-              0);
+    ASSERT_EQ(ReadpstExport(LockedPst, exported.Path()), 0);
     try {
         platform::mail::ReadStoreFile(LockedPst);
         FAIL() << "a locked store opened";

@@ -1,0 +1,87 @@
+// What the files the import's rows are built from name but the rows never call: the PDF document
+// (qpdf's headers need another C++ standard than the model's), the shell and the page renderer.
+// Each one aborts, so rows that reach one are a finding.
+#include "platform/pdf/Document.h"
+#include "platform/shell/Opener.h"
+#include "platform/shell/Shortcut.h"
+#include "platform/xml/PageRenderer.h"
+
+#include <cstdlib>
+
+class QPDF {};
+
+namespace platform::pdf {
+
+Document::Document()
+{
+    std::abort();
+}
+Document::~Document() = default;
+void Document::Open(std::string_view)
+{
+    std::abort();
+}
+void Document::Open(std::string_view, StopRule)
+{
+    std::abort();
+}
+int32_t Document::GetFlags() const
+{
+    std::abort();
+}
+std::optional<std::string> Document::GetInfo(std::string_view) const
+{
+    std::abort();
+}
+void Document::SetInfo(std::string_view, std::string_view)
+{
+    std::abort();
+}
+int32_t Document::GetNumPages() const
+{
+    std::abort();
+}
+Page Document::AcquirePage(int32_t) const
+{
+    std::abort();
+}
+void Document::Save(std::string_view)
+{
+    std::abort();
+}
+void Document::Close()
+{
+    std::abort();
+}
+QPDF& Document::Pdf() const
+{
+    std::abort();
+}
+
+} // namespace platform::pdf
+
+namespace platform::shell {
+bool OpenWithDefaultProgram(std::string_view)
+{
+    std::abort();
+}
+std::string ShortcutLinkPath(std::string_view)
+{
+    std::abort();
+}
+int CreateSymbolicLink(std::string_view, std::string_view)
+{
+    std::abort();
+}
+} // namespace platform::shell
+
+namespace platform::xml {
+std::optional<std::string> StylesheetHref(std::string_view)
+{
+    std::abort();
+}
+RenderOutcome RenderPage(std::string_view)
+{
+    std::abort();
+}
+} // namespace platform::xml
