@@ -42,8 +42,7 @@ LargeBlock::~LargeBlock()
 LargeBlock::LargeBlock(LargeBlock&& other) noexcept
     : mapped_(std::exchange(other.mapped_, nullptr)), mappedBytes_(std::exchange(other.mappedBytes_, 0)),
       data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
+{}
 
 LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept
 {
