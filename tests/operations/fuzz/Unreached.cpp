@@ -1,10 +1,7 @@
 // What the files the import's rows are built from name but the rows never call: the PDF document
-// (qpdf's headers need another C++ standard than the model's), the shell and the page renderer.
-// Each one aborts, so rows that reach one are a finding.
+// (qpdf's headers need another C++ standard than the model's; the shell and the page renderer are
+// the shared ones of tests/support/fuzz). Each one aborts, so rows that reach one are a finding.
 #include "platform/pdf/Document.h"
-#include "platform/shell/Opener.h"
-#include "platform/shell/Shortcut.h"
-#include "platform/xml/PageRenderer.h"
 
 #include <cstdlib>
 
@@ -59,29 +56,3 @@ QPDF& Document::Pdf() const
 }
 
 } // namespace platform::pdf
-
-namespace platform::shell {
-bool OpenWithDefaultProgram(std::string_view)
-{
-    std::abort();
-}
-std::string ShortcutLinkPath(std::string_view)
-{
-    std::abort();
-}
-int CreateSymbolicLink(std::string_view, std::string_view)
-{
-    std::abort();
-}
-} // namespace platform::shell
-
-namespace platform::xml {
-std::optional<std::string> StylesheetHref(std::string_view)
-{
-    std::abort();
-}
-RenderOutcome RenderPage(std::string_view)
-{
-    std::abort();
-}
-} // namespace platform::xml
