@@ -1,16 +1,43 @@
 #include "model/values/FileTimePropertyValues.h"
 
-#include "platform/text/NumberFormat.h"
 #include "platform/time/LocalTime.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 using namespace platform::time;
-using platform::text::FormatZeroPadded;
 
 namespace {
 
 FileTime Given(const void* raw)
 {
     return raw ? *static_cast<const FileTime*>(raw) : FileTime{};
+}
+
+// Writes the value with at least `width` digits, zeros in front, and returns the end.
+char* PutZeroPadded(char* at, std::uint16_t value, std::size_t width)
+{
+    std::array<char, 8> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits.data());
+    at = std::fill_n(at, width > count ? width - count : 0, '0');
+    return std::copy(digits.data(), end, at);
+}
+
+// Three fields with a separator between them, the first at least `firstWidth` digits and the
+// others two: a date or a time is written for every row of an export, and one small buffer
+// spares the general formatting its strings.
+std::string ThreeFields(std::uint16_t first, std::size_t firstWidth, char separator, std::uint16_t second,
+                        std::uint16_t third)
+{
+    std::array<char, 24> text{};
+    char* at = PutZeroPadded(text.data(), first, firstWidth);
+    *at++ = separator;
+    at = PutZeroPadded(at, second, 2);
+    *at++ = separator;
+    at = PutZeroPadded(at, third, 2);
+    return std::string(text.data(), at);
 }
 
 } // namespace
@@ -56,7 +83,7 @@ void DatePropertyValue::SetRawValue(const void* raw)
 std::string DatePropertyValue::FormatText() const
 {
     const SystemTime f = LocalFields();
-    return FormatZeroPadded(f.year, 4) + "/" + FormatZeroPadded(f.month, 2) + "/" + FormatZeroPadded(f.day, 2);
+    return ThreeFields(f.year, 4, '/', f.month, f.day);
 }
 
 void TimePropertyValue::SetRawValue(const void* raw)
@@ -69,5 +96,5 @@ void TimePropertyValue::SetRawValue(const void* raw)
 std::string TimePropertyValue::FormatText() const
 {
     const SystemTime f = LocalFields();
-    return FormatZeroPadded(f.hour, 2) + ":" + FormatZeroPadded(f.minute, 2) + ":" + FormatZeroPadded(f.second, 2);
+    return ThreeFields(f.hour, 2, ':', f.minute, f.second);
 }
