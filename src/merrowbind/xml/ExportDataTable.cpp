@@ -6,6 +6,7 @@
 #include "merrowbind/xml/XmlDocumentBuilder.h"
 
 #include "platform/fso/TextStream.h"
+#include "platform/text/AnyOf.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,18 +28,8 @@ std::optional<std::string_view> PlainCellView(std::string_view cell)
     std::string_view value = TrimmedView(cell);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
-    // A short cell is stepped through once; a long path is searched for one character at a time,
-    // which skips it far faster than a step per character.
-    constexpr std::size_t ShortCell = 32;
-    if (value.size() <= ShortCell) {
-        for (const char c : value)
-            if (c == '"' || c == '\xE2' || c == '<')
-                return std::nullopt;
-        return value;
-    }
-    for (const char c : {'"', '\xE2', '<'})
-        if (value.find(c) != std::string_view::npos)
-            return std::nullopt;
+    if (platform::text::HoldsAnyOf(value, "\"\xE2<"))
+        return std::nullopt;
     return value;
 }
 

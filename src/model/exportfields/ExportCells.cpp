@@ -8,6 +8,7 @@
 #include "model/attributes/ModelSettings.h"
 #include "model/values/TextPropertyValue.h"
 #include "shared/base/ExportQuoting.h"
+#include "platform/text/AnyOf.h"
 
 #include <algorithm>
 
@@ -34,15 +35,7 @@ bool NeedsNoCleaning(int32_t id, std::string_view text)
 {
     if (id == MAIL_BODY)
         return false;
-    // A short cell is stepped through once; a search per character skips a long path far faster
-    // than a step per character.
-    constexpr std::size_t ShortCell = 32;
-    if (text.size() <= ShortCell)
-        return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '"'; });
-    for (const char c : {'\r', '\n', '"'})
-        if (text.find(c) != std::string_view::npos)
-            return false;
-    return true;
+    return !platform::text::HoldsAnyOf(text, "\r\n\"");
 }
 
 void RemoveAll(std::string& text, std::string_view marker)
