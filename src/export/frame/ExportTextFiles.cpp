@@ -1,5 +1,6 @@
 #include "export/frame/ExportTextFiles.h"
 
+#include "platform/fs/FreshFile.h"
 #include "platform/fs/Path.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
@@ -62,12 +63,13 @@ void WriteExportParametersFile(const ExportDocument& document, std::string_view 
 void WriteExportDataFile(const std::function<void()>& writeRows)
 {
     const std::string& path = TheAnchor->ExportDataPath;
-    // The first open only makes sure the file can be had; the second keeps it for the walk.
-    std::FILE* probe = std::fopen(path.c_str(), "w");
+    // The first open only makes sure the file can be had (a new one, empty); the second keeps it
+    // for the walk.
+    std::FILE* probe = platform::fs::OpenFresh(path);
     if (!probe)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1482);
     std::fclose(probe);
-    std::FILE* stream = std::fopen(path.c_str(), "w");
+    std::FILE* stream = platform::fs::OpenForWritingInPlace(path);
     if (!stream)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1487);
     // Rows are many small writes: a large buffer makes them few writes to the file. The buffer

@@ -10,6 +10,7 @@
 #include "model/tree/ChildIndexTags.h"
 #include "model/tree/TreeNodeImpl.h"
 #include "model/tree/TreeVisitors.h"
+#include "platform/fs/FreshFile.h"
 #include "shared/log/Exception.h"
 #include "shared/log/TraceOutput.h"
 
@@ -34,7 +35,7 @@ OwnedTree TreeNodeImpl::ExportSubtree()
     OwnedTree copy = copier.TakeCopy();
 
     const ModelSettings& settings = TheModelSettings();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(settings.ExportDataFilePath.c_str(), "w"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::fs::OpenFresh(settings.ExportDataFilePath));
     if (!file)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1482);
     ExportRecordWriter& writer = settings.RecordWriter ? *settings.RecordWriter : TheExportCellRecordWriter();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +176,20 @@ TEST_F(TextFilesTest, ExportFolderThatCannotBeOpened)
         EXPECT_EQ(exception.Message(), "Cannot create Export File " + ExportFile("ExportFieldList.txt"));
     }
     EXPECT_THROW(WriteExportParametersFile(document, CommaSeparator), Exception);
+}
+
+// The last export's data file is replaced by a new one, not truncated and written again (which
+// ext4 sends to the disk at once when it is closed): a second name of the old file keeps the old
+// rows, and nothing of them is left in the new one.
+TEST_F(TextFilesTest, TheLastDataFileIsReplacedByANewOne)
+{
+    const std::string old(100000, 'o');
+    std::ofstream(anchor->ExportDataPath) << old;
+    const std::string kept = anchor->ExportDataPath + ".kept";
+    ASSERT_EQ(::link(anchor->ExportDataPath.c_str(), kept.c_str()), 0);
+    WriteExportDataFile([&] { std::fputs("\"new\"\n", anchor->ExportDataStream.get()); });
+    EXPECT_EQ(testsupport::ReadFile(anchor->ExportDataPath), "\"new\"\n");
+    EXPECT_EQ(testsupport::ReadFile(kept), old);
 }
 
 TEST_F(TextFilesTest, WalkThatThrowsLeavesTheFileClosed)
