@@ -3,6 +3,7 @@
 #include "merrowbind/xml/ExportToXMLState.h"
 
 #include "platform/fso/FileTests.h"
+#include "platform/text/AnyOf.h"
 #include "platform/text/AsciiCase.h"
 
 #include <vector>
@@ -128,25 +129,26 @@ void SplitCellViews(std::string_view line, char separator, std::vector<std::stri
 {
     cells.clear();
     // Each quote flips the quoted state (a doubled quote flips twice, so it never ends the cell),
-    // and a separator outside quotes ends a cell. The next quote and the next separator are found
-    // by search, so the long text inside a cell's quotes is skipped at once.
+    // and a separator outside quotes ends a cell. Outside quotes the next quote or separator is
+    // searched for, inside them the closing quote: the text of a cell is passed over once.
+    const char stops[] = {separator, '"'};
+    const std::string_view stop(stops, sizeof stops);
     size_t start = 0;
-    size_t quote = line.find('"');
-    size_t cut = line.find(separator);
-    while (cut != std::string_view::npos) {
-        if (quote < cut) {
-            // A quoted stretch: the separators up to its closing quote are part of the cell.
-            const size_t closing = line.find('"', quote + 1);
-            if (closing == std::string_view::npos)
-                break;
-            quote = line.find('"', closing + 1);
-            if (cut < closing)
-                cut = line.find(separator, closing + 1);
+    for (size_t at = 0;;) {
+        const size_t found = platform::text::FindAnyOf(line.substr(at), stop);
+        if (found == std::string_view::npos)
+            break;
+        const size_t next = at + found;
+        if (line[next] == separator) {
+            cells.push_back(line.substr(start, next - start));
+            start = at = next + 1;
             continue;
         }
-        cells.push_back(line.substr(start, cut - start));
-        start = cut + 1;
-        cut = line.find(separator, start);
+        // A quote without its closing one keeps the rest of the line in the last cell.
+        const size_t closing = line.find('"', next + 1);
+        if (closing == std::string_view::npos)
+            break;
+        at = closing + 1;
     }
     cells.push_back(line.substr(start));
 }

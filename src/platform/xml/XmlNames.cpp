@@ -1,5 +1,7 @@
 #include "platform/xml/XmlNames.h"
 
+#include "platform/text/AnyOf.h"
+
 #include <cstdint>
 
 namespace platform::xml {
@@ -87,11 +89,11 @@ bool IsXmlSafeText(std::string_view text)
 {
     size_t at = 0;
     while (at < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x80) {
-            ++at;
-            continue;
-        }
+        // Runs of printable ASCII, most of every text, are skipped at once.
+        const size_t other = platform::text::FindNonPrintableAscii(text.substr(at));
+        if (other == std::string_view::npos)
+            return true;
+        at += other;
         uint32_t code = 0;
         const size_t length = DecodeUtf8(text, at, code);
         if (length == 0 || !IsXmlChar(code))

@@ -4,9 +4,9 @@
 #include "platform/xml/XmlNames.h"
 #include "platform/xml/OutlineMirror.h"
 #include "platform/xml/XmlOutput.h"
+#include "platform/text/AnyOf.h"
 
 #include <algorithm>
-#include <array>
 
 namespace platform::xml {
 
@@ -35,6 +35,9 @@ const char* AttributeEntity(char c)
     }
 }
 
+// The bytes AttributeEntity has an entity for.
+constexpr std::string_view EscapedInAttributes = "<>&\"\n\r\t";
+
 } // namespace
 
 XmlStreamWriter::XmlStreamWriter(std::string_view path) : output_(OpenXmlOutput(path))
@@ -59,22 +62,13 @@ void XmlStreamWriter::Drain()
 
 void XmlStreamWriter::PutEscapedAttribute(std::string_view value)
 {
-    // Which bytes have an entity, looked up rather than tested one case after another: most values
-    // have none, and their bytes go in as one piece.
-    static const std::array<bool, 256> escaped = [] {
-        std::array<bool, 256> table{};
-        for (size_t c = 0; c < table.size(); ++c)
-            table[c] = AttributeEntity(static_cast<char>(c)) != nullptr;
-        return table;
-    }();
-    size_t plain = 0;
-    for (size_t i = 0; i < value.size(); ++i)
-        if (escaped[static_cast<unsigned char>(value[i])]) {
-            buffer_.append(value.substr(plain, i - plain));
-            buffer_.append(AttributeEntity(value[i]));
-            plain = i + 1;
-        }
-    buffer_.append(value.substr(plain));
+    // Most values hold no byte with an entity: they are searched, not stepped, and go in as one piece.
+    for (size_t at; (at = platform::text::FindAnyOf(value, EscapedInAttributes)) != std::string_view::npos;) {
+        buffer_.append(value.substr(0, at));
+        buffer_.append(AttributeEntity(value[at]));
+        value.remove_prefix(at + 1);
+    }
+    buffer_.append(value);
 }
 
 void XmlStreamWriter::Raw(std::string_view xml)
