@@ -130,15 +130,20 @@ void SplitCellViews(std::string_view line, char separator, std::vector<std::stri
     cells.clear();
     // Each quote flips the quoted state (a doubled quote flips twice, so it never ends the cell),
     // and a separator outside quotes ends a cell. Outside quotes the next quote or separator is
-    // searched for, inside them the closing quote: the text of a cell is passed over once.
+    // searched for, inside them the closing quote.
     const char stops[] = {separator, '"'};
     const std::string_view stop(stops, sizeof stops);
     size_t start = 0;
     for (size_t at = 0;;) {
-        const size_t found = platform::text::FindAnyOf(line.substr(at), stop);
-        if (found == std::string_view::npos)
-            break;
-        const size_t next = at + found;
+        // Most cells open with their quote and close just before the separator, which are seen at
+        // once: the text of a quoted cell is passed over by the search for its closing quote alone.
+        size_t next = at;
+        if (at >= line.size() || (line[at] != separator && line[at] != '"')) {
+            const size_t found = platform::text::FindAnyOf(line.substr(at), stop);
+            if (found == std::string_view::npos)
+                break;
+            next = at + found;
+        }
         if (line[next] == separator) {
             cells.push_back(line.substr(start, next - start));
             start = at = next + 1;

@@ -44,10 +44,14 @@ void RemoveAll(std::string& text, std::string_view marker)
         text.erase(at, marker.size());
 }
 
-// A row is many small writes to one stream that no other thread uses.
+// A row is many small writes to one stream that no other thread uses. A separator or quote goes
+// straight into the stream's buffer; a longer piece through one call.
 void Write(std::FILE* file, std::string_view text)
 {
-    fwrite_unlocked(text.data(), 1, text.size(), file);
+    if (text.size() == 1)
+        putc_unlocked(text.front(), file);
+    else if (!text.empty())
+        fwrite_unlocked(text.data(), 1, text.size(), file);
 }
 
 } // namespace
@@ -108,13 +112,10 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
                              std::string_view closeQuote, std::string_view innerPrefix, std::string_view innerSuffix)
 {
     const PropertyValue* value = GetValue(id);
-    // The cell's pieces go to the stream in one write: a write per piece cost more than the cell.
-    thread_local std::string piece;
-    piece.clear();
     if (IsAtRecordStart())
         SetAtRecordStart(false);
     else
-        piece.append(separator);
+        Write(file, separator);
     // A text value is written from its own characters unless a cleaner would change them; only
     // the other types and the cells to clean make a text of their own.
     std::string_view cell;
@@ -132,16 +133,13 @@ void FATFile::WriteFieldText(int32_t id, std::FILE* file, CellCleaner cleaner, s
             inner = cleaner(id, made);
         cell = made;
     }
-    piece.append(openQuote);
+    Write(file, openQuote);
     if (inner)
-        piece.append(innerPrefix);
-    piece.append(cell);
+        Write(file, innerPrefix);
+    Write(file, cell);
     if (inner)
-        piece.append(innerSuffix);
-    piece.append(closeQuote);
-    Write(file, piece);
-    if (piece.capacity() > (std::size_t{1} << 16))
-        std::string().swap(piece); // a long mail body's room is not kept for the cells after it
+        Write(file, innerSuffix);
+    Write(file, closeQuote);
 }
 
 void FATFile::WriteQuotedField(int32_t id, std::FILE* file)

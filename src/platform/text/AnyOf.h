@@ -1,8 +1,9 @@
 // Searches of a text for the first of a few bytes, or for the first byte that is no printable
 // ASCII. Export cells are searched so for the few characters that need cleaning or escaping, and
-// most are long paths holding none: sixteen bytes are compared at once where the machine can.
+// most hold none: sixteen bytes are compared at once where the machine can.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -31,6 +32,16 @@ inline std::size_t FirstSet(int mask)
 // The position of the first byte of the text that is one of the characters, or npos.
 inline std::size_t FindAnyOf(std::string_view text, std::string_view characters)
 {
+    // A long text (most are paths) is searched once for each character, each search narrowed to
+    // what the one before left: the library's search passes over a long text faster than the
+    // comparison of all the characters at once below.
+    constexpr std::size_t LongText = 256;
+    if (text.size() >= LongText) {
+        std::size_t first = std::string_view::npos;
+        for (const char k : characters)
+            first = std::min(first, text.substr(0, first).find(k));
+        return first;
+    }
     std::size_t at = 0;
 #if defined(__SSE2__)
     constexpr std::size_t MostCompared = 8;

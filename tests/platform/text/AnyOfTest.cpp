@@ -6,11 +6,11 @@
 
 using namespace platform::text;
 
-// Every position of a text up to three blocks of sixteen long: the first block, a block's last
-// byte, the bytes after the last whole block, and the first of two wanted bytes.
+// Every position of texts around the blocks of sixteen and of the long texts searched a character
+// at a time, with a later wanted character in the list found before an earlier one.
 TEST(AnyOf, FindsTheFirstWantedByteAtEveryPosition)
 {
-    for (std::size_t length = 0; length <= 48; ++length)
+    for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 255u, 256u, 300u})
         for (std::size_t at = 0; at <= length; ++at) {
             std::string text(length, 'a');
             if (at < length) {
