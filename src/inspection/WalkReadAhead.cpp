@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <utility>
@@ -23,7 +24,7 @@ constexpr std::size_t RoomAtATime = 512;                  // the room the plan w
 constexpr std::size_t TakenAtATime = 64;                  // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;                           // folders held open for the reading of their files
 constexpr std::size_t ListingsAhead = 16;                 // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EarlyLimit = 64;                    // folders listed early and not yet taken by the plan
+constexpr std::size_t EarlyLimit = 8;                     // folders listed early and not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024;              // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;                 // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
@@ -35,6 +36,17 @@ WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
     position = folder;
     position.push_back(index);
     return position;
+}
+
+// Positions of entries in one folder differ only in their last step, so the steps before it are
+// compared at once rather than one at a time (a deep tree's positions have hundreds).
+bool EarlierInWalk(const WalkPosition& a, const WalkPosition& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    if (common > 1 && std::memcmp(a.data(), b.data(), (common - 1) * sizeof(std::uint32_t)) == 0)
+        return std::lexicographical_compare(a.begin() + static_cast<std::ptrdiff_t>(common - 1), a.end(),
+                                            b.begin() + static_cast<std::ptrdiff_t>(common - 1), b.end());
+    return a < b;
 }
 
 } // namespace
@@ -146,7 +158,7 @@ struct WalkReadAhead::Job {
 // Orders the folders waiting to be listed so that the one the walk reaches first comes first.
 bool WalkReadAhead::LaterInWalk(const JobPtr& a, const JobPtr& b)
 {
-    return b->position < a->position;
+    return EarlierInWalk(b->position, a->position);
 }
 
 WalkReadAhead::WalkReadAhead(WalkReadAheadPlan plan, unsigned threads) : plan_(std::move(plan)), helpers_(threads)
@@ -254,7 +266,7 @@ void WalkReadAhead::GiveBack(std::shared_ptr<const FileReadAhead>&& file)
 WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool listing)
 {
     for (;;) {
-        while (!taken_.empty() && taken_.front()->position < position) {
+        while (!taken_.empty() && EarlierInWalk(taken_.front()->position, position)) {
             // Only the thread that claims a job touches its folder handle.
             if (!taken_.front()->claimed.exchange(true))
                 taken_.front()->folder.reset();
@@ -619,7 +631,8 @@ bool WalkReadAhead::LookedAsListed(const platform::fs::FolderReading& reading, s
 
 // Begins the listings of the first subfolders the plan will find, from the order the names and
 // the folder's kinds gave, before the entries are looked at: a chain of folders is then not
-// listed one link after another. The plan takes them only where the looked-at listing agrees.
+// listed one link after another. The plan takes them only where the looked-at listing agrees. Only
+// a few are held: listings go to the helpers before files, so many leave the walk its own files.
 void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files)
 {
     if (!plan_.recursive)
