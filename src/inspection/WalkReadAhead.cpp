@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <utility>
@@ -23,6 +24,7 @@ constexpr std::size_t RoomAtATime = 512;                  // the room the plan w
 constexpr std::size_t TakenAtATime = 64;                  // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;                           // folders held open for the reading of their files
 constexpr std::size_t ListingsAhead = 16;                 // sibling folders listed ahead of the walk into the first
+constexpr std::size_t EarlyLimit = 8;                     // folders listed early and not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024;              // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;                 // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
@@ -34,6 +36,17 @@ WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
     position = folder;
     position.push_back(index);
     return position;
+}
+
+// Positions of entries in one folder differ only in their last step, so the steps before it are
+// compared at once rather than one at a time (a deep tree's positions have hundreds).
+bool EarlierInWalk(const WalkPosition& a, const WalkPosition& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    if (common > 1 && std::memcmp(a.data(), b.data(), (common - 1) * sizeof(std::uint32_t)) == 0)
+        return std::lexicographical_compare(a.begin() + static_cast<std::ptrdiff_t>(common - 1), a.end(),
+                                            b.begin() + static_cast<std::ptrdiff_t>(common - 1), b.end());
+    return a < b;
 }
 
 } // namespace
@@ -84,13 +97,16 @@ struct WalkReadAhead::SharedLook {
         : reading(path, platform::fs::LinkRecords::OwnEntry), waker(waker)
     {}
 
-    void LookAtRanges()
+    // `goOn`, where given, is asked after each range whether to take another.
+    void LookAtRanges(const std::function<bool()>& goOn = {})
     {
         const std::size_t ranges = (reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
         for (std::size_t range; (range = next.fetch_add(1)) < ranges;) {
             reading.Look(range * EntriesAtATime, std::min(reading.Count(), (range + 1) * EntriesAtATime));
             if (finished.fetch_add(1) + 1 == ranges)
                 waker.Wake();
+            if (goOn && !goOn())
+                return;
         }
     }
     void WaitForRanges()
@@ -128,6 +144,13 @@ struct WalkReadAhead::Job {
     std::vector<Child> children; // for the planning thread; the walk takes `records`
     std::shared_ptr<FileReadAhead> file;
     std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
+    // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
+    // plan found this listing begun early in the wrong place (it then begins none of its own).
+    std::vector<JobPtr> early;
+    bool dropped = false;
+    // Under the lock: a large folder's look while it goes on, which whoever waits for the listing
+    // joins rather than sit idle.
+    std::shared_ptr<SharedLook> joinable;
 
     std::string_view Name() const { return std::string_view(path).substr(path.size() - nameSize); }
 };
@@ -135,7 +158,7 @@ struct WalkReadAhead::Job {
 // Orders the folders waiting to be listed so that the one the walk reaches first comes first.
 bool WalkReadAhead::LaterInWalk(const JobPtr& a, const JobPtr& b)
 {
-    return b->position < a->position;
+    return EarlierInWalk(b->position, a->position);
 }
 
 WalkReadAhead::WalkReadAhead(WalkReadAheadPlan plan, unsigned threads) : plan_(std::move(plan)), helpers_(threads)
@@ -243,7 +266,7 @@ void WalkReadAhead::GiveBack(std::shared_ptr<const FileReadAhead>&& file)
 WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool listing)
 {
     for (;;) {
-        while (!taken_.empty() && taken_.front()->position < position) {
+        while (!taken_.empty() && EarlierInWalk(taken_.front()->position, position)) {
             // Only the thread that claims a job touches its folder handle.
             if (!taken_.front()->claimed.exchange(true))
                 taken_.front()->folder.reset();
@@ -268,6 +291,11 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
         job->folder.reset();
         return job;
     }
+    if (listing)
+        JoinLook(*job, [this] {
+            platform::box::Beat();
+            return !LookForStop();
+        });
     WaitBeating(job->done);
     return job;
 }
@@ -367,8 +395,11 @@ void WalkReadAhead::Scout()
 // goes into each: a folder's listing holds up all below it, a file only itself.
 void WalkReadAhead::ScoutFolder(const JobPtr& folder)
 {
-    if (!WaitDone(folder))
+    if (!WaitDone(folder)) {
+        const std::lock_guard hold(lock_);
+        DropEarly(*folder);
         return;
+    }
     std::vector<Job::Child> children = std::move(folder->children);
     std::vector<JobPtr> subfolders;
     for (Job::Child& child : children) {
@@ -380,7 +411,7 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         job->path = std::move(child.path);
         subfolders.push_back(std::move(job));
     }
-    std::size_t dispatched = 0;
+    std::size_t dispatched = AdoptEarly(*folder, subfolders);
     const auto dispatchUpTo = [&](std::size_t next) {
         for (; dispatched < subfolders.size() && dispatched <= next + ListingsAhead; ++dispatched)
             Dispatch(subfolders[dispatched]);
@@ -476,6 +507,7 @@ void WalkReadAhead::Dispatch(const JobPtr& job)
 
 bool WalkReadAhead::WaitDone(const JobPtr& job)
 {
+    JoinLook(*job, [this] { return !stop_; });
     doneWaker_.Wait(job->done);
     return job->records.has_value() && !stop_;
 }
@@ -535,13 +567,26 @@ void WalkReadAhead::Run(Job& job)
 void WalkReadAhead::RunListing(Job& job)
 {
     const auto look = std::make_shared<SharedLook>(job.path, doneWaker_);
-    if (!look->reading.Opened())
+    platform::fs::FolderReading& reading = look->reading;
+    if (!reading.Opened())
         return;
+    const std::optional<std::size_t> files = OrderAsListed(reading);
+    if (files)
+        ListEarly(job, reading, *files);
     ShareLook(job, look);
     look->LookAtRanges();
     look->WaitForRanges();
-    std::optional<std::vector<FindRecord>> records = std::move(look->reading).Records();
-    OrderForInsertion(*records);
+    {
+        const std::lock_guard hold(lock_);
+        job.joinable.reset();
+    }
+    // The looks tell the kinds apart where the folder's word on them no longer holds.
+    const bool ordered = files && LookedAsListed(reading, *files);
+    if (files && !ordered)
+        reading.InListingOrder();
+    std::optional<std::vector<FindRecord>> records = std::move(reading).Records();
+    if (!ordered)
+        OrderForInsertion(*records);
     for (std::uint32_t index = 0; index < records->size(); ++index) {
         const FindRecord& entry = (*records)[index];
         if (IsWalkedFolder(entry)) {
@@ -555,15 +600,122 @@ void WalkReadAhead::RunListing(Job& job)
     job.records = std::move(records);
 }
 
+// Puts the entries in the walk's order before they are looked at, where the folder says the kind
+// of each (the records then need no sorting); the number of entries before the folders, or
+// nothing where the order waits for the looks.
+std::optional<std::size_t> WalkReadAhead::OrderAsListed(platform::fs::FolderReading& reading)
+{
+    std::vector<ListedEntry> entries;
+    entries.reserve(reading.Count());
+    std::size_t files = 0;
+    for (std::size_t at = 0; at < reading.Count(); ++at) {
+        const std::optional<bool> folder = reading.ListedAsFolder(at);
+        if (!folder)
+            return std::nullopt;
+        entries.push_back({reading.Name(at), *folder});
+        if (!*folder)
+            ++files;
+    }
+    reading.Reorder(InsertionOrder(entries));
+    return files;
+}
+
+// Whether every looked-at entry is of the kind its place in the order took it to be.
+bool WalkReadAhead::LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files)
+{
+    for (std::size_t at = 0; at < reading.Count(); ++at)
+        if (const FindRecord* record = reading.Record(at); record && IsWalkedFolder(*record) != (at >= files))
+            return false;
+    return true;
+}
+
+// Begins the listings of the first subfolders the plan will find, from the order the names and
+// the folder's kinds gave, before the entries are looked at: a chain of folders is then not
+// listed one link after another. The plan takes them only where the looked-at listing agrees. Only
+// a few are held: listings go to the helpers before files, so many leave the walk its own files.
+void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files)
+{
+    if (!plan_.recursive)
+        return;
+    std::vector<JobPtr> early;
+    for (std::size_t at = files; at < reading.Count() && early.size() <= ListingsAhead; ++at) {
+        const std::string_view name = reading.Name(at);
+        if (name.starts_with('.'))
+            continue;
+        auto listing = std::make_shared<Job>();
+        listing->listing = true;
+        listing->position = Below(job.position, static_cast<std::uint32_t>(at));
+        listing->path = platform::fs::JoinPath(job.path, name);
+        early.push_back(std::move(listing));
+    }
+    if (early.empty())
+        return;
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_ || job.dropped || earlyHeld_ + early.size() > EarlyLimit)
+            return;
+        earlyHeld_ += early.size();
+        for (const JobPtr& listing : early) {
+            listingQueue_.push_back(listing);
+            std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
+        }
+        job.early = std::move(early);
+    }
+    work_.notify_all();
+}
+
+// Puts in place of the first planned subfolders the listings begun early for the same folders at
+// the same positions, and drops the others; the number put in place, which are dispatched already.
+std::size_t WalkReadAhead::AdoptEarly(Job& folder, std::vector<JobPtr>& subfolders)
+{
+    const std::lock_guard hold(lock_);
+    std::size_t adopted = 0;
+    for (; adopted < folder.early.size() && adopted < subfolders.size(); ++adopted) {
+        const JobPtr& early = folder.early[adopted];
+        if (early->position != subfolders[adopted]->position || early->path != subfolders[adopted]->path)
+            break;
+        subfolders[adopted] = early;
+    }
+    earlyHeld_ -= adopted;
+    folder.early.erase(folder.early.begin(), folder.early.begin() + static_cast<std::ptrdiff_t>(adopted));
+    DropEarly(folder);
+    return adopted;
+}
+
+// Under the lock: the early listings of the job, and theirs, are not run or are left unused.
+void WalkReadAhead::DropEarly(Job& job)
+{
+    for (const JobPtr& early : job.early) {
+        early->dropped = true;
+        early->claimed = true;
+        DropEarly(*early);
+    }
+    earlyHeld_ -= job.early.size();
+    job.early.clear();
+}
+
+// A thread that would wait for a large folder's listing looks at its entries with the helpers.
+void WalkReadAhead::JoinLook(Job& listing, const std::function<bool()>& goOn)
+{
+    std::shared_ptr<SharedLook> look;
+    {
+        const std::lock_guard hold(lock_);
+        look = listing.joinable;
+    }
+    if (look)
+        look->LookAtRanges(goOn);
+}
+
 // Asks the other helpers to look at a large folder's entries too.
-void WalkReadAhead::ShareLook(const Job& listing, const std::shared_ptr<SharedLook>& look)
+void WalkReadAhead::ShareLook(Job& listing, const std::shared_ptr<SharedLook>& look)
 {
     const std::size_t ranges = (look->reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
-    if (ranges < 2 || helpers_ < 2)
+    if (ranges < 2)
         return;
     const std::size_t helpers = std::min<std::size_t>(ranges, helpers_) - 1;
     {
         const std::lock_guard hold(lock_);
+        listing.joinable = look;
         for (std::size_t i = 0; i < helpers && !stop_; ++i) {
             auto share = std::make_shared<Job>();
             share->listing = true;

@@ -92,8 +92,14 @@ private:
     void Work();
     void Run(Job& job);
     void RunListing(Job& job);
+    static std::optional<std::size_t> OrderAsListed(platform::fs::FolderReading& reading);
+    static bool LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files);
+    void ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files);
+    std::size_t AdoptEarly(Job& folder, std::vector<JobPtr>& subfolders);
+    void DropEarly(Job& job);
     struct SharedLook;
-    void ShareLook(const Job& listing, const std::shared_ptr<SharedLook>& look);
+    void ShareLook(Job& listing, const std::shared_ptr<SharedLook>& look);
+    void JoinLook(Job& listing, const std::function<bool()>& goOn);
     void RunFile(Job& job, const std::function<bool()>& stopped) const;
     void ReadFile(Job& job, const std::function<bool()>& stopped) const;
     bool LookForStop();
@@ -111,7 +117,8 @@ private:
     Spent spent_;                      // the walk's own, handed over a batch at a time
     Spent toFree_;                     // for the next helper that comes free
     int liveHandles_ = 0;
-    bool roomWanted_ = false; // the plan waits for the walk to take from the stream
+    std::size_t earlyHeld_ = 0; // early listings the plan has not yet taken or dropped
+    bool roomWanted_ = false;   // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;
     std::atomic<bool> stop_ = false;
     std::atomic<bool> abandoned_ = false; // a Stop is pending: every read gives up at its next block

@@ -147,11 +147,12 @@ FolderReading::FolderReading(std::string_view folder, LinkRecords links)
             const auto* entry = reinterpret_cast<const dirent64*>(block.data() + at);
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..")
-                names_.emplace_back(name, entry->d_type == DT_LNK);
+                names_.push_back({std::string(name), entry->d_type});
             at += entry->d_reclen;
         }
     }
     records_.resize(names_.size());
+    looked_.resize(names_.size());
 }
 
 FolderReading::~FolderReading()
@@ -160,22 +161,59 @@ FolderReading::~FolderReading()
         ::close(fd_);
 }
 
+std::optional<bool> FolderReading::ListedAsFolder(std::size_t at) const
+{
+    if (names_[at].type == DT_UNKNOWN)
+        return std::nullopt;
+    return names_[at].type == DT_DIR;
+}
+
+void FolderReading::Reorder(std::vector<std::uint32_t> order)
+{
+    std::vector<Listed> names;
+    names.reserve(names_.size());
+    for (const std::uint32_t at : order)
+        names.push_back(std::move(names_[at]));
+    names_ = std::move(names);
+    order_ = std::move(order);
+}
+
+void FolderReading::InListingOrder()
+{
+    if (order_.empty())
+        return;
+    std::vector<FindRecord> records(records_.size());
+    std::vector<char> looked(looked_.size());
+    for (std::size_t at = 0; at < order_.size(); ++at) {
+        records[order_[at]] = std::move(records_[at]);
+        looked[order_[at]] = looked_[at];
+    }
+    records_ = std::move(records);
+    looked_ = std::move(looked);
+    order_.clear();
+}
+
 void FolderReading::Look(std::size_t begin, std::size_t end)
 {
     for (std::size_t at = begin; at < end; ++at) {
-        auto& [name, knownLink] = names_[at];
-        records_[at] = StatEntry(fd_, nullptr, std::move(name), knownLink, followLinks_);
+        Listed& listed = names_[at];
+        std::optional<FindRecord> record =
+            StatEntry(fd_, nullptr, std::move(listed.name), listed.type == DT_LNK, followLinks_);
+        looked_[at] = record.has_value();
+        if (record)
+            records_[at] = std::move(*record);
     }
 }
 
 std::vector<FindRecord> FolderReading::Records() &&
 {
-    std::vector<FindRecord> records;
-    records.reserve(records_.size());
-    for (std::optional<FindRecord>& record : records_)
-        if (record)
-            records.push_back(std::move(*record));
-    return records;
+    // Most often nothing vanished and the records are handed over as they are.
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < records_.size(); ++at)
+        if (looked_[at] && kept++ != at)
+            records_[kept - 1] = std::move(records_[at]);
+    records_.resize(kept);
+    return std::move(records_);
 }
 
 } // namespace platform::fs

@@ -66,16 +66,34 @@ public:
     // False, with the last error set, when the folder can't be listed.
     bool Opened() const { return fd_ >= 0; }
     std::size_t Count() const { return names_.size(); }
+    // An entry as the folder names it, before it is looked at (the look takes the name): whether
+    // the folder lists it as a folder, or nothing where the file system does not say.
+    std::string_view Name(std::size_t at) const { return names_[at].name; }
+    std::optional<bool> ListedAsFolder(std::size_t at) const;
+    // Before any look: puts the entries in another order, `order` giving for each place the
+    // entry the folder lists there, so that the records come out in it without being moved.
+    void Reorder(std::vector<std::uint32_t> order);
+    // After the looks: back to the order the folder lists the entries in.
+    void InListingOrder();
     void Look(std::size_t begin, std::size_t end);
-    // The records of the looked-at entries, in the order the folder lists them; entries that
-    // vanished are left out.
+    // The record of a looked-at entry, or null when it vanished.
+    const FindRecord* Record(std::size_t at) const { return looked_[at] ? &records_[at] : nullptr; }
+    // The records of the looked-at entries, in the order the folder lists them (or the one they
+    // were put in); entries that vanished are left out.
     std::vector<FindRecord> Records() &&;
 
 private:
+    struct Listed {
+        std::string name;
+        unsigned char type; // the kind the folder lists the entry as, DT_UNKNOWN where it does not say
+    };
+
     bool followLinks_;
     int fd_;
-    std::vector<std::pair<std::string, bool>> names_; // with whether the folder lists the entry as a link
-    std::vector<std::optional<FindRecord>> records_;
+    std::vector<Listed> names_;
+    std::vector<std::uint32_t> order_; // where Reorder put them: the listing's place of each entry
+    std::vector<FindRecord> records_;
+    std::vector<char> looked_; // whether each record was made: not where its entry vanished
 };
 
 } // namespace platform::fs

@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long gathered entries may wait to be written out while a batch lives.
 constexpr Clock::duration WriteOutDelay = std::chrono::milliseconds(250);
+// The held log's buffer: a walk that logs many files writes it out in few calls, not one a page.
+constexpr std::size_t HeldBufferBytes = 64 * 1024;
 
 // The log kept open while a hold lives, with the path it was opened at. Within a batch, `gathered`
 // tells that entries wait in the stream's buffer, since `gatheredAt`.
@@ -33,6 +35,7 @@ struct HeldLog {
     bool gathered = false;
     Clock::time_point gatheredAt;
     std::string path;
+    std::unique_ptr<char[]> buffer; // before the stream, which writes it out as it closes
     std::unique_ptr<std::FILE, FileCloser> file;
 
     // Closing the stream writes out what it holds.
@@ -172,6 +175,9 @@ bool AppendToExceptionLog(std::string_view text)
         held.file.reset(std::fopen(path->c_str(), "a"));
         if (!held.file)
             return false;
+        if (!held.buffer)
+            held.buffer = std::make_unique<char[]>(HeldBufferBytes);
+        std::setvbuf(held.file.get(), held.buffer.get(), _IOFBF, HeldBufferBytes);
         held.path = *path;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), held.file.get()) == text.size();

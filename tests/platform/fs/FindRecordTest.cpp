@@ -113,6 +113,42 @@ TEST_F(FindRecordFolder, ListingHasEveryEntryOnce)
     EXPECT_FALSE(ListFolder(Path("missing")));
 }
 
+// Entries put in another order before they are looked at come out in it, a vanished one left
+// out, and go back to the listing's order on request.
+TEST_F(FindRecordFolder, AReadingPutInAnotherOrderGivesItsRecordsInIt)
+{
+    for (const bool backToListing : {false, true}) {
+        FolderReading reading(root_.string(), LinkRecords::OwnEntry);
+        ASSERT_TRUE(reading.Opened());
+        std::vector<std::string> listed;
+        std::vector<std::uint32_t> reversed;
+        for (std::size_t at = 0; at < reading.Count(); ++at) {
+            listed.emplace_back(reading.Name(at));
+            reversed.insert(reversed.begin(), static_cast<std::uint32_t>(at));
+            // ext4 and tmpfs say every entry's kind.
+            ASSERT_EQ(reading.ListedAsFolder(at), std::optional<bool>(listed.back() == "sub")) << listed.back();
+        }
+        reading.Reorder(reversed);
+        EXPECT_EQ(reading.Name(0), listed.back());
+        std::ofstream(root_ / "new.txt") << "listed too late";
+        stdfs::remove(root_ / "data.bin");
+        reading.Look(0, reading.Count());
+        for (std::size_t at = 0; at < reading.Count(); ++at)
+            EXPECT_EQ(reading.Record(at) == nullptr, listed[reversed[at]] == "data.bin") << at;
+        if (backToListing)
+            reading.InListingOrder();
+        else
+            std::reverse(listed.begin(), listed.end());
+        std::erase(listed, "data.bin");
+        std::vector<std::string> names;
+        for (const FindRecord& record : std::move(reading).Records())
+            names.push_back(record.name);
+        EXPECT_EQ(names, listed);
+        std::ofstream(root_ / "data.bin", std::ios::binary) << std::string(1234, 'x');
+        stdfs::remove(root_ / "new.txt");
+    }
+}
+
 TEST(FindEntry, CreationTimeWhereTheFileSystemKeepsIt)
 {
     // tmpfs and ext4 keep a birth time on current kernels; where one is given it is not after the write time.
