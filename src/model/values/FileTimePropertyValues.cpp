@@ -1,28 +1,18 @@
 #include "model/values/FileTimePropertyValues.h"
 
+#include "platform/text/NumberFormat.h"
 #include "platform/time/LocalTime.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 
 using namespace platform::time;
+using platform::text::PutZeroPadded;
 
 namespace {
 
 FileTime Given(const void* raw)
 {
     return raw ? *static_cast<const FileTime*>(raw) : FileTime{};
-}
-
-// Writes the value with at least `width` digits, zeros in front, and returns the end.
-char* PutZeroPadded(char* at, std::uint16_t value, std::size_t width)
-{
-    std::array<char, 8> digits{};
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    const auto count = static_cast<std::size_t>(end - digits.data());
-    at = std::fill_n(at, width > count ? width - count : 0, '0');
-    return std::copy(digits.data(), end, at);
 }
 
 // Three fields with a separator between them, the first at least `firstWidth` digits and the

@@ -1,5 +1,6 @@
 #include "platform/text/NumberFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -76,12 +77,23 @@ std::string FormatShortest(double value)
 std::string FormatZeroPadded(std::int64_t value, int width)
 {
     const bool negative = value < 0;
-    std::string digits =
-        negative ? FormatUInt(0 - static_cast<std::uint64_t>(value)) : FormatUInt(static_cast<std::uint64_t>(value));
-    const int wanted = width - (negative ? 1 : 0);
-    if (static_cast<int>(digits.size()) < wanted)
-        digits.insert(0, static_cast<std::size_t>(wanted) - digits.size(), '0');
-    return negative ? "-" + digits : digits;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const auto wanted = static_cast<std::size_t>(std::max(width - (negative ? 1 : 0), 0));
+    std::string text(1 + std::max<std::size_t>(wanted, 20), '\0');
+    char* at = text.data();
+    if (negative)
+        *at++ = '-';
+    text.resize(static_cast<std::size_t>(PutZeroPadded(at, magnitude, wanted) - text.data()));
+    return text;
+}
+
+char* PutZeroPadded(char* at, std::uint64_t value, std::size_t width)
+{
+    std::array<char, 20> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits.data());
+    at = std::fill_n(at, width > count ? width - count : 0, '0');
+    return std::copy(digits.data(), end, at);
 }
 
 } // namespace platform::text

@@ -1,6 +1,7 @@
 // Numbers as printf writes them in the C locale, whatever the program's locale is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,5 +17,9 @@ std::string FormatShortest(double value);
 
 // printf's "%0*d": at least `width` digits, zeros in front (after a minus sign).
 std::string FormatZeroPadded(std::int64_t value, int width);
+// The same for a value that is never negative, written at `at` (room for its digits or `width`
+// bytes, whichever is more); returns the end. Dates and times written for every row of an export
+// use it without a string.
+char* PutZeroPadded(char* at, std::uint64_t value, std::size_t width);
 
 } // namespace platform::text
