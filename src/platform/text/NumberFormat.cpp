@@ -77,7 +77,8 @@ std::string FormatShortest(double value)
 std::string FormatZeroPadded(std::int64_t value, int width)
 {
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const auto wanted = static_cast<std::size_t>(std::max(width - (negative ? 1 : 0), 0));
     std::string text(1 + std::max<std::size_t>(wanted, 20), '\0');
     char* at = text.data();
