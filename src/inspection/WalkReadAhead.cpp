@@ -127,14 +127,16 @@ struct WalkReadAhead::Job {
         std::uint32_t index;
         bool folder;
         std::string path;
-        std::size_t nameSize; // of a file's name, the end of the path
+        std::size_t nameSize;     // of a file's name, the end of the path
+        std::size_t leadingBytes; // of a file, what its kind's looks read
     };
 
     bool listing = false;
     WalkPosition position;
     std::string path;
-    std::size_t nameSize = 0;             // of a file's name in its folder, the end of `path`
-    std::shared_ptr<FolderHandle> folder; // a file's folder, held until the file is read
+    std::size_t nameSize = 0;                         // of a file's name in its folder, the end of `path`
+    std::size_t leadingBytes = ReadAheadLeadingBytes; // of a file, kept for its kind's looks
+    std::shared_ptr<FolderHandle> folder;             // a file's folder, held until the file is read
     // Whoever sets it first has the job: a helper runs it, the walk passes it or reads the file
     // itself. Every job queued for the helpers is marked done, run or not.
     std::atomic<bool> claimed = false;
@@ -438,6 +440,7 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         job->position = Below(folder->position, child.index);
         job->path = std::move(child.path);
         job->nameSize = child.nameSize;
+        job->leadingBytes = child.leadingBytes;
         job->folder = handle;
         files.push_back(std::move(job));
     }
@@ -591,11 +594,13 @@ void WalkReadAhead::RunListing(Job& job)
         const FindRecord& entry = (*records)[index];
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
-                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), 0});
-        } else if (ReadsAhead(entry,
-                              CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode)))) {
-            job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size()});
+                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0});
+            continue;
         }
+        const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
+        if (ReadsAhead(entry, kind))
+            job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size(),
+                                    kind == MediaFileKind ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
     }
     job.records = std::move(records);
 }
@@ -746,6 +751,6 @@ void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped) con
         return;
     auto file = std::make_shared<FileReadAhead>();
     file->path = std::move(job.path); // the job is done with it once the file is open
-    if (ReadFileAhead(*source, plan_.digests, stopped, *file))
+    if (ReadFileAhead(*source, plan_.digests, stopped, *file, job.leadingBytes))
         job.file = std::move(file);
 }

@@ -89,7 +89,7 @@ void MakeUnlistableChain(const stdfs::path& top)
         ::close(fd);
 }
 
-// Fakes and real documents, a link, a dangling link, an empty file, a file that fails to open, a
+// Fakes and real documents, a media file to search, a link, a dangling link, an empty file, a file that fails to open, a
 // folder that can't be listed, dot entries and nested folders with a few hundred files.
 void MakeTree(const stdfs::path& root)
 {
@@ -101,6 +101,8 @@ void MakeTree(const stdfs::path& root)
     Write(root / "late.pdf", std::string(1019, ' ') + "%PDF-1.4 but too late");
     Write(root / "fake.doc", std::string(700, 'd'));
     Write(root / "fake.mp3", "ID2 almost a tag");
+    // No mark in its first kilobyte: it is searched for MPEG audio in all of it.
+    Write(root / "noise.mp3", std::string(3000, 's'));
     Write(root / "fake.dat", std::string(2000, 'x'));
     Write(root / "empty.doc", "");
     Write(root / "locked.doc", "can't be read");

@@ -22,9 +22,9 @@ std::span<std::byte> ReadBuffer()
     return {buffer.get(), StreamBlockSize};
 }
 
-void KeepLeading(std::span<const std::byte> block, std::vector<std::uint8_t>& leading)
+void KeepLeading(std::span<const std::byte> block, std::size_t leadingBytes, std::vector<std::uint8_t>& leading)
 {
-    const std::size_t room = ReadAheadLeadingBytes - leading.size();
+    const std::size_t room = leadingBytes - leading.size();
     const auto kept = block.first(std::min(room, block.size()));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(kept.data());
     leading.insert(leading.end(), bytes, bytes + kept.size());
@@ -33,10 +33,11 @@ void KeepLeading(std::span<const std::byte> block, std::vector<std::uint8_t>& le
 } // namespace
 
 bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
-                   FileReadAhead& into)
+                   FileReadAhead& into, std::size_t leadingBytes)
 {
+    leadingBytes = std::min(leadingBytes, StreamBlockSize);
     // Without digests one short read answers every signature look.
-    const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(ReadAheadLeadingBytes);
+    const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(leadingBytes);
     std::optional<DigestPair> pair;
     if (digests)
         pair.emplace();
@@ -56,7 +57,7 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::fu
             break;
         }
         const auto block = free.first(*got);
-        KeepLeading(block, into.leading);
+        KeepLeading(block, leadingBytes, into.leading);
         if (pair)
             pair->Update(block);
         // All the file held when it was opened: the read that would find its end is saved.

@@ -5,6 +5,7 @@
 
 #include "model/digests/FileDigests.h"
 #include "platform/fs/SequentialRead.h"
+#include "platform/media/KnownStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,19 +17,22 @@
 
 // Enough for every signature look.
 inline constexpr std::size_t ReadAheadLeadingBytes = 1024;
+// A file named as media is read as far as decides most of them: one that shows no mark in its first
+// bytes is searched for MPEG audio in all it holds.
+inline constexpr std::size_t MediaReadAheadLeadingBytes = platform::media::DecidingStartBytes;
 
 struct FileReadAhead {
     std::string path;
-    std::vector<std::uint8_t> leading; // the first bytes, up to ReadAheadLeadingBytes
+    std::vector<std::uint8_t> leading; // the first bytes, up to the count the read was asked for
     bool wholeFile = false;            // the file ends within `leading`
     std::optional<FileDigestTexts> digests;
 };
 
-// Reads the first bytes of the source, or with `digests` the whole file into both digests.
-// `stopped` is asked before each block. False when a read failed or `stopped` said so: nothing of
-// it is used.
+// Reads the first `leadingBytes` of the source (at most a stream block), or with `digests` the whole
+// file into both digests, keeping as many first bytes. `stopped` is asked before each block. False
+// when a read failed or `stopped` said so: nothing of it is used.
 bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
-                   FileReadAhead& into);
+                   FileReadAhead& into, std::size_t leadingBytes = ReadAheadLeadingBytes);
 
 // Makes `ahead` (may be null) what the file's readers on this thread take from while it lives.
 class FileReadAheadUse {

@@ -10,8 +10,8 @@ namespace platform::media::detail {
 
 namespace {
 
-constexpr size_t HeadBytes = 16;        // what the containers' own marks need
-constexpr size_t FirstReadBytes = 4096; // most files named as media are decided by one read
+constexpr size_t HeadBytes = 16; // what the containers' own marks need
+constexpr size_t FirstReadBytes = DecidingStartBytes;
 enum class Verdict { Asf, Mp3, None, Open };
 
 // An ID3v2 tag, or an MPEG audio frame header (sync bits, a layer, a bit rate that is not "bad").
