@@ -24,7 +24,7 @@ constexpr std::size_t RoomAtATime = 512;                  // the room the plan w
 constexpr std::size_t TakenAtATime = 64;                  // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;                           // folders held open for the reading of their files
 constexpr std::size_t ListingsAhead = 16;                 // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EarlyLimit = 8;                     // folders listed early and not yet taken by the plan
+constexpr std::size_t EarlyLimit = 64;                    // folders listed early and not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024;              // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;                 // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
@@ -636,8 +636,10 @@ bool WalkReadAhead::LookedAsListed(const platform::fs::FolderReading& reading, s
 
 // Begins the listings of the first subfolders the plan will find, from the order the names and
 // the folder's kinds gave, before the entries are looked at: a chain of folders is then not
-// listed one link after another. The plan takes them only where the looked-at listing agrees. Only
-// a few are held: listings go to the helpers before files, so many leave the walk its own files.
+// listed one link after another. The plan takes them only where the looked-at listing agrees. A
+// bounded number are held, as listings go to the helpers before files; but enough that each of the
+// sibling folders listed ahead has room for its chain: with room for only a few, the chains below
+// most of them were listed a link at a time again, and the plan waited for every link.
 void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files)
 {
     if (!plan_.recursive)
