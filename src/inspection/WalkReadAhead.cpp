@@ -53,9 +53,13 @@ bool EarlierInWalk(const WalkPosition& a, const WalkPosition& b)
 
 unsigned& WalkReadAheadThreads()
 {
-    // The walk's own thread and the one that plans the reading keep a core each. More helpers
-    // than three mostly contend in the kernel for the same folders.
-    static unsigned threads = std::clamp(std::thread::hardware_concurrency(), 3u, 5u) - 2;
+    // The walk's own thread and the one that plans the reading keep a core each; from six cores on
+    // one more is left to the teardown and the rest of the machine. More helpers than five mostly
+    // contend in the kernel for the same folders.
+    static unsigned threads = [] {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores <= 5 ? std::clamp(cores, 3u, 5u) - 2 : std::min(cores - 3, 5u);
+    }();
     return threads;
 }
 
