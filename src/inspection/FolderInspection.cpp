@@ -131,6 +131,7 @@ std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
     plan.recursive = traversalMode == 2;
     plan.digests = digests;
     plan.executionMode = TheAnchor->ExecutionMode;
+    plan.storageReported = TheAnchor->VerboseCom;
     return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }
 

@@ -2,6 +2,7 @@
 
 #include "inspection/FileAttributeKind.h"
 #include "inspection/WalkOrder.h"
+#include "model/kinds/FileSignature.h"
 #include "platform/box/Heartbeat.h"
 #include "platform/box/StopQuery.h"
 #include "platform/fs/Descriptor.h"
@@ -227,8 +228,11 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
     if (plan_.digests)
         return true;
     // Documents, PDFs and media files are looked at by their first bytes before they are read
-    // (most files named as media are told to be none by them alone).
-    return kind == CompoundFileKind || kind == PdfFileKind || kind == MediaFileKind;
+    // (most files named as media are told to be none by them alone); a file too short to be a
+    // document is passed over by that look as well.
+    if (kind == CompoundFileKind)
+        return plan_.storageReported || !ShorterThanACompoundFile(entry);
+    return kind == PdfFileKind || kind == MediaFileKind;
 }
 
 bool WalkReadAhead::ListsAhead(const FindRecord& entry) const

@@ -33,6 +33,7 @@ struct WalkReadAheadPlan {
     bool recursive = true;          // walk into subfolders
     bool digests = false;           // MD5 and CRC-32 of every file
     std::int32_t executionMode = 0; // decides which files get a signature look
+    bool storageReported = false;   // refusals of the storage layer are reported (VerboseCom)
 };
 
 // The number of helper threads a walk starts; 0 walks without them.

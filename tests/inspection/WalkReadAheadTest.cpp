@@ -270,6 +270,36 @@ TEST_F(WalkReadAheadTest, AFakeDocumentIsReadOnceAndARealOneStillOpensAsADocumen
     EXPECT_TRUE(helped.tree.substr(node, helped.tree.find('\n', node) - node).ends_with(" class=5"));
 }
 
+// A file shorter than a document's header is opened by no thread, also where it begins with the
+// signature; where refusals of the storage layer are reported, that one is read and reported.
+TEST_F(WalkReadAheadTest, AFileTooShortForADocumentIsOpenedOnlyWhereItsRefusalIsReported)
+{
+    const std::string shortDocument = tree + "/short.doc";
+    Write(shortDocument, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, 'x'));
+    const auto refusals = [&] {
+        std::size_t count = 0;
+        for (const testsupport::ShownText& shown : ui.Shown())
+            count += shown.text.find("File: " + shortDocument) != std::string::npos ? 1u : 0u;
+        return count;
+    };
+    for (const unsigned helpers : {0u, 4u}) {
+        SCOPED_TRACE(helpers);
+        const Outcome quiet = Inspect(helpers, false);
+        ASSERT_TRUE(quiet.succeeded);
+        EXPECT_EQ(quiet.opens.count(shortDocument), 0u);
+        EXPECT_EQ(quiet.opens.at(tree + "/fake.doc"), 1);
+        EXPECT_EQ(refusals(), 0u);
+        anchor->VerboseCom = true;
+        const Outcome reported = Inspect(helpers, false);
+        anchor->VerboseCom = false;
+        ASSERT_TRUE(reported.succeeded);
+        EXPECT_GE(reported.opens.count(shortDocument), 1u);
+        EXPECT_EQ(refusals(), 1u);
+        EXPECT_EQ(reported.tree, quiet.tree);
+        ui.Clear();
+    }
+}
+
 TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
 {
     const auto threadsNow = [] {

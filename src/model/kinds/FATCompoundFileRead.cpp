@@ -291,7 +291,9 @@ FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const platform::f
     : FATSimpleFile(catalogue, record, path, folderLocation)
 {
     // A file that plainly is no compound file never reaches the storage layer, which would refuse
-    // it as quietly but at a far higher cost.
+    // it as quietly but at a far higher cost; one too short for a header is not even opened.
+    if (record && ShorterThanACompoundFile(*record) && !CurrentComReportSettings().VerboseCom)
+        return;
     if (CompoundFileSignature(path) == SignatureMatch::Differs)
         return;
     std::unique_ptr<st::IStorage> storage = OpenCompoundStorage(path, st::STGM_READ);

@@ -2,6 +2,7 @@
 
 #include "model/digests/FileReadAhead.h"
 #include "platform/fs/SequentialRead.h"
+#include "platform/storage/compound/CompoundHeader.h"
 
 #include <algorithm>
 #include <array>
@@ -65,4 +66,10 @@ SignatureMatch PdfSignature(std::string_view path)
         static constexpr std::string_view Marker = "%PDF-";
         return std::search(bytes.begin(), bytes.end(), Marker.begin(), Marker.end()) != bytes.end();
     });
+}
+
+bool ShorterThanACompoundFile(const platform::fs::FindRecord& record)
+{
+    return record.fingerprint.Regular && (record.attributes & platform::fs::AttributeSymbolicLink) == 0
+        && record.size < platform::storage::HeaderBytes;
 }

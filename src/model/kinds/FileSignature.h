@@ -3,6 +3,8 @@
 // such files are refused here at the cost of one short read.
 #pragma once
 
+#include "platform/fs/FindRecord.h"
+
 #include <string_view>
 
 enum class SignatureMatch {
@@ -15,3 +17,8 @@ enum class SignatureMatch {
 SignatureMatch CompoundFileSignature(std::string_view path);
 // "%PDF-" within the first 1,024 bytes.
 SignatureMatch PdfSignature(std::string_view path);
+
+// Whether the listing found a regular file (not a link) shorter than a compound file's header: it
+// can be no document, and its look can be passed over where a refusal of the storage layer would
+// not be reported (one that begins with the signature would reach it and be refused).
+bool ShorterThanACompoundFile(const platform::fs::FindRecord& record);
