@@ -156,8 +156,10 @@ struct WalkReadAhead::Job {
     std::vector<JobPtr> early;
     bool dropped = false;
     // Under the lock: a large folder's look while it goes on, which whoever waits for the listing
-    // joins rather than sit idle.
+    // joins rather than sit idle. `shared` is set with it and read without the lock: most folders
+    // are too small to share, and their waiters then do not contend for the lock.
     std::shared_ptr<SharedLook> joinable;
+    std::atomic<bool> shared = false;
 
     std::string_view Name() const { return std::string_view(path).substr(path.size() - nameSize); }
 };
@@ -712,6 +714,8 @@ void WalkReadAhead::DropEarly(Job& job)
 // A thread that would wait for a large folder's listing looks at its entries with the helpers.
 void WalkReadAhead::JoinLook(Job& listing, const std::function<bool()>& goOn)
 {
+    if (!listing.shared.load())
+        return;
     std::shared_ptr<SharedLook> look;
     {
         const std::lock_guard hold(lock_);
@@ -731,6 +735,7 @@ void WalkReadAhead::ShareLook(Job& listing, const std::shared_ptr<SharedLook>& l
     {
         const std::lock_guard hold(lock_);
         listing.joinable = look;
+        listing.shared = true;
         for (std::size_t i = 0; i < helpers && !stop_; ++i) {
             auto share = std::make_shared<Job>();
             share->listing = true;
