@@ -233,7 +233,7 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
     // (most files named as media are told to be none by them alone); a file too short to be a
     // document is passed over by that look as well.
     if (kind == CompoundFileKind)
-        return plan_.storageReported || !ShorterThanACompoundFile(entry);
+        return !PassedOverAsNoDocument(entry, plan_.storageReported);
     return kind == PdfFileKind || kind == MediaFileKind;
 }
 

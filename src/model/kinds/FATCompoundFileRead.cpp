@@ -292,7 +292,7 @@ FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const platform::f
 {
     // A file that plainly is no compound file never reaches the storage layer, which would refuse
     // it as quietly but at a far higher cost; one too short for a header is not even opened.
-    if (record && ShorterThanACompoundFile(*record) && !CurrentComReportSettings().VerboseCom)
+    if (record && PassedOverAsNoDocument(*record, CurrentComReportSettings().VerboseCom))
         return;
     if (CompoundFileSignature(path) == SignatureMatch::Differs)
         return;

@@ -68,8 +68,9 @@ SignatureMatch PdfSignature(std::string_view path)
     });
 }
 
-bool ShorterThanACompoundFile(const platform::fs::FindRecord& record)
+bool PassedOverAsNoDocument(const platform::fs::FindRecord& record, bool refusalsReported)
 {
-    return record.fingerprint.Regular && (record.attributes & platform::fs::AttributeSymbolicLink) == 0
+    return !refusalsReported && record.fingerprint.Regular
+        && (record.attributes & platform::fs::AttributeSymbolicLink) == 0
         && record.size < platform::storage::HeaderBytes;
 }

@@ -18,7 +18,8 @@ SignatureMatch CompoundFileSignature(std::string_view path);
 // "%PDF-" within the first 1,024 bytes.
 SignatureMatch PdfSignature(std::string_view path);
 
-// Whether the listing found a regular file (not a link) shorter than a compound file's header: it
-// can be no document, and its look can be passed over where a refusal of the storage layer would
-// not be reported (one that begins with the signature would reach it and be refused).
-bool ShorterThanACompoundFile(const platform::fs::FindRecord& record);
+// Whether a file named as a document needs no look for the signature: the listing found it regular
+// (not a link) and shorter than a compound file's header, so it can be no document. Where refusals
+// of the storage layer are reported it is looked at all the same, as one that begins with the
+// signature reaches that layer and is refused.
+bool PassedOverAsNoDocument(const platform::fs::FindRecord& record, bool refusalsReported);
