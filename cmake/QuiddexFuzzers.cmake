@@ -1,12 +1,12 @@
 # qdx_fuzzer(<name> ENTRY <file> SOURCES <files or globs>... [EXCLUDE_REGEX <regex>] [PKG <modules>...]
-#            [STD <c++ standard>] TEST <test name> WORK <folder> CORPUS <seed folders>...)
+#            [DEFINES <name=value>...] [STD <c++ standard>] TEST <test name> WORK <folder> CORPUS <seed folders>...)
 # STD (c++20 unless given) is for libraries whose headers clang cannot read in C++20 with GCC's
 # standard library (qpdf 11).
 # A libFuzzer binary <name>_fuzzer built with clang beside the main build (libFuzzer comes with
 # clang, not with GCC), and a CTest test, labelled fuzz, that runs it for 20 seconds over its seeds.
 # A parser of outside input gets one of these so that a short run guards it in every test run.
 function(qdx_fuzzer name)
-  cmake_parse_arguments(ARG "" "ENTRY;TEST;WORK;EXCLUDE_REGEX;STD" "SOURCES;PKG;CORPUS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENTRY;TEST;WORK;EXCLUDE_REGEX;STD" "SOURCES;PKG;DEFINES;CORPUS" ${ARGN})
   if(NOT ARG_STD)
     set(ARG_STD c++20)
   endif()
@@ -37,6 +37,9 @@ function(qdx_fuzzer name)
     endforeach()
     set(libraries ${QDX_FUZZ_${name}_LDFLAGS})
   endif()
+  foreach(definition IN LISTS ARG_DEFINES)
+    list(APPEND flags -D${definition})
+  endforeach()
   set(fuzzer ${CMAKE_BINARY_DIR}/tests/${name}_fuzzer)
   add_custom_command(OUTPUT ${fuzzer}
     COMMAND ${QDX_CLANGXX} -std=${ARG_STD} -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined

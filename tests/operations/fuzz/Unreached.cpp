@@ -11,6 +11,9 @@ namespace platform::pdf {
 
 Document::Document()
 {
+    // The fields the real reader keeps, named so that the stub compiles without a warning.
+    (void)repaired_;
+    (void)modified_;
     std::abort();
 }
 Document::~Document() = default;
