@@ -2,6 +2,7 @@
 // audio properties.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -416,15 +417,25 @@ private:
 
 // A tag needs its "ID3" and audio a frame's sync bits: a file without either anywhere is no mp3
 // to any reader, and most files that reach here (a text named .mp3) are refused without TagLib.
+// Each search jumps from one candidate first byte to the next with memchr: every media-named file
+// of a walk passes here, and a byte-by-byte scan of its start cost more than the rest of its look.
 bool MayHoldTagOrFrame(std::span<const uint8_t> bytes)
 {
-    static constexpr std::array<uint8_t, 3> Id3 = {'I', 'D', '3'};
-    if (std::search(bytes.begin(), bytes.end(), Id3.begin(), Id3.end()) != bytes.end())
-        return true;
-    for (size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && (bytes[i + 1] & 0xE0) == 0xE0)
-            return true;
-    return false;
+    const auto anyAfter = [bytes](uint8_t first, auto&& follows) {
+        const uint8_t* const end = bytes.data() + bytes.size();
+        for (const uint8_t* at = bytes.data(); at < end; ++at) {
+            at = static_cast<const uint8_t*>(std::memchr(at, first, static_cast<size_t>(end - at)));
+            if (at == nullptr)
+                return false;
+            if (follows(std::span<const uint8_t>(at + 1, end)))
+                return true;
+        }
+        return false;
+    };
+    const bool tag = anyAfter('I', [](std::span<const uint8_t> rest) {
+        return rest.size() >= 2 && rest[0] == 'D' && rest[1] == '3';
+    });
+    return tag || anyAfter(0xFF, [](std::span<const uint8_t> rest) { return !rest.empty() && (rest[0] & 0xE0) == 0xE0; });
 }
 
 } // namespace

@@ -180,6 +180,9 @@ TEST(MetadataEditorRead, FilesNamedAsMediaAreJudgedByOneReadOfTheirStart)
     WriteBytes(temp.File("text.mp3"), "file 7 qqqqqqqqqq");
     WriteBytes(temp.File("behind.mp3"), garbage + mp3);
     WriteBytes(temp.File("long-text.mp3"), std::string(5000, 'q'));
+    // The first bytes of a tag and of a frame's sync, but neither whole: the search goes past them.
+    WriteBytes(temp.File("near-miss.mp3"), std::string("xxIDxI3\xff\x1f", 9) + std::string(100, 'q') + "\xffI");
+    WriteBytes(temp.File("late.mp3"), std::string("IDx\xff\x1f", 5) + garbage + mp3);
     ASSERT_EQ(::mkfifo(temp.File("pipe.mp3").c_str(), 0600), 0);
     std::filesystem::create_directory(temp.File("folder.mp3"));
     std::map<std::string, int> opens;
@@ -201,6 +204,7 @@ TEST(MetadataEditorRead, FilesNamedAsMediaAreJudgedByOneReadOfTheirStart)
         {"text.mp3", Start::None, false, 1},      {"text.mp3", Start::Whole, false, 0},
         {"long-text.mp3", Start::None, false, 1}, {"long-text.mp3", Start::First1024, false, 1},
         {"behind.mp3", Start::None, true, 1},     {"behind.mp3", Start::First1024, true, 1},
+        {"near-miss.mp3", Start::Whole, false, 0}, {"late.mp3", Start::Whole, true, 0},
         {"tone.mp3", Start::First1024, true, 0},  {"pipe.mp3", Start::None, false, 1},
         {"folder.mp3", Start::None, false, 1},    {"missing.mp3", Start::None, false, 1},
     };
