@@ -25,7 +25,7 @@ constexpr std::size_t RoomAtATime = 512;                  // the room the plan w
 constexpr std::size_t TakenAtATime = 64;                  // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;                           // folders held open for the reading of their files
 constexpr std::size_t ListingsAhead = 16;                 // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EarlyLimit = 64;                    // folders listed early and not yet taken by the plan
+constexpr std::size_t EarlyRoom = 32'768;                 // entries of the folders listed early, not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024;              // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;                 // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
@@ -155,6 +155,7 @@ struct WalkReadAhead::Job {
     // plan found this listing begun early in the wrong place (it then begins none of its own).
     std::vector<JobPtr> early;
     bool dropped = false;
+    std::size_t earlyCost = 0; // of a listing begun early, its share of the room for them
     // Under the lock: a large folder's look while it goes on, which whoever waits for the listing
     // joins rather than sit idle. `shared` is set with it and read without the lock: most folders
     // are too small to share, and their waiters then do not contend for the lock.
@@ -646,10 +647,12 @@ bool WalkReadAhead::LookedAsListed(const platform::fs::FolderReading& reading, s
 
 // Begins the listings of the first subfolders the plan will find, from the order the names and
 // the folder's kinds gave, before the entries are looked at: a chain of folders is then not
-// listed one link after another. The plan takes them only where the looked-at listing agrees. A
-// bounded number are held, as listings go to the helpers before files; but enough that each of the
-// sibling folders listed ahead has room for its chain: with room for only a few, the chains below
-// most of them were listed a link at a time again, and the plan waited for every link.
+// listed one link after another. The plan takes them only where the looked-at listing agrees.
+// What they hold is bounded, as listings go to the helpers before files: each is reckoned at the
+// entries of the folder that began it, as siblings are mostly alike. A chain of small folders then
+// runs far ahead: with room for only a few dozen listings, the chains below most of the siblings
+// listed ahead were listed a link at a time again, and the plan waited for every link. A chain of
+// large folders, whose listings would keep the helpers from the walk's files, runs less far.
 void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files)
 {
     if (!plan_.recursive)
@@ -667,12 +670,15 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
     }
     if (early.empty())
         return;
+    // However large the folder, the room holds its first subfolders' listings when empty.
+    const std::size_t cost = std::clamp<std::size_t>(reading.Count(), 1, EarlyRoom / (ListingsAhead + 1));
     {
         const std::lock_guard hold(lock_);
-        if (stop_ || job.dropped || earlyHeld_ + early.size() > EarlyLimit)
+        if (stop_ || job.dropped || earlyHeld_ + early.size() * cost > EarlyRoom)
             return;
-        earlyHeld_ += early.size();
+        earlyHeld_ += early.size() * cost;
         for (const JobPtr& listing : early) {
+            listing->earlyCost = cost;
             listingQueue_.push_back(listing);
             std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
         }
@@ -691,9 +697,9 @@ std::size_t WalkReadAhead::AdoptEarly(Job& folder, std::vector<JobPtr>& subfolde
         const JobPtr& early = folder.early[adopted];
         if (early->position != subfolders[adopted]->position || early->path != subfolders[adopted]->path)
             break;
+        earlyHeld_ -= early->earlyCost;
         subfolders[adopted] = early;
     }
-    earlyHeld_ -= adopted;
     folder.early.erase(folder.early.begin(), folder.early.begin() + static_cast<std::ptrdiff_t>(adopted));
     DropEarly(folder);
     return adopted;
@@ -705,9 +711,9 @@ void WalkReadAhead::DropEarly(Job& job)
     for (const JobPtr& early : job.early) {
         early->dropped = true;
         early->claimed = true;
+        earlyHeld_ -= early->earlyCost;
         DropEarly(*early);
     }
-    earlyHeld_ -= job.early.size();
     job.early.clear();
 }
 

@@ -118,7 +118,7 @@ private:
     Spent spent_;                      // the walk's own, handed over a batch at a time
     Spent toFree_;                     // for the next helper that comes free
     int liveHandles_ = 0;
-    std::size_t earlyHeld_ = 0; // early listings the plan has not yet taken or dropped
+    std::size_t earlyHeld_ = 0; // the room early listings take that the plan has not yet taken or dropped
     bool roomWanted_ = false;   // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;
     std::atomic<bool> stop_ = false;
