@@ -20,14 +20,14 @@ using platform::fs::FindRecord;
 
 namespace {
 
-constexpr std::size_t StreamLimit = 4096;                 // entries read ahead of the walk and not yet taken
-constexpr std::size_t RoomAtATime = 512;                  // the room the plan waits for once the stream is full
-constexpr std::size_t TakenAtATime = 64;                  // entries the walk moves to its own end of the stream at once
-constexpr int HandleLimit = 64;                           // folders held open for the reading of their files
-constexpr std::size_t ListingsAhead = 16;                 // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EarlyRoom = 32'768;                 // entries of the folders listed early, not yet taken by the plan
-constexpr std::size_t EntriesAtATime = 1024;              // a large folder's entries are looked at by helpers together
-constexpr std::size_t SpentAtATime = 256;                 // what the walk is done with, handed to the helpers at once
+constexpr std::size_t StreamLimit = 4096;    // entries read ahead of the walk and not yet taken
+constexpr std::size_t RoomAtATime = 512;     // the room the plan waits for once the stream is full
+constexpr std::size_t TakenAtATime = 64;     // entries the walk moves to its own end of the stream at once
+constexpr int HandleLimit = 64;              // folders held open for the reading of their files
+constexpr std::size_t ListingsAhead = 16;    // sibling folders listed ahead of the walk into the first
+constexpr std::size_t EarlyRoom = 32'768;    // entries of the folders listed early, not yet taken by the plan
+constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
+constexpr std::size_t SpentAtATime = 256;    // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
 
 WalkPosition Below(const WalkPosition& folder, std::uint32_t index)

@@ -432,10 +432,10 @@ bool MayHoldTagOrFrame(std::span<const uint8_t> bytes)
         }
         return false;
     };
-    const bool tag = anyAfter('I', [](std::span<const uint8_t> rest) {
-        return rest.size() >= 2 && rest[0] == 'D' && rest[1] == '3';
-    });
-    return tag || anyAfter(0xFF, [](std::span<const uint8_t> rest) { return !rest.empty() && (rest[0] & 0xE0) == 0xE0; });
+    const bool tag = anyAfter(
+        'I', [](std::span<const uint8_t> rest) { return rest.size() >= 2 && rest[0] == 'D' && rest[1] == '3'; });
+    return tag
+        || anyAfter(0xFF, [](std::span<const uint8_t> rest) { return !rest.empty() && (rest[0] & 0xE0) == 0xE0; });
 }
 
 } // namespace

@@ -201,12 +201,12 @@ TEST(MetadataEditorRead, FilesNamedAsMediaAreJudgedByOneReadOfTheirStart)
         int opens;
     };
     const Case cases[] = {
-        {"text.mp3", Start::None, false, 1},      {"text.mp3", Start::Whole, false, 0},
-        {"long-text.mp3", Start::None, false, 1}, {"long-text.mp3", Start::First1024, false, 1},
-        {"behind.mp3", Start::None, true, 1},     {"behind.mp3", Start::First1024, true, 1},
+        {"text.mp3", Start::None, false, 1},       {"text.mp3", Start::Whole, false, 0},
+        {"long-text.mp3", Start::None, false, 1},  {"long-text.mp3", Start::First1024, false, 1},
+        {"behind.mp3", Start::None, true, 1},      {"behind.mp3", Start::First1024, true, 1},
         {"near-miss.mp3", Start::Whole, false, 0}, {"late.mp3", Start::Whole, true, 0},
-        {"tone.mp3", Start::First1024, true, 0},  {"pipe.mp3", Start::None, false, 1},
-        {"folder.mp3", Start::None, false, 1},    {"missing.mp3", Start::None, false, 1},
+        {"tone.mp3", Start::First1024, true, 0},   {"pipe.mp3", Start::None, false, 1},
+        {"folder.mp3", Start::None, false, 1},     {"missing.mp3", Start::None, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " start " + std::to_string(static_cast<int>(c.start)));
