@@ -1,11 +1,11 @@
 #include "model/values/ValuePool.h"
 
-#include "model/values/ValueBlocks.h"
-#include "platform/memory/PresentPages.h"
+#include "model/values/ValuePages.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -22,266 +22,195 @@
 #define QDX_VALUE_POOL 1
 #endif
 
+namespace valuepool {
+
+inline constexpr std::size_t Grain = 8;
+inline constexpr std::size_t LargestCell = 512;
+
 namespace {
 
-constexpr std::size_t Grain = 8;
-constexpr std::size_t LargestCell = 512;
-// A pool's blocks double from the first size to the largest, so a thread that makes a few values
-// holds little and one that makes a large result takes its memory in few calls.
-constexpr std::size_t FirstBlockBytes = 64 * 1024;
-constexpr std::size_t LargestBlockBytes = 1024 * 1024;
+constexpr std::size_t Sizes = LargestCell / Grain + 1;
+static_assert(LargestCell * 16 <= PageBytes - HeaderBytes, "a page holds many cells of every size");
 
-struct FreeCell {
-    FreeCell* next;
-};
-
-// Free cells move between pools in chains of this many: values made on worker threads are often
-// freed on another, and without the move that thread's pool would keep growing while the workers
-// carve fresh blocks for each walk.
-constexpr std::size_t ChainCells = 256;
-// Cells of one grain have no room for the link between chains; they stay where they are freed.
-constexpr std::size_t SmallestMovedIndex = 2;
-
-// A chain lies in its own free cells: the first holds the link to the next chain.
-struct Chain {
-    FreeCell* cells;
-    Chain* next;
-};
-
-// The chains no pool holds, one list for each cell size. Never destroyed, as the depot below.
-class ChainStore {
-public:
-    void Put(std::size_t index, FreeCell* cells) noexcept
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        PutLocked(index, cells);
-    }
-
-    FreeCell* Take(std::size_t index)
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        Chain* chain = chains_[index];
-        if (chain == nullptr)
-            return nullptr;
-        chains_[index] = chain->next;
-        --counts_[index];
-        return reinterpret_cast<FreeCell*>(chain);
-    }
-
-    std::size_t Spare()
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        std::size_t spare = 0;
-        for (std::size_t index = 0; index < counts_.size(); ++index)
-            spare += counts_[index] * ChainCells * index * Grain;
-        return spare;
-    }
-
-    // What follows runs with Lock() held.
-    std::mutex& Lock() { return lock_; }
-
-    void TallyFree(valuepool::FreeTally& tally) const
-    {
-        for (std::size_t index = SmallestMovedIndex; index < chains_.size(); ++index)
-            for (const Chain* chain = chains_[index]; chain != nullptr; chain = chain->next)
-                for (auto* cell = reinterpret_cast<const FreeCell*>(chain); cell != nullptr; cell = cell->next)
-                    tally.Add(cell, index * Grain);
-    }
-
-    // The cells of the blocks that go are dropped and the others chained again; a last short
-    // chain of a size goes to `leftovers`.
-    template <typename Leftovers>
-    void DropReleased(valuepool::FreeTally& tally, Leftovers leftovers)
-    {
-        for (std::size_t index = SmallestMovedIndex; index < chains_.size(); ++index) {
-            Chain* chain = std::exchange(chains_[index], nullptr);
-            counts_[index] = 0;
-            FreeCell* first = nullptr;
-            FreeCell* last = nullptr;
-            std::size_t cells = 0;
-            while (chain != nullptr) {
-                Chain* nextChain = chain->next;
-                for (auto* cell = reinterpret_cast<FreeCell*>(chain); cell != nullptr;) {
-                    FreeCell* nextCell = cell->next;
-                    if (!tally.Released(cell)) {
-                        cell->next = nullptr;
-                        (last != nullptr ? last->next : first) = cell;
-                        last = cell;
-                        if (++cells == ChainCells) {
-                            PutLocked(index, first);
-                            first = last = nullptr;
-                            cells = 0;
-                        }
-                    }
-                    cell = nextCell;
-                }
-                chain = nextChain;
-            }
-            if (cells != 0)
-                leftovers(index, first, last, cells);
-        }
-    }
-
-private:
-    void PutLocked(std::size_t index, FreeCell* cells) noexcept
-    {
-        auto* chain = reinterpret_cast<Chain*>(cells);
-        chain->next = chains_[index];
-        chains_[index] = chain;
-        ++counts_[index];
-    }
-
-    std::mutex lock_;
-    std::array<Chain*, LargestCell / Grain + 1> chains_{};
-    std::array<std::size_t, LargestCell / Grain + 1> counts_{};
-};
-
-ChainStore& TheChains()
+std::size_t CellBytes(std::size_t index)
 {
-    static ChainStore* chains = new ChainStore;
-    return *chains;
+    return index * Grain;
 }
 
-std::atomic<std::size_t> heldBytes{0};
+bool HasRoom(const Page& page)
+{
+    return page.free != nullptr || page.bump != page.end;
+}
 
+// Stands for "no page" where a pool has none of a size yet: it has no room, so the first take
+// of the size goes the slow way.
+Page& NoPage()
+{
+    static Page none;
+    return none;
+}
+
+} // namespace
+
+// The pages one thread takes cells from. Each size has a page it takes from now and a list of
+// others with room; a page full to the last cell is in no list until a cell of it comes back.
 class Pool {
 public:
-    void* Take(std::size_t size)
+    Pool() { current_.fill(&NoPage()); }
+
+    void* Take(std::size_t index)
     {
-        const std::size_t index = IndexOf(size);
-        if (free_[index] == nullptr && index >= SmallestMovedIndex) {
-            free_[index] = TheChains().Take(index);
-            if (free_[index] != nullptr) {
-                counts_[index] = ChainCells;
-                spare_ += ChainCells * CellBytes(index);
-            }
-        }
-        if (FreeCell* cell = free_[index]) {
-            free_[index] = cell->next;
-            // Freed cells lie anywhere and are seldom in the cache: fetching the next one now
-            // spares the next value of the size a wait on memory for its link.
-            if (cell->next != nullptr)
-                __builtin_prefetch(cell->next, 1);
-            --counts_[index];
+        Page& page = *current_[index];
+        if (FreeCell* cell = page.free) {
+            page.free = cell->next;
+            ++page.used;
             spare_ -= CellBytes(index);
             return cell;
         }
-        return Carve(index);
+        if (page.bump != page.end)
+            return Carve(page);
+        return TakeSlowly(index);
     }
 
-    void Give(void* memory, std::size_t size) noexcept
+    void Give(void* memory) noexcept
     {
-        const std::size_t index = IndexOf(size);
+        Page& page = PageOf(memory);
         auto* cell = static_cast<FreeCell*>(memory);
-        cell->next = free_[index];
-        free_[index] = cell;
-        spare_ += CellBytes(index);
-        if (++counts_[index] >= 2 * ChainCells && index >= SmallestMovedIndex)
-            PutChain(index);
+        if (page.owner == this)
+            GiveOwn(page, cell);
+        else
+            GiveForeign(page, cell);
     }
 
-    std::size_t Spare() const { return spare_ + static_cast<std::size_t>(end_ - next_); }
-
-    // The free cells and the part of the block not carved yet.
-    void TallyFree(valuepool::FreeTally& tally) const
+    // Takes in the cells other threads gave back. Only the thread using the pool, or one that
+    // holds the depot while the pool is idle, may call it.
+    void TakeInForeignCells() noexcept
     {
-        for (std::size_t index = 1; index < free_.size(); ++index)
-            for (const FreeCell* cell = free_[index]; cell != nullptr; cell = cell->next)
-                tally.Add(cell, CellBytes(index));
-        if (next_ != end_)
-            tally.Add(next_, static_cast<std::size_t>(end_ - next_));
-    }
-
-    // Drops the cells of the blocks that go; a block being carved that goes is left.
-    void DropReleased(valuepool::FreeTally& tally)
-    {
-        spare_ = 0;
-        for (std::size_t index = 1; index < free_.size(); ++index) {
-            FreeCell** link = &free_[index];
-            counts_[index] = 0;
-            while (FreeCell* cell = *link) {
-                if (tally.Released(cell)) {
-                    *link = cell->next;
-                } else {
-                    link = &cell->next;
-                    ++counts_[index];
-                }
+        if (foreign_.load(std::memory_order_relaxed) == nullptr)
+            return;
+        Page* page = foreign_.exchange(nullptr, std::memory_order_acquire);
+        while (page != nullptr) {
+            // The link is read before the cells are taken: once they are, a thread giving the
+            // next cell back links the page again.
+            Page* next = page->remoteNext;
+            FreeCell* cell = page->remote.exchange(nullptr, std::memory_order_acq_rel);
+            while (cell != nullptr) {
+                FreeCell* after = cell->next;
+                GiveOwn(*page, cell);
+                cell = after;
             }
-            spare_ += counts_[index] * CellBytes(index);
+            page = next;
         }
-        if (next_ != end_ && tally.Released(next_))
-            next_ = end_ = nullptr;
     }
 
-    // Cells `first` to `last` linked, joined to the free ones of their size.
-    void AddCells(std::size_t index, FreeCell* first, FreeCell* last, std::size_t cells) noexcept
+    // Hands the store the pages taken from now that hold no value, so their segments can go.
+    void PutBackEmptyPages() noexcept
     {
-        last->next = free_[index];
-        free_[index] = first;
-        counts_[index] += cells;
-        spare_ += cells * CellBytes(index);
+        for (Page*& page : current_)
+            if (page != &NoPage() && page->used == 0) {
+                spare_ -= PageBytes;
+                ThePages().Put(*std::exchange(page, &NoPage()));
+            }
     }
+
+    // The bytes of this pool's pages that no value occupies: free cells, cells not carved yet and
+    // what no cell fits in.
+    std::size_t Spare() const { return spare_; }
 
 private:
-    static std::size_t IndexOf(std::size_t size) { return (size + Grain - 1) / Grain; }
-    static std::size_t CellBytes(std::size_t index) { return index * Grain; }
-
-    void* Carve(std::size_t index)
+    void* Carve(Page& page)
     {
-        const std::size_t bytes = CellBytes(index);
-        if (static_cast<std::size_t>(end_ - next_) < bytes) {
-            // What is left of the block goes to the free cells of the sizes it still holds.
-            while (static_cast<std::size_t>(end_ - next_) >= Grain) {
-                const std::size_t left = std::min(static_cast<std::size_t>(end_ - next_), LargestCell);
-                const std::size_t leftIndex = left / Grain;
-                Give(next_, CellBytes(leftIndex));
-                next_ += CellBytes(leftIndex);
-            }
-            NewBlock();
-        }
-        void* cell = next_;
-        next_ += bytes;
+        void* cell = page.bump;
+        page.bump += CellBytes(page.index);
+        ++page.used;
+        spare_ -= CellBytes(page.index);
         return cell;
     }
 
-    // The newest cells of the size go to the store; the pool keeps as many.
-    void PutChain(std::size_t index) noexcept
+    void* TakeSlowly(std::size_t index)
     {
-        FreeCell* first = free_[index];
-        FreeCell* last = first;
-        for (std::size_t i = 1; i < ChainCells; ++i)
-            last = last->next;
-        free_[index] = last->next;
-        last->next = nullptr;
-        counts_[index] -= ChainCells;
-        spare_ -= ChainCells * CellBytes(index);
-        TheChains().Put(index, first);
-    }
-
-    // Its pages are present from the start: a walk filling the block would otherwise wait on
-    // a fault for each of them.
-    void NewBlock()
-    {
-        auto* block = static_cast<char*>(platform::memory::MapPresentPages(blockBytes_));
-        try {
-            valuepool::TheBlocks().Add(block, blockBytes_);
-        } catch (...) {
-            platform::memory::UnmapPages(block, blockBytes_);
-            throw;
+        TakeInForeignCells();
+        if (!HasRoom(*current_[index])) {
+            // The full page leaves the pool's view until one of its cells comes back.
+            current_[index] = room_[index] != nullptr ? &Unlist(*room_[index]) : &FreshPage(index);
         }
-        next_ = block;
-        heldBytes += blockBytes_;
-        end_ = next_ + blockBytes_;
-        blockBytes_ = std::min(blockBytes_ * 2, LargestBlockBytes);
+        return Take(index);
     }
 
-    std::array<FreeCell*, LargestCell / Grain + 1> free_{};
-    std::array<std::size_t, LargestCell / Grain + 1> counts_{};
-    std::size_t blockBytes_ = FirstBlockBytes;
-    char* next_ = nullptr;
-    char* end_ = nullptr;
+    Page& FreshPage(std::size_t index);
+
+    void GiveOwn(Page& page, FreeCell* cell) noexcept
+    {
+        const bool hadRoom = HasRoom(page);
+        cell->next = page.free;
+        page.free = cell;
+        spare_ += CellBytes(page.index);
+        if (--page.used == 0)
+            Emptied(page);
+        else if (!hadRoom && &page != current_[page.index])
+            List(page);
+    }
+
+    static void GiveForeign(Page& page, FreeCell* cell) noexcept
+    {
+        Pool& owner = *page.owner;
+        FreeCell* head = page.remote.load(std::memory_order_relaxed);
+        do {
+            cell->next = head;
+        } while (!page.remote.compare_exchange_weak(head, cell, std::memory_order_acq_rel, std::memory_order_relaxed));
+        // The first foreign cell links the page for its owner; until the owner takes the cells
+        // in, the page holds a value and stays the owner's.
+        if (head == nullptr) {
+            Page* first = owner.foreign_.load(std::memory_order_relaxed);
+            do {
+                page.remoteNext = first;
+            } while (!owner.foreign_.compare_exchange_weak(first, &page, std::memory_order_release,
+                                                           std::memory_order_relaxed));
+        }
+    }
+
+    // A page no value occupies is whole again: the one taken from now is filled from its start
+    // once more, any other goes back to the store.
+    void Emptied(Page& page) noexcept
+    {
+        if (&page == current_[page.index]) {
+            page.free = nullptr;
+            page.bump = reinterpret_cast<char*>(&page) + HeaderBytes;
+            return;
+        }
+        if (page.listed)
+            Unlist(page);
+        spare_ -= PageBytes;
+        ThePages().Put(page);
+    }
+
+    void List(Page& page) noexcept
+    {
+        Page*& head = room_[page.index];
+        page.prev = nullptr;
+        page.next = head;
+        if (head != nullptr)
+            head->prev = &page;
+        head = &page;
+        page.listed = true;
+    }
+
+    Page& Unlist(Page& page) noexcept
+    {
+        (page.prev != nullptr ? page.prev->next : room_[page.index]) = page.next;
+        if (page.next != nullptr)
+            page.next->prev = page.prev;
+        page.listed = false;
+        return page;
+    }
+
+    std::array<Page*, Sizes> current_{};
+    std::array<Page*, Sizes> room_{};
     std::size_t spare_ = 0;
+    std::atomic<Page*> foreign_{nullptr}; // pages with cells other threads gave back
 };
+
+namespace {
 
 // The pools not in use by a thread. Never destroyed: values of static objects may be freed after
 // it would have gone.
@@ -307,14 +236,23 @@ public:
     {
         const std::lock_guard<std::mutex> hold(lock_);
         std::size_t spare = 0;
-        for (const Pool* pool : idle_)
+        for (Pool* pool : idle_) {
+            pool->TakeInForeignCells();
             spare += pool->Spare();
+        }
         return spare;
     }
 
-    // With Lock() held.
-    std::mutex& Lock() { return lock_; }
-    const std::vector<Pool*>& Idle() const { return idle_; }
+    // The cells other threads gave back to idle pools, and the pages that leaves empty, go where
+    // any thread finds them: a walk's pool sits idle while the thread closing its result frees it.
+    void TakeInIdleCells() noexcept
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        for (Pool* pool : idle_) {
+            pool->TakeInForeignCells();
+            pool->PutBackEmptyPages();
+        }
+    }
 
 private:
     std::mutex lock_;
@@ -327,10 +265,37 @@ Depot& TheDepot()
     return *depot;
 }
 
+} // namespace
+
+Page& Pool::FreshPage(std::size_t index)
+{
+    char* base = ThePages().TakeKept();
+    if (base == nullptr) {
+        TheDepot().TakeInIdleCells();
+        base = ThePages().TakeKept();
+    }
+    if (base == nullptr)
+        base = ThePages().TakeMapped();
+    Page& page = *std::construct_at(reinterpret_cast<Page*>(base));
+    page.owner = this;
+    page.index = static_cast<std::uint32_t>(index);
+    page.bump = base + HeaderBytes;
+    page.end = page.bump + (PageBytes - HeaderBytes) / CellBytes(index) * CellBytes(index);
+    spare_ += PageBytes;
+    return page;
+}
+
+} // namespace valuepool
+
+namespace {
+
+using valuepool::Pool;
+using valuepool::TheDepot;
+
 // Each thread takes a pool of its own and hands it back when it ends, so the worker threads of
 // a walk reuse the pools of the walks before; a cell freed on another thread than the one that
-// took it joins that thread's pool. The pointer has no destructor: values freed while a thread
-// ends, after it gave its pool back, take a pool again.
+// took it goes back to its page, in the pool of the thread that took it. The pointer has no
+// destructor: values freed while a thread ends, after it gave its pool back, take a pool again.
 thread_local Pool* threadPool = nullptr;
 
 struct PoolReturn {
@@ -351,16 +316,21 @@ Pool& ThePool()
     return *threadPool;
 }
 
+std::size_t IndexOf(std::size_t size)
+{
+    return (size + valuepool::Grain - 1) / valuepool::Grain;
+}
+
 bool Pooled(std::size_t size)
 {
-    return QDX_VALUE_POOL != 0 && size != 0 && size <= LargestCell;
+    return QDX_VALUE_POOL != 0 && size != 0 && size <= valuepool::LargestCell;
 }
 
 } // namespace
 
 void* AllocateValueMemory(std::size_t size)
 {
-    return Pooled(size) ? ThePool().Take(size) : ::operator new(size);
+    return Pooled(size) ? ThePool().Take(IndexOf(size)) : ::operator new(size);
 }
 
 void FreeValueMemory(void* memory, std::size_t size) noexcept
@@ -368,46 +338,33 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept
     if (memory == nullptr)
         return;
     if (Pooled(size))
-        ThePool().Give(memory, size);
+        ThePool().Give(memory);
     else
         ::operator delete(memory);
 }
 
 std::size_t SpareValueMemory()
 {
-    return QDX_VALUE_POOL != 0 ? ThePool().Spare() + TheDepot().Spare() + TheChains().Spare() : 0;
+    if (QDX_VALUE_POOL == 0)
+        return 0;
+    valuepool::Pool& own = ThePool();
+    own.TakeInForeignCells();
+    return own.Spare() + TheDepot().Spare() + valuepool::ThePages().Spare();
 }
 
 std::size_t HeldValueMemory()
 {
-    return heldBytes;
+    return valuepool::ThePages().Held();
 }
 
 std::size_t GiveBackFreeValueBlocks()
 {
     if (QDX_VALUE_POOL == 0)
         return 0;
-    // The pools a thread uses now are not ours to walk: their blocks stay. The locks are taken
-    // in this order only; a pool's own calls take one of them at a time.
-    Pool& own = ThePool();
-    Depot& depot = TheDepot();
-    ChainStore& chains = TheChains();
-    valuepool::BlockList& blocks = valuepool::TheBlocks();
-    const std::scoped_lock hold(depot.Lock(), chains.Lock(), blocks.Lock());
-    std::vector<Pool*> pools = depot.Idle();
-    pools.push_back(&own);
-    valuepool::FreeTally tally(blocks.Blocks());
-    for (const Pool* pool : pools)
-        pool->TallyFree(tally);
-    chains.TallyFree(tally);
-    if (!tally.Settle())
-        return 0;
-    for (Pool* pool : pools)
-        pool->DropReleased(tally);
-    chains.DropReleased(tally, [&own](std::size_t index, FreeCell* first, FreeCell* last, std::size_t cells) {
-        own.AddCells(index, first, last, cells);
-    });
-    const std::size_t released = blocks.Release(tally.ReleasedBlocks());
-    heldBytes -= released;
-    return released;
+    // The pools other threads use now are not ours to look into: their pages stay with them.
+    valuepool::Pool& own = ThePool();
+    own.TakeInForeignCells();
+    own.PutBackEmptyPages();
+    TheDepot().TakeInIdleCells();
+    return valuepool::ThePages().GiveBackWholeSegments();
 }

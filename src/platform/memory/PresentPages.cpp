@@ -1,8 +1,10 @@
 #include "platform/memory/PresentPages.h"
 
+#include <cstdint>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform::memory {
 
@@ -12,6 +14,23 @@ void* MapPresentPages(std::size_t bytes)
     if (pages == MAP_FAILED)
         throw std::bad_alloc();
     return pages;
+}
+
+void* MapPresentAlignedPages(std::size_t bytes, std::size_t alignment)
+{
+    const auto systemPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (alignment <= systemPage)
+        return MapPresentPages(bytes);
+    // Mapped with room to spare, the ends outside the aligned run go back at once.
+    const std::size_t extra = alignment - systemPage;
+    auto* mapped = static_cast<char*>(MapPresentPages(bytes + extra));
+    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::size_t head = (alignment - address % alignment) % alignment;
+    if (head != 0)
+        ::munmap(mapped, head);
+    if (extra != head)
+        ::munmap(mapped + head + bytes, extra - head);
+    return mapped + head;
 }
 
 void UnmapPages(void* pages, std::size_t bytes) noexcept

@@ -10,7 +10,10 @@ namespace platform::memory {
 // Zeroed, writable memory of at least `bytes`, a whole number of pages; throws std::bad_alloc
 // when the system has none.
 void* MapPresentPages(std::size_t bytes);
-// Gives back what MapPresentPages returned for the same byte count.
+// As MapPresentPages, at an address that is a multiple of `alignment`, a power of two no smaller
+// than the system's page.
+void* MapPresentAlignedPages(std::size_t bytes, std::size_t alignment);
+// Gives back what either call returned for the same byte count.
 void UnmapPages(void* pages, std::size_t bytes) noexcept;
 
 } // namespace platform::memory

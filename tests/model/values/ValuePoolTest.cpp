@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -53,6 +56,32 @@ TEST(ValuePool, CellsFreedOnAnotherThreadServeTheNextWorkers)
     for (void* cell : cells)
         FreeValueMemory(cell, CellSize);
     EXPECT_EQ(SpareValueMemory(), held);
+}
+
+// A result is freed in no order of its making, and mostly on other threads than the one that made
+// it; the next walk's values must still lie one after another, as in a fresh process, or every
+// value it makes waits on memory.
+TEST(ValuePool, ValuesMadeAfterAScatteredFreeLieInOrder)
+{
+    if (!PoolInUse())
+        GTEST_SKIP() << "values come from the ordinary heap in this build";
+    std::vector<void*> cells;
+    std::thread([&] { cells = TakeCells(); }).join();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        std::swap(cells[i], cells[(i * 7919) % cells.size()]);
+    std::thread([&] {
+        for (void* cell : cells)
+            FreeValueMemory(cell, CellSize);
+    }).join();
+
+    std::thread([&] { cells = TakeCells(); }).join();
+    std::size_t adjacent = 0;
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        if (static_cast<char*>(cells[i]) == static_cast<char*>(cells[i - 1]) + CellSize)
+            ++adjacent;
+    EXPECT_GT(adjacent, cells.size() * 9 / 10);
+    for (void* cell : cells)
+        FreeValueMemory(cell, CellSize);
 }
 
 // Closing a result frees its values on one thread while its workers' pools sit idle: the blocks no
@@ -124,4 +153,66 @@ TEST(ValuePool, GivingBlocksBackWhileWorkersRunKeepsEveryValue)
     first.join();
     second.join();
     EXPECT_TRUE(intact);
+}
+
+// While one thread keeps making values, others free the ones it made before (as the teardown's
+// threads free a walk's values while the next walk runs): no cell is handed out while another
+// thread still holds it, and the freed cells serve the maker again instead of new memory.
+TEST(ValuePool, CellsFreedElsewhereWhileTheirThreadTakesMoreAreNeverHandedOutTwice)
+{
+    if (!PoolInUse())
+        GTEST_SKIP() << "values come from the ordinary heap in this build";
+    constexpr int Rounds = 200;
+    constexpr std::size_t Batch = 2000;
+    std::mutex lock;
+    std::condition_variable ready;
+    std::condition_variable taken;
+    constexpr std::size_t InFlight = 4;
+    std::deque<std::vector<void*>> batches;
+    bool made = false;
+    std::atomic<bool> intact{true};
+    GiveBackFreeValueBlocks();
+    const std::size_t heldBefore = HeldValueMemory();
+
+    const auto freeBatches = [&] {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock);
+            ready.wait(hold, [&] { return made || !batches.empty(); });
+            if (batches.empty())
+                return;
+            std::vector<void*> cells = std::move(batches.front());
+            batches.pop_front();
+            hold.unlock();
+            taken.notify_one();
+            const auto tag = *static_cast<const unsigned char*>(cells.front());
+            for (void* cell : cells) {
+                const auto* bytes = static_cast<const unsigned char*>(cell);
+                if (!std::all_of(bytes, bytes + CellSize, [tag](unsigned char b) { return b == tag; }))
+                    intact = false;
+                FreeValueMemory(cell, CellSize);
+            }
+        }
+    };
+    std::thread maker([&] {
+        for (int round = 0; round < Rounds; ++round) {
+            std::vector<void*> cells = TakeCells(Batch);
+            for (void* cell : cells)
+                std::memset(cell, round % 251 + 1, CellSize);
+            std::unique_lock<std::mutex> hold(lock);
+            taken.wait(hold, [&] { return batches.size() < InFlight; });
+            batches.push_back(std::move(cells));
+            ready.notify_one();
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        made = true;
+        ready.notify_all();
+    });
+    std::thread first(freeBatches), second(freeBatches);
+    maker.join();
+    first.join();
+    second.join();
+
+    EXPECT_TRUE(intact);
+    // At most a few batches are out at once: the rest of the rounds ran in their cells.
+    EXPECT_LT(HeldValueMemory(), heldBefore + 4 * InFlight * Batch * CellSize);
 }
