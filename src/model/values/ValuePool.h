@@ -1,5 +1,5 @@
 // The memory of attribute values, their texts, the attribute objects and the tree nodes. A walk
-// makes a dozen small values per entry; taking them from blocks of equal-sized cells spares each
+// makes a dozen small values per entry; taking them from pages of equal-sized cells spares each
 // one the allocator's own header and rounding, and a freed cell serves the next value of its size.
 // Larger objects go to the ordinary heap.
 // Each thread takes cells from a pool of its own, so walks on worker threads need no lock.
@@ -15,6 +15,6 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept;
 std::size_t SpareValueMemory();
 // The bytes of all blocks taken from the system; they are not part of the ordinary heap.
 std::size_t HeldValueMemory();
-// Hands the blocks no value occupies back to the system and returns their bytes; called when a
-// result is gone. Blocks of pools another thread is using now stay with them.
+// Hands the segments no value occupies back to the system and returns their bytes; called when a
+// result is gone. Pages of pools another thread is using now stay with them.
 std::size_t GiveBackFreeValueBlocks();
