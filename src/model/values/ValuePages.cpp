@@ -15,6 +15,12 @@ static_assert(SegmentPages == 64, "a segment's free pages are the bits of one wo
 
 } // namespace
 
+std::vector<PageStore::Segment>::iterator PageStore::SegmentAfter(const char* address)
+{
+    return std::upper_bound(segments_.begin(), segments_.end(), address,
+                            [](const char* a, const Segment& s) { return std::less<>()(a, s.base); });
+}
+
 char* PageStore::TakeKept()
 {
     const std::lock_guard<std::mutex> hold(lock_);
@@ -34,9 +40,7 @@ char* PageStore::TakeMapped()
     auto* base = static_cast<char*>(platform::memory::MapPresentAlignedPages(SegmentBytes, PageBytes));
     try {
         const std::lock_guard<std::mutex> hold(lock_);
-        const auto at =
-            std::upper_bound(segments_.begin(), segments_.end(), base,
-                             [](const char* address, const Segment& s) { return std::less<>()(address, s.base); });
+        const auto at = SegmentAfter(base);
         const auto index = static_cast<std::size_t>(at - segments_.begin());
         segments_.insert(at, Segment{base, AllFree & ~std::uint64_t{1}});
         firstFree_ = std::min(firstFree_, index);
@@ -52,8 +56,7 @@ void PageStore::Put(const Page& page) noexcept
 {
     const auto* address = reinterpret_cast<const char*>(&page);
     const std::lock_guard<std::mutex> hold(lock_);
-    const auto after = std::upper_bound(segments_.begin(), segments_.end(), address,
-                                        [](const char* a, const Segment& s) { return std::less<>()(a, s.base); });
+    const auto after = SegmentAfter(address);
     Segment& segment = *(after - 1);
     const auto n = static_cast<std::size_t>(address - segment.base) / PageBytes;
     segment.free |= std::uint64_t{1} << n;

@@ -48,6 +48,12 @@ inline Page& PageOf(const void* cell)
     return *reinterpret_cast<Page*>(reinterpret_cast<std::uintptr_t>(cell) & ~std::uintptr_t{PageBytes - 1});
 }
 
+// Where the cells of a page begin, after its header.
+inline char* FirstCell(Page& page)
+{
+    return reinterpret_cast<char*>(&page) + HeaderBytes;
+}
+
 // The segments taken from the system and which of their pages no pool holds. Whole pages are
 // handed out lowest address first, so the values of one walk lie together. Never destroyed, as
 // the pool's other statics.
@@ -69,6 +75,9 @@ private:
         char* base;
         std::uint64_t free; // bit n: page n is with the store
     };
+
+    // The first segment above `address`; with the lock held.
+    std::vector<Segment>::iterator SegmentAfter(const char* address);
 
     std::mutex lock_;
     std::vector<Segment> segments_; // by address

@@ -2,7 +2,6 @@
 
 #include "model/values/ValuePages.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -175,7 +174,7 @@ private:
     {
         if (&page == current_[page.index]) {
             page.free = nullptr;
-            page.bump = reinterpret_cast<char*>(&page) + HeaderBytes;
+            page.bump = FirstCell(page);
             return;
         }
         if (page.listed)
@@ -279,7 +278,7 @@ Page& Pool::FreshPage(std::size_t index)
     Page& page = *std::construct_at(reinterpret_cast<Page*>(base));
     page.owner = this;
     page.index = static_cast<std::uint32_t>(index);
-    page.bump = base + HeaderBytes;
+    page.bump = FirstCell(page);
     page.end = page.bump + (PageBytes - HeaderBytes) / CellBytes(index) * CellBytes(index);
     spare_ += PageBytes;
     return page;

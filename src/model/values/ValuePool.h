@@ -13,7 +13,7 @@ void FreeValueMemory(void* memory, std::size_t size) noexcept;
 
 // The bytes of the blocks that no value occupies now: kept for the next values, not by any.
 std::size_t SpareValueMemory();
-// The bytes of all blocks taken from the system; they are not part of the ordinary heap.
+// The bytes of all segments taken from the system; they are not part of the ordinary heap.
 std::size_t HeldValueMemory();
 // Hands the segments no value occupies back to the system and returns their bytes; called when a
 // result is gone. Pages of pools another thread is using now stay with them.
