@@ -84,7 +84,7 @@ struct Session {
         std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
                                    tree.app / "Home" / "Export" / "ExportMaster.txt",
                                    std::filesystem::copy_options::overwrite_existing);
-        anchor->CurrentFolder = tree.tree.string();
+        anchor->Inspection.CurrentFolder = tree.tree.string();
         {
             FolderInspection inspection;
         }
@@ -93,9 +93,9 @@ struct Session {
         catalogue->ClearSelected();
         for (const int32_t id : UserColumns)
             catalogue->AppendSelected(id);
-        anchor->InspectionKind = DocumentKind::FileSystem;
-        anchor->AccessRight = 0;
-        anchor->ViewAfterExport = false;
+        anchor->InspectionKind = InspectionKinds::FileSystem;
+        anchor->AccessExport.AccessRight = 0;
+        anchor->AccessExport.ViewAfterExport = false;
     }
     ~Session()
     {
@@ -110,7 +110,7 @@ struct Session {
 
     ExportDocument Document() const
     {
-        return ExportDocument{DocumentKind::FileSystem, catalogue, result.get(), nullptr};
+        return ExportDocument{InspectionKinds::FileSystem, catalogue, result.get(), nullptr};
     }
     std::string WorkFile(const std::string& name) const { return (tree.app / "Work" / name).string(); }
 };

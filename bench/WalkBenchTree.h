@@ -228,10 +228,10 @@ inline std::unique_ptr<Anchor> MakeAnchor(const GeneratedTree& generated)
                                            platform::fs::JoinPath(app, "Home"), platform::fs::JoinPath(app, "Work"),
                                            "Export.txt", "Import.txt", "Quiddex Folder View.htm", "DebugReport.txt",
                                            "ExceptionLog.txt", "Quiddex.hlp");
-    anchor->InspectHomeFolder = false;
-    anchor->TraversalMode = 2;
-    anchor->ComputeMd5 = false;
-    anchor->ComputeCrc = false;
+    anchor->Inspection.InspectHomeFolder = false;
+    anchor->Inspection.TraversalMode = 2;
+    anchor->Inspection.ComputeMd5 = false;
+    anchor->Inspection.ComputeCrc = false;
     return anchor;
 }
 
@@ -248,7 +248,7 @@ struct Inspected {
     {
         SetUserInterface(&silent);
         anchor = MakeAnchor(Tree());
-        anchor->CurrentFolder = Tree().tree.string();
+        anchor->Inspection.CurrentFolder = Tree().tree.string();
         FolderInspection inspection;
         root = anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
         catalogue = root != nullptr ? root->GetAttributes()->GetTemplate() : nullptr;

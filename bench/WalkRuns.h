@@ -23,13 +23,13 @@ inline void RunWalks(benchmark::State& state, const GeneratedTree& generated, bo
     const TraceToNull trace;
     const std::unique_ptr<Anchor> held = MakeAnchor(generated);
     Anchor& anchor = *held;
-    anchor.ComputeMd5 = digests;
-    anchor.ComputeCrc = digests;
+    anchor.Inspection.ComputeMd5 = digests;
+    anchor.Inspection.ComputeCrc = digests;
     double heapPerNode = 0;
     bool failed = false;
     benchtools::InterleavedRuns runs(std::move(tools));
     runs.Run(state, [&] {
-        anchor.CurrentFolder = generated.tree.string();
+        anchor.Inspection.CurrentFolder = generated.tree.string();
         const std::size_t heapBefore = benchtools::HeapInUse();
         {
             FolderInspection inspection;

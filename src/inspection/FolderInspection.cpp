@@ -1,4 +1,5 @@
 #include "inspection/FolderInspection.h"
+#include "model/results/InspectionKinds.h"
 
 #include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
@@ -53,12 +54,13 @@ std::string WithoutLastCharacter(std::string_view text)
 } // namespace
 
 FolderInspection::FolderInspection()
-    : traversalMode(TheAnchor->TraversalMode),
-      folder(TheAnchor->InspectHomeFolder ? WithoutLastCharacter(TheAnchor->HomeFolder) : TheAnchor->CurrentFolder),
+    : traversalMode(TheAnchor->Inspection.TraversalMode),
+      folder(TheAnchor->Inspection.InspectHomeFolder ? WithoutLastCharacter(TheAnchor->Folders.HomeFolder)
+                                                     : TheAnchor->Inspection.CurrentFolder),
       attributeTemplate(NewInspectionTemplate())
 {
     // Decided afresh for every run: a volume root chosen once never makes a later folder a volume.
-    TheAnchor->InspectRootIsVolume = IsVolumeRoot(folder);
+    TheAnchor->Inspection.InspectRootIsVolume = IsVolumeRoot(folder);
     try {
         LastInspectionSucceeded = Run();
     } catch (const Exception&) {
@@ -73,7 +75,7 @@ FolderInspection::~FolderInspection()
 
 bool FolderInspection::Unattended() const
 {
-    return TheAnchor->InspectHomeFolder;
+    return TheAnchor->Inspection.InspectHomeFolder;
 }
 
 const char* FolderInspection::ModeName() const
@@ -86,12 +88,12 @@ bool FolderInspection::Run()
     ReportStart();
     AskDigestWhenOn(TheAnchor->OwnerWindow);
     const ExceptionLogHold logHold;
-    TimingRun timing(TheAnchor->HomeFolder);
+    TimingRun timing(TheAnchor->Folders.HomeFolder);
     OwnedTree root;
     {
         FuncTimer all("ALL");
         const std::optional<FindRecord> self = platform::fs::FindEntry(folder);
-        if (!self && !TheAnchor->InspectRootIsVolume) {
+        if (!self && !TheAnchor->Inspection.InspectRootIsVolume) {
             ShowMessageBox("Inspection", "\r\n\t Invalid path or folder name", InspectionMessageOwner);
             return false;
         }
@@ -104,25 +106,25 @@ bool FolderInspection::Run()
         const std::unique_ptr<WalkReadAhead> ahead = StartReadAhead();
         readAhead = ahead.get();
         const ExceptionLogBatch logBatch;
-        const FindRecord* record = TheAnchor->InspectRootIsVolume || !self ? nullptr : &*self;
+        const FindRecord* record = TheAnchor->Inspection.InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, folder, record);
         EnterWalkedNode(*root.Get()); // it has no parent to leave its totals in
         Walk(folder, *root.Get(), readAhead != nullptr);
         readAhead = nullptr;
         progress.reset();
     }
-    StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
+    StopTiming(TimingSummaryPath(TheAnchor->Folders.HomeFolder));
     HandOver(root.Release());
     ShowSummary();
-    TheAnchor->PreInspectionMode = false;
-    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath, TheAnchor->OwnerWindow);
+    TheAnchor->PreFilter.PreInspectionMode = false;
+    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, TheAnchor->OwnerWindow);
     return true;
 }
 
 // Helpers read the tree ahead of the walk; the walk builds the same tree with or without them.
 std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
 {
-    const bool digests = TheAnchor->ComputeMd5 && TheAnchor->ComputeCrc;
+    const bool digests = TheAnchor->Inspection.ComputeMd5 && TheAnchor->Inspection.ComputeCrc;
     const unsigned threads = WalkReadAheadThreadsFor(digests);
     if (threads == 0)
         return nullptr;
@@ -130,7 +132,7 @@ std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
     plan.folder = folder;
     plan.recursive = traversalMode == 2;
     plan.digests = digests;
-    plan.executionMode = TheAnchor->ExecutionMode;
+    plan.executionMode = TheAnchor->Inspection.ExecutionMode;
     plan.storageReported = TheAnchor->VerboseCom;
     return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }
@@ -140,7 +142,7 @@ void FolderInspection::HandleAbort()
 {
     progress.reset();
     TheAnchor->AbortRequested = false;
-    TheAnchor->InspectionKind = 1;
+    TheAnchor->InspectionKind = InspectionKinds::FileSystem;
     ClosePdfAutomationQuietly();
     ReportMessage("");
     ReportMessage(AbortText);
@@ -158,17 +160,17 @@ void FolderInspection::ReportStart() const
 
 bool FolderInspection::Prepare() const
 {
-    if (!PathExists(TheAnchor->WorkFolder)) {
+    if (!PathExists(TheAnchor->Folders.WorkFolder)) {
         const std::string question =
-            " Folder : " + TheAnchor->WorkFolder + " \r\n does not exist. \r\n Do you want to create now?";
+            " Folder : " + TheAnchor->Folders.WorkFolder + " \r\n does not exist. \r\n Do you want to create now?";
         if (ShowConfirmDialog("Folder", question, TheAnchor->OwnerWindow, "Yes", "No") == 0)
             return false;
-        CreateFolder(TheAnchor->WorkFolder);
+        CreateFolder(TheAnchor->Folders.WorkFolder);
     }
-    TheAnchor->SetVolumeLabel(std::nullopt);
+    TheAnchor->Inspection.SetVolumeLabel(std::nullopt);
     TheAnchor->AbortRequested = false;
-    TheAnchor->PreInspectionMode = true;
-    PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath, TheAnchor->OwnerWindow);
+    TheAnchor->PreFilter.PreInspectionMode = true;
+    PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, TheAnchor->OwnerWindow);
     BuildCRC32Table();
     AppendToExceptionLog(InspectionTimeLine());
     return true;
@@ -217,7 +219,7 @@ void FolderInspection::PollStop(const std::string& path)
     if (!progress || progress->Update(std::nullopt, path) != InfoBox::StopPressed)
         return;
     TheAnchor->AbortRequested = true;
-    StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
+    StopTiming(TimingSummaryPath(TheAnchor->Folders.HomeFolder));
     progress.reset();
     throw Exception("Inspection terminated at user request", ExceptionSeverity::Note, "Inspect", __LINE__);
 }
@@ -239,7 +241,8 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 // `listedAhead`: the file's folder was listed by the read-ahead, so the file may wait there.
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead)
 {
-    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, TheAnchor->ExecutionMode));
+    const int32_t kind =
+        CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, TheAnchor->Inspection.ExecutionMode));
     const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);
     std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     {
@@ -260,23 +263,23 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
 
 bool FolderInspection::DroppedIfBlank(TreeNode& node) const
 {
-    return !TheAnchor->IncludeBlankFolders && DropBlankFolder(node);
+    return !TheAnchor->Inspection.IncludeBlankFolders && DropBlankFolder(node);
 }
 
 void FolderInspection::HandOver(TreeNode* root) const
 {
     HandOverFileSystemResult(root);
-    TheAnchor->CurrentFolder = TheAnchor->ResolveFolderPath(folder);
-    ++TheAnchor->InspectionId;
+    TheAnchor->Inspection.CurrentFolder = TheAnchor->ResolveFolderPath(folder);
+    ++TheAnchor->Inspection.InspectionId;
     ClosePdfAutomationQuietly();
     AppendToExceptionLog("\n\t\t==============================\n\n");
     if (!Unattended())
-        TheAnchor->RootFolder = TheAnchor->ResolveFolderPath(TheAnchor->CurrentFolder);
+        TheAnchor->Folders.RootFolder = TheAnchor->ResolveFolderPath(TheAnchor->Inspection.CurrentFolder);
     // The item-field file holds the objects of this run: they are collected for it first.
-    if (TheAnchor->ItemFieldFilePath && TheAnchor->FileAttributesList) {
+    if (TheAnchor->Folders.ItemFieldFilePath && TheAnchor->FileAttributesList) {
         TheAnchor->FileAttributesList->Clear();
         root->CollectAttributes(*TheAnchor->FileAttributesList.Get());
-        TheAnchor->WriteItemFieldFile(*TheAnchor->ItemFieldFilePath);
+        TheAnchor->WriteItemFieldFile(*TheAnchor->Folders.ItemFieldFilePath);
     }
 }
 

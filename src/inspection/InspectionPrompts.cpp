@@ -26,7 +26,7 @@ InspectionPrompts* SetInspectionPrompts(InspectionPrompts* prompts)
 
 void AskDigestWhenOn(WindowHandle owner)
 {
-    if (!TheAnchor->ComputeMd5 && !TheAnchor->ComputeCrc)
+    if (!TheAnchor->Inspection.ComputeMd5 && !TheAnchor->Inspection.ComputeCrc)
         return;
     if (InspectionPrompts* prompts = TheInspectionPrompts())
         prompts->AskComputeDigest(owner);

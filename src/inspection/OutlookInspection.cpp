@@ -1,4 +1,5 @@
 #include "inspection/OutlookInspection.h"
+#include "model/results/InspectionKinds.h"
 
 #include "inspection/DownloadNames.h"
 #include "inspection/InspectionFilter.h"
@@ -148,8 +149,8 @@ void OutlookInspection::AdoptFolder(ComPtr<IDispatch> folder)
     parentChain_.clear();
     BuildParentPath(*folder_.Get());
     ComposeDisplayPath();
-    if (TheAnchor && TheAnchor->MailDownload)
-        downloadRoot_ = TheAnchor->WorkFolder;
+    if (TheAnchor && TheAnchor->Mail.MailDownload)
+        downloadRoot_ = TheAnchor->Folders.WorkFolder;
 }
 
 bool OutlookInspection::SelectDefaultFolder()
@@ -165,8 +166,9 @@ void OutlookInspection::ResetToDefaultFolder()
 {
     folder_.Reset();
     ComPtr<IDispatch> folder;
-    if (TheAnchor && TheAnchor->OutlookFolderId)
-        folder = MailObject(MailCall(namespace_.Get(), u"GetFolderFromID", {Variant(*TheAnchor->OutlookFolderId)}));
+    if (TheAnchor && TheAnchor->Mail.OutlookFolderId)
+        folder =
+            MailObject(MailCall(namespace_.Get(), u"GetFolderFromID", {Variant(*TheAnchor->Mail.OutlookFolderId)}));
     if (!folder)
         folder = MailObject(MailCall(namespace_.Get(), u"GetDefaultFolder", {Variant(InboxFolder)}));
     if (folder)
@@ -259,8 +261,8 @@ void OutlookInspection::DetachPstFile()
 void OutlookInspection::Prepare()
 {
     TheAnchor->AbortRequested = false;
-    TheAnchor->SetVolumeLabel(std::nullopt);
-    TheAnchor->InspectionKind = 2;
+    TheAnchor->Inspection.SetVolumeLabel(std::nullopt);
+    TheAnchor->InspectionKind = InspectionKinds::Outlook;
     AskDigestWhenOn(OutlookMessageOwner);
 }
 
@@ -272,17 +274,17 @@ AttributeTemplate* OutlookInspection::HandOverTemplate()
 
 bool CheckOutlookFolders()
 {
-    if (!PathExists(WithoutTrailingSeparator(TheAnchor->HomeFolder))) {
+    if (!PathExists(WithoutTrailingSeparator(TheAnchor->Folders.HomeFolder))) {
         ShowMessageBox("Outlook", "Home Folder Not Found.\nUnable to Continue Outlook Inspection", OutlookMessageOwner);
         return false;
     }
-    if (PathExists(TheAnchor->WorkFolder))
+    if (PathExists(TheAnchor->Folders.WorkFolder))
         return true;
-    const std::string question = "Work Folder '" + TheAnchor->WorkFolder
+    const std::string question = "Work Folder '" + TheAnchor->Folders.WorkFolder
         + "' does not exist. Do you \nwant to create a new?. You may also set a new Work Folder\n from Settings a "
           "Folders.";
     if (ShowConfirmDialog("Folder", question, OutlookMessageOwner, "Yes", "No") != 0)
-        return CreateFolder(TheAnchor->WorkFolder);
+        return CreateFolder(TheAnchor->Folders.WorkFolder);
     ShowMessageBox("Outlook", "Work Folder not found.\nUnable to Continue Outlook Inspection.", OutlookMessageOwner);
     return false;
 }
@@ -293,10 +295,10 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
         return nullptr;
     OutlookMessageOwner = owner;
     OutlookPrompts* prompts = TheOutlookPrompts();
-    if (TheAnchor->OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
+    if (TheAnchor->Mail.OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
         return nullptr;
-    if (TheAnchor->MailProfileFolder)
-        platform::mail::SetProfileFolder(*TheAnchor->MailProfileFolder);
+    if (TheAnchor->Mail.MailProfileFolder)
+        platform::mail::SetProfileFolder(*TheAnchor->Mail.MailProfileFolder);
     auto wait = WaitWindow("Loading Outlook .... Please Wait");
     auto inspection = std::make_unique<OutlookInspection>();
     const bool started = inspection->StartOutlook();
@@ -307,23 +309,23 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     if (prompts && !prompts->Browse(*inspection, OutlookMessageOwner))
         return nullptr;
     if (inspection->HasSecurityUpdate()) {
-        TheAnchor->OutlookSecurityFlag = false;
-        if (TheAnchor->OutlookShowInfo && prompts && !prompts->ShowSecurityInformation(OutlookMessageOwner))
+        TheAnchor->Mail.OutlookSecurityFlag = false;
+        if (TheAnchor->Mail.OutlookShowInfo && prompts && !prompts->ShowSecurityInformation(OutlookMessageOwner))
             return nullptr;
     } else {
-        TheAnchor->OutlookSecurityFlag = true;
+        TheAnchor->Mail.OutlookSecurityFlag = true;
     }
     inspection->Prepare();
-    TheAnchor->PreInspectionMode = true;
+    TheAnchor->PreFilter.PreInspectionMode = true;
     try {
-        PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath, OutlookMessageOwner);
+        PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, OutlookMessageOwner);
         inspection->Run();
-        TheAnchor->PreInspectionMode = false;
+        TheAnchor->PreFilter.PreInspectionMode = false;
     } catch (const Exception&) {
         inspection->HandleAbort();
         return nullptr;
     }
     // Asked once the mode is off, so the question names the post-inspection filter.
-    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath, OutlookMessageOwner);
+    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, OutlookMessageOwner);
     return inspection->HandOverTemplate();
 }

@@ -66,7 +66,7 @@ std::string WithoutTrailingSlash(const std::string& path)
 
 void OutlookInspection::SetDownloadFolder(std::string_view path, bool raw)
 {
-    if (!TheAnchor->MailDownload)
+    if (!TheAnchor->Mail.MailDownload)
         return;
     if (raw) {
         downloadFolder_ = std::string(path);
@@ -91,7 +91,7 @@ bool OutlookInspection::CreateDownloadFolder()
     struct stat info {};
     if (::lstat(folder.c_str(), &info) == 0)
         return S_ISDIR(info.st_mode); // a link planted in the tree is never followed
-    const bool warn = !TheAnchor->MaxPathWarning;
+    const bool warn = !TheAnchor->Mail.MaxPathWarning;
     if (CharacterCount(folder) >= MaxFolderCharacters) {
         if (warn)
             ShowMessageBox(
@@ -112,7 +112,7 @@ bool OutlookInspection::CreateDownloadFolder()
 
 void OutlookInspection::SaveMail(IDispatch& item, std::string_view name)
 {
-    const DownloadForm form = FormOf(TheAnchor->MailDownloadType);
+    const DownloadForm form = FormOf(TheAnchor->Mail.MailDownloadType);
     std::string path = downloadFolder_ + std::string(name);
     if (CharacterCount(path) >= MaxMailPathCharacters)
         path = FirstCharactersOf(path, MaxMailPathCharacters);

@@ -108,23 +108,23 @@ std::string SubjectOf(IDispatch& item)
 void OutlookInspection::Run()
 {
     // The download log lies in Work, with the downloads, not in whatever folder is current.
-    if (TheAnchor->MailDownload) {
-        downloadRoot_ = TheAnchor->WorkFolder;
-        errorLog_.reset(std::fopen((TheAnchor->WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
+    if (TheAnchor->Mail.MailDownload) {
+        downloadRoot_ = TheAnchor->Folders.WorkFolder;
+        errorLog_.reset(std::fopen((TheAnchor->Folders.WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
     }
     scratch_ = std::make_unique<PrivateWorkFolder>();
     // The run is timed and its settings reported.
-    TimingRun timing(TheAnchor->HomeFolder);
+    TimingRun timing(TheAnchor->Folders.HomeFolder);
     OwnedTree root;
     {
         FuncTimer all("ALL");
         ReportMessage("");
         ReportMessage("Outlook Inspection:\n");
-        ReportMessage("Folder: " + TheAnchor->OutlookFolderPath.value_or(""));
-        ReportMessage(std::string("Mode: ") + ModeName(TheAnchor->OutlookTraversalMode));
-        ReportMessage(std::string("Attachment Mode: ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple"));
-        if (TheAnchor->MailDownload)
-            ReportMessage("Download Folder: " + TheAnchor->WorkFolder);
+        ReportMessage("Folder: " + TheAnchor->Mail.OutlookFolderPath.value_or(""));
+        ReportMessage(std::string("Mode: ") + ModeName(TheAnchor->Mail.OutlookTraversalMode));
+        ReportMessage(std::string("Attachment Mode: ") + (TheAnchor->Mail.AttachmentScan ? "Recursive" : "Simple"));
+        if (TheAnchor->Mail.MailDownload)
+            ReportMessage("Download Folder: " + TheAnchor->Folders.WorkFolder);
         // A fresh run: no stop pending, the export fields of the last one cleared.
         TheAnchor->AbortRequested = false;
         ResetExportFields();
@@ -139,7 +139,7 @@ void OutlookInspection::Run()
                             __LINE__);
         root = OwnedTree(node.Release());
         // Its download folder.
-        if (TheAnchor->MailDownload) {
+        if (TheAnchor->Mail.MailDownload) {
             SetDownloadFolder(displayPath_, false);
             downloadAllowed_ = CreateDownloadFolder();
         }
@@ -147,12 +147,12 @@ void OutlookInspection::Run()
         InspectMailFolder(*root.Get(), *folder_.Get(), true, displayPath_);
     }
     // The result handed over; its parameters read the timing summary.
-    StopTiming(TimingSummaryPath(TheAnchor->HomeFolder));
+    StopTiming(TimingSummaryPath(TheAnchor->Folders.HomeFolder));
     OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
     result->ComputeStatistics();
     HandOverResult(std::move(result));
     // The run counted and its summary shown.
-    ++TheAnchor->InspectionId;
+    ++TheAnchor->Inspection.InspectionId;
     const std::string summary = FormatSummary();
     progress_.reset();
     scratch_.reset();
@@ -180,7 +180,7 @@ bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, b
         if (!KeptByPreInspectionFilter(node, true))
             return true;
         ++subfolderCount_;
-        if (TheAnchor->MailDownload) {
+        if (TheAnchor->Mail.MailDownload) {
             SetDownloadFolder(folderPath, false);
             if (downloadAllowed_)
                 downloadAllowed_ = CreateDownloadFolder();
@@ -213,7 +213,7 @@ void OutlookInspection::InspectItem(TreeNode& parent, IDispatch& items, int32_t 
 void OutlookInspection::InspectSubfolders(TreeNode& parent, IDispatch& folder, const std::string& path)
 {
     const ComPtr<IDispatch> folders = MailObject(MailGet(&folder, u"Folders"));
-    if (!folders || TheAnchor->OutlookTraversalMode != 2)
+    if (!folders || TheAnchor->Mail.OutlookTraversalMode != 2)
         return;
     const int32_t count = MailNumber(MailGet(folders.Get(), u"Count")).value_or(0);
     for (int32_t i = 1; i <= count && !TheAnchor->AbortRequested; ++i) {
@@ -239,9 +239,9 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     const std::string mailPath = path + "/" + mailName;
     // Its download folder, named after the subject's first characters.
     const std::string downloadName =
-        FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->MailDisplayLength)));
+        FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->Mail.MailDisplayLength)));
     const bool allowedOnEntry = downloadAllowed_;
-    if (TheAnchor->MailDownload) {
+    if (TheAnchor->Mail.MailDownload) {
         SetDownloadFolder(path + "/" + downloadName + "#" + sent, false);
         if (downloadAllowed_)
             downloadAllowed_ = CreateDownloadFolder();
@@ -261,7 +261,7 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     ++mailCount_;
     AddUnder(*mailNode, NodeKind::Leaf, std::move(attributes));
     // The mail itself downloaded.
-    if (TheAnchor->MailDownload && downloadAllowed_)
+    if (TheAnchor->Mail.MailDownload && downloadAllowed_)
         SaveMail(item, SafeFileName(downloadName));
     // Each attachment, inspected from its own download folder.
     for (int32_t i = 1; i <= count; ++i) {
@@ -298,18 +298,19 @@ void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachm
     if (!record)
         return;
     // An embedded mail is walked as a mail when attachments are scanned recursively.
-    if (type == EmbeddedItem && TheAnchor->AttachmentScan && depth < MaxMailDepth
+    if (type == EmbeddedItem && TheAnchor->Mail.AttachmentScan && depth < MaxMailDepth
         && InspectEmbeddedMail(mailNode, saved, mailPath, depth))
         return;
     // Any other attachment, an embedded item of another class too, is a file node.
     ++otherAttachmentCount_;
-    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(saved, TheAnchor->ExecutionMode));
+    const int32_t kind =
+        CreatableFileAttributeKind(ChooseFileAttributeKind(saved, TheAnchor->Inspection.ExecutionMode));
     if (TreeNode* leaf = KeptByPreInspectionFilter(AddFileNode(mailNode, template_, kind, saved, *record), false))
         leaf->GetAttributes()->SetPropertyFromText(FILE_LOCATION, mailPath);
     else
         --otherAttachmentCount_;
     // The copy becomes the download.
-    if (TheAnchor->MailDownload && downloadAllowed_)
+    if (TheAnchor->Mail.MailDownload && downloadAllowed_)
         MoveWithoutReplacing(saved, downloadFolder_, name);
 }
 
@@ -348,14 +349,14 @@ void OutlookInspection::UpdateProgress(const std::string& path, const std::strin
 std::string OutlookInspection::FormatSummary() const
 {
     std::string text = "\tInspection Summary\r\nFolder Inspected - [ " + displayPath_ + " ] \r\nInspection Mode -\t[ "
-        + ModeName(TheAnchor->OutlookTraversalMode) + " ] \r\n";
+        + ModeName(TheAnchor->Mail.OutlookTraversalMode) + " ] \r\n";
     text += "Number of Sub Folder(s) inspected - [ " + std::to_string(subfolderCount_) + " ]\r\n";
     text += "Number of Mail(s) inspected - [ " + std::to_string(mailCount_ - mailAttachmentCount_) + " ]\r\n";
     text += "Number of Mail Attachment(s) inspected - [ " + std::to_string(mailAttachmentCount_) + " ]\r\n";
     text += "Number of Other Attachment(s) inspected - [ " + std::to_string(otherAttachmentCount_) + " ]\r\n";
-    text += std::string("Attachments inspected in  [ ") + (TheAnchor->AttachmentScan ? "Recursive" : "Simple")
+    text += std::string("Attachments inspected in  [ ") + (TheAnchor->Mail.AttachmentScan ? "Recursive" : "Simple")
         + " ] Mode\r\n";
-    if (TheAnchor->MailDownload)
+    if (TheAnchor->Mail.MailDownload)
         text += "Mails and Attachments have been Downloaded to [Work Folder]\r\n";
     text += "To Export the result of this Inspection Go To File --> Export    \r\n";
     text += "\t      Click <OK> to continue";
@@ -371,7 +372,7 @@ void OutlookInspection::HandleAbort()
     ResetExportFields();
     TheAnchor->AbortRequested = false;
     TheAnchor->InspectionKind = 0;
-    TheAnchor->PreInspectionMode = false;
+    TheAnchor->PreFilter.PreInspectionMode = false;
     ClosePdfAutomationQuietly();
     ReportMessage("");
     ReportMessage(AbortText);

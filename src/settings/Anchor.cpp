@@ -60,23 +60,23 @@ void Follow(Text& copy, const Text& original)
 
 void FillOwnerSettings(OwnerSettings& owner, Anchor& anchor)
 {
-    Follow(owner.HomeFolder, anchor.HomeFolder);
-    Follow(owner.WorkFolder, anchor.WorkFolder);
-    Follow(owner.CurrentFolder, anchor.CurrentFolder);
-    owner.TraversalMode = anchor.TraversalMode;
-    owner.AllFilesChecked = anchor.AllFilesChecked;
-    Follow(owner.OutlookFolderPath, anchor.OutlookFolderPath);
-    owner.OutlookTraversalMode = anchor.OutlookTraversalMode;
-    owner.ComputeMd5 = anchor.ComputeMd5;
-    owner.ComputeCrc = anchor.ComputeCrc;
-    owner.SuppressPdfErrors = anchor.SuppressPdfErrors;
-    owner.AttachmentScan = anchor.AttachmentScan;
-    owner.MailDownload = anchor.MailDownload;
-    owner.ChosenExtensions = &anchor.ChosenExtensions;
+    Follow(owner.HomeFolder, anchor.Folders.HomeFolder);
+    Follow(owner.WorkFolder, anchor.Folders.WorkFolder);
+    Follow(owner.CurrentFolder, anchor.Inspection.CurrentFolder);
+    owner.TraversalMode = anchor.Inspection.TraversalMode;
+    owner.AllFilesChecked = anchor.Inspection.AllFilesChecked;
+    Follow(owner.OutlookFolderPath, anchor.Mail.OutlookFolderPath);
+    owner.OutlookTraversalMode = anchor.Mail.OutlookTraversalMode;
+    owner.ComputeMd5 = anchor.Inspection.ComputeMd5;
+    owner.ComputeCrc = anchor.Inspection.ComputeCrc;
+    owner.SuppressPdfErrors = anchor.Inspection.SuppressPdfErrors;
+    owner.AttachmentScan = anchor.Mail.AttachmentScan;
+    owner.MailDownload = anchor.Mail.MailDownload;
+    owner.ChosenExtensions = &anchor.Inspection.ChosenExtensions;
     owner.Master = anchor.ExportMaster.get();
     owner.SetVolumeLabel = [](std::optional<std::string_view> label) {
         if (TheAnchor)
-            TheAnchor->SetVolumeLabel(label);
+            TheAnchor->Inspection.SetVolumeLabel(label);
     };
     owner.InitializeCom = [] {
         if (TheAnchor)
@@ -90,10 +90,10 @@ void FillModelSettings(ModelSettings& settings)
 {
     if (TheAnchor == nullptr)
         return;
-    settings.CurrentInspectionId = TheAnchor->InspectionId;
+    settings.CurrentInspectionId = TheAnchor->Inspection.InspectionId;
     settings.InspectionKind = TheAnchor->InspectionKind;
-    settings.KeepModifyTime = TheAnchor->KeepModifyTime;
-    Follow(settings.ExportDataFilePath, TheAnchor->ExportDataPath);
+    settings.KeepModifyTime = TheAnchor->Impose.KeepModifyTime;
+    Follow(settings.ExportDataFilePath, TheAnchor->Folders.ExportDataPath);
     if (!settings.Owner)
         settings.Owner.emplace();
     FillOwnerSettings(*settings.Owner, *TheAnchor);
@@ -117,18 +117,17 @@ Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std:
     try {
         FindApplicationFolder();
         EmptyExceptionLog(exceptionLogName);
-        SetupFilePath = InFolder(ApplicationFolder, Given(setupFileName, "Setup.isf"));
-        ExportFileName = Given(exportFileName, "");
-        ImportFileName = Given(importFileName, "");
-        DebugFileName = Given(debugFileName, "");
-        HelpFileName = Given(helpFileName, "");
+        Folders.SetupFilePath = InFolder(Folders.ApplicationFolder, Given(setupFileName, "Setup.isf"));
+        Folders.ExportFileName = Given(exportFileName, "");
+        Folders.ImportFileName = Given(importFileName, "");
+        Folders.DebugFileName = Given(debugFileName, "");
+        Folders.HelpFileName = Given(helpFileName, "");
         ResolveFolders(root, home, work);
-        FolderViewPagePath = WorkFolder + Given(folderViewPageName, "");
+        Folders.FolderViewPagePath = Folders.WorkFolder + Given(folderViewPageName, "");
         ExportMaster = std::make_unique<::ExportMaster>();
-        FillKnownExtensions();
-        SetPrintAndFontDefaults();
+        FillKnownExtensions(Inspection.KnownExtensions, RegistryExtensionKeys());
         ReadSetupFile();
-        CurrentFolder = RootFolder;
+        Inspection.CurrentFolder = Folders.RootFolder;
         FileAttributesList.Reset(new ::FileAttributesList);
         TaskMutex = std::make_unique<platform::sync::NamedMutex>(platform::sync::DefaultLockFolder(), "TaskMutex");
         if (!TaskMutex->IsValid())
@@ -164,59 +163,39 @@ Anchor::~Anchor()
 void Anchor::FindApplicationFolder()
 {
     const std::string current = CurrentDirectory();
-    ApplicationFolder = ApplicationFolderOf(ProgramPath(), current);
+    Folders.ApplicationFolder = ApplicationFolderOf(ProgramPath(), current);
     ReportMessage("Location for Quiddex Application = \n\t" + WithTrailingSeparator(current), "Anchor", 330);
 }
 
 void Anchor::EmptyExceptionLog(std::optional<std::string_view> name)
 {
-    ExceptionLogName = Given(name, "ExceptionLog.txt");
-    ExceptionLogPath = InFolder(ApplicationFolder, ExceptionLogName);
-    if (std::FILE* log = std::fopen(ExceptionLogPath.c_str(), "w"))
+    Folders.ExceptionLogName = Given(name, "ExceptionLog.txt");
+    Folders.ExceptionLogPath = InFolder(Folders.ApplicationFolder, Folders.ExceptionLogName);
+    if (std::FILE* log = std::fopen(Folders.ExceptionLogPath.c_str(), "w"))
         std::fclose(log);
-    SetExceptionLogPath(ExceptionLogPath);
+    SetExceptionLogPath(Folders.ExceptionLogPath);
 }
 
 void Anchor::ResolveFolders(std::optional<std::string_view> root, std::optional<std::string_view> home,
                             std::optional<std::string_view> work)
 {
     if (home)
-        HomeFolder = WithTrailingSeparator(ResolveFolderPath(*home));
+        Folders.HomeFolder = WithTrailingSeparator(ResolveFolderPath(*home));
     SetExportFileName(std::nullopt);
     SetHelpFileName(std::nullopt);
     if (root)
-        RootFolder = ResolveFolderPath(*root);
+        Folders.RootFolder = ResolveFolderPath(*root);
     if (work)
-        WorkFolder = WithTrailingSeparator(ResolveFolderPath(*work));
+        Folders.WorkFolder = WithTrailingSeparator(ResolveFolderPath(*work));
     SetExportFileName(std::nullopt);
     SetHelpFileName(std::nullopt);
-}
-
-void Anchor::FillKnownExtensions()
-{
-    ::FillKnownExtensions(KnownExtensions, RegistryExtensionKeys());
-}
-
-void Anchor::SetPrintAndFontDefaults()
-{
-    PageSetup = PageSetupRecord{};
-    WordFont = FontChoice{};
-    WordFont.Font.FaceName = "Arial";
-    WordFont.Colour = RgbColour(255, 0, 0);
-    WordFont.PointSize = 100;
-    XmlHeaderColourA.Colour = RgbColour(144, 144, 255);
-    XmlHeaderColourB.Colour = RgbColour(192, 192, 255);
-    XmlFont = FontChoice{};
-    XmlFont.Font.FaceName = "Times New Roman";
-    XmlFont.Colour = 0;
-    XmlFont.PointSize = 120;
 }
 
 void Anchor::ReadSetupFile()
 {
     try {
-        Parser parser;
-        if (parser.Load(SetupFilePath))
+        Parser parser(*this);
+        if (parser.Load(Folders.SetupFilePath))
             SetupFileRead = true;
         if (parser.Lines().empty())
             KeepUnreadableSetupFile();
@@ -231,14 +210,14 @@ void Anchor::KeepUnreadableSetupFile() const
     // A setup file that gives no entry at all would be overwritten by the defaults on exit: a copy
     // beside it keeps what the user had.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(SetupFilePath, error)
-        || std::filesystem::file_size(SetupFilePath, error) == 0)
+    if (!std::filesystem::is_regular_file(Folders.SetupFilePath, error)
+        || std::filesystem::file_size(Folders.SetupFilePath, error) == 0)
         return;
-    const std::string kept = SetupFilePath + ".bad";
-    std::filesystem::copy_file(SetupFilePath, kept, std::filesystem::copy_options::overwrite_existing, error);
-    ReportError(error ? "The setup file " + SetupFilePath
+    const std::string kept = Folders.SetupFilePath + ".bad";
+    std::filesystem::copy_file(Folders.SetupFilePath, kept, std::filesystem::copy_options::overwrite_existing, error);
+    ReportError(error ? "The setup file " + Folders.SetupFilePath
                         + " could not be read, and could not be kept: " + error.message()
-                      : "The setup file " + SetupFilePath + " could not be read; it was kept as " + kept
+                      : "The setup file " + Folders.SetupFilePath + " could not be read; it was kept as " + kept
                         + " and the settings start from their defaults.",
                 "Anchor", 270);
 }

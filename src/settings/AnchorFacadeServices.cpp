@@ -53,10 +53,10 @@ int32_t Anchor::WriteItemFieldFile(std::string_view path)
 
 bool IsExportPathAllowed(std::string_view path, int32_t hyperlinkType)
 {
-    if (hyperlinkType != 1 || TheAnchor == nullptr || TheAnchor->RootFolder.empty())
+    if (hyperlinkType != 1 || TheAnchor == nullptr || TheAnchor->Folders.RootFolder.empty())
         return true;
     const size_t separator = path.rfind('/');
     if (separator == std::string_view::npos)
         return false;
-    return path.substr(0, separator) == TheAnchor->RootFolder;
+    return path.substr(0, separator) == TheAnchor->Folders.RootFolder;
 }

@@ -62,7 +62,7 @@ std::string ResolveFolderPath(std::string_view applicationFolder, std::string_vi
 
 std::string Anchor::ResolveFolderPath(std::string_view value) const
 {
-    return ::ResolveFolderPath(ApplicationFolder, value);
+    return ::ResolveFolderPath(Folders.ApplicationFolder, value);
 }
 
 std::string ApplicationFolderOf(std::string_view programPath, std::string_view currentDirectory)

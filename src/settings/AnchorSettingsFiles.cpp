@@ -4,6 +4,7 @@
 #include "settings/Anchor.h"
 
 #include "settings/Parser.h"
+#include "settings/setup/SetupSchema.h"
 #include "settings/SettingsDialogs.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/exportfields/ExportMaster.h"
@@ -46,7 +47,7 @@ void ResetExportFlags(ExportMaster* master)
     }
 }
 
-// Puts SetupFilePath back however the save ends.
+// Puts the setup file's path back however the save ends.
 class SetupPathSwap {
 public:
     SetupPathSwap(std::string& path, std::string replacement) : path_(path), earlier_(std::move(path))
@@ -80,14 +81,14 @@ bool Anchor::ExportSettings(WindowHandle owner)
 {
     SettingsDialogs* dialogs = TheSettingsDialogs();
     const std::optional<std::string> chosen =
-        Chosen(dialogs ? dialogs->ChooseSaveFile(WorkFolder, owner ? owner : PreviewWindow) : std::nullopt);
+        Chosen(dialogs ? dialogs->ChooseSaveFile(Folders.WorkFolder, owner ? owner : PreviewWindow) : std::nullopt);
     if (!chosen)
         return false;
     std::string path = *chosen;
     if (!EndsWithSettingsExtension(path))
         path += SettingsExtension;
     try {
-        SetupPathSwap swap(SetupFilePath, path);
+        SetupPathSwap swap(Folders.SetupFilePath, path);
         SaveSetupFile();
     } catch (const Exception&) {
         throw Exception("Failed to Export Inspection Settings", ExceptionSeverity::Fatal, "Anchor", 1910);
@@ -100,7 +101,7 @@ bool Anchor::ImportSettings(WindowHandle owner)
     SettingsDialogs* dialogs = TheSettingsDialogs();
     const WindowHandle shownOn = owner ? owner : PreviewWindow;
     const std::optional<std::string> chosen =
-        Chosen(dialogs ? dialogs->ChooseLoadFile(WorkFolder, shownOn) : std::nullopt);
+        Chosen(dialogs ? dialogs->ChooseLoadFile(Folders.WorkFolder, shownOn) : std::nullopt);
     if (!chosen)
         return false;
     // The file is read first: one that cannot be read changes no setting.
@@ -111,14 +112,7 @@ bool Anchor::ImportSettings(WindowHandle owner)
     }
     bool dispatched = false;
     try {
-        ResetFilters();
-        TraversalMode = 1;
-        ExecutionMode = 0;
-        IncludeBlankFolders = false;
-        FolderSizeIndicator = false;
-        OutlookTraversalMode = 1;
-        MailDownload = false;
-        ResetExportFlags(ExportMaster.get());
+        ResetBeforeSettingsFile();
         // A rejected entry is skipped alone; the import is still told as not wholly done.
         dispatched = parser.Dispatch();
     } catch (const Exception&) {
@@ -132,16 +126,15 @@ bool Anchor::ImportSettings(WindowHandle owner)
 
 void Anchor::ResetFilters()
 {
-    ClearExtensionFilter();
-    AllFilesChecked = true;
-    FileNameFilters.Clear();
-    FolderNameFilters.Clear();
-    FileNameFilterMode = NameFilterNone;
-    FolderNameFilterMode = NameFilterNone;
-    CreationDateFilterOn = false;
-    CreationDateFilterType = DateFilterNone;
-    ModifyDateFilterOn = false;
-    ModifyDateFilterType = DateFilterNone;
-    MinSizeFilterOn = false;
-    MaxSizeFilterOn = false;
+    Inspection.ClearExtensionFilter();
+    PreFilter.FileNameFilters.Clear();
+    PreFilter.FolderNameFilters.Clear();
+    ResetSettings(*this, ResetGroup::Filters);
+}
+
+void Anchor::ResetBeforeSettingsFile()
+{
+    ResetFilters();
+    ResetSettings(*this, ResetGroup::SettingsFile);
+    ResetExportFlags(ExportMaster.get());
 }

@@ -21,15 +21,15 @@ FilesFoldersRecord FilesFoldersOf(const Anchor& a)
 {
     using R = FilesFoldersRecord;
     FilesFoldersRecord r;
-    r.subfolders = IdWhen(a.TraversalMode == 2, R::SubfoldersId);
-    r.smartExecution = IdWhen(a.ExecutionMode == 0, R::SmartExecutionId);
-    r.blankFolders = IdWhen(a.IncludeBlankFolders, R::BlankFoldersId);
-    r.folderSize = IdWhen(a.FolderSizeIndicator, R::FolderSizeId);
-    r.md5 = IdWhen(a.ComputeMd5, R::Md5Id);
-    r.crc = IdWhen(a.ComputeCrc, R::CrcId);
-    r.pdf = IdWhen(a.ExtractPdf, R::PdfId);
-    r.suppressPdfErrors = IdWhen(a.SuppressPdfErrors, R::SuppressPdfErrorsId);
-    r.viewExceptionLog = IdWhen(a.ViewExceptionLog, R::ViewExceptionLogId);
+    r.subfolders = IdWhen(a.Inspection.TraversalMode == 2, R::SubfoldersId);
+    r.smartExecution = IdWhen(a.Inspection.ExecutionMode == 0, R::SmartExecutionId);
+    r.blankFolders = IdWhen(a.Inspection.IncludeBlankFolders, R::BlankFoldersId);
+    r.folderSize = IdWhen(a.Inspection.FolderSizeIndicator, R::FolderSizeId);
+    r.md5 = IdWhen(a.Inspection.ComputeMd5, R::Md5Id);
+    r.crc = IdWhen(a.Inspection.ComputeCrc, R::CrcId);
+    r.pdf = IdWhen(a.Inspection.ExtractPdf, R::PdfId);
+    r.suppressPdfErrors = IdWhen(a.Inspection.SuppressPdfErrors, R::SuppressPdfErrorsId);
+    r.viewExceptionLog = IdWhen(a.Inspection.ViewExceptionLog, R::ViewExceptionLogId);
     return r;
 }
 
@@ -37,43 +37,43 @@ OutlookMailsRecord OutlookMailsOf(const Anchor& a)
 {
     using R = OutlookMailsRecord;
     OutlookMailsRecord r;
-    r.subfolders = IdWhen(a.OutlookTraversalMode == 2, R::SubfoldersId);
-    r.download = IdWhen(a.MailDownload, R::DownloadId);
-    r.attachments = IdWhen(a.AttachmentScan, R::AttachmentsId);
-    r.maxPathWarning = IdWhen(a.MaxPathWarning, R::MaxPathWarningId);
-    r.multipleMailWarning = IdWhen(a.MultipleMailWarning, R::MultipleMailWarningId);
-    r.subjectLength = a.MailDisplayLength;
-    r.format = a.MailDownloadType == 0 ? R::TextFormatId : R::EmlFormatId;
+    r.subfolders = IdWhen(a.Mail.OutlookTraversalMode == 2, R::SubfoldersId);
+    r.download = IdWhen(a.Mail.MailDownload, R::DownloadId);
+    r.attachments = IdWhen(a.Mail.AttachmentScan, R::AttachmentsId);
+    r.maxPathWarning = IdWhen(a.Mail.MaxPathWarning, R::MaxPathWarningId);
+    r.multipleMailWarning = IdWhen(a.Mail.MultipleMailWarning, R::MultipleMailWarningId);
+    r.subjectLength = a.Mail.MailDisplayLength;
+    r.format = a.Mail.MailDownloadType == 0 ? R::TextFormatId : R::EmlFormatId;
     return r;
 }
 
 void TakeFilesFolders(Anchor& a, const FilesFoldersRecord& r)
 {
-    a.TraversalMode = r.subfolders != 0 ? 2 : 1;
-    a.ExecutionMode = 0;
-    a.IncludeBlankFolders = r.blankFolders != 0;
-    a.FolderSizeIndicator = r.folderSize != 0;
-    a.ComputeMd5 = r.md5 != 0;
-    a.ComputeCrc = r.crc != 0;
-    a.ExtractPdf = r.pdf != 0;
-    if (a.ExtractPdf) {
-        a.SuppressPdfErrors = r.suppressPdfErrors != 0;
-        a.ViewExceptionLog = r.viewExceptionLog != 0;
+    a.Inspection.TraversalMode = r.subfolders != 0 ? 2 : 1;
+    a.Inspection.ExecutionMode = 0;
+    a.Inspection.IncludeBlankFolders = r.blankFolders != 0;
+    a.Inspection.FolderSizeIndicator = r.folderSize != 0;
+    a.Inspection.ComputeMd5 = r.md5 != 0;
+    a.Inspection.ComputeCrc = r.crc != 0;
+    a.Inspection.ExtractPdf = r.pdf != 0;
+    if (a.Inspection.ExtractPdf) {
+        a.Inspection.SuppressPdfErrors = r.suppressPdfErrors != 0;
+        a.Inspection.ViewExceptionLog = r.viewExceptionLog != 0;
     }
 }
 
 void TakeOutlookMails(Anchor& a, const OutlookMailsRecord& r)
 {
-    a.OutlookTraversalMode = r.subfolders != 0 ? 2 : 1;
-    a.MailDownload = r.download != 0;
-    a.AttachmentScan = r.attachments != 0;
-    if (!a.MailDownload)
+    a.Mail.OutlookTraversalMode = r.subfolders != 0 ? 2 : 1;
+    a.Mail.MailDownload = r.download != 0;
+    a.Mail.AttachmentScan = r.attachments != 0;
+    if (!a.Mail.MailDownload)
         return;
     const bool fits = r.subjectLength >= MinSubjectLength && r.subjectLength <= MaxSubjectLength;
-    a.MailDisplayLength = fits ? r.subjectLength : DefaultSubjectLength;
-    a.MailDownloadType = r.format == OutlookMailsRecord::TextFormatId ? 0 : 1;
-    a.MaxPathWarning = r.maxPathWarning != 0;
-    a.MultipleMailWarning = r.multipleMailWarning != 0;
+    a.Mail.MailDisplayLength = fits ? r.subjectLength : DefaultSubjectLength;
+    a.Mail.MailDownloadType = r.format == OutlookMailsRecord::TextFormatId ? 0 : 1;
+    a.Mail.MaxPathWarning = r.maxPathWarning != 0;
+    a.Mail.MultipleMailWarning = r.multipleMailWarning != 0;
 }
 
 } // namespace

@@ -1,16 +1,13 @@
 #include "settings/Parser.h"
 
 #include "settings/Anchor.h"
+#include "settings/setup/SetupSchema.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <string>
 
-bool ParserArgumentValid = true;
-
-Parser::Parser() : Parser(*TheAnchor) {}
-
-Parser::Parser(Anchor& anchor) : anchor_(anchor), table_(SetupTagTable.begin(), SetupTagTable.end())
+Parser::Parser(Anchor& anchor) : anchor_(anchor)
 {
     anchor_.SetupDump = false;
 }
@@ -35,27 +32,19 @@ void Parser::ReadText(std::string_view text)
     lines_ = SplitSetupEntries(text);
 }
 
-const SetupTag* Parser::Find(std::string_view tag) const
-{
-    for (const SetupTag& entry : table_)
-        if (entry.Tag == tag)
-            return &entry;
-    return nullptr;
-}
-
 bool Parser::Apply(const SetupLine& line)
 {
-    const SetupTag* match = Find(line.Tag);
+    const SetupEntry* match = FindSetupEntry(line.Tag);
     if (!match)
         return true;
-    ParserArgumentValid = true;
+    accepted_ = true;
     try {
-        match->Callback(*this, line.Value);
+        match->Read(match->Row, *this, line.Value);
     } catch (const Exception&) {
         // Logged by the exception; only this entry is lost.
         return false;
     }
-    return ParserArgumentValid;
+    return accepted_;
 }
 
 bool Parser::Dispatch()
@@ -75,10 +64,10 @@ bool Parser::Dispatch()
 void Parser::ValidateAfterDispatch()
 {
     // A date filter needs its type: one that is on without a type stays off.
-    auto& a = anchor_;
+    auto& f = anchor_.PreFilter;
     auto hasType = [](int32_t type) { return type >= DateFilterBefore && type <= DateFilterDays; };
-    if (a.CreationDateFilterOn && !hasType(a.CreationDateFilterType))
-        a.CreationDateFilterOn = false;
-    if (a.ModifyDateFilterOn && !hasType(a.ModifyDateFilterType))
-        a.ModifyDateFilterOn = false;
+    if (f.CreationDateFilterOn && !hasType(f.CreationDateFilterType))
+        f.CreationDateFilterOn = false;
+    if (f.ModifyDateFilterOn && !hasType(f.ModifyDateFilterType))
+        f.ModifyDateFilterOn = false;
 }

@@ -1,5 +1,5 @@
 // Reads a setup file into the Anchor: splits the restored text into tag/value entries, then hands
-// each entry to the callback of its tag in SetupTagTable.
+// each entry to the row of its tag in the records' tables (settings/setup/SetupSchema.h).
 #pragma once
 
 #include "settings/SetupEntries.h"
@@ -14,25 +14,9 @@
 class Anchor;
 class Parser;
 
-// The callback of a tag: takes the value, validates it and sets the Anchor's fields.
-using SetupCallback = void (*)(Parser& parser, std::string_view value);
-
-struct SetupTag {
-    static constexpr std::size_t MaxLength = 51;
-    std::string_view Tag;
-    SetupCallback Callback;
-};
-
-inline constexpr std::size_t SetupTagCount = 89;
-extern const std::array<SetupTag, SetupTagCount> SetupTagTable;
-
-// Set to 1 before each callback; a callback clears it to reject its value.
-extern bool ParserArgumentValid;
-
 class Parser : public Base {
 public:
-    // Works on TheAnchor; clears its SetupDump flag.
-    Parser();
+    // Clears the Anchor's SetupDump flag.
     explicit Parser(Anchor& anchor);
 
     // Fills the line store from the setup file; true when it was read (even partly).
@@ -45,17 +29,18 @@ public:
     bool Dispatch();
 
     Anchor& Target() { return anchor_; }
+    // Called by a row while it reads its value: the entry is refused and reported.
+    void Reject() { accepted_ = false; }
     const std::vector<SetupLine>& Lines() const { return lines_; }
     // The file's print columns replace the held ones (so a second load adds none twice).
     bool PrintFieldsReplaced = false;
 
 private:
-    const SetupTag* Find(std::string_view tag) const;
     // False when the entry was rejected.
     bool Apply(const SetupLine& line);
     void ValidateAfterDispatch();
 
     Anchor& anchor_;
-    std::vector<SetupTag> table_;
+    bool accepted_ = true;
     std::vector<SetupLine> lines_;
 };

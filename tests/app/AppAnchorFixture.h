@@ -33,7 +33,7 @@ protected:
         ui.SetMainWindow(&frame);
         frame.show();
         StartAnchor();
-        anchor->InspectHomeFolder = false;
+        anchor->Inspection.InspectHomeFolder = false;
     }
     void TearDown() override
     {

@@ -32,8 +32,8 @@ protected:
     {
         testsupport::MakeProgramFolders(temp);
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
-        anchor->CurrentFolder = "/data";
-        anchor->InspectionId = 7;
+        anchor->Inspection.CurrentFolder = "/data";
+        anchor->Inspection.InspectionId = 7;
         std::ofstream(ExportFile("TimeStat.txt"))
             << std::string(36, ' ') << "ALL: Avg =     12.500  Cnt =      1  Min =     12.500  Max =     12.500\n";
         catalogue = CountedRef<AttributeTemplate>(new AttributeTemplate(DefaultTemplateName));
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         result.Reset();
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         std::filesystem::remove(log);
     }
@@ -70,7 +70,7 @@ protected:
     }
 
     // The small result of the golden files, with its statistics, tree paths and index tags.
-    void BuildResult(int32_t documentKind = DocumentKind::FileSystem)
+    void BuildResult(int32_t documentKind = InspectionKinds::FileSystem)
     {
         testsupport::FixedClock clock({2026, 12, 0, 15, 14, 5, 9, 0});
         TreeNode* root = Node(NodeKind::Folder, 4, "data", "/data");
@@ -90,8 +90,9 @@ protected:
         root->AddChild(report);
         root->AddChild(mail);
         mail->AddChild(attachment);
-        result = documentKind == DocumentKind::Outlook ? NewOutlookInspectionResult(root, ResultOrigin::Inspection)
-                                                       : NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+        result = documentKind == InspectionKinds::Outlook
+            ? NewOutlookInspectionResult(root, ResultOrigin::Inspection)
+            : NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
         {
             // The index tags print the names; keep them out of the test's output, also on a throw.
             struct QuietStdout {

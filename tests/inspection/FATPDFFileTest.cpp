@@ -236,7 +236,7 @@ TEST_F(PdfFileTest, DamagedFilesAreLoggedAndKeepTheirPlainAttributes)
     }
     EXPECT_TRUE(ui.TextsOf("box").empty()) << "the errors are suppressed by default";
 
-    anchor->SuppressPdfErrors = false;
+    anchor->Inspection.SuppressPdfErrors = false;
     ui.Clear();
     const FATPDFFile shown = Read(Fixtures + "not-a-pdf.pdf");
     ASSERT_EQ(ui.Shown().size(), 1u);

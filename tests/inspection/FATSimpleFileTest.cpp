@@ -86,8 +86,8 @@ std::string RandomContent(std::size_t size)
 
 TEST_F(SimpleFileTest, FileWithBothDigests)
 {
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = true;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.ComputeCrc = true;
     const std::string path = folder.Write("report.tar.gz", RandomContent((1u << 20) + 7));
     const struct stat st = Stat(path);
     const FATSimpleFile file = Read(path);
@@ -122,8 +122,8 @@ TEST_F(SimpleFileTest, FileWithBothDigests)
 
 TEST_F(SimpleFileTest, EmptyFileDigestsAndNoExtension)
 {
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = true;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.ComputeCrc = true;
     const FATSimpleFile file = Read(folder.Write("README", ""));
     EXPECT_EQ(Text(file, MD5_HASH_VALUE), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Text(file, CRC_32), "0");
@@ -140,8 +140,8 @@ TEST_F(SimpleFileTest, DigestsOnlyWhenTheSettingsAskForThem)
 
 TEST_F(SimpleFileTest, FolderHasTypeFldAndNoDigests)
 {
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = true;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.ComputeCrc = true;
     std::filesystem::create_directories(folder / "Sub.d");
     const FATSimpleFile sub = Read(folder / "Sub.d");
     EXPECT_EQ(Text(sub, FILE_TYPE), "FLD");
@@ -154,7 +154,7 @@ TEST_F(SimpleFileTest, FolderHasTypeFldAndNoDigests)
 
 TEST_F(SimpleFileTest, SymbolicLinkDescribesItsTarget)
 {
-    anchor->ComputeMd5 = true;
+    anchor->Inspection.ComputeMd5 = true;
     const std::string target = folder.Write("target.pdf", "%PDF-1.4");
     std::filesystem::create_symlink(target, folder / "alias.pdf");
     const FATSimpleFile link = Read(folder / "alias.pdf");
@@ -188,7 +188,7 @@ TEST_F(SimpleFileTest, WithoutRecordTheNameIsTheWholePath)
 
 TEST_F(SimpleFileTest, VolumeRootIsADrive)
 {
-    anchor->VolumeLabel = "OLD";
+    anchor->Inspection.VolumeLabel = "OLD";
     testing::internal::CaptureStdout();
     const FATSimpleFile root(catalogue.Get(), nullptr, "/");
     const std::string out = testing::internal::GetCapturedStdout();
@@ -200,13 +200,13 @@ TEST_F(SimpleFileTest, VolumeRootIsADrive)
     EXPECT_EQ(root.GetValue(FILE_MODIFY_DATE), nullptr);
     EXPECT_EQ(root.GetValue(IS_DIRECTORY), nullptr);
     // The root's label replaces the old one, or clears it when the volume has none.
-    EXPECT_NE(anchor->VolumeLabel, std::optional<std::string>("OLD"));
+    EXPECT_NE(anchor->Inspection.VolumeLabel, std::optional<std::string>("OLD"));
 }
 
 TEST_F(SimpleFileTest, UnopenableFileGetsNoDigests)
 {
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = true;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.ComputeCrc = true;
     const std::string path = folder.Write("locked.doc", "secret");
     const platform::fs::ReadOpener previous =
         platform::fs::ReplaceReadOpener([](const std::string&) { return std::unique_ptr<platform::fs::ByteSource>(); });

@@ -106,7 +106,7 @@ public:
     void AskComputeDigest(WindowHandle) override
     {
         ++asked;
-        TheAnchor->ComputeMd5 = TheAnchor->ComputeCrc = false;
+        TheAnchor->Inspection.ComputeMd5 = TheAnchor->Inspection.ComputeCrc = false;
     }
     int asked = 0;
 };
@@ -193,16 +193,16 @@ protected:
         MakeFixtureTree(tree);
         logName = "ExceptionLog-inspection-" + std::to_string(::getpid()) + ".txt";
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
         ui.Clear();
     }
     void TearDown() override { testsupport::DropTemporaryAnchor(anchor); }
 
     std::vector<std::string> InspectAndDump(int32_t mode, bool blankFolders)
     {
-        anchor->TraversalMode = mode;
-        anchor->IncludeBlankFolders = blankFolders;
+        anchor->Inspection.TraversalMode = mode;
+        anchor->Inspection.IncludeBlankFolders = blankFolders;
         FolderInspection inspection;
         std::vector<std::string> lines;
         if (InspectionResult* result = anchor->PendingResult.Get()) {
@@ -216,7 +216,7 @@ protected:
     // Inspects the tree recursively and gives the result's root, or null when there is no result.
     const TreeNode* InspectTree()
     {
-        anchor->TraversalMode = 2;
+        anchor->Inspection.TraversalMode = 2;
         FolderInspection inspection;
         return anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
     }
@@ -262,12 +262,12 @@ TEST_F(FolderInspectionTest, RecursiveWithBlankFoldersKeepsEveryFolderButDotFold
         "  song.mp3",
         "  " + OddNameShown,
     };
-    const int idBefore = anchor->InspectionId;
+    const int idBefore = anchor->Inspection.InspectionId;
     EXPECT_EQ(InspectAndDump(2, true), expected);
     EXPECT_TRUE(LastInspectionSucceeded);
-    EXPECT_EQ(anchor->InspectionId, idBefore + 1);
-    EXPECT_EQ(anchor->RootFolder, tree);
-    EXPECT_EQ(anchor->CurrentFolder, tree);
+    EXPECT_EQ(anchor->Inspection.InspectionId, idBefore + 1);
+    EXPECT_EQ(anchor->Folders.RootFolder, tree);
+    EXPECT_EQ(anchor->Inspection.CurrentFolder, tree);
     EXPECT_EQ(Summary(),
               "Inspection Summary:\r\n\r\nFolder: " + tree
                   + "\r\nMode: Recursive\r\nFolder(s): 6\r\n"
@@ -334,7 +334,7 @@ TEST_F(FolderInspectionTest, ReportsGoToTheMessageHookInOrder)
 TEST_F(FolderInspectionTest, StopAtTheSecondFolderDropsEverythingAndClosesTheBox)
 {
     ui.StopAtPoll(3); // the box's first line, the inspected folder, then the second folder
-    const int idBefore = anchor->InspectionId;
+    const int idBefore = anchor->Inspection.InspectionId;
     EXPECT_TRUE(InspectAndDump(2, true).empty());
     EXPECT_FALSE(LastInspectionSucceeded);
     EXPECT_EQ(counter.OpenBoxes(), 0);
@@ -343,7 +343,7 @@ TEST_F(FolderInspectionTest, StopAtTheSecondFolderDropsEverythingAndClosesTheBox
     EXPECT_EQ(ui.Shown().back().caption, "Folder Inspection");
     EXPECT_FALSE(anchor->AbortRequested);
     EXPECT_EQ(anchor->InspectionKind, 1);
-    EXPECT_EQ(anchor->InspectionId, idBefore);
+    EXPECT_EQ(anchor->Inspection.InspectionId, idBefore);
     EXPECT_TRUE(stdfs::exists(temp.File("Home/Export/TimeStat.txt")));
 }
 
@@ -359,23 +359,23 @@ TEST_F(FolderInspectionTest, DecliningTheDigestQuestionSwitchesDigestsOff)
 {
     DecliningPrompts prompts;
     InspectionPrompts* previous = SetInspectionPrompts(&prompts);
-    anchor->ComputeMd5 = true;
+    anchor->Inspection.ComputeMd5 = true;
     InspectAndDump(2, true);
     SetInspectionPrompts(previous);
     EXPECT_EQ(prompts.asked, 1);
-    EXPECT_FALSE(anchor->ComputeMd5);
+    EXPECT_FALSE(anchor->Inspection.ComputeMd5);
     EXPECT_TRUE(LastInspectionSucceeded);
 }
 
 TEST_F(FolderInspectionTest, AMissingFolderOrRefusedWorkFolderInspectsNothing)
 {
-    anchor->CurrentFolder = tree + "/nowhere";
+    anchor->Inspection.CurrentFolder = tree + "/nowhere";
     EXPECT_TRUE(InspectAndDump(2, true).empty());
     EXPECT_FALSE(LastInspectionSucceeded);
     EXPECT_EQ(Summary(), "\r\n\t Invalid path or folder name");
 
-    anchor->CurrentFolder = tree;
-    anchor->WorkFolder = temp.File("NoWork") + "/";
+    anchor->Inspection.CurrentFolder = tree;
+    anchor->Folders.WorkFolder = temp.File("NoWork") + "/";
     ui.AnswerConfirm(0);
     EXPECT_TRUE(InspectAndDump(2, true).empty());
     EXPECT_FALSE(LastInspectionSucceeded);
@@ -387,10 +387,10 @@ TEST_F(FolderInspectionTest, AMissingFolderOrRefusedWorkFolderInspectsNothing)
 
 TEST_F(FolderInspectionTest, AFolderThatCannotBeListedIsSkippedWithALogEntry)
 {
-    anchor->CurrentFolder = tree + "/a.txt";
+    anchor->Inspection.CurrentFolder = tree + "/a.txt";
     EXPECT_EQ(InspectAndDump(2, true), std::vector<std::string>{"<root> folders=0 files=0 size=0"});
     EXPECT_TRUE(LastInspectionSucceeded);
-    EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath).find("cannot be read"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(anchor->Folders.ExceptionLogPath).find("cannot be read"), std::string::npos);
 }
 
 TEST_F(FolderInspectionTest, OnlyAnExactDotDotStepsUp)
@@ -402,9 +402,9 @@ TEST_F(FolderInspectionTest, OnlyAnExactDotDotStepsUp)
 
 TEST_F(FolderInspectionTest, AStaleVolumeFlagIsDecidedAfreshForTheRun)
 {
-    anchor->InspectRootIsVolume = true;
+    anchor->Inspection.InspectRootIsVolume = true;
     EXPECT_FALSE(InspectAndDump(2, true).empty());
-    EXPECT_FALSE(anchor->InspectRootIsVolume);
+    EXPECT_FALSE(anchor->Inspection.InspectRootIsVolume);
     EXPECT_EQ(rootName, "Tree");
 }
 
@@ -508,7 +508,7 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     EXPECT_FALSE(fake->GetAttributes()->Has(PDF_TITLE));
     EXPECT_EQ(Text(*fake, FILE_SIZE), "20");
     EXPECT_NE(FindChild(root, "song.mp3"), nullptr);
-    EXPECT_NE(testsupport::ReadFile(anchor->ExceptionLogPath)
+    EXPECT_NE(testsupport::ReadFile(anchor->Folders.ExceptionLogPath)
                   .find("\r\n The file " + tree + "/report.PDF is an invalid PDF file"),
               std::string::npos);
 }
@@ -519,8 +519,8 @@ TEST_F(FolderInspectionTest, TheWalkLeavesWhatTheStatisticsPassWouldMake)
 {
     for (const auto& [mode, blank] : {std::pair{2, true}, std::pair{2, false}, std::pair{1, true}}) {
         SCOPED_TRACE(std::to_string(mode) + (blank ? " with blank folders" : " without blank folders"));
-        anchor->TraversalMode = mode;
-        anchor->IncludeBlankFolders = blank;
+        anchor->Inspection.TraversalMode = mode;
+        anchor->Inspection.IncludeBlankFolders = blank;
         const std::string walkTrace = TraceOf([] { FolderInspection inspection; });
         ASSERT_TRUE(anchor->PendingResult);
         std::string walked;
@@ -630,7 +630,7 @@ TEST_F(FolderInspectionTest, PipesSocketsDevicesAndASparsePdfNeverBlockTheWalk)
 
     for (const bool digests : {false, true}) {
         // With digests the sparse file is read whole, as any regular file is.
-        anchor->ComputeMd5 = anchor->ComputeCrc = digests;
+        anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = digests;
         WithinWatchdog([&] {
             const TreeNode* root = InspectTree();
             ASSERT_NE(root, nullptr) << digests;
@@ -779,8 +779,8 @@ TEST_F(FolderInspectionTest, AStopDuringALargeFilesDigestsEndsTheWalkAtOnce)
     stdfs::create_directories(only);
     std::ofstream(only + "/huge.bin").close();
     std::ofstream(only + "/zz-before.txt") << "read before the huge file";
-    anchor->CurrentFolder = only;
-    anchor->ComputeMd5 = anchor->ComputeCrc = true;
+    anchor->Inspection.CurrentFolder = only;
+    anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = true;
     const unsigned helpers = WalkReadAheadThreads();
     const auto stopMidFile = [&](unsigned threads) {
         WalkReadAheadThreads() = threads;

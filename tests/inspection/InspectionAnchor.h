@@ -18,7 +18,7 @@ class InspectionAnchorTest : public testsupport::TemporaryAnchorTest {
 protected:
     InspectionAnchorTest() : TemporaryAnchorTest("InspectionLog-") {}
 
-    std::string LogContents() const { return testsupport::ReadFile(anchor->ExceptionLogPath); }
+    std::string LogContents() const { return testsupport::ReadFile(anchor->Folders.ExceptionLogPath); }
 
     std::string ExportFile(const std::string& name) const { return temp.File("Home/Export/" + name); }
 

@@ -144,9 +144,9 @@ protected:
 
 TEST_F(ExportParametersFile, FileSystemResultWithoutExtensions)
 {
-    anchor->CurrentFolder = "/data/docs";
-    anchor->TraversalMode = 2;
-    anchor->AllFilesChecked = true;
+    anchor->Inspection.CurrentFolder = "/data/docs";
+    anchor->Inspection.TraversalMode = 2;
+    anchor->Inspection.AllFilesChecked = true;
     const InspectionParameters parameters = Build(7);
     ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
     EXPECT_EQ(Written(),
@@ -155,23 +155,23 @@ TEST_F(ExportParametersFile, FileSystemResultWithoutExtensions)
 
 TEST_F(ExportParametersFile, FileSystemResultWithExtensionsAndTabs)
 {
-    anchor->CurrentFolder = "/data/docs";
-    anchor->TraversalMode = 1;
-    anchor->AllFilesChecked = false;
-    anchor->ChosenExtensions.Extensions = {"doc", "pdf"};
+    anchor->Inspection.CurrentFolder = "/data/docs";
+    anchor->Inspection.TraversalMode = 1;
+    anchor->Inspection.AllFilesChecked = false;
+    anchor->Inspection.ChosenExtensions.Extensions = {"doc", "pdf"};
     const InspectionParameters parameters = Build(12);
     ASSERT_TRUE(parameters.WriteExportParameters("\t", 0));
     EXPECT_EQ(Written(),
               "\"0000000012\"\t\"15-DEC-2026\"\t\"02:05:09 PM\"\t\"/data/docs\"\t\"Simple\"\t\"3\"\t\"12\"\t\"0\""
               "\t\"pdf\"\t\"doc\"\n");
-    EXPECT_EQ(anchor->ChosenExtensions.ReadCursor, 0);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.ReadCursor, 0);
 }
 
 TEST_F(ExportParametersFile, OutlookResultTakesTheMailCounts)
 {
-    anchor->OutlookFolderPath = "Mailbox/Inbox";
-    anchor->OutlookTraversalMode = 1;
-    anchor->AllFilesChecked = false;
+    anchor->Mail.OutlookFolderPath = "Mailbox/Inbox";
+    anchor->Mail.OutlookTraversalMode = 1;
+    anchor->Inspection.AllFilesChecked = false;
     InspectionParameters parameters = Build(3);
     parameters.SetMailFolderCount(4);
     parameters.SetMailCount(25);
@@ -182,7 +182,7 @@ TEST_F(ExportParametersFile, OutlookResultTakesTheMailCounts)
 
 TEST_F(ExportParametersFile, FolderNameWithCommaAndDoubleQuote)
 {
-    anchor->CurrentFolder = "/data/Smith, \"J\"";
+    anchor->Inspection.CurrentFolder = "/data/Smith, \"J\"";
     const InspectionParameters parameters = Build(7);
     ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
     const std::string line = Written();
@@ -198,13 +198,13 @@ TEST_F(ExportParametersFile, FolderNameWithCommaAndDoubleQuote)
 
 TEST_F(ExportParametersFile, ExtensionCursorRunsLastToFirst)
 {
-    anchor->ChosenExtensions.Extensions = {"a", "b", "c"};
+    anchor->Inspection.ChosenExtensions.Extensions = {"a", "b", "c"};
     InspectionParameters parameters = Build(1);
     std::vector<std::string> seen;
     for (const std::string* e = parameters.GetFirstExtension(); e; e = parameters.GetNextExtension())
         seen.push_back(*e);
     EXPECT_EQ(seen, (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_EQ(parameters.GetNextExtension(), nullptr);
-    anchor->ChosenExtensions.Extensions.clear();
+    anchor->Inspection.ChosenExtensions.Extensions.clear();
     EXPECT_EQ(parameters.GetFirstExtension(), nullptr);
 }

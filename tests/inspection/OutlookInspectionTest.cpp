@@ -28,9 +28,9 @@ protected:
     {
         InspectionAnchorTest::SetUp();
         platform::mail::SetProfileFolder(MailFixtures + "maildir");
-        anchor->OutlookShowTip = false;
-        anchor->OutlookShowInfo = false;
-        anchor->OutlookTraversalMode = 2;
+        anchor->Mail.OutlookShowTip = false;
+        anchor->Mail.OutlookShowInfo = false;
+        anchor->Mail.OutlookTraversalMode = 2;
     }
     void TearDown() override
     {
@@ -47,7 +47,7 @@ protected:
         return anchor->PendingResult.Get()->GetRoot();
     }
 
-    std::string Work() const { return anchor->WorkFolder; }
+    std::string Work() const { return anchor->Folders.WorkFolder; }
 };
 
 std::string Text(const TreeNode& node, int32_t id)
@@ -112,7 +112,7 @@ std::string ReadAll(const std::string& path)
 
 TEST_F(OutlookInspectionTest, TheInboxBecomesATreeOfFoldersMailsAndAttachments)
 {
-    anchor->AttachmentScan = true;
+    anchor->Mail.AttachmentScan = true;
     // a custom field chosen by an earlier inspection is chosen no more
     ExportField* custom = anchor->ExportMaster->GetField(FILE_SIZE);
     custom->Category = AttributeCategory::Custom;
@@ -154,8 +154,8 @@ TEST_F(OutlookInspectionTest, TheInboxBecomesATreeOfFoldersMailsAndAttachments)
 
 TEST_F(OutlookInspectionTest, DownloadedMailsAreTheirOwnBytesAndHostileNamesStayBelowWork)
 {
-    anchor->MailDownload = true;
-    anchor->MailDownloadType = 1;
+    anchor->Mail.MailDownload = true;
+    anchor->Mail.MailDownloadType = 1;
     // planted where the hostile mail's attachments would land
     const std::string mailFolder = Work() + "maildir.Inbox/Hostile attachment names#2026.03.04 10-00-00/";
     fs::create_directories(mailFolder);
@@ -199,8 +199,8 @@ TEST_F(OutlookInspectionTest, HtmlDownloadFallsBackToAPageMadeFromTheText)
     std::ofstream(profile.Path() + "/Mail/Inbox/new/1.script")
         << "Subject: tags\nDate: Mon, 02 Mar 2026 08:00:00 +0000\n\nclick <script>alert(\"x\")</script> & go\n";
     platform::mail::SetProfileFolder(profile.Path() + "/Mail");
-    anchor->MailDownload = true;
-    anchor->MailDownloadType = 2;
+    anchor->Mail.MailDownload = true;
+    anchor->Mail.MailDownloadType = 2;
     ASSERT_NE(Inspect(), nullptr);
     const std::string folder = Work() + "Mail.Inbox/tags#2026.03.02 08-00-00/";
     EXPECT_EQ(FileNames(folder), std::set<std::string>{"tags.html"});
@@ -265,9 +265,9 @@ TEST_F(OutlookInspectionTest, AnAttachedPersonalFoldersFileInspectsAndDownloadsL
         bool ShowSecurityInformation(WindowHandle) override { return true; }
     } prompts;
     prompts.file = MailFixtures + "pst/store.pst";
-    anchor->AttachmentScan = true;
-    anchor->MailDownload = true;
-    anchor->MailDownloadType = 1;
+    anchor->Mail.AttachmentScan = true;
+    anchor->Mail.MailDownload = true;
+    anchor->Mail.MailDownloadType = 1;
     OutlookPrompts* previous = SetOutlookPrompts(&prompts);
     const TreeNode* root = Inspect();
     SetOutlookPrompts(previous);
@@ -338,7 +338,7 @@ TEST_F(OutlookInspectionTest, AMailShowsItsStoredSizeAndTotalsCountItOnce)
            "--B\nContent-Type: message/rfc822\n\nFrom: b@example.org\nSubject: inner\n\ninner text\n"
            "--B--\n";
     platform::mail::SetProfileFolder(profile.Path() + "/Mail");
-    anchor->AttachmentScan = true;
+    anchor->Mail.AttachmentScan = true;
     TreeNode* root = Inspect();
     ASSERT_NE(root, nullptr);
     const TreeNode* carrier = MailNode(*root, "carrier");

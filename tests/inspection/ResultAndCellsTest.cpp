@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ResultTest, StatisticsTreePathsAndIndexTags)
 {
-    anchor->InspectionId = 9;
+    anchor->Inspection.InspectionId = 9;
     TreeNode* root = Node(NodeKind::Folder, "/data");
     TreeNode* sub = Node(NodeKind::Folder, "Sub");
     TreeNode* a = Node(NodeKind::Leaf, "a.txt", 100);
@@ -306,7 +306,7 @@ TEST_F(CellTest, MailBodyCells)
 TEST_F(CellTest, GoldenExportRecord)
 {
     anchor->ExportMaster->GetField(FILE_SIZE)->Flags |= ExportFieldFlag::Chosen;
-    anchor->InspectionId = 5;
+    anchor->Inspection.InspectionId = 5;
     OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
     file->SetAttribute(FILE_NAME, "Report \"final\", v2.doc", false);
     file->SetAttribute(INDEX_TAG, "0.2", false);

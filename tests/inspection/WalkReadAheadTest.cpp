@@ -167,18 +167,18 @@ protected:
         MakeTree(tree);
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf",
                                                   "ExceptionLog-readahead-" + std::to_string(::getpid()) + ".txt");
-        anchor->InspectHomeFolder = false;
-        anchor->TraversalMode = 2;
-        anchor->IncludeBlankFolders = true;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.TraversalMode = 2;
+        anchor->Inspection.IncludeBlankFolders = true;
     }
     void TearDown() override { testsupport::DropTemporaryAnchor(anchor); }
 
     Outcome Inspect(unsigned helpers, bool digests)
     {
         const HelperThreads threads(helpers);
-        anchor->CurrentFolder = tree;
-        anchor->ComputeMd5 = anchor->ComputeCrc = digests;
-        stdfs::remove(anchor->ExceptionLogPath);
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = digests;
+        stdfs::remove(anchor->Folders.ExceptionLogPath);
         std::FILE* trace = std::tmpfile();
         std::FILE* previousTrace = SetTraceStream(trace);
         Outcome outcome;
@@ -207,7 +207,7 @@ protected:
             outcome.tree = out.str();
         }
         anchor->PendingResult.Reset();
-        outcome.log = WithoutTimeLines(testsupport::ReadFile(anchor->ExceptionLogPath));
+        outcome.log = WithoutTimeLines(testsupport::ReadFile(anchor->Folders.ExceptionLogPath));
         return outcome;
     }
 
@@ -309,8 +309,8 @@ TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
     for (const int poll : {2, 4}) {
         ui.StopAtPoll(poll);
         const HelperThreads threads(4);
-        anchor->CurrentFolder = tree;
-        anchor->ComputeMd5 = anchor->ComputeCrc = true;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = true;
         testing::internal::CaptureStdout();
         {
             FolderInspection inspection;

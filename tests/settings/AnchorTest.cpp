@@ -101,19 +101,19 @@ TEST_F(AnchorTest, StartWithoutSetupFileGivesTheDefaults)
 {
     anchor = MakeAnchor();
     EXPECT_EQ(TheAnchor, anchor.get());
-    EXPECT_EQ(anchor->HomeFolder, Folder("Home") + "/");
-    EXPECT_EQ(anchor->WorkFolder, Folder("Work") + "/");
-    EXPECT_EQ(anchor->RootFolder, temp.Path());
-    EXPECT_EQ(anchor->CurrentFolder, anchor->RootFolder);
-    EXPECT_EQ(anchor->ApplicationFolder, std::filesystem::path(QDX_APP_DIR).parent_path().string() + "/tests/");
-    EXPECT_EQ(anchor->SetupFilePath, SetupPath());
-    EXPECT_EQ(anchor->ExceptionLogPath, anchor->ApplicationFolder + logName);
-    EXPECT_EQ(ExceptionLogPath(), anchor->ExceptionLogPath);
-    EXPECT_EQ(std::filesystem::file_size(anchor->ExceptionLogPath), 0u);
-    EXPECT_EQ(anchor->ExportDataPath, Folder("Home") + "/Export/Export.txt");
-    EXPECT_EQ(anchor->HelpPath, Folder("Home") + "/Help/Quiddex.hlp");
-    EXPECT_EQ(anchor->FolderViewPagePath, Folder("Work") + "/Quiddex Folder View.htm");
-    EXPECT_EQ(anchor->KnownExtensions.size() >= 105, true);
+    EXPECT_EQ(anchor->Folders.HomeFolder, Folder("Home") + "/");
+    EXPECT_EQ(anchor->Folders.WorkFolder, Folder("Work") + "/");
+    EXPECT_EQ(anchor->Folders.RootFolder, temp.Path());
+    EXPECT_EQ(anchor->Inspection.CurrentFolder, anchor->Folders.RootFolder);
+    EXPECT_EQ(anchor->Folders.ApplicationFolder, std::filesystem::path(QDX_APP_DIR).parent_path().string() + "/tests/");
+    EXPECT_EQ(anchor->Folders.SetupFilePath, SetupPath());
+    EXPECT_EQ(anchor->Folders.ExceptionLogPath, anchor->Folders.ApplicationFolder + logName);
+    EXPECT_EQ(ExceptionLogPath(), anchor->Folders.ExceptionLogPath);
+    EXPECT_EQ(std::filesystem::file_size(anchor->Folders.ExceptionLogPath), 0u);
+    EXPECT_EQ(anchor->Folders.ExportDataPath, Folder("Home") + "/Export/Export.txt");
+    EXPECT_EQ(anchor->Folders.HelpPath, Folder("Home") + "/Help/Quiddex.hlp");
+    EXPECT_EQ(anchor->Folders.FolderViewPagePath, Folder("Work") + "/Quiddex Folder View.htm");
+    EXPECT_EQ(anchor->Inspection.KnownExtensions.size() >= 105, true);
     ASSERT_TRUE(anchor->TaskMutex && anchor->TaskMutex->IsValid());
     EXPECT_EQ(anchor->ExportMaster->Count, 200);
 
@@ -205,67 +205,67 @@ namespace {
 // Every stored setting away from its default.
 void ChangeEverySetting(Anchor& a, const std::function<std::string(const std::string&)>& folder)
 {
-    a.RootFolder = folder("Root");
-    a.HomeFolder = folder("Home2") + "/";
-    a.WorkFolder = folder("Work2") + "/";
-    a.ImportFileName = "In.txt";
-    a.DebugFileName = "Dbg.txt";
-    a.HelpFileName = "Help.htm";
-    a.FilterFilePath = "/filters/post.txt";
-    a.PreFilterFilePath = "/filters/pre.txt";
-    a.TraversalMode = 1;
-    a.OutlookTraversalMode = 1;
-    a.AttachmentScan = true;
-    a.MailDownload = true;
-    a.DebugFlag = true;
-    a.AllFilesChecked = false;
-    a.FolderSizeIndicator = false;
-    a.ViewAfterExport = false;
-    a.IncludeBlankFolders = false;
-    a.MailDisplayLength = 30;
-    a.MaxPathWarning = true;
-    a.MultipleMailWarning = true;
-    a.LocationOption = 2;
-    a.ShowFileTypeInXml = false;
-    a.ShowWordFileType = false;
-    a.ShowParameterSheet = false;
-    a.ShowNestedSheet = false;
-    a.ShowRawSheet = true;
-    a.ShowTableView = false;
-    a.ShowFilesInXml = true;
-    a.ComputeMd5 = true;
-    a.ComputeCrc = true;
-    a.ImposeErrorAlert = false;
-    a.ExtractPdf = false;
-    a.SuppressPdfErrors = false;
-    a.ViewExceptionLog = true;
+    a.Folders.RootFolder = folder("Root");
+    a.Folders.HomeFolder = folder("Home2") + "/";
+    a.Folders.WorkFolder = folder("Work2") + "/";
+    a.Folders.ImportFileName = "In.txt";
+    a.Folders.DebugFileName = "Dbg.txt";
+    a.Folders.HelpFileName = "Help.htm";
+    a.Folders.FilterFilePath = "/filters/post.txt";
+    a.Folders.PreFilterFilePath = "/filters/pre.txt";
+    a.Inspection.TraversalMode = 1;
+    a.Mail.OutlookTraversalMode = 1;
+    a.Mail.AttachmentScan = true;
+    a.Mail.MailDownload = true;
+    a.Inspection.DebugFlag = true;
+    a.Inspection.AllFilesChecked = false;
+    a.Inspection.FolderSizeIndicator = false;
+    a.AccessExport.ViewAfterExport = false;
+    a.Inspection.IncludeBlankFolders = false;
+    a.Mail.MailDisplayLength = 30;
+    a.Mail.MaxPathWarning = true;
+    a.Mail.MultipleMailWarning = true;
+    a.XmlExport.LocationOption = 2;
+    a.XmlExport.ShowFileTypeInXml = false;
+    a.WordExport.ShowWordFileType = false;
+    a.ExcelExport.ShowParameterSheet = false;
+    a.ExcelExport.ShowNestedSheet = false;
+    a.ExcelExport.ShowRawSheet = true;
+    a.XmlExport.ShowTableView = false;
+    a.XmlExport.ShowFilesInXml = true;
+    a.Inspection.ComputeMd5 = true;
+    a.Inspection.ComputeCrc = true;
+    a.Impose.ImposeErrorAlert = false;
+    a.Inspection.ExtractPdf = false;
+    a.Inspection.SuppressPdfErrors = false;
+    a.Inspection.ViewExceptionLog = true;
     a.ExportMaster->GetField(3)->Flags |= ExportFieldFlag::Chosen;
     a.ExportMaster->GetField(197)->Flags &= ~ExportFieldFlag::Chosen;
-    a.ChosenExtensions.Extensions = {".a", ".b"};
-    a.AppendKnownExtension({".qdx", KnownExtensionUser});
-    a.FileNameFilterMode = 1;
-    a.FolderNameFilterMode = 2;
-    a.FileNameFilters.Append("abc");
-    a.FileNameFilters.Append("def");
-    a.FolderNameFilters.Append("tmp");
-    a.MinSizeFilterOn = true;
-    a.MinSizeKb = 10;
-    a.MaxSizeFilterOn = true;
-    a.MaxSizeKb = 2000;
-    a.CreationDateFilterOn = true;
-    a.CreationDateFilterType = DateFilterBetween;
-    a.CreationDateFrom = "2024/01/01";
-    a.CreationDateTo = "2024/12/31";
-    a.ModifyDateFilterOn = true;
-    a.ModifyDateFilterType = DateFilterDays;
-    a.ModifyDateFrom = "30";
-    a.PrinterName = "Printer";
-    a.DriverName = "Driver";
-    a.PortName = "Port";
-    a.PrintFieldCount = 2;
-    a.AppendPrintField({"File Name", 30, 1});
-    a.AppendPrintField({"Size", 10, 2});
-    a.PageMargins = std::array<int32_t, 4>{500, 600, 700, 800};
+    a.Inspection.ChosenExtensions.Extensions = {".a", ".b"};
+    a.Inspection.KnownExtensions.push_back({".qdx", KnownExtensionUser});
+    a.PreFilter.FileNameFilterMode = 1;
+    a.PreFilter.FolderNameFilterMode = 2;
+    a.PreFilter.FileNameFilters.Append("abc");
+    a.PreFilter.FileNameFilters.Append("def");
+    a.PreFilter.FolderNameFilters.Append("tmp");
+    a.PreFilter.MinSizeFilterOn = true;
+    a.PreFilter.MinSizeKb = 10;
+    a.PreFilter.MaxSizeFilterOn = true;
+    a.PreFilter.MaxSizeKb = 2000;
+    a.PreFilter.CreationDateFilterOn = true;
+    a.PreFilter.CreationDateFilterType = DateFilterBetween;
+    a.PreFilter.CreationDateFrom = "2024/01/01";
+    a.PreFilter.CreationDateTo = "2024/12/31";
+    a.PreFilter.ModifyDateFilterOn = true;
+    a.PreFilter.ModifyDateFilterType = DateFilterDays;
+    a.PreFilter.ModifyDateFrom = "30";
+    a.Print.PrinterName = "Printer";
+    a.Print.DriverName = "Driver";
+    a.Print.PortName = "Port";
+    a.Print.PrintFieldCount = 2;
+    a.Print.PrintFields.push_back({"File Name", 30, 1});
+    a.Print.PrintFields.push_back({"Size", 10, 2});
+    a.Print.PageMargins = std::array<int32_t, 4>{500, 600, 700, 800};
     FontDescription font;
     font.Height = -13;
     font.Width = 7;
@@ -275,41 +275,69 @@ void ChangeEverySetting(Anchor& a, const std::function<std::string(const std::st
     font.Quality = 2;
     font.PitchAndFamily = 0; // cannot stand as a character of its own
     font.FaceName = "Courier, New";
-    a.PrintFont = font;
-    a.PrintFontPoint = 100;
-    a.PageOrientation = 2;
-    a.PaperSize = std::array<int32_t, 2>{8270, 11690};
-    a.PaperCode = 9;
-    a.OutlookShowTip = false;
-    a.OutlookShowInfo = false;
-    a.OutlookLastVisitedPath = "/mail/archive.pst";
-    a.OutlookFolderId = "0000ABCD";
-    a.MailProfileFolder = "/mail/profile";
-    a.ImposePreview = true;
-    a.InspectionId = 17;
-    a.ShowFolderName = false;
-    a.ShowInspectionType = false;
-    a.ShowInspectionDate = false;
-    a.ShowFolderCount = false;
-    a.ShowCustomHeader = true;
-    a.CustomHeader = "My header";
-    a.ShowSaveButton = false;
-    a.ShowPrintButton = false;
-    a.OutlookSecurityFlag = true;
-    a.XmlDownloadFlag = true;
-    a.XmlHeaderColourA.Colour = 1;
-    a.XmlHeaderColourB.Colour = 2;
-    a.WordFont.Font.FaceName = "Verdana";
-    a.WordFont.Colour = 123;
-    a.WordFont.PointSize = 90;
-    a.XmlFont.Font.FaceName = "Georgia";
-    a.XmlFont.Colour = 456;
-    a.XmlFont.PointSize = 110;
-    a.AccessRight = 1;
-    a.ExecutionMode = 1;
+    a.Print.PrintFont = font;
+    a.Print.PrintFontPoint = 100;
+    a.Print.PageOrientation = 2;
+    a.Print.PaperSize = std::array<int32_t, 2>{8270, 11690};
+    a.Print.PaperCode = 9;
+    a.Mail.OutlookShowTip = false;
+    a.Mail.OutlookShowInfo = false;
+    a.Mail.OutlookLastVisitedPath = "/mail/archive.pst";
+    a.Mail.OutlookFolderId = "0000ABCD";
+    a.Mail.MailProfileFolder = "/mail/profile";
+    a.Impose.ImposePreview = true;
+    a.Inspection.InspectionId = 17;
+    a.XmlExport.ShowFolderName = false;
+    a.XmlExport.ShowInspectionType = false;
+    a.XmlExport.ShowInspectionDate = false;
+    a.XmlExport.ShowFolderCount = false;
+    a.XmlExport.ShowCustomHeader = true;
+    a.XmlExport.CustomHeader = "My header";
+    a.XmlExport.ShowSaveButton = false;
+    a.XmlExport.ShowPrintButton = false;
+    a.Mail.OutlookSecurityFlag = true;
+    a.XmlExport.XmlDownloadFlag = true;
+    a.XmlExport.XmlHeaderColourA.Colour = 1;
+    a.XmlExport.XmlHeaderColourB.Colour = 2;
+    a.WordExport.WordFont.Font.FaceName = "Verdana";
+    a.WordExport.WordFont.Colour = 123;
+    a.WordExport.WordFont.PointSize = 90;
+    a.XmlExport.XmlFont.Font.FaceName = "Georgia";
+    a.XmlExport.XmlFont.Colour = 456;
+    a.XmlExport.XmlFont.PointSize = 110;
+    a.AccessExport.AccessRight = 1;
+    a.Inspection.ExecutionMode = 1;
 }
 
 } // namespace
+
+// The setup file a user's settings give is written byte for byte as the program has always
+// written it: the stored texts were written by the writer before its entries were declared in
+// tables. The second form takes the other branches: a date filter between two dates on the modify
+// date, values that cannot be read back and a custom header that is off.
+TEST_F(AnchorTest, EverySettingIsWrittenAsBefore)
+{
+    anchor = MakeAnchor();
+    ChangeEverySetting(*anchor, [](const std::string& name) { return "/rich/" + name; });
+    EXPECT_EQ(anchor->BuildSetupText(), testsupport::ReadFile(QDX_FIXTURES_DIR "/settings/RichSetup.txt") + '\0');
+
+    Anchor& a = *anchor;
+    a.PreFilter.ModifyDateFilterType = DateFilterBetween;
+    a.PreFilter.ModifyDateTo = "2025/02/03";
+    a.PreFilter.CreationDateFilterType = DateFilterBefore;
+    a.XmlExport.LocationOption = 5;
+    a.PreFilter.FileNameFilterMode = 7;
+    a.XmlExport.ShowCustomHeader = false;
+    a.Inspection.ExecutionMode = 0;
+    a.Inspection.TraversalMode = 0;
+    a.Print.PageMargins.reset();
+    a.Print.PaperSize.reset();
+    a.Print.PrintFont.reset();
+    a.PreFilter.MinSizeFilterOn = false;
+    a.Impose.ImposePreview = false;
+    a.Folders.FilterFilePath.reset();
+    EXPECT_EQ(anchor->BuildSetupText(), testsupport::ReadFile(QDX_FIXTURES_DIR "/settings/RichSetup2.txt") + '\0');
+}
 
 TEST_F(AnchorTest, EverySettingSurvivesWriteAndRead)
 {
@@ -324,137 +352,137 @@ TEST_F(AnchorTest, EverySettingSurvivesWriteAndRead)
     anchor = MakeAnchor();
     const Anchor& b = *anchor;
     EXPECT_TRUE(ui.TextsOf("error").empty());
-    EXPECT_EQ(b.RootFolder, Folder("Root"));
-    EXPECT_EQ(b.CurrentFolder, Folder("Root"));
-    EXPECT_EQ(b.HomeFolder, Folder("Home2") + "/");
-    EXPECT_EQ(b.WorkFolder, Folder("Work2") + "/");
-    EXPECT_EQ(b.ExportDataPath, Folder("Home2") + "/Export/Export.txt");
-    EXPECT_EQ(b.ImportFileName, "In.txt");
-    EXPECT_EQ(b.ImportPath, Folder("Home2") + "/Import/In.txt");
-    EXPECT_EQ(b.DebugFileName, "Dbg.txt");
-    EXPECT_EQ(b.DebugPath, Folder("Home2") + "/Debug/Dbg.txt");
+    EXPECT_EQ(b.Folders.RootFolder, Folder("Root"));
+    EXPECT_EQ(b.Inspection.CurrentFolder, Folder("Root"));
+    EXPECT_EQ(b.Folders.HomeFolder, Folder("Home2") + "/");
+    EXPECT_EQ(b.Folders.WorkFolder, Folder("Work2") + "/");
+    EXPECT_EQ(b.Folders.ExportDataPath, Folder("Home2") + "/Export/Export.txt");
+    EXPECT_EQ(b.Folders.ImportFileName, "In.txt");
+    EXPECT_EQ(b.Folders.ImportPath, Folder("Home2") + "/Import/In.txt");
+    EXPECT_EQ(b.Folders.DebugFileName, "Dbg.txt");
+    EXPECT_EQ(b.Folders.DebugPath, Folder("Home2") + "/Debug/Dbg.txt");
     EXPECT_TRUE(std::filesystem::is_directory(Folder("Home2") + "/Debug"));
-    EXPECT_EQ(b.HelpPath, Folder("Home2") + "/Help/Help.htm");
-    EXPECT_EQ(b.FilterFilePath, "/filters/post.txt");
-    EXPECT_EQ(b.PreFilterFilePath, "/filters/pre.txt");
-    EXPECT_EQ(b.TraversalMode, 1);
-    EXPECT_EQ(b.OutlookTraversalMode, 1);
-    EXPECT_TRUE(b.AttachmentScan);
-    EXPECT_EQ(b.ExecutionMode, 0); // both words read as 0
-    EXPECT_EQ(b.AccessRight, 0);   // always stored as "OVERWRITE"
-    EXPECT_TRUE(b.MailDownload);
-    EXPECT_TRUE(b.DebugFlag);
-    EXPECT_FALSE(b.AllFilesChecked);
-    EXPECT_FALSE(b.FolderSizeIndicator);
-    EXPECT_FALSE(b.ViewAfterExport);
-    EXPECT_FALSE(b.IncludeBlankFolders);
-    EXPECT_EQ(b.MailDisplayLength, 30);
-    EXPECT_TRUE(b.MaxPathWarning);
-    EXPECT_TRUE(b.MultipleMailWarning);
-    EXPECT_EQ(b.LocationOption, 2);
-    EXPECT_FALSE(b.ShowFileTypeInXml);
-    EXPECT_FALSE(b.ShowWordFileType);
-    EXPECT_FALSE(b.ShowParameterSheet);
-    EXPECT_FALSE(b.ShowNestedSheet);
-    EXPECT_TRUE(b.ShowRawSheet);
-    EXPECT_FALSE(b.ShowTableView);
-    EXPECT_TRUE(b.ShowFilesInXml);
-    EXPECT_TRUE(b.ComputeMd5);
-    EXPECT_TRUE(b.ComputeCrc);
-    EXPECT_FALSE(b.ImposeErrorAlert);
-    EXPECT_FALSE(b.ExtractPdf);
-    EXPECT_FALSE(b.SuppressPdfErrors);
-    EXPECT_TRUE(b.ViewExceptionLog);
+    EXPECT_EQ(b.Folders.HelpPath, Folder("Home2") + "/Help/Help.htm");
+    EXPECT_EQ(b.Folders.FilterFilePath, "/filters/post.txt");
+    EXPECT_EQ(b.Folders.PreFilterFilePath, "/filters/pre.txt");
+    EXPECT_EQ(b.Inspection.TraversalMode, 1);
+    EXPECT_EQ(b.Mail.OutlookTraversalMode, 1);
+    EXPECT_TRUE(b.Mail.AttachmentScan);
+    EXPECT_EQ(b.Inspection.ExecutionMode, 0); // both words read as 0
+    EXPECT_EQ(b.AccessExport.AccessRight, 0); // always stored as "OVERWRITE"
+    EXPECT_TRUE(b.Mail.MailDownload);
+    EXPECT_TRUE(b.Inspection.DebugFlag);
+    EXPECT_FALSE(b.Inspection.AllFilesChecked);
+    EXPECT_FALSE(b.Inspection.FolderSizeIndicator);
+    EXPECT_FALSE(b.AccessExport.ViewAfterExport);
+    EXPECT_FALSE(b.Inspection.IncludeBlankFolders);
+    EXPECT_EQ(b.Mail.MailDisplayLength, 30);
+    EXPECT_TRUE(b.Mail.MaxPathWarning);
+    EXPECT_TRUE(b.Mail.MultipleMailWarning);
+    EXPECT_EQ(b.XmlExport.LocationOption, 2);
+    EXPECT_FALSE(b.XmlExport.ShowFileTypeInXml);
+    EXPECT_FALSE(b.WordExport.ShowWordFileType);
+    EXPECT_FALSE(b.ExcelExport.ShowParameterSheet);
+    EXPECT_FALSE(b.ExcelExport.ShowNestedSheet);
+    EXPECT_TRUE(b.ExcelExport.ShowRawSheet);
+    EXPECT_FALSE(b.XmlExport.ShowTableView);
+    EXPECT_TRUE(b.XmlExport.ShowFilesInXml);
+    EXPECT_TRUE(b.Inspection.ComputeMd5);
+    EXPECT_TRUE(b.Inspection.ComputeCrc);
+    EXPECT_FALSE(b.Impose.ImposeErrorAlert);
+    EXPECT_FALSE(b.Inspection.ExtractPdf);
+    EXPECT_FALSE(b.Inspection.SuppressPdfErrors);
+    EXPECT_TRUE(b.Inspection.ViewExceptionLog);
     EXPECT_TRUE(b.ExportMaster->GetField(3)->IsChosen());
     // A field the file does not name keeps the master's default.
     EXPECT_TRUE(b.ExportMaster->GetField(197)->IsChosen());
     // The chosen extensions keep their order through a save and a read.
-    EXPECT_EQ(b.ChosenExtensions.Extensions, (std::vector<std::string>{".a", ".b"}));
-    ASSERT_FALSE(b.KnownExtensions.empty());
-    EXPECT_EQ(b.KnownExtensions.back().Extension, ".qdx");
-    EXPECT_EQ(b.KnownExtensions.back().Kind, KnownExtensionUser);
-    EXPECT_EQ(b.FileNameFilterMode, 1);
-    EXPECT_EQ(b.FolderNameFilterMode, 2);
-    EXPECT_EQ(b.FileNameFilters.Strings(), (std::vector<std::string>{"abc", "def"}));
-    EXPECT_EQ(b.FolderNameFilters.Strings(), (std::vector<std::string>{"tmp"}));
-    EXPECT_TRUE(b.MinSizeFilterOn);
-    EXPECT_EQ(b.MinSizeKb, 10);
-    EXPECT_TRUE(b.MaxSizeFilterOn);
-    EXPECT_EQ(b.MaxSizeKb, 2000);
-    EXPECT_TRUE(b.CreationDateFilterOn);
-    EXPECT_EQ(b.CreationDateFilterType, DateFilterBetween);
-    EXPECT_EQ(b.CreationDateFrom, "2024/01/01");
-    EXPECT_EQ(b.CreationDateTo, "2024/12/31");
-    EXPECT_TRUE(b.ModifyDateFilterOn);
-    EXPECT_EQ(b.ModifyDateFilterType, DateFilterDays);
-    EXPECT_EQ(b.ModifyDateFrom, "30");
-    EXPECT_EQ(b.PrinterName, "Printer");
-    EXPECT_EQ(b.DriverName, "Driver");
-    EXPECT_EQ(b.PortName, "Port");
-    EXPECT_EQ(b.PrintFieldCount, 2);
-    ASSERT_EQ(b.PrintFields.size(), 2u);
-    EXPECT_EQ(b.PrintFields[0].Name, "File Name");
-    EXPECT_EQ(b.PrintFields[0].Width, 30);
-    EXPECT_EQ(b.PrintFields[1].Order, 2);
-    EXPECT_EQ(b.PageMargins, (std::array<int32_t, 4>{500, 600, 700, 800}));
-    ASSERT_TRUE(b.PrintFont.has_value());
-    EXPECT_EQ(b.PrintFont->Height, -13);
-    EXPECT_EQ(b.PrintFont->Width, 7);
-    EXPECT_EQ(b.PrintFont->Weight, 700);
-    EXPECT_EQ(b.PrintFont->Italic, 1);
-    EXPECT_EQ(b.PrintFont->CharSet, 238);
-    EXPECT_EQ(b.PrintFont->Quality, 2);
-    EXPECT_EQ(b.PrintFont->PitchAndFamily, 0);
-    EXPECT_EQ(b.PrintFont->FaceName, "Courier, New");
-    EXPECT_EQ(b.PrintFontPoint, 100);
-    EXPECT_EQ(b.PageOrientation, 2);
-    EXPECT_EQ(b.PaperSize, (std::array<int32_t, 2>{8270, 11690}));
-    EXPECT_EQ(b.PaperCode, 9);
-    EXPECT_FALSE(b.OutlookShowTip);
-    EXPECT_FALSE(b.OutlookShowInfo);
-    EXPECT_EQ(b.OutlookLastVisitedPath, "/mail/archive.pst");
-    EXPECT_EQ(b.OutlookFolderId, "0000ABCD");
-    EXPECT_EQ(b.MailProfileFolder, "/mail/profile");
-    EXPECT_TRUE(b.ImposePreview);
-    EXPECT_EQ(b.InspectionId, 17);
-    EXPECT_FALSE(b.ShowFolderName);
-    EXPECT_FALSE(b.ShowInspectionType);
-    EXPECT_FALSE(b.ShowInspectionDate);
-    EXPECT_FALSE(b.ShowFolderCount);
-    EXPECT_TRUE(b.ShowCustomHeader);
-    EXPECT_EQ(b.CustomHeader, "My header");
-    EXPECT_FALSE(b.ShowSaveButton);
-    EXPECT_FALSE(b.ShowPrintButton);
-    EXPECT_TRUE(b.OutlookSecurityFlag);
-    EXPECT_TRUE(b.XmlDownloadFlag);
-    EXPECT_EQ(b.XmlHeaderColourA.Colour, 1u);
-    EXPECT_EQ(b.XmlHeaderColourB.Colour, 2u);
-    EXPECT_EQ(b.XmlHeaderColourA.RecordSize, 36);
-    EXPECT_EQ(b.WordFont.Font.FaceName, "Verdana");
-    EXPECT_EQ(b.WordFont.Colour, 123u);
-    EXPECT_EQ(b.WordFont.PointSize, 90);
-    EXPECT_EQ(b.XmlFont.Font.FaceName, "Georgia");
-    EXPECT_EQ(b.XmlFont.Colour, 456u);
-    EXPECT_EQ(b.XmlFont.PointSize, 110);
-    EXPECT_EQ(b.XmlFont.Flags, FontChoiceFlags);
+    EXPECT_EQ(b.Inspection.ChosenExtensions.Extensions, (std::vector<std::string>{".a", ".b"}));
+    ASSERT_FALSE(b.Inspection.KnownExtensions.empty());
+    EXPECT_EQ(b.Inspection.KnownExtensions.back().Extension, ".qdx");
+    EXPECT_EQ(b.Inspection.KnownExtensions.back().Kind, KnownExtensionUser);
+    EXPECT_EQ(b.PreFilter.FileNameFilterMode, 1);
+    EXPECT_EQ(b.PreFilter.FolderNameFilterMode, 2);
+    EXPECT_EQ(b.PreFilter.FileNameFilters.Strings(), (std::vector<std::string>{"abc", "def"}));
+    EXPECT_EQ(b.PreFilter.FolderNameFilters.Strings(), (std::vector<std::string>{"tmp"}));
+    EXPECT_TRUE(b.PreFilter.MinSizeFilterOn);
+    EXPECT_EQ(b.PreFilter.MinSizeKb, 10);
+    EXPECT_TRUE(b.PreFilter.MaxSizeFilterOn);
+    EXPECT_EQ(b.PreFilter.MaxSizeKb, 2000);
+    EXPECT_TRUE(b.PreFilter.CreationDateFilterOn);
+    EXPECT_EQ(b.PreFilter.CreationDateFilterType, DateFilterBetween);
+    EXPECT_EQ(b.PreFilter.CreationDateFrom, "2024/01/01");
+    EXPECT_EQ(b.PreFilter.CreationDateTo, "2024/12/31");
+    EXPECT_TRUE(b.PreFilter.ModifyDateFilterOn);
+    EXPECT_EQ(b.PreFilter.ModifyDateFilterType, DateFilterDays);
+    EXPECT_EQ(b.PreFilter.ModifyDateFrom, "30");
+    EXPECT_EQ(b.Print.PrinterName, "Printer");
+    EXPECT_EQ(b.Print.DriverName, "Driver");
+    EXPECT_EQ(b.Print.PortName, "Port");
+    EXPECT_EQ(b.Print.PrintFieldCount, 2);
+    ASSERT_EQ(b.Print.PrintFields.size(), 2u);
+    EXPECT_EQ(b.Print.PrintFields[0].Name, "File Name");
+    EXPECT_EQ(b.Print.PrintFields[0].Width, 30);
+    EXPECT_EQ(b.Print.PrintFields[1].Order, 2);
+    EXPECT_EQ(b.Print.PageMargins, (std::array<int32_t, 4>{500, 600, 700, 800}));
+    ASSERT_TRUE(b.Print.PrintFont.has_value());
+    EXPECT_EQ(b.Print.PrintFont->Height, -13);
+    EXPECT_EQ(b.Print.PrintFont->Width, 7);
+    EXPECT_EQ(b.Print.PrintFont->Weight, 700);
+    EXPECT_EQ(b.Print.PrintFont->Italic, 1);
+    EXPECT_EQ(b.Print.PrintFont->CharSet, 238);
+    EXPECT_EQ(b.Print.PrintFont->Quality, 2);
+    EXPECT_EQ(b.Print.PrintFont->PitchAndFamily, 0);
+    EXPECT_EQ(b.Print.PrintFont->FaceName, "Courier, New");
+    EXPECT_EQ(b.Print.PrintFontPoint, 100);
+    EXPECT_EQ(b.Print.PageOrientation, 2);
+    EXPECT_EQ(b.Print.PaperSize, (std::array<int32_t, 2>{8270, 11690}));
+    EXPECT_EQ(b.Print.PaperCode, 9);
+    EXPECT_FALSE(b.Mail.OutlookShowTip);
+    EXPECT_FALSE(b.Mail.OutlookShowInfo);
+    EXPECT_EQ(b.Mail.OutlookLastVisitedPath, "/mail/archive.pst");
+    EXPECT_EQ(b.Mail.OutlookFolderId, "0000ABCD");
+    EXPECT_EQ(b.Mail.MailProfileFolder, "/mail/profile");
+    EXPECT_TRUE(b.Impose.ImposePreview);
+    EXPECT_EQ(b.Inspection.InspectionId, 17);
+    EXPECT_FALSE(b.XmlExport.ShowFolderName);
+    EXPECT_FALSE(b.XmlExport.ShowInspectionType);
+    EXPECT_FALSE(b.XmlExport.ShowInspectionDate);
+    EXPECT_FALSE(b.XmlExport.ShowFolderCount);
+    EXPECT_TRUE(b.XmlExport.ShowCustomHeader);
+    EXPECT_EQ(b.XmlExport.CustomHeader, "My header");
+    EXPECT_FALSE(b.XmlExport.ShowSaveButton);
+    EXPECT_FALSE(b.XmlExport.ShowPrintButton);
+    EXPECT_TRUE(b.Mail.OutlookSecurityFlag);
+    EXPECT_TRUE(b.XmlExport.XmlDownloadFlag);
+    EXPECT_EQ(b.XmlExport.XmlHeaderColourA.Colour, 1u);
+    EXPECT_EQ(b.XmlExport.XmlHeaderColourB.Colour, 2u);
+    EXPECT_EQ(b.XmlExport.XmlHeaderColourA.RecordSize, 36);
+    EXPECT_EQ(b.WordExport.WordFont.Font.FaceName, "Verdana");
+    EXPECT_EQ(b.WordExport.WordFont.Colour, 123u);
+    EXPECT_EQ(b.WordExport.WordFont.PointSize, 90);
+    EXPECT_EQ(b.XmlExport.XmlFont.Font.FaceName, "Georgia");
+    EXPECT_EQ(b.XmlExport.XmlFont.Colour, 456u);
+    EXPECT_EQ(b.XmlExport.XmlFont.PointSize, 110);
+    EXPECT_EQ(b.XmlExport.XmlFont.Flags, FontChoiceFlags);
 
     // Reading the same file once more adds no extension and no print column twice.
-    const std::size_t known = b.KnownExtensions.size();
+    const std::size_t known = b.Inspection.KnownExtensions.size();
     Parser again(*anchor);
     EXPECT_EQ(again.Load(SetupPath()), 1);
     again.Dispatch();
-    EXPECT_EQ(b.KnownExtensions.size(), known);
-    EXPECT_EQ(b.PrintFields.size(), 2u);
+    EXPECT_EQ(b.Inspection.KnownExtensions.size(), known);
+    EXPECT_EQ(b.Print.PrintFields.size(), 2u);
     (void)written;
 }
 
 TEST_F(AnchorTest, StatesTheWriterCannotExpressDoNotCutOffLaterEntries)
 {
     anchor = MakeAnchor();
-    anchor->FileNameFilterMode = 5;
-    anchor->CreationDateFilterOn = true;
-    anchor->CreationDateFilterType = DateFilterNone;
-    anchor->InspectionId = 42;
+    anchor->PreFilter.FileNameFilterMode = 5;
+    anchor->PreFilter.CreationDateFilterOn = true;
+    anchor->PreFilter.CreationDateFilterType = DateFilterNone;
+    anchor->Inspection.InspectionId = 42;
     const std::vector<std::string> entries = EntriesOf(anchor->BuildSetupText());
     EXPECT_EQ(entries.back(), "$XML_FONT_COLOR=Times New Roman#0#120");
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "$FL_FILTER_OPT=5"), 0);
@@ -462,9 +490,9 @@ TEST_F(AnchorTest, StatesTheWriterCannotExpressDoNotCutOffLaterEntries)
     anchor.reset();
 
     anchor = MakeAnchor();
-    EXPECT_EQ(anchor->FileNameFilterMode, 0);
-    EXPECT_FALSE(anchor->CreationDateFilterOn);
-    EXPECT_EQ(anchor->InspectionId, 42);
+    EXPECT_EQ(anchor->PreFilter.FileNameFilterMode, 0);
+    EXPECT_FALSE(anchor->PreFilter.CreationDateFilterOn);
+    EXPECT_EQ(anchor->Inspection.InspectionId, 42);
 }
 
 TEST_F(AnchorTest, HalfBuiltAnchorLeavesTheSetupFileAlone)
@@ -490,13 +518,13 @@ TEST_F(AnchorTest, ExtensionFilterLinesGoLastToFirst)
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* stream = ::open_memstream(&text, &size);
-    anchor->WriteExtensionFilter(stream, "EXT=");
-    anchor->ChosenExtensions.Extensions = {".a", ".b"};
-    anchor->WriteExtensionFilter(stream, "EXT=");
-    anchor->WriteExtensionFilter(nullptr, "EXT=");
+    anchor->Inspection.WriteExtensionFilter(stream, "EXT=");
+    anchor->Inspection.ChosenExtensions.Extensions = {".a", ".b"};
+    anchor->Inspection.WriteExtensionFilter(stream, "EXT=");
+    anchor->Inspection.WriteExtensionFilter(nullptr, "EXT=");
     std::fclose(stream);
     EXPECT_EQ(std::string(text, size), "EXT=\" \"EXT=\".b\"EXT=\".a\"");
-    EXPECT_EQ(anchor->ChosenExtensions.ReadCursor, 0);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.ReadCursor, 0);
     std::free(text);
 }
 
@@ -528,9 +556,9 @@ TEST_F(AnchorTest, ComInitializationSaysWhatHappened)
 TEST_F(AnchorTest, FixedDefaultFilesAreTheWorkFoldersFiles)
 {
     anchor = MakeAnchor();
-    EXPECT_EQ(anchor->WorkFilePath(DefaultExcelFileName), Folder("Work") + "/Qdx.xlsx");
-    EXPECT_EQ(anchor->WorkFilePath(DefaultAccessFileName), Folder("Work") + "/Qdx.db");
-    EXPECT_EQ(anchor->WorkFilePath(DefaultXmlFileName), Folder("Work") + "/Qdx.xml");
+    EXPECT_EQ(anchor->Folders.WorkFilePath(DefaultExcelFileName), Folder("Work") + "/Qdx.xlsx");
+    EXPECT_EQ(anchor->Folders.WorkFilePath(DefaultAccessFileName), Folder("Work") + "/Qdx.db");
+    EXPECT_EQ(anchor->Folders.WorkFilePath(DefaultXmlFileName), Folder("Work") + "/Qdx.xml");
 }
 
 TEST_F(AnchorTest, KnownExtensionsTakeTheDesktopsFileTypesAfterTheBuiltIns)
@@ -546,19 +574,19 @@ TEST_F(AnchorTest, KnownExtensionsTakeTheDesktopsFileTypesAfterTheBuiltIns)
     home ? ::setenv("XDG_DATA_HOME", savedHome.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     dirs ? ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1) : ::unsetenv("XDG_DATA_DIRS");
 
-    ASSERT_EQ(anchor->KnownExtensions.size(), 106u);
-    EXPECT_EQ(anchor->KnownExtensions[19].Extension, ".doc");
-    EXPECT_EQ(anchor->KnownExtensions[105].Extension, ".qdxsample");
-    EXPECT_EQ(anchor->KnownExtensions[105].Kind, KnownExtensionRegistry);
+    ASSERT_EQ(anchor->Inspection.KnownExtensions.size(), 106u);
+    EXPECT_EQ(anchor->Inspection.KnownExtensions[19].Extension, ".doc");
+    EXPECT_EQ(anchor->Inspection.KnownExtensions[105].Extension, ".qdxsample");
+    EXPECT_EQ(anchor->Inspection.KnownExtensions[105].Kind, KnownExtensionRegistry);
 }
 
 TEST_F(AnchorTest, AttributeModelReadsTheAnchorsSettingsWhileItExists)
 {
     const ModelSettings saved = TheModelSettings();
     anchor = MakeAnchor();
-    anchor->InspectionId = 41;
+    anchor->Inspection.InspectionId = 41;
     anchor->InspectionKind = 2;
-    anchor->KeepModifyTime = false;
+    anchor->Impose.KeepModifyTime = false;
     anchor->SetExportFileName("Other.txt");
     const ModelSettings& settings = TheModelSettings();
     EXPECT_EQ(settings.CurrentInspectionId, 41);
@@ -568,7 +596,7 @@ TEST_F(AnchorTest, AttributeModelReadsTheAnchorsSettingsWhileItExists)
 
     // A new attribute object is stamped with the inspection that is running now.
     CountedRef<AttributeTemplate> catalogue(new AttributeTemplate(DefaultTemplateName));
-    ++anchor->InspectionId;
+    ++anchor->Inspection.InspectionId;
     const FATFile file(catalogue.Get(), 0, 0);
     EXPECT_EQ(*static_cast<const int32_t*>(file.GetValue(INSPECTION_ID)->GetRawValue()), 42);
 
@@ -581,10 +609,10 @@ TEST_F(AnchorTest, AttributeModelReadsTheAnchorsSettingsWhileItExists)
 TEST_F(AnchorTest, OneBadEntryInTheMiddleLeavesEveryOtherSettingThroughAStartAndAnExit)
 {
     anchor = MakeAnchor();
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = true;
-    anchor->MailDisplayLength = 321;
-    anchor->InspectionId = 42;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.ComputeCrc = true;
+    anchor->Mail.MailDisplayLength = 321;
+    anchor->Inspection.InspectionId = 42;
     std::string text = anchor->BuildSetupText();
     anchor.reset();
     // The folder last inspected is gone, and another entry is garbage.
@@ -596,10 +624,10 @@ TEST_F(AnchorTest, OneBadEntryInTheMiddleLeavesEveryOtherSettingThroughAStartAnd
     anchor = MakeAnchor();
     anchor.reset(); // the exit writes the settings back
     anchor = MakeAnchor();
-    EXPECT_TRUE(anchor->ComputeMd5);
-    EXPECT_TRUE(anchor->ComputeCrc);
-    EXPECT_EQ(anchor->MailDisplayLength, 321);
-    EXPECT_EQ(anchor->InspectionId, 42);
+    EXPECT_TRUE(anchor->Inspection.ComputeMd5);
+    EXPECT_TRUE(anchor->Inspection.ComputeCrc);
+    EXPECT_EQ(anchor->Mail.MailDisplayLength, 321);
+    EXPECT_EQ(anchor->Inspection.InspectionId, 42);
     EXPECT_FALSE(std::filesystem::exists(SetupPath() + ".bad"));
 }
 

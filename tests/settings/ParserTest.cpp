@@ -2,6 +2,7 @@
 
 #include "settings/Parser.h"
 #include "settings/SetupFile.h"
+#include "settings/setup/SetupSchema.h"
 
 #include <fstream>
 #include <set>
@@ -24,13 +25,17 @@ protected:
     }
 };
 
-TEST_F(ParserTest, TableHoldsEightyNineDistinctTags)
+TEST_F(ParserTest, TablesHoldEightyNineDistinctTags)
 {
     std::set<std::string_view> tags;
-    for (const SetupTag& tag : SetupTagTable) {
-        EXPECT_TRUE(tags.insert(tag.Tag).second) << tag.Tag;
-        EXPECT_LE(tag.Tag.size(), SetupTag::MaxLength);
-        EXPECT_NE(tag.Callback, nullptr);
+    std::set<int32_t> positions;
+    for (const SetupEntry& entry : SetupSchema()) {
+        EXPECT_TRUE(tags.insert(entry.Tag).second) << entry.Tag;
+        EXPECT_LE(entry.Tag.size(), SetupLine::MaxTagLength);
+        // Two rows at one place would leave their order to the tables' order.
+        if (entry.Position != 0) {
+            EXPECT_TRUE(positions.insert(entry.Position).second) << entry.Tag;
+        }
     }
     EXPECT_EQ(tags.size(), 89u);
 }
@@ -41,9 +46,9 @@ TEST_F(ParserTest, RejectedEntriesAreSkippedAloneWithOneReport)
                     "$OL_DISPLAY_LENGTH=77;\n$ROOT_FOLDER=/no/such;\n$INSPECTION_ID=9;\n"),
               0);
     // The huge number is refused, not cut to a limit, and every later entry is still taken.
-    EXPECT_EQ(anchor->InspectionId, 9);
-    EXPECT_EQ(anchor->TraversalMode, 2);
-    EXPECT_EQ(anchor->MailDisplayLength, 77);
+    EXPECT_EQ(anchor->Inspection.InspectionId, 9);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
+    EXPECT_EQ(anchor->Mail.MailDisplayLength, 77);
     EXPECT_EQ(ui.TextsOf("error"),
               std::vector<std::string>{"These settings could not be read and were left at their defaults:\n"
                                        "$TRAVERSAL_MODE=simple\n$INSPECTION_ID=99999999999\n$ROOT_FOLDER=/no/such\n"});
@@ -69,11 +74,11 @@ TEST_F(ParserTest, RejectingAndLenientTags)
     EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=false;\n$ALL_FILE_CHECKED=YES;\n$traversal_mode=SIMPLE;\n"
                     "$LOCATION_OPT=NOWHERE;\n$DEBUG=MAYBE;\n$DB_LINK_OPT=x;\n$INSPECTION_ID=12abc;\n"),
               1);
-    EXPECT_FALSE(anchor->OutlookShowTip);
-    EXPECT_FALSE(anchor->AllFilesChecked);
-    EXPECT_EQ(anchor->TraversalMode, 2);
-    EXPECT_EQ(anchor->LocationOption, 0);
-    EXPECT_EQ(anchor->InspectionId, 12);
+    EXPECT_FALSE(anchor->Mail.OutlookShowTip);
+    EXPECT_FALSE(anchor->Inspection.AllFilesChecked);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
+    EXPECT_EQ(anchor->XmlExport.LocationOption, 0);
+    EXPECT_EQ(anchor->Inspection.InspectionId, 12);
     EXPECT_TRUE(ui.TextsOf("error").empty());
 }
 
@@ -83,9 +88,9 @@ TEST_F(ParserTest, ReportsThatDoNotStopTheDispatch)
                     + ";\n$FL_FILTER_OPT=7;\n$INSPECTION_ID=4;\n"),
               1);
     // Without its trailing separator the value loses its last character in the existence test.
-    EXPECT_EQ(anchor->HomeFolder, Folder("Home") + "/");
-    EXPECT_EQ(anchor->FileNameFilterMode, 0);
-    EXPECT_EQ(anchor->InspectionId, 4);
+    EXPECT_EQ(anchor->Folders.HomeFolder, Folder("Home") + "/");
+    EXPECT_EQ(anchor->PreFilter.FileNameFilterMode, 0);
+    EXPECT_EQ(anchor->Inspection.InspectionId, 4);
     EXPECT_EQ(ui.TextsOf("error"),
               (std::vector<std::string>{"Wrong OutlookShowTip option", "Invalid HOME folder",
                                         "Invalid File Name Filter Option"}));
@@ -95,16 +100,16 @@ TEST_F(ParserTest, ReportsThatDoNotStopTheDispatch)
 // no folder of the user's: taking it would write a Home folder that the next start refuses.
 TEST_F(ParserTest, AFolderTagKeepsOnlyAFolderThatExists)
 {
-    const std::string before = anchor->HomeFolder;
+    const std::string before = anchor->Folders.HomeFolder;
     std::ofstream(Folder("Work") + "/a.txt") << "a file";
     EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "2;\n$HOME_FOLDER=" + Folder("Work") + "/a.txt/;\n"), 1);
-    EXPECT_EQ(anchor->HomeFolder, before);
+    EXPECT_EQ(anchor->Folders.HomeFolder, before);
     EXPECT_EQ(ui.TextsOf("error"), (std::vector<std::string>{"Invalid HOME folder", "Invalid HOME folder"}));
     EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "/;\n"), 1);
-    EXPECT_EQ(anchor->HomeFolder, Folder("Work") + "/");
+    EXPECT_EQ(anchor->Folders.HomeFolder, Folder("Work") + "/");
     // The root, as the setup file holds it.
     EXPECT_EQ(Apply("$WORK_FOLDER=/;\n"), 1);
-    EXPECT_EQ(anchor->WorkFolder, "/");
+    EXPECT_EQ(anchor->Folders.WorkFolder, "/");
     EXPECT_EQ(ui.TextsOf("error").size(), 2u);
 }
 
@@ -139,7 +144,7 @@ TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)
     EXPECT_EQ(terminated.Lines().size(), 1u);
 
     EXPECT_EQ(Apply("$CUST_HEADER=a;b;\n"), 1);
-    EXPECT_EQ(anchor->CustomHeader, "a");
+    EXPECT_EQ(anchor->XmlExport.CustomHeader, "a");
 }
 
 TEST_F(ParserTest, EveryEntryIsReadHoweverManyThereAre)
@@ -151,40 +156,40 @@ TEST_F(ParserTest, EveryEntryIsReadHoweverManyThereAre)
     parser.ReadText(text);
     EXPECT_EQ(parser.Lines().size(), 1030u);
     parser.Dispatch();
-    EXPECT_EQ(anchor->InspectionId, 1030);
+    EXPECT_EQ(anchor->Inspection.InspectionId, 1030);
 }
 
 TEST_F(ParserTest, TheExtensionAfterTheLastRoomIsSkippedAlone)
 {
-    anchor->ChosenExtensions.Extensions.assign(1023, ".x");
+    anchor->Inspection.ChosenExtensions.Extensions.assign(1023, ".x");
     EXPECT_EQ(Apply("$FILE_EXT=.last;\n$FILE_EXT=.over;\n$INSPECTION_ID=8;\n"), 0);
-    EXPECT_EQ(anchor->ChosenExtensions.Extensions.size(), 1024u);
-    EXPECT_EQ(anchor->ChosenExtensions.Extensions.back(), ".last");
-    EXPECT_EQ(anchor->InspectionId, 8);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions.size(), 1024u);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions.back(), ".last");
+    EXPECT_EQ(anchor->Inspection.InspectionId, 8);
 }
 
 TEST_F(ParserTest, SettingsFilesReachOnlyTheProgramsOwnFolders)
 {
     // Help opens only a file inside Home's Help folder.
     EXPECT_EQ(Apply("$HELP_FILE=../../etc/passwd;\n"), 0);
-    EXPECT_EQ(anchor->HelpPath, Folder("Home") + "/Help/Quiddex.hlp");
+    EXPECT_EQ(anchor->Folders.HelpPath, Folder("Home") + "/Help/Quiddex.hlp");
     EXPECT_EQ(Apply("$HELP_FILE=Manual.htm;\n"), 1);
-    EXPECT_EQ(anchor->HelpPath, Folder("Home") + "/Help/Manual.htm");
+    EXPECT_EQ(anchor->Folders.HelpPath, Folder("Home") + "/Help/Manual.htm");
 
     // The debug report stays in Home's Debug folder, which only a valid name creates.
     EXPECT_EQ(Apply("$DEBUG_FILE=../outside.txt;\n"), 0);
     EXPECT_FALSE(std::filesystem::exists(Folder("Home") + "/Debug"));
     EXPECT_EQ(Apply("$DEBUG_FILE=Report.txt;\n"), 1);
-    EXPECT_EQ(anchor->DebugPath, Folder("Home") + "/Debug/Report.txt");
+    EXPECT_EQ(anchor->Folders.DebugPath, Folder("Home") + "/Debug/Report.txt");
     EXPECT_TRUE(std::filesystem::is_directory(Folder("Home") + "/Debug"));
 
     // The export workbook is tested (and so opened) only inside Work or Home.
     std::ofstream(temp.File("outside.xlsx")) << "x";
     EXPECT_EQ(Apply("$EXPORT_FILE=" + temp.File("outside.xlsx") + ";\n"), 0);
     EXPECT_EQ(Apply("$EXPORT_FILE=" + Folder("Work") + "/../outside.xlsx;\n"), 0);
-    EXPECT_FALSE(anchor->UserExportFile.has_value());
+    EXPECT_FALSE(anchor->Folders.UserExportFile.has_value());
     EXPECT_EQ(Apply("$EXPORT_FILE=Book.xlsx;\n"), 1);
-    EXPECT_EQ(anchor->UserExportFile, Folder("Work") + "/Book.xlsx");
+    EXPECT_EQ(anchor->Folders.UserExportFile, Folder("Work") + "/Book.xlsx");
     EXPECT_EQ(Apply("$EXPORT_FILE=" + Folder("Home") + "/Export/Book.xlsx;\n"), 0); // no such folder
 }
 
@@ -198,7 +203,7 @@ TEST_F(ParserTest, ExportWorkbookInUseOrReadOnlyIsRejected)
     }
     std::filesystem::permissions(book, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     EXPECT_EQ(Apply("$EXPORT_FILE=Book.xlsx;\n"), 0);
-    EXPECT_FALSE(anchor->UserExportFile.has_value());
+    EXPECT_FALSE(anchor->Folders.UserExportFile.has_value());
 }
 
 TEST_F(ParserTest, LoadOfAMissingOrUnreadableFileGivesZero)

@@ -89,29 +89,29 @@ protected:
     }
     void TurnFiltersOn()
     {
-        anchor->ChosenExtensions.Extensions = {"pdf", "doc"};
-        anchor->AllFilesChecked = false;
-        anchor->FileNameFilters.Append("draft");
-        anchor->FileNameFilterMode = NameFilterInclude;
-        anchor->FolderNameFilters.Append("old");
-        anchor->FolderNameFilterMode = NameFilterExclude;
-        anchor->CreationDateFilterOn = anchor->ModifyDateFilterOn = true;
-        anchor->CreationDateFilterType = anchor->ModifyDateFilterType = DateFilterAfter;
-        anchor->MinSizeFilterOn = anchor->MaxSizeFilterOn = true;
-        anchor->TraversalMode = 2;
-        anchor->OutlookTraversalMode = 2;
+        anchor->Inspection.ChosenExtensions.Extensions = {"pdf", "doc"};
+        anchor->Inspection.AllFilesChecked = false;
+        anchor->PreFilter.FileNameFilters.Append("draft");
+        anchor->PreFilter.FileNameFilterMode = NameFilterInclude;
+        anchor->PreFilter.FolderNameFilters.Append("old");
+        anchor->PreFilter.FolderNameFilterMode = NameFilterExclude;
+        anchor->PreFilter.CreationDateFilterOn = anchor->PreFilter.ModifyDateFilterOn = true;
+        anchor->PreFilter.CreationDateFilterType = anchor->PreFilter.ModifyDateFilterType = DateFilterAfter;
+        anchor->PreFilter.MinSizeFilterOn = anchor->PreFilter.MaxSizeFilterOn = true;
+        anchor->Inspection.TraversalMode = 2;
+        anchor->Mail.OutlookTraversalMode = 2;
     }
     void ExpectFiltersOff() const
     {
-        EXPECT_TRUE(anchor->ChosenExtensions.Extensions.empty());
-        EXPECT_TRUE(anchor->AllFilesChecked);
-        EXPECT_EQ(anchor->FileNameFilters.Count() + anchor->FolderNameFilters.Count(), 0);
-        EXPECT_EQ(anchor->FileNameFilterMode, NameFilterNone);
-        EXPECT_EQ(anchor->FolderNameFilterMode, NameFilterNone);
-        EXPECT_FALSE(anchor->CreationDateFilterOn || anchor->ModifyDateFilterOn);
-        EXPECT_EQ(anchor->CreationDateFilterType, DateFilterNone);
-        EXPECT_EQ(anchor->ModifyDateFilterType, DateFilterNone);
-        EXPECT_FALSE(anchor->MinSizeFilterOn || anchor->MaxSizeFilterOn);
+        EXPECT_TRUE(anchor->Inspection.ChosenExtensions.Extensions.empty());
+        EXPECT_TRUE(anchor->Inspection.AllFilesChecked);
+        EXPECT_EQ(anchor->PreFilter.FileNameFilters.Count() + anchor->PreFilter.FolderNameFilters.Count(), 0);
+        EXPECT_EQ(anchor->PreFilter.FileNameFilterMode, NameFilterNone);
+        EXPECT_EQ(anchor->PreFilter.FolderNameFilterMode, NameFilterNone);
+        EXPECT_FALSE(anchor->PreFilter.CreationDateFilterOn || anchor->PreFilter.ModifyDateFilterOn);
+        EXPECT_EQ(anchor->PreFilter.CreationDateFilterType, DateFilterNone);
+        EXPECT_EQ(anchor->PreFilter.ModifyDateFilterType, DateFilterNone);
+        EXPECT_FALSE(anchor->PreFilter.MinSizeFilterOn || anchor->PreFilter.MaxSizeFilterOn);
     }
     bool Chosen(int id) const { return anchor->ExportMaster->GetField(id)->IsChosen(); }
 
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(SettingsFilesTest, ExportGivesTheSettingsExtensionOnceAndKeepsTheSetupFilePath)
 {
-    const std::string setupPath = anchor->SetupFilePath;
+    const std::string setupPath = anchor->Folders.SetupFilePath;
     const std::string expectedText = [&] {
         std::string text = anchor->BuildSetupText();
         return text.substr(0, text.find('\0'));
@@ -131,13 +131,13 @@ TEST_F(SettingsFilesTest, ExportGivesTheSettingsExtensionOnceAndKeepsTheSetupFil
     for (const auto& c : cases) {
         dialogs.answer = Folder("Work/" + c.chosen);
         EXPECT_EQ(anchor->ExportSettings(&Owner), 1) << c.chosen;
-        EXPECT_EQ(dialogs.shownFolder, anchor->WorkFolder);
+        EXPECT_EQ(dialogs.shownFolder, anchor->Folders.WorkFolder);
         EXPECT_EQ(dialogs.shownOwner, &Owner);
         EXPECT_EQ(Decoded(Folder("Work/" + c.written)), expectedText) << c.chosen;
     }
     EXPECT_FALSE(std::filesystem::exists(Folder("Work/x.ISF.isf")));
-    EXPECT_NE(expectedText.find("$ROOT_FOLDER=" + anchor->RootFolder + ";\n"), std::string::npos);
-    EXPECT_EQ(anchor->SetupFilePath, setupPath);
+    EXPECT_NE(expectedText.find("$ROOT_FOLDER=" + anchor->Folders.RootFolder + ";\n"), std::string::npos);
+    EXPECT_EQ(anchor->Folders.SetupFilePath, setupPath);
     std::filesystem::remove(setupPath);
     anchor->SaveSetupFile();
     EXPECT_EQ(Decoded(setupPath), expectedText);
@@ -149,35 +149,35 @@ TEST_F(SettingsFilesTest, ExportCancelledWritesNothingAndAFailedSaveThrowsItsOwn
     EXPECT_EQ(anchor->ExportSettings(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(Folder("Work")));
 
-    const std::string setupPath = anchor->SetupFilePath;
+    const std::string setupPath = anchor->Folders.SetupFilePath;
     dialogs.answer = Folder("missing/mine");
     EXPECT_EQ(FailureOf([&] { anchor->ExportSettings(); }), "Failed to Export Inspection Settings");
-    EXPECT_EQ(anchor->SetupFilePath, setupPath);
+    EXPECT_EQ(anchor->Folders.SetupFilePath, setupPath);
 }
 
 TEST_F(SettingsFilesTest, ImportBringsExportedSettingsBack)
 {
-    anchor->ComputeMd5 = true;
-    anchor->TraversalMode = 1;
-    anchor->ChosenExtensions.Extensions = {"pdf"};
-    anchor->AllFilesChecked = false;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.TraversalMode = 1;
+    anchor->Inspection.ChosenExtensions.Extensions = {"pdf"};
+    anchor->Inspection.AllFilesChecked = false;
     anchor->ExportMaster->GetField(FILE_SIZE)->Flags |= ExportFieldFlag::Chosen;
     dialogs.answer = Folder("Work/mine");
     ASSERT_EQ(anchor->ExportSettings(), 1);
 
-    anchor->ComputeMd5 = false;
-    anchor->TraversalMode = 2;
-    anchor->ChosenExtensions.Extensions = {"doc", "xls"};
-    anchor->AllFilesChecked = true;
+    anchor->Inspection.ComputeMd5 = false;
+    anchor->Inspection.TraversalMode = 2;
+    anchor->Inspection.ChosenExtensions.Extensions = {"doc", "xls"};
+    anchor->Inspection.AllFilesChecked = true;
     anchor->ExportMaster->GetField(FILE_SIZE)->Flags &= ~ExportFieldFlag::Chosen;
     dialogs.answer = Folder("Work/mine.isf");
     EXPECT_EQ(anchor->ImportSettings(&Owner), 1);
-    EXPECT_EQ(dialogs.shownFolder, anchor->WorkFolder);
+    EXPECT_EQ(dialogs.shownFolder, anchor->Folders.WorkFolder);
     EXPECT_EQ(dialogs.shownOwner, &Owner);
-    EXPECT_TRUE(anchor->ComputeMd5);
-    EXPECT_EQ(anchor->TraversalMode, 1);
-    EXPECT_EQ(anchor->ChosenExtensions.Extensions, std::vector<std::string>{"pdf"});
-    EXPECT_FALSE(anchor->AllFilesChecked);
+    EXPECT_TRUE(anchor->Inspection.ComputeMd5);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 1);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions, std::vector<std::string>{"pdf"});
+    EXPECT_FALSE(anchor->Inspection.AllFilesChecked);
     EXPECT_TRUE(Chosen(FILE_SIZE));
 }
 
@@ -185,13 +185,14 @@ TEST_F(SettingsFilesTest, ImportOfAFileWithOneEntryResetsWhatAFileMaySet)
 {
     TurnFiltersOn();
     anchor->ExportMaster->GetField(FILE_SIZE)->Flags |= ExportFieldFlag::Chosen;
-    anchor->MailDownload = true;
+    anchor->Mail.MailDownload = true;
     dialogs.answer = SettingsFile("only.isf", "$TRAVERSAL_MODE=RECURSIVE;\n");
     EXPECT_EQ(anchor->ImportSettings(), 1);
     ExpectFiltersOff();
-    EXPECT_EQ(anchor->TraversalMode, 2);
-    EXPECT_EQ(anchor->OutlookTraversalMode, 1);
-    EXPECT_FALSE(anchor->MailDownload || anchor->IncludeBlankFolders || anchor->FolderSizeIndicator);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
+    EXPECT_EQ(anchor->Mail.OutlookTraversalMode, 1);
+    EXPECT_FALSE(anchor->Mail.MailDownload || anchor->Inspection.IncludeBlankFolders
+                 || anchor->Inspection.FolderSizeIndicator);
     // Back to the defaults: of the "shown" fields only the attribute field FILE_NAME is chosen.
     EXPECT_TRUE(Chosen(FILE_NAME));
     for (int id : {FILE_SIZE, DO_IMPOSE, INDEX_TAG, TREE_PATH, INSPECTION_ID})
@@ -208,13 +209,13 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeReadChangesNothing)
         EXPECT_EQ(anchor->ImportSettings(), 0) << unreadable;
         ASSERT_EQ(ui.TextsOf("box"), std::vector<std::string>{"\r\n\tInvalid path or file name"}) << unreadable;
         EXPECT_EQ(ui.Shown().back().caption, "Error");
-        EXPECT_EQ(anchor->ChosenExtensions.Extensions.size(), 2u) << unreadable;
-        EXPECT_EQ(anchor->OutlookTraversalMode, 2) << unreadable;
-        EXPECT_TRUE(anchor->MinSizeFilterOn) << unreadable;
+        EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions.size(), 2u) << unreadable;
+        EXPECT_EQ(anchor->Mail.OutlookTraversalMode, 2) << unreadable;
+        EXPECT_TRUE(anchor->PreFilter.MinSizeFilterOn) << unreadable;
     }
     dialogs.answer.reset();
     EXPECT_EQ(anchor->ImportSettings(), 0);
-    EXPECT_EQ(anchor->ChosenExtensions.Extensions.size(), 2u);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions.size(), 2u);
 }
 
 TEST_F(SettingsFilesTest, ARejectedEntryFailsTheImport)
@@ -223,23 +224,23 @@ TEST_F(SettingsFilesTest, ARejectedEntryFailsTheImport)
     // the values they refuse.
     for (const std::string& rejected : {"$TRAVERSAL_MODE=SIDEWAYS;\n"s, "$HELP_FILE=../../outside.html;\n"s}) {
         dialogs.answer = SettingsFile("bad.isf", "$EXTRACT_MD5=ON;\n" + rejected + "$COMPUTE_CRC=ON;\n");
-        anchor->ComputeCrc = false;
+        anchor->Inspection.ComputeCrc = false;
         EXPECT_EQ(FailureOf([&] { anchor->ImportSettings(); }),
                   "Failed to import inspection Settings. Application may lost some settings information")
             << rejected;
-        EXPECT_TRUE(anchor->ComputeCrc) << "the entries after the rejected one are still taken";
+        EXPECT_TRUE(anchor->Inspection.ComputeCrc) << "the entries after the rejected one are still taken";
     }
-    EXPECT_EQ(anchor->HelpPath.find("outside"), std::string::npos);
+    EXPECT_EQ(anchor->Folders.HelpPath.find("outside"), std::string::npos);
 }
 
 TEST_F(SettingsFilesTest, AReadOnlyFileIsRead)
 {
     const std::string path = SettingsFile("kept.isf", "$COMPUTE_CRC=ON;\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    anchor->ComputeCrc = false;
+    anchor->Inspection.ComputeCrc = false;
     dialogs.answer = path;
     EXPECT_EQ(anchor->ImportSettings(), 1);
-    EXPECT_TRUE(anchor->ComputeCrc);
+    EXPECT_TRUE(anchor->Inspection.ComputeCrc);
 }
 
 TEST_F(SettingsFilesTest, ResetFiltersLeavesTheOtherOptions)
@@ -248,19 +249,19 @@ TEST_F(SettingsFilesTest, ResetFiltersLeavesTheOtherOptions)
     anchor->ExportMaster->GetField(FILE_SIZE)->Flags |= ExportFieldFlag::Chosen;
     anchor->ResetFilters();
     ExpectFiltersOff();
-    EXPECT_EQ(anchor->TraversalMode, 2);
-    EXPECT_EQ(anchor->OutlookTraversalMode, 2);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
+    EXPECT_EQ(anchor->Mail.OutlookTraversalMode, 2);
     EXPECT_TRUE(Chosen(FILE_SIZE));
 }
 
 TEST_F(SettingsFilesTest, SheetMapsItsRecordsBothWays)
 {
-    anchor->TraversalMode = 2;
-    anchor->ExtractPdf = true;
-    anchor->SuppressPdfErrors = true;
-    anchor->MailDownload = true;
-    anchor->MailDisplayLength = 60;
-    anchor->MailDownloadType = 1;
+    anchor->Inspection.TraversalMode = 2;
+    anchor->Inspection.ExtractPdf = true;
+    anchor->Inspection.SuppressPdfErrors = true;
+    anchor->Mail.MailDownload = true;
+    anchor->Mail.MailDisplayLength = 60;
+    anchor->Mail.MailDownloadType = 1;
     FilesFoldersRecord seenFiles;
     OutlookMailsRecord seenMails;
     dialogs.sheet = [&](FilesFoldersRecord& files, OutlookMailsRecord& mails) {
@@ -281,12 +282,12 @@ TEST_F(SettingsFilesTest, SheetMapsItsRecordsBothWays)
     EXPECT_EQ(seenMails.download, OutlookMailsRecord::DownloadId);
     EXPECT_EQ(seenMails.subjectLength, 60);
     EXPECT_EQ(seenMails.format, OutlookMailsRecord::EmlFormatId);
-    EXPECT_EQ(anchor->TraversalMode, 1);
-    EXPECT_TRUE(anchor->ComputeCrc);
-    EXPECT_FALSE(anchor->ExtractPdf);
-    EXPECT_TRUE(anchor->SuppressPdfErrors);
-    EXPECT_EQ(anchor->MailDisplayLength, 100);
-    EXPECT_EQ(anchor->MailDownloadType, 0);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 1);
+    EXPECT_TRUE(anchor->Inspection.ComputeCrc);
+    EXPECT_FALSE(anchor->Inspection.ExtractPdf);
+    EXPECT_TRUE(anchor->Inspection.SuppressPdfErrors);
+    EXPECT_EQ(anchor->Mail.MailDisplayLength, 100);
+    EXPECT_EQ(anchor->Mail.MailDownloadType, 0);
 }
 
 TEST_F(SettingsFilesTest, SubjectLengthOutsideItsRangeBecomesTheDefault)
@@ -297,22 +298,22 @@ TEST_F(SettingsFilesTest, SubjectLengthOutsideItsRangeBecomesTheDefault)
         int32_t stored;
     } cases[] = {{23, true, 48}, {24, true, 24}, {200, true, 200}, {201, true, 48}, {10, false, 77}};
     for (const auto& c : cases) {
-        anchor->MailDisplayLength = 77;
+        anchor->Mail.MailDisplayLength = 77;
         dialogs.sheet = [&](FilesFoldersRecord&, OutlookMailsRecord& mails) {
             mails.download = c.download ? OutlookMailsRecord::DownloadId : 0;
             mails.subjectLength = c.given;
             return 1;
         };
         anchor->ShowSettingsSheet(nullptr);
-        EXPECT_EQ(anchor->MailDisplayLength, c.stored) << c.given;
+        EXPECT_EQ(anchor->Mail.MailDisplayLength, c.stored) << c.given;
     }
     dialogs.sheet = [](FilesFoldersRecord& files, OutlookMailsRecord&) {
         files.md5 = FilesFoldersRecord::Md5Id;
         return 0;
     };
-    anchor->ComputeMd5 = false;
+    anchor->Inspection.ComputeMd5 = false;
     EXPECT_EQ(anchor->ShowSettingsSheet(nullptr), 0);
-    EXPECT_FALSE(anchor->ComputeMd5);
+    EXPECT_FALSE(anchor->Inspection.ComputeMd5);
 }
 
 TEST_F(SettingsFilesTest, AboutBoxWithoutAWindowToShowItFails)

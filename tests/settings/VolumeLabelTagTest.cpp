@@ -4,6 +4,7 @@
 #include "model/kinds/FATVirtualFolder.h"
 #include "model/attributes/FileAttributesList.h"
 #include "model/tree/TreeNode.h"
+#include "settings/VolumeLabelTag.h"
 
 class VolumeLabelTagTest : public AnchorTest {
 protected:
@@ -22,20 +23,20 @@ TEST_F(VolumeLabelTagTest, LabelGoesInFrontOfTheRootNameAndComesOffAgain)
     anchor = MakeAnchor();
     ASSERT_TRUE(anchor->FileAttributesList);
     auto root = Root("Documents");
-    anchor->AddVolumeLabelTag(root.Get());
+    AddVolumeLabelTag(root.Get(), anchor->Inspection.VolumeLabel);
     EXPECT_EQ(NameOf(*root), "Documents"); // no label set
 
-    anchor->SetVolumeLabel("DATA");
-    anchor->AddVolumeLabelTag(root.Get());
+    anchor->Inspection.SetVolumeLabel("DATA");
+    AddVolumeLabelTag(root.Get(), anchor->Inspection.VolumeLabel);
     EXPECT_EQ(NameOf(*root), "[DATA]Documents");
-    anchor->RemoveVolumeLabelTag(root.Get());
+    RemoveVolumeLabelTag(root.Get());
     EXPECT_EQ(NameOf(*root), "Documents");
-    anchor->RemoveVolumeLabelTag(root.Get());
+    RemoveVolumeLabelTag(root.Get());
     EXPECT_EQ(NameOf(*root), "Documents");
 
     auto several = Root("[a]b]c");
-    anchor->RemoveVolumeLabelTag(several.Get());
+    RemoveVolumeLabelTag(several.Get());
     EXPECT_EQ(NameOf(*several), "c");
-    anchor->SetVolumeLabel(std::nullopt);
-    EXPECT_FALSE(anchor->VolumeLabel.has_value());
+    anchor->Inspection.SetVolumeLabel(std::nullopt);
+    EXPECT_FALSE(anchor->Inspection.VolumeLabel.has_value());
 }

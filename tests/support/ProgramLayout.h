@@ -31,7 +31,7 @@ inline std::unique_ptr<Anchor> MakeTemporaryAnchor(const TempFolder& temp, const
 inline void DropTemporaryAnchor(std::unique_ptr<Anchor>& anchor)
 {
     std::error_code ignored;
-    const std::string log = anchor->ExceptionLogPath;
+    const std::string log = anchor->Folders.ExceptionLogPath;
     anchor->PendingResult.Reset();
     anchor.reset();
     std::filesystem::remove(log, ignored);

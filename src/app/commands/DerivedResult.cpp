@@ -1,4 +1,5 @@
 #include "app/commands/DerivedResult.h"
+#include "model/results/InspectionKinds.h"
 
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/PendingAttributeTemplate.h"
@@ -9,7 +10,7 @@ bool PrepareDerivedResult(const CQuiddexDoc& source, OwnedTree root, int32_t ori
 {
     if (!root || TheAnchor == nullptr)
         return false;
-    OwnedPtr<InspectionResult> result = source.InspectionKind == 1
+    OwnedPtr<InspectionResult> result = source.InspectionKind == InspectionKinds::FileSystem
         ? NewFileSystemInspectionResult(root.Release(), origin)
         : NewOutlookInspectionResult(root.Release(), origin);
     result->ComputeStatistics();

@@ -16,14 +16,14 @@ public:
         if (TheAnchor == nullptr)
             return;
         std::swap(filter_, TheAnchor->PostInspectionFilter);
-        std::swap(path_, TheAnchor->FilterFilePath);
+        std::swap(path_, TheAnchor->Folders.FilterFilePath);
     }
     ~FrontEndFilterAside()
     {
         if (TheAnchor == nullptr)
             return;
         std::swap(filter_, TheAnchor->PostInspectionFilter);
-        std::swap(path_, TheAnchor->FilterFilePath);
+        std::swap(path_, TheAnchor->Folders.FilterFilePath);
     }
     FrontEndFilterAside(const FrontEndFilterAside&) = delete;
     FrontEndFilterAside& operator=(const FrontEndFilterAside&) = delete;

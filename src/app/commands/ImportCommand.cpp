@@ -32,7 +32,7 @@ int ImportFileKind(std::string_view path)
 int ChooseImportFile(std::string& path)
 {
     QFileDialog dialog(GetActiveView(), QStringLiteral("Select Excel/XML File to Import"),
-                       ToQString(TheAnchor ? TheAnchor->WorkFolder : std::string()),
+                       ToQString(TheAnchor ? TheAnchor->Folders.WorkFolder : std::string()),
                        QStringLiteral("Excel Files (*.xlsx);;XML Files (*.xml)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,4 +1,5 @@
 #include "app/commands/InspectFolder.h"
+#include "model/results/InspectionKinds.h"
 
 #include "ResourceIds.h"
 #include "app/commands/FrontEndFilterAside.h"
@@ -41,7 +42,7 @@ int InspectFolder()
     // The catalogue is handed on before the setup file is written, so a failing write can never
     // leave the pending result without it. The result's attribute objects keep it alive until the
     // document takes its own reference.
-    TheAnchor->InspectionKind = 1;
+    TheAnchor->InspectionKind = InspectionKinds::FileSystem;
     PendingAttributeTemplate = inspection->GetTemplate();
     TheAnchor->SaveSetupFile();
     return 0;

@@ -1,6 +1,7 @@
 // The facade's export files: each name goes through the file check (and, for the files of the
 // exports, the hyperlink check) before it is stored as a full path.
 #include "app/facade/QdxAPIImpl.h"
+#include "model/results/InspectionKinds.h"
 
 #include "app/views/CQuiddexView.h"
 #include "platform/fs/Entries.h"
@@ -22,14 +23,15 @@ void Report(std::string_view text)
 // The export's hyperlink type counts only for a folder inspection's result.
 int32_t EffectiveHyperlink(int32_t hyperlink)
 {
-    return TheAnchor->InspectionKind == 1 ? hyperlink : 0;
+    return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? hyperlink : 0;
 }
 
 } // namespace
 
 std::string FacadeFullPath(std::string_view name)
 {
-    return name.find('/') != std::string_view::npos ? std::string(name) : TheAnchor->WorkFolder + std::string(name);
+    return name.find('/') != std::string_view::npos ? std::string(name)
+                                                    : TheAnchor->Folders.WorkFolder + std::string(name);
 }
 
 bool FacadeFileRefused(std::string_view fullPath)
@@ -78,14 +80,15 @@ int32_t QdxAPIImpl::CheckAndSetHyperlink(const std::optional<std::string>& file,
 
 int32_t QdxAPIImpl::CheckXmlFile(std::string_view missing)
 {
-    const std::optional<std::string>& file = TheAnchor->XmlFile;
+    const std::optional<std::string>& file = TheAnchor->XmlExport.XmlFile;
     if (!file) {
         Report(missing);
         return 1;
     }
     const std::optional<std::string_view> extension = GetFileExtension(*file);
     const bool accepted = extension
-        && (TheAnchor->BrowserIsVersion6 ? EqualsIgnoreCase(*extension, "XML") : EqualsIgnoreCase(*extension, "HTM"));
+        && (TheAnchor->XmlExport.BrowserIsVersion6 ? EqualsIgnoreCase(*extension, "XML")
+                                                   : EqualsIgnoreCase(*extension, "HTM"));
     if (!accepted) {
         Report("Invalid File Extension, please check IE version of your system.");
         return 1;
@@ -97,12 +100,12 @@ int32_t QdxAPIImpl::CheckXmlFile(std::string_view missing)
 
 int32_t QdxAPIImpl::SetExportFile(FacadeName name)
 {
-    return SetCheckedFile(name, TheAnchor->UserExportFile);
+    return SetCheckedFile(name, TheAnchor->Folders.UserExportFile);
 }
 
 std::string QdxAPIImpl::GetExportFile()
 {
-    return TheAnchor->UserExportFile.value_or(std::string());
+    return TheAnchor->Folders.UserExportFile.value_or(std::string());
 }
 
 int32_t QdxAPIImpl::FinishExport()
@@ -111,31 +114,31 @@ int32_t QdxAPIImpl::FinishExport()
     Report("Export Succeed");
     UninitializeComForThread();
     // The file is opened only as a row of the list would be: never anything that would run.
-    if (TheAnchor->ViewAfterExport && TheAnchor->WordFile)
-        OpenLocalFile(*TheAnchor->WordFile);
+    if (TheAnchor->AccessExport.ViewAfterExport && TheAnchor->WordExport.WordFile)
+        OpenLocalFile(*TheAnchor->WordExport.WordFile);
     return 0;
 }
 
 std::string QdxAPIImpl::GetWordExportFile()
 {
-    return TheAnchor->WordFile.value_or(std::string());
+    return TheAnchor->WordExport.WordFile.value_or(std::string());
 }
 
 int32_t QdxAPIImpl::SetWordExportFile(FacadeName name)
 {
-    return SetExportPath(name, TheAnchor->WordFile, TheAnchor->WordHyperlink,
+    return SetExportPath(name, TheAnchor->WordExport.WordFile, TheAnchor->WordExport.WordHyperlink,
                          "Export path does not match with EXP_WRD_HLINK path");
 }
 
 int32_t QdxAPIImpl::SetAccessExportFile(FacadeName name)
 {
-    return SetExportPath(name, TheAnchor->AccessFile, TheAnchor->AccessHyperlink,
+    return SetExportPath(name, TheAnchor->AccessExport.AccessFile, TheAnchor->AccessExport.AccessHyperlink,
                          "Export path does not match with EXP_ACC_HLINK path");
 }
 
 int32_t QdxAPIImpl::SetXmlExportFile(FacadeName name)
 {
-    return SetExportPath(name, TheAnchor->XmlFile, TheAnchor->XmlHyperlink,
+    return SetExportPath(name, TheAnchor->XmlExport.XmlFile, TheAnchor->XmlExport.XmlHyperlink,
                          "Export path does not match with EXP_XML_HLINK path");
 }
 
@@ -149,7 +152,7 @@ int32_t QdxAPIImpl::SetFolderViewPage(FacadeName name)
     std::optional<std::string> page;
     if (SetCheckedFile(name, page) != 0)
         return 1;
-    TheAnchor->FolderViewPagePath = *page;
+    TheAnchor->Folders.FolderViewPagePath = *page;
     return 0;
 }
 
@@ -160,29 +163,29 @@ int32_t QdxAPIImpl::CheckDynamicViewFile()
 
 int32_t QdxAPIImpl::SetItemFieldFile(FacadeName name)
 {
-    return SetCheckedFile(name, TheAnchor->ItemFieldFilePath);
+    return SetCheckedFile(name, TheAnchor->Folders.ItemFieldFilePath);
 }
 
 int32_t QdxAPIImpl::CheckAndSetExcelHyperlink(int32_t type)
 {
-    return CheckAndSetHyperlink(TheAnchor->ExcelFile, TheAnchor->ExcelHyperlink, type,
+    return CheckAndSetHyperlink(TheAnchor->ExcelExport.ExcelFile, TheAnchor->ExcelExport.ExcelHyperlink, type,
                                 "Hyperlink does not match with EXP_EXL_LOCATION path");
 }
 
 int32_t QdxAPIImpl::CheckAndSetAccessHyperlink(int32_t type)
 {
-    return CheckAndSetHyperlink(TheAnchor->AccessFile, TheAnchor->AccessHyperlink, type,
+    return CheckAndSetHyperlink(TheAnchor->AccessExport.AccessFile, TheAnchor->AccessExport.AccessHyperlink, type,
                                 "Hyperlink does not match with EXP_ACC_LOCATION path");
 }
 
 int32_t QdxAPIImpl::CheckAndSetWordHyperlink(int32_t type)
 {
-    return CheckAndSetHyperlink(TheAnchor->WordFile, TheAnchor->WordHyperlink, type,
+    return CheckAndSetHyperlink(TheAnchor->WordExport.WordFile, TheAnchor->WordExport.WordHyperlink, type,
                                 "Hyperlink does not match with EXP_WRD_LOCATION path");
 }
 
 int32_t QdxAPIImpl::CheckAndSetXmlHyperlink(int32_t type)
 {
-    return CheckAndSetHyperlink(TheAnchor->XmlFile, TheAnchor->XmlHyperlink, type,
+    return CheckAndSetHyperlink(TheAnchor->XmlExport.XmlFile, TheAnchor->XmlExport.XmlHyperlink, type,
                                 "Hyperlink does not match with EXP_XML_LOCATION path");
 }

@@ -1,4 +1,5 @@
 #include "app/facade/QdxAPIImpl.h"
+#include "model/results/InspectionKinds.h"
 
 #include "app/frontend/CPreviewWindow.h"
 #include "app/boxes/QtUserInterface.h"
@@ -11,6 +12,7 @@
 #include "model/access/PdfAutomationClose.h"
 #include "settings/Anchor.h"
 #include "settings/Parser.h"
+#include "settings/setup/SetupSchema.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/base/OwnedPtr.h"
@@ -23,16 +25,28 @@ namespace {
 
 // The settings the interface hands over as they are: a read gives the Anchor's value, a write
 // stores it and answers done.
-template <auto Setting>
+template <auto Record, auto Setting>
 auto AnchorValue()
 {
-    return TheAnchor->*Setting;
+    return (*TheAnchor.*Record).*Setting;
 }
 
-template <auto Setting, class Value>
+template <auto Record, auto Setting, class Value>
 int32_t StoreAnchorValue(Value value)
 {
-    TheAnchor->*Setting = value;
+    (*TheAnchor.*Record).*Setting = value;
+    return 0;
+}
+
+// The settings of the setup file's tables, by the names the interface gives them.
+int32_t TableValue(std::string_view name)
+{
+    return FacadeSetting(*TheAnchor, name).value_or(0);
+}
+
+int32_t StoreTableValue(std::string_view name, int32_t value)
+{
+    SetFacadeSetting(*TheAnchor, name, value);
     return 0;
 }
 
@@ -75,25 +89,6 @@ void CleanUpFailedInspection()
     TheAnchor->AbortRequested = false;
     TheAnchor->InspectionKind = 0;
     ClosePdfAutomationQuietly();
-}
-
-// The settings a settings file may set go back to their defaults, as before a fresh start.
-void ResetFileSettings()
-{
-    Anchor& a = *TheAnchor;
-    a.ResetFilters();
-    a.TraversalMode = 1;
-    a.OutlookTraversalMode = 1;
-    a.ExecutionMode = 0;
-    a.IncludeBlankFolders = false;
-    a.FolderSizeIndicator = false;
-    a.MailDownload = false;
-    for (const OwnedPtr<ExportField>& field : a.ExportMaster->Fields) {
-        if (!field)
-            continue;
-        const bool chosen = field->State == 4 && (field->Flags & ExportFieldFlag::IsAttribute) != 0;
-        field->Flags = chosen ? field->Flags | ExportFieldFlag::Chosen : field->Flags & ~ExportFieldFlag::Chosen;
-    }
 }
 
 } // namespace
@@ -145,7 +140,8 @@ int32_t QdxAPIImpl::OpenPreviewWindow()
 
 int32_t QdxAPIImpl::SetVerbose(bool verbose)
 {
-    return StoreAnchorValue<&Anchor::VerboseCom>(verbose);
+    TheAnchor->VerboseCom = verbose;
+    return 0;
 }
 
 int32_t QdxAPIImpl::SetSetupDump(bool dump)
@@ -157,7 +153,7 @@ int32_t QdxAPIImpl::SetSetupDump(bool dump)
 
 int32_t QdxAPIImpl::GetInspectionId()
 {
-    return AnchorValue<&Anchor::InspectionId>();
+    return AnchorValue<&Anchor::Inspection, &InspectionSettings::InspectionId>();
 }
 
 std::string QdxAPIImpl::GetInspectionDate()
@@ -182,72 +178,73 @@ int32_t QdxAPIImpl::GetFileCount()
 
 std::string QdxAPIImpl::GetInspectionFolder()
 {
-    return TheAnchor->CurrentFolder.empty() ? TheAnchor->RootFolder : TheAnchor->CurrentFolder;
+    return TheAnchor->Inspection.CurrentFolder.empty() ? TheAnchor->Folders.RootFolder
+                                                       : TheAnchor->Inspection.CurrentFolder;
 }
 
 int32_t QdxAPIImpl::GetTraversalMode()
 {
-    return AnchorValue<&Anchor::TraversalMode>();
+    return TableValue("TraversalMode");
 }
 
 int32_t QdxAPIImpl::GetExecutionMode()
 {
-    return AnchorValue<&Anchor::ExecutionMode>();
+    return TableValue("ExecutionMode");
 }
 
 bool QdxAPIImpl::GetBlankFolderOption()
 {
-    return AnchorValue<&Anchor::IncludeBlankFolders>();
+    return TableValue("BlankFolderOption") != 0;
 }
 
 bool QdxAPIImpl::GetExtractPdf()
 {
-    return AnchorValue<&Anchor::ExtractPdf>();
+    return TableValue("ExtractPdf") != 0;
 }
 
 bool QdxAPIImpl::GetSuppressPdfError()
 {
-    return AnchorValue<&Anchor::SuppressPdfErrors>();
+    return TableValue("SuppressPdfError") != 0;
 }
 
 bool QdxAPIImpl::GetFolderSizeIndicator()
 {
-    return AnchorValue<&Anchor::FolderSizeIndicator>();
+    return TableValue("FolderSizeIndicator") != 0;
 }
 
 int32_t QdxAPIImpl::SetTraversalMode(int32_t mode)
 {
-    return StoreAnchorValue<&Anchor::TraversalMode>(mode);
+    return StoreTableValue("TraversalMode", mode);
 }
 
 int32_t QdxAPIImpl::SetExecutionMode(int32_t)
 {
     // Only the one execution mode exists.
-    TheAnchor->ExecutionMode = 0;
+    TheAnchor->Inspection.ExecutionMode = 0;
     return 0;
 }
 
 int32_t QdxAPIImpl::SetBlankFolderOption(bool include)
 {
-    return StoreAnchorValue<&Anchor::IncludeBlankFolders>(include);
+    return StoreTableValue("BlankFolderOption", include);
 }
 
 int32_t QdxAPIImpl::SetExtractPdf(bool extract)
 {
-    return StoreAnchorValue<&Anchor::ExtractPdf>(extract);
+    return StoreTableValue("ExtractPdf", extract);
 }
 
 int32_t QdxAPIImpl::SetSuppressPdfError(bool suppress)
 {
-    if (!TheAnchor->ExtractPdf)
+    if (!TheAnchor->Inspection.ExtractPdf)
         return 1;
-    TheAnchor->SuppressPdfErrors = suppress;
+    TheAnchor->Inspection.SuppressPdfErrors = suppress;
     return 0;
 }
 
 int32_t QdxAPIImpl::SetFolderSizeIndicator(bool indicate)
 {
-    return StoreAnchorValue<&Anchor::FolderSizeIndicator>(indicate);
+    return StoreTableValue("FolderSizeIndicator", indicate);
 }
 
 int32_t QdxAPIImpl::SetInspectionFolder(FacadeName path)
@@ -255,20 +252,20 @@ int32_t QdxAPIImpl::SetInspectionFolder(FacadeName path)
     Anchor& a = *TheAnchor;
     if (path && (IsVolumeRoot(*path) || FolderExists(*path))) {
         if (IsVolumeRoot(*path))
-            a.InspectRootIsVolume = true;
-        a.CurrentFolder = ResolvedFolder(*path);
+            a.Inspection.InspectRootIsVolume = true;
+        a.Inspection.CurrentFolder = ResolvedFolder(*path);
         folderChosen_ = true;
         return 0;
     }
     folderChosen_ = false;
-    if (!a.RootFolder.empty())
-        a.CurrentFolder = ResolvedFolder(a.RootFolder);
+    if (!a.Folders.RootFolder.empty())
+        a.Inspection.CurrentFolder = ResolvedFolder(a.Folders.RootFolder);
     return path ? 1 : 0;
 }
 
 bool QdxAPIImpl::HomeFolderExists()
 {
-    std::string home = TheAnchor->HomeFolder;
+    std::string home = TheAnchor->Folders.HomeFolder;
     if (!home.empty() && home.back() == '/')
         home.pop_back();
     return PathExists(home);
@@ -283,16 +280,16 @@ int32_t QdxAPIImpl::RunInspection()
 {
     Anchor& a = *TheAnchor;
     // The folder chosen since the last run is walked; the root only when none was.
-    if (!std::exchange(folderChosen_, false) && !a.RootFolder.empty())
-        a.CurrentFolder = ResolvedFolder(a.RootFolder);
-    a.InspectHomeFolder = false;
+    if (!std::exchange(folderChosen_, false) && !a.Folders.RootFolder.empty())
+        a.Inspection.CurrentFolder = ResolvedFolder(a.Folders.RootFolder);
+    a.Inspection.InspectHomeFolder = false;
     bool succeeded = false;
     try {
         const OwnedPtr<FolderInspection> inspection(new FolderInspection());
         succeeded = LastInspectionSucceeded;
         if (succeeded) {
-            a.InspectionKind = 1;
-            a.RootFolder = ResolvedFolder(a.CurrentFolder);
+            a.InspectionKind = InspectionKinds::FileSystem;
+            a.Folders.RootFolder = ResolvedFolder(a.Inspection.CurrentFolder);
         }
     } catch (const Exception&) {
         succeeded = false;
@@ -308,77 +305,77 @@ int32_t QdxAPIImpl::RunInspection()
 
 int32_t QdxAPIImpl::SetAccessRight(int32_t right)
 {
-    return StoreAnchorValue<&Anchor::AccessRight>(right);
+    return StoreAnchorValue<&Anchor::AccessExport, &AccessExportSettings::AccessRight>(right);
 }
 
 int32_t QdxAPIImpl::GetAccessRight()
 {
-    return AnchorValue<&Anchor::AccessRight>();
+    return AnchorValue<&Anchor::AccessExport, &AccessExportSettings::AccessRight>();
 }
 
 int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type)
 {
-    return StoreAnchorValue<&Anchor::ExcelHyperlink>(type);
+    return StoreAnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ExcelHyperlink>(type);
 }
 
 int32_t QdxAPIImpl::GetExcelHyperlink()
 {
-    return TheAnchor->InspectionKind == 1 ? TheAnchor->ExcelHyperlink : 0;
+    return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? TheAnchor->ExcelExport.ExcelHyperlink : 0;
 }
 
 int32_t QdxAPIImpl::SetViewAfterExport(bool view)
 {
-    return StoreAnchorValue<&Anchor::ViewAfterExport>(view);
+    return StoreAnchorValue<&Anchor::AccessExport, &AccessExportSettings::ViewAfterExport>(view);
 }
 
 int32_t QdxAPIImpl::SetShowFileType(bool show)
 {
-    return StoreAnchorValue<&Anchor::ShowFileTypeInXml>(show);
+    return StoreAnchorValue<&Anchor::XmlExport, &XmlExportSettings::ShowFileTypeInXml>(show);
 }
 
 bool QdxAPIImpl::GetViewAfterExport()
 {
-    return AnchorValue<&Anchor::ViewAfterExport>();
+    return AnchorValue<&Anchor::AccessExport, &AccessExportSettings::ViewAfterExport>();
 }
 
 int32_t QdxAPIImpl::SetExcelSheets(bool parameters, bool nested, bool raw)
 {
     if (!parameters && !nested && !raw)
         return 1;
-    TheAnchor->ShowParameterSheet = parameters;
-    TheAnchor->ShowNestedSheet = nested;
-    TheAnchor->ShowRawSheet = raw;
+    TheAnchor->ExcelExport.ShowParameterSheet = parameters;
+    TheAnchor->ExcelExport.ShowNestedSheet = nested;
+    TheAnchor->ExcelExport.ShowRawSheet = raw;
     return 0;
 }
 
 int32_t QdxAPIImpl::SetShowParamSheet(bool show)
 {
-    return StoreAnchorValue<&Anchor::ShowParameterSheet>(show);
+    return StoreAnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ShowParameterSheet>(show);
 }
 
 int32_t QdxAPIImpl::SetShowNestSheet(bool show)
 {
-    return StoreAnchorValue<&Anchor::ShowNestedSheet>(show);
+    return StoreAnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ShowNestedSheet>(show);
 }
 
 int32_t QdxAPIImpl::SetShowRawSheet(bool show)
 {
-    return StoreAnchorValue<&Anchor::ShowRawSheet>(show);
+    return StoreAnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ShowRawSheet>(show);
 }
 
 bool QdxAPIImpl::GetShowParamSheet()
 {
-    return AnchorValue<&Anchor::ShowParameterSheet>();
+    return AnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ShowParameterSheet>();
 }
 
 bool QdxAPIImpl::GetShowNestSheet()
 {
-    return AnchorValue<&Anchor::ShowNestedSheet>();
+    return AnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ShowNestedSheet>();
 }
 
 bool QdxAPIImpl::GetShowRawSheet()
 {
-    return AnchorValue<&Anchor::ShowRawSheet>();
+    return AnchorValue<&Anchor::ExcelExport, &ExcelExportSettings::ShowRawSheet>();
 }
 
 int32_t QdxAPIImpl::SelectExportField(int32_t index)
@@ -419,7 +416,7 @@ int32_t QdxAPIImpl::NoOperation()
 
 int32_t QdxAPIImpl::SetWordAccessRight(int32_t right)
 {
-    return StoreAnchorValue<&Anchor::WordAccessRight>(right);
+    return StoreAnchorValue<&Anchor::WordExport, &WordExportSettings::WordAccessRight>(right);
 }
 
 int32_t QdxAPIImpl::NoOperation2()
@@ -429,17 +426,17 @@ int32_t QdxAPIImpl::NoOperation2()
 
 int32_t QdxAPIImpl::SetShowFilesInXml(bool show)
 {
-    return StoreAnchorValue<&Anchor::ShowFilesInXml>(show);
+    return StoreAnchorValue<&Anchor::XmlExport, &XmlExportSettings::ShowFilesInXml>(show);
 }
 
 int32_t QdxAPIImpl::SetShowTableView(bool show)
 {
-    return StoreAnchorValue<&Anchor::ShowTableView>(show);
+    return StoreAnchorValue<&Anchor::XmlExport, &XmlExportSettings::ShowTableView>(show);
 }
 
 int32_t QdxAPIImpl::SetLocationOption(int32_t option)
 {
-    return StoreAnchorValue<&Anchor::LocationOption>(option);
+    return StoreAnchorValue<&Anchor::XmlExport, &XmlExportSettings::LocationOption>(option);
 }
 
 int32_t QdxAPIImpl::SetShowFileType2(bool show)
@@ -450,10 +447,10 @@ int32_t QdxAPIImpl::SetShowFileType2(bool show)
 int32_t QdxAPIImpl::LoadSettingsFile(std::string_view path)
 {
     // The file is read whole before anything is reset: an unreadable one changes nothing.
-    Parser parser;
+    Parser parser(*TheAnchor);
     if (!parser.Load(path))
         return FacadeResult(false);
-    ResetFileSettings();
+    TheAnchor->ResetBeforeSettingsFile();
     return FacadeResult(parser.Dispatch());
 }
 

@@ -24,12 +24,12 @@ constexpr Item Separator{nullptr, 0};
 
 const char* OutlookPromptText()
 {
-    return TheAnchor->OutlookShowTip ? "Hide Outlook &Prompt" : "Show Outlook &Prompt";
+    return TheAnchor->Mail.OutlookShowTip ? "Hide Outlook &Prompt" : "Show Outlook &Prompt";
 }
 
 const char* SecurityInfoText()
 {
-    return TheAnchor->OutlookShowInfo ? "Hide Security &Info" : "Show Security &Info";
+    return TheAnchor->Mail.OutlookShowInfo ? "Hide Security &Info" : "Show Security &Info";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/frontend/DispatchPreviewCommand.h"
+#include "model/results/InspectionKinds.h"
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
@@ -123,8 +124,8 @@ void RunFilterCommand(CPreviewWindow& window)
 void CloseWindow(CPreviewWindow& window)
 {
     Anchor& a = *TheAnchor;
-    if (a.InspectionKind != 3 && a.InspectionKind != 4 && a.PostInspectionFilter && TheFrontEndState().SaveFilterOnClose
-        && SaveFilterDlgProc(&window) == IDOK)
+    if (a.InspectionKind != InspectionKinds::ExcelImport && a.InspectionKind != InspectionKinds::XmlImport
+        && a.PostInspectionFilter && TheFrontEndState().SaveFilterOnClose && SaveFilterDlgProc(&window) == IDOK)
         a.PostInspectionFilter->Save(ToHandle(&window));
     window.close();
 }
@@ -135,7 +136,7 @@ void ToggleOutlookPrompt(CPreviewWindow& window)
     if (item == nullptr)
         return;
     const bool hiding = EqualsIgnoreCase(item->text().toStdString(), "Hide Outlook &Prompt");
-    TheAnchor->OutlookShowTip = !hiding;
+    TheAnchor->Mail.OutlookShowTip = !hiding;
     item->setText(hiding ? QStringLiteral("Show Outlook &Prompt") : QStringLiteral("Hide Outlook &Prompt"));
 }
 
@@ -144,12 +145,12 @@ void ToggleSecurityInfo(CPreviewWindow& window)
     QAction* item = window.Command(PreviewCommand::SecurityInfo);
     if (item == nullptr)
         return;
-    if (TheAnchor->OutlookSecurityFlag) {
+    if (TheAnchor->Mail.OutlookSecurityFlag) {
         item->setEnabled(false);
         return;
     }
     const bool hiding = EqualsIgnoreCase(item->text().toStdString(), "Hide Security &Info");
-    TheAnchor->OutlookShowInfo = !hiding;
+    TheAnchor->Mail.OutlookShowInfo = !hiding;
     item->setText(hiding ? QStringLiteral("Show Security &Info") : QStringLiteral("Hide Security &Info"));
 }
 
@@ -190,12 +191,12 @@ void DispatchPreviewCommand(CPreviewWindow& window, int id)
     switch (id) {
     case PreviewCommand::Impose: ImposeImported(window); break;
     case PreviewCommand::CreateFolderStructure:
-        RunCreateFolderStructure(TheAnchor->WorkFilePath(DefaultXmlFileName));
+        RunCreateFolderStructure(TheAnchor->Folders.WorkFilePath(DefaultXmlFileName));
         break;
-    case PreviewCommand::Help: OpenWithShell(TheAnchor->HelpPath); break;
+    case PreviewCommand::Help: OpenWithShell(TheAnchor->Folders.HelpPath); break;
     case PreviewCommand::Filter: RunFilterCommand(window); break;
     case PreviewCommand::InspectFolder: {
-        TheAnchor->InspectHomeFolder = false;
+        TheAnchor->Inspection.InspectHomeFolder = false;
         const BusyScope busy;
         InspectFolderAgain();
         ResultTail();

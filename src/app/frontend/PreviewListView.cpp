@@ -1,4 +1,5 @@
 #include "app/frontend/PreviewListView.h"
+#include "model/results/InspectionKinds.h"
 
 #include "app/dialogs/settings/CAttributeSelectorDialog.h"
 #include "app/frontend/FrontEndState.h"
@@ -123,7 +124,7 @@ void PreviewListView::ChooseAttributes(QWidget* owner)
     AttributeTemplate* catalogue = GetCatalogue();
     if (catalogue == nullptr)
         return;
-    CAttributeSelectorDialog dialog(owner, *catalogue, TheAnchor->InspectionKind == 2);
+    CAttributeSelectorDialog dialog(owner, *catalogue, TheAnchor->InspectionKind == InspectionKinds::Outlook);
     dialog.DoModal();
 }
 

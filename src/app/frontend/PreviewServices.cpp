@@ -1,4 +1,5 @@
 #include "app/frontend/PreviewServices.h"
+#include "model/results/InspectionKinds.h"
 
 #include "app/boxes/QtUserInterface.h"
 #include "app/frontend/CPreviewWindow.h"
@@ -82,19 +83,19 @@ int32_t CreatePreviewWindow()
 
 void PromptPreInspectionFilter()
 {
-    TheAnchor->PreInspectionMode = true;
-    PromptFilter(TheAnchor->PreInspectionFilter, TheAnchor->PreFilterFilePath);
-    TheAnchor->PreInspectionMode = false;
+    TheAnchor->PreFilter.PreInspectionMode = true;
+    PromptFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath);
+    TheAnchor->PreFilter.PreInspectionMode = false;
 }
 
 void PromptPostInspectionFilter()
 {
-    PromptFilter(TheAnchor->PostInspectionFilter, TheAnchor->FilterFilePath);
+    PromptFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath);
 }
 
 void InspectFolderAgain()
 {
-    TheAnchor->InspectionKind = 1;
+    TheAnchor->InspectionKind = InspectionKinds::FileSystem;
     {
         const MessageOwnerScope owner(TheAnchor->PreviewWindow);
         const OwnedPtr<FolderInspection> inspection(new FolderInspection());
@@ -107,18 +108,18 @@ int32_t ImportExcelFile()
     // The workbook layer answers "Excel.Application" for as long as the import runs.
     const platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
     CountedRef<AttributeTemplate> catalogue;
-    if (RunExcelImport(TheAnchor->WorkFilePath(DefaultExcelFileName), catalogue) != 0)
+    if (RunExcelImport(TheAnchor->Folders.WorkFilePath(DefaultExcelFileName), catalogue) != 0)
         return 0;
-    TheAnchor->InspectionKind = 3;
+    TheAnchor->InspectionKind = InspectionKinds::ExcelImport;
     return 1;
 }
 
 int32_t ImportXmlFile()
 {
     CountedRef<AttributeTemplate> catalogue;
-    if (RunXmlImport(TheAnchor->WorkFilePath(DefaultXmlFileName), catalogue) != 0)
+    if (RunXmlImport(TheAnchor->Folders.WorkFilePath(DefaultXmlFileName), catalogue) != 0)
         return 0;
-    TheAnchor->InspectionKind = 4;
+    TheAnchor->InspectionKind = InspectionKinds::XmlImport;
     return 1;
 }
 

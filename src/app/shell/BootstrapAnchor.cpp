@@ -52,10 +52,10 @@ int BootstrapAnchor(char** argv, int argc, const AnchorMaker& make)
     if (!anchorOwner)
         return 1;
     TheAnchor = anchorOwner.get();
-    ReportMessage("Home Folder = \n\t" + anchorOwner->HomeFolder);
-    ReportMessage("Work Folder = \n\t" + anchorOwner->WorkFolder);
-    ReportMessage("Root Folder = \n\t" + anchorOwner->RootFolder);
-    anchorOwner->InspectHomeFolder = false;
+    ReportMessage("Home Folder = \n\t" + anchorOwner->Folders.HomeFolder);
+    ReportMessage("Work Folder = \n\t" + anchorOwner->Folders.WorkFolder);
+    ReportMessage("Root Folder = \n\t" + anchorOwner->Folders.RootFolder);
+    anchorOwner->Inspection.InspectHomeFolder = false;
     return 0;
 }
 

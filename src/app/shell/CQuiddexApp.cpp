@@ -367,7 +367,7 @@ std::optional<ExportDocument> CQuiddexApp::ActiveExportDocument() const
 void CQuiddexApp::OnHelp()
 {
     if (TheAnchor != nullptr)
-        OpenWithShell(TheAnchor->HelpPath);
+        OpenWithShell(TheAnchor->Folders.HelpPath);
 }
 
 void CQuiddexApp::OnAttributes()

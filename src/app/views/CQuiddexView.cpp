@@ -1,4 +1,5 @@
 #include "app/views/CQuiddexView.h"
+#include "model/results/InspectionKinds.h"
 
 #include "ResourceIds.h"
 #include "app/dialogs/settings/CAttributeSelectorDialog.h"
@@ -144,7 +145,7 @@ CQuiddexView::CQuiddexView(CQuiddexDoc& document, CLeftView& tree, QWidget* pare
 
 bool CQuiddexView::IsOutlook() const
 {
-    return document_.InspectionKind == 2;
+    return document_.InspectionKind == InspectionKinds::Outlook;
 }
 
 void CQuiddexView::OnInitialUpdate()

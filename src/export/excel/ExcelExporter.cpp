@@ -1,4 +1,5 @@
 #include "export/excel/ExcelExporter.h"
+#include "model/results/InspectionKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +60,9 @@ ExcelExporter::ExcelExporter(const ExportDocument* exported)
              cursor.Advance())
             ++selected;
     columnCount = selected + 5;
-    summarySheet = TheAnchor->ShowParameterSheet;
-    nestedSheet = TheAnchor->ShowNestedSheet;
-    rawSheet = TheAnchor->ShowRawSheet;
+    summarySheet = TheAnchor->ExcelExport.ShowParameterSheet;
+    nestedSheet = TheAnchor->ExcelExport.ShowNestedSheet;
+    rawSheet = TheAnchor->ExcelExport.ShowRawSheet;
     exportPath = ExportPath();
 }
 
@@ -85,15 +86,15 @@ ExcelExporter::~ExcelExporter()
 
 std::string ExcelExporter::ExportPath()
 {
-    const std::string file = TheAnchor->ExcelFile.value_or("");
+    const std::string file = TheAnchor->ExcelExport.ExcelFile.value_or("");
     if (file.find(Separator) != std::string::npos)
         return file;
-    return TheAnchor->WorkFolder + file;
+    return TheAnchor->Folders.WorkFolder + file;
 }
 
 int32_t ExcelExporter::EffectiveHyperlinkType()
 {
-    return TheAnchor->InspectionKind == 1 ? TheAnchor->ExcelHyperlink : 0;
+    return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? TheAnchor->ExcelExport.ExcelHyperlink : 0;
 }
 
 void ExcelExporter::InternalProblem(std::string_view detail)
@@ -191,7 +192,7 @@ bool ExcelExporter::QuitExcel()
 bool ExcelExporter::Export()
 {
     // No file named, or one that is read-only or in use: nothing is written.
-    if (TheAnchor->ExcelFile.value_or("").empty())
+    if (TheAnchor->ExcelExport.ExcelFile.value_or("").empty())
         return false;
     const bool exists = PathExists(exportPath);
     if (exists && (platform::fs::IsOwnerReadOnly(exportPath) || IsFileInUse(exportPath)))
@@ -199,7 +200,7 @@ bool ExcelExporter::Export()
     if (!BeginReplacement())
         return false;
     // A new workbook with its sheets named, or (append) the existing one checked and its rows found.
-    if (!exists || TheAnchor->AccessRight == 0) {
+    if (!exists || TheAnchor->AccessExport.AccessRight == 0) {
         if (!CreateWorkbook())
             return false;
         SaveCheckpoint();
@@ -421,9 +422,10 @@ void ExcelExporter::ReportStart()
     ReportMessage("");
     ReportMessage("Export to Excel:\n");
     const int32_t link = EffectiveHyperlinkType();
-    ReportMessage("Export File: " + TheAnchor->ExcelFile.value_or("") + "\n"
-                  + "Type: " + (TheAnchor->InspectionKind == 1 ? "Folder" : "Outlook") + " Inspection\n"
-                  + "Mode: " + (TheAnchor->AccessRight == 1 ? "Append" : "Overwrite") + "\n" + "Hyperlink: "
+    ReportMessage("Export File: " + TheAnchor->ExcelExport.ExcelFile.value_or("") + "\n"
+                  + "Type: " + (TheAnchor->InspectionKind == InspectionKinds::FileSystem ? "Folder" : "Outlook")
+                  + " Inspection\n" + "Mode: " + (TheAnchor->AccessExport.AccessRight == 1 ? "Append" : "Overwrite")
+                  + "\n" + "Hyperlink: "
                   + (link == 1       ? "Relative"
                          : link == 2 ? "Absolute"
                                      : "None"));
@@ -444,8 +446,8 @@ void ExcelExporter::ShowFullDiskStop(int error, bool existedBefore)
 void ExcelExporter::ShowResult()
 {
     replacement.reset();
-    const std::string text =
-        success ? excel_texts::SuccessText(TheAnchor->ExcelFile.value_or("")) : excel_texts::FailedRunText();
+    const std::string text = success ? excel_texts::SuccessText(TheAnchor->ExcelExport.ExcelFile.value_or(""))
+                                     : excel_texts::FailedRunText();
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage(text);

@@ -6,6 +6,7 @@
 #include "model/results/InspectionResult.h"
 #include "platform/fs/FullDisk.h"
 #include "settings/Anchor.h"
+#include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/MemoBox.h"
@@ -53,7 +54,7 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
         return 1;
     }
     TreeNode* root = document.Root();
-    TheAnchor->AddVolumeLabelTag(root);
+    AddVolumeLabelTag(root, TheAnchor->Inspection.VolumeLabel);
     exporter.ReportStart();
     // The export in Excel; a failed call ends the run as a failed one and quits Excel.
     bool succeeded = false;
@@ -76,14 +77,14 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     }
     if (const int error = fullDisk.Error(); error != 0) {
         exporter.ShowFullDiskStop(error, existedBefore);
-        TheAnchor->RemoveVolumeLabelTag(root);
+        RemoveVolumeLabelTag(root);
         return 0;
     }
     exporter.SetSucceeded(succeeded);
     exporter.ShowResult();
     // The workbook opens when the user asked to see it; the volume label comes off the root.
-    if (succeeded && TheAnchor->ViewAfterExport)
+    if (succeeded && TheAnchor->AccessExport.ViewAfterExport)
         OpenWithShell(ExcelExporter::ExportPath());
-    TheAnchor->RemoveVolumeLabelTag(root);
+    RemoveVolumeLabelTag(root);
     return 0;
 }

@@ -63,12 +63,12 @@ int32_t FolderStructureCreator::Run()
             return hr;
         }
     }
-    const std::string destination = TheAnchor->StructureFolderName.value_or("");
+    const std::string destination = TheAnchor->Folders.StructureFolderName.value_or("");
     InfoBox progress("Remote Folder Structure Create in Progress", "");
     progress.Update("Creating Folder Structure to:", std::nullopt);
     progress.HideStopButton();
     progress.Update(std::nullopt, destination);
-    Put(interface_.Get(), u"pub_str_XMLDataFileName", TheAnchor->XmlFile.value_or(""));
+    Put(interface_.Get(), u"pub_str_XMLDataFileName", TheAnchor->XmlExport.XmlFile.value_or(""));
     Put(interface_.Get(), u"pub_str_InFolderName", destination);
     Variant result;
     const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"CreateFolderStructure", {});
@@ -85,7 +85,7 @@ int RunCreateFolderStructure(std::string_view)
         return 0;
     ReportMessage("");
     ReportMessage("Create Folder structure:\n");
-    ReportMessage("Export File: " + TheAnchor->XmlFile.value_or("") + "\n");
+    ReportMessage("Export File: " + TheAnchor->XmlExport.XmlFile.value_or("") + "\n");
     TheAnchor->InitializeCom();
     int32_t status = 0;
     {
@@ -93,7 +93,7 @@ int RunCreateFolderStructure(std::string_view)
         status = creator.Run();
     }
     const std::string text = status == 0
-        ? "Folder Structure Generated Successfully at " + TheAnchor->StructureFolderName.value_or("")
+        ? "Folder Structure Generated Successfully at " + TheAnchor->Folders.StructureFolderName.value_or("")
         : std::string("Failed To Generate Folder Structure");
     ShowMessageBox(Caption, text, TheAnchor->OwnerWindow);
     UninitializeComForThread();

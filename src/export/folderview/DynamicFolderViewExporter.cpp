@@ -47,12 +47,14 @@ DynamicFolderViewExporter::DynamicFolderViewExporter(const ExportDocument& docum
 void DynamicFolderViewExporter::WriteRow(FATFile& attributes)
 {
     if (std::FILE* stream = TheAnchor->ExportDataStream.get(); stream && document_.Template)
-        WriteExportRow(attributes, *document_.Template, DynamicViewRowForm(TheAnchor->ShowFilesInXml), stream);
+        WriteExportRow(attributes, *document_.Template, DynamicViewRowForm(TheAnchor->XmlExport.ShowFilesInXml),
+                       stream);
 }
 
 void DynamicFolderViewExporter::WriteFieldList()
 {
-    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->ShowFilesInXml) : "\n");
+    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->XmlExport.ShowFilesInXml)
+                                          : "\n");
 }
 
 HRESULT DynamicFolderViewExporter::Bind()
@@ -108,7 +110,7 @@ int32_t DynamicFolderViewExporter::Run()
     {
         InfoBox progress("Dynamic Folder Structure Progress Information", "");
         progress.HideStopButton();
-        progress.Update("Exporting Inspection result to " + TheAnchor->XmlFile.value_or(""), "");
+        progress.Update("Exporting Inspection result to " + TheAnchor->XmlExport.XmlFile.value_or(""), "");
         status = CallLibrary();
     }
     interface_.Reset();

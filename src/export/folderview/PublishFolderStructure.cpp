@@ -7,6 +7,7 @@
 #include "export/folderview/PublishFolderStructure.h"
 #include "export/xml/XmlExportPuts.h"
 #include "settings/Anchor.h"
+#include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/automation/InitializeCom.h"
@@ -31,8 +32,11 @@ public:
 
 class VolumeTagForRun {
 public:
-    explicit VolumeTagForRun(TreeNode* root) : root_(root) { TheAnchor->AddVolumeLabelTag(root_); }
-    ~VolumeTagForRun() { TheAnchor->RemoveVolumeLabelTag(root_); }
+    explicit VolumeTagForRun(TreeNode* root) : root_(root)
+    {
+        AddVolumeLabelTag(root_, TheAnchor->Inspection.VolumeLabel);
+    }
+    ~VolumeTagForRun() { RemoveVolumeLabelTag(root_); }
     VolumeTagForRun(const VolumeTagForRun&) = delete;
     VolumeTagForRun& operator=(const VolumeTagForRun&) = delete;
 
@@ -53,8 +57,8 @@ std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document)
 int PublishDynamicFolderView(const ExportDocument* document)
 {
     // An imported result, or one made from an import, or none at all, has no folders to show.
-    if (TheAnchor->InspectionKind == DocumentKind::ExcelImport || TheAnchor->InspectionKind == DocumentKind::XmlImport
-        || (document != nullptr && document->IsImport())) {
+    if (TheAnchor->InspectionKind == InspectionKinds::ExcelImport
+        || TheAnchor->InspectionKind == InspectionKinds::XmlImport || (document != nullptr && document->IsImport())) {
         MemoBox(Caption, "Dynamic Folder View is Currently not supported with Import. Please inspect before view.");
         return 1;
     }
@@ -65,10 +69,10 @@ int PublishDynamicFolderView(const ExportDocument* document)
     // The dynamic view needs a browser of version 6 or later.
     if (GetIEVersion() < 6) {
         ShowMessageBox(Caption, BrowserNeeded, document->Window);
-        TheAnchor->BrowserIsVersion6 = false;
+        TheAnchor->XmlExport.BrowserIsVersion6 = false;
         return 1;
     }
-    TheAnchor->BrowserIsVersion6 = true;
+    TheAnchor->XmlExport.BrowserIsVersion6 = true;
     const ComForRun com;
     // The user confirms the run.
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
@@ -81,7 +85,7 @@ int PublishDynamicFolderView(const ExportDocument* document)
         if (exporter.Run() == 0) {
             ShowMessageBox("Dynamic Folder Structure", "Dynamic Folder Structure Created Successfully",
                            document->Window);
-            OpenWithShell(TheAnchor->XmlFile.value_or(""));
+            OpenWithShell(TheAnchor->XmlExport.XmlFile.value_or(""));
         }
     } catch (const Exception& exception) {
         ShowMessageBox("Dynamic Folder Structure", exception.Message(), document->Window);

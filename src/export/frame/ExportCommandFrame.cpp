@@ -3,6 +3,7 @@
 #include "export/folderview/BrowserVersion.h"
 #include "export/frame/ExportResultTexts.h"
 #include "settings/Anchor.h"
+#include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/automation/InitializeCom.h"
@@ -21,9 +22,9 @@ struct ExportCommand {
     std::string_view ResultCaption;
     bool NeedsBrowser6;
     bool ReportsHyperlink;
-    std::optional<std::string> Anchor::*FileSetting;
-    int32_t Anchor::*AppendSetting;
-    int32_t Anchor::*HyperlinkSetting;
+    std::optional<std::string>& (*FileSetting)(Anchor&);
+    int32_t& (*AppendSetting)(Anchor&);
+    int32_t& (*HyperlinkSetting)(Anchor&) = nullptr;
     std::string (*ResultText)(const ExportOutcome& outcome, const std::string& file, bool append);
 };
 
@@ -35,9 +36,9 @@ const ExportCommand XmlCommand{
     .ResultCaption = "Export",
     .NeedsBrowser6 = true,
     .ReportsHyperlink = true,
-    .FileSetting = &Anchor::XmlFile,
-    .AppendSetting = &Anchor::AccessRight,
-    .HyperlinkSetting = &Anchor::XmlHyperlink,
+    .FileSetting = SettingOf<&Anchor::XmlExport, &XmlExportSettings::XmlFile>,
+    .AppendSetting = SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessRight>,
+    .HyperlinkSetting = SettingOf<&Anchor::XmlExport, &XmlExportSettings::XmlHyperlink>,
     .ResultText = &XmlResultText,
 };
 
@@ -49,9 +50,9 @@ const ExportCommand AccessCommand{
     .ResultCaption = "Export to Access",
     .NeedsBrowser6 = false,
     .ReportsHyperlink = true,
-    .FileSetting = &Anchor::AccessFile,
-    .AppendSetting = &Anchor::AccessRight,
-    .HyperlinkSetting = &Anchor::AccessHyperlink,
+    .FileSetting = SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessFile>,
+    .AppendSetting = SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessRight>,
+    .HyperlinkSetting = SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessHyperlink>,
     .ResultText = &AccessResultText,
 };
 
@@ -64,9 +65,9 @@ const ExportCommand WordCommand{
     .ResultCaption = "Export to Word",
     .NeedsBrowser6 = false,
     .ReportsHyperlink = false,
-    .FileSetting = &Anchor::WordFile,
-    .AppendSetting = &Anchor::WordAccessRight,
-    .HyperlinkSetting = &Anchor::WordHyperlink,
+    .FileSetting = SettingOf<&Anchor::WordExport, &WordExportSettings::WordFile>,
+    .AppendSetting = SettingOf<&Anchor::WordExport, &WordExportSettings::WordAccessRight>,
+    .HyperlinkSetting = SettingOf<&Anchor::WordExport, &WordExportSettings::WordHyperlink>,
     .ResultText = &WordResultText,
 };
 
@@ -76,18 +77,18 @@ constexpr std::string_view BrowserNeededText =
 
 std::string FileOf(const ExportCommand& command)
 {
-    return (TheAnchor->*command.FileSetting).value_or("");
+    return (command.FileSetting(*TheAnchor)).value_or("");
 }
 
 bool AppendOf(const ExportCommand& command)
 {
-    return TheAnchor->*command.AppendSetting == 1;
+    return command.AppendSetting(*TheAnchor) == 1;
 }
 
 std::string_view HyperlinkWord(const ExportCommand& command)
 {
-    const int32_t type = TheAnchor->*command.HyperlinkSetting;
-    if (TheAnchor->InspectionKind != DocumentKind::FileSystem || type == HyperlinkType::None)
+    const int32_t type = command.HyperlinkSetting(*TheAnchor);
+    if (TheAnchor->InspectionKind != InspectionKinds::FileSystem || type == HyperlinkType::None)
         return "None";
     return type == HyperlinkType::Relative ? "Relative" : "Absolute";
 }
@@ -97,7 +98,7 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
     ReportMessage("");
     ReportMessage(command.Heading);
     std::string text = "Export File: " + FileOf(command) + "\n";
-    text += std::string("Type: ") + (document.InspectionKind == DocumentKind::FileSystem ? "Folder" : "Outlook")
+    text += std::string("Type: ") + (document.InspectionKind == InspectionKinds::FileSystem ? "Folder" : "Outlook")
         + " Inspection\n";
     text += std::string("Mode: ") + (AppendOf(command) ? "Append" : "Overwrite") + "\n";
     if (command.ReportsHyperlink)
@@ -108,8 +109,11 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
 // The volume tag stays on the root only while the export runs.
 class VolumeLabelTag {
 public:
-    explicit VolumeLabelTag(TreeNode* root) : root_(root) { TheAnchor->AddVolumeLabelTag(root_); }
-    ~VolumeLabelTag() { TheAnchor->RemoveVolumeLabelTag(root_); }
+    explicit VolumeLabelTag(TreeNode* root) : root_(root)
+    {
+        AddVolumeLabelTag(root_, TheAnchor->Inspection.VolumeLabel);
+    }
+    ~VolumeLabelTag() { RemoveVolumeLabelTag(root_); }
     VolumeLabelTag(const VolumeLabelTag&) = delete;
     VolumeLabelTag& operator=(const VolumeLabelTag&) = delete;
 
@@ -174,7 +178,7 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     ShowMessageBox(command.ResultCaption, text, owner);
     // The page a browser shows is written beside every XML export; it is opened only when asked.
     if (finished.Outcome.Succeeded) {
-        if (TheAnchor->ViewAfterExport)
+        if (TheAnchor->AccessExport.ViewAfterExport)
             OpenWithShell(file);
         else
             WriteRenderedPage(file);
@@ -212,10 +216,10 @@ bool CheckBrowserForXmlExport(WindowHandle owner)
 {
     if (GetIEVersion() < 6) {
         ShowMessageBox("Export To XML", BrowserNeededText, owner);
-        TheAnchor->BrowserIsVersion6 = false;
+        TheAnchor->XmlExport.BrowserIsVersion6 = false;
         return false;
     }
-    TheAnchor->BrowserIsVersion6 = true;
+    TheAnchor->XmlExport.BrowserIsVersion6 = true;
     return true;
 }
 

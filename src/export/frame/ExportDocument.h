@@ -4,21 +4,14 @@
 #pragma once
 
 #include "model/attributes/AttributeTemplate.h"
+#include "model/results/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <cstdint>
 
-// The document kinds (the inspection the result came from).
-namespace DocumentKind {
-inline constexpr int32_t FileSystem = 1;
-inline constexpr int32_t Outlook = 2;
-inline constexpr int32_t ExcelImport = 3;
-inline constexpr int32_t XmlImport = 4;
-} // namespace DocumentKind
-
 struct ExportDocument {
-    // The kind the document was opened with (DocumentKind).
+    // The kind the document was opened with (InspectionKinds).
     int32_t InspectionKind = 0;
     // The attribute catalogue; its selected list gives the exported columns.
     AttributeTemplate* Template = nullptr;
@@ -31,7 +24,7 @@ struct ExportDocument {
     // A result of an import (or derived from one), which no export takes.
     bool IsImport() const
     {
-        return InspectionKind == DocumentKind::ExcelImport || InspectionKind == DocumentKind::XmlImport
+        return InspectionKind == InspectionKinds::ExcelImport || InspectionKind == InspectionKinds::XmlImport
             || (Result != nullptr && Result->IsImported());
     }
 };

@@ -39,7 +39,7 @@ public:
 
 std::string ExportTextFilePath(std::string_view name)
 {
-    return platform::fs::JoinPath(platform::fs::JoinPath(TheAnchor->HomeFolder, "Export"), name);
+    return platform::fs::JoinPath(platform::fs::JoinPath(TheAnchor->Folders.HomeFolder, "Export"), name);
 }
 
 void WriteExportTextFile(const std::string& path, std::string_view text)
@@ -62,7 +62,7 @@ void WriteExportParametersFile(const ExportDocument& document, std::string_view 
 
 void WriteExportDataFile(const std::function<void()>& writeRows)
 {
-    const std::string& path = TheAnchor->ExportDataPath;
+    const std::string& path = TheAnchor->Folders.ExportDataPath;
     // The first open only makes sure the file can be had (a new one, empty); the second keeps it
     // for the walk.
     std::FILE* probe = platform::fs::OpenFresh(path);

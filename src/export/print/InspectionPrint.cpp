@@ -86,10 +86,11 @@ std::unique_ptr<InspectionPrint> InspectionPrint::FromAnchorSettings()
 {
     Anchor& a = *TheAnchor;
     const int32_t rows = a.PreviewView ? a.PreviewView->GetRowCount() : 0;
-    return std::make_unique<InspectionPrint>(a.PrinterName, a.DriverName, a.PortName,
-                                             a.PageMargins ? &*a.PageMargins : nullptr,
-                                             a.PaperSize ? &*a.PaperSize : nullptr, a.PaperCode, a.PageOrientation,
-                                             a.PrintFont ? &*a.PrintFont : nullptr, a.PrintFontPoint, rows);
+    return std::make_unique<InspectionPrint>(a.Print.PrinterName, a.Print.DriverName, a.Print.PortName,
+                                             a.Print.PageMargins ? &*a.Print.PageMargins : nullptr,
+                                             a.Print.PaperSize ? &*a.Print.PaperSize : nullptr, a.Print.PaperCode,
+                                             a.Print.PageOrientation, a.Print.PrintFont ? &*a.Print.PrintFont : nullptr,
+                                             a.Print.PrintFontPoint, rows);
 }
 
 InspectionPrint* InspectionPrint::Current()
@@ -210,10 +211,10 @@ std::vector<std::string> InspectionPrint::LoadSelectedFields()
 {
     const Anchor& a = *TheAnchor;
     std::vector<std::string> names;
-    for (int32_t order = 1; order <= a.PrintFieldCount; ++order) {
-        const auto saved = std::find_if(a.PrintFields.begin(), a.PrintFields.end(),
+    for (int32_t order = 1; order <= a.Print.PrintFieldCount; ++order) {
+        const auto saved = std::find_if(a.Print.PrintFields.begin(), a.Print.PrintFields.end(),
                                         [order](const ::PrintField& f) { return f.Order == order; });
-        if (saved == a.PrintFields.end())
+        if (saved == a.Print.PrintFields.end())
             Raise("Invalid Print Field data in Setup file", __LINE__);
         try {
             const ExportField* master = Master().FindFieldByDisplayName(saved->Name);
@@ -284,21 +285,22 @@ void InspectionPrint::SaveSettings(const std::vector<std::string>& selectedNames
 {
     Anchor& a = *TheAnchor;
     if (DriverName)
-        a.DriverName = DriverName;
+        a.Print.DriverName = DriverName;
     if (PrinterName)
-        a.PrinterName = PrinterName;
-    a.PrintFont = Font;
-    a.PageMargins = Margins;
-    a.PageOrientation = Orientation;
-    a.PaperCode = PaperCode;
-    a.PaperSize = PaperSize;
-    a.PrintFontPoint = PointSize;
-    a.PrintFieldCount = static_cast<int32_t>(selectedNames.size());
-    a.ClearPrintFields();
+        a.Print.PrinterName = PrinterName;
+    a.Print.PrintFont = Font;
+    a.Print.PageMargins = Margins;
+    a.Print.PageOrientation = Orientation;
+    a.Print.PaperCode = PaperCode;
+    a.Print.PaperSize = PaperSize;
+    a.Print.PrintFontPoint = PointSize;
+    a.Print.PrintFieldCount = static_cast<int32_t>(selectedNames.size());
+    a.Print.PrintFields.clear();
     int32_t order = 1;
     for (const std::string& name : selectedNames) {
         const PrintField* field = FindPrintField(name);
-        a.AppendPrintField({name.substr(0, ::PrintField::MaxNameLength), field ? field->ChosenWidth : 0, order++});
+        a.Print.PrintFields.push_back(
+            {name.substr(0, ::PrintField::MaxNameLength), field ? field->ChosenWidth : 0, order++});
     }
     a.SaveSetupFile();
 }

@@ -159,8 +159,8 @@ bool WordExporter::FinishDocument()
         || !AddBookmark("ExportMark"))
         return false;
     StepProgress(false);
-    const std::string path = TheAnchor->WordFile.value_or("");
-    if (TheAnchor->WordAccessRight == 1) {
+    const std::string path = TheAnchor->WordExport.WordFile.value_or("");
+    if (TheAnchor->WordExport.WordAccessRight == 1) {
         // The earlier document brought its own mark, which the append removes; the new end gets
         // one again so that the next append separates this export from the one after it.
         if (!AppendExistingDocument(path)

@@ -30,7 +30,7 @@ constexpr int32_t wdExtend = 1;
 
 bool WordExporter::IsLandscape() const
 {
-    return platform::print::ReadDeviceModeOrientation(TheAnchor->PageSetup.DeviceMode)
+    return platform::print::ReadDeviceModeOrientation(TheAnchor->Print.PageSetup.DeviceMode)
         == platform::print::DMORIENT_LANDSCAPE;
 }
 
@@ -99,7 +99,7 @@ bool WordExporter::SetupPage()
     if (!GetInto(WordMember::ActiveDocument, application_.Get(), activeDocument_)
         || !GetInto(WordMember::PageSetup, activeDocument_.Get(), pageSetup_))
         return false;
-    const PageSetupRecord& page = TheAnchor->PageSetup;
+    const PageSetupRecord& page = TheAnchor->Print.PageSetup;
     const int16_t field = platform::print::ReadDeviceModeOrientation(page.DeviceMode);
     const auto points = [](int32_t thousandths) { return Variant(WholeInchPoints(thousandths)); };
     IDispatch* setup = pageSetup_.Get();
@@ -119,8 +119,8 @@ bool WordExporter::WriteParameterBlock()
     // The result's own id, as its rows, the workbook and the database carry it; the Anchor's has
     // moved on once the inspection ended.
     const WordParameterChoices choices{document_->InspectionKind, parameters_->GetInspectionId(),
-                                       TheAnchor->TraversalMode, TheAnchor->LocationOption,
-                                       TheAnchor->ShowWordFileType};
+                                       TheAnchor->Inspection.TraversalMode, TheAnchor->XmlExport.LocationOption,
+                                       TheAnchor->WordExport.ShowWordFileType};
     const std::vector<WordParameterLine> lines = WordParameterLines(*parameters_, choices);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!TypeText(lines[i].label) || !TypeText(lines[i].value))
@@ -150,11 +150,12 @@ bool WordExporter::InsertDataFile()
         WordRowVisitor visitor(root_, this);
         visitor.Run();
     });
-    const std::string folder = TheAnchor->HomeFolder + "Export" + platform::fs::PathSeparator;
+    const std::string folder = TheAnchor->Folders.HomeFolder + "Export" + platform::fs::PathSeparator;
     return Method(WordMember::ChangeFileOpenDirectory, application_.Get(), {Variant(folder)})
         && GetInto(WordMember::Selection, application_.Get(), selection_)
         && Method(WordMember::InsertFile, selection_.Get(),
-                  {Variant(TheAnchor->ExportFileName), Variant(""), Variant(false), Variant(false), Variant(false)});
+                  {Variant(TheAnchor->Folders.ExportFileName), Variant(""), Variant(false), Variant(false),
+                   Variant(false)});
 }
 
 bool WordExporter::GoToBookmark(std::string_view name)
@@ -165,12 +166,12 @@ bool WordExporter::GoToBookmark(std::string_view name)
 bool WordExporter::FormatDataPart()
 {
     return GoToBookmark("Param") && Method(WordMember::EndKey, selection_.Get(), {Variant(wdStory), Variant(wdExtend)})
-        && SetSelectionFont(TheAnchor->WordFont.PointSize, false);
+        && SetSelectionFont(TheAnchor->WordExport.WordFont.PointSize, false);
 }
 
 bool WordExporter::SetSelectionFont(int32_t sizeInTenths, bool underline)
 {
-    const FontChoice& font = TheAnchor->WordFont;
+    const FontChoice& font = TheAnchor->WordExport.WordFont;
     if (!GetInto(WordMember::Selection, application_.Get(), selection_)
         || !GetInto(WordMember::Font, selection_.Get(), font_))
         return false;

@@ -30,8 +30,8 @@ void WordExporter::WriteRow(FATFile* attributes)
         try {
             ForEachExportedAttribute(*catalogue, false, [&](const AttributeDefinition& definition) {
                 const int32_t id = definition.GetId();
-                if ((id == FILE_TYPE && !TheAnchor->ShowWordFileType)
-                    || (id == FILE_LOCATION && TheAnchor->LocationOption == 0))
+                if ((id == FILE_TYPE && !TheAnchor->WordExport.ShowWordFileType)
+                    || (id == FILE_LOCATION && TheAnchor->XmlExport.LocationOption == 0))
                     return;
                 attributes->WriteLabeledField(id, stream);
             });

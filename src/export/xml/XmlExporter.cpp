@@ -7,10 +7,11 @@
 void XmlExporter::WriteRow(FATFile& attributes)
 {
     if (std::FILE* stream = TheAnchor->ExportDataStream.get(); stream && document_.Template)
-        WriteExportRow(attributes, *document_.Template, XmlRowForm(TheAnchor->ShowFilesInXml), stream);
+        WriteExportRow(attributes, *document_.Template, XmlRowForm(TheAnchor->XmlExport.ShowFilesInXml), stream);
 }
 
 void XmlExporter::WriteFieldList()
 {
-    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->ShowFilesInXml) : "\n");
+    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->XmlExport.ShowFilesInXml)
+                                          : "\n");
 }

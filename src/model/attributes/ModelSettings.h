@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include "model/results/InspectionKinds.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,7 @@ struct ModelSettings {
     // Stored as INSPECTION_ID by every new attribute object.
     int32_t CurrentInspectionId = 0;
     // 1 file system, 2 Outlook, 3 Excel import, 4 XML import.
-    int32_t InspectionKind = 1;
+    int32_t InspectionKind = InspectionKinds::FileSystem;
     // "Don't Change Modify Date Time For Files" of the impose settings.
     bool KeepModifyTime = true;
     // The export data file that a subtree export writes.

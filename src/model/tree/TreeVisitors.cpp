@@ -1,4 +1,5 @@
 #include "model/tree/TreeVisitors.h"
+#include "model/results/InspectionKinds.h"
 
 #include "model/attributes/ModelSettings.h"
 
@@ -93,7 +94,7 @@ void TreeExportIterator::Visit()
     TreeNode* node = GetCurrent();
     if (IsFlaggedWithin(node))
         return;
-    if (TheModelSettings().InspectionKind == 2 && node->GetKind() == NodeKind::Mail)
+    if (TheModelSettings().InspectionKind == InspectionKinds::Outlook && node->GetKind() == NodeKind::Mail)
         return;
     if (FATFile* attributes = node->GetAttributes()) {
         attributes->SetAtRecordStart(true);

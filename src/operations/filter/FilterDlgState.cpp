@@ -281,7 +281,7 @@ std::vector<std::string> FilterDlgState::Lines(int32_t level) const
 FilterDlgChoices FilterDlgState::Choices() const
 {
     FilterDlgChoices choices;
-    const int32_t fallback = TheAnchor->PreInspectionMode ? 0 : 2;
+    const int32_t fallback = TheAnchor->PreFilter.PreInspectionMode ? 0 : 2;
     for (int32_t level = 0; level < 2; ++level) {
         const ConditionList* list = working_->GetLevel(level);
         const auto index = static_cast<std::size_t>(level);
@@ -422,14 +422,14 @@ void FilterDlgState::Ok(const FilterDlgChoices& choices)
 {
     if (working_->IsEmpty()) {
         working_.Reset();
-        TheAnchor->FilterMirrorCombinationOr = 1;
-        TheAnchor->FilterMirrorLevel0Any = 1;
-        TheAnchor->FilterMirrorLevel1Any = 1;
-        TheAnchor->FilterMirrorSecondLevel = false;
+        TheAnchor->PreFilter.FilterMirrorCombinationOr = 1;
+        TheAnchor->PreFilter.FilterMirrorLevel0Any = 1;
+        TheAnchor->PreFilter.FilterMirrorLevel1Any = 1;
+        TheAnchor->PreFilter.FilterMirrorSecondLevel = false;
     } else {
         Store(choices);
     }
-    if (TheAnchor->PreInspectionMode)
+    if (TheAnchor->PreFilter.PreInspectionMode)
         TheAnchor->PreInspectionFilter.Reset(working_.Release());
     else
         holder_.SetFilter(std::move(working_));

@@ -27,7 +27,8 @@ constexpr std::size_t MaxFilterFileSize = 64 * 1024;
 
 std::optional<std::string>& FilterPathSetting()
 {
-    return TheAnchor->PreInspectionMode ? TheAnchor->PreFilterFilePath : TheAnchor->FilterFilePath;
+    return TheAnchor->PreFilter.PreInspectionMode ? TheAnchor->Folders.PreFilterFilePath
+                                                  : TheAnchor->Folders.FilterFilePath;
 }
 
 std::string InitialFolder()
@@ -36,7 +37,7 @@ std::string InitialFolder()
         return {};
     const std::optional<std::string>& path = FilterPathSetting();
     if (!path)
-        return TheAnchor->WorkFolder;
+        return TheAnchor->Folders.WorkFolder;
     const std::size_t slash = path->find_last_of('/');
     return slash == std::string::npos ? std::string() : path->substr(0, slash);
 }
@@ -181,11 +182,11 @@ void MirrorHeader(const FilterFileHeader& header)
 {
     if (TheAnchor == nullptr)
         return;
-    TheAnchor->FilterMirrorCombinationOr = header.CombinationOr ? 1 : 0;
-    TheAnchor->FilterMirrorLevel0Any = header.Level0Any ? 1 : 0;
-    TheAnchor->FilterMirrorSecondLevel = header.SecondLevel;
+    TheAnchor->PreFilter.FilterMirrorCombinationOr = header.CombinationOr ? 1 : 0;
+    TheAnchor->PreFilter.FilterMirrorLevel0Any = header.Level0Any ? 1 : 0;
+    TheAnchor->PreFilter.FilterMirrorSecondLevel = header.SecondLevel;
     if (header.SecondLevel)
-        TheAnchor->FilterMirrorLevel1Any = header.Level1Any ? 1 : 0;
+        TheAnchor->PreFilter.FilterMirrorLevel1Any = header.Level1Any ? 1 : 0;
 }
 
 } // namespace

@@ -180,7 +180,7 @@ std::vector<ImportCellLink> ImportExcel::Links()
 
 void ImportExcel::ReadRows()
 {
-    const std::string home = TheAnchor ? TheAnchor->HomeFolder : std::string();
+    const std::string home = TheAnchor ? TheAnchor->Folders.HomeFolder : std::string();
     StartTiming(home + "Export/Timing.txt");
     OwnedTree tree;
     {
@@ -215,11 +215,11 @@ bool ImportExcel::Run()
     } catch (const ImportRows::Refusal& refusal) {
         errorCode_ = refusal.code;
         detail_ = refusal.detail;
-        StopTiming((TheAnchor ? TheAnchor->HomeFolder : std::string()) + "Export/TimeStat.txt");
+        StopTiming((TheAnchor ? TheAnchor->Folders.HomeFolder : std::string()) + "Export/TimeStat.txt");
         progress_.reset();
         return false;
     } catch (const Exception& problem) {
-        StopTiming((TheAnchor ? TheAnchor->HomeFolder : std::string()) + "Export/TimeStat.txt");
+        StopTiming((TheAnchor ? TheAnchor->Folders.HomeFolder : std::string()) + "Export/TimeStat.txt");
         failure_ = problem.Message();
         progress_.reset();
         return false;

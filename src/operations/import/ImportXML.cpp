@@ -70,12 +70,12 @@ bool ReadImportRecord(std::istream& in, std::string& record)
 
 std::string WorkFile(std::string_view name)
 {
-    return (TheAnchor ? TheAnchor->WorkFolder : std::string()) + std::string(name);
+    return (TheAnchor ? TheAnchor->Folders.WorkFolder : std::string()) + std::string(name);
 }
 
 std::string HomeFile(std::string_view name)
 {
-    return (TheAnchor ? TheAnchor->HomeFolder : std::string()) + std::string(name);
+    return (TheAnchor ? TheAnchor->Folders.HomeFolder : std::string()) + std::string(name);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "operations/impose/Impose.h"
+#include "model/results/InspectionKinds.h"
 
 #include "model/kinds/FATFile.h"
 #include "model/access/ImposeFileAccess.h"
@@ -156,8 +157,9 @@ void Impose::Finish()
     if (problem_) {
         ReportMessage("Impose completed. \r\n See Exception Log for problems encountered");
         ShowMessageBox("Impose", "Impose completed. \r\n\t See Exception Log for problems encountered.");
-        if (TheAnchor != nullptr && TheAnchor->OpenLogAfterImpose && !TheAnchor->ExceptionLogPath.empty())
-            OpenWithShell(TheAnchor->ExceptionLogPath);
+        if (TheAnchor != nullptr && TheAnchor->Impose.OpenLogAfterImpose
+            && !TheAnchor->Folders.ExceptionLogPath.empty())
+            OpenWithShell(TheAnchor->Folders.ExceptionLogPath);
         return;
     }
     ReportMessage("Impose successfully completed");
@@ -195,7 +197,7 @@ int RunImpose(ImposeDocument* document, const ImposeSettingsEditor& edit, Impose
         ShowMessageBox(ErrorCaption, NoDocument);
         return 1;
     }
-    if (document->InspectionKind == 2) {
+    if (document->InspectionKind == InspectionKinds::Outlook) {
         ShowMessageBox(ErrorCaption, OutlookRefused);
         return 1;
     }

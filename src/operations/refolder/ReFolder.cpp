@@ -162,7 +162,8 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
                   "");
     // The root's name is replaced for the run only and put back on every path out.
     const std::string savedName(root_->GetName());
-    const bool renamed = TheAnchor != nullptr && TheAnchor->ReFolderRootName && !TheAnchor->ReFolderRootName->empty();
+    const bool renamed =
+        TheAnchor != nullptr && TheAnchor->Folders.ReFolderRootName && !TheAnchor->Folders.ReFolderRootName->empty();
     struct NameRestore {
         TreeNode* node;
         const std::string& name;
@@ -174,7 +175,7 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
         }
     } restore{root_, savedName, renamed};
     if (renamed)
-        root_->SetPropertyFromText(FILE_NAME, *TheAnchor->ReFolderRootName);
+        root_->SetPropertyFromText(FILE_NAME, *TheAnchor->Folders.ReFolderRootName);
     windowsNames_ = platform::fs::RefusesWindowsNameCharacters(target_);
     rootName_ = ReFolderName(root_->GetName(), windowsNames_);
     if (RootHoldsASource()) {
@@ -232,7 +233,7 @@ std::string ReFolder::CompletionText() const
     std::string text = Format("Re-Folder to \r\n\r\n\"%s\"\r\n\r\nhas been successfully completed.", target_.c_str());
     if (renamed_ == 0)
         return text;
-    const std::string log = TheAnchor != nullptr ? TheAnchor->ExceptionLogPath : std::string();
+    const std::string log = TheAnchor != nullptr ? TheAnchor->Folders.ExceptionLogPath : std::string();
     text += Format(renamed_ == 1 ? "\r\n\r\n%zu file was given a new name, since its name was already taken."
                                  : "\r\n\r\n%zu files were given a new name, since their names were already taken.",
                    renamed_);

@@ -57,11 +57,11 @@ std::string InitialReFolderTarget()
 {
     if (TheAnchor == nullptr)
         return {};
-    if (!TheAnchor->ReFolderTarget || TheAnchor->ReFolderTarget->empty()) {
-        std::string work = TheAnchor->WorkFolder;
+    if (!TheAnchor->Folders.ReFolderTarget || TheAnchor->Folders.ReFolderTarget->empty()) {
+        std::string work = TheAnchor->Folders.WorkFolder;
         if (!work.empty())
             work.pop_back();
-        TheAnchor->ReFolderTarget = work;
+        TheAnchor->Folders.ReFolderTarget = work;
     }
-    return *TheAnchor->ReFolderTarget;
+    return *TheAnchor->Folders.ReFolderTarget;
 }

@@ -42,7 +42,7 @@ int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, cons
         run.ReverseLink = false;
         run.CleanBlankFolders = false;
     }
-    const std::string target = TheAnchor->ReFolderTarget.value_or("");
+    const std::string target = TheAnchor->Folders.ReFolderTarget.value_or("");
     if (!CheckFolderAccess(target, FolderAccessWritable)) {
         std::string text = "Path:\n\n\t\t" + target
             + "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\nNo Re-Folder will be done.";

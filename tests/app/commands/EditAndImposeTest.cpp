@@ -68,7 +68,7 @@ protected:
         std::ofstream(documents + "/notes.txt") << "plain words\n";
         ::chmod((documents + "/notes.txt").c_str(), 0644);
         ASSERT_TRUE(app->InitInstance(0));
-        TheAnchor->OpenLogAfterImpose = false;
+        TheAnchor->Impose.OpenLogAfterImpose = false;
     }
 
     void InspectDocuments()
@@ -364,7 +364,7 @@ TEST_F(EditAndImposeTest, FilesChangedOrGoneSinceTheInspectionAreNotWritten)
     EXPECT_EQ(box, QStringLiteral("Impose completed. \n\t See Exception Log for problems encountered."));
     EXPECT_EQ(Contents(File("report.doc")), rewritten);
     EXPECT_EQ(Exif(File("unicode.pdf"), "PDF:Title"), "Fresh Title");
-    const std::string log = Contents(TheAnchor->ExceptionLogPath);
+    const std::string log = Contents(TheAnchor->Folders.ExceptionLogPath);
     EXPECT_NE(log.find("FILE: report.doc\nMESSAGE: Impose Failed. File changed since inspection."), std::string::npos)
         << log;
     EXPECT_NE(log.find("FILE: notes.txt\nMESSAGE: Impose Failed. File not found."), std::string::npos) << log;
@@ -395,7 +395,7 @@ TEST_F(EditAndImposeTest, TheSettingsChoiceStaysAndImposeIsRefusedWithoutAFileSy
         Control<QCheckBox>(dialog, IDC_IMPOSE_KEEP_TIME)->setChecked(false);
         Control<QPushButton>(dialog, IDC_IMPOSE_RUN)->click();
     });
-    EXPECT_FALSE(TheAnchor->KeepModifyTime);
+    EXPECT_FALSE(TheAnchor->Impose.KeepModifyTime);
     QString chosen;
     bool keep = true;
     WhenModal<CImposeSettingsDialog>([&](CImposeSettingsDialog* dialog) {

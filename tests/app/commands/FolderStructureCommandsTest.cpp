@@ -78,7 +78,7 @@ TEST_F(FolderStructureCommandsTest, ChoiceOpensOnStaticEveryTimeAndStaticPageIsO
     });
     Frame().FindAction("Publish/Folder Structure...")->trigger();
     EXPECT_TRUE(staticChecked);
-    const std::string page = TheAnchor->WorkFolder + "Quiddex Folder View.htm";
+    const std::string page = TheAnchor->Folders.WorkFolder + "Quiddex Folder View.htm";
     EXPECT_EQ(opener->Opened(), std::vector<std::string>{page});
     EXPECT_TRUE(std::filesystem::exists(page));
 }
@@ -96,9 +96,9 @@ TEST_F(FolderStructureCommandsTest, SettingsCutTheHeaderAndAnEmptyHeaderTurnsItO
         EXPECT_TRUE(Control<QLineEdit>(&dialog, IDC_FS_HEADER_TEXT)->isEnabled());
         Control<QLineEdit>(&dialog, IDC_FS_HEADER_TEXT)->setText(text);
         Control<QPushButton>(&dialog, IDC_FS_OK)->click();
-        EXPECT_EQ(TheAnchor->ShowCustomHeader, kept);
+        EXPECT_EQ(TheAnchor->XmlExport.ShowCustomHeader, kept);
     }
-    EXPECT_EQ(TheAnchor->CustomHeader->size(), 126u);
+    EXPECT_EQ(TheAnchor->XmlExport.CustomHeader->size(), 126u);
     CFolderStructureSettingsDialog reopened(nullptr);
     EXPECT_FALSE(Control<QCheckBox>(&reopened, IDC_FS_CUSTOM_HEADER)->isChecked());
     EXPECT_FALSE(Control<QLineEdit>(&reopened, IDC_FS_HEADER_TEXT)->isEnabled());
@@ -122,10 +122,10 @@ TEST_F(FolderStructureCommandsTest, DynamicViewDefaultsToTheWorkFolderAndOpensIt
         Control<QPushButton>(dialog, IDOK)->click();
     });
     Frame().FindAction("Publish/Folder Structure...")->trigger();
-    EXPECT_EQ(TheAnchor->XmlFile, TheAnchor->WorkFolder + "QdxDynamicView.xml");
-    EXPECT_TRUE(TheAnchor->ShowFilesInXml);
+    EXPECT_EQ(TheAnchor->XmlExport.XmlFile, TheAnchor->Folders.WorkFolder + "QdxDynamicView.xml");
+    EXPECT_TRUE(TheAnchor->XmlExport.ShowFilesInXml);
     EXPECT_EQ(result, "Dynamic Folder Structure Created Successfully");
-    EXPECT_EQ(opener->Opened(), std::vector<std::string>{TheAnchor->WorkFolder + "QdxDynamicView.html"});
+    EXPECT_EQ(opener->Opened(), std::vector<std::string>{TheAnchor->Folders.WorkFolder + "QdxDynamicView.html"});
 }
 
 TEST_F(FolderStructureCommandsTest, CreateFolderStructureKeepsOkDisabledUntilAnXmlIsAccepted)
@@ -137,17 +137,17 @@ TEST_F(FolderStructureCommandsTest, CreateFolderStructureKeepsOkDisabledUntilAnX
     EXPECT_FALSE(Control<QPushButton>(&dialog, IDC_CFS_OK)->isEnabled());
     const std::string xml = temp.File("Work/view.xml");
     std::ofstream(xml) << "<QuiddexFolders/>";
-    TheAnchor->StructureFolderName = temp.File("Elsewhere/");
+    TheAnchor->Folders.StructureFolderName = temp.File("Elsewhere/");
     WhenModal<QFileDialog>([&](QFileDialog* chooser) {
         chooser->selectFile(QString::fromStdString(xml));
         QMetaObject::invokeMethod(chooser, "accept");
     });
     Control<QPushButton>(&dialog, IDC_CFS_XML_BROWSE)->click();
     EXPECT_TRUE(Control<QPushButton>(&dialog, IDC_CFS_OK)->isEnabled());
-    EXPECT_EQ(TheAnchor->XmlFile, xml);
+    EXPECT_EQ(TheAnchor->XmlExport.XmlFile, xml);
     // Choosing the XML resets the destination to the Work folder, and the dialog says so.
-    EXPECT_EQ(TheAnchor->StructureFolderName, TheAnchor->WorkFolder);
-    EXPECT_EQ(Control<QLabel>(&dialog, IDC_CFS_DESTINATION_LABEL)->text().toStdString(), TheAnchor->WorkFolder);
+    EXPECT_EQ(TheAnchor->Folders.StructureFolderName, TheAnchor->Folders.WorkFolder);
+    EXPECT_EQ(Control<QLabel>(&dialog, IDC_CFS_DESTINATION_LABEL)->text().toStdString(), TheAnchor->Folders.WorkFolder);
 }
 
 } // namespace

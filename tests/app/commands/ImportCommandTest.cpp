@@ -111,8 +111,8 @@ TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow
     std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
                                temp.File("Home/Export/ExportFieldMaster_XML.txt"),
                                std::filesystem::copy_options::skip_existing);
-    TheAnchor->XmlFile = temp.File("Work/tree.xml");
-    TheAnchor->BrowserIsVersion6 = true;
+    TheAnchor->XmlExport.XmlFile = temp.File("Work/tree.xml");
+    TheAnchor->XmlExport.BrowserIsVersion6 = true;
     {
         const CQuiddexDoc& document = ActiveDocument();
         XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr});
@@ -122,9 +122,9 @@ TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     const auto boxes = ImportThrough(
         [&] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_O, Qt::ControlModifier); },
-        *TheAnchor->XmlFile);
+        *TheAnchor->XmlExport.XmlFile);
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2) << (boxes.empty() ? "" : boxes.back());
-    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + *TheAnchor->XmlFile});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + *TheAnchor->XmlExport.XmlFile});
     EXPECT_EQ(ActiveDocument().InspectionKind, 1);
     EXPECT_EQ(ActiveDocument().GetResult()->GetOrigin(), ResultOrigin::XmlImport);
 }

@@ -46,7 +46,7 @@ TEST_F(AppAnchorTest, AMainWindowInspectionLeavesThePreviewWindowsFilterAlone)
         ASSERT_TRUE(anchor->PostInspectionFilter->AddCondition(0, condition));
     }
     const ::Filter* filter = anchor->PostInspectionFilter.Get();
-    anchor->FilterFilePath = temp.File("preview.flt");
+    anchor->Folders.FilterFilePath = temp.File("preview.flt");
     bool asked = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -57,20 +57,20 @@ TEST_F(AppAnchorTest, AMainWindowInspectionLeavesThePreviewWindowsFilterAlone)
         }
     });
     watch.start(20);
-    anchor->CurrentFolder = tree;
+    anchor->Inspection.CurrentFolder = tree;
     WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* dialog) { Control<QPushButton>(dialog, IDOK)->click(); });
     WhenModal<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
     EXPECT_EQ(InspectFolder(), 0);
     EXPECT_FALSE(asked);
     EXPECT_EQ(anchor->PostInspectionFilter.Get(), filter) << "kept for the preview window";
-    EXPECT_EQ(anchor->FilterFilePath, temp.File("preview.flt"));
+    EXPECT_EQ(anchor->Folders.FilterFilePath, temp.File("preview.flt"));
     anchor->PendingResult.Reset();
     PendingAttributeTemplate = nullptr;
 }
 
 TEST_F(AppAnchorTest, ChoosesAFolderRunsItAndShowsTheSummary)
 {
-    anchor->CurrentFolder = temp.Path();
+    anchor->Inspection.CurrentFolder = temp.Path();
     QString summary, summaryTitle;
     WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Inspect A Folder");

@@ -40,14 +40,14 @@ protected:
         platform::mail::SetProfileFolder(MailFixtures + "maildir");
         previousPrompts = SetOutlookPrompts(&prompts);
         previousPicker = platform::mail::ReplaceFolderPicker(&PickMailFolder);
-        anchor->OutlookShowInfo = false;
+        anchor->Mail.OutlookShowInfo = false;
     }
     void TearDown() override
     {
         platform::mail::ReplaceFolderPicker(std::move(previousPicker));
         SetOutlookPrompts(previousPrompts);
         platform::mail::SetProfileFolder({});
-        anchor->MailProfileFolder.reset();
+        anchor->Mail.MailProfileFolder.reset();
         anchor->PendingResult.Reset();
         PendingAttributeTemplate = nullptr;
         AppAnchorTest::TearDown();
@@ -100,7 +100,7 @@ std::vector<std::string> LabelsShowingAmpersands(QWidget* dialog)
 
 TEST_F(InspectOutlookTest, TheDialogsSayWhatIsReadAndWhereWithoutNamingAnotherProgram)
 {
-    anchor->OutlookShowTip = true;
+    anchor->Mail.OutlookShowTip = true;
     std::vector<std::string> texts;
     std::vector<std::string> ampersands;
     bool fileFieldTakesNoTab = false, fileFieldLooksReadOnly = false;
@@ -144,9 +144,9 @@ TEST_F(InspectOutlookTest, TheDialogsSayWhatIsReadAndWhereWithoutNamingAnotherPr
 
 TEST_F(InspectOutlookTest, AMailInspectionAsksTheDigestQuestionAsAFolderInspectionDoes)
 {
-    anchor->OutlookShowTip = false;
-    anchor->ComputeMd5 = true;
-    anchor->ComputeCrc = false;
+    anchor->Mail.OutlookShowTip = false;
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.ComputeCrc = false;
     bool asked = false;
     WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
         WhenModal<ComputeDigestDialog>([&](ComputeDigestDialog* question) {
@@ -158,13 +158,13 @@ TEST_F(InspectOutlookTest, AMailInspectionAsksTheDigestQuestionAsAFolderInspecti
     });
     ASSERT_EQ(InspectOutlookCommand(), 0);
     EXPECT_TRUE(asked);
-    EXPECT_FALSE(anchor->ComputeMd5) << "declined, the digests are off";
+    EXPECT_FALSE(anchor->Inspection.ComputeMd5) << "declined, the digests are off";
     EXPECT_NE(anchor->PendingResult.Get(), nullptr);
 }
 
 TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
 {
-    anchor->OutlookShowTip = true;
+    anchor->Mail.OutlookShowTip = true;
     std::string shownFolder, afterCancel;
     WhenModal<COutlookStartupDialog>([&](COutlookStartupDialog* startup) {
         Control<QCheckBox>(startup, IDC_OUTLOOK_STARTUP_HIDE)->setChecked(true);
@@ -191,7 +191,7 @@ TEST_F(InspectOutlookTest, ThroughTheStartupAndBrowseDialogsToAResult)
     });
     WhenModal<QMessageBox>([](QMessageBox* summary) { summary->button(QMessageBox::Ok)->click(); });
     ASSERT_EQ(InspectOutlookCommand(), 0);
-    EXPECT_FALSE(anchor->OutlookShowTip);
+    EXPECT_FALSE(anchor->Mail.OutlookShowTip);
     EXPECT_EQ(afterCancel, MailFixtures + "local-folders/Inbox");
     EXPECT_EQ(shownFolder, "Inbox");
     ASSERT_NE(anchor->PendingResult.Get(), nullptr);
@@ -221,8 +221,8 @@ void ChooseProfileFolder(QDialog* settings, const std::string& folder)
 
 TEST_F(InspectOutlookTest, ScanSettingsStoreTheOptionsAndANewProfileShowsItsDefaultFolder)
 {
-    anchor->OutlookShowTip = false;
-    anchor->MailDownload = true;
+    anchor->Mail.OutlookShowTip = false;
+    anchor->Mail.MailDownload = true;
     std::string before, after, refusedShows;
     bool greyed = false;
     WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
@@ -253,19 +253,19 @@ TEST_F(InspectOutlookTest, ScanSettingsStoreTheOptionsAndANewProfileShowsItsDefa
     EXPECT_EQ(before, "maildir.Inbox");
     EXPECT_EQ(refusedShows, MailFixtures + "maildir");
     EXPECT_EQ(after, "local-folders.Inbox");
-    EXPECT_EQ(anchor->MailProfileFolder, MailFixtures + "local-folders");
+    EXPECT_EQ(anchor->Mail.MailProfileFolder, MailFixtures + "local-folders");
     EXPECT_TRUE(greyed);
-    EXPECT_FALSE(anchor->MailDownload);
-    EXPECT_EQ(anchor->MailDisplayLength, 0);
-    EXPECT_EQ(anchor->MailDownloadType, 2);
-    EXPECT_EQ(anchor->OutlookTraversalMode, 1);
-    EXPECT_TRUE(anchor->OutlookShowTip);
+    EXPECT_FALSE(anchor->Mail.MailDownload);
+    EXPECT_EQ(anchor->Mail.MailDisplayLength, 0);
+    EXPECT_EQ(anchor->Mail.MailDownloadType, 2);
+    EXPECT_EQ(anchor->Mail.OutlookTraversalMode, 1);
+    EXPECT_TRUE(anchor->Mail.OutlookShowTip);
 }
 
 TEST_F(InspectOutlookTest, CancelledScanSettingsChangeNothing)
 {
-    anchor->OutlookShowTip = false;
-    anchor->AttachmentScan = false;
+    anchor->Mail.OutlookShowTip = false;
+    anchor->Mail.AttachmentScan = false;
     WhenModal<COutlookBrowseDialog>([&](COutlookBrowseDialog* browse) {
         WhenModal<COutlookScanSettingsDialog>([&](COutlookScanSettingsDialog* settings) {
             Control<QCheckBox>(settings, IDC_SCAN_ATTACHMENTS)->setChecked(true);
@@ -276,14 +276,14 @@ TEST_F(InspectOutlookTest, CancelledScanSettingsChangeNothing)
         Control<QPushButton>(browse, IDCANCEL)->click();
     });
     EXPECT_EQ(InspectOutlookCommand(), 1);
-    EXPECT_FALSE(anchor->AttachmentScan);
-    EXPECT_FALSE(anchor->MailProfileFolder);
+    EXPECT_FALSE(anchor->Mail.AttachmentScan);
+    EXPECT_FALSE(anchor->Mail.MailProfileFolder);
     EXPECT_EQ(platform::mail::ProfileFolder(), MailFixtures + "maildir");
 }
 
 TEST_F(InspectOutlookTest, CancelInTheBrowseDialogEndsTheCommand)
 {
-    anchor->OutlookShowTip = false;
+    anchor->Mail.OutlookShowTip = false;
     WhenModal<COutlookBrowseDialog>(
         [](COutlookBrowseDialog* browse) { Control<QPushButton>(browse, IDCANCEL)->click(); });
     EXPECT_EQ(InspectOutlookCommand(), 1);
@@ -333,12 +333,12 @@ TEST_F(InspectOutlookTest, MailsPageRecordFollowsTheControlsAndTheDownloadCheckG
             continue;
         // enabled again, the rows show the Anchor's values and store what the user changes
         EXPECT_EQ(Control<QLineEdit>(&page, IDC_MAILS_SUBJECT_LENGTH)->text().toStdString(),
-                  std::to_string(TheAnchor->MailDisplayLength));
+                  std::to_string(TheAnchor->Mail.MailDisplayLength));
         Control<QLineEdit>(&page, IDC_MAILS_SUBJECT_LENGTH)->setText("1234567890123");
         EXPECT_EQ(record.subjectLength, 123456789);
         Control<QRadioButton>(&page, IDC_MAILS_FORMAT_TEXT)->click();
         EXPECT_EQ(record.format, IDC_MAILS_FORMAT_TEXT);
         Control<QCheckBox>(&page, IDC_MAILS_MULTIPLE_MAILS)->click();
-        EXPECT_EQ(record.multipleMailWarning, TheAnchor->MultipleMailWarning ? 0 : IDC_MAILS_MULTIPLE_MAILS);
+        EXPECT_EQ(record.multipleMailWarning, TheAnchor->Mail.MultipleMailWarning ? 0 : IDC_MAILS_MULTIPLE_MAILS);
     }
 }

@@ -53,8 +53,8 @@ protected:
         ASSERT_TRUE(app->InitInstance(0));
         // A lock file of this test's own, so that no other run's probe meets ours.
         TheAnchor->TaskMutex = std::make_unique<platform::sync::NamedMutex>(temp.Path(), "TaskMutex");
-        TheAnchor->RootFolder = tree;
-        TheAnchor->CurrentFolder = tree;
+        TheAnchor->Folders.RootFolder = tree;
+        TheAnchor->Inspection.CurrentFolder = tree;
     }
 
     QAction* PreviewCommandOfFrame() const { return Frame().FindAction("Tools/Inspection Preview..."); }
@@ -115,17 +115,17 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
 
         for (const bool expected : {false, true}) {
             window.Command(OutlookPrompt)->trigger();
-            EXPECT_EQ(TheAnchor->OutlookShowTip, expected);
+            EXPECT_EQ(TheAnchor->Mail.OutlookShowTip, expected);
         }
         EXPECT_EQ(window.Command(OutlookPrompt)->text(), "Hide Outlook &Prompt");
         for (const bool expected : {false, true}) {
             window.Command(SecurityInfo)->trigger();
-            EXPECT_EQ(TheAnchor->OutlookShowInfo, expected);
+            EXPECT_EQ(TheAnchor->Mail.OutlookShowInfo, expected);
         }
-        TheAnchor->OutlookSecurityFlag = true;
+        TheAnchor->Mail.OutlookSecurityFlag = true;
         window.Command(SecurityInfo)->trigger();
         EXPECT_FALSE(window.Command(SecurityInfo)->isEnabled());
-        EXPECT_TRUE(TheAnchor->OutlookShowInfo);
+        EXPECT_TRUE(TheAnchor->Mail.OutlookShowInfo);
 
         // A filter option changed after an inspection asks for a new one.
         ASSERT_GT(TheAnchor->FileAttributesList->Count(), 0u);
@@ -145,7 +145,7 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
         boxes.pop_back();
 
         // Settings maps its pages onto the options; a subject length outside 24..200 becomes 48.
-        TheAnchor->MailDownload = true;
+        TheAnchor->Mail.MailDownload = true;
         WhenModalShows([](QWidget* sheet) {
             EXPECT_EQ(sheet->windowTitle(), "Settings");
             Control<QCheckBox>(sheet, 1474)->setChecked(true);
@@ -154,15 +154,15 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
         });
         CloseNextBox(boxes);
         window.Command(SettingsSheet)->trigger();
-        EXPECT_TRUE(TheAnchor->ComputeCrc);
-        EXPECT_EQ(TheAnchor->MailDisplayLength, 48);
+        EXPECT_TRUE(TheAnchor->Inspection.ComputeCrc);
+        EXPECT_EQ(TheAnchor->Mail.MailDisplayLength, 48);
         ASSERT_EQ(boxes.size(), 3u);
         EXPECT_EQ(boxes[2].first, "Settings");
 
-        TheAnchor->MinSizeFilterOn = true;
+        TheAnchor->PreFilter.MinSizeFilterOn = true;
         CloseNextBox(boxes);
         window.Command(RemoveAllFilters)->trigger();
-        EXPECT_FALSE(TheAnchor->MinSizeFilterOn);
+        EXPECT_FALSE(TheAnchor->PreFilter.MinSizeFilterOn);
         ASSERT_EQ(boxes.size(), 4u);
         EXPECT_EQ(
             boxes[3],
@@ -261,7 +261,7 @@ TEST_F(InspectionPreviewTest, ImposeOnAnImportedResultOpensTheAttributeSelector)
     const std::string folder = temp.File("Workbooks");
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(QDX_IMPORT_WORKBOOKS) + "' '" + folder + "'").c_str()),
               0);
-    std::filesystem::copy_file(folder + "/good.xlsx", TheAnchor->WorkFilePath(DefaultExcelFileName));
+    std::filesystem::copy_file(folder + "/good.xlsx", TheAnchor->Folders.WorkFilePath(DefaultExcelFileName));
     bool selector = false;
     WhenPreviewShows([&](CPreviewWindow& window) {
         window.FindAction("Tools/Impose...")->trigger();

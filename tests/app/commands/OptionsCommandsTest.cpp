@@ -108,19 +108,19 @@ TEST_F(OptionsCommandsTest, OptionsAreOfferedInBothMenus)
 
 TEST_F(OptionsCommandsTest, BrowsedRootIsReportedAndCancelRestoresIt)
 {
-    const std::string root = TheAnchor->RootFolder;
+    const std::string root = TheAnchor->Folders.RootFolder;
     std::string hook;
     ThroughFolderSettings([&](QDialog* d) {
         EXPECT_EQ(Control<QLabel>(d, IDC_FOLDERS_ROOT_CURRENT)->text().toStdString(), "Current Root Folder: " + root);
         EXPECT_FALSE(Control<QPushButton>(d, IDC_FOLDERS_HOME_BROWSE)->isVisibleTo(d));
         AnswerFileDialog(tree);
         hook = HookTextOf(Control<QPushButton>(d, IDC_FOLDERS_ROOT_BROWSE));
-        EXPECT_EQ(TheAnchor->RootFolder, tree);
+        EXPECT_EQ(TheAnchor->Folders.RootFolder, tree);
         EXPECT_EQ(EditText(d, IDC_FOLDERS_ROOT_EDIT).toStdString(), tree);
         Control<QPushButton>(d, IDCANCEL)->click();
     });
     EXPECT_NE(hook.find("Root Folder set to " + tree), std::string::npos) << hook;
-    EXPECT_EQ(TheAnchor->RootFolder, root);
+    EXPECT_EQ(TheAnchor->Folders.RootFolder, root);
 }
 
 TEST_F(OptionsCommandsTest, ApplyResetAndWorkBelowTheBrowsedFolderReachTheSetupFile)
@@ -134,33 +134,33 @@ TEST_F(OptionsCommandsTest, ApplyResetAndWorkBelowTheBrowsedFolderReachTheSetupF
         Control<QPushButton>(d, IDC_FOLDERS_APPLY)->click();
         AnswerFileDialog(tree + "/alpha");
         Control<QPushButton>(d, IDC_FOLDERS_ROOT_BROWSE)->click();
-        EXPECT_EQ(TheAnchor->RootFolder, tree + "/alpha");
+        EXPECT_EQ(TheAnchor->Folders.RootFolder, tree + "/alpha");
         Control<QPushButton>(d, IDC_FOLDERS_RESET)->click();
-        EXPECT_EQ(TheAnchor->RootFolder, tree) << "Reset goes back to the state at Apply";
+        EXPECT_EQ(TheAnchor->Folders.RootFolder, tree) << "Reset goes back to the state at Apply";
         EXPECT_EQ(EditText(d, IDC_FOLDERS_ROOT_EDIT).toStdString(), tree);
 
         AnswerFileDialog(data);
         hook = HookTextOf(Control<QPushButton>(d, IDC_FOLDERS_WORK_BROWSE));
         EXPECT_EQ(EditText(d, IDC_FOLDERS_WORK_EDIT).toStdString(), data + "/Work");
-        EXPECT_EQ(TheAnchor->WorkFolder, data + "/Work/");
-        EXPECT_EQ(TheAnchor->ExportDataPath, TheAnchor->HomeFolder + "Export/Export.txt");
+        EXPECT_EQ(TheAnchor->Folders.WorkFolder, data + "/Work/");
+        EXPECT_EQ(TheAnchor->Folders.ExportDataPath, TheAnchor->Folders.HomeFolder + "Export/Export.txt");
         Control<QPushButton>(d, IDOK)->click();
     });
     EXPECT_NE(hook.find("Work Folder set to " + data + "/Work"), std::string::npos) << hook;
     EXPECT_TRUE(std::filesystem::is_directory(data + "/Work")) << "OK makes the new Work folder";
-    EXPECT_EQ(TheAnchor->RootFolder, tree);
+    EXPECT_EQ(TheAnchor->Folders.RootFolder, tree);
 
     const std::string setup = ExitAndReadSetupFile();
     EXPECT_NE(setup.find("$ROOT_FOLDER=" + tree + ";\n"), std::string::npos) << setup;
     EXPECT_NE(setup.find("$WORK_FOLDER=" + data + "/Work/;\n"), std::string::npos) << setup;
     Restart();
-    EXPECT_EQ(TheAnchor->RootFolder, tree);
-    EXPECT_EQ(TheAnchor->WorkFolder, data + "/Work/");
+    EXPECT_EQ(TheAnchor->Folders.RootFolder, tree);
+    EXPECT_EQ(TheAnchor->Folders.WorkFolder, data + "/Work/");
 }
 
 TEST_F(OptionsCommandsTest, AWorkFolderThatCannotBeMadeLeavesTheOldOne)
 {
-    const std::string work = TheAnchor->WorkFolder;
+    const std::string work = TheAnchor->Folders.WorkFolder;
     const std::string blocked = temp.File("Blocked");
     std::filesystem::create_directories(blocked);
     std::ofstream(blocked + "/Work") << "a file where the folder would go";
@@ -171,13 +171,13 @@ TEST_F(OptionsCommandsTest, AWorkFolderThatCannotBeMadeLeavesTheOldOne)
         ReadBox(box);
         Control<QPushButton>(d, IDOK)->click();
         EXPECT_TRUE(d->isVisible()) << "the dialog stays for another choice";
-        EXPECT_EQ(TheAnchor->WorkFolder, work);
+        EXPECT_EQ(TheAnchor->Folders.WorkFolder, work);
         EXPECT_EQ(EditText(d, IDC_FOLDERS_WORK_EDIT).toStdString(), work);
         Control<QPushButton>(d, IDCANCEL)->click();
     });
     EXPECT_EQ(box.caption, "Folder Settings");
     EXPECT_TRUE(box.text.contains(QString::fromStdString(blocked + "/Work"))) << box.text.toStdString();
-    EXPECT_EQ(TheAnchor->WorkFolder, work);
+    EXPECT_EQ(TheAnchor->Folders.WorkFolder, work);
 }
 
 TEST_F(OptionsCommandsTest, FolderStructureOptionsAndTheirTagsAfterExit)
@@ -188,7 +188,7 @@ TEST_F(OptionsCommandsTest, FolderStructureOptionsAndTheirTagsAfterExit)
         bool storedCustom;
         std::string storedHeader;
     };
-    TheAnchor->CustomHeader = "Kept";
+    TheAnchor->XmlExport.CustomHeader = "Kept";
     for (const Case& c : {Case{true, "", false, "Kept"}, Case{true, "  Annual report", true, "  Annual report"},
                           Case{false, "Ignored", false, "  Annual report"}}) {
         Through("Folder Structure...", IDD_FOLDER_STRUCTURE_OPTIONS, [&](QDialog* d) {
@@ -200,26 +200,26 @@ TEST_F(OptionsCommandsTest, FolderStructureOptionsAndTheirTagsAfterExit)
             Control<QCheckBox>(d, IDC_FSO_PRINT_BUTTON)->setChecked(false);
             Control<QPushButton>(d, IDOK)->click();
         });
-        EXPECT_EQ(TheAnchor->ShowCustomHeader, c.storedCustom) << c.text.toStdString();
-        EXPECT_EQ(TheAnchor->CustomHeader.value_or(""), c.storedHeader) << c.text.toStdString();
+        EXPECT_EQ(TheAnchor->XmlExport.ShowCustomHeader, c.storedCustom) << c.text.toStdString();
+        EXPECT_EQ(TheAnchor->XmlExport.CustomHeader.value_or(""), c.storedHeader) << c.text.toStdString();
     }
-    EXPECT_FALSE(TheAnchor->ShowFolderCount || TheAnchor->ShowPrintButton);
+    EXPECT_FALSE(TheAnchor->XmlExport.ShowFolderCount || TheAnchor->XmlExport.ShowPrintButton);
     Through("Folder Structure...", IDD_FOLDER_STRUCTURE_OPTIONS, [](QDialog* d) {
         EXPECT_FALSE(Control<QCheckBox>(d, IDC_FSO_PRINT_BUTTON)->isChecked());
         Control<QCheckBox>(d, IDC_FSO_PRINT_BUTTON)->setChecked(true);
         Control<QPushButton>(d, IDCANCEL)->click();
     });
-    EXPECT_FALSE(TheAnchor->ShowPrintButton) << "Cancel changes nothing";
+    EXPECT_FALSE(TheAnchor->XmlExport.ShowPrintButton) << "Cancel changes nothing";
 
     // With the header on, its text is written and read back.
-    TheAnchor->ShowCustomHeader = true;
+    TheAnchor->XmlExport.ShowCustomHeader = true;
     const std::string setup = ExitAndReadSetupFile();
     for (const char* line : {"$FOLDER_COUNT_OPT=OFF;\n", "$PRINT_BUTTON_OPT=OFF;\n", "$CUST_HEADER_OPT=ON;\n",
                              "$CUST_HEADER=  Annual report;\n", "$FOLDER_NAME_OPT=ON;\n"})
         EXPECT_NE(setup.find(line), std::string::npos) << line << setup;
     Restart();
-    EXPECT_EQ(TheAnchor->CustomHeader.value_or(""), "  Annual report");
-    EXPECT_FALSE(TheAnchor->ShowPrintButton);
+    EXPECT_EQ(TheAnchor->XmlExport.CustomHeader.value_or(""), "  Annual report");
+    EXPECT_FALSE(TheAnchor->XmlExport.ShowPrintButton);
 }
 
 TEST_F(OptionsCommandsTest, VolumeLabelIsTrimmedAndBlanksClearIt)
@@ -233,19 +233,19 @@ TEST_F(OptionsCommandsTest, VolumeLabelIsTrimmedAndBlanksClearIt)
             Control<QLineEdit>(d, IDC_VOLUME_LABEL_EDIT)->setText(c.typed);
             Control<QPushButton>(d, IDC_VOLUME_LABEL_OK)->click();
         });
-        EXPECT_EQ(TheAnchor->VolumeLabel, c.stored) << c.typed.toStdString();
+        EXPECT_EQ(TheAnchor->Inspection.VolumeLabel, c.stored) << c.typed.toStdString();
     }
     Through("Volume Label...", IDD_VOLUME_LABEL, [](QDialog* d) {
         EXPECT_EQ(Control<QLineEdit>(d, IDC_VOLUME_LABEL_EDIT)->text(), "Disk");
         Control<QLineEdit>(d, IDC_VOLUME_LABEL_EDIT)->setText("Other");
         Control<QPushButton>(d, IDC_VOLUME_LABEL_CANCEL)->click();
     });
-    EXPECT_EQ(TheAnchor->VolumeLabel, std::optional<std::string>("Disk"));
+    EXPECT_EQ(TheAnchor->Inspection.VolumeLabel, std::optional<std::string>("Disk"));
 }
 
 TEST_F(OptionsCommandsTest, SettingsFilesThroughTheMenus)
 {
-    const std::string work = TheAnchor->WorkFolder;
+    const std::string work = TheAnchor->Folders.WorkFolder;
     QString title, folder, filter;
     QWidget* owner = nullptr;
     WhenModal<QFileDialog>([&](QFileDialog* chooser) {
@@ -256,7 +256,7 @@ TEST_F(OptionsCommandsTest, SettingsFilesThroughTheMenus)
         chooser->selectFile(QString::fromStdString(work + "mine"));
         QMetaObject::invokeMethod(chooser, "accept");
     });
-    TheAnchor->ComputeCrc = true;
+    TheAnchor->Inspection.ComputeCrc = true;
     Frame().FindAction("Tools/Options/Export Settings...")->trigger();
     EXPECT_EQ(title, "Select File To Save Inspection Settings");
     EXPECT_EQ(folder.toStdString() + "/", work);
@@ -264,10 +264,10 @@ TEST_F(OptionsCommandsTest, SettingsFilesThroughTheMenus)
     EXPECT_EQ(owner, &Frame());
     ASSERT_TRUE(std::filesystem::exists(work + "mine.isf"));
 
-    TheAnchor->ComputeCrc = false;
+    TheAnchor->Inspection.ComputeCrc = false;
     AnswerFileDialog(work + "mine.isf");
     Frame().FindAction("Tools/Options/Import Settings...")->trigger();
-    EXPECT_TRUE(TheAnchor->ComputeCrc);
+    EXPECT_TRUE(TheAnchor->Inspection.ComputeCrc);
 
     ShownBox box;
     AnswerFileDialog(work + "none.isf");

@@ -11,7 +11,7 @@
 TEST_F(AppAnchorTest, ExcelSheetsDialogNeedsADataSheetAndStoresTheChoice)
 {
     ExcelExportOptionsState options;
-    anchor->ShowRawSheet = true; // the setup file's value does not open the dialog
+    anchor->ExcelExport.ShowRawSheet = true; // the setup file's value does not open the dialog
     CExcelSheetsDialog dialog(options, nullptr);
     QString refusal;
     WhenModal<CExcelSheetsDialog>([&](CExcelSheetsDialog* d) {
@@ -34,9 +34,9 @@ TEST_F(AppAnchorTest, ExcelSheetsDialogNeedsADataSheetAndStoresTheChoice)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(refusal.contains("Please select a Worksheet"));
-    EXPECT_FALSE(anchor->ShowParameterSheet);
-    EXPECT_FALSE(anchor->ShowNestedSheet);
-    EXPECT_TRUE(anchor->ShowRawSheet);
+    EXPECT_FALSE(anchor->ExcelExport.ShowParameterSheet);
+    EXPECT_FALSE(anchor->ExcelExport.ShowNestedSheet);
+    EXPECT_TRUE(anchor->ExcelExport.ShowRawSheet);
     EXPECT_TRUE(options.RawSheet);
     EXPECT_FALSE(options.NestedSheet);
 }

@@ -19,9 +19,9 @@
 
 TEST_F(AppAnchorTest, InspectFolderDialogRefusesAMissingFolderOrAFileWithABox)
 {
-    const std::string root = anchor->RootFolder;
+    const std::string root = anchor->Folders.RootFolder;
     for (const std::string& refused : {tree + "/missing", tree + "/a.txt"}) {
-        anchor->CurrentFolder = refused;
+        anchor->Inspection.CurrentFolder = refused;
         QString text;
         CInspectFolderDialog dialog(nullptr);
         WhenModal<CInspectFolderDialog>([&](CInspectFolderDialog* d) {
@@ -34,31 +34,31 @@ TEST_F(AppAnchorTest, InspectFolderDialogRefusesAMissingFolderOrAFileWithABox)
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL) << refused;
         EXPECT_EQ(text, "\n\tInvalid path or folder name") << refused;
-        EXPECT_EQ(anchor->CurrentFolder, root) << refused;
-        EXPECT_EQ(anchor->RootFolder, root) << refused;
+        EXPECT_EQ(anchor->Inspection.CurrentFolder, root) << refused;
+        EXPECT_EQ(anchor->Folders.RootFolder, root) << refused;
     }
 }
 
 TEST_F(AppAnchorTest, VolumeFlagIsDecidedAfreshForEveryChoice)
 {
-    anchor->CurrentFolder = "/";
+    anchor->Inspection.CurrentFolder = "/";
     CInspectFolderDialog first(nullptr);
     WhenModal<CInspectFolderDialog>([](CInspectFolderDialog* d) { Control<QPushButton>(d, IDOK)->click(); });
     EXPECT_EQ(first.DoModal(), IDOK);
-    EXPECT_TRUE(anchor->InspectRootIsVolume);
-    EXPECT_EQ(anchor->CurrentFolder, "/");
+    EXPECT_TRUE(anchor->Inspection.InspectRootIsVolume);
+    EXPECT_EQ(anchor->Inspection.CurrentFolder, "/");
 
-    anchor->CurrentFolder = tree + "/sub/../sub";
+    anchor->Inspection.CurrentFolder = tree + "/sub/../sub";
     CInspectFolderDialog second(nullptr);
     WhenModal<CInspectFolderDialog>([](CInspectFolderDialog* d) { Control<QPushButton>(d, IDOK)->click(); });
     EXPECT_EQ(second.DoModal(), IDOK);
-    EXPECT_FALSE(anchor->InspectRootIsVolume);
-    EXPECT_EQ(anchor->CurrentFolder, tree + "/sub");
+    EXPECT_FALSE(anchor->Inspection.InspectRootIsVolume);
+    EXPECT_EQ(anchor->Inspection.CurrentFolder, tree + "/sub");
 }
 
 TEST_F(AppAnchorTest, SettingsDialogOpensWithTheAnchorsSettingsAndStoresThemOnOk)
 {
-    anchor->TraversalMode = 1;
+    anchor->Inspection.TraversalMode = 1;
     CInspectionSettingsDialog dialog(nullptr);
     WhenModal<CInspectionSettingsDialog>([](CInspectionSettingsDialog* d) {
         EXPECT_FALSE(Control<QCheckBox>(d, IDC_INCLUDE_SUBFOLDERS)->isChecked());
@@ -68,14 +68,14 @@ TEST_F(AppAnchorTest, SettingsDialogOpensWithTheAnchorsSettingsAndStoresThemOnOk
         Control<QPushButton>(d, IDC_SETTINGS_OK)->click();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(anchor->TraversalMode, 1);
-    EXPECT_FALSE(anchor->IncludeBlankFolders);
-    EXPECT_TRUE(anchor->ComputeCrc);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 1);
+    EXPECT_FALSE(anchor->Inspection.IncludeBlankFolders);
+    EXPECT_TRUE(anchor->Inspection.ComputeCrc);
 }
 
 TEST_F(AppAnchorTest, DigestQuestionsSwitchDigestsOffOnlyWhenDeclined)
 {
-    anchor->ComputeMd5 = anchor->ComputeCrc = true;
+    anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = true;
     {
         ComputeDigestDialog dialog(nullptr);
         WhenModal<ComputeDigestDialog>([](ComputeDigestDialog* d) {
@@ -83,28 +83,28 @@ TEST_F(AppAnchorTest, DigestQuestionsSwitchDigestsOffOnlyWhenDeclined)
             QTest::keyClick(d, Qt::Key_Escape);
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-        EXPECT_TRUE(anchor->ComputeMd5);
+        EXPECT_TRUE(anchor->Inspection.ComputeMd5);
     }
     {
         ComputeDigestDialog dialog(nullptr);
         WhenModal<ComputeDigestDialog>([](ComputeDigestDialog* d) { Control<QPushButton>(d, IDOK)->click(); });
         EXPECT_EQ(dialog.DoModal(), IDOK);
-        EXPECT_FALSE(anchor->ComputeMd5);
-        EXPECT_FALSE(anchor->ComputeCrc);
+        EXPECT_FALSE(anchor->Inspection.ComputeMd5);
+        EXPECT_FALSE(anchor->Inspection.ComputeCrc);
     }
-    anchor->ComputeMd5 = true;
+    anchor->Inspection.ComputeMd5 = true;
     WhenModalShows([](QWidget* d) {
         EXPECT_TRUE(Control<QCheckBox>(d, IDC_CHECK_FOR_YES)->isChecked());
         QTest::keyClick(d, Qt::Key_Escape); // the procedure handles no cancel
         Control<QPushButton>(d, IDC_CONTINUE)->click();
     });
     EXPECT_EQ(ComputeMD5CRCDlgProc(nullptr), IDOK);
-    EXPECT_TRUE(anchor->ComputeMd5);
+    EXPECT_TRUE(anchor->Inspection.ComputeMd5);
 }
 
 TEST_F(AppAnchorTest, ApplyFilterAnswersWithTheTickAndNamesTheFilter)
 {
-    anchor->PreInspectionMode = true;
+    anchor->PreFilter.PreInspectionMode = true;
     QString title, text;
     WhenModalShows([&](QWidget* d) {
         title = d->windowTitle();
@@ -116,7 +116,7 @@ TEST_F(AppAnchorTest, ApplyFilterAnswersWithTheTickAndNamesTheFilter)
     EXPECT_EQ(title, "Apply Pre-Inspection Filter");
     EXPECT_EQ(text, "You have an active 'Pre Inspection Filter' set previously.");
 
-    anchor->PreInspectionMode = false;
+    anchor->PreFilter.PreInspectionMode = false;
     WhenModalShows([&](QWidget* d) {
         title = d->windowTitle();
         Control<QPushButton>(d, IDC_CONTINUE)->click();
@@ -139,6 +139,6 @@ TEST_F(AppAnchorTest, AboutBoxOpensTheCopyrightNoticeOfTheHomeFolder)
     });
     EXPECT_EQ(about.DoModal(), IDOK);
     ASSERT_EQ(opened->Opened().size(), 1u);
-    EXPECT_EQ(opened->Opened()[0], anchor->HomeFolder + "Help/CopyRight.html");
+    EXPECT_EQ(opened->Opened()[0], anchor->Folders.HomeFolder + "Help/CopyRight.html");
     platform::shell::InstallOpener(std::move(previous));
 }

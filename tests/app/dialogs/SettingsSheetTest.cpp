@@ -28,10 +28,10 @@ protected:
 
 TEST_F(SettingsSheetTest, PdfBoxesFollowTheirOptionAndOkStoresBothPages)
 {
-    anchor->ExtractPdf = true;
-    anchor->SuppressPdfErrors = true;
-    anchor->MailDownload = true;
-    anchor->MailDisplayLength = 60;
+    anchor->Inspection.ExtractPdf = true;
+    anchor->Inspection.SuppressPdfErrors = true;
+    anchor->Mail.MailDownload = true;
+    anchor->Mail.MailDisplayLength = 60;
     QString caption;
     WhenModalShows([&](QWidget* sheet) {
         caption = sheet->windowTitle();
@@ -46,19 +46,19 @@ TEST_F(SettingsSheetTest, PdfBoxesFollowTheirOptionAndOkStoresBothPages)
     });
     EXPECT_EQ(anchor->ShowSettingsSheet(&frame), 1);
     EXPECT_EQ(caption, "Settings");
-    EXPECT_FALSE(anchor->ExtractPdf);
-    EXPECT_TRUE(anchor->SuppressPdfErrors) << "kept while PDF extraction is off";
-    EXPECT_TRUE(anchor->ComputeCrc);
-    EXPECT_EQ(anchor->MailDisplayLength, 48);
+    EXPECT_FALSE(anchor->Inspection.ExtractPdf);
+    EXPECT_TRUE(anchor->Inspection.SuppressPdfErrors) << "kept while PDF extraction is off";
+    EXPECT_TRUE(anchor->Inspection.ComputeCrc);
+    EXPECT_EQ(anchor->Mail.MailDisplayLength, 48);
 
-    anchor->ExtractPdf = false;
+    anchor->Inspection.ExtractPdf = false;
     WhenModalShows([&](QWidget* sheet) {
         EXPECT_FALSE(Control<QCheckBox>(sheet, 1421)->isEnabled()) << "disabled from the start";
         Control<QCheckBox>(sheet, 1474)->click();
         Control<QPushButton>(sheet, IDCANCEL)->click();
     });
     EXPECT_EQ(anchor->ShowSettingsSheet(&frame), 0);
-    EXPECT_TRUE(anchor->ComputeCrc);
+    EXPECT_TRUE(anchor->Inspection.ComputeCrc);
 }
 
 TEST_F(SettingsSheetTest, AboutBoxShowsItsNotice)

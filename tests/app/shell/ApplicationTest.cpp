@@ -83,9 +83,9 @@ TEST_F(ApplicationTest, StartsWithTheEmptyFrameItsMenusAndTheAnchor)
     EXPECT_EQ(panes, QStringList({"CAP", "NUM", "SCRL"}));
 
     ASSERT_NE(TheAnchor, nullptr);
-    EXPECT_FALSE(TheAnchor->InspectHomeFolder);
-    EXPECT_EQ(TheAnchor->SetupFilePath, temp.File("Setup.isf"));
-    TheAnchor->InspectionId = 12;
+    EXPECT_FALSE(TheAnchor->Inspection.InspectHomeFolder);
+    EXPECT_EQ(TheAnchor->Folders.SetupFilePath, temp.File("Setup.isf"));
+    TheAnchor->Inspection.InspectionId = 12;
     EXPECT_EQ(TheModelSettings().CurrentInspectionId, 12);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
     InspectTree();
     // The inspection wrote the setup file; exit must write it again with what changed since.
     std::filesystem::remove(temp.File("Setup.isf"));
-    TheAnchor->TraversalMode = 1;
+    TheAnchor->Inspection.TraversalMode = 1;
     Frame().FindAction("Window/Close All")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
@@ -192,21 +192,21 @@ TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
 
     ASSERT_TRUE(std::filesystem::exists(temp.File("Setup.isf")));
     const std::unique_ptr<Anchor> reread = MakeAnchor("Setup.isf");
-    EXPECT_EQ(reread->TraversalMode, 1);
+    EXPECT_EQ(reread->Inspection.TraversalMode, 1);
 }
 
 TEST_F(ApplicationTest, AFileGivenAsTheFolderIsRefusedAndNeverBecomesTheRootFolder)
 {
     ASSERT_TRUE(app->InitInstance(0));
-    const std::string root = TheAnchor->RootFolder;
+    const std::string root = TheAnchor->Folders.RootFolder;
     const QString shown =
         InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree + "/small.txt");
     EXPECT_EQ(shown, "\n\tInvalid path or folder name");
     EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
-    EXPECT_EQ(TheAnchor->CurrentFolder, root);
+    EXPECT_EQ(TheAnchor->Inspection.CurrentFolder, root);
     Frame().FindAction("File/Exit")->trigger();
     app->ExitInstance();
-    EXPECT_EQ(MakeAnchor("Setup.isf")->RootFolder, root);
+    EXPECT_EQ(MakeAnchor("Setup.isf")->Folders.RootFolder, root);
 }
 
 TEST_F(ApplicationTest, TheCaptionNamesTheActiveDocumentOnceMaximisedOrNot)

@@ -65,7 +65,7 @@ TEST_F(BootstrapAnchorTest, SetupFileComesFromTheFirstArgumentOnlyWhenOneIsCount
         ASSERT_EQ(BootstrapAnchor(argv.data(), c.count, Maker()), 0);
         EXPECT_EQ(chosenSetupFile, c.setupFile);
         ASSERT_NE(TheAnchor, nullptr);
-        EXPECT_FALSE(TheAnchor->InspectHomeFolder);
+        EXPECT_FALSE(TheAnchor->Inspection.InspectHomeFolder);
         // After the Anchor's own reports, the three folders.
         const std::vector<std::string> messages = ui.TextsOf("message");
         ASSERT_GE(messages.size(), 3u);
@@ -96,7 +96,7 @@ TEST_F(BootstrapAnchorTest, TerminateHandlerWritesTheSetupFileAndExitsWithMinusO
 {
     ASSERT_EQ(BootstrapAnchor(nullptr, 1, Maker()), 0);
     std::filesystem::remove(temp.File("Setup.isf"));
-    TheAnchor->TraversalMode = 1;
+    TheAnchor->Inspection.TraversalMode = 1;
     EXPECT_EXIT(TerminateHandler(), testing::ExitedWithCode(255), "");
     EXPECT_TRUE(std::filesystem::exists(temp.File("Setup.isf")));
 }

@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         std::error_code ignored;
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         stdfs::remove(log, ignored);
     }
@@ -74,53 +74,53 @@ TEST_F(FacadeTest, RefusalsAndTheirTextsReachTheMessageHook)
     const std::vector<FacadeCase> cases = {
         {"suppressing PDF errors without extraction",
          [](Anchor& a, auto&) {
-             a.ExtractPdf = false;
-             a.SuppressPdfErrors = false;
+             a.Inspection.ExtractPdf = false;
+             a.Inspection.SuppressPdfErrors = false;
          },
          [](QdxAPI& f) { return f.SetSuppressPdfError(true); },
          1,
          {},
-         [](const Anchor& a, auto&) { EXPECT_FALSE(a.SuppressPdfErrors); }},
+         [](const Anchor& a, auto&) { EXPECT_FALSE(a.Inspection.SuppressPdfErrors); }},
         {"execution mode stays 0",
          Nothing,
          [](QdxAPI& f) { return f.SetExecutionMode(5); },
          0,
          {},
-         [](const Anchor& a, auto&) { EXPECT_EQ(a.ExecutionMode, 0); }},
+         [](const Anchor& a, auto&) { EXPECT_EQ(a.Inspection.ExecutionMode, 0); }},
         {"no sheet at all",
          Nothing,
          [](QdxAPI& f) { return f.SetExcelSheets(false, false, false); },
          1,
          {},
-         [](const Anchor& a, auto&) { EXPECT_TRUE(a.ShowParameterSheet); }},
+         [](const Anchor& a, auto&) { EXPECT_TRUE(a.ExcelExport.ShowParameterSheet); }},
         {"one sheet stores all three",
          Nothing,
          [](QdxAPI& f) { return f.SetExcelSheets(false, false, true); },
          0,
          {},
          [](const Anchor& a, auto&) {
-             EXPECT_FALSE(a.ShowParameterSheet);
-             EXPECT_FALSE(a.ShowNestedSheet);
-             EXPECT_TRUE(a.ShowRawSheet);
+             EXPECT_FALSE(a.ExcelExport.ShowParameterSheet);
+             EXPECT_FALSE(a.ExcelExport.ShowNestedSheet);
+             EXPECT_TRUE(a.ExcelExport.ShowRawSheet);
          }},
         {"a bare name is a file of Work",
          Nothing,
          [](QdxAPI& f) { return f.SetWordExportFile("w.docx"); },
          0,
          {},
-         [](const Anchor& a, auto& t) { EXPECT_EQ(a.WordFile, t.File("Work/w.docx")); }},
+         [](const Anchor& a, auto& t) { EXPECT_EQ(a.WordExport.WordFile, t.File("Work/w.docx")); }},
         {"a name with a slash is a path",
          Nothing,
          [](QdxAPI& f) { return f.SetExportFile("/tmp/x/e.txt"); },
          0,
          {},
-         [](const Anchor& a, auto&) { EXPECT_EQ(a.UserExportFile, "/tmp/x/e.txt"); }},
+         [](const Anchor& a, auto&) { EXPECT_EQ(a.Folders.UserExportFile, "/tmp/x/e.txt"); }},
         {"no name",
          Nothing,
          [](QdxAPI& f) { return f.SetItemFieldFile(std::nullopt); },
          1,
          {},
-         [](const Anchor& a, auto&) { EXPECT_FALSE(a.ItemFieldFilePath); }},
+         [](const Anchor& a, auto&) { EXPECT_FALSE(a.Folders.ItemFieldFilePath); }},
         {"a read-only file is refused",
          [](Anchor&, auto& t) {
              std::ofstream(t.File("Work/ro.docx")) << "x";
@@ -129,20 +129,20 @@ TEST_F(FacadeTest, RefusalsAndTheirTextsReachTheMessageHook)
          [](QdxAPI& f) { return f.SetWordExportFile("ro.docx"); },
          1,
          {},
-         [](const Anchor& a, auto&) { EXPECT_FALSE(a.WordFile); }},
+         [](const Anchor& a, auto&) { EXPECT_FALSE(a.WordExport.WordFile); }},
         {"a relative link outside Root",
          [](Anchor& a, auto&) {
              a.InspectionKind = 1;
-             a.WordHyperlink = 1;
+             a.WordExport.WordHyperlink = 1;
          },
          [](QdxAPI& f) { return f.SetWordExportFile("w.docx"); },
          1,
          {"Export path does not match with EXP_WRD_HLINK path"},
-         [](const Anchor& a, auto&) { EXPECT_FALSE(a.WordFile); }},
+         [](const Anchor& a, auto&) { EXPECT_FALSE(a.WordExport.WordFile); }},
         {"a relative link of an imported result passes",
          [](Anchor& a, auto&) {
              a.InspectionKind = 3;
-             a.WordHyperlink = 1;
+             a.WordExport.WordHyperlink = 1;
          },
          [](QdxAPI& f) { return f.SetWordExportFile("w.docx"); },
          0,
@@ -151,30 +151,30 @@ TEST_F(FacadeTest, RefusalsAndTheirTextsReachTheMessageHook)
         {"a relative link beside Root's files",
          [](Anchor& a, auto&) {
              a.InspectionKind = 1;
-             a.XmlHyperlink = 1;
+             a.XmlExport.XmlHyperlink = 1;
          },
-         [](QdxAPI& f) { return f.SetXmlExportFile(TheAnchor->RootFolder + "/x.xml"); },
+         [](QdxAPI& f) { return f.SetXmlExportFile(TheAnchor->Folders.RootFolder + "/x.xml"); },
          0,
          {},
-         [](const Anchor& a, auto&) { EXPECT_EQ(a.XmlFile, a.RootFolder + "/x.xml"); }},
+         [](const Anchor& a, auto&) { EXPECT_EQ(a.XmlExport.XmlFile, a.Folders.RootFolder + "/x.xml"); }},
         {"hyperlink type against a file below Root",
-         [](Anchor& a, auto&) { a.XmlFile = a.RootFolder + "/Work/x.xml"; },
+         [](Anchor& a, auto&) { a.XmlExport.XmlFile = a.Folders.RootFolder + "/Work/x.xml"; },
          [](QdxAPI& f) { return f.CheckAndSetXmlHyperlink(1); },
          1,
          {"Hyperlink does not match with EXP_XML_LOCATION path"},
-         [](const Anchor& a, auto&) { EXPECT_EQ(a.XmlHyperlink, 0); }},
+         [](const Anchor& a, auto&) { EXPECT_EQ(a.XmlExport.XmlHyperlink, 0); }},
         {"absolute links fit every file",
-         [](Anchor& a, auto&) { a.ExcelFile = "/elsewhere/x.xlsx"; },
+         [](Anchor& a, auto&) { a.ExcelExport.ExcelFile = "/elsewhere/x.xlsx"; },
          [](QdxAPI& f) { return f.CheckAndSetExcelHyperlink(2); },
          0,
          {},
-         [](const Anchor& a, auto&) { EXPECT_EQ(a.ExcelHyperlink, 2); }},
+         [](const Anchor& a, auto&) { EXPECT_EQ(a.ExcelExport.ExcelHyperlink, 2); }},
         {"no folder that exists",
          Nothing,
          [](QdxAPI& f) { return f.SetInspectionFolder("/no/such/folder"); },
          1,
          {},
-         [](const Anchor& a, auto&) { EXPECT_EQ(a.CurrentFolder, a.RootFolder); }},
+         [](const Anchor& a, auto&) { EXPECT_EQ(a.Inspection.CurrentFolder, a.Folders.RootFolder); }},
         {"no XML file",
          Nothing,
          [](QdxAPI& f) { return f.CheckXmlExportFile(); },
@@ -189,8 +189,8 @@ TEST_F(FacadeTest, RefusalsAndTheirTextsReachTheMessageHook)
          nullptr},
         {".xml with a newer browser",
          [](Anchor& a, auto&) {
-             a.XmlFile = "/x/y.XML";
-             a.BrowserIsVersion6 = true;
+             a.XmlExport.XmlFile = "/x/y.XML";
+             a.XmlExport.BrowserIsVersion6 = true;
          },
          [](QdxAPI& f) { return f.CheckXmlExportFile(); },
          0,
@@ -198,8 +198,8 @@ TEST_F(FacadeTest, RefusalsAndTheirTextsReachTheMessageHook)
          nullptr},
         {".htm with a newer browser",
          [](Anchor& a, auto&) {
-             a.XmlFile = "/x/y.htm";
-             a.BrowserIsVersion6 = true;
+             a.XmlExport.XmlFile = "/x/y.htm";
+             a.XmlExport.BrowserIsVersion6 = true;
          },
          [](QdxAPI& f) { return f.CheckXmlExportFile(); },
          1,
@@ -207,8 +207,8 @@ TEST_F(FacadeTest, RefusalsAndTheirTextsReachTheMessageHook)
          nullptr},
         {".htm with an older browser",
          [](Anchor& a, auto&) {
-             a.XmlFile = "/x/y.htm";
-             a.BrowserIsVersion6 = false;
+             a.XmlExport.XmlFile = "/x/y.htm";
+             a.XmlExport.BrowserIsVersion6 = false;
          },
          [](QdxAPI& f) { return f.CheckXmlExportFile(); },
          0,
@@ -248,7 +248,7 @@ TEST_F(FacadeTest, RunInspectionWalksTheChosenFolderAndWritesTheItemFieldFile)
     ASSERT_EQ(api.RunInspection(), 0);
     ASSERT_TRUE(anchor->PendingResult);
     EXPECT_EQ(anchor->PendingResult->GetRoot()->GetName(), "sub");
-    EXPECT_EQ(anchor->RootFolder, tree + "/sub");
+    EXPECT_EQ(anchor->Folders.RootFolder, tree + "/sub");
     EXPECT_EQ(anchor->InspectionKind, 1);
     // The counts, date and time are the run's own.
     const InspectionParameters* ran = anchor->PendingResult->GetParameters();
@@ -265,7 +265,7 @@ TEST_F(FacadeTest, RunInspectionWalksTheChosenFolderAndWritesTheItemFieldFile)
     EXPECT_EQ(items.str().back(), '\n');
 
     // Nothing chosen since: the next run walks the root, the folder the last run set.
-    anchor->RootFolder = tree;
+    anchor->Folders.RootFolder = tree;
     ASSERT_EQ(api.RunInspection(), 0);
     EXPECT_EQ(anchor->PendingResult->GetRoot()->GetName(), "Tree");
 }
@@ -279,32 +279,32 @@ TEST_F(FacadeTest, AFailedInspectionIsAFailureAndLeavesNothingBehind)
     EXPECT_FALSE(anchor->AbortRequested);
     EXPECT_EQ(anchor->FileAttributesList->Count(), 0u);
     EXPECT_FALSE(anchor->PendingResult);
-    EXPECT_NE(anchor->RootFolder, tree + "/sub");
+    EXPECT_NE(anchor->Folders.RootFolder, tree + "/sub");
 }
 
 TEST_F(FacadeTest, LoadSettingsFileReadsFirstAndFailsOnARejectedEntry)
 {
     const std::string file = temp.File("mine.isf");
     ScrambleSetupText("$TRAVERSAL_MODE=RECURSIVE;\n$BLANK_FOLDER_OPT=ON;\n", file, false);
-    anchor->TraversalMode = 1;
-    anchor->IncludeBlankFolders = false;
-    anchor->MinSizeFilterOn = true;
-    anchor->MailDownload = true;
+    anchor->Inspection.TraversalMode = 1;
+    anchor->Inspection.IncludeBlankFolders = false;
+    anchor->PreFilter.MinSizeFilterOn = true;
+    anchor->Mail.MailDownload = true;
     EXPECT_EQ(api.LoadSettingsFile(file), 0);
-    EXPECT_EQ(anchor->TraversalMode, 2);
-    EXPECT_TRUE(anchor->IncludeBlankFolders);
-    EXPECT_FALSE(anchor->MinSizeFilterOn);
-    EXPECT_FALSE(anchor->MailDownload);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
+    EXPECT_TRUE(anchor->Inspection.IncludeBlankFolders);
+    EXPECT_FALSE(anchor->PreFilter.MinSizeFilterOn);
+    EXPECT_FALSE(anchor->Mail.MailDownload);
 
     // An unreadable file changes nothing.
-    anchor->MinSizeFilterOn = true;
+    anchor->PreFilter.MinSizeFilterOn = true;
     EXPECT_EQ(api.LoadSettingsFile(temp.File("none.isf")), 1);
-    EXPECT_TRUE(anchor->MinSizeFilterOn);
+    EXPECT_TRUE(anchor->PreFilter.MinSizeFilterOn);
 
     // A rejected entry is a failure, though what came before it was applied.
     ScrambleSetupText("$TRAVERSAL_MODE=RECURSIVE;\n$ROOT_FOLDER=/no/such/folder;\n", file, false);
     EXPECT_EQ(api.LoadSettingsFile(file), 1);
-    EXPECT_EQ(anchor->TraversalMode, 2);
+    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
 }
 
 TEST_F(FacadeTest, FinishExportOpensTheDocumentOnlyAsARowWouldBeOpened)
@@ -318,13 +318,13 @@ TEST_F(FacadeTest, FinishExportOpensTheDocumentOnlyAsARowWouldBeOpened)
     std::ofstream(program) << "#!/bin/sh\n";
     ::chmod(program.c_str(), 0755);
 
-    anchor->ViewAfterExport = true;
+    anchor->AccessExport.ViewAfterExport = true;
     for (const std::string& file : {document, program}) {
-        anchor->WordFile = file;
+        anchor->WordExport.WordFile = file;
         EXPECT_EQ(api.FinishExport(), 0);
     }
-    anchor->ViewAfterExport = false;
-    anchor->WordFile = document;
+    anchor->AccessExport.ViewAfterExport = false;
+    anchor->WordExport.WordFile = document;
     EXPECT_EQ(api.FinishExport(), 0);
     EXPECT_EQ(opened.Opened(), std::vector<std::string>{document});
     EXPECT_EQ(Messages(), std::vector<std::string>(3, "Export Succeed"));
@@ -336,7 +336,7 @@ TEST(ExportPathRule, ARelativeLinkNeedsTheFileDirectlyInRoot)
     testsupport::TempFolder temp;
     testsupport::MakeProgramFolders(temp);
     const auto anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ExceptionLog-rule.txt");
-    const std::string root = anchor->RootFolder;
+    const std::string root = anchor->Folders.RootFolder;
     struct Case {
         std::string path;
         int32_t type;
@@ -349,10 +349,10 @@ TEST(ExportPathRule, ARelativeLinkNeedsTheFileDirectlyInRoot)
                                            {"/elsewhere/x.xls", 2, true}}) {
         EXPECT_EQ(IsExportPathAllowed(c.path, c.type), c.allowed) << c.path << " " << c.type;
     }
-    anchor->RootFolder.clear();
+    anchor->Folders.RootFolder.clear();
     EXPECT_TRUE(IsExportPathAllowed("/elsewhere/x.xls", 1));
     std::error_code ignored;
-    stdfs::remove(anchor->ExceptionLogPath, ignored);
+    stdfs::remove(anchor->Folders.ExceptionLogPath, ignored);
 }
 
 } // namespace

@@ -155,8 +155,8 @@ TEST_F(SettingsRestartTest, InspectionAfterARestartLeavesNoBoxOwnedByTheOldFrame
     EXPECT_EQ(InspectionMessageOwner, nullptr) << "the command's owner outlived the command";
     Restart();
 
-    TheAnchor->CurrentFolder = tree;
-    TheAnchor->InspectHomeFolder = false;
+    TheAnchor->Inspection.CurrentFolder = tree;
+    TheAnchor->Inspection.InspectHomeFolder = false;
     bool shown = false;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
         shown = true;

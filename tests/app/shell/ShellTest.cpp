@@ -63,7 +63,7 @@ protected:
         AppAnchorTest::SetUp();
         std::filesystem::create_directories(tree + "/zeta");
         std::ofstream(tree + "/big.dat") << std::string(2000, 'x');
-        anchor->CurrentFolder = tree;
+        anchor->Inspection.CurrentFolder = tree;
         WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
         {
             FolderInspection inspection;

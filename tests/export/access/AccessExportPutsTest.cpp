@@ -11,10 +11,10 @@ protected:
     {
         anchor->InspectionKind = anchorKind;
         document.InspectionKind = documentKind;
-        anchor->AccessHyperlink = hyperlink;
-        anchor->ShowInspectionType = showType;
-        anchor->AccessRight = 1;
-        anchor->AccessFile = "/w/a.db";
+        anchor->AccessExport.AccessHyperlink = hyperlink;
+        anchor->XmlExport.ShowInspectionType = showType;
+        anchor->AccessExport.AccessRight = 1;
+        anchor->AccessExport.AccessFile = "/w/a.db";
         std::vector<std::string> values;
         for (const LibraryPut& put : AccessExportPuts(document, *anchor))
             values.push_back(put.value);
@@ -31,7 +31,7 @@ TEST_F(AccessPutsTest, TenPutsInOrder)
               (std::vector<std::u16string>{u"DBFileName", u"AppOvrUpd", u"ExportParameterFileName", u"DetailFileName",
                                            u"FilePropMaster", u"HeaderFileName", u"ErrorMessage", u"pub_str_ShowHlink",
                                            u"pub_str_RHlink", u"pub_str_InspectionType"}));
-    const std::vector<std::string> values = Values(DocumentKind::FileSystem, DocumentKind::FileSystem, 1, true);
+    const std::vector<std::string> values = Values(InspectionKinds::FileSystem, InspectionKinds::FileSystem, 1, true);
     EXPECT_EQ(values[0], "/w/a.db");
     EXPECT_EQ(values[1], "Append");
     EXPECT_EQ(values[2], ExportFile("ExportParameters.txt"));
@@ -48,11 +48,11 @@ TEST_F(AccessPutsTest, HyperlinksAndInspectionType)
         std::string show, relative, type;
     };
     const Case cases[] = {
-        {DocumentKind::FileSystem, DocumentKind::FileSystem, 1, true, "0", "1", "File System"},
-        {DocumentKind::FileSystem, DocumentKind::FileSystem, 2, true, "0", "0", "File System"},
-        {DocumentKind::FileSystem, DocumentKind::FileSystem, 0, true, "1", "0", "File System"},
-        {DocumentKind::Outlook, DocumentKind::Outlook, 1, true, "1", "0", "Outlook Folder"},
-        {DocumentKind::Outlook, DocumentKind::Outlook, 1, false, "1", "0", "File System"},
+        {InspectionKinds::FileSystem, InspectionKinds::FileSystem, 1, true, "0", "1", "File System"},
+        {InspectionKinds::FileSystem, InspectionKinds::FileSystem, 2, true, "0", "0", "File System"},
+        {InspectionKinds::FileSystem, InspectionKinds::FileSystem, 0, true, "1", "0", "File System"},
+        {InspectionKinds::Outlook, InspectionKinds::Outlook, 1, true, "1", "0", "Outlook Folder"},
+        {InspectionKinds::Outlook, InspectionKinds::Outlook, 1, false, "1", "0", "File System"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> values = Values(c.anchorKind, c.documentKind, c.hyperlink, c.showType);

@@ -25,13 +25,13 @@ protected:
     void SetUp() override
     {
         ExportAnchorTest::SetUp();
-        anchor->InspectionKind = DocumentKind::FileSystem;
-        anchor->RootFolder = temp.File("data");
+        anchor->InspectionKind = InspectionKinds::FileSystem;
+        anchor->Folders.RootFolder = temp.File("data");
         std::filesystem::create_directories(temp.File("data"));
         std::filesystem::create_directories(temp.File("backup/data"));
         existing = temp.File("data/old.xml");
         std::ofstream(existing) << "<x/>";
-        document.InspectionKind = DocumentKind::FileSystem;
+        document.InspectionKind = InspectionKinds::FileSystem;
         ui.Clear();
     }
 
@@ -70,7 +70,7 @@ const int AllRadios[] = {IDC_EXPORT_OVERWRITE, IDC_EXPORT_APPEND, IDC_EXPORT_LIN
 
 TEST_F(OptionsDialogTest, FirstOpeningOfEveryMember)
 {
-    anchor->VolumeLabel = "Disk 1";
+    anchor->Inspection.VolumeLabel = "Disk 1";
     struct Row {
         ExportKind Kind;
         const char* Title;
@@ -128,8 +128,8 @@ TEST_F(OptionsDialogTest, NewFileForcesOverwriteAndExistingFileOffersAppend)
               IDOK);
     EXPECT_FALSE(record.Append);
     EXPECT_EQ(record.FilePath, fresh);
-    EXPECT_EQ(anchor->AccessRight, 0);
-    EXPECT_EQ(anchor->XmlFile, fresh);
+    EXPECT_EQ(anchor->AccessExport.AccessRight, 0);
+    EXPECT_EQ(anchor->XmlExport.XmlFile, fresh);
     EXPECT_FALSE(std::filesystem::exists(fresh)); // the dialog only chooses
     EXPECT_EQ(ui.UnscriptedPrompts(), 0);         // no overwrite question either
 }
@@ -152,8 +152,8 @@ TEST_F(OptionsDialogTest, CancelledFileDialogEmptiesTheField)
 
 TEST_F(OptionsDialogTest, OutlookKeepsTheHyperlinkRadiosOffAndEachMemberStoresItsType)
 {
-    anchor->InspectionKind = DocumentKind::Outlook;
-    document.InspectionKind = DocumentKind::Outlook;
+    anchor->InspectionKind = InspectionKinds::Outlook;
+    document.InspectionKind = InspectionKinds::Outlook;
     const std::pair<ExportKind, int32_t> stored[] = {
         {ExportKind::Excel, HyperlinkType::None},
         {ExportKind::Access, HyperlinkType::Relative},
@@ -173,8 +173,8 @@ TEST_F(OptionsDialogTest, OutlookKeepsTheHyperlinkRadiosOffAndEachMemberStoresIt
                   IDOK);
         EXPECT_EQ(record.Hyperlink, type);
     }
-    EXPECT_EQ(anchor->AccessHyperlink, HyperlinkType::Relative);
-    EXPECT_EQ(anchor->ExcelHyperlink, HyperlinkType::None);
+    EXPECT_EQ(anchor->AccessExport.AccessHyperlink, HyperlinkType::Relative);
+    EXPECT_EQ(anchor->ExcelExport.ExcelHyperlink, HyperlinkType::None);
 }
 
 TEST_F(OptionsDialogTest, WordNeverEnablesTheHyperlinkRadios)
@@ -189,9 +189,9 @@ TEST_F(OptionsDialogTest, WordNeverEnablesTheHyperlinkRadios)
                       Click(d, IDC_EXPORT_EXPORT);
                   }),
               IDOK);
-    EXPECT_EQ(anchor->WordAccessRight, 1);
-    EXPECT_EQ(anchor->AccessRight, 0);
-    EXPECT_EQ(anchor->WordFile, existing);
+    EXPECT_EQ(anchor->WordExport.WordAccessRight, 1);
+    EXPECT_EQ(anchor->AccessExport.AccessRight, 0);
+    EXPECT_EQ(anchor->WordExport.WordFile, existing);
 }
 
 TEST_F(OptionsDialogTest, RelativeLinksOutsideRootAreRefusedWithTheDialogOpen)
@@ -216,12 +216,12 @@ TEST_F(OptionsDialogTest, RelativeLinksOutsideRootAreRefusedWithTheDialogOpen)
               "Please choose a file in ROOT folder.");
     EXPECT_EQ(ui.Shown().back().caption, "Export To XML");
     EXPECT_EQ(record.Hyperlink, HyperlinkType::Relative);
-    EXPECT_EQ(anchor->XmlHyperlink, HyperlinkType::Relative);
+    EXPECT_EQ(anchor->XmlExport.XmlHyperlink, HyperlinkType::Relative);
 }
 
 TEST_F(OptionsDialogTest, VolumeEditAndTheLastChoicesOfASecondDialog)
 {
-    anchor->VolumeLabel = "Old";
+    anchor->Inspection.VolumeLabel = "Old";
     ExportOptionsState record;
     EXPECT_EQ(Run(ExportKind::Excel, record,
                   [&](CExportOptionsDialog* d) {
@@ -233,12 +233,12 @@ TEST_F(OptionsDialogTest, VolumeEditAndTheLastChoicesOfASecondDialog)
                       Click(d, IDC_EXPORT_EXPORT);
                   }),
               IDOK);
-    EXPECT_EQ(anchor->VolumeLabel, "Old"); // an empty edit keeps the label
+    EXPECT_EQ(anchor->Inspection.VolumeLabel, "Old"); // an empty edit keeps the label
     EXPECT_TRUE(record.Append);
     EXPECT_EQ(record.Hyperlink, HyperlinkType::Absolute);
     EXPECT_FALSE(record.View);
-    EXPECT_FALSE(anchor->ViewAfterExport);
-    EXPECT_EQ(anchor->ExcelFile, existing);
+    EXPECT_FALSE(anchor->AccessExport.ViewAfterExport);
+    EXPECT_EQ(anchor->ExcelExport.ExcelFile, existing);
 
     EXPECT_EQ(Run(ExportKind::Excel, record,
                   [&](CExportOptionsDialog* d) {
@@ -250,7 +250,7 @@ TEST_F(OptionsDialogTest, VolumeEditAndTheLastChoicesOfASecondDialog)
                       Click(d, IDC_EXPORT_EXPORT);
                   }),
               IDOK);
-    EXPECT_EQ(anchor->VolumeLabel, "New");
+    EXPECT_EQ(anchor->Inspection.VolumeLabel, "New");
 }
 
 TEST(HyperlinkRadios, IndexAndTypeBothWays)

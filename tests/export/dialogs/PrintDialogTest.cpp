@@ -163,7 +163,7 @@ TEST_F(PrintDialogTest, PrintNowPrintsEveryPageUnderAHeaderAndCloses)
     EXPECT_NE(text.find("report.doc"), std::string::npos);
     EXPECT_NE(text.find("20,480"), std::string::npos);
     // The saved columns come back with the job.
-    EXPECT_EQ(anchor->PrintFieldCount, 2);
+    EXPECT_EQ(anchor->Print.PrintFieldCount, 2);
 
     const std::string png = temp.File("page");
     Output("pdftoppm -r 30 -f 1 -l 1 -aa no -aaVector no -png " + ShellQuote(pdf) + " " + ShellQuote(png));

@@ -19,8 +19,8 @@ protected:
 
 TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
 {
-    anchor->LocationOption = 2;
-    anchor->ShowWordFileType = false;
+    anchor->XmlExport.LocationOption = 2;
+    anchor->WordExport.ShowWordFileType = false;
     {
         CWordExportSettingsDialog dialog(state);
         EXPECT_TRUE(Control<QRadioButton>(&dialog, IDC_WORD_LOCATION_OMIT)->isChecked());
@@ -29,8 +29,8 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
             [](CWordExportSettingsDialog* modal) { Control<QPushButton>(modal, IDC_WORD_OK)->click(); });
         EXPECT_EQ(dialog.DoModal(), IDOK);
     }
-    EXPECT_EQ(anchor->LocationOption, 0);
-    EXPECT_TRUE(anchor->ShowWordFileType);
+    EXPECT_EQ(anchor->XmlExport.LocationOption, 0);
+    EXPECT_TRUE(anchor->WordExport.ShowWordFileType);
 
     {
         CWordExportSettingsDialog dialog(state);
@@ -40,8 +40,8 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
             [](CWordExportSettingsDialog* modal) { Control<QPushButton>(modal, IDC_WORD_OK)->click(); });
         dialog.DoModal();
     }
-    EXPECT_EQ(anchor->LocationOption, 2);
-    EXPECT_FALSE(anchor->ShowWordFileType);
+    EXPECT_EQ(anchor->XmlExport.LocationOption, 2);
+    EXPECT_FALSE(anchor->WordExport.ShowWordFileType);
     CWordExportSettingsDialog again(state);
     EXPECT_TRUE(Control<QRadioButton>(&again, IDC_WORD_LOCATION_FULL)->isChecked());
     EXPECT_TRUE(Control<QRadioButton>(&again, IDC_WORD_TYPE_NO)->isChecked());
@@ -49,7 +49,7 @@ TEST_F(WordSettingsDialogTest, OpensOnOmitAndYesAndStoresTheChoicesOnOK)
 
 TEST_F(WordSettingsDialogTest, CancelAfterFontSettingsKeepsTheNewFontAndTheColourCancelKeepsTheColour)
 {
-    const uint32_t colour = anchor->WordFont.Colour;
+    const uint32_t colour = anchor->WordExport.WordFont.Colour;
     CWordExportSettingsDialog dialog(state);
     WhenModal<CWordExportSettingsDialog>([](CWordExportSettingsDialog* modal) {
         WhenModal<QFontDialog>([](QFontDialog* fonts) {
@@ -64,12 +64,12 @@ TEST_F(WordSettingsDialogTest, CancelAfterFontSettingsKeepsTheNewFontAndTheColou
         modal->reject();
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(anchor->WordFont.PointSize, 140);
-    EXPECT_EQ(anchor->WordFont.Font.Weight, 700);
-    EXPECT_EQ(anchor->WordFont.Colour, colour);
+    EXPECT_EQ(anchor->WordExport.WordFont.PointSize, 140);
+    EXPECT_EQ(anchor->WordExport.WordFont.Font.Weight, 700);
+    EXPECT_EQ(anchor->WordExport.WordFont.Colour, colour);
     ASSERT_TRUE(state.Font.has_value());
-    EXPECT_EQ(state.Font->Font.FaceName, anchor->WordFont.Font.FaceName);
-    EXPECT_FALSE(anchor->WordFont.Font.FaceName.empty());
+    EXPECT_EQ(state.Font->Font.FaceName, anchor->WordExport.WordFont.Font.FaceName);
+    EXPECT_FALSE(anchor->WordExport.WordFont.Font.FaceName.empty());
 }
 
 TEST_F(WordSettingsDialogTest, PageSettingsStoreThePageWithItsDeviceOrientation)
@@ -82,7 +82,7 @@ TEST_F(WordSettingsDialogTest, PageSettingsStoreThePageWithItsDeviceOrientation)
     });
     dialog.DoModal();
     ASSERT_TRUE(state.PageSetup.has_value());
-    EXPECT_EQ(platform::print::ReadDeviceModeOrientation(anchor->PageSetup.DeviceMode), 1);
-    EXPECT_GT(anchor->PageSetup.PaperHeight, anchor->PageSetup.PaperWidth);
-    EXPECT_EQ(state.PageSetup->PaperWidth, anchor->PageSetup.PaperWidth);
+    EXPECT_EQ(platform::print::ReadDeviceModeOrientation(anchor->Print.PageSetup.DeviceMode), 1);
+    EXPECT_GT(anchor->Print.PageSetup.PaperHeight, anchor->Print.PageSetup.PaperWidth);
+    EXPECT_EQ(state.PageSetup->PaperWidth, anchor->Print.PageSetup.PaperWidth);
 }

@@ -46,9 +46,9 @@ protected:
 
 TEST_F(XmlSettingsDialogTest, StartsFromTheRememberedOptionsAndOkWritesThem)
 {
-    anchor->ShowTableView = false;
-    anchor->ShowFilesInXml = true;
-    anchor->LocationOption = 2;
+    anchor->XmlExport.ShowTableView = false;
+    anchor->XmlExport.ShowFilesInXml = true;
+    anchor->XmlExport.LocationOption = 2;
     XmlExportOptionsState remembered; // as the application object builds it
     WhenModal<CXmlExportSettingsDialog>([](CXmlExportSettingsDialog* d) {
         EXPECT_TRUE(Checked(d, IDC_XML_LOCATION_OMIT));
@@ -68,17 +68,17 @@ TEST_F(XmlSettingsDialogTest, StartsFromTheRememberedOptionsAndOkWritesThem)
     EXPECT_FALSE(remembered.ShowFileType);
     EXPECT_TRUE(remembered.ShowFiles);
     EXPECT_TRUE(remembered.TableView);
-    EXPECT_EQ(anchor->LocationOption, 1);
-    EXPECT_FALSE(anchor->ShowFileTypeInXml);
-    EXPECT_TRUE(anchor->ShowFilesInXml);
-    EXPECT_TRUE(anchor->ShowTableView);
-    EXPECT_EQ(anchor->XmlHeaderColourB.Colour, 0x0000FFu);
-    EXPECT_EQ(anchor->XmlFont.PointSize, 105);
+    EXPECT_EQ(anchor->XmlExport.LocationOption, 1);
+    EXPECT_FALSE(anchor->XmlExport.ShowFileTypeInXml);
+    EXPECT_TRUE(anchor->XmlExport.ShowFilesInXml);
+    EXPECT_TRUE(anchor->XmlExport.ShowTableView);
+    EXPECT_EQ(anchor->XmlExport.XmlHeaderColourB.Colour, 0x0000FFu);
+    EXPECT_EQ(anchor->XmlExport.XmlFont.PointSize, 105);
     ASSERT_TRUE(remembered.BodyColour);
     EXPECT_FALSE(remembered.HeaderColour);
 
     // Cancel keeps the choices of the pickers and nothing else.
-    anchor->ShowTableView = false;
+    anchor->XmlExport.ShowTableView = false;
     WhenModal<CXmlExportSettingsDialog>([](CXmlExportSettingsDialog* d) {
         EXPECT_TRUE(Checked(d, IDC_XML_LOCATION_FROM_ROOT));
         Click(d, IDC_XML_HEADER_COLOUR);
@@ -86,8 +86,8 @@ TEST_F(XmlSettingsDialogTest, StartsFromTheRememberedOptionsAndOkWritesThem)
     });
     PickingDialog again(remembered);
     EXPECT_EQ(again.DoModal(), QDialog::Rejected);
-    EXPECT_FALSE(anchor->ShowTableView);
-    EXPECT_EQ(anchor->XmlHeaderColourA.Colour, 0x0000FFu);
+    EXPECT_FALSE(anchor->XmlExport.ShowTableView);
+    EXPECT_EQ(anchor->XmlExport.XmlHeaderColourA.Colour, 0x0000FFu);
 }
 
 TEST_F(XmlSettingsDialogTest, MoreOpensTheSettingsOfTheXmlRecord)

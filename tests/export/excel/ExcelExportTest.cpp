@@ -89,9 +89,9 @@ protected:
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "ExcelLog-" + std::to_string(::getpid()) + ".txt");
         tree = temp.File("Tree");
         MakeDeepTree(tree);
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
-        anchor->TraversalMode = 2;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.TraversalMode = 2;
         {
             FolderInspection inspection;
         }
@@ -102,12 +102,12 @@ protected:
         document.InspectionKind = 1;
         anchor->InspectionKind = 1;
         // Beside the inspected folder, so that relative links can point into it.
-        anchor->ExcelFile = temp.File("export.xlsx");
+        anchor->ExcelExport.ExcelFile = temp.File("export.xlsx");
         document.Template->AppendSelected(FILE_SIZE);
         AddVirtualFolder(*result->GetRoot());
-        anchor->AccessRight = 0;
-        anchor->ExcelHyperlink = 1;
-        anchor->ViewAfterExport = false;
+        anchor->AccessExport.AccessRight = 0;
+        anchor->ExcelExport.ExcelHyperlink = 1;
+        anchor->AccessExport.ViewAfterExport = false;
         ASSERT_TRUE(platform::com::Succeeded(platform::com::CoInitialize(nullptr)));
         ui.Clear();
     }
@@ -115,12 +115,12 @@ protected:
     {
         platform::com::CoUninitialize();
         result.reset();
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         stdfs::remove(log);
     }
 
-    std::string Path() const { return *anchor->ExcelFile; }
+    std::string Path() const { return *anchor->ExcelExport.ExcelFile; }
     std::string LastBox() const
     {
         const auto boxes = ui.TextsOf("box");
@@ -143,7 +143,7 @@ protected:
 
 TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
 {
-    anchor->ShowRawSheet = true;
+    anchor->ExcelExport.ShowRawSheet = true;
     EXPECT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     const auto lines = Openpyxl(
@@ -195,7 +195,7 @@ TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
 TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
 {
     ASSERT_EQ(RunExcelExport(document, options), 0);
-    anchor->AccessRight = 1;
+    anchor->AccessExport.AccessRight = 1;
     ASSERT_EQ(RunExcelExport(document, options), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     const auto lines = Openpyxl(Path(),
@@ -209,7 +209,7 @@ TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
 
     // An absolute export onto relative links is refused and leaves the file as it was.
     const std::string before = testsupport::ReadFile(Path());
-    anchor->ExcelHyperlink = 2;
+    anchor->ExcelExport.ExcelHyperlink = 2;
     ui.Clear();
     ASSERT_EQ(RunExcelExport(document, options), 0);
     const auto boxes = ui.TextsOf("box");
@@ -227,11 +227,11 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
     EXPECT_EQ(RunExcelExport(document, options), 1);
     EXPECT_FALSE(stdfs::exists(Path()));
     dialog.answer = true;
-    document.InspectionKind = DocumentKind::ExcelImport;
+    document.InspectionKind = InspectionKinds::ExcelImport;
     EXPECT_EQ(RunExcelExport(document, options), 1);
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(dialog.askedForExcel);
-    document.InspectionKind = DocumentKind::FileSystem;
+    document.InspectionKind = InspectionKinds::FileSystem;
 
     // A read-only target gives only the command's failure box.
     std::ofstream(Path()) << "kept";
@@ -267,7 +267,7 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
 TEST_F(ExcelExport, AChosenLocationIsNamedOnceAndTheIdIsTheResultsOwn)
 {
     document.Template->AppendSelected(FILE_LOCATION);
-    anchor->InspectionId = 41; // the Anchor's count has moved on since the inspection
+    anchor->Inspection.InspectionId = 41; // the Anchor's count has moved on since the inspection
     EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
     const auto lines = Openpyxl(Path(),
                                 {
@@ -291,7 +291,7 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
     result.reset(anchor->PendingResult.Release());
     document.Result = result.get();
     document.Template = result->GetRoot()->GetAttributes()->GetTemplate();
-    anchor->ExcelHyperlink = 2;
+    anchor->ExcelExport.ExcelHyperlink = 2;
     EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
     std::string hex;
     for (const char ch : odd) {
@@ -316,7 +316,7 @@ TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
 {
     QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
     for (const bool existed : {false, true}) {
-        anchor->ExcelFile = disk.File("export.xlsx");
+        anchor->ExcelExport.ExcelFile = disk.File("export.xlsx");
         stdfs::remove(Path());
         if (existed) {
             ASSERT_EQ(RunExcelExport(document, options), 0);
@@ -349,11 +349,11 @@ TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
 TEST_F(ExcelExport, AWorkbookIsReplacedOnlyByTheWholeExport)
 {
     QDX_SMALL_FILE_SYSTEM(disk, 512 * 1024);
-    anchor->ExcelFile = disk.File("export.xlsx");
+    anchor->ExcelExport.ExcelFile = disk.File("export.xlsx");
     ASSERT_EQ(RunExcelExport(document, options), 0);
     const std::string before = testsupport::ReadFile(Path());
     for (const int32_t mode : {0, 1}) {
-        anchor->AccessRight = mode;
+        anchor->AccessExport.AccessRight = mode;
         int stopped = 0;
         for (std::size_t room = 4096; room <= 4 * before.size(); room += 4096) {
             disk.LeaveRoom(room);
@@ -381,7 +381,7 @@ TEST_F(ExcelExport, AReplacedWorkbookKeepsItsModeAndExtendedAttributes)
 {
     const std::string folder = temp.File("books");
     stdfs::create_directories(folder);
-    anchor->ExcelFile = folder + "/export.xlsx";
+    anchor->ExcelExport.ExcelFile = folder + "/export.xlsx";
     ASSERT_EQ(RunExcelExport(document, options), 0);
     ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
     const bool xattrs = ::setxattr(Path().c_str(), "user.qdx.note", "kept", 4, 0) == 0;

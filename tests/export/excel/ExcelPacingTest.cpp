@@ -50,10 +50,10 @@ protected:
         anchor =
             testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "PacingLog-" + std::to_string(::getpid()) + ".txt");
         anchor->InspectionKind = 1;
-        anchor->ExcelFile = "paced.xlsx";
-        anchor->AccessRight = 0;
-        anchor->ViewAfterExport = false;
-        anchor->ShowParameterSheet = false;
+        anchor->ExcelExport.ExcelFile = "paced.xlsx";
+        anchor->AccessExport.AccessRight = 0;
+        anchor->AccessExport.ViewAfterExport = false;
+        anchor->ExcelExport.ShowParameterSheet = false;
         log->values[u"SheetsInNewWorkbook"] = Variant(int32_t{3});
         log->values[u"Version"] = Variant("11.0");
         RecordingObject::TheLog() = log;
@@ -64,7 +64,7 @@ protected:
         CoUninitialize();
         RecordingObject::TheLog().reset();
         result = nullptr;
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         std::filesystem::remove(log);
     }
@@ -72,7 +72,7 @@ protected:
     void Export(int folders, int leavesPerFolder, int rootLeaves)
     {
         result = MakeResult(attributes.Get(), folders, leavesPerFolder, rootLeaves);
-        const ExportDocument document{DocumentKind::FileSystem, attributes.Get(), result.Get(), &ownerWindow};
+        const ExportDocument document{InspectionKinds::FileSystem, attributes.Get(), result.Get(), &ownerWindow};
         ui.Clear();
         ASSERT_EQ(RunExcelExport(document, options), 0);
     }

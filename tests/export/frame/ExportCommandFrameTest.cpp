@@ -27,11 +27,11 @@ public:
         if (!accept)
             return false;
         options.FilePath = file;
-        TheAnchor->AccessRight = TheAnchor->WordAccessRight = append ? 1 : 0;
-        TheAnchor->ViewAfterExport = view;
-        TheAnchor->XmlHyperlink = TheAnchor->AccessHyperlink = hyperlink;
-        TheAnchor->XmlFile = TheAnchor->AccessFile = TheAnchor->WordFile = file;
-        TheAnchor->SetVolumeLabel(volume);
+        TheAnchor->AccessExport.AccessRight = TheAnchor->WordExport.WordAccessRight = append ? 1 : 0;
+        TheAnchor->AccessExport.ViewAfterExport = view;
+        TheAnchor->XmlExport.XmlHyperlink = TheAnchor->AccessExport.AccessHyperlink = hyperlink;
+        TheAnchor->XmlExport.XmlFile = TheAnchor->AccessExport.AccessFile = TheAnchor->WordExport.WordFile = file;
+        TheAnchor->Inspection.SetVolumeLabel(volume);
         return true;
     }
     std::vector<ExportKind> asked;
@@ -65,7 +65,7 @@ protected:
     {
         ExportAnchorTest::SetUp();
         BuildResult();
-        anchor->InspectionKind = DocumentKind::FileSystem;
+        anchor->InspectionKind = InspectionKinds::FileSystem;
         previousAsker = SetExportOptionsAsker(&options);
         previousOpener = platform::shell::InstallOpener(std::make_unique<platform::shell::RecordingOpener>());
         platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
@@ -116,7 +116,7 @@ TEST_F(FrameTest, ImportResultsAreRefusedAndNothingIsWritten)
 {
     const auto before = std::distance(std::filesystem::directory_iterator(ExportFile("")), {});
     for (const CommandRow& command : Commands) {
-        for (const int32_t kind : {DocumentKind::ExcelImport, DocumentKind::XmlImport}) {
+        for (const int32_t kind : {InspectionKinds::ExcelImport, InspectionKinds::XmlImport}) {
             ui.Clear();
             document.InspectionKind = kind;
             EXPECT_EQ(command.Run(document, record, exporter), 1);
@@ -136,7 +136,7 @@ TEST_F(FrameTest, ImportResultsAreRefusedAndNothingIsWritten)
 TEST_F(FrameTest, CancelDoesNothing)
 {
     options.accept = false;
-    anchor->VolumeLabel = "Disk";
+    anchor->Inspection.VolumeLabel = "Disk";
     for (const CommandRow& command : Commands)
         EXPECT_EQ(command.Run(document, record, exporter), 1);
     EXPECT_EQ(options.asked, (std::vector<ExportKind>{ExportKind::Xml, ExportKind::Access, ExportKind::Word}));
@@ -160,7 +160,7 @@ TEST_F(FrameTest, ReportLinesResultBoxAndOpeningAfterSuccess)
     EXPECT_EQ(Boxes()[0].caption, "Export");
     EXPECT_EQ(Boxes()[0].text, success);
     EXPECT_EQ(Opened(), (std::vector<std::string>{"/work/q.xml"}));
-    EXPECT_TRUE(anchor->BrowserIsVersion6);
+    EXPECT_TRUE(anchor->XmlExport.BrowserIsVersion6);
 }
 
 TEST_F(FrameTest, WordReportsItsAppendFlagAndNoHyperlink)
@@ -176,8 +176,8 @@ TEST_F(FrameTest, WordReportsItsAppendFlagAndNoHyperlink)
 
 TEST_F(FrameTest, OutlookDocumentReportsNoHyperlink)
 {
-    anchor->InspectionKind = DocumentKind::Outlook;
-    document.InspectionKind = DocumentKind::Outlook;
+    anchor->InspectionKind = InspectionKinds::Outlook;
+    document.InspectionKind = InspectionKinds::Outlook;
     options.hyperlink = HyperlinkType::Absolute;
     EXPECT_EQ(RunAccessExport(document, record, exporter), 0);
     EXPECT_EQ(ui.TextsOf("message")[2],
@@ -272,7 +272,7 @@ TEST_F(FrameTest, XmlExportNeedsBrowserSix)
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Export To XML");
     EXPECT_EQ(Boxes()[0].text.rfind("To Export to XML You should have Internet Explrer version 6.0", 0), 0u);
-    EXPECT_FALSE(anchor->BrowserIsVersion6);
+    EXPECT_FALSE(anchor->XmlExport.BrowserIsVersion6);
     EXPECT_TRUE(options.asked.empty());
     // The other exports don't ask.
     EXPECT_EQ(RunAccessExport(document, record, exporter), 0);

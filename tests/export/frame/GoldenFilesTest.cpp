@@ -70,7 +70,7 @@ TEST_F(GoldenFiles, XmlAndDynamicViewRowsWithShowFilesOnAndOff)
     WriteExportParametersFile(document, TabSeparator);
     ExpectGolden(ExportFile("ExportParameters.txt"), "ExportParameters-tab.txt");
     for (const bool showFiles : {true, false}) {
-        anchor->ShowFilesInXml = showFiles;
+        anchor->XmlExport.ShowFilesInXml = showFiles;
         const std::string suffix = showFiles ? "-files-on.txt" : "-files-off.txt";
         XmlExporter xml(document);
         xml.WriteFieldList();

@@ -134,7 +134,7 @@ TEST_F(TextFilesTest, ACsvReaderGetsTheCellsBack)
 {
     BuildResult();
     Select({FILE_NAME, FILE_TYPE, FILE_SIZE, customId, IS_READONLY});
-    anchor->ShowFilesInXml = true;
+    anchor->XmlExport.ShowFilesInXml = true;
     XmlExporter exporter(document);
     WriteExportDataFile([&] {
         ExportRowWalk(
@@ -145,7 +145,7 @@ TEST_F(TextFilesTest, ACsvReaderGetsTheCellsBack)
         CommandOutput("/usr/bin/python3 -c \"import csv, sys\n"
                       "for row in csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter='\\t'):\n"
                       "    print(len(row), '|'.join(row))\" "
-                      + ShellQuoted(anchor->ExportDataPath));
+                      + ShellQuoted(anchor->Folders.ExportDataPath));
     EXPECT_NE(cells.find("11 7|0.0|say \"hi\"\tand more \xC3\x9C"
                          "ber.txt| |3| |1| |/data/odd.txt|"),
               std::string::npos)
@@ -184,11 +184,11 @@ TEST_F(TextFilesTest, ExportFolderThatCannotBeOpened)
 TEST_F(TextFilesTest, TheLastDataFileIsReplacedByANewOne)
 {
     const std::string old(100000, 'o');
-    std::ofstream(anchor->ExportDataPath) << old;
-    const std::string kept = anchor->ExportDataPath + ".kept";
-    ASSERT_EQ(::link(anchor->ExportDataPath.c_str(), kept.c_str()), 0);
+    std::ofstream(anchor->Folders.ExportDataPath) << old;
+    const std::string kept = anchor->Folders.ExportDataPath + ".kept";
+    ASSERT_EQ(::link(anchor->Folders.ExportDataPath.c_str(), kept.c_str()), 0);
     WriteExportDataFile([&] { std::fputs("\"new\"\n", anchor->ExportDataStream.get()); });
-    EXPECT_EQ(testsupport::ReadFile(anchor->ExportDataPath), "\"new\"\n");
+    EXPECT_EQ(testsupport::ReadFile(anchor->Folders.ExportDataPath), "\"new\"\n");
     EXPECT_EQ(testsupport::ReadFile(kept), old);
 }
 
@@ -200,7 +200,7 @@ TEST_F(TextFilesTest, WalkThatThrowsLeavesTheFileClosed)
                  }),
                  Exception);
     EXPECT_EQ(anchor->ExportDataStream, nullptr);
-    EXPECT_EQ(testsupport::ReadFile(anchor->ExportDataPath), "\"partial\""); // flushed by the close
+    EXPECT_EQ(testsupport::ReadFile(anchor->Folders.ExportDataPath), "\"partial\""); // flushed by the close
 }
 
 // The file-size limit makes every write past it fail; the signal that would end the process is
@@ -239,7 +239,7 @@ TEST_F(TextFilesTest, WritesCutShortFailTheExport)
             listError = exception.Message();
         }
     }
-    EXPECT_EQ(dataError, "Cannot write Export File " + anchor->ExportDataPath);
+    EXPECT_EQ(dataError, "Cannot write Export File " + anchor->Folders.ExportDataPath);
     EXPECT_EQ(listError, "Cannot write Export File " + ExportFile("ExportFieldList.txt"));
     EXPECT_EQ(anchor->ExportDataStream, nullptr);
 }

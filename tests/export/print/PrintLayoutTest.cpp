@@ -114,8 +114,8 @@ TEST_F(PrintAnchorTest, SavedColumnsComeBackRightAlignedWithTheirWidths)
 {
     Export(FILE_SIZE);
     Export(FILE_CREATE_DATE);
-    anchor->PrintFieldCount = 4;
-    anchor->PrintFields = {{"Size", 5, 2}, {"File Name", 12, 1}, {"Location", 7, 3}, {"Not A Field", 3, 4}};
+    anchor->Print.PrintFieldCount = 4;
+    anchor->Print.PrintFields = {{"Size", 5, 2}, {"File Name", 12, 1}, {"Location", 7, 3}, {"Not A Field", 3, 4}};
     auto job = NewJob();
     // Location is not exported and "Not A Field" is unknown: both are left out.
     EXPECT_EQ(job->LoadSelectedFields(), (std::vector<std::string>{"File Name", "Size"}));
@@ -130,8 +130,8 @@ TEST_F(PrintAnchorTest, SavedColumnsComeBackRightAlignedWithTheirWidths)
     EXPECT_EQ(std::count(available.begin(), available.end(), "File Name"), 0);
     EXPECT_EQ(available, (std::vector<std::string>{"Create Date"}));
 
-    anchor->PrintFieldCount = 3;
-    anchor->PrintFields = {{"Size", 5, 1}, {"File Name", 12, 3}};
+    anchor->Print.PrintFieldCount = 3;
+    anchor->Print.PrintFields = {{"Size", 5, 1}, {"File Name", 12, 3}};
     EXPECT_THROW(NewJob()->LoadSelectedFields(), Exception);
 }
 
@@ -151,7 +151,7 @@ TEST_F(PrintAnchorTest, SavingWritesTheColumnsInListOrderAndThePage)
           "$PRN_SETTINGS=Size*9*1;\n$PRN_SETTINGS=File Name*20*2;\n", "$PAGE_MARGIN=500,1500,500,750;\n",
           "$FONT_POINT=100;\n", "$PG_ORIENTATION=1;\n", "$PAPER_SIZE=8500,11000;\n", "$PAPER_NAME=0;\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
-    EXPECT_TRUE(std::filesystem::exists(anchor->SetupFilePath));
+    EXPECT_TRUE(std::filesystem::exists(anchor->Folders.SetupFilePath));
 }
 
 TEST_F(PrintAnchorTest, CellsAreAlignedAndCut)

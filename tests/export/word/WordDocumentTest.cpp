@@ -35,9 +35,9 @@ size_t Count(const std::string& text, const std::string& what)
 TEST_F(WordExportTest, DefaultPageHeaderFooterAndParameterBlock)
 {
     MakeResult();
-    anchor->LocationOption = 0;
+    anchor->XmlExport.LocationOption = 0;
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    const std::string report = Report(*anchor->WordFile);
+    const std::string report = Report(*anchor->WordExport.WordFile);
     EXPECT_EQ(report.substr(0, report.find('\n')), "page 576 x 792 margins 72 72 72 72 orientation 0");
     EXPECT_EQ(Lines(report, "header"), "header 'Veltrane Inc., USA \\t\\t Quiddex Data Export'\n");
     EXPECT_NE(report.find("run 'Veltrane Inc., USA \\t\\t Quiddex Data Export' name=Times New Roman size=12 "
@@ -79,7 +79,7 @@ TEST_F(WordExportTest, DefaultPageHeaderFooterAndParameterBlock)
               std::string::npos)
         << report;
     const auto query = [&](const char* part, const char* path) {
-        return testsupport::ToolLine("unzip -p " + ShellQuote(*anchor->WordFile) + " word/" + part
+        return testsupport::ToolLine("unzip -p " + ShellQuote(*anchor->WordExport.WordFile) + " word/" + part
                                      + " | xmllint --xpath " + ShellQuote(path) + " - 2>&1");
     };
     EXPECT_EQ(query("footer1.xml", "count(//*[local-name()='fldSimple'][@*[local-name()='instr']=' PAGE '])"), "1");
@@ -96,15 +96,15 @@ TEST_F(WordExportTest, LandscapeOutlookResultAndDataFontRules)
     result->GetParameters()->SetMailCount(4);
     result->GetParameters()->SetAttachmentCount(2);
     SetLandscape();
-    anchor->LocationOption = 1;
-    anchor->ShowWordFileType = false;
-    anchor->WordFont.Font.FaceName = "DejaVu Sans";
-    anchor->WordFont.Font.Weight = 700;
-    anchor->WordFont.Font.Italic = 1;
-    anchor->WordFont.PointSize = 95;
-    anchor->WordFont.Colour = 0;
+    anchor->XmlExport.LocationOption = 1;
+    anchor->WordExport.ShowWordFileType = false;
+    anchor->WordExport.WordFont.Font.FaceName = "DejaVu Sans";
+    anchor->WordExport.WordFont.Font.Weight = 700;
+    anchor->WordExport.WordFont.Font.Italic = 1;
+    anchor->WordExport.WordFont.PointSize = 95;
+    anchor->WordExport.WordFont.Colour = 0;
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    const std::string report = Report(*anchor->WordFile);
+    const std::string report = Report(*anchor->WordExport.WordFile);
     EXPECT_EQ(report.substr(0, report.find('\n')), "page 792 x 576 margins 72 72 72 72 orientation 1");
     EXPECT_EQ(Lines(report, "header"), "header 'Veltrane Inc., USA \\t\\t\\t\\t Quiddex Data Export'\n");
     EXPECT_NE(report.find(" \\t\\t\\t\\t\\t Classified Document'\n"), std::string::npos);
@@ -123,9 +123,9 @@ TEST_F(WordExportTest, LandscapeOutlookResultAndDataFontRules)
               std::string::npos)
         << report;
 
-    anchor->WordFont.Font.Weight = 600;
+    anchor->WordExport.WordFont.Font.Weight = 600;
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    EXPECT_NE(Report(*anchor->WordFile).find("run 'File Name\\t: data' name=DejaVu Sans size=9 bold=False"),
+    EXPECT_NE(Report(*anchor->WordExport.WordFile).find("run 'File Name\\t: data' name=DejaVu Sans size=9 bold=False"),
               std::string::npos);
 }
 
@@ -133,7 +133,7 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
 {
     MakeResult(1, 40);
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    const std::string first = PdfText(*anchor->WordFile);
+    const std::string first = PdfText(*anchor->WordExport.WordFile);
     const size_t pages = Count(first, "\f");
     ASSERT_GE(pages, 2u) << first;
     EXPECT_EQ(Count(first, "Quiddex Data Export"), pages);
@@ -144,16 +144,16 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
     EXPECT_LT(first.find("Type Choice"), first.find("File Name"));
 
     // Each appended block tells the id of its own result, as its rows do.
-    anchor->WordAccessRight = 1;
-    anchor->InspectionId = 8;
+    anchor->WordExport.WordAccessRight = 1;
+    anchor->Inspection.InspectionId = 8;
     MakeResult(1, 40);
-    anchor->InspectionId = 10;
+    anchor->Inspection.InspectionId = 10;
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    anchor->InspectionId = 9;
+    anchor->Inspection.InspectionId = 9;
     MakeResult(1, 40);
-    anchor->InspectionId = 11;
+    anchor->Inspection.InspectionId = 11;
     ASSERT_EQ(Export(), 1) << invokeErrors;
-    const std::string all = PdfText(*anchor->WordFile);
+    const std::string all = PdfText(*anchor->WordExport.WordFile);
     const size_t at7 = all.find("Inspection ID");
     const size_t at8 = all.find("Inspection ID", at7 + 1);
     const size_t at9 = all.find("Inspection ID", at8 + 1);
@@ -170,7 +170,7 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
     EXPECT_EQ(Count(all, "\f"), 3 * pages);
     // One mark at the new end, where the next append puts its break.
     EXPECT_EQ(testsupport::ToolLine(
-                  "unzip -p " + ShellQuote(*anchor->WordFile) + " word/document.xml | xmllint --xpath "
+                  "unzip -p " + ShellQuote(*anchor->WordExport.WordFile) + " word/document.xml | xmllint --xpath "
                   + ShellQuote("count(//*[local-name()='bookmarkStart'][@*[local-name()='name']='ExportMark'])")
                   + " -"),
               "1");
@@ -179,10 +179,10 @@ TEST_F(WordExportTest, LibreOfficeShowsEveryPageAndAppendsStartNewPages)
 TEST_F(WordExportTest, AnAppendTargetThatIsNoDocumentStaysAsItWas)
 {
     MakeResult();
-    std::ofstream(*anchor->WordFile) << "plain notes";
-    anchor->WordAccessRight = 1;
+    std::ofstream(*anchor->WordExport.WordFile) << "plain notes";
+    anchor->WordExport.WordAccessRight = 1;
     EXPECT_EQ(Export(), 0);
     EXPECT_NE(invokeErrors.find("Error in Invoke - \nThe file is not a readable Word document"), std::string::npos)
         << invokeErrors;
-    EXPECT_EQ(testsupport::ReadFile(*anchor->WordFile), "plain notes");
+    EXPECT_EQ(testsupport::ReadFile(*anchor->WordExport.WordFile), "plain notes");
 }

@@ -32,8 +32,8 @@ protected:
         catalogue->ClearSelected();
         for (int32_t id : {FILE_NAME, FILE_TYPE, FILE_LOCATION, FILE_SIZE})
             catalogue->AppendSelected(id);
-        anchor->WordFile = temp.File("Work/out.docx");
-        anchor->InspectionId = 7;
+        anchor->WordExport.WordFile = temp.File("Work/out.docx");
+        anchor->Inspection.InspectionId = 7;
     }
     void TearDown() override
     {
@@ -89,9 +89,10 @@ protected:
 
     void SetLandscape()
     {
-        platform::print::WriteDeviceModeOrientation(anchor->PageSetup.DeviceMode, platform::print::DMORIENT_LANDSCAPE);
-        anchor->PageSetup.PaperWidth = 11000;
-        anchor->PageSetup.PaperHeight = 8500;
+        platform::print::WriteDeviceModeOrientation(anchor->Print.PageSetup.DeviceMode,
+                                                    platform::print::DMORIENT_LANDSCAPE);
+        anchor->Print.PageSetup.PaperWidth = 11000;
+        anchor->Print.PageSetup.PaperHeight = 8500;
     }
 
     std::string Report(const std::string& path) const

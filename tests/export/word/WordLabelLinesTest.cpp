@@ -15,8 +15,8 @@ protected:
     // The data file as the export leaves it; no Word is started, so the insert itself fails.
     std::string LabelLines(bool showFileType, int32_t location)
     {
-        anchor->ShowWordFileType = showFileType;
-        anchor->LocationOption = location;
+        anchor->WordExport.ShowWordFileType = showFileType;
+        anchor->XmlExport.LocationOption = location;
         WordExporter exporter(&document);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(exporter.InsertDataFile());

@@ -67,16 +67,16 @@ TEST_F(WordRunTest, AWordThatRefusesAlertsLeavesNoFile)
     CountingLog().refused = {u"DisplayAlerts"};
     EXPECT_EQ(Export(), 0);
     EXPECT_EQ(invokeErrors, "Error in Invoke - \nThe member was refused.\n");
-    EXPECT_FALSE(std::filesystem::exists(*anchor->WordFile));
+    EXPECT_FALSE(std::filesystem::exists(*anchor->WordExport.WordFile));
     EXPECT_EQ(CountingLog().calls.count(u"Quit"), 0u);
     EXPECT_EQ(CountingLog().calls.count(u"Documents"), 0u);
 }
 
 TEST_F(WordRunTest, AnExceptionInsideTheRunIsAFailure)
 {
-    anchor->ExportDataPath = temp.File("no/such/folder/Export.txt");
+    anchor->Folders.ExportDataPath = temp.File("no/such/folder/Export.txt");
     EXPECT_EQ(ExportWithOwner(), 0);
-    EXPECT_FALSE(std::filesystem::exists(*anchor->WordFile));
+    EXPECT_FALSE(std::filesystem::exists(*anchor->WordExport.WordFile));
     EXPECT_EQ(CountingLog().calls.count(u"Quit"), 0u);
     EXPECT_EQ(CountingLog().calls.count(u"SaveAs"), 0u);
     EXPECT_NE(LogContents().find("Cannot create Export File"), std::string::npos) << LogContents();

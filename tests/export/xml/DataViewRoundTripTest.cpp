@@ -114,7 +114,7 @@ TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserIsImportedAndImposedOntoTheFil
     ASSERT_EQ(report->GetName(), "report.doc");
     const auto* mark = static_cast<const uint8_t*>(report->GetProperty(DO_IMPOSE));
     ASSERT_TRUE(mark != nullptr && *mark != 0);
-    anchor->OpenLogAfterImpose = false;
+    anchor->Impose.OpenLogAfterImpose = false;
     ImposeDocument document{anchor->InspectionKind, imported.Get(), anchor->PendingResult->GetRoot()};
     ui.AnswerBox(BoxAnswer::Yes); // the import's files carry no fingerprints: write them anyway
     const auto chooseTitle = [](AttributeTemplate& chosen, WindowHandle) {

@@ -60,7 +60,7 @@ protected:
         ASSERT_GT(files.back().size(), 300u);
         Inspect(tree);
         // Absolute links everywhere: file URIs of the whole path.
-        anchor->ExcelHyperlink = anchor->XmlHyperlink = anchor->AccessHyperlink = 2;
+        anchor->ExcelExport.ExcelHyperlink = anchor->XmlExport.XmlHyperlink = anchor->AccessExport.AccessHyperlink = 2;
         AttributeTemplate& catalogue = *SourceCatalogue();
         catalogue.ClearSelected();
         for (const int32_t id : {FILE_NAME, FILE_LOCATION, FILE_SIZE})
@@ -86,26 +86,26 @@ protected:
         RegisterLibrary();
         stdfs::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
                          temp.File("Home/Export/ExportMaster.txt"));
-        anchor->AccessFile = temp.File("Work/export.db");
-        anchor->AccessRight = 0;
+        anchor->AccessExport.AccessFile = temp.File("Work/export.db");
+        anchor->AccessExport.AccessRight = 0;
         const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
         AccessExporter exporter(document);
         EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
-        return *anchor->AccessFile;
+        return *anchor->AccessExport.AccessFile;
     }
 
     std::string ExportWord()
     {
         std::ofstream(temp.File("Home/Export/TimeStat.txt"))
             << std::string(36, ' ') << "ALL: Avg =     12.500  Cnt =      1  Min =     12.500  Max =     12.500\n";
-        anchor->WordFile = temp.File("Work/export.docx");
-        anchor->LocationOption = 2;
+        anchor->WordExport.WordFile = temp.File("Work/export.docx");
+        anchor->XmlExport.LocationOption = 2;
         ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
         WordExporter exporter(&document);
         testing::internal::CaptureStdout();
         EXPECT_EQ(exporter.Run(), 1);
         testing::internal::GetCapturedStdout();
-        return *anchor->WordFile;
+        return *anchor->WordExport.WordFile;
     }
 
     // Every imported file node's name and location, by location.
@@ -161,7 +161,7 @@ TEST_F(HostileNamesRoundTrip, EveryExportLinksEveryFileAndBothImportsGiveItsByte
         expected[file] = stdfs::path(file).filename().string();
     // Absolute links, then links relative to the inspected folder.
     for (const int32_t links : {2, 1}) {
-        anchor->ExcelHyperlink = anchor->XmlHyperlink = links;
+        anchor->ExcelExport.ExcelHyperlink = anchor->XmlExport.XmlHyperlink = links;
         for (const bool excel : {true, false})
             EXPECT_EQ(Imported(excel), expected) << (excel ? "workbook import" : "XML import") << ", links " << links;
     }

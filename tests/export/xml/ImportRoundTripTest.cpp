@@ -68,10 +68,10 @@ protected:
     void InspectMail()
     {
         platform::mail::SetProfileFolder(Fixtures + "mail/maildir");
-        anchor->OutlookShowTip = false;
-        anchor->OutlookShowInfo = false;
-        anchor->OutlookTraversalMode = 2;
-        anchor->AttachmentScan = true;
+        anchor->Mail.OutlookShowTip = false;
+        anchor->Mail.OutlookShowInfo = false;
+        anchor->Mail.OutlookTraversalMode = 2;
+        anchor->Mail.AttachmentScan = true;
         testing::internal::CaptureStdout();
         AttributeTemplate* catalogue = InspectOutlook(nullptr);
         testing::internal::GetCapturedStdout();

@@ -46,7 +46,7 @@ protected:
         source.reset();
         platform::com::CoUninitialize();
         platform::registry::SetRegistryFilePath("");
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         std::filesystem::remove(log);
     }
@@ -61,9 +61,9 @@ protected:
     // A folder inspection of `tree`, kept as the source of the exports.
     void Inspect(const std::string& tree)
     {
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
-        anchor->TraversalMode = 2;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.TraversalMode = 2;
         testing::internal::CaptureStdout();
         {
             FolderInspection inspection;
@@ -77,26 +77,26 @@ protected:
 
     std::string ExportExcel()
     {
-        anchor->ExcelFile = temp.File("Work/export.xlsx");
-        anchor->AccessRight = 0;
-        anchor->ViewAfterExport = false;
+        anchor->ExcelExport.ExcelFile = temp.File("Work/export.xlsx");
+        anchor->AccessExport.AccessRight = 0;
+        anchor->AccessExport.ViewAfterExport = false;
         ExcelOptionsAnswer dialog;
         const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
         ExcelExportOptionsState options;
         EXPECT_EQ(RunExcelExport(document, options), 0);
-        return *anchor->ExcelFile;
+        return *anchor->ExcelExport.ExcelFile;
     }
 
     std::string ExportXml()
     {
         RegisterLibrary();
-        anchor->XmlFile = temp.File("Work/export.xml");
-        anchor->BrowserIsVersion6 = true;
-        anchor->ShowFilesInXml = true;
+        anchor->XmlExport.XmlFile = temp.File("Work/export.xml");
+        anchor->XmlExport.BrowserIsVersion6 = true;
+        anchor->XmlExport.ShowFilesInXml = true;
         const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
         XmlExporter exporter(document);
         EXPECT_TRUE(exporter.Run(nullptr, "help"));
-        return *anchor->XmlFile;
+        return *anchor->XmlExport.XmlFile;
     }
 
     std::vector<std::string> Boxes() const { return ui.TextsOf("box"); }

@@ -32,9 +32,9 @@ protected:
                                    ExportFile("ExportFieldMaster_XML.txt"));
         platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
         ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
-        anchor->XmlFile = temp.File("Work/Qdx export.xml");
-        anchor->BrowserIsVersion6 = true;
-        anchor->InspectionKind = DocumentKind::FileSystem;
+        anchor->XmlExport.XmlFile = temp.File("Work/Qdx export.xml");
+        anchor->XmlExport.BrowserIsVersion6 = true;
+        anchor->InspectionKind = InspectionKinds::FileSystem;
     }
     using ShownBox = testsupport::ShownText;
     ShownBox OnlyBox() const
@@ -62,14 +62,14 @@ TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
     RecordingClass::result = 0;
     const BuiltInClassRegistration registration =
         RegisterBuiltInClass({XmlLibraryClsid, "Merrowbind.clsExportToXML", "stand-in", &CreateRecording});
-    anchor->ShowFolderCount = true;
-    anchor->AccessRight = 1;
-    anchor->LocationOption = 2;
-    anchor->XmlFont.PointSize = 105;
-    anchor->XmlFont.Colour = 0x0000FF;
-    anchor->XmlHeaderColourA.Colour = 0xFF0000;
-    anchor->XmlHeaderColourB.Colour = 0;
-    anchor->XmlHyperlink = 1;
+    anchor->XmlExport.ShowFolderCount = true;
+    anchor->AccessExport.AccessRight = 1;
+    anchor->XmlExport.LocationOption = 2;
+    anchor->XmlExport.XmlFont.PointSize = 105;
+    anchor->XmlExport.XmlFont.Colour = 0x0000FF;
+    anchor->XmlExport.XmlHeaderColourA.Colour = 0xFF0000;
+    anchor->XmlExport.XmlHeaderColourB.Colour = 0;
+    anchor->XmlExport.XmlHyperlink = 1;
     {
         XmlExporter exporter(document);
         EXPECT_TRUE(exporter.Run(nullptr, "help"));
@@ -131,7 +131,7 @@ TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
     EXPECT_TRUE(std::filesystem::exists(ExportFile("ExportParameters.txt")));
 
     // An Outlook result gets no links whatever the dialog held; a refusal is a failure.
-    anchor->InspectionKind = DocumentKind::Outlook;
+    anchor->InspectionKind = InspectionKinds::Outlook;
     RecordingClass::puts.clear();
     RecordingClass::result = 1;
     XmlExporter exporter(document);
@@ -152,10 +152,10 @@ TEST_F(XmlExportTest, TheLibraryWritesADocumentXmllintAccepts)
     const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
         + QDX_MERROWBIND + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    anchor->ShowFilesInXml = true;
+    anchor->XmlExport.ShowFilesInXml = true;
     XmlExporter exporter(document);
     ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
-    const std::string xml = *anchor->XmlFile;
+    const std::string xml = *anchor->XmlExport.XmlFile;
     const std::string lint =
         "xmllint --noout --nonet --schema '" + std::string(QDX_FIXTURES_DIR) + "/xml/QuiddexFolders.xsd' '" + xml + "'";
     EXPECT_EQ(std::system(lint.c_str()), 0);
@@ -171,14 +171,14 @@ TEST_F(XmlExportTest, QuotesAndCommasInValuesReachTheDocumentUnchanged)
         + QDX_MERROWBIND + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     Select({FILE_NAME, FILE_TYPE, customId});
-    anchor->ShowFilesInXml = true;
+    anchor->XmlExport.ShowFilesInXml = true;
     XmlExporter exporter(document);
     ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
     const testsupport::ToolResult read =
         testsupport::RunTool("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
                              "for e in E.parse(sys.argv[1]).iter('File'):\n"
                              "    print('|'.join(v for v in e.attrib.values() if chr(34) in v))\" "
-                             + testsupport::ShellQuote(*anchor->XmlFile));
+                             + testsupport::ShellQuote(*anchor->XmlExport.XmlFile));
     ASSERT_EQ(read.exitCode, 0);
     EXPECT_NE(read.output.find("say \"hi\"\tand more \xC3\x9C"
                                "ber.txt"),

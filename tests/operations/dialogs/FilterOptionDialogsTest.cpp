@@ -78,8 +78,8 @@ protected:
 
 TEST_F(FilterOptionDialogsTest, ExtensionsAreChosenFromTheKnownOnesAndReachTheExportParameters)
 {
-    anchor->AllFilesChecked = false;
-    anchor->ChosenExtensions.Extensions = {".TXT", ".nosuch"};
+    anchor->Inspection.AllFilesChecked = false;
+    anchor->Inspection.ChosenExtensions.Extensions = {".TXT", ".nosuch"};
     WhenModal<FileExtDialog>([](FileExtDialog* dialog) {
         EXPECT_EQ(Texts(Control<QListWidget>(dialog, IDC_EXT_CHOSEN)), QStringList{".txt"})
             << "a chosen extension is shown by its known twin, an unknown one not at all";
@@ -95,32 +95,32 @@ TEST_F(FilterOptionDialogsTest, ExtensionsAreChosenFromTheKnownOnesAndReachTheEx
         Click(dialog, IDC_EXT_OK);
     });
     EXPECT_EQ(FileExtDialogProc(nullptr), 1);
-    EXPECT_EQ(anchor->ChosenExtensions.Extensions, (std::vector<std::string>{".doc", ".pdf"}));
-    EXPECT_TRUE(anchor->AllFilesChecked);
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions, (std::vector<std::string>{".doc", ".pdf"}));
+    EXPECT_TRUE(anchor->Inspection.AllFilesChecked);
 
     // The setup file lists them last to first, so a read gives them in the other order.
     Reopen();
-    std::vector<std::string> read = anchor->ChosenExtensions.Extensions;
+    std::vector<std::string> read = anchor->Inspection.ChosenExtensions.Extensions;
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, (std::vector<std::string>{".doc", ".pdf"}));
-    EXPECT_TRUE(anchor->AllFilesChecked);
+    EXPECT_TRUE(anchor->Inspection.AllFilesChecked);
     const std::string tree = temp.File("Tree");
     std::filesystem::create_directories(tree);
-    anchor->InspectHomeFolder = false;
-    anchor->CurrentFolder = tree;
+    anchor->Inspection.InspectHomeFolder = false;
+    anchor->Inspection.CurrentFolder = tree;
     FolderInspection inspection;
     ASSERT_TRUE(anchor->PendingResult);
     ASSERT_TRUE(anchor->PendingResult->GetParameters()->WriteExportParameters("\t", 1));
     const std::string parameters = testsupport::ReadFile(temp.File("Home/Export/ExportParameters.txt"));
-    const std::vector<std::string>& chosen = anchor->ChosenExtensions.Extensions;
+    const std::vector<std::string>& chosen = anchor->Inspection.ChosenExtensions.Extensions;
     EXPECT_NE(parameters.find("\"" + chosen[1] + "\"\t\"" + chosen[0] + "\""), std::string::npos) << parameters;
 }
 
 TEST_F(FilterOptionDialogsTest, MoreExtensionsThanTheFilterHoldsAreRefusedAndNothingIsStored)
 {
-    for (int i = 0; anchor->KnownExtensions.size() <= ChosenExtensionList::MaxCount; ++i)
-        anchor->AppendKnownExtension({".q" + std::to_string(i), KnownExtensionRegistry});
-    anchor->ChosenExtensions.Extensions = {".txt"};
+    for (int i = 0; anchor->Inspection.KnownExtensions.size() <= ChosenExtensionList::MaxCount; ++i)
+        anchor->Inspection.KnownExtensions.push_back({".q" + std::to_string(i), KnownExtensionRegistry});
+    anchor->Inspection.ChosenExtensions.Extensions = {".txt"};
     WhenModal<FileExtDialog>([this](FileExtDialog* dialog) {
         Control<QListWidget>(dialog, IDC_EXT_KNOWN)->selectAll();
         Click(dialog, IDC_EXT_INCLUDE);
@@ -131,7 +131,7 @@ TEST_F(FilterOptionDialogsTest, MoreExtensionsThanTheFilterHoldsAreRefusedAndNot
         Click(dialog, IDC_EXT_CANCEL);
     });
     EXPECT_EQ(FileExtDialogProc(nullptr), 0);
-    EXPECT_EQ(anchor->ChosenExtensions.Extensions, std::vector<std::string>{".txt"});
+    EXPECT_EQ(anchor->Inspection.ChosenExtensions.Extensions, std::vector<std::string>{".txt"});
 }
 
 TEST_F(FilterOptionDialogsTest, NameFiltersTakeStringsOfUpTo256CharactersAndAnEmptyListMeansNone)
@@ -153,14 +153,14 @@ TEST_F(FilterOptionDialogsTest, NameFiltersTakeStringsOfUpTo256CharactersAndAnEm
         Click(dialog, IDC_NAME_OK);
     });
     EXPECT_EQ(FileNameFilterDlgProc(nullptr), 1);
-    EXPECT_EQ(anchor->FileNameFilterMode, NameFilterExclude);
-    EXPECT_EQ(anchor->FileNameFilters.Strings(), (std::vector<std::string>{std::string(256, 'a'), "report"}));
-    EXPECT_EQ(anchor->FileNameFilters.GetAt(0), std::string(256, 'a'));
-    EXPECT_FALSE(anchor->FileNameFilters.GetAt(3));
+    EXPECT_EQ(anchor->PreFilter.FileNameFilterMode, NameFilterExclude);
+    EXPECT_EQ(anchor->PreFilter.FileNameFilters.Strings(), (std::vector<std::string>{std::string(256, 'a'), "report"}));
+    EXPECT_EQ(anchor->PreFilter.FileNameFilters.GetAt(0), std::string(256, 'a'));
+    EXPECT_FALSE(anchor->PreFilter.FileNameFilters.GetAt(3));
 
     // A mode the dialogs never store opens as Include; an emptied list stores no mode.
-    anchor->FolderNameFilterMode = 7;
-    anchor->FolderNameFilters.Append("tmp");
+    anchor->PreFilter.FolderNameFilterMode = 7;
+    anchor->PreFilter.FolderNameFilters.Append("tmp");
     WhenModal<NameFilterDialog>([](NameFilterDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Filter on Folder Name");
         EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_NAME_INCLUDE)->isChecked());
@@ -170,12 +170,12 @@ TEST_F(FilterOptionDialogsTest, NameFiltersTakeStringsOfUpTo256CharactersAndAnEm
         Click(dialog, IDC_NAME_OK);
     });
     EXPECT_EQ(FolderNameFilterDlgProc(nullptr), 1);
-    EXPECT_EQ(anchor->FolderNameFilterMode, NameFilterNone);
-    EXPECT_EQ(anchor->FolderNameFilters.Count(), 0);
+    EXPECT_EQ(anchor->PreFilter.FolderNameFilterMode, NameFilterNone);
+    EXPECT_EQ(anchor->PreFilter.FolderNameFilters.Count(), 0);
 
     Reopen();
-    EXPECT_EQ(anchor->FileNameFilterMode, NameFilterExclude);
-    EXPECT_EQ(anchor->FileNameFilters.Strings(), (std::vector<std::string>{std::string(256, 'a'), "report"}));
+    EXPECT_EQ(anchor->PreFilter.FileNameFilterMode, NameFilterExclude);
+    EXPECT_EQ(anchor->PreFilter.FileNameFilters.Strings(), (std::vector<std::string>{std::string(256, 'a'), "report"}));
 }
 
 TEST_F(FilterOptionDialogsTest, DateFiltersWriteMonthDayYearAndRefuseAnEmptyRange)
@@ -195,17 +195,17 @@ TEST_F(FilterOptionDialogsTest, DateFiltersWriteMonthDayYearAndRefuseAnEmptyRang
         Control<QDateEdit>(dialog, IDC_DATE_MODIFIED_HIGH)->setDate(QDate(2006, 1, 2));
         Click(dialog, 1);
         EXPECT_EQ(LastBox(), "High date should be greater than Low date");
-        EXPECT_EQ(anchor->CreationDateFrom, "3/5/2005") << "the first group is stored already";
-        EXPECT_EQ(anchor->ModifyDateFilterType, DateFilterNone) << "the refused range is not stored";
+        EXPECT_EQ(anchor->PreFilter.CreationDateFrom, "3/5/2005") << "the first group is stored already";
+        EXPECT_EQ(anchor->PreFilter.ModifyDateFilterType, DateFilterNone) << "the refused range is not stored";
         Control<QDateEdit>(dialog, IDC_DATE_MODIFIED_HIGH)->setDate(QDate(2006, 11, 20));
         Click(dialog, 1);
     });
     EXPECT_EQ(DateFilterDlgProc(nullptr), 1);
-    EXPECT_TRUE(anchor->CreationDateFilterOn);
-    EXPECT_EQ(anchor->CreationDateFilterType, DateFilterBefore);
-    EXPECT_EQ(anchor->ModifyDateFilterType, DateFilterBetween);
-    EXPECT_EQ(anchor->ModifyDateFrom, "1/2/2006");
-    EXPECT_EQ(anchor->ModifyDateTo, "11/20/2006");
+    EXPECT_TRUE(anchor->PreFilter.CreationDateFilterOn);
+    EXPECT_EQ(anchor->PreFilter.CreationDateFilterType, DateFilterBefore);
+    EXPECT_EQ(anchor->PreFilter.ModifyDateFilterType, DateFilterBetween);
+    EXPECT_EQ(anchor->PreFilter.ModifyDateFrom, "1/2/2006");
+    EXPECT_EQ(anchor->PreFilter.ModifyDateTo, "11/20/2006");
 
     Reopen();
     WhenModal<DateFilterDialog>([](DateFilterDialog* dialog) {
@@ -217,11 +217,11 @@ TEST_F(FilterOptionDialogsTest, DateFiltersWriteMonthDayYearAndRefuseAnEmptyRang
         Click(dialog, 1);
     });
     EXPECT_EQ(DateFilterDlgProc(nullptr), 1);
-    EXPECT_FALSE(anchor->CreationDateFilterOn);
-    EXPECT_EQ(anchor->CreationDateFilterType, DateFilterNone);
-    EXPECT_FALSE(anchor->CreationDateFrom);
-    EXPECT_EQ(anchor->ModifyDateFilterType, DateFilterDays);
-    EXPECT_EQ(anchor->ModifyDateFrom, "30");
+    EXPECT_FALSE(anchor->PreFilter.CreationDateFilterOn);
+    EXPECT_EQ(anchor->PreFilter.CreationDateFilterType, DateFilterNone);
+    EXPECT_FALSE(anchor->PreFilter.CreationDateFrom);
+    EXPECT_EQ(anchor->PreFilter.ModifyDateFilterType, DateFilterDays);
+    EXPECT_EQ(anchor->PreFilter.ModifyDateFrom, "30");
 }
 
 TEST_F(FilterOptionDialogsTest, SizeLimitsAreStoredEvenWhenTheRangeIsRefused)
@@ -240,21 +240,21 @@ TEST_F(FilterOptionDialogsTest, SizeLimitsAreStoredEvenWhenTheRangeIsRefused)
         Click(dialog, 2);
     });
     EXPECT_EQ(SizeFilterDlgProc(nullptr), 0);
-    EXPECT_TRUE(anchor->MinSizeFilterOn);
-    EXPECT_EQ(anchor->MinSizeKb, 100);
-    EXPECT_EQ(anchor->MaxSizeKb, 50) << "Cancel does not undo what OK stored";
+    EXPECT_TRUE(anchor->PreFilter.MinSizeFilterOn);
+    EXPECT_EQ(anchor->PreFilter.MinSizeKb, 100);
+    EXPECT_EQ(anchor->PreFilter.MaxSizeKb, 50) << "Cancel does not undo what OK stored";
 
     Reopen();
-    EXPECT_EQ(anchor->MinSizeKb, 100);
-    EXPECT_TRUE(anchor->MaxSizeFilterOn);
+    EXPECT_EQ(anchor->PreFilter.MinSizeKb, 100);
+    EXPECT_TRUE(anchor->PreFilter.MaxSizeFilterOn);
     WhenModal<SizeFilterDialog>([](SizeFilterDialog* dialog) {
         EXPECT_EQ(Control<QLineEdit>(dialog, IDC_SIZE_HIGH)->text(), "50");
         Click(dialog, IDC_SIZE_AT_LEAST);
         Click(dialog, 1);
     });
     EXPECT_EQ(SizeFilterDlgProc(nullptr), 1);
-    EXPECT_FALSE(anchor->MinSizeFilterOn);
-    EXPECT_EQ(anchor->MinSizeKb, 0);
+    EXPECT_FALSE(anchor->PreFilter.MinSizeFilterOn);
+    EXPECT_EQ(anchor->PreFilter.MinSizeKb, 0);
 }
 
 } // namespace

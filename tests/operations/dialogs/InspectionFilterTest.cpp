@@ -45,7 +45,7 @@ public:
     void AskComputeDigest(WindowHandle) override {}
     bool AskApplyFilter(WindowHandle) override
     {
-        asked.push_back({TheAnchor->PreInspectionMode, static_cast<bool>(TheAnchor->PendingResult)});
+        asked.push_back({TheAnchor->PreFilter.PreInspectionMode, static_cast<bool>(TheAnchor->PendingResult)});
         const bool answer = answers.empty() || answers.front();
         if (!answers.empty())
             answers.pop_front();
@@ -110,10 +110,10 @@ protected:
         tree = temp.File("Tree");
         MakeTree(tree);
         StartAnchor();
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
-        anchor->TraversalMode = 2;
-        anchor->IncludeBlankFolders = true;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.TraversalMode = 2;
+        anchor->Inspection.IncludeBlankFolders = true;
     }
 
     static void Choose(QWidget* dialog, int comboId, const char* text)
@@ -138,7 +138,7 @@ protected:
     // `folders`, a second level "File Name Starts With s" on folders; then Save and Ok.
     void MakePreInspectionFilter(bool folders)
     {
-        anchor->PreInspectionMode = true;
+        anchor->PreFilter.PreInspectionMode = true;
         AnchorFilterHolder holder;
         WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
             auto* applyTo = Control<QComboBox>(dialog, IDC_IFILTER1_APPLY_TO);
@@ -155,7 +155,7 @@ protected:
             Control<QPushButton>(dialog, IDC_IFILTER_OK)->click();
         });
         EXPECT_EQ(FilterDlgProc(nullptr, holder), 1);
-        anchor->PreInspectionMode = false;
+        anchor->PreFilter.PreInspectionMode = false;
         ASSERT_TRUE(anchor->PreInspectionFilter);
     }
 
@@ -186,7 +186,7 @@ protected:
 TEST_F(InspectionFilterTest, APreInspectionFilterOnFilesKeepsExactlyTheTxtFilesOfEveryFolder)
 {
     MakePreInspectionFilter(false);
-    EXPECT_EQ(anchor->PreFilterFilePath, filterFile);
+    EXPECT_EQ(anchor->Folders.PreFilterFilePath, filterFile);
     Inspect();
     EXPECT_EQ(files, Find("-type f -iname '*.txt'"));
     EXPECT_EQ(folders, Find("-mindepth 1 -type d")) << "a Files level leaves every folder in";
@@ -215,7 +215,7 @@ TEST_F(InspectionFilterTest, DecliningThePromptInspectsEverythingAndFreesThePath
     EXPECT_EQ(files, Find("-type f"));
     EXPECT_EQ(folders, Find("-mindepth 1 -type d"));
     EXPECT_FALSE(anchor->PreInspectionFilter);
-    EXPECT_FALSE(anchor->PreFilterFilePath);
+    EXPECT_FALSE(anchor->Folders.PreFilterFilePath);
 }
 
 TEST_F(InspectionFilterTest, ThePostInspectionPromptComesAfterTheRunAndDecliningDropsTheFilter)
@@ -229,7 +229,7 @@ TEST_F(InspectionFilterTest, ThePostInspectionPromptComesAfterTheRunAndDeclining
     ASSERT_EQ(FilterDlgProc(nullptr, holder), 1);
     ASSERT_TRUE(anchor->PostInspectionFilter);
     EXPECT_TRUE(anchor->PostInspectionFilter->IsModified());
-    anchor->FilterFilePath = temp.File("Work/post.txt");
+    anchor->Folders.FilterFilePath = temp.File("Work/post.txt");
 
     Inspect();
     ASSERT_EQ(prompts.asked.size(), 1U);
@@ -241,7 +241,7 @@ TEST_F(InspectionFilterTest, ThePostInspectionPromptComesAfterTheRunAndDeclining
     prompts.answers = {false};
     Inspect();
     EXPECT_FALSE(anchor->PostInspectionFilter);
-    EXPECT_FALSE(anchor->FilterFilePath);
+    EXPECT_FALSE(anchor->Folders.FilterFilePath);
     Inspect();
     EXPECT_EQ(prompts.asked.size(), 2U) << "no filter, no question";
 }
@@ -255,8 +255,8 @@ TEST_F(InspectionFilterTest, TheSavedPreInspectionFilterLoadsIntoANewAnchorAndSa
     anchor->PendingResult.Reset();
     anchor.reset();
     anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", LogName());
-    ASSERT_EQ(anchor->PreFilterFilePath, filterFile);
-    anchor->PreInspectionMode = true;
+    ASSERT_EQ(anchor->Folders.PreFilterFilePath, filterFile);
+    anchor->PreFilter.PreInspectionMode = true;
     Filter loaded;
     ASSERT_TRUE(loaded.Load(nullptr));
     std::string refusal;

@@ -177,9 +177,9 @@ TEST_F(FilterDlgStateTest, OkHandsTheCopyToTheHolderOrThePreInspectionSlotAndAnE
     EXPECT_TRUE(held.GetSecondLevel());
     EXPECT_EQ(held.GetCombination(), LevelCombination::And);
 
-    anchor->FilterMirrorCombinationOr = 0;
-    anchor->FilterMirrorLevel0Any = 0;
-    anchor->FilterMirrorSecondLevel = true;
+    anchor->PreFilter.FilterMirrorCombinationOr = 0;
+    anchor->PreFilter.FilterMirrorLevel0Any = 0;
+    anchor->PreFilter.FilterMirrorSecondLevel = true;
     {
         FilterDlgState state(holder, Owner());
         ASSERT_TRUE(state.ClearAll(1));
@@ -187,13 +187,13 @@ TEST_F(FilterDlgStateTest, OkHandsTheCopyToTheHolderOrThePreInspectionSlotAndAnE
         state.Ok(state.Choices());
     }
     EXPECT_EQ(holder.filter.Get(), nullptr);
-    EXPECT_EQ(anchor->FilterMirrorCombinationOr, 1);
-    EXPECT_EQ(anchor->FilterMirrorLevel0Any, 1);
-    EXPECT_FALSE(anchor->FilterMirrorSecondLevel);
+    EXPECT_EQ(anchor->PreFilter.FilterMirrorCombinationOr, 1);
+    EXPECT_EQ(anchor->PreFilter.FilterMirrorLevel0Any, 1);
+    EXPECT_FALSE(anchor->PreFilter.FilterMirrorSecondLevel);
     EXPECT_THROW(FilterDlgState(holder, Owner()), Exception) << "Filter Object Not Found";
 
     holder.filter.Reset(new Filter);
-    anchor->PreInspectionMode = true;
+    anchor->PreFilter.PreInspectionMode = true;
     EXPECT_EQ(ApplyToChoices(true), (std::vector<std::string>{"Files", "Folders"}));
     EXPECT_EQ(ApplyToChoices(false).back(), "Both");
     FilterDlgState state(holder, Owner());

@@ -144,24 +144,24 @@ TEST_F(FilterFileTest, RefusesDamagedFilesAndChangesNothing)
     Filter filter;
     std::string refusal;
     ASSERT_TRUE(filter.LoadFrom(loadedPath, refusal));
-    anchor->FilterFilePath = loadedPath;
-    anchor->FilterMirrorCombinationOr = 7;
+    anchor->Folders.FilterFilePath = loadedPath;
+    anchor->PreFilter.FilterMirrorCombinationOr = 7;
     const std::string before = Describe(filter);
     for (const auto& [bytes, reason] : damaged) {
         SCOPED_TRACE(reason);
         const std::string path = temp.File("damaged.txt");
         WriteBytes(path, bytes);
-        anchor->FilterFilePath = path;
+        anchor->Folders.FilterFilePath = path;
         std::string said;
         EXPECT_FALSE(filter.Load(nullptr, &said));
         EXPECT_EQ(said, reason);
         EXPECT_EQ(Describe(filter), before);
-        EXPECT_EQ(anchor->FilterFilePath, path);
-        EXPECT_EQ(anchor->FilterMirrorCombinationOr, 7);
+        EXPECT_EQ(anchor->Folders.FilterFilePath, path);
+        EXPECT_EQ(anchor->PreFilter.FilterMirrorCombinationOr, 7);
     }
-    EXPECT_NE(
-        testsupport::ReadFile(anchor->ExceptionLogPath).find("Failed to load filter: line 2: unknown field \"Sizee\""),
-        std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(anchor->Folders.ExceptionLogPath)
+                  .find("Failed to load filter: line 2: unknown field \"Sizee\""),
+              std::string::npos);
 }
 
 TEST_F(FilterFileTest, ALevelWithoutConditionsIsNotCreated)
@@ -201,25 +201,25 @@ TEST_F(FilterFileTest, DialogsChooseThePathAndACancelChangesNothing)
     int owner = 0;
     EXPECT_TRUE(filter.Save(&owner));
     EXPECT_TRUE(filter.IsModified()) << "a cancelled save keeps the unsaved edits marked";
-    EXPECT_FALSE(anchor->FilterFilePath.has_value());
+    EXPECT_FALSE(anchor->Folders.FilterFilePath.has_value());
 
     chooser.answer = temp.File("chosen");
     ASSERT_TRUE(filter.Save(&owner));
     EXPECT_FALSE(filter.IsModified());
-    EXPECT_EQ(anchor->FilterFilePath, temp.File("chosen.txt"));
+    EXPECT_EQ(anchor->Folders.FilterFilePath, temp.File("chosen.txt"));
 
     Filter loaded;
     chooser.answer = temp.File("chosen.txt");
     ASSERT_TRUE(loaded.Load(&owner));
     EXPECT_EQ(Describe(loaded), Describe(filter));
-    EXPECT_EQ(anchor->FilterMirrorCombinationOr, 0);
-    EXPECT_EQ(anchor->FilterMirrorLevel0Any, 0);
-    EXPECT_TRUE(anchor->FilterMirrorSecondLevel);
+    EXPECT_EQ(anchor->PreFilter.FilterMirrorCombinationOr, 0);
+    EXPECT_EQ(anchor->PreFilter.FilterMirrorLevel0Any, 0);
+    EXPECT_TRUE(anchor->PreFilter.FilterMirrorSecondLevel);
 
     chooser.answer = temp.File("missing.txt");
     EXPECT_TRUE(loaded.Load(&owner));
     EXPECT_EQ(ui.TextsOf("box").back(), "\r\n\tInvalid path or file name");
-    EXPECT_EQ(anchor->FilterFilePath, temp.File("chosen.txt"));
+    EXPECT_EQ(anchor->Folders.FilterFilePath, temp.File("chosen.txt"));
 }
 
 } // namespace

@@ -77,9 +77,9 @@ protected:
         }
         ASSERT_EQ(std::system(script.c_str()), 0);
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "FindLog-" + std::to_string(::getpid()) + ".txt");
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
-        anchor->TraversalMode = 2;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.TraversalMode = 2;
         FolderInspection inspection;
         ASSERT_TRUE(anchor->PendingResult);
         root = anchor->PendingResult->GetRoot();

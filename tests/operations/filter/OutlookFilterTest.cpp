@@ -29,7 +29,7 @@ public:
     void AskComputeDigest(WindowHandle) override {}
     bool AskApplyFilter(WindowHandle) override
     {
-        askedInPreMode.push_back(TheAnchor->PreInspectionMode);
+        askedInPreMode.push_back(TheAnchor->PreFilter.PreInspectionMode);
         return true;
     }
     std::vector<bool> askedInPreMode;
@@ -54,13 +54,13 @@ protected:
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf",
                                                   "OutlookFilterLog-" + std::to_string(::getpid()) + ".txt");
         platform::mail::SetProfileFolder(std::string(QDX_FIXTURES_DIR) + "/mail/maildir");
-        anchor->OutlookShowTip = false;
-        anchor->OutlookShowInfo = false;
-        anchor->OutlookTraversalMode = 2;
+        anchor->Mail.OutlookShowTip = false;
+        anchor->Mail.OutlookShowInfo = false;
+        anchor->Mail.OutlookTraversalMode = 2;
     }
     void TearDown() override
     {
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor->PendingResult.Reset();
         platform::mail::SetProfileFolder({});
         anchor.reset();

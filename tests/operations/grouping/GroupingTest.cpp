@@ -73,9 +73,9 @@ protected:
         }
         ASSERT_EQ(std::system(script.c_str()), 0);
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", "GroupLog-" + std::to_string(::getpid()) + ".txt");
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
-        anchor->TraversalMode = 2;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.TraversalMode = 2;
         FolderInspection inspection;
         ASSERT_TRUE(anchor->PendingResult);
         result.Reset(anchor->PendingResult.Release());
@@ -85,7 +85,7 @@ protected:
 
     void TearDown() override
     {
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         result.Reset();
         anchor.reset();
         std::filesystem::remove(log);

@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         std::filesystem::remove(log);
     }

@@ -62,10 +62,10 @@ protected:
         std::ofstream(folder + "/notes.txt") << "plain words\n";
         logName = "ExceptionLog-impose-" + std::to_string(::getpid()) + ".txt";
         anchor = testsupport::MakeTemporaryAnchor(temp, "Setup.isf", logName);
-        anchor->InspectHomeFolder = false;
-        anchor->OpenLogAfterImpose = false;
-        anchor->CurrentFolder = folder;
-        anchor->TraversalMode = 2;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Impose.OpenLogAfterImpose = false;
+        anchor->Inspection.CurrentFolder = folder;
+        anchor->Inspection.TraversalMode = 2;
         {
             FolderInspection inspection;
         }
@@ -79,7 +79,7 @@ protected:
 
     void TearDown() override
     {
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         result.reset();
         anchor.reset();
         std::error_code ignored;
@@ -110,7 +110,7 @@ protected:
         return boxes.empty() ? "" : boxes.back();
     }
 
-    std::string Log() const { return Contents(anchor->ExceptionLogPath); }
+    std::string Log() const { return Contents(anchor->Folders.ExceptionLogPath); }
 
     testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
@@ -281,7 +281,7 @@ class ImposeOnAFullDiskTest : public ImposeRunTest {
 protected:
     std::unique_ptr<InspectionResult> InspectFolder(const std::string& path)
     {
-        anchor->CurrentFolder = path;
+        anchor->Inspection.CurrentFolder = path;
         {
             FolderInspection inspection;
         }

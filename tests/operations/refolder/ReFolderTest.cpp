@@ -116,7 +116,7 @@ protected:
         platform::fs::ReplaceTransferCalls(nullptr);
         platform::shell::InstallOpener(std::move(previousOpener));
         result.Reset();
-        const std::string log = anchor->ExceptionLogPath;
+        const std::string log = anchor->Folders.ExceptionLogPath;
         anchor.reset();
         fs::remove(log);
     }
@@ -137,9 +137,9 @@ protected:
 
     void Inspect()
     {
-        anchor->InspectHomeFolder = false;
-        anchor->CurrentFolder = tree;
-        anchor->TraversalMode = 2;
+        anchor->Inspection.InspectHomeFolder = false;
+        anchor->Inspection.CurrentFolder = tree;
+        anchor->Inspection.TraversalMode = 2;
         FolderInspection inspection;
         ASSERT_TRUE(anchor->PendingResult);
         result.Reset(anchor->PendingResult.Release());
@@ -159,8 +159,8 @@ protected:
     {
         return RunReFolder(node, 1, nullptr, [&](ReFolderChoices& kept, WindowHandle) {
             kept = choices;
-            anchor->ReFolderTarget = target;
-            anchor->ReFolderRootName = rootName.empty() ? std::nullopt : std::optional<std::string>(rootName);
+            anchor->Folders.ReFolderTarget = target;
+            anchor->Folders.ReFolderRootName = rootName.empty() ? std::nullopt : std::optional<std::string>(rootName);
             return true;
         });
     }

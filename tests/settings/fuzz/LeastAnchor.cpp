@@ -1,4 +1,4 @@
-// The least Anchor the setup tags need: the fields with their in-class defaults, the export-field
+// The least Anchor the setup tags need: the records with their defaults, the export-field
 // master and the known extensions, the folders in a temporary folder of the process's own (a tag
 // may create its Debug folder there). It reads and writes no setup file, logs nothing, and starts
 // no mutex. Only the setup file's fuzzer builds it, in place of the program's Anchor.
@@ -52,14 +52,14 @@ Anchor::Anchor(std::optional<std::string_view>, std::optional<std::string_view>,
 {
     TheAnchor = this;
     // The program's own file names; the folders as the folder rule leaves them.
-    ApplicationFolder = HomeFolder = WorkFolder = ScratchFolder();
-    RootFolder = ScratchFolder().substr(0, ScratchFolder().size() - 1);
-    ImportFileName = "Import.txt";
-    DebugFileName = "DebugReport.txt";
+    Folders.ApplicationFolder = Folders.HomeFolder = Folders.WorkFolder = ScratchFolder();
+    Folders.RootFolder = ScratchFolder().substr(0, ScratchFolder().size() - 1);
+    Folders.ImportFileName = "Import.txt";
+    Folders.DebugFileName = "DebugReport.txt";
     SetExportFileName("Export.txt");
     SetHelpFileName("Quiddex.html");
     ExportMaster = std::make_unique<::ExportMaster>();
-    ::FillKnownExtensions(KnownExtensions, {});
+    ::FillKnownExtensions(Inspection.KnownExtensions, {});
 }
 
 Anchor::~Anchor()

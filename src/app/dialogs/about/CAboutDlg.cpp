@@ -42,5 +42,6 @@ int CAboutDlg::DoModal()
 
 void CAboutDlg::ViewCopyrightNotice()
 {
-    OpenWithShell(platform::fs::JoinPath(platform::fs::JoinPath(TheAnchor->HomeFolder, "Help"), "CopyRight.html"));
+    OpenWithShell(
+        platform::fs::JoinPath(platform::fs::JoinPath(TheAnchor->Folders.HomeFolder, "Help"), "CopyRight.html"));
 }

@@ -12,7 +12,7 @@
 
 int ApplyFilterDlgProc(QWidget* owner)
 {
-    const bool pre = TheAnchor->PreInspectionMode;
+    const bool pre = TheAnchor->PreFilter.PreInspectionMode;
     ButtonOnlyDialog dialog(owner);
     dialog.setObjectName(QString::number(IDD_APPLY_FILTER));
     dialog.setWindowTitle(pre ? "Apply Pre-Inspection Filter" : "Apply Post-Inspection Filter");

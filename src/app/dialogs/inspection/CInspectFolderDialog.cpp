@@ -23,7 +23,7 @@ constexpr int MaxFolderLength = 256;
 } // namespace
 
 CInspectFolderDialog::CInspectFolderDialog(QWidget* parent)
-    : QDialog(parent), m_folder(new QLineEdit(this)), m_text(TheAnchor->CurrentFolder)
+    : QDialog(parent), m_folder(new QLineEdit(this)), m_text(TheAnchor->Inspection.CurrentFolder)
 {
     setObjectName(QString::number(IDD_INSPECT_FOLDER));
     setWindowTitle("Inspect A Folder");
@@ -73,12 +73,12 @@ void CInspectFolderDialog::accept()
 {
     const bool volume = IsVolumeRoot(m_text);
     if (volume || (FolderExists(m_text) && platform::fs::IsFolder(m_text))) {
-        TheAnchor->InspectRootIsVolume = volume;
-        TheAnchor->CurrentFolder = TheAnchor->ResolveFolderPath(m_text);
+        TheAnchor->Inspection.InspectRootIsVolume = volume;
+        TheAnchor->Inspection.CurrentFolder = TheAnchor->ResolveFolderPath(m_text);
         QDialog::accept();
         return;
     }
-    TheAnchor->CurrentFolder = TheAnchor->ResolveFolderPath(TheAnchor->RootFolder);
+    TheAnchor->Inspection.CurrentFolder = TheAnchor->ResolveFolderPath(TheAnchor->Folders.RootFolder);
     ShowMessageBox("Inspection", "\r\n\tInvalid path or folder name", ToHandle(this));
     QDialog::reject();
 }

@@ -38,8 +38,8 @@ int ComputeDigestDialog::DoModal()
 void ComputeDigestDialog::accept()
 {
     if (!m_yes->isChecked()) {
-        TheAnchor->ComputeMd5 = false;
-        TheAnchor->ComputeCrc = false;
+        TheAnchor->Inspection.ComputeMd5 = false;
+        TheAnchor->Inspection.ComputeCrc = false;
     }
     QDialog::accept();
 }

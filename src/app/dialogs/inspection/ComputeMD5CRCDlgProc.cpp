@@ -33,8 +33,8 @@ int ComputeMD5CRCDlgProc(QWidget* owner)
 
     const int result = dialog.exec();
     if (!keep->isChecked()) {
-        TheAnchor->ComputeMd5 = false;
-        TheAnchor->ComputeCrc = false;
+        TheAnchor->Inspection.ComputeMd5 = false;
+        TheAnchor->Inspection.ComputeCrc = false;
     }
     return result;
 }

@@ -36,20 +36,22 @@ int FolderStructureDlgProc(QWidget* owner)
     dialog.setObjectName(QString::number(IDD_FOLDER_STRUCTURE_OPTIONS));
     dialog.setWindowTitle(QStringLiteral("Folder Structure "));
     dialog.setWindowIcon(GetAppIcon());
-    QCheckBox* folderName = Box(&dialog, "&Folder Name", IDC_FSO_FOLDER_NAME, a.ShowFolderName);
-    QCheckBox* inspectionType = Box(&dialog, "Inspection T&ype", IDC_FSO_INSPECTION_TYPE, a.ShowInspectionType);
-    QCheckBox* inspectionDate = Box(&dialog, "Inspection &Date - Time", IDC_FSO_INSPECTION_DATE, a.ShowInspectionDate);
-    QCheckBox* folderCount = Box(&dialog, "Folder &Count", IDC_FSO_FOLDER_COUNT, a.ShowFolderCount);
-    QCheckBox* customHeader = Box(&dialog, "Custom &Header", IDC_FSO_CUSTOM_HEADER, a.ShowCustomHeader);
+    QCheckBox* folderName = Box(&dialog, "&Folder Name", IDC_FSO_FOLDER_NAME, a.XmlExport.ShowFolderName);
+    QCheckBox* inspectionType =
+        Box(&dialog, "Inspection T&ype", IDC_FSO_INSPECTION_TYPE, a.XmlExport.ShowInspectionType);
+    QCheckBox* inspectionDate =
+        Box(&dialog, "Inspection &Date - Time", IDC_FSO_INSPECTION_DATE, a.XmlExport.ShowInspectionDate);
+    QCheckBox* folderCount = Box(&dialog, "Folder &Count", IDC_FSO_FOLDER_COUNT, a.XmlExport.ShowFolderCount);
+    QCheckBox* customHeader = Box(&dialog, "Custom &Header", IDC_FSO_CUSTOM_HEADER, a.XmlExport.ShowCustomHeader);
     auto* header = Named(new QLineEdit(&dialog), IDC_FSO_HEADER_TEXT);
-    QCheckBox* save = Box(&dialog, "&Save", IDC_FSO_SAVE_BUTTON, a.ShowSaveButton);
-    QCheckBox* print = Box(&dialog, "&Print", IDC_FSO_PRINT_BUTTON, a.ShowPrintButton);
+    QCheckBox* save = Box(&dialog, "&Save", IDC_FSO_SAVE_BUTTON, a.XmlExport.ShowSaveButton);
+    QCheckBox* print = Box(&dialog, "&Print", IDC_FSO_PRINT_BUTTON, a.XmlExport.ShowPrintButton);
     const auto showHeader = [&a, header](bool on) {
         if (on)
-            header->setText(ToQString(a.CustomHeader.value_or("")));
+            header->setText(ToQString(a.XmlExport.CustomHeader.value_or("")));
         header->setVisible(on);
     };
-    showHeader(a.ShowCustomHeader);
+    showHeader(a.XmlExport.ShowCustomHeader);
     QObject::connect(customHeader, &QCheckBox::toggled, &dialog, showHeader);
 
     auto* ok = Named(new QPushButton(QStringLiteral("OK"), &dialog), IDOK);
@@ -77,18 +79,18 @@ int FolderStructureDlgProc(QWidget* owner)
     const int result = dialog.exec();
     if (result != IDOK)
         return IDCANCEL;
-    a.ShowFolderName = folderName->isChecked();
-    a.ShowInspectionType = inspectionType->isChecked();
-    a.ShowInspectionDate = inspectionDate->isChecked();
-    a.ShowFolderCount = folderCount->isChecked();
-    a.ShowSaveButton = save->isChecked();
-    a.ShowPrintButton = print->isChecked();
+    a.XmlExport.ShowFolderName = folderName->isChecked();
+    a.XmlExport.ShowInspectionType = inspectionType->isChecked();
+    a.XmlExport.ShowInspectionDate = inspectionDate->isChecked();
+    a.XmlExport.ShowFolderCount = folderCount->isChecked();
+    a.XmlExport.ShowSaveButton = save->isChecked();
+    a.XmlExport.ShowPrintButton = print->isChecked();
     const std::string text = ToUtf8(header->text().left(MaxHeaderLength));
     if (customHeader->isChecked() && !text.empty()) {
-        a.ShowCustomHeader = true;
-        a.CustomHeader = text;
+        a.XmlExport.ShowCustomHeader = true;
+        a.XmlExport.CustomHeader = text;
     } else {
-        a.ShowCustomHeader = false;
+        a.XmlExport.ShowCustomHeader = false;
     }
     return IDOK;
 }

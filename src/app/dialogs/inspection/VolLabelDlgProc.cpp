@@ -29,8 +29,8 @@ int VolLabelDlgProc(QWidget* owner)
     dialog.setWindowTitle(QStringLiteral("Volume Label / Comment"));
     dialog.setWindowIcon(GetAppIcon());
     auto* edit = Named(new QLineEdit(&dialog), IDC_VOLUME_LABEL_EDIT);
-    if (a.VolumeLabel)
-        edit->setText(ToQString(*a.VolumeLabel));
+    if (a.Inspection.VolumeLabel)
+        edit->setText(ToQString(*a.Inspection.VolumeLabel));
     auto* ok = Named(new QPushButton(QStringLiteral("&OK"), &dialog), IDC_VOLUME_LABEL_OK);
     auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), &dialog), IDC_VOLUME_LABEL_CANCEL);
     ok->setDefault(true);
@@ -50,6 +50,6 @@ int VolLabelDlgProc(QWidget* owner)
         return IDCANCEL;
     std::string label = ToUtf8(edit->text().left(MaxLabelLength));
     Trim(label);
-    a.SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
+    a.Inspection.SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
     return IDOK;
 }

@@ -79,7 +79,7 @@ QString StartupText()
                                             "\r\n",     "\r\n\r\n", "\r\n",     "\r\n", "\r\n"};
     std::string text;
     const std::string profile =
-        "        " + TheAnchor->MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
+        "        " + TheAnchor->Mail.MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
     for (size_t i = 0; i < std::size(StartupLines); ++i)
         text += (StartupLines[i] ? std::string(StartupLines[i]) : profile) + After[i];
     return QString::fromUtf8(text.c_str());
@@ -113,7 +113,7 @@ COutlookStartupDialog::COutlookStartupDialog(QWidget* parent) : QDialog(parent)
     QPushButton* next = Button(this, "&Next ", IDOK, true);
     QPushButton* cancel = Button(this, "&Cancel", IDCANCEL);
     connect(next, &QPushButton::clicked, this, [this, hide] {
-        TheAnchor->OutlookShowTip = !hide->isChecked(); // the older front end's menu text follows it there
+        TheAnchor->Mail.OutlookShowTip = !hide->isChecked(); // the older front end's menu text follows it there
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,7 +173,7 @@ void COutlookBrowseDialog::ShowFolder()
 {
     folder_->setText(ToQString(inspection_.DisplayPath()));
     if (!inspection_.ParentChain().empty())
-        TheAnchor->OutlookFolderPath = inspection_.ParentChain();
+        TheAnchor->Mail.OutlookFolderPath = inspection_.ParentChain();
 }
 
 void COutlookBrowseDialog::ChooseFile()
@@ -205,7 +205,7 @@ std::string COutlookBrowseDialog::BrowsePstFile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({"Personal Folders File (*.pst)", "All Files (*)"}); // an mbox has no extension
     dialog.selectNameFilter("All Files (*)");
-    dialog.setDirectory(ToQString(TheAnchor->OutlookLastVisitedPath));
+    dialog.setDirectory(ToQString(TheAnchor->Mail.OutlookLastVisitedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const std::string path = ToUtf8(dialog.selectedFiles().front());
@@ -213,7 +213,7 @@ std::string COutlookBrowseDialog::BrowsePstFile()
         ShowMessageBox("Error", "Invalid path or file name", ToHandle(this));
         return {};
     }
-    TheAnchor->OutlookLastVisitedPath = path.substr(0, path.find_last_of('/') + 1);
+    TheAnchor->Mail.OutlookLastVisitedPath = path.substr(0, path.find_last_of('/') + 1);
     return path;
 }
 
@@ -260,7 +260,7 @@ COutlookSecurityDialog::COutlookSecurityDialog(QWidget* parent) : QDialog(parent
     QPushButton* more = Button(this, "&More Info >>", IDC_OUTLOOK_MORE_INFO);
     connect(more, &QPushButton::clicked, this, [this] { CMoreInfoDialog(this).DoModal(); });
     connect(inspect, &QPushButton::clicked, this, [this, hide] {
-        TheAnchor->OutlookShowInfo = !hide->isChecked();
+        TheAnchor->Mail.OutlookShowInfo = !hide->isChecked();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

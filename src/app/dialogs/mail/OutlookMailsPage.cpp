@@ -81,7 +81,7 @@ void OutlookMailsPage::ShowDownloadControls()
         widget->setEnabled(on);
     if (!on)
         return;
-    subjectLength_->setText(QString::number(TheAnchor->MailDisplayLength));
-    maxPath_->setChecked(TheAnchor->MaxPathWarning);
-    multipleMails_->setChecked(TheAnchor->MultipleMailWarning);
+    subjectLength_->setText(QString::number(TheAnchor->Mail.MailDisplayLength));
+    maxPath_->setChecked(TheAnchor->Mail.MaxPathWarning);
+    multipleMails_->setChecked(TheAnchor->Mail.MultipleMailWarning);
 }

@@ -37,7 +37,7 @@ QCheckBox* Check(QWidget* parent, const char* text, int id, bool ticked)
 
 std::string ShownProfileFolder()
 {
-    return TheAnchor->MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
+    return TheAnchor->Mail.MailProfileFolder.value_or(platform::mail::ProfileFolder().string());
 }
 
 } // namespace
@@ -47,22 +47,25 @@ COutlookScanSettingsDialog::COutlookScanSettingsDialog(QWidget* parent) : QDialo
     Anchor& a = *TheAnchor;
     setObjectName(QString::number(IDD_OUTLOOK_SCAN_SETTINGS));
     setWindowTitle("Quiddex - Outlook Folder Scan Settings");
-    subfolders_ = Check(this, "Include &Subfolders", IDC_SCAN_SUBFOLDERS, a.OutlookTraversalMode == 2);
-    attachments_ = Check(this, "&Look Recursively into Attachments", IDC_SCAN_ATTACHMENTS, a.AttachmentScan);
-    md5_ = Check(this, "Extract &MD5 # Value for Files", IDC_SCAN_MD5, a.ComputeMd5);
-    crc_ = Check(this, "Compute &CRC-32 Value for Files", IDC_SCAN_CRC, a.ComputeCrc);
-    showTip_ = Check(this, "S&how Start Up Information", IDC_SCAN_SHOW_TIP, a.OutlookShowTip);
-    showInfo_ = Check(this, "Show Security &Information", IDC_SCAN_SHOW_INFO, a.OutlookShowInfo);
-    download_ = Check(this, "&Extract Mails and Attachments for Outlook Inspection", IDC_SCAN_DOWNLOAD, a.MailDownload);
+    subfolders_ = Check(this, "Include &Subfolders", IDC_SCAN_SUBFOLDERS, a.Mail.OutlookTraversalMode == 2);
+    attachments_ = Check(this, "&Look Recursively into Attachments", IDC_SCAN_ATTACHMENTS, a.Mail.AttachmentScan);
+    md5_ = Check(this, "Extract &MD5 # Value for Files", IDC_SCAN_MD5, a.Inspection.ComputeMd5);
+    crc_ = Check(this, "Compute &CRC-32 Value for Files", IDC_SCAN_CRC, a.Inspection.ComputeCrc);
+    showTip_ = Check(this, "S&how Start Up Information", IDC_SCAN_SHOW_TIP, a.Mail.OutlookShowTip);
+    showInfo_ = Check(this, "Show Security &Information", IDC_SCAN_SHOW_INFO, a.Mail.OutlookShowInfo);
+    download_ =
+        Check(this, "&Extract Mails and Attachments for Outlook Inspection", IDC_SCAN_DOWNLOAD, a.Mail.MailDownload);
     subjectLabel_ = Named(new QLabel("Maximum Subject Length in Download", this), IDC_SCAN_SUBJECT_LENGTH_LABEL);
-    subjectLength_ = Named(new QLineEdit(QString::number(a.MailDisplayLength), this), IDC_SCAN_SUBJECT_LENGTH);
+    subjectLength_ = Named(new QLineEdit(QString::number(a.Mail.MailDisplayLength), this), IDC_SCAN_SUBJECT_LENGTH);
     subjectLength_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), subjectLength_));
     formatLabel_ = Named(new QLabel("Message Download Format", this), IDC_SCAN_FORMAT_LABEL);
     format_ = Named(new QComboBox(this), IDC_SCAN_FORMAT);
     format_->addItems({"Text", "EML", "Html"}); // the saved form of a mail is an .eml here
-    format_->setCurrentIndex(a.MailDownloadType >= 0 && a.MailDownloadType <= 2 ? a.MailDownloadType : 0);
-    maxPath_ = Check(this, "Suppress MAX_PATH Warning", IDC_SCAN_MAX_PATH, a.MaxPathWarning);
-    multipleMails_ = Check(this, "Suppress Multiple Mails Warning", IDC_SCAN_MULTIPLE_MAILS, a.MultipleMailWarning);
+    format_->setCurrentIndex(a.Mail.MailDownloadType >= 0 && a.Mail.MailDownloadType <= 2 ? a.Mail.MailDownloadType
+                                                                                          : 0);
+    maxPath_ = Check(this, "Suppress MAX_PATH Warning", IDC_SCAN_MAX_PATH, a.Mail.MaxPathWarning);
+    multipleMails_ =
+        Check(this, "Suppress Multiple Mails Warning", IDC_SCAN_MULTIPLE_MAILS, a.Mail.MultipleMailWarning);
     profile_ = ReadOnlyField(Named(new QLineEdit(ToQString(ShownProfileFolder()), this), IDC_SCAN_PROFILE_FOLDER));
     auto* browse = Named(new QPushButton("...", this), IDC_SCAN_PROFILE_BROWSE);
     browse->setAutoDefault(false);
@@ -131,26 +134,26 @@ void COutlookScanSettingsDialog::ChooseProfileFolder()
 void COutlookScanSettingsDialog::Store()
 {
     Anchor& a = *TheAnchor;
-    a.OutlookTraversalMode = subfolders_->isChecked() ? 2 : 1;
-    a.AttachmentScan = attachments_->isChecked();
-    a.ComputeMd5 = md5_->isChecked();
-    a.ComputeCrc = crc_->isChecked();
-    a.OutlookShowTip = showTip_->isChecked();
-    a.OutlookShowInfo = showInfo_->isChecked();
-    a.MailDownload = download_->isChecked();
-    a.MailDisplayLength = std::atoi(ToUtf8(subjectLength_->text()).substr(0, 9).c_str());
-    a.MailDownloadType = format_->currentIndex();
-    a.MaxPathWarning = maxPath_->isChecked();
-    a.MultipleMailWarning = multipleMails_->isChecked();
+    a.Mail.OutlookTraversalMode = subfolders_->isChecked() ? 2 : 1;
+    a.Mail.AttachmentScan = attachments_->isChecked();
+    a.Inspection.ComputeMd5 = md5_->isChecked();
+    a.Inspection.ComputeCrc = crc_->isChecked();
+    a.Mail.OutlookShowTip = showTip_->isChecked();
+    a.Mail.OutlookShowInfo = showInfo_->isChecked();
+    a.Mail.MailDownload = download_->isChecked();
+    a.Mail.MailDisplayLength = std::atoi(ToUtf8(subjectLength_->text()).substr(0, 9).c_str());
+    a.Mail.MailDownloadType = format_->currentIndex();
+    a.Mail.MaxPathWarning = maxPath_->isChecked();
+    a.Mail.MultipleMailWarning = multipleMails_->isChecked();
 
     const std::string folder = ToUtf8(profile_->text());
     if (folder == ShownProfileFolder())
         return;
     // the default folder is kept as no setting, so the setup file names it only when changed
     if (folder == platform::mail::DefaultProfileFolder().string())
-        a.MailProfileFolder.reset();
+        a.Mail.MailProfileFolder.reset();
     else
-        a.MailProfileFolder = folder;
+        a.Mail.MailProfileFolder = folder;
     platform::mail::SetProfileFolder(folder);
     profileChanged_ = true;
 }

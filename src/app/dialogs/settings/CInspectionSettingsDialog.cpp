@@ -11,10 +11,11 @@
 
 CInspectionSettingsDialog::CInspectionSettingsDialog(QWidget* parent)
     : QDialog(parent),
-      m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", TheAnchor->TraversalMode == 2)),
-      m_blankFolders(AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", TheAnchor->IncludeBlankFolders)),
-      m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", TheAnchor->ComputeMd5)),
-      m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", TheAnchor->ComputeCrc))
+      m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", TheAnchor->Inspection.TraversalMode == 2)),
+      m_blankFolders(
+          AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", TheAnchor->Inspection.IncludeBlankFolders)),
+      m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", TheAnchor->Inspection.ComputeMd5)),
+      m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", TheAnchor->Inspection.ComputeCrc))
 {
     setObjectName(QString::number(IDD_INSPECTION_SETTINGS));
     setWindowTitle("Inspection Settings");
@@ -51,9 +52,9 @@ int CInspectionSettingsDialog::DoModal()
 
 void CInspectionSettingsDialog::accept()
 {
-    TheAnchor->TraversalMode = m_subfolders->isChecked() ? 2 : 1;
-    TheAnchor->IncludeBlankFolders = m_blankFolders->isChecked();
-    TheAnchor->ComputeMd5 = m_md5->isChecked();
-    TheAnchor->ComputeCrc = m_crc->isChecked();
+    TheAnchor->Inspection.TraversalMode = m_subfolders->isChecked() ? 2 : 1;
+    TheAnchor->Inspection.IncludeBlankFolders = m_blankFolders->isChecked();
+    TheAnchor->Inspection.ComputeMd5 = m_md5->isChecked();
+    TheAnchor->Inspection.ComputeCrc = m_crc->isChecked();
     QDialog::accept();
 }

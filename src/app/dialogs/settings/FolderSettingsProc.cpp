@@ -88,9 +88,9 @@ FolderSettingsDialog::FolderSettingsDialog(QWidget* owner) : QDialog(owner)
     }
     connect(root_.browse, &QPushButton::clicked, this, [this] { BrowseRoot(); });
     connect(work_.browse, &QPushButton::clicked, this,
-            [this] { BrowseBelow(work_, TheAnchor->WorkFolder, "Work", true); });
+            [this] { BrowseBelow(work_, TheAnchor->Folders.WorkFolder, "Work", true); });
     connect(home_.browse, &QPushButton::clicked, this,
-            [this] { BrowseBelow(home_, TheAnchor->HomeFolder, "Home", false); });
+            [this] { BrowseBelow(home_, TheAnchor->Folders.HomeFolder, "Home", false); });
 
     auto* ok = Named(new QPushButton(QStringLiteral("&OK"), this), IDOK);
     auto* reset = Named(new QPushButton(QStringLiteral("R&eset"), this), IDC_FOLDERS_RESET);
@@ -110,7 +110,7 @@ FolderSettingsDialog::FolderSettingsDialog(QWidget* owner) : QDialog(owner)
     layout->addLayout(buttons);
 
     const Anchor& a = *TheAnchor;
-    Remembered() = {a.RootFolder, a.HomeFolder, a.WorkFolder};
+    Remembered() = {a.Folders.RootFolder, a.Folders.HomeFolder, a.Folders.WorkFolder};
     ShowCurrentFolders();
 }
 
@@ -133,28 +133,28 @@ void FolderSettingsDialog::ShowCurrentFolders()
 {
     Anchor& a = *TheAnchor;
     const RememberedFolders& r = Remembered();
-    a.RootFolder = a.ResolveFolderPath(r.Root);
-    root_.current->setText(QStringLiteral("Current Root Folder: ") + ToQString(a.RootFolder));
+    a.Folders.RootFolder = a.ResolveFolderPath(r.Root);
+    root_.current->setText(QStringLiteral("Current Root Folder: ") + ToQString(a.Folders.RootFolder));
     root_.edit->setText(ToQString(r.Root));
 
-    a.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
+    a.Folders.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
     RebuildHomePaths(a);
-    home_.current->setText(QStringLiteral("Current Home Folder: ") + ToQString(a.HomeFolder));
+    home_.current->setText(QStringLiteral("Current Home Folder: ") + ToQString(a.Folders.HomeFolder));
     home_.edit->setText(ToQString(r.Home));
 
-    a.WorkFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Work));
+    a.Folders.WorkFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Work));
     RebuildHomePaths(a);
-    work_.current->setText(QStringLiteral("Current Work Folder: ") + ToQString(a.WorkFolder));
+    work_.current->setText(QStringLiteral("Current Work Folder: ") + ToQString(a.Folders.WorkFolder));
     work_.edit->setText(ToQString(r.Work));
 }
 
 void FolderSettingsDialog::BrowseRoot()
 {
     Anchor& a = *TheAnchor;
-    const std::optional<std::string> chosen = BrowseForFolder(this, a.RootFolder);
+    const std::optional<std::string> chosen = BrowseForFolder(this, a.Folders.RootFolder);
     if (!chosen)
         return;
-    a.RootFolder = a.ResolveFolderPath(*chosen);
+    a.Folders.RootFolder = a.ResolveFolderPath(*chosen);
     root_.edit->setText(ToQString(*chosen));
     ReportMessage("", "FolderSettings", 120);
     ReportMessage("Root Folder set to " + *chosen, "FolderSettings", 121);
@@ -187,17 +187,17 @@ void FolderSettingsDialog::BrowseBelow(FolderRow& row, std::string& folder, cons
 bool FolderSettingsDialog::EnsureWorkFolder()
 {
     Anchor& a = *TheAnchor;
-    const std::string folder = WithoutTrailingSeparator(a.WorkFolder);
+    const std::string folder = WithoutTrailingSeparator(a.Folders.WorkFolder);
     std::error_code error;
     if (std::filesystem::is_directory(folder, error) || CreateFolder(folder))
         return true;
     const RememberedFolders& r = Remembered();
-    a.WorkFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Work));
+    a.Folders.WorkFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Work));
     RebuildHomePaths(a);
     work_.edit->setText(ToQString(r.Work));
     MemoBox("Folder Settings",
-            "\r\n The WORK folder " + folder + " could not be created.\r\n\r\n The WORK folder stays " + a.WorkFolder
-                + ".",
+            "\r\n The WORK folder " + folder + " could not be created.\r\n\r\n The WORK folder stays "
+                + a.Folders.WorkFolder + ".",
             this);
     return false;
 }
@@ -206,10 +206,10 @@ void FolderSettingsDialog::MoveHomeFolder()
 {
     Anchor& a = *TheAnchor;
     RememberedFolders& r = Remembered();
-    if (r.Home == a.HomeFolder)
+    if (r.Home == a.Folders.HomeFolder)
         return;
-    if (!MoveFolder(r.Home, WithoutTrailingSeparator(a.HomeFolder))) {
-        a.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
+    if (!MoveFolder(r.Home, WithoutTrailingSeparator(a.Folders.HomeFolder))) {
+        a.Folders.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
         RebuildHomePaths(a);
         MemoBox(
             "Move Folder",
@@ -217,19 +217,19 @@ void FolderSettingsDialog::MoveHomeFolder()
             "\r\n or the destination is on a different volume.");
         return;
     }
-    r.Home = a.HomeFolder;
-    a.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
+    r.Home = a.Folders.HomeFolder;
+    a.Folders.HomeFolder = WithTrailingSeparator(a.ResolveFolderPath(r.Home));
     RebuildHomePaths(a);
     ReportMessage("", "FolderSettings", 230);
-    ReportMessage("Home Folder moved to " + a.HomeFolder, "FolderSettings", 231);
+    ReportMessage("Home Folder moved to " + a.Folders.HomeFolder, "FolderSettings", 231);
 }
 
 void FolderSettingsDialog::Apply()
 {
     EnsureWorkFolder();
     RememberedFolders& r = Remembered();
-    r.Root = TheAnchor->RootFolder;
-    r.Work = TheAnchor->WorkFolder;
+    r.Root = TheAnchor->Folders.RootFolder;
+    r.Work = TheAnchor->Folders.WorkFolder;
     MoveHomeFolder();
     ShowCurrentFolders();
 }

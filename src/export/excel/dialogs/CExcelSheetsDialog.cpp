@@ -49,9 +49,9 @@ void CExcelSheetsDialog::OnOk()
     choice_.SummarySheet = summary_->isChecked();
     choice_.NestedSheet = nested_->isChecked();
     choice_.RawSheet = raw_->isChecked();
-    TheAnchor->ShowParameterSheet = choice_.SummarySheet;
-    TheAnchor->ShowNestedSheet = choice_.NestedSheet;
-    TheAnchor->ShowRawSheet = choice_.RawSheet;
+    TheAnchor->ExcelExport.ShowParameterSheet = choice_.SummarySheet;
+    TheAnchor->ExcelExport.ShowNestedSheet = choice_.NestedSheet;
+    TheAnchor->ExcelExport.ShowRawSheet = choice_.RawSheet;
     accept();
 }
 

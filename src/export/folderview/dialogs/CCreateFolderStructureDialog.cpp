@@ -20,7 +20,7 @@ std::string ChooseFolderStructureXml(QWidget* owner)
 {
     QString preset;
     for (;;) {
-        QFileDialog chooser(owner, QStringLiteral("Select XML File"), ToQString(TheAnchor->WorkFolder),
+        QFileDialog chooser(owner, QStringLiteral("Select XML File"), ToQString(TheAnchor->Folders.WorkFolder),
                             QStringLiteral("XML Files (*.xml)"));
         chooser.setAcceptMode(QFileDialog::AcceptOpen);
         chooser.setFileMode(QFileDialog::ExistingFile);
@@ -93,16 +93,16 @@ void CCreateFolderStructureDialog::OnXmlBrowse()
         return;
     m_ok->setEnabled(true);
     m_xmlLabel->setText(ToQString(path));
-    TheAnchor->StructureFolderName = TheAnchor->WorkFolder;
-    m_destinationLabel->setText(ToQString(TheAnchor->WorkFolder));
-    TheAnchor->XmlFile = path;
+    TheAnchor->Folders.StructureFolderName = TheAnchor->Folders.WorkFolder;
+    m_destinationLabel->setText(ToQString(TheAnchor->Folders.WorkFolder));
+    TheAnchor->XmlExport.XmlFile = path;
 }
 
 void CCreateFolderStructureDialog::OnDestinationBrowse()
 {
-    TheAnchor->StructureFolderName = TheAnchor->WorkFolder;
-    if (const std::optional<std::string> chosen = BrowseForFolder(this, TheAnchor->WorkFolder)) {
+    TheAnchor->Folders.StructureFolderName = TheAnchor->Folders.WorkFolder;
+    if (const std::optional<std::string> chosen = BrowseForFolder(this, TheAnchor->Folders.WorkFolder)) {
         m_destinationLabel->setText(ToQString(*chosen));
-        TheAnchor->StructureFolderName = *chosen;
+        TheAnchor->Folders.StructureFolderName = *chosen;
     }
 }

@@ -39,24 +39,25 @@ CFolderStructureSettingsDialog::CFolderStructureSettingsDialog(QWidget* parent) 
         into->addWidget(check);
         return check;
     };
-    m_folderName = box(header, headerLayout, "&Folder Name", IDC_FS_FOLDER_NAME, a.ShowFolderName);
-    m_inspectionType = box(header, headerLayout, "Inspection T&ype", IDC_FS_INSPECTION_TYPE, a.ShowInspectionType);
+    m_folderName = box(header, headerLayout, "&Folder Name", IDC_FS_FOLDER_NAME, a.XmlExport.ShowFolderName);
+    m_inspectionType =
+        box(header, headerLayout, "Inspection T&ype", IDC_FS_INSPECTION_TYPE, a.XmlExport.ShowInspectionType);
     m_inspectionDate =
-        box(header, headerLayout, "Inspection &Date - Time", IDC_FS_INSPECTION_DATE, a.ShowInspectionDate);
-    m_folderCount = box(header, headerLayout, "Folder &Count", IDC_FS_FOLDER_COUNT, a.ShowFolderCount);
-    m_customHeader = box(header, headerLayout, "Custom &Header ", IDC_FS_CUSTOM_HEADER, a.ShowCustomHeader);
+        box(header, headerLayout, "Inspection &Date - Time", IDC_FS_INSPECTION_DATE, a.XmlExport.ShowInspectionDate);
+    m_folderCount = box(header, headerLayout, "Folder &Count", IDC_FS_FOLDER_COUNT, a.XmlExport.ShowFolderCount);
+    m_customHeader = box(header, headerLayout, "Custom &Header ", IDC_FS_CUSTOM_HEADER, a.XmlExport.ShowCustomHeader);
     headerLayout->addWidget(new QLabel(QStringLiteral("Header Text:"), header));
     m_headerText = Named(new QLineEdit(header), IDC_FS_HEADER_TEXT);
-    m_headerText->setEnabled(a.ShowCustomHeader);
-    if (a.ShowCustomHeader)
-        m_headerText->setText(ToQString(a.CustomHeader.value_or("")));
+    m_headerText->setEnabled(a.XmlExport.ShowCustomHeader);
+    if (a.XmlExport.ShowCustomHeader)
+        m_headerText->setText(ToQString(a.XmlExport.CustomHeader.value_or("")));
     headerLayout->addWidget(m_headerText);
     connect(m_customHeader, &QCheckBox::toggled, m_headerText, &QLineEdit::setEnabled);
     layout->addWidget(header);
     auto* buttons = new QGroupBox(QStringLiteral("Button Options :"), this);
     auto* buttonLayout = new QVBoxLayout(buttons);
-    m_save = box(buttons, buttonLayout, "&Save", IDC_FS_SAVE, a.ShowSaveButton);
-    m_print = box(buttons, buttonLayout, "&Print", IDC_FS_PRINT, a.ShowPrintButton);
+    m_save = box(buttons, buttonLayout, "&Save", IDC_FS_SAVE, a.XmlExport.ShowSaveButton);
+    m_print = box(buttons, buttonLayout, "&Print", IDC_FS_PRINT, a.XmlExport.ShowPrintButton);
     layout->addWidget(buttons);
     auto* row = new QDialogButtonBox(this);
     auto* ok = Named(row->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole), IDC_FS_OK);
@@ -70,19 +71,19 @@ CFolderStructureSettingsDialog::CFolderStructureSettingsDialog(QWidget* parent) 
 void CFolderStructureSettingsDialog::OnOk()
 {
     Anchor& a = *TheAnchor;
-    a.ShowFolderName = m_folderName->isChecked();
-    a.ShowInspectionType = m_inspectionType->isChecked();
-    a.ShowInspectionDate = m_inspectionDate->isChecked();
-    a.ShowFolderCount = m_folderCount->isChecked();
-    a.ShowCustomHeader = false;
+    a.XmlExport.ShowFolderName = m_folderName->isChecked();
+    a.XmlExport.ShowInspectionType = m_inspectionType->isChecked();
+    a.XmlExport.ShowInspectionDate = m_inspectionDate->isChecked();
+    a.XmlExport.ShowFolderCount = m_folderCount->isChecked();
+    a.XmlExport.ShowCustomHeader = false;
     if (m_customHeader->isChecked()) {
         const std::string text = CutUtf8(ToUtf8(m_headerText->text()), MaxHeaderBytes);
         if (!text.empty()) {
-            a.CustomHeader = text;
-            a.ShowCustomHeader = true;
+            a.XmlExport.CustomHeader = text;
+            a.XmlExport.ShowCustomHeader = true;
         }
     }
-    a.ShowSaveButton = m_save->isChecked();
-    a.ShowPrintButton = m_print->isChecked();
+    a.XmlExport.ShowSaveButton = m_save->isChecked();
+    a.XmlExport.ShowPrintButton = m_print->isChecked();
     accept();
 }

@@ -57,7 +57,7 @@ QLabel* Note(QWidget* parent, const char* text)
 
 std::string ChooseFolderViewFile(QWidget* owner, const char* title, const char* filter, const char* suffix)
 {
-    QFileDialog chooser(owner, QString::fromLatin1(title), ToQString(TheAnchor->WorkFolder),
+    QFileDialog chooser(owner, QString::fromLatin1(title), ToQString(TheAnchor->Folders.WorkFolder),
                         QString::fromLatin1(filter));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::AnyFile);
@@ -93,7 +93,8 @@ CStaticFolderViewDialog::CStaticFolderViewDialog(QWidget* parent) : QDialog(pare
 
 void CStaticFolderViewDialog::OnOk()
 {
-    TheAnchor->FolderViewPagePath = m_chosen.empty() ? TheAnchor->WorkFolder + "Quiddex Folder View.htm" : m_chosen;
+    TheAnchor->Folders.FolderViewPagePath =
+        m_chosen.empty() ? TheAnchor->Folders.WorkFolder + "Quiddex Folder View.htm" : m_chosen;
     accept();
 }
 
@@ -114,7 +115,7 @@ CDynamicFolderViewDialog::CDynamicFolderViewDialog(QWidget* parent) : QDialog(pa
     m_file = row.file;
     m_showFiles =
         Named(new QCheckBox(QStringLiteral("Show Files In The  Dynamic View"), group), IDC_DYNAMIC_VIEW_SHOW_FILES);
-    m_showFiles->setChecked(TheAnchor->ShowFilesInXml);
+    m_showFiles->setChecked(TheAnchor->XmlExport.ShowFilesInXml);
     groupLayout->addWidget(m_showFiles);
     layout->addWidget(group);
     connect(row.browse, &QPushButton::clicked, this, [this] {
@@ -127,7 +128,7 @@ CDynamicFolderViewDialog::CDynamicFolderViewDialog(QWidget* parent) : QDialog(pa
 
 void CDynamicFolderViewDialog::OnOk()
 {
-    TheAnchor->ShowFilesInXml = m_showFiles->isChecked();
-    TheAnchor->XmlFile = m_chosen.empty() ? TheAnchor->WorkFolder + "QdxDynamicView.xml" : m_chosen;
+    TheAnchor->XmlExport.ShowFilesInXml = m_showFiles->isChecked();
+    TheAnchor->XmlExport.XmlFile = m_chosen.empty() ? TheAnchor->Folders.WorkFolder + "QdxDynamicView.xml" : m_chosen;
     accept();
 }

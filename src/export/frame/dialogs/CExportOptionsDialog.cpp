@@ -175,7 +175,7 @@ void CExportOptionsDialog::BuildControls()
     if (m_hyperlinkIndex >= 0)
         m_links[m_hyperlinkIndex]->setChecked(true);
     m_view->setChecked(m_viewFlag);
-    m_volume->setText(ToQString(TheAnchor->VolumeLabel.value_or("")));
+    m_volume->setText(ToQString(TheAnchor->Inspection.VolumeLabel.value_or("")));
     m_export->setEnabled(false);
     m_overwrite->setEnabled(false);
     m_append->setEnabled(false);
@@ -215,12 +215,12 @@ void CExportOptionsDialog::RefreshFileState()
             SetModeIndex(0);
     }
     // A mail folder has no files to link to.
-    EnableHyperlinkRadios(m_document.InspectionKind != DocumentKind::Outlook);
+    EnableHyperlinkRadios(m_document.InspectionKind != InspectionKinds::Outlook);
 }
 
 bool CExportOptionsDialog::IsFileInRootFolder() const
 {
-    return IsPathInFolder(m_filePath, TheAnchor->RootFolder);
+    return IsPathInFolder(m_filePath, TheAnchor->Folders.RootFolder);
 }
 
 // The file dialog takes a new name as well as an existing one; the mode radios, not a question,
@@ -228,8 +228,8 @@ bool CExportOptionsDialog::IsFileInRootFolder() const
 void CExportOptionsDialog::OnBrowse()
 {
     const auto folder = m_filePath.empty() ? std::nullopt : GetParentFolder(m_filePath);
-    QFileDialog chooser(nullptr, ToQString(m_member.FileDialogTitle), ToQString(folder.value_or(TheAnchor->WorkFolder)),
-                        ToQString(m_member.FileFilter));
+    QFileDialog chooser(nullptr, ToQString(m_member.FileDialogTitle),
+                        ToQString(folder.value_or(TheAnchor->Folders.WorkFolder)), ToQString(m_member.FileFilter));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontConfirmOverwrite);
@@ -246,7 +246,7 @@ void CExportOptionsDialog::OnBrowse()
 // Keeps the chosen hyperlink type when Export is pressed; false when the dialog is to stay open.
 bool CExportOptionsDialog::StoreHyperlinkType()
 {
-    if (m_member.HyperlinksOnlyForFileSystem && TheAnchor->InspectionKind != DocumentKind::FileSystem) {
+    if (m_member.HyperlinksOnlyForFileSystem && TheAnchor->InspectionKind != InspectionKinds::FileSystem) {
         m_options.Hyperlink = HyperlinkType::None;
         return true;
     }
@@ -261,12 +261,12 @@ bool CExportOptionsDialog::StoreHyperlinkType()
 
 void CExportOptionsDialog::StoreAnchorSettings()
 {
-    TheAnchor->*m_member.AppendSetting = m_options.Append ? 1 : 0;
-    TheAnchor->ViewAfterExport = m_options.View;
+    m_member.AppendSetting(*TheAnchor) = m_options.Append ? 1 : 0;
+    TheAnchor->AccessExport.ViewAfterExport = m_options.View;
     if (m_member.HyperlinkSetting)
-        TheAnchor->*m_member.HyperlinkSetting = m_options.Hyperlink;
+        m_member.HyperlinkSetting(*TheAnchor) = m_options.Hyperlink;
     if (!m_options.FilePath.empty())
-        TheAnchor->*m_member.FileSetting = m_options.FilePath;
+        m_member.FileSetting(*TheAnchor) = m_options.FilePath;
 }
 
 void CExportOptionsDialog::OnExport()
@@ -278,7 +278,7 @@ void CExportOptionsDialog::OnExport()
     m_options.FilePath = m_filePath;
     StoreAnchorSettings();
     if (const std::string volume = ToUtf8(m_volume->text()); !volume.empty())
-        TheAnchor->SetVolumeLabel(volume);
+        TheAnchor->Inspection.SetVolumeLabel(volume);
     accept();
 }
 

@@ -15,9 +15,9 @@ const ExportOptionsMember ExcelExportMember{
     "Excel Files (*.xlsx)",
     "xlsx",
     "Select Excel File to Export",
-    &Anchor::ExcelFile,
-    &Anchor::AccessRight,
-    &Anchor::ExcelHyperlink,
+    SettingOf<&Anchor::ExcelExport, &ExcelExportSettings::ExcelFile>,
+    SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessRight>,
+    SettingOf<&Anchor::ExcelExport, &ExcelExportSettings::ExcelHyperlink>,
 };
 
 const ExportOptionsMember AccessExportMember{
@@ -34,9 +34,9 @@ const ExportOptionsMember AccessExportMember{
     "Access Files (*.db)",
     "db",
     "Select Access File to Export",
-    &Anchor::AccessFile,
-    &Anchor::AccessRight,
-    &Anchor::AccessHyperlink,
+    SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessFile>,
+    SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessRight>,
+    SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessHyperlink>,
 };
 
 const ExportOptionsMember WordExportMember{
@@ -53,8 +53,8 @@ const ExportOptionsMember WordExportMember{
     "Word Files (*.docx)",
     "docx",
     "Select Word File to Export",
-    &Anchor::WordFile,
-    &Anchor::WordAccessRight,
+    SettingOf<&Anchor::WordExport, &WordExportSettings::WordFile>,
+    SettingOf<&Anchor::WordExport, &WordExportSettings::WordAccessRight>,
     nullptr,
 };
 
@@ -72,7 +72,7 @@ const ExportOptionsMember XmlExportMember{
     "XML Files (*.xml)",
     "xml",
     "Select XML File to Export",
-    &Anchor::XmlFile,
-    &Anchor::AccessRight,
-    &Anchor::XmlHyperlink,
+    SettingOf<&Anchor::XmlExport, &XmlExportSettings::XmlFile>,
+    SettingOf<&Anchor::AccessExport, &AccessExportSettings::AccessRight>,
+    SettingOf<&Anchor::XmlExport, &XmlExportSettings::XmlHyperlink>,
 };

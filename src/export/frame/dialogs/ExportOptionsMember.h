@@ -24,10 +24,10 @@ struct ExportOptionsMember {
     std::string_view FileFilter;
     std::string_view DefaultSuffix;
     std::string_view FileDialogTitle;
-    std::optional<std::string> Anchor::*FileSetting;
-    int32_t Anchor::*AppendSetting;
+    std::optional<std::string>& (*FileSetting)(Anchor&);
+    int32_t& (*AppendSetting)(Anchor&);
     // Null: the export keeps no hyperlink type in the Anchor.
-    int32_t Anchor::*HyperlinkSetting;
+    int32_t& (*HyperlinkSetting)(Anchor&) = nullptr;
 };
 
 extern const ExportOptionsMember ExcelExportMember;

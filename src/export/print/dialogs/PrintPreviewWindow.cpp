@@ -153,7 +153,7 @@ void PrintPreviewWindow::OnPreviewCommand(int command)
         if (m_job.Dialog)
             m_job.PrintNow(*m_job.Dialog);
         return;
-    case ID_PREVIEW_HELP: OpenWithShell(TheAnchor->HelpPath); return;
+    case ID_PREVIEW_HELP: OpenWithShell(TheAnchor->Folders.HelpPath); return;
     case ID_PREVIEW_NEXT:
         if (state.CurrentPage < state.PageCount) {
             ++state.CurrentPage;

@@ -148,7 +148,7 @@ int CWordExportSettingsDialog::ShowFileTypeChoice() const
 // The font dialog has no colour: the colour dialog follows it, and its Cancel keeps the colour.
 void CWordExportSettingsDialog::OnFontSettings()
 {
-    const FontChoice before = state_.Font.value_or(TheAnchor->WordFont);
+    const FontChoice before = state_.Font.value_or(TheAnchor->WordExport.WordFont);
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, state_.Font ? ToQFont(*state_.Font) : QFont(), nullptr, "Font",
                                             QFontDialog::DontUseNativeDialog);
@@ -160,7 +160,7 @@ void CWordExportSettingsDialog::OnFontSettings()
     if (colour.isValid())
         choice.Colour = ToColourValue(colour);
     state_.Font = choice;
-    TheAnchor->WordFont = choice;
+    TheAnchor->WordExport.WordFont = choice;
 }
 
 // A PDF printer stands in where no printer is installed, so the page dialog always opens.
@@ -173,13 +173,13 @@ void CWordExportSettingsDialog::OnPageSettings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const platform::print::PageSetupValues values = platform::print::PageSetupFromLayout(printer.pageLayout());
-    PageSetupRecord record = TheAnchor->PageSetup;
+    PageSetupRecord record = TheAnchor->Print.PageSetup;
     platform::print::WriteDeviceModeOrientation(record.DeviceMode, values.orientation);
     record.PaperWidth = values.paperWidth;
     record.PaperHeight = values.paperHeight;
     record.Margins = values.margins;
     state_.PageSetup = record;
-    TheAnchor->PageSetup = record;
+    TheAnchor->Print.PageSetup = record;
 }
 
 void CWordExportSettingsDialog::OnOK()
@@ -187,12 +187,12 @@ void CWordExportSettingsDialog::OnOK()
     const int location = LocationChoice();
     if (location >= 0 && location <= 2) {
         state_.Location = location;
-        TheAnchor->LocationOption = location;
+        TheAnchor->XmlExport.LocationOption = location;
     }
     const int showFileType = ShowFileTypeChoice();
     if (showFileType == 0 || showFileType == 1) {
         state_.ShowFileType = showFileType == 0;
-        TheAnchor->ShowWordFileType = showFileType == 0;
+        TheAnchor->WordExport.ShowWordFileType = showFileType == 0;
     }
     accept();
 }

@@ -99,9 +99,9 @@ CXmlExportSettingsDialog::CXmlExportSettingsDialog(XmlExportOptionsState& option
         settingsLayout->addWidget(button);
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
     connect(background, &QPushButton::clicked, this,
-            [this] { OnColour(&XmlExportOptionsState::BodyColour, &Anchor::XmlHeaderColourB); });
+            [this] { OnColour(&XmlExportOptionsState::BodyColour, &XmlExportSettings::XmlHeaderColourB); });
     connect(header, &QPushButton::clicked, this,
-            [this] { OnColour(&XmlExportOptionsState::HeaderColour, &Anchor::XmlHeaderColourA); });
+            [this] { OnColour(&XmlExportOptionsState::HeaderColour, &XmlExportSettings::XmlHeaderColourA); });
     layout->addWidget(settingsBox);
 
     layout->addWidget(
@@ -162,30 +162,30 @@ void CXmlExportSettingsDialog::OnFont()
 {
     if (const std::optional<FontChoice> font = PickFont(m_options.Font)) {
         m_options.Font = font;
-        TheAnchor->XmlFont = *font;
+        TheAnchor->XmlExport.XmlFont = *font;
     }
 }
 
 void CXmlExportSettingsDialog::OnColour(std::optional<ColourChoice> XmlExportOptionsState::*remembered,
-                                        ColourChoice Anchor::*setting)
+                                        ColourChoice XmlExportSettings::*setting)
 {
     if (const std::optional<ColourChoice> colour = PickColour()) {
         m_options.*remembered = colour;
-        TheAnchor->*setting = *colour;
+        TheAnchor->XmlExport.*setting = *colour;
     }
 }
 
 void CXmlExportSettingsDialog::OnOk()
 {
     m_options.TableView = m_tableView;
-    TheAnchor->ShowTableView = m_tableView;
+    TheAnchor->XmlExport.ShowTableView = m_tableView;
     m_options.ShowFiles = m_showFiles;
-    TheAnchor->ShowFilesInXml = m_showFiles;
+    TheAnchor->XmlExport.ShowFilesInXml = m_showFiles;
     if (m_locationIndex >= 0) {
         m_options.Location = m_locationIndex;
-        TheAnchor->LocationOption = m_locationIndex;
+        TheAnchor->XmlExport.LocationOption = m_locationIndex;
     }
     m_options.ShowFileType = m_fileTypeIndex == 0;
-    TheAnchor->ShowFileTypeInXml = m_options.ShowFileType;
+    TheAnchor->XmlExport.ShowFileTypeInXml = m_options.ShowFileType;
     accept();
 }

@@ -11,7 +11,7 @@
 #include <optional>
 
 class QCheckBox;
-class Anchor;
+struct XmlExportSettings;
 class QRadioButton;
 
 class CXmlExportSettingsDialog : public QDialog {
@@ -27,7 +27,8 @@ protected:
 
 private:
     void OnFont();
-    void OnColour(std::optional<ColourChoice> XmlExportOptionsState::*remembered, ColourChoice Anchor::*setting);
+    void OnColour(std::optional<ColourChoice> XmlExportOptionsState::*remembered,
+                  ColourChoice XmlExportSettings::*setting);
     void OnOk();
 
     XmlExportOptionsState& m_options;

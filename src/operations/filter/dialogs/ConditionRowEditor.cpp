@@ -23,9 +23,9 @@ enum Column { FieldColumn = 0, ConditionColumn, LowColumn, HighColumn, CodeColum
 std::optional<std::string>* PickerText(PickerKind kind)
 {
     switch (kind) {
-    case PickerKind::Size: return &TheAnchor->PickerSize;
-    case PickerKind::Date: return &TheAnchor->PickerDate;
-    case PickerKind::Time: return &TheAnchor->PickerTime;
+    case PickerKind::Size: return &TheAnchor->PreFilter.PickerSize;
+    case PickerKind::Date: return &TheAnchor->PreFilter.PickerDate;
+    case PickerKind::Time: return &TheAnchor->PreFilter.PickerTime;
     default: return nullptr;
     }
 }

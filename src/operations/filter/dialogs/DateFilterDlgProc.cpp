@@ -66,18 +66,18 @@ DateFilterDialog::DateFilterDialog(QWidget* owner) : QDialog(owner)
     setFont(QFont(QStringLiteral("Verdana"), 8));
     auto* layout = new QVBoxLayout(this);
     Group& created = groups_[0];
-    created.FilterOn = &TheAnchor->CreationDateFilterOn;
-    created.Type = &TheAnchor->CreationDateFilterType;
-    created.From = &TheAnchor->CreationDateFrom;
-    created.To = &TheAnchor->CreationDateTo;
+    created.FilterOn = &TheAnchor->PreFilter.CreationDateFilterOn;
+    created.Type = &TheAnchor->PreFilter.CreationDateFilterType;
+    created.From = &TheAnchor->PreFilter.CreationDateFrom;
+    created.To = &TheAnchor->PreFilter.CreationDateTo;
     BuildGroup(created, "File Create Date",
                {IDC_DATE_CREATED, IDC_DATE_CREATED_BEFORE, IDC_DATE_CREATED_AFTER, IDC_DATE_CREATED_BETWEEN,
                 IDC_DATE_CREATED_DAYS, IDC_DATE_CREATED_DAY_EDIT, IDC_DATE_CREATED_LOW, IDC_DATE_CREATED_HIGH});
     Group& modified = groups_[1];
-    modified.FilterOn = &TheAnchor->ModifyDateFilterOn;
-    modified.Type = &TheAnchor->ModifyDateFilterType;
-    modified.From = &TheAnchor->ModifyDateFrom;
-    modified.To = &TheAnchor->ModifyDateTo;
+    modified.FilterOn = &TheAnchor->PreFilter.ModifyDateFilterOn;
+    modified.Type = &TheAnchor->PreFilter.ModifyDateFilterType;
+    modified.From = &TheAnchor->PreFilter.ModifyDateFrom;
+    modified.To = &TheAnchor->PreFilter.ModifyDateTo;
     BuildGroup(modified, "File Last Modify Date",
                {IDC_DATE_MODIFIED, IDC_DATE_MODIFIED_BEFORE, IDC_DATE_MODIFIED_AFTER, IDC_DATE_MODIFIED_BETWEEN,
                 IDC_DATE_MODIFIED_DAYS, IDC_DATE_MODIFIED_DAY_EDIT, IDC_DATE_MODIFIED_LOW, IDC_DATE_MODIFIED_HIGH});

@@ -99,15 +99,15 @@ void FileExtDialog::Fill()
 {
     known_->clear();
     chosen_->clear();
-    allFiles_->setChecked(TheAnchor->AllFilesChecked);
+    allFiles_->setChecked(TheAnchor->Inspection.AllFilesChecked);
     FollowAllFiles();
-    const std::vector<KnownExtension>& extensions = TheAnchor->KnownExtensions;
+    const std::vector<KnownExtension>& extensions = TheAnchor->Inspection.KnownExtensions;
     for (std::size_t i = 0; i < extensions.size(); ++i) {
         auto* item = new QListWidgetItem(ToQString(extensions[i].Extension));
         item->setData(Qt::UserRole, static_cast<int>(i));
         known_->addItem(item);
     }
-    const std::vector<std::string>& chosen = TheAnchor->ChosenExtensions.Extensions;
+    const std::vector<std::string>& chosen = TheAnchor->Inspection.ChosenExtensions.Extensions;
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
         for (int row = 0; row < known_->count(); ++row) {
             const auto position = static_cast<std::size_t>(known_->item(row)->data(Qt::UserRole).toInt());
@@ -139,13 +139,13 @@ bool FileExtDialog::Store()
         ShowMessageBox("Set File Filter", "Too many file Extensions", this);
         return false;
     }
-    TheAnchor->ClearExtensionFilter();
-    const std::vector<KnownExtension>& extensions = TheAnchor->KnownExtensions;
+    TheAnchor->Inspection.ClearExtensionFilter();
+    const std::vector<KnownExtension>& extensions = TheAnchor->Inspection.KnownExtensions;
     for (int row = 0; row < chosen_->count(); ++row) {
         const auto position = static_cast<std::size_t>(chosen_->item(row)->data(Qt::UserRole).toInt());
-        TheAnchor->ChosenExtensions.Extensions.push_back(extensions[position].Extension);
+        TheAnchor->Inspection.ChosenExtensions.Extensions.push_back(extensions[position].Extension);
     }
-    TheAnchor->AllFilesChecked = allFiles_->isChecked();
+    TheAnchor->Inspection.AllFilesChecked = allFiles_->isChecked();
     return true;
 }
 

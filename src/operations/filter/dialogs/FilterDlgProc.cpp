@@ -50,9 +50,9 @@ QPushButton* Button(QWidget* parent, const char* text, int id)
 std::optional<std::string>* PickerText(FilterValueKind kind)
 {
     switch (kind) {
-    case FilterValueKind::Size: return &TheAnchor->PickerSize;
-    case FilterValueKind::Date: return &TheAnchor->PickerDate;
-    case FilterValueKind::Time: return &TheAnchor->PickerTime;
+    case FilterValueKind::Size: return &TheAnchor->PreFilter.PickerSize;
+    case FilterValueKind::Date: return &TheAnchor->PreFilter.PickerDate;
+    case FilterValueKind::Time: return &TheAnchor->PreFilter.PickerTime;
     default: return nullptr;
     }
 }
@@ -132,7 +132,7 @@ InspectionFilterDialog::InspectionFilterDialog(QWidget* owner, FilterHolder& hol
     for (int level = 0; level < 2; ++level) {
         Connect(level);
         const Level& l = levels_[static_cast<std::size_t>(level)];
-        const std::vector<std::string> choices = ApplyToChoices(TheAnchor->PreInspectionMode);
+        const std::vector<std::string> choices = ApplyToChoices(TheAnchor->PreFilter.PreInspectionMode);
         for (const std::string& choice : choices)
             l.ApplyTo->addItem(ToQString(choice));
         l.ApplyTo->setCurrentIndex(static_cast<int>(choices.size()) == 2 ? 0 : 2);

@@ -31,9 +31,10 @@ QPushButton* Button(QWidget* parent, const char* text, int id)
 } // namespace
 
 NameFilterDialog::NameFilterDialog(QWidget* owner, Target target)
-    : QDialog(owner),
-      mode_(target == Target::FileNames ? TheAnchor->FileNameFilterMode : TheAnchor->FolderNameFilterMode),
-      strings_(target == Target::FileNames ? TheAnchor->FileNameFilters : TheAnchor->FolderNameFilters),
+    : QDialog(owner), mode_(target == Target::FileNames ? TheAnchor->PreFilter.FileNameFilterMode
+                                                        : TheAnchor->PreFilter.FolderNameFilterMode),
+      strings_(target == Target::FileNames ? TheAnchor->PreFilter.FileNameFilters
+                                           : TheAnchor->PreFilter.FolderNameFilters),
       caption_(target == Target::FileNames ? "File Name Filter" : "Folder Name Filter"),
       list_(Named(new QListWidget(this), IDC_NAME_LIST)),
       include_(Named(new QRadioButton(QStringLiteral("Include"), this), IDC_NAME_INCLUDE)),

@@ -42,14 +42,14 @@ SizeFilterDialog::SizeFilterDialog(QWidget* owner) : QDialog(owner)
     low_ = {nullptr,
             nullptr,
             nullptr,
-            &TheAnchor->MinSizeFilterOn,
-            &TheAnchor->MinSizeKb,
+            &TheAnchor->PreFilter.MinSizeFilterOn,
+            &TheAnchor->PreFilter.MinSizeKb,
             "Invalid Input. Please specify a Low Value"};
     high_ = {nullptr,
              nullptr,
              nullptr,
-             &TheAnchor->MaxSizeFilterOn,
-             &TheAnchor->MaxSizeKb,
+             &TheAnchor->PreFilter.MaxSizeFilterOn,
+             &TheAnchor->PreFilter.MaxSizeKb,
              "Invalid Input. Please specify a High Value"};
     Build(low_, "At &Least", IDC_SIZE_AT_LEAST, IDC_SIZE_LOW, IDC_SIZE_LOW_KB);
     Build(high_, "At &Most", IDC_SIZE_AT_MOST, IDC_SIZE_HIGH, IDC_SIZE_HIGH_KB);

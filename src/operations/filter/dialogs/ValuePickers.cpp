@@ -106,16 +106,16 @@ int CalenderDlgProc(QWidget* owner)
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background-color: #F8F5E1; }"));
     dialog.Content()->addWidget(calendar, 0, 0);
-    if (TheAnchor->PickerDate) {
-        const std::string& text = *TheAnchor->PickerDate;
+    if (TheAnchor->PreFilter.PickerDate) {
+        const std::string& text = *TheAnchor->PreFilter.PickerDate;
         const QDate date(NumberAt(text, 1, 4), NumberAt(text, 6, 2), NumberAt(text, 9, 2));
         if (date.isValid())
             calendar->setSelectedDate(date);
     }
     return dialog.Run([calendar] {
         const QDate date = calendar->selectedDate();
-        TheAnchor->PickerDate = ptext::FormatInt(date.year()) + "/" + ptext::FormatZeroPadded(date.month(), 2) + "/"
-            + ptext::FormatZeroPadded(date.day(), 2);
+        TheAnchor->PreFilter.PickerDate = ptext::FormatInt(date.year()) + "/" + ptext::FormatZeroPadded(date.month(), 2)
+            + "/" + ptext::FormatZeroPadded(date.day(), 2);
         return true;
     });
 }
@@ -128,15 +128,15 @@ int TimeDlgProc(QWidget* owner)
     clock->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     clock->setMinimumWidth(220);
     dialog.Content()->addWidget(clock, 0, 0);
-    if (TheAnchor->PickerTime) {
-        const std::string& text = *TheAnchor->PickerTime;
+    if (TheAnchor->PreFilter.PickerTime) {
+        const std::string& text = *TheAnchor->PreFilter.PickerTime;
         const QTime time(NumberAt(text, 1, 2), NumberAt(text, 4, 2), NumberAt(text, 7, 2));
         if (time.isValid())
             clock->setTime(time);
     }
     return dialog.Run([clock] {
         const QTime time = clock->time();
-        TheAnchor->PickerTime = ptext::FormatZeroPadded(time.hour(), 2) + ":"
+        TheAnchor->PreFilter.PickerTime = ptext::FormatZeroPadded(time.hour(), 2) + ":"
             + ptext::FormatZeroPadded(time.minute(), 2) + ":" + ptext::FormatZeroPadded(time.second(), 2);
         return true;
     });
@@ -161,8 +161,8 @@ int InputSizeDlgProc(QWidget* owner)
     dialog.Content()->addLayout(units, 0, 0, 1, 2);
     dialog.Content()->addWidget(new QLabel(QStringLiteral("Size :"), &dialog), 1, 0);
     dialog.Content()->addWidget(edit, 1, 1);
-    if (TheAnchor->PickerSize) {
-        const auto [number, unit] = SplitSizeText(*TheAnchor->PickerSize);
+    if (TheAnchor->PreFilter.PickerSize) {
+        const auto [number, unit] = SplitSizeText(*TheAnchor->PreFilter.PickerSize);
         edit->setText(ToQString(number));
         radios[static_cast<std::size_t>(unit)]->setChecked(true);
     } else {
@@ -179,7 +179,7 @@ int InputSizeDlgProc(QWidget* owner)
             if (radios[i]->isChecked())
                 unit = SizeWords[i];
         }
-        TheAnchor->PickerSize = number + " " + unit;
+        TheAnchor->PreFilter.PickerSize = number + " " + unit;
         return true;
     });
 }

@@ -19,13 +19,13 @@ namespace {
 
 bool KeepModifyTime()
 {
-    return TheAnchor != nullptr ? TheAnchor->KeepModifyTime : TheModelSettings().KeepModifyTime;
+    return TheAnchor != nullptr ? TheAnchor->Impose.KeepModifyTime : TheModelSettings().KeepModifyTime;
 }
 
 void SetKeepModifyTime(bool keep)
 {
     if (TheAnchor != nullptr)
-        TheAnchor->KeepModifyTime = keep;
+        TheAnchor->Impose.KeepModifyTime = keep;
     TheModelSettings().KeepModifyTime = keep;
 }
 

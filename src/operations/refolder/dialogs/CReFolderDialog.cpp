@@ -107,7 +107,7 @@ void CReFolderDialog::UpdateMoveOnlyBoxes()
 void CReFolderDialog::accept()
 {
     if (TheAnchor != nullptr)
-        TheAnchor->ReFolderTarget = ToUtf8(target_->text()).substr(0, 1024);
+        TheAnchor->Folders.ReFolderTarget = ToUtf8(target_->text()).substr(0, 1024);
     choices_.DesktopShortcut = desktop_->isChecked();
     choices_.ViewAfter = viewAfter_->isChecked();
     choices_.Mode = move_->isChecked() ? ReFolderMode::Move
@@ -123,9 +123,9 @@ void CReFolderDialog::accept()
     TrimRight(rootName);
     if (TheAnchor != nullptr) {
         if (rootName.empty())
-            TheAnchor->ReFolderRootName.reset();
+            TheAnchor->Folders.ReFolderRootName.reset();
         else
-            TheAnchor->ReFolderRootName = rootName;
+            TheAnchor->Folders.ReFolderRootName = rootName;
     }
     QDialog::accept();
 }

@@ -1,4 +1,4 @@
-#include "settings/Anchor.h"
+#include "settings/VolumeLabelTag.h"
 
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"
@@ -25,16 +25,16 @@ std::optional<std::string> RootNameText(const FATFile& attributes)
 
 } // namespace
 
-void Anchor::AddVolumeLabelTag(TreeNode* root)
+void AddVolumeLabelTag(TreeNode* root, const std::optional<std::string>& label)
 {
-    if (!VolumeLabel || !root || !root->GetAttributes())
+    if (!label || !root || !root->GetAttributes())
         return;
     FATFile& attributes = *root->GetAttributes();
     if (const auto name = RootNameText(attributes))
-        attributes.SetPropertyFromText(FILE_NAME, "[" + *VolumeLabel + "]" + *name);
+        attributes.SetPropertyFromText(FILE_NAME, "[" + *label + "]" + *name);
 }
 
-void Anchor::RemoveVolumeLabelTag(TreeNode* root)
+void RemoveVolumeLabelTag(TreeNode* root)
 {
     if (!root || !root->GetAttributes())
         return;

@@ -1,0 +1,12 @@
+// The kinds of inspection a result comes from, as the result hand-over, the documents and the
+// exports number them.
+#pragma once
+
+#include <cstdint>
+
+namespace InspectionKinds {
+inline constexpr int32_t FileSystem = 1;
+inline constexpr int32_t Outlook = 2;
+inline constexpr int32_t ExcelImport = 3;
+inline constexpr int32_t XmlImport = 4;
+} // namespace InspectionKinds
