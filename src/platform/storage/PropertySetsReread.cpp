@@ -109,9 +109,10 @@ std::optional<std::string> CompareSection(const FMTID& fmtid, PropertySection* b
         }
         const Reading old = ReadingOf(before, id);
         const Reading now = ReadingOf(after, id);
-        // A section that had no code page may be given the one it was read with.
+        // A section that had no code page may be given the one it was read with; a new section
+        // states its own.
         if (id == PID_CODEPAGE && !old.present && now.value && now.value->GetI2()
-            && static_cast<std::uint16_t>(*now.value->GetI2()) == CP_WINDOWS_LATIN1) {
+            && (!before || static_cast<std::uint16_t>(*now.value->GetI2()) == CP_WINDOWS_LATIN1)) {
             continue;
         }
         if (!SameReading(old, now)) {

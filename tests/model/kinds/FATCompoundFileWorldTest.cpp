@@ -239,4 +239,78 @@ TEST_F(CompoundWorld, ADamagedDocumentIsRefusedAndLeftAsItWas)
         EXPECT_EQ(entry.path().filename().string().find(".qdx-"), std::string::npos);
 }
 
+// A file that lacks one of the two summary sets gets it made for the edit: every edit is written,
+// the new set states its code page (the other set's, else UTF-16), and every other tag exiftool
+// reads, and every stream but the property sets, stays as it was.
+TEST_F(CompoundWorld, AnImposeMakesTheSummarySetTheFileLacks)
+{
+    struct Case {
+        const char* name;
+        const char* newCodePage; // exiftool's name of the new set's code page
+    };
+    for (const Case& c : {Case{"summary-only.doc", "Windows Latin 1 (Western European)"},
+                          Case{"docsummary-only.doc", "Windows Cyrillic"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(c.name);
+        auto tagsBefore = AllTags(path);
+        auto streamsBefore = StreamDigests(path);
+        {
+            auto catalogue = NewTemplate();
+            FATCompoundFile file(catalogue.Get(), nullptr, path);
+            ASSERT_TRUE(file.SetPropertyFromText(TITLE, "Отчёт"));
+            ASSERT_TRUE(file.SetPropertyFromText(COMPANY, "Nordwind"));
+            catalogue->FindDefinition(TITLE)->SetChosenForImpose(true);
+            catalogue->FindDefinition(COMPANY)->SetChosenForImpose(true);
+            EXPECT_TRUE(file.Impose(false));
+        }
+        auto tagsAfter = AllTags(path);
+        EXPECT_EQ(tagsAfter["[FlashPix] Title"], "Отчёт;");
+        EXPECT_EQ(tagsAfter["[FlashPix] Company"], "Nordwind;");
+        EXPECT_EQ(tagsAfter["[FlashPix] CodePage"], tagsBefore["[FlashPix] CodePage"] + c.newCodePage + ";");
+        for (auto* tags : {&tagsBefore, &tagsAfter})
+            for (const char* edited : {"[FlashPix] Title", "[FlashPix] Company", "[FlashPix] CodePage",
+                                       "[File] FileModifyDate", "[File] FileAccessDate", "[File] FileInodeChangeDate"})
+                tags->erase(edited);
+        EXPECT_EQ(tagsAfter, tagsBefore);
+        auto streamsAfter = StreamDigests(path);
+        for (auto* streams : {&streamsBefore, &streamsAfter})
+            for (const char* set : {"\\x05SummaryInformation", "\\x05DocumentSummaryInformation"})
+                streams->erase(set);
+        EXPECT_EQ(streamsAfter, streamsBefore);
+        auto catalogue = NewTemplate();
+        FATCompoundFile again(catalogue.Get(), nullptr, path);
+        EXPECT_EQ(std::string(again.GetTextValue(TITLE)), "Отчёт");
+        EXPECT_EQ(std::string(again.GetTextValue(COMPANY)), "Nordwind");
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+// Public files of other projects (tests/fixtures/storage): the user-defined values exiftool reads
+// are shown, a number under a name the catalogue has as a text with its type.
+TEST_F(CompoundWorld, PublicFilesShowTheirUserDefinedValues)
+{
+    const std::string crystal = std::string(QDX_FIXTURES_DIR) + "/storage/NoGutsRecords.xls";
+    const auto crystalTags = AllTags(crystal);
+    auto catalogue = NewTemplate();
+    FATCompoundFile workbook(catalogue.Get(), nullptr, crystal);
+    const std::string base = "Business Objects Context Information";
+    for (const std::string suffix : {"", "1", "2", "3", "4", "5", "6", "7"}) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(std::string(workbook.GetTextValue(IdOf(*catalogue, (base + suffix).c_str()))) + ";",
+                  crystalTags.at("[FlashPix] BusinessObjectsContextInformation" + suffix));
+    }
+    EXPECT_EQ(std::string(workbook.GetTextValue(AUTHOR)) + ";", crystalTags.at("[FlashPix] Author"));
+
+    const std::string flaherty = std::string(QDX_FIXTURES_DIR) + "/storage/TestRobert_Flaherty.doc";
+    const auto tags = AllTags(flaherty);
+    FATCompoundFile document(catalogue.Get(), nullptr, flaherty);
+    const int32_t number = IdOf(*catalogue, "Document number (Number)");
+    ASSERT_GE(number, 0);
+    EXPECT_EQ(std::to_string(RawOf<TaggedNumber>(document, number).value.int32) + ";",
+              tags.at("[FlashPix] DocumentNumber"));
+    EXPECT_EQ(std::string(document.GetTextValue(IdOf(*catalogue, "Status"))) + ";", tags.at("[FlashPix] Status"));
+    EXPECT_EQ(RawOf<uint8_t>(document, IdOf(*catalogue, "Open")), 1);
+    EXPECT_EQ(std::string(document.GetTextValue(COMPANY)) + ";", tags.at("[FlashPix] Company"));
+}
+
 } // namespace

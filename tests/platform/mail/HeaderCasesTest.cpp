@@ -8,6 +8,7 @@
 
 #include "platform/mail/message/MessageParser.h"
 #include "platform/mail/message/SentDate.h"
+#include "platform/mail/store/FolderStores.h"
 #include "platform/mail/store/MboxIndex.h"
 
 using namespace mailtest;
@@ -134,4 +135,65 @@ TEST(HeaderCases, AnMboxAfterAByteOrderMarkIsRead)
         const std::string bytes = platform::mail::ReadMboxMessage(folder.File("marked"), spans[i]);
         EXPECT_EQ(Md5Hex(bytes), python.at(std::to_string(i)).at("md5"));
     }
+}
+
+// Mails of old and odd producers, read as Python's email package reads the same files of a
+// Maildir: a type without a subtype is text/plain, a mail without headers is all body, the null
+// address keeps its name, and a subject keeps the blanks at its end.
+TEST(HeaderCases, OddMailsReadAsPythonReadsThem)
+{
+    struct OddMail {
+        const char* key;
+        const char* bytes;
+    };
+    const OddMail mails[] = {
+        {"type-only", "From: a@example.org\nSubject: x\nContent-Type: text\n\nhello\n"},
+        {"type-only-charset",
+         "From: a@example.org\nSubject: x\nContent-Type: text; charset=iso-8859-1\n"
+         "Content-Transfer-Encoding: quoted-printable\n\nGr=FC=DFe\n"},
+        {"no-headers", "hello there\nsecond line\n\nthird\n"},
+        {"no-headers-crlf", "hello there\r\n\r\nthird\r\n"},
+        {"null-sender", "From: MAILER DAEMON <>\nSubject: Undelivered Mail\n\nx\n"},
+        {"trailing-blank", "From: a@example.org\nSubject: Trailing \n\nx\n"},
+        {"folded-blanks", "From: a@example.org\nSubject: a \n b \n\nx\n"},
+        {"encoded-blank", "From: a@example.org\nSubject: =?utf-8?Q?caf=C3=A9?= \n\nx\n"},
+    };
+    testsupport::TempFolder maildir;
+    for (const char* sub : {"/new", "/cur", "/tmp"})
+        std::filesystem::create_directory(maildir.Path() + sub);
+    for (const OddMail& mail : mails)
+        WriteFile(maildir.Path() + "/new/" + mail.key, mail.bytes);
+    const Facts python = ReadFacts("maildir", maildir.Path());
+    for (const OddMail& mail : mails) {
+        SCOPED_TRACE(mail.key);
+        const MailMessage message = platform::mail::ParseMessage(mail.bytes);
+        const auto& theirs = python.at(mail.key);
+        EXPECT_EQ(message.subject, theirs.at("subject"));
+        EXPECT_EQ(message.from.Shown(), theirs.at("sender-name"));
+        EXPECT_EQ(std::to_string(message.attachments.size()), theirs.at("attachments"));
+        EXPECT_EQ(message.textBody, theirs.at("text"));
+        EXPECT_EQ(std::to_string(message.size), theirs.at("size"));
+    }
+    EXPECT_EQ(python.at("trailing-blank").at("subject"), "Trailing ");
+    EXPECT_EQ(python.at("null-sender").at("sender-name"), "MAILER DAEMON");
+    EXPECT_EQ(python.at("type-only-charset").at("text"), "Grüße\n");
+}
+
+// A Maildir file without headers is listed with its messages, as Python's mailbox lists it.
+TEST(HeaderCases, AMaildirMailWithoutHeadersIsListed)
+{
+    testsupport::TempFolder maildir;
+    for (const char* sub : {"/new", "/cur", "/tmp"})
+        std::filesystem::create_directory(maildir.Path() + sub);
+    WriteFile(maildir.Path() + "/new/1.headerless", "just a line of text\n");
+    WriteFile(maildir.Path() + "/new/2.plain", "Subject: plain\n\nbody\n");
+    const Facts python = ReadFacts("maildir", maildir.Path());
+    const auto store = platform::mail::ReadProfileFolder(maildir.Path());
+    const platform::mail::MailFolder* inbox = store->FindFolder("Inbox");
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(inbox->messages.size(), python.size());
+    const MailMessage headerless = inbox->messages.front()->Load();
+    EXPECT_EQ(headerless.subject, "");
+    EXPECT_EQ(std::to_string(headerless.size), python.at("1.headerless").at("size"));
+    EXPECT_EQ(headerless.textBody, python.at("1.headerless").at("text"));
 }

@@ -2,6 +2,7 @@
 // them we read too, and writing into them keeps every other property as it was.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "StorageTestSupport.h"
@@ -158,6 +159,28 @@ TEST_F(WorldFolder, AWriteIntoADamagedSetIsRefused)
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
+// A summary made for a file that has only the document summary takes that set's code page, and
+// the reread takes the new set's code page as part of the edit.
+TEST_F(WorldFolder, ANewSummaryTakesTheCodePageOfTheDocumentSummary)
+{
+    const std::string original = PathOf("docsummary-only.doc");
+    const std::string written = PathOf("written.doc");
+    std::filesystem::copy_file(original, written);
+    {
+        OpenedSets opened = OpenSets(written, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        auto summary = OpenForWriting(*opened.sets, FMTID_SummaryInformation);
+        ASSERT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("Отчёт")), S_OK);
+    }
+    const auto report = OlefileReport(written);
+    EXPECT_EQ(report.at("summary/1"), "1251");
+    EXPECT_EQ(report.at("summary/2"), "Отчёт");
+    EXPECT_EQ(report.at("docsummary/15"), "Завод");
+    EXPECT_EQ(ExiftoolTags(written).at("Title"), "Отчёт");
+    const IntendedChange title[] = {{FMTID_SummaryInformation, PROPSPEC::ById(2)}};
+    EXPECT_EQ(UnintendedChange(original, written, title), std::nullopt);
+    EXPECT_NE(UnintendedChange(original, written, {}), std::nullopt);
+}
+
 TEST_F(WorldFolder, TheRereadNamesWhatChangedBeyondTheIntendedProperties)
 {
     const std::string original = PathOf("colliding-names.doc");
@@ -178,6 +201,52 @@ TEST_F(WorldFolder, TheRereadNamesWhatChangedBeyondTheIntendedProperties)
     // Another document differs in its other streams.
     EXPECT_NE(UnintendedChange(FixturePath("version4.doc"), FixturePath("cyrillic-cp1251.doc"), {}), std::nullopt);
     EXPECT_EQ(UnintendedChange(original, PathOf("missing.doc"), both), "the written file does not read back");
+}
+
+// Public files of other projects (tests/fixtures/storage/README.md): the summary sets as olefile
+// reads them, and every user-defined property under the name and with the value exiftool gives.
+TEST(WorldFiles, PublicFilesReadAsOlefileAndExiftoolReadThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> olefileKeys;
+        std::size_t userDefined;
+    };
+    const Case cases[] = {
+        // A user-defined "Document number" (VT_I4) beside names the catalogue has in other types.
+        {"TestRobert_Flaherty.doc",
+         {"summary/1", "summary/2", "summary/4", "summary/8", "summary/12", "summary/18", "docsummary/2",
+          "docsummary/14", "docsummary/15"},
+         4},
+        // An empty first document-summary section, and a second whose size runs four bytes past the
+        // stream. olefile reads no second section and keeps the terminators of this summary's
+        // texts, so exiftool judges it all.
+        {"NoGutsRecords.xls", {}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = FixturePath(c.name);
+        ExpectAsOlefile(path, c.olefileKeys);
+        const auto tags = ExiftoolTags(path);
+        const auto ours = OurReport(path);
+        std::size_t userDefined = 0;
+        for (const auto& [key, value] : ours) {
+            if (!key.starts_with("user/"))
+                continue;
+            ++userDefined;
+            // exiftool's tag: each word capitalised, the blanks taken out
+            std::string tag;
+            for (std::size_t i = 5; i < key.size(); ++i)
+                if (key[i] != ' ')
+                    tag += key[i - 1] == ' ' || i == 5 ? static_cast<char>(std::toupper(key[i])) : key[i];
+            ASSERT_TRUE(tags.count(tag)) << tag;
+            EXPECT_EQ(value, tags.at(tag)) << tag;
+        }
+        EXPECT_EQ(userDefined, c.userDefined);
+    }
+    const auto crystal = OurReport(FixturePath("NoGutsRecords.xls"));
+    EXPECT_EQ(crystal.at("summary/4"), ExiftoolTags(FixturePath("NoGutsRecords.xls")).at("Author"));
+    EXPECT_EQ(OurReport(FixturePath("TestRobert_Flaherty.doc")).at("user/Document number"), "1");
 }
 
 } // namespace

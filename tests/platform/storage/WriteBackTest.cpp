@@ -144,9 +144,34 @@ TEST(WriteBack, ASetIsCreatedWhenTheDocumentHasNone)
             STG_E_FILEALREADYEXISTS);
     }
     const auto report = OlefileReport(path);
-    EXPECT_EQ(At(report, "summary/1"), "-535"); // code page 65001, stored as a signed 16-bit value
+    EXPECT_EQ(At(report, "summary/1"), "1200"); // as the system makes a set of no other code page
     EXPECT_EQ(At(report, "summary/2"), "Only a title");
     EXPECT_EQ(At(ExiftoolTags(path), "Title"), "Only a title");
+}
+
+// In a document without sets, the new summary and document summary are UTF-16; a new user-defined
+// set keeps its names in UTF-8, and brings the document summary it follows.
+TEST(WriteBack, NewSetsOfADocumentWithoutAny)
+{
+    TempFolder folder;
+    const std::string path = folder.CopyOf("no-property-sets.doc");
+    {
+        OpenedSets opened = OpenSets(path, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        auto user = OpenForWriting(*opened.sets, FMTID_UserDefinedProperties);
+        ASSERT_EQ(WriteOne(*user, PROPSPEC::ByName(u"Kind"), PROPVARIANT::LPSTR("Memo")), S_OK);
+        auto docSummary = OpenForWriting(*opened.sets, FMTID_DocSummaryInformation);
+        ASSERT_EQ(WriteOne(*docSummary, PROPSPEC::ById(15), PROPVARIANT::LPSTR("Acme")), S_OK);
+        auto summary = OpenForWriting(*opened.sets, FMTID_SummaryInformation);
+        ASSERT_EQ(WriteOne(*summary, PROPSPEC::ById(2), PROPVARIANT::LPSTR("Titled")), S_OK);
+    }
+    const auto report = OlefileReport(path);
+    EXPECT_EQ(At(report, "docsummary/1"), "1200");
+    EXPECT_EQ(At(report, "docsummary/15"), "Acme");
+    EXPECT_EQ(At(report, "summary/1"), "1200");
+    EXPECT_EQ(At(report, "summary/2"), "Titled");
+    const auto tags = ExiftoolTags(path);
+    EXPECT_EQ(At(tags, "Kind"), "Memo");
+    EXPECT_EQ(At(tags, "Company"), "Acme");
 }
 
 TEST(WriteBack, TextsGrowOutOfTheMiniStreamAndBack)

@@ -3,7 +3,8 @@
 8-bit code pages whose converters hold back a last character, a summary set with a dictionary,
 a document-summary stream whose first section holds nothing (also with a size of nought, or with
 no bytes at the stream's end), a user-defined name that a fixed attribute of another type has, a
-date-only custom value, sets without a code page, and a summary set whose value table is damaged. Built from the public formats with the helpers of
+date-only custom value, sets without a code page, a file with only one of the two summary sets,
+and a summary set whose value table is damaged. Built from the public formats with the helpers of
 tests/fixtures/storage/tools/make_synthetic.py.
 
 /usr/bin/python3 world_files.py <folder>"""
@@ -126,6 +127,8 @@ FILES = {
     'no-code-page.xls': lambda: without_code_page('Workbook'),
     'no-code-page.ppt': lambda: without_code_page('PowerPoint Document'),
     'summary-only.doc': lambda: titled('Only a summary', 'cp1252', 1252),
+    'docsummary-only.doc': lambda: document(
+        docsummary=property_stream([(DOCSUMMARY, section([(15, VT_LPSTR, 'Завод')], 'cp1251', 1251))])),
     'damaged-summary.doc': damaged_summary,
 }
 

@@ -28,18 +28,28 @@ std::string_view Unquoted(std::string_view word)
     return word;
 }
 
+std::string NameOf(const std::vector<std::string_view>& words, size_t count)
+{
+    std::string name;
+    for (size_t j = 0; j < count; ++j)
+        name += (j ? " " : "") + std::string(Unquoted(words[j]));
+    return name;
+}
+
 } // namespace
 
 std::optional<MailAddress> BareAddress(std::string_view decoded)
 {
     const std::vector<std::string_view> words = Words(decoded);
+    // "MAILER DAEMON <>": the null address of a bounce still has its sender's name.
+    if (words.size() > 1 && words.back() == "<>")
+        return MailAddress{NameOf(words, words.size() - 1), ""};
     for (size_t i = words.size(); i-- > 0;) {
         if (words[i].find('@') == std::string_view::npos)
             continue;
         MailAddress who;
         who.address = Unquoted(words[i]);
-        for (size_t j = 0; j < i; ++j)
-            who.name += (j ? " " : "") + std::string(Unquoted(words[j]));
+        who.name = NameOf(words, i);
         return who;
     }
     return std::nullopt;

@@ -1,4 +1,5 @@
-// A sender written without angle brackets after its name: "Big Bug bb@bug.com".
+// A sender written without angle brackets after its name ("Big Bug bb@bug.com"), or with the
+// null address ("MAILER DAEMON <>").
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 namespace platform::mail {
 
 // Read as a person reads it: the last word with an "@" is the address, the words before it
-// the name. None when no word has an "@".
+// the name; a name before the null address "<>" has no address. None when no word has an "@".
 std::optional<MailAddress> BareAddress(std::string_view decoded);
 
 } // namespace platform::mail

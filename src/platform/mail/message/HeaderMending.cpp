@@ -48,6 +48,17 @@ size_t FieldNameLength(std::string_view line)
     return colon;
 }
 
+// RFC 2045 reads a Content-Type that names no subtype ("text") as text/plain, as it reads any
+// it cannot parse; its parameters still count.
+std::string WithSubtype(std::string_view field, size_t colon)
+{
+    const std::string_view value = WithoutLineEnd(field.substr(colon + 1));
+    const size_t parameters = std::min(value.find(';'), value.size());
+    if (value.substr(0, parameters).find('/') != std::string_view::npos)
+        return std::string(field);
+    return std::string(field.substr(0, colon + 1)) + " text/plain" + std::string(field.substr(colon + 1 + parameters));
+}
+
 class Mender {
 public:
     explicit Mender(std::string_view bytes) : bytes_(bytes) { out_.reserve(bytes.size() + 64); }
@@ -85,7 +96,9 @@ private:
             seenField_ = true;
             return true;
         }
-        if (!seenField_) { // no header at all: there is nothing to mend
+        if (!seenField_) {    // no header at all: there is nothing to mend
+            if (out_.empty()) // a mail of body alone gets the empty header block it lacks
+                out_ += line.ends_with("\r\n") ? "\r\n" : "\n";
             EndBlock();
             return BodyLine(line);
         }
@@ -144,8 +157,10 @@ private:
             colon == std::string_view::npos ? std::string_view() : std::string_view(field_).substr(0, colon);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
             name.remove_suffix(1);
-        if (EqualsIgnoreAsciiCase(name, "Content-Type"))
+        if (EqualsIgnoreAsciiCase(name, "Content-Type")) {
+            field_ = WithSubtype(field_, colon);
             ReadContentType(std::string_view(field_).substr(colon + 1));
+        }
         if (EqualsIgnoreAsciiCase(name, "Date"))
             out_ += field_.substr(0, colon + 1) + NumericDateZone(std::string_view(field_).substr(colon + 1));
         else

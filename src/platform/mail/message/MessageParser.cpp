@@ -4,6 +4,7 @@
 #include "platform/mail/message/GMimeSupport.h"
 #include "platform/mail/message/HeaderMending.h"
 #include "platform/mail/message/HtmlText.h"
+#include "platform/mail/message/SubjectText.h"
 #include "platform/mail/objects/MailError.h"
 
 namespace platform::mail {
@@ -32,7 +33,7 @@ MailAddress FirstSender(GMimeMessage* message)
 {
     std::vector<MailRecipient> from;
     AddAddresses(g_mime_message_get_from(message), RecipientType::To, from);
-    if (!from.empty())
+    if (!from.empty() && !(from.front().who.name.empty() && from.front().who.address.empty()))
         return from.front().who;
     const char* text = g_mime_object_get_header(GMIME_OBJECT(message), "From");
     return text ? BareAddress(text).value_or(MailAddress{}) : MailAddress{};
@@ -91,8 +92,7 @@ private:
         if (embeddedDepth_ < MaxEmbeddedDepth)
             attachment.embedded =
                 std::make_shared<const MailMessage>(ReadMessage(inner, attachment.content, embeddedDepth_ + 1));
-        const char* subject = g_mime_message_get_subject(inner);
-        attachment.fileName = name ? name : std::string(subject ? subject : "") + ".eml";
+        attachment.fileName = name ? name : SubjectText(inner) + ".eml";
         out_.attachments.push_back(std::move(attachment));
     }
 
@@ -100,8 +100,7 @@ public:
     static MailMessage ReadMessage(GMimeMessage* message, std::string bytes, int embeddedDepth)
     {
         MailMessage out;
-        const char* subject = g_mime_message_get_subject(message);
-        out.subject = subject ? subject : "";
+        out.subject = SubjectText(message);
         if (GDateTime* date = g_mime_message_get_date(message))
             out.sentUtc = g_date_time_to_unix(date);
         out.from = FirstSender(message);

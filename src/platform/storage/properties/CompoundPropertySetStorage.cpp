@@ -55,10 +55,27 @@ StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mo
     });
 }
 
+namespace {
+
+// The summary and the document summary each take the code page the other states, else UTF-16
+// (1200), as the system's own new sets are made. A user-defined set keeps its strings in UTF-8
+// (65001), as the office suites' own files do: readers such as exiftool take no names from a
+// Unicode set.
+std::uint16_t NewSetCodePage(CompoundFile& file, const FMTID& fmtid)
+{
+    if (fmtid == FMTID_UserDefinedProperties) {
+        return CP_UTF8;
+    }
+    const FMTID& other = fmtid == FMTID_SummaryInformation ? FMTID_DocSummaryInformation : FMTID_SummaryInformation;
+    auto stream = ReadPropertySetStream(file, *StreamNameOf(other));
+    const PropertySection* section = stream ? stream->Find(other) : nullptr;
+    return section ? section->StatedCodePage().value_or(CP_WINUNICODE) : CP_WINUNICODE;
+}
+
+} // namespace
+
 // A set that cannot be read is refused rather than replaced: what it held may still be
 // recovered by other tools, and a new set over it would lose it for good.
-// New sets keep their strings in UTF-8 (code page 65001), as the office suites' own files do,
-// whatever the flags say: readers such as exiftool take no names from a Unicode (1200) set.
 StatusCode CompoundPropertySetStorage::Create(const FMTID& fmtid, const CLSID* /*clsid*/, std::uint32_t flags,
                                               std::uint32_t mode, std::unique_ptr<IPropertyStorage>& storage)
 {
@@ -78,7 +95,12 @@ StatusCode CompoundPropertySetStorage::Create(const FMTID& fmtid, const CLSID* /
         if (stream.Find(fmtid) && !(mode & STGM_CREATE)) {
             return STG_E_FILEALREADYEXISTS;
         }
-        stream.Put(PropertySection::Empty(fmtid, CP_UTF8));
+        // The user-defined set comes after a document summary, which it may have to bring along.
+        if (fmtid == FMTID_UserDefinedProperties && !stream.Find(FMTID_DocSummaryInformation)) {
+            stream.Put(PropertySection::Empty(FMTID_DocSummaryInformation,
+                                              NewSetCodePage(*file_, FMTID_DocSummaryInformation)));
+        }
+        stream.Put(PropertySection::Empty(fmtid, NewSetCodePage(*file_, fmtid)));
         file_->WriteStream(*name, stream.Serialize());
         if (StatusCode result = file_->Commit(); Failed(result)) {
             return result;

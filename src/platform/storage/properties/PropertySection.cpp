@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t SectionHeaderSize = 8;
 constexpr std::size_t TableEntrySize = 8;
+constexpr std::size_t MissingTailBytes = 4;
 
 char16_t FoldAscii(char16_t c)
 {
@@ -63,9 +64,15 @@ PropertySection PropertySection::Parse(const FMTID& fmtid, std::span<const std::
         return section;
     }
     const auto head = Take(bytes, 0, SectionHeaderSize);
-    const std::uint32_t size = ReadU32(head, 0);
     const std::uint32_t count = ReadU32(head, 4);
-    const auto body = Take(bytes, 0, size);
+    // Some writers count four bytes in the last section's size that the stream does not have:
+    // the section holds what the stream has of it. A size further off is no such slip.
+    const std::uint32_t statedSize = ReadU32(head, 0);
+    if (statedSize > bytes.size() && statedSize - bytes.size() > MissingTailBytes) {
+        Fail(STG_E_DOCFILECORRUPT);
+    }
+    const auto body = bytes.first(std::min<std::size_t>(statedSize, bytes.size()));
+    const std::size_t size = body.size();
     const std::uint64_t tableEnd = SectionHeaderSize + std::uint64_t{count} * TableEntrySize;
     const auto table = Take(body, SectionHeaderSize, tableEnd - SectionHeaderSize);
     std::vector<std::uint32_t> offsets;
@@ -263,6 +270,11 @@ bool PropertySection::HasNonAsciiEightBitText() const
 bool PropertySection::HasCodePageProperty() const
 {
     return Find(PID_CODEPAGE) != nullptr;
+}
+
+std::optional<std::uint16_t> PropertySection::StatedCodePage() const
+{
+    return HasCodePageProperty() ? std::optional(codePage_) : std::nullopt;
 }
 
 // A section without a code page is read as Windows Latin-1, but other readers take its 8-bit

@@ -27,6 +27,8 @@ public:
 
     const FMTID& Fmtid() const { return fmtid_; }
     std::uint16_t CodePage() const { return codePage_; }
+    // The code page the section names (PID 1); none when it names none and is read as Latin-1.
+    std::optional<std::uint16_t> StatedCodePage() const;
 
     // False when a value does not fit where the section's table places it: such a section is
     // read as far as it goes but never written.

@@ -64,9 +64,6 @@ PropertySection& PropertySetStream::Put(PropertySection section)
         *existing = std::move(section);
         return *existing;
     }
-    if (section.Fmtid() == FMTID_UserDefinedProperties && !Find(FMTID_DocSummaryInformation)) {
-        sections_.insert(sections_.begin(), PropertySection::Empty(FMTID_DocSummaryInformation, section.CodePage()));
-    }
     if (section.Fmtid() == FMTID_DocSummaryInformation) {
         sections_.insert(sections_.begin(), std::move(section));
         return sections_.front();

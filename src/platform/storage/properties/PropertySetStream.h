@@ -21,8 +21,8 @@ public:
     static PropertySetStream Empty();
 
     PropertySection* Find(const FMTID& fmtid);
-    // Adds the section, or replaces the one of the same format id. A user-defined set goes
-    // second, behind a document-summary section that is added empty when missing.
+    // Adds the section, or replaces the one of the same format id. A document summary goes
+    // first, so that a user-defined set put after it is the second section, as readers want.
     PropertySection& Put(PropertySection section);
 
     std::vector<std::uint8_t> Serialize() const;
