@@ -151,7 +151,7 @@ std::vector<std::string> Database::TableDefs()
 bool Database::HasTable(std::string_view name)
 {
     for (const std::string& table : TableDefs())
-        if (SameName(table, name))
+        if (StoredNameIs(table, name))
             return true;
     return false;
 }
@@ -190,7 +190,7 @@ std::vector<Field> Database::Fields(std::string_view table)
 Field Database::GetField(std::string_view table, std::string_view name)
 {
     for (Field& field : Fields(table))
-        if (SameName(field.Name, name))
+        if (StoredNameIs(field.Name, name))
             return field;
     throw DaoError(ErrItemNotFound, "Item not found in this collection.");
 }
