@@ -240,9 +240,11 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     // Its download folder, named after the subject's first characters.
     const std::string downloadName =
         FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->Mail.MailDisplayLength)));
+    // One name: its "/" is replaced as the other characters a name may not hold are.
+    const std::string folderName = CleanMailName(downloadName);
     const bool allowedOnEntry = downloadAllowed_;
     if (TheAnchor->Mail.MailDownload) {
-        SetDownloadFolder(path + "/" + downloadName + "#" + sent, false);
+        SetDownloadFolder(path + "/" + folderName + "#" + sent, false);
         if (downloadAllowed_)
             downloadAllowed_ = CreateDownloadFolder();
     }
@@ -262,7 +264,7 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     AddUnder(*mailNode, NodeKind::Leaf, std::move(attributes));
     // The mail itself downloaded.
     if (TheAnchor->Mail.MailDownload && downloadAllowed_)
-        SaveMail(item, SafeFileName(downloadName));
+        SaveMail(item, SafeFileName(folderName));
     // Each attachment, inspected from its own download folder.
     for (int32_t i = 1; i <= count; ++i) {
         InspectAttachment(*mailNode, *list.Get(), i, mailPath, depth);

@@ -12,14 +12,19 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/DispatchObject.h"
 #include "platform/com/ServerClass.h"
+#include "platform/error/LastError.h"
 #include "platform/fs/FindRecord.h"
+#include "platform/fs/SequentialRead.h"
 #include "platform/time/LocalTime.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <tuple>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -245,6 +250,30 @@ TEST_F(PdfFileTest, DamagedFilesAreLoggedAndKeepTheirPlainAttributes)
 
     // The shared object is still good for the next file.
     EXPECT_EQ(Text(Read(Fixtures + "letter.pdf"), PDF_TITLE), "Quarterly Report");
+}
+
+// A file the user may not read (the open refused as it is for one without the right, which root
+// never loses) or that is no regular file is logged with that cause, not as an invalid PDF.
+TEST_F(PdfFileTest, AnUnreadableFileIsLoggedWithItsCause)
+{
+    const platform::fs::ReadOpener previous = platform::fs::ReplaceReadOpener([](const std::string&) {
+        platform::error::SetLastError(EACCES);
+        return std::unique_ptr<platform::fs::ByteSource>();
+    });
+    const FATPDFFile refused = Read(Fixtures + "letter.pdf");
+    platform::fs::ReplaceReadOpener(previous);
+    EXPECT_FALSE(refused.IsPdfInfoRead());
+    const std::string log = LogContents();
+    EXPECT_NE(log.find("The file " + Fixtures + "letter.pdf could not be read: Permission denied"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("letter.pdf is an invalid PDF file"), std::string::npos) << log;
+
+    const ScratchFolder folder;
+    const std::string pipe = folder / "pipe.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(Read(pipe).IsPdfInfoRead());
+    EXPECT_NE(LogContents().find("The file " + pipe + " could not be read: it is not a regular file"),
+              std::string::npos);
 }
 
 TEST_F(PdfFileTest, WithoutTheDocumentObjectOnlyTheFirstFileShowsTheNotice)

@@ -211,6 +211,25 @@ TEST_F(OutlookInspectionTest, HtmlDownloadFallsBackToAPageMadeFromTheText)
               std::string::npos);
 }
 
+// A subject's "/" is a character of one name: the mail is downloaded into one folder named after it.
+TEST_F(OutlookInspectionTest, ASubjectWithSlashesIsOneName)
+{
+    testsupport::TempFolder profile;
+    fs::create_directories(profile.Path() + "/Mail/Inbox/new");
+    fs::create_directories(profile.Path() + "/Mail/Inbox/cur");
+    std::ofstream(profile.Path() + "/Mail/Inbox/new/1.slash")
+        << "Subject:  / / /Q1/Q2 plan\nDate: Mon, 02 Mar 2026 08:00:00 +0000\n\nbody\n";
+    platform::mail::SetProfileFolder(profile.Path() + "/Mail");
+    anchor->Mail.MailDownload = true;
+    anchor->Mail.MailDownloadType = 1;
+    ASSERT_NE(Inspect(), nullptr);
+    for (const std::string& box : ui.TextsOf("box"))
+        EXPECT_EQ(box.find("Unable To Create Directory"), std::string::npos) << box;
+    EXPECT_EQ(FileNames(Work() + "Mail.Inbox/"), std::set<std::string>{"_ _ _Q1_Q2 plan#2026.03.02 08-00-00"});
+    EXPECT_EQ(FileNames(Work() + "Mail.Inbox/_ _ _Q1_Q2 plan#2026.03.02 08-00-00/"),
+              std::set<std::string>{"_ _ _Q1_Q2 plan.eml"});
+}
+
 TEST_F(OutlookInspectionTest, StopOnTheSecondMailDropsTheTree)
 {
     ui.StopAtPoll(3); // the box's first line, the first mail, then the second

@@ -41,6 +41,12 @@ public:
     const std::string& Reason() const { return reason_; }
     std::string File(const std::string& name) const { return folder_ + "/" + name; }
 
+    // Mounts it again read-only, as a read-only medium or bind mount is; false where refused.
+    bool MakeReadOnly() const
+    {
+        return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
     // Fills the file system with a filler file until it takes no more, then frees `room` bytes
     // of it (whole pages: tmpfs counts in pages).
     void LeaveRoom(std::size_t room) const

@@ -6,6 +6,8 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeIterator.h"
 #include "settings/Anchor.h"
+#include "platform/fs/OwnTemporary.h"
+#include "platform/fs/ReplacementWriter.h"
 #include "platform/text/PercentEncoding.h"
 #include "shared/base/DateUtilities.h"
 #include "shared/log/Exception.h"
@@ -13,7 +15,8 @@
 #include "shared/boxes/MemoBox.h"
 #include "shared/boxes/MessageBoxes.h"
 
-#include <memory>
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -53,7 +56,7 @@ bool IsImport(int32_t kind)
 // One line per folder, indented by its depth; files, mails and attachments give none.
 class StaticFolderViewVisitor : public TreeIteratorDFS {
 public:
-    StaticFolderViewVisitor(TreeNode* root, std::FILE* page) : TreeIteratorDFS(root, page) {}
+    StaticFolderViewVisitor(TreeNode* root, platform::fs::ReplacementWriter& page) : TreeIteratorDFS(root, &page) {}
     void Visit() override
     {
         TreeNode* node = GetCurrent();
@@ -70,7 +73,7 @@ public:
             line += "   ";
         line += "<IMG alt=[FLD] src=\"" + Html(LocalFileUrl(TheAnchor->Folders.ApplicationFolder + "Folder.ico"))
             + "\" width=16 height=16 > <A>" + Html(name) + "</A>\n";
-        std::fputs(line.c_str(), static_cast<std::FILE*>(GetUserData()));
+        static_cast<platform::fs::ReplacementWriter*>(GetUserData())->Write(line);
     }
 };
 
@@ -86,6 +89,30 @@ std::string ReportText()
         + "Hyperlink: " + hyperlink;
 }
 
+// The one box of a page that could not be written: the chosen folder and the system's reason. Only
+// a Work folder that is missing is the Work folder's fault.
+std::string PageFailureText(const std::string& path, const std::string& workFolder, int error)
+{
+    const std::string folder = platform::fs::FolderOfPath(path);
+    if (error == ENOENT && platform::fs::FolderOfPath(workFolder + "x") == folder)
+        return "Work Folder '" + workFolder
+            + "' does not exist or you do not have permission to write to it. Please create a Work Folder before "
+              "proceeding further. You may also set a new Work Folder from Settings \u00e0 Folders.";
+    return "The page \"" + path + "\" could not be written in the folder \"" + folder
+        + "\": " + std::system_category().message(error) + ".";
+}
+
+void WritePage(const ExportDocument& target, platform::fs::ReplacementWriter& page)
+{
+    StaticFolderViewWriter writer(target, page);
+    writer.WriteHead();
+    writer.WriteInfoRows();
+    writer.WriteButtonRow();
+    writer.WriteFolderList();
+    writer.WriteFooter();
+    page.Commit();
+}
+
 } // namespace
 
 std::string LocalFileUrl(std::string_view path)
@@ -93,7 +120,7 @@ std::string LocalFileUrl(std::string_view path)
     return "file://" + platform::text::PercentEncoded(path);
 }
 
-StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, std::FILE* page)
+StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, platform::fs::ReplacementWriter& page)
     : document_(document), page_(page)
 {
     if (!document_.Result) {
@@ -106,7 +133,7 @@ StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, s
 
 void StaticFolderViewWriter::Write(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), page_);
+    page_.Write(text);
 }
 
 void StaticFolderViewWriter::WriteHead()
@@ -219,33 +246,23 @@ int PublishStaticFolderView(const ExportDocument* document)
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts || !prompts->AskStaticFolderView())
         return 1;
-    // The page written into the Work folder, then opened.
+    // The page replaces an earlier one only when it is whole, then it is opened.
     const ExportDocument target = document ? *document : ExportDocument{};
     const std::string path = TheAnchor->Folders.FolderViewPagePath;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> page(std::fopen(path.c_str(), "w"), std::fclose);
-    if (!page) {
-        const std::string text = "Work Folder '" + TheAnchor->Folders.WorkFolder
-            + "' does not exist or you do not have permission to write to it. Please create a Work Folder before "
-              "proceeding further. You may also set a new Work Folder from Settings \u00e0 Folders.";
+    try {
+        platform::fs::ReplacementWriter page(path);
+        WritePage(target, page);
+    } catch (const std::system_error& error) {
+        const std::string text = PageFailureText(path, TheAnchor->Folders.WorkFolder, error.code().value());
         if (TheAnchor->OwnerWindow)
             ShowMessageBox("Folder View", text, target.Window);
         else
             ReportMessage(text);
         return 0;
-    }
-    try {
-        StaticFolderViewWriter writer(target, page.get());
-        writer.WriteHead();
-        writer.WriteInfoRows();
-        writer.WriteButtonRow();
-        writer.WriteFolderList();
-        writer.WriteFooter();
     } catch (const Exception& exception) {
         ShowMessageBox("Folder View", exception.Message(), target.Window);
         return 0;
     }
-    if (std::fclose(page.release()) != 0)
-        return 0;
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage("Export of Folder View to HTML file \r\n\r\n\"" + path

@@ -6,15 +6,18 @@
 #include "export/frame/ExportDocument.h"
 #include "shared/base/Base.h"
 
-#include <cstdio>
 #include <string>
 
 class InspectionParameters;
 
+namespace platform::fs {
+class ReplacementWriter;
+}
+
 class StaticFolderViewWriter : public Base {
 public:
     // Without a result: the box "No Document is found for export." and Exception "Export Failed".
-    StaticFolderViewWriter(const ExportDocument& document, std::FILE* page);
+    StaticFolderViewWriter(const ExportDocument& document, platform::fs::ReplacementWriter& page);
 
     void WriteHead();
     void WriteInfoRows();
@@ -27,7 +30,7 @@ private:
 
     TreeNode* root_ = nullptr;
     ExportDocument document_;
-    std::FILE* page_;
+    platform::fs::ReplacementWriter& page_;
     InspectionParameters* parameters_ = nullptr;
 };
 

@@ -175,7 +175,8 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage(text);
-    ShowMessageBox(command.ResultCaption, text, owner);
+    if (!finished.Outcome.FailureShown)
+        ShowMessageBox(command.ResultCaption, text, owner);
     // The page a browser shows is written beside every XML export; it is opened only when asked.
     if (finished.Outcome.Succeeded) {
         if (TheAnchor->AccessExport.ViewAfterExport)

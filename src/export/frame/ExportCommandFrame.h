@@ -39,6 +39,9 @@ struct ExportOutcome {
     int32_t Status = ExportStatusNotReached;
     // The library's error text (Access, after status 1); the box shows its first 1023 characters.
     std::string LibraryMessage;
+    // The library has shown the failure in its own box, which names the cause: the summary goes
+    // to the report only, so that no box follows the true one.
+    bool FailureShown = false;
 };
 
 // What the frame hands an exporter's Run.

@@ -9,5 +9,8 @@ ExportOutcome XmlDataExporter::Run(const ExportRun& run)
     ExportOutcome outcome;
     outcome.Succeeded = exporter.Run(run.Document.Window, ReportProblemLine());
     outcome.Status = exporter.LibraryResult().value_or(ExportStatusNotReached);
+    // Above the append refusal (1), which the summary names, every failed status of the library
+    // came with its own box.
+    outcome.FailureShown = !outcome.Succeeded && outcome.Status > 1;
     return outcome;
 }

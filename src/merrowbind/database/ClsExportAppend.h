@@ -9,6 +9,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/ServerClass.h"
 #include "platform/office/dao/Database.h"
+#include "platform/fs/ReplacementFile.h"
 #include "platform/fso/TextStream.h"
 #include "platform/office/dao/Recordset.h"
 
@@ -138,12 +139,19 @@ public:
     // The file the tables are built in: a temporary file beside DBFileName while a new database
     // is built, renamed over DBFileName only when the export succeeds.
     std::string BuildPath;
+    std::unique_ptr<platform::fs::ReplacementFile> Replacement; // while BuildPath is built
 
 private:
     int16_t ReadPropertyMaster();
     int16_t ReadFieldList();
     void AddFieldListColumn(const std::string& item);
     int16_t RunNewDatabaseChain();
+    void BeginReplacement();
+    void CommitReplacement(bool replacing);
+    void DropReplacement();
+    // The new database file made for CreateDB and Create_DB: BuildPath while one is built.
+    const std::string& NewDatabaseFile();
+    void RollBackInterruptedAppend();
     int16_t RunAppendChain();
     int16_t Fail(int16_t result, int32_t number, const std::string& description);
     std::string ColumnDefinition(const std::string& name, bool memoRule) const;

@@ -5,13 +5,12 @@
 
 #include "merrowbind/xml/ModuleConvention.h"
 #include "platform/office/dao/DaoError.h"
-#include "platform/fs/ReplacementIdentity.h"
+#include "platform/fs/FullDisk.h"
+#include "platform/fs/ReplacementFile.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace merrowbind::database {
 
@@ -23,17 +22,11 @@ namespace {
 constexpr const char* OverwriteNotice = "DB Exists in Overwrite Option, It has been overwritten";
 constexpr const char* NotValidForAppend = "This is not a valid file for Appending Data.";
 constexpr int16_t OverwrittenLevel = 3;
+constexpr int32_t ErrDiskFull = 61;
 
 bool IsNormalFile(const std::string& path, struct stat& info)
 {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// A name beside the database that no other export uses at the same time.
-std::string BuildFileName(const std::string& target)
-{
-    static std::atomic<unsigned> next{0};
-    return target + ".building-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
 }
 
 uint8_t ShowHlinkByte(const std::string& text)
@@ -68,18 +61,45 @@ std::string ComposedMessage(const Failure& failure, const std::string& db)
     }
 }
 
+// A file the replacement could not make or put in place: the path and the system's reason.
+DaoError ReplacementFailure(const std::string& db, const std::system_error& error)
+{
+    const int code = error.code().value();
+    const bool full = platform::fs::IsFullDiskError(code);
+    return DaoError(full ? ErrDiskFull : ErrFileCannotBeReplaced,
+                    "The database " + Quoted(db) + " cannot be written: "
+                        + (full ? platform::fs::FullDiskCause(code) : error.code().message()) + ".");
+}
+
 // A rollback the engine could not finish (a full disk) leaves its journal hot beside the user's
 // file; the next open plays it back, so the file is whole again at once and not only for the next
 // program that opens it with its journal.
 void PlayBackJournal(const std::string& path)
 {
     try {
-        Database::Open(path);
+        Database::RollBackHotJournal(path);
     } catch (...) {
     }
 }
 
 } // namespace
+
+// An export that was stopped while it appended left its journal hot: SQLite rolls it back as it
+// opens the file, and the user is told that the earlier export's rows are not in it.
+void ClsExportAppend::RollBackInterruptedAppend()
+{
+    bool rolledBack = false;
+    try {
+        rolledBack = Database::RollBackHotJournal(DBFileName);
+    } catch (...) {
+        return; // the checks that follow name what is wrong with the file
+    }
+    if (rolledBack)
+        ShowBox("The database " + Quoted(DBFileName)
+                    + " held the unfinished changes of an export that was stopped. They have been rolled back: the "
+                      "database is as it was before that export.",
+                Icon::Information);
+}
 
 int16_t ClsExportAppend::Fail(int16_t result, int32_t level, const std::string& message)
 {
@@ -93,6 +113,51 @@ bool ClsExportAppend::HyperlinksWanted() const
     return pub_str_InspectionType == "FILE SYSTEM" && ShowHlinkFlag == 0;
 }
 
+void ClsExportAppend::BeginReplacement()
+{
+    try {
+        Replacement = std::make_unique<platform::fs::ReplacementFile>(DBFileName);
+    } catch (const std::system_error& error) {
+        throw ReplacementFailure(DBFileName, error);
+    }
+    BuildPath = Replacement->TempPath();
+}
+
+// The built file must be a whole database before it takes the old one's place, and the old one's
+// journal and log go with it: played into the new file they would damage it.
+void ClsExportAppend::CommitReplacement(bool replacing)
+{
+    if (replacing)
+        PlayBackJournal(DBFileName); // whole again should the rename fail
+    try {
+        Replacement->Commit(
+            std::nullopt, [](const std::string& built) { Database::CheckWhole(built); }, CompanionSuffixes);
+    } catch (const std::system_error& error) {
+        throw ReplacementFailure(DBFileName, error);
+    }
+    Replacement.reset();
+    BuildPath.clear();
+}
+
+void ClsExportAppend::DropReplacement()
+{
+    Replacement.reset(); // removes the temporary file
+    BuildPath.clear();
+}
+
+const std::string& ClsExportAppend::NewDatabaseFile()
+{
+    if (!AccessApp)
+        throw DaoError(ErrNoObject, "Object variable not set.");
+    if (!BuildPath.empty()) {
+        Database::CreateInEmptyFile(BuildPath);
+        return BuildPath;
+    }
+    AccessApp->NewCurrentDatabase(DBFileName);
+    AccessApp->CloseCurrentDatabase();
+    return DBFileName;
+}
+
 // A new database is built whole in a file beside the target and renamed over it on success, so a
 // failure leaves an old file as it was and no half-built database behind.
 int16_t ClsExportAppend::RunNewDatabaseChain()
@@ -101,7 +166,7 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     const bool replacing = IsNormalFile(DBFileName, info);
     if (replacing && (info.st_mode & S_IWUSR) == 0)
         throw DaoError(ErrFileCannotBeReplaced, "The file is read-only.");
-    BuildPath = BuildFileName(DBFileName);
+    BeginReplacement();
     if (!(PopulateParamVariables() && CreateDB()))
         return ExportFailed;
     // One transaction, nothing synced while it runs: a failure removes the file, and the finished
@@ -115,12 +180,7 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
     Db->CommitTrans();
     Db->Close();
     Db.reset();
-    Database::SyncFile(BuildPath);
-    // SQLite makes its files 0644: a new database takes the user's umask, a replaced one its own mode.
-    const mode_t mode = replacing ? info.st_mode & 07777 : platform::fs::NewFileMode();
-    if (::chmod(BuildPath.c_str(), mode) != 0 || std::rename(BuildPath.c_str(), DBFileName.c_str()) != 0)
-        throw DaoError(ErrFileCannotBeReplaced, "The file cannot be replaced.");
-    BuildPath.clear();
+    CommitReplacement(replacing);
     if (replacing) {
         ErrorMessage = OverwriteNotice;
         ErrorLevel = OverwrittenLevel;
@@ -132,6 +192,7 @@ int16_t ClsExportAppend::RunNewDatabaseChain()
 // everything runs in one transaction, so a failure or a killed export leaves the file as it was.
 int16_t ClsExportAppend::RunAppendChain()
 {
+    RollBackInterruptedAppend();
     // Another program's file: one failure the program shows once, and the file left alone.
     if (!DBFileName.empty() && !fnIsQuiddexDatabase()) {
         ErrorLevel = ExportFailed;
@@ -202,10 +263,7 @@ int16_t ClsExportAppend::ExportAccess()
     fnCloseExport();
     if (appending)
         PlayBackJournal(DBFileName);
-    if (!BuildPath.empty()) {
-        std::remove(BuildPath.c_str());
-        BuildPath.clear();
-    }
+    DropReplacement();
     if (ErrorMessage.empty()) {
         ErrorMessage = ComposedMessage(failure, DBFileName);
         if (failure.number != ErrNotADatabase)
@@ -231,8 +289,7 @@ bool ClsExportAppend::fnCloseExport()
 ClsExportAppend::~ClsExportAppend()
 {
     fnCloseExport();
-    if (!BuildPath.empty())
-        std::remove(BuildPath.c_str());
+    DropReplacement();
 }
 
 } // namespace merrowbind::database

@@ -58,12 +58,7 @@ std::string ClsExportAppend::ColumnDefinition(const std::string& name, bool memo
 bool ClsExportAppend::CreateDB()
 {
     try {
-        const std::string& path = BuildPath.empty() ? DBFileName : BuildPath;
-        if (!AccessApp)
-            throw DaoError(ErrNoObject, "Object variable not set.");
-        AccessApp->NewCurrentDatabase(path);
-        AccessApp->CloseCurrentDatabase();
-        Db = Database::Open(path);
+        Db = Database::Open(NewDatabaseFile());
         std::string joined;
         for (const std::string& name : ExportColNames)
             joined += (joined.empty() ? "" : ", ") + ColumnDefinition(name, true);

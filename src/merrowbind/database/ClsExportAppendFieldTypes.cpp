@@ -58,12 +58,7 @@ constexpr const char* HyperlinkBase = "Hyperlink base";
 bool ClsExportAppend::Create_DB()
 {
     try {
-        const std::string& path = BuildPath.empty() ? DBFileName : BuildPath;
-        if (!AccessApp)
-            throw DaoError(ErrNoObject, "Object variable not set.");
-        AccessApp->NewCurrentDatabase(path);
-        AccessApp->CloseCurrentDatabase();
-        Db = Database::Open(path);
+        Db = Database::Open(NewDatabaseFile());
         Tdf = std::string(DataTable);
         std::string fields;
         for (size_t c = 0; c < static_cast<size_t>(FieldColCount); ++c) {

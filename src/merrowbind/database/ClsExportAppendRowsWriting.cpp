@@ -144,10 +144,10 @@ void ClsExportAppend::RebuildExistingLinks()
     if (fileName.Type != FieldType::Memo)
         return;
     const std::string table = QuoteIdentifier(DataTable);
-    Statement rows = Db->Prepare("SELECT rowid, " + QuoteIdentifier(fileName.Name) + ", "
-                                 + QuoteIdentifier(location.Name) + " FROM " + table + " ORDER BY rowid");
+    Statement rows = Db->Prepare("SELECT rowid, " + QuoteStoredName(fileName.Name) + ", "
+                                 + QuoteStoredName(location.Name) + " FROM " + table + " ORDER BY rowid");
     Statement update =
-        Db->Prepare("UPDATE " + table + " SET " + QuoteIdentifier(fileName.Name) + " = ?1 WHERE rowid = ?2");
+        Db->Prepare("UPDATE " + table + " SET " + QuoteStoredName(fileName.Name) + " = ?1 WHERE rowid = ?2");
     while (rows.Step()) {
         platform::box::Beat();
         const std::string name = rows.Text(1);

@@ -202,10 +202,14 @@ int32_t PrepareHtmlForExport()
     s.XsltMode = 0;
     s.WithFieldAttributes = 1;
     const int32_t exported = fnExportToXML();
+    // A failed export ends the run with its own box: the view of what the file holds and the boxes
+    // of its reload would follow a failure the user has been told of.
+    if (exported > 0)
+        return exported;
     // Read once: the style rules and the sections all take this document.
     s.XmlDocument = std::make_unique<XmlDocument>();
     if (const int32_t status = LoadDocument(*s.XmlDocument); status > 0)
-        return exported > 0 ? exported : status;
+        return status;
     std::string folderPath, filesFolder;
     if (const int32_t copied = fnCopyFiles(folderPath, filesFolder); copied > 0)
         return copied;
@@ -214,8 +218,8 @@ int32_t PrepareHtmlForExport()
     const int32_t sections = fnPrepareHTML_For_Export_for_EachInspect(page, filesFolder);
     WriteFoot(page);
     page.Close();
-    // A failed export or section still completes the page, but is never passed off as success.
-    return exported > 0 ? exported : sections;
+    // A failed section still completes the page, but is never passed off as success.
+    return sections;
 }
 
 } // namespace

@@ -133,6 +133,12 @@ int32_t PrepareXsltForExport()
     s.MirrorOutline = true;
     const int32_t interim = fnExportToXML();
     s.MirrorOutline = false;
+    // A failed export ends the run with its own box: the view of what the file holds and the boxes
+    // of its reload would follow a failure the user has been told of.
+    if (interim > 0) {
+        s.OutlineWritten = false;
+        return interim;
+    }
     // The sections and the style rules all take this document: the outline the export built as it
     // wrote, or, when it wrote nothing, the file as it is.
     if (!std::exchange(s.OutlineWritten, false)) {

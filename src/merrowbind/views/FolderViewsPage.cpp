@@ -71,6 +71,10 @@ int32_t PrepareHtml()
     s.XsltMode = 0;
     s.WithFieldAttributes = 0;
     const int32_t interim = fnExportToXML();
+    // A failed export ends the run with its own box: the view of what the file holds and the boxes
+    // of its reload would follow a failure the user has been told of.
+    if (interim > 0)
+        return interim;
     InspectionSummary summary;
     {
         platform::xml::XmlDocument document;

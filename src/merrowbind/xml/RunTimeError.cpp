@@ -75,6 +75,7 @@ std::string_view RunTimeErrorText(int32_t number)
     case ErrTypeMismatch: return "Type mismatch";
     case ErrFileNotFound: return "File not found";
     case ErrInputPastEndOfFile: return "Input past end of file";
+    case ErrPathFileAccess: return "Path/File access error";
     case ErrObjectNotSet: return "Object variable or With block variable not set";
     case ErrInvalidUseOfNull: return "Invalid use of Null";
     default: return "Application-defined or object-defined error";

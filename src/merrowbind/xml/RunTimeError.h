@@ -14,6 +14,7 @@ inline constexpr int32_t ErrSubscriptOutOfRange = 9;
 inline constexpr int32_t ErrTypeMismatch = 13;
 inline constexpr int32_t ErrFileNotFound = 53;
 inline constexpr int32_t ErrInputPastEndOfFile = 62;
+inline constexpr int32_t ErrPathFileAccess = 75;
 inline constexpr int32_t ErrObjectNotSet = 91;
 inline constexpr int32_t ErrInvalidUseOfNull = 94;
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -514,7 +515,10 @@ int32_t fnExportToXML()
             out->Commit();
             s.OutlineWritten = s.MirrorOutline && s.XmlDocument;
         } catch (...) {
-            s.ErrorLevel = ReportFailure("fnExportToXML", CurrentFailure());
+            // A failed save is a failure of the run whatever its number: the callers take only a
+            // positive 16-bit status for one (the DOM's numbers are negative).
+            const int32_t number = ReportFailure("fnExportToXML", CurrentFailure());
+            s.ErrorLevel = number > 0 && number <= INT16_MAX ? number : ErrPathFileAccess;
             return s.ErrorLevel;
         }
         s.ErrorLevel = 0;

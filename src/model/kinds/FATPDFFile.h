@@ -49,7 +49,8 @@ private:
     static bool IsPdfId(int32_t id) { return id >= PDF_TITLE && id <= PDF_PAGE_SIZE; }
 
     void ReadPdfInfo(platform::com::IDispatch& pdf, std::string_view documentPath);
-    void ReportInvalidPdf(std::string_view documentPath);
+    // Logs (and shows, unless PDF errors are suppressed) why the file gives no PDF information.
+    void ReportInvalidPdf(std::string_view documentPath, std::string_view cause = "is an invalid PDF file");
     void ReadInfoTexts(platform::com::IDispatch& pdf);
     void ReadInfoDate(platform::com::IDispatch& pdf, int32_t dateId, int32_t timeId);
     void ReadPageCount(platform::com::IDispatch& pdf);

@@ -2,6 +2,7 @@
 // PDF document object.
 #include "model/kinds/FATPDFFile.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "model/kinds/FileSignature.h"
@@ -13,6 +14,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
+#include "platform/error/LastError.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/boxes/MemoBox.h"
 
@@ -88,13 +90,28 @@ FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPa
     }
 }
 
+namespace {
+
+// Why the file layer could not read the file: the system's reason, or that it is no regular file.
+std::string UnreadableCause()
+{
+    const int error = platform::error::LastError();
+    if (error == EINVAL)
+        return "could not be read: it is not a regular file";
+    return "could not be read: " + platform::error::ErrorText(error).value_or("the system gave no reason");
+}
+
+} // namespace
+
 void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
 {
     // A file without the PDF marker is reported as the reader would report it, without its
-    // recovery scan of the whole file; one that cannot be read (a pipe, a device) is not opened.
-    if (PdfSignature(documentPath) != SignatureMatch::Matches) {
-        ReportInvalidPdf(documentPath);
-        return;
+    // recovery scan of the whole file; one that cannot be read (a pipe, a device, a file the user
+    // may not read) is not opened, and its cause is named.
+    switch (PdfSignature(documentPath)) {
+    case SignatureMatch::Matches: break;
+    case SignatureMatch::Differs: ReportInvalidPdf(documentPath); return;
+    case SignatureMatch::Unreadable: ReportInvalidPdf(documentPath, UnreadableCause()); return;
     }
     // A file that does not open as a PDF leaves the document closed: GetFlags then fails.
     Call(pdf, u"Open", Variant(documentPath));
@@ -117,9 +134,9 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
     Call(pdf, u"Close");
 }
 
-void FATPDFFile::ReportInvalidPdf(std::string_view documentPath)
+void FATPDFFile::ReportInvalidPdf(std::string_view documentPath, std::string_view cause)
 {
-    const std::string text = "\r\n The file " + std::string(documentPath) + " is an invalid PDF file";
+    const std::string text = "\r\n The file " + std::string(documentPath) + " " + std::string(cause);
     AppendToExceptionLog("\n" + text);
     if (const auto& owner = TheModelSettings().Owner; owner && !owner->SuppressPdfErrors)
         MemoBox(InspectionErrorCaption, text, MainWindow());

@@ -64,7 +64,8 @@ ReplacementFile::~ReplacementFile()
         ::unlink(temp_.c_str());
 }
 
-void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const ReadBack& readBack)
+void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const ReadBack& readBack,
+                             std::span<const std::string_view> companionSuffixes)
 {
     Descriptor fd(::open(temp_.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -89,6 +90,10 @@ void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const Rea
         readBack(temp_);
     // Checked again just before the rename: a link made meanwhile must not be split either.
     RefuseHardLinked(target_);
+    for (const std::string_view suffix : companionSuffixes)
+        if (const std::string companion = target_ + std::string(suffix);
+            ::unlink(companion.c_str()) != 0 && errno != ENOENT)
+            ThrowErrno("cannot remove " + companion);
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         ThrowErrno("cannot replace " + target_);
     committed_ = true;

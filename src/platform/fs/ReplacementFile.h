@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,13 @@ public:
 
     // Gives the temporary file the old file's owner, group, mode and extended attributes, flushes it
     // to disk, checks that it holds `writtenSize` bytes (when given) and that `readBack` accepts it,
-    // renames it over the target and flushes the folder. Throws std::system_error (a full disk is
-    // also told to the FullDiskWatch); the old file is then untouched.
-    void Commit(std::optional<std::uint64_t> writtenSize = std::nullopt, const ReadBack& readBack = {});
+    // removes the files of the old content named by the target's name and each of
+    // `companionSuffixes` (a database's journal, which would be played into the new file), renames
+    // it over the target and flushes the folder. Throws
+    // std::system_error (a full disk is also told to the FullDiskWatch); the old file is then
+    // untouched.
+    void Commit(std::optional<std::uint64_t> writtenSize = std::nullopt, const ReadBack& readBack = {},
+                std::span<const std::string_view> companionSuffixes = {});
 
 private:
     std::string target_;

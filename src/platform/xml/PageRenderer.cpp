@@ -1,6 +1,6 @@
 #include "platform/xml/PageRenderer.h"
 
-#include "platform/fs/ReplacementFile.h"
+#include "platform/fs/ReplacementWriter.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -274,14 +274,8 @@ std::string ReadBytes(const std::string& path)
 
 void WritePage(const std::string& path, const std::string& page)
 {
-    fs::ReplacementFile file(path);
-    {
-        std::ofstream out(file.TempPath(), std::ios::binary | std::ios::trunc);
-        out << page;
-        out.flush();
-        if (!out)
-            throw std::system_error(errno, std::generic_category(), "cannot write " + path);
-    }
+    fs::ReplacementWriter file(path);
+    file.Write(page);
     file.Commit();
 }
 

@@ -1,21 +1,14 @@
 #include "platform/xml/XmlOutput.h"
 
-#include "platform/fs/ReplacementFile.h"
+#include "platform/fs/ReplacementWriter.h"
 #include "platform/xml/XmlError.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <system_error>
 
 namespace platform::xml {
 
 namespace {
-
-XmlError WriteFailure(const std::string& path)
-{
-    return XmlError("The file '" + path + "' could not be written.");
-}
 
 XmlError WriteFailure(const std::string& path, const std::system_error& error)
 {
@@ -29,26 +22,21 @@ public:
     {
         try {
             file_.emplace(path_);
-            out_.reset(std::fopen(file_->TempPath().c_str(), "wb"));
         } catch (const std::system_error& error) {
             failure_ = WriteFailure(path_, error);
         }
     }
     void Write(std::string_view bytes) override
     {
-        if (!out_ || failed_)
-            return;
-        failed_ = std::fwrite(bytes.data(), 1, bytes.size(), out_.get()) != bytes.size();
-        written_ += bytes.size();
+        if (file_)
+            file_->Write(bytes);
     }
     void Commit() override
     {
         if (failure_)
             throw *failure_;
-        if (!out_ || ::fclose(out_.release()) != 0 || failed_)
-            throw WriteFailure(path_);
         try {
-            file_->Commit(written_);
+            file_->Commit();
         } catch (const std::system_error& error) {
             throw WriteFailure(path_, error);
         }
@@ -56,11 +44,8 @@ public:
 
 private:
     std::string path_;
-    std::optional<fs::ReplacementFile> file_;
-    std::unique_ptr<FILE, int (*)(FILE*)> out_{nullptr, ::fclose};
+    std::optional<fs::ReplacementWriter> file_;
     std::optional<XmlError> failure_;
-    bool failed_ = false;
-    std::uint64_t written_ = 0;
 };
 
 void WriteReplacing(const std::string& path, std::string_view text)

@@ -11,6 +11,7 @@
 #include "platform/shell/Opener.h"
 #include "platform/volume/SystemFiles.h"
 #include "support/RunTool.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,15 @@ protected:
         const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
             + QDX_MERROWBIND + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    // What was shown or reported of a failure to write.
+    std::vector<std::string> WriteFailures() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : ui.Shown())
+            if (shown.text.find("could not be written") != std::string::npos)
+                texts.push_back(shown.text);
+        return texts;
     }
     bool Showed(std::string_view text) const
     {
@@ -173,6 +183,33 @@ TEST_F(FolderStructureTest, DynamicViewThroughTheLibraryOpensTheRenderedPage)
     EXPECT_NE(page.find("report.doc"), std::string::npos);
 }
 
+// A view whose document cannot be written on a full disk is one box of the library and no success;
+// the earlier document stays byte for byte and nothing is opened.
+TEST_F(FolderStructureTest, DynamicViewOnAFullDiskIsNeverASuccess)
+{
+    RegisterLibrary();
+    QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
+    prompts.kind = false;
+    prompts.chosenFile = disk.File("QdxDynamicView.xml");
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    ASSERT_TRUE(Showed("Dynamic Folder Structure Created Successfully"));
+    const std::string good = temp.File("good.xml");
+    std::filesystem::copy_file(prompts.chosenFile, good);
+    disk.LeaveRoom(0);
+    ui.Clear();
+    const size_t opened = opener->Opened().size();
+    EXPECT_EQ(PublishFolderStructure(&document), 0);
+    EXPECT_FALSE(Showed("Successfully"));
+    const std::vector<std::string> boxes = ui.TextsOf("box");
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+    EXPECT_NE(boxes[0].find("No space left on device"), std::string::npos) << boxes[0];
+    EXPECT_EQ(testsupport::RunTool("cmp " + testsupport::ShellQuote(good) + " "
+                                   + testsupport::ShellQuote(prompts.chosenFile) + " 2>&1")
+                  .exitCode,
+              0);
+    EXPECT_EQ(opener->Opened().size(), opened);
+}
+
 TEST_F(FolderStructureTest, RefusalsWriteNothing)
 {
     RegisterLibrary();
@@ -219,12 +256,60 @@ TEST_F(FolderStructureTest, StaticPageWithEverySwitchOnAndOff)
         EXPECT_EQ(text, std::string((std::istreambuf_iterator<char>(goldenIn)), {})) << golden;
         EXPECT_EQ(opener->Opened().back(), page);
     }
-    // A page path that can't be written gives the Work-folder box and opens nothing.
+    // A page in a folder that is not there names that folder and opens nothing.
     const size_t opened = opener->Opened().size();
     prompts.chosenFile = temp.File("missing/page.htm");
+    ui.Clear();
     EXPECT_EQ(PublishStaticFolderView(&document), 0);
-    EXPECT_TRUE(Showed("does not exist or you do not have permission to write to it."));
+    EXPECT_EQ(WriteFailures(),
+              std::vector<std::string>{"The page \"" + temp.File("missing/page.htm")
+                                       + "\" could not be written in the folder \"" + temp.File("missing")
+                                       + "\": No such file or directory."});
     EXPECT_EQ(opener->Opened().size(), opened);
+}
+
+// An earlier page on a disk that is full, or on one mounted read-only, stays as it was byte for
+// byte; the one box names the page, its folder and the system's reason, and nothing is opened.
+TEST_F(FolderStructureTest, AStaticPageThatCannotBeWrittenLeavesTheEarlierOneAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        const char* reason;
+        bool readOnly;
+    };
+    for (const Case c :
+         {Case{"full", "No space left on device", false}, Case{"read-only", "Read-only file system", true}}) {
+        QDX_SMALL_FILE_SYSTEM(disk, 64 * 1024);
+        prompts.chosenFile = disk.File("page.htm");
+        prompts.kind = true;
+        anchor->XmlExport.ShowCustomHeader = true;
+        anchor->XmlExport.CustomHeader = "the earlier page";
+        ASSERT_EQ(PublishStaticFolderView(&document), 0) << c.what;
+        const std::string good = temp.File("good.htm");
+        std::filesystem::copy_file(prompts.chosenFile, good, std::filesystem::copy_options::overwrite_existing);
+        if (c.readOnly)
+            ASSERT_TRUE(disk.MakeReadOnly()) << "cannot remount read-only";
+        else
+            disk.LeaveRoom(0);
+        anchor->XmlExport.CustomHeader = "the later page";
+        ui.Clear();
+        const size_t opened = opener->Opened().size();
+        EXPECT_EQ(PublishStaticFolderView(&document), 0) << c.what;
+        EXPECT_EQ(testsupport::RunTool("cmp " + testsupport::ShellQuote(good) + " "
+                                       + testsupport::ShellQuote(prompts.chosenFile) + " 2>&1")
+                      .exitCode,
+                  0)
+            << c.what;
+        EXPECT_EQ(
+            WriteFailures(),
+            std::vector<std::string>{"The page \"" + prompts.chosenFile + "\" could not be written in the folder \""
+                                     + disk.File("").substr(0, disk.File("").size() - 1) + "\": " + c.reason + "."})
+            << c.what;
+        EXPECT_FALSE(Showed("successfully")) << c.what;
+        EXPECT_EQ(opener->Opened().size(), opened) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.File("")))
+            EXPECT_TRUE(entry.path().filename() == "page.htm" || entry.path().filename() == ".filler") << entry.path();
+    }
 }
 
 TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)

@@ -163,6 +163,17 @@ TEST_F(FrameTest, ReportLinesResultBoxAndOpeningAfterSuccess)
     EXPECT_TRUE(anchor->XmlExport.BrowserIsVersion6);
 }
 
+// A failure the library has shown in its own box is summed up in the report only.
+TEST_F(FrameTest, AFailureTheLibraryShowedGetsNoSecondBox)
+{
+    options.file = "/work/q.xml";
+    exporter.outcome = ExportOutcome{false, 75, {}, true};
+    EXPECT_EQ(RunXmlExport(document, record, exporter), 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(ui.TextsOf("message").back(), ExportFailureText("XML"));
+    EXPECT_TRUE(Opened().empty());
+}
+
 TEST_F(FrameTest, WordReportsItsAppendFlagAndNoHyperlink)
 {
     options.append = true;

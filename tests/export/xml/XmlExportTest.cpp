@@ -3,6 +3,7 @@
 #include "export/ExportAnchor.h"
 #include "RecordingXmlClass.h"
 #include "export/xml/XmlExportPuts.h"
+#include "export/xml/XmlDataExporter.h"
 #include "export/xml/XmlExporter.h"
 #include "shared/automation/XmlLibrary.h"
 #include "platform/com/Apartment.h"
@@ -11,6 +12,7 @@
 #include "platform/registry/RegistryFile.h"
 #include "platform/text/Utf.h"
 #include "support/RunTool.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,13 @@ protected:
         EXPECT_EQ(boxes.size(), 1u);
         return boxes.empty() ? ShownBox{} : boxes.front();
     }
+    void RegisterLibrary() const
+    {
+        const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+            + QDX_MERROWBIND + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::vector<std::string> BoxTexts() const { return ui.TextsOf("box"); }
     void TearDown() override
     {
         CoUninitialize();
@@ -205,4 +214,43 @@ TEST(XmlExportPuts, ColoursAreLowerCaseHexadecimal)
     EXPECT_EQ(ColourPutText(0x0000FF), "ff");
     EXPECT_EQ(ColourPutText(0xFF0000), "ff0000");
     EXPECT_EQ(ColourPutText(0), "0");
+}
+
+// A document that cannot be written is one true box of the library, which names the file and the
+// system's reason, and a failed run: on a full disk the earlier document stays byte for byte, and
+// into a missing folder no reload of the absent file and no overflow of the status follow it.
+TEST_F(XmlExportTest, AFailedSaveIsOneTrueBoxAndNeverASuccess)
+{
+    RegisterLibrary();
+    QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
+    anchor->XmlExport.XmlFile = disk.File("Qdx.xml");
+    {
+        XmlExporter exporter(document);
+        ASSERT_TRUE(exporter.Run(nullptr, "help"));
+    }
+    const std::string good = temp.File("good.xml");
+    std::filesystem::copy_file(*anchor->XmlExport.XmlFile, good);
+    disk.LeaveRoom(0);
+    struct Case {
+        std::string file, reason;
+    };
+    for (const Case& c : {Case{disk.File("Qdx.xml"), "No space left on device"},
+                          Case{temp.File("missing/Qdx.xml"), "No such file or directory"}}) {
+        anchor->XmlExport.XmlFile = c.file;
+        ui.Clear();
+        ExportOptionsState options;
+        XmlDataExporter exporter;
+        const ExportOutcome outcome = exporter.Run(ExportRun{document, options, TheUserInterface()});
+        EXPECT_FALSE(outcome.Succeeded) << c.file;
+        EXPECT_TRUE(outcome.FailureShown) << c.file;
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u) << c.file << ": " << (boxes.empty() ? "" : boxes.back());
+        EXPECT_NE(boxes[0].find("The file '" + c.file + "' could not be written"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+    }
+    EXPECT_EQ(testsupport::RunTool("cmp " + testsupport::ShellQuote(good) + " "
+                                   + testsupport::ShellQuote(disk.File("Qdx.xml")) + " 2>&1")
+                  .exitCode,
+              0);
+    EXPECT_FALSE(std::filesystem::exists(temp.File("missing")));
 }

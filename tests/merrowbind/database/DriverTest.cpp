@@ -1,10 +1,14 @@
 // The driver: the property master and the field list as read, its failures, and the overwrite mode.
 #include "DatabaseTestSupport.h"
 
+#include "platform/fs/OwnTemporary.h"
 #include "support/SmallFileSystem.h"
 
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace dbtest;
 
@@ -112,7 +116,7 @@ protected:
     bool NoBuildFileLeft() const
     {
         for (const auto& entry : std::filesystem::directory_iterator(temp_.Path()))
-            if (entry.path().filename().string().find(".building-") != std::string::npos)
+            if (platform::fs::IsOwnTemporaryName(entry.path().filename().string()))
                 return false;
         return true;
     }
@@ -186,6 +190,88 @@ TEST_F(OverwriteTest, OnlyTheExactWordOverwrites)
     ASSERT_EQ(Export("overwrite"), 0) << message_;
     EXPECT_EQ(level_, 0);
     EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "12\n");
+}
+
+// Kills an append of many rows once SQLite has written pages of it into the database, which leaves
+// its journal hot beside the file, as a killed program leaves it.
+class KilledAppendTest : public OverwriteTest {
+protected:
+    void KillAnAppend()
+    {
+        std::string rows;
+        for (int i = 0; i < 60000; ++i) {
+            const std::string name = "appended file " + std::to_string(i) + " with a long name.doc";
+            rows += Line({"7", "9", name, "DOC", "1", "v", "0", "DOC", "/data/" + name, "data/" + name});
+        }
+        WriteInputs(ReadAll(Fixture("ExportFieldList-comma.txt")), ReadAll(Fixture("ExportParameters-comma.txt")),
+                    rows);
+        const auto before = std::filesystem::file_size(db_);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Export("Append");
+            ::_exit(0);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            std::error_code ec;
+            if (std::filesystem::file_size(db_, ec) > before && std::filesystem::exists(db_ + "-journal")) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                break;
+            }
+        }
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the append ended before it could be killed";
+        ASSERT_TRUE(std::filesystem::exists(db_ + "-journal"));
+        UseGoldenInputs();
+    }
+    std::string IntegrityCheck() const
+    {
+        return testsupport::RunTool("sqlite3 -batch " + testsupport::ShellQuote(db_) + " 'PRAGMA integrity_check' 2>&1")
+            .output;
+    }
+};
+
+TEST_F(KilledAppendTest, AnOverwriteAfterwardsTakesTheJournalWithTheOldFile)
+{
+    KillAnAppend();
+    ASSERT_EQ(Export("Overwrite"), 0) << message_;
+    EXPECT_FALSE(std::filesystem::exists(db_ + "-journal"));
+    EXPECT_EQ(IntegrityCheck(), "ok\n");
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "6\n");
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex WHERE FILE_NAME LIKE 'appended file%'"), "0\n");
+    EXPECT_TRUE(NoBuildFileLeft());
+    // The next append finds a sound file.
+    ASSERT_EQ(Export("Append"), 0) << message_;
+    EXPECT_EQ(IntegrityCheck(), "ok\n");
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "12\n");
+}
+
+TEST_F(KilledAppendTest, TheNextAppendRollsTheJournalBackAndSaysSo)
+{
+    KillAnAppend();
+    boxes_.Boxes().clear();
+    ASSERT_EQ(Export("Append"), 0) << message_;
+    EXPECT_TRUE(boxes_.Showed("held the unfinished changes of an export that was stopped"));
+    EXPECT_FALSE(std::filesystem::exists(db_ + "-journal"));
+    EXPECT_EQ(IntegrityCheck(), "ok\n");
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "12\n");
+    // An append after a whole one has nothing to roll back and says nothing of it.
+    boxes_.Boxes().clear();
+    ASSERT_EQ(Export("Append"), 0) << message_;
+    EXPECT_FALSE(boxes_.Showed("unfinished changes"));
+}
+
+// Stale journal, log and index beside the target belong to the old content and go with it.
+TEST_F(OverwriteTest, TheOldFilesJournalAndLogAreRemovedWithIt)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        WriteAll(db_ + suffix, std::string(4096, 'j'));
+    ASSERT_EQ(Export(), 0) << message_;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(db_ + suffix)) << suffix;
+    EXPECT_EQ(Sql(db_, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "6\n");
 }
 
 } // namespace

@@ -164,6 +164,32 @@ TEST_F(NewDatabaseTest, HostileCustomNamesBecomeColumnsAsWritten)
     }
 }
 
+// A custom property may be named as a table or written in brackets: it is a column like any other.
+TEST_F(NewDatabaseTest, CustomNamesInBracketsOrOfTheTablesAreColumns)
+{
+    const std::vector<std::string> names = {"[Quiddex Parameters]", "Quiddex", "[Note]"};
+    std::string fieldList = "\"FILE_NAME(0028)\"";
+    std::vector<std::string> cells = {"a.doc"};
+    for (const std::string& name : names) {
+        fieldList += ",\"" + name + "(" + name + ")\"";
+        cells.push_back("value of " + name);
+    }
+    for (const char* fixed : {"1", "/data/a.doc", "a"})
+        cells.emplace_back(fixed);
+    WriteInputs(fieldList, "\"1\",\"d\",\"t\",\"/data\",\"Simple\",\"1\",\"1\",\"0\",\".doc\",\".txt\"", Line(cells));
+    ASSERT_EQ(Export(), 0) << message_;
+    EXPECT_EQ(Sql(db_, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(Sql(db_, "SELECT name FROM pragma_table_info('Quiddex') WHERE name NOT LIKE '%_H'"),
+              "FILE_NAME\n[Quiddex Parameters]\nQuiddex\nNote\n");
+    EXPECT_EQ(Sql(db_, "SELECT \"[Quiddex Parameters]\", Quiddex, Note FROM Quiddex"),
+              "value of [Quiddex Parameters]|value of Quiddex|value of [Note]\n");
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM \"Quiddex Parameters\""), "1\n");
+    // An append finds the same columns again.
+    ASSERT_EQ(Export("Append"), 0) << message_;
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex WHERE \"[Quiddex Parameters]\" = 'value of [Quiddex Parameters]'"),
+              "2\n");
+}
+
 // A cell is quoted, so a TAB in a name is a character of it, and a mail body's lines go on below
 // their row: both reach the database as they were.
 TEST_F(NewDatabaseTest, TabsInNamesAndLinesOfBodiesAreKept)

@@ -149,7 +149,7 @@ TEST_F(DataViewTest, FailuresShowTheirBoxesAndNeverPassForSuccess)
     EXPECT_TRUE(boxes_.Showed("(fnCopyFiles)"));
     EXPECT_NE(message_, "View is successfully prepared !");
 
-    // An export that saved no document: its own box, then the reload's; no view.
+    // An export that saved no document: its own boxes and no reload's, and no view.
     xmltest::BoxRecorder::Boxes().clear();
     ExportInput input = DataTree();
     input.Write(temp_.Path());
@@ -158,11 +158,11 @@ TEST_F(DataViewTest, FailuresShowTheirBoxesAndNeverPassForSuccess)
     PutDataView(object.Get(), temp_.File("Partial.xml"), {});
     EXPECT_GT(Call(object.Get(), u"PrepareXmlDataExport"), 0);
     EXPECT_TRUE(boxes_.Showed("Error in Parameter File !"));
-    EXPECT_TRUE(boxes_.Showed("You have error "));
+    EXPECT_FALSE(boxes_.Showed("You have error "));
     EXPECT_FALSE(std::filesystem::exists(temp_.File("Partial_FILES")));
 
-    // A failed export appended to a sound document: the view of what the file holds is written,
-    // but the export's failure is what the caller gets.
+    // A failed export appended to a sound document ends there: the caller gets its failure, and
+    // the view is not written again from the file.
     const std::string xml = temp_.File("Appended.xml");
     ASSERT_EQ(PrepareDataView(DataTree(), xml), 0);
     std::filesystem::remove(temp_.File("Appended_FILES/QuiddexXSLT_Export.xsl"));
@@ -172,7 +172,7 @@ TEST_F(DataViewTest, FailuresShowTheirBoxesAndNeverPassForSuccess)
     PutDataView(object.Get(), xml, {{u"pub_str_AppOvrUpd", "APPEND"}});
     EXPECT_GT(Call(object.Get(), u"PrepareXmlDataExport"), 0);
     EXPECT_NE(Get(object.Get(), u"pub_str_ErrorMessage"), "View is successfully prepared !");
-    EXPECT_TRUE(std::filesystem::exists(temp_.File("Appended_FILES/QuiddexXSLT_Export.xsl")));
+    EXPECT_FALSE(std::filesystem::exists(temp_.File("Appended_FILES/QuiddexXSLT_Export.xsl")));
 }
 
 } // namespace

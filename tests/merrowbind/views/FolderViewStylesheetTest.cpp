@@ -86,7 +86,7 @@ TEST_F(FolderViewTest, FailuresShowTheirBoxes)
     EXPECT_EQ(PrepareView(PlainTree(), xml, {{u"pub_str_XSLTFileName", temp_.File("none/x.xsl")}}), 76);
     EXPECT_TRUE(boxes_.Showed("(fnPrepareXSLT)"));
 
-    // An export that saved no document: its own box, then the reload's, its status and no view.
+    // An export that saved no document: its own boxes and no reload's, its status and no view.
     xmltest::BoxRecorder::Boxes().clear();
     ExportInput input = PlainTree();
     input.Write(temp_.Path());
@@ -96,7 +96,7 @@ TEST_F(FolderViewTest, FailuresShowTheirBoxes)
     EXPECT_GT(Call(object.Get(), u"PrepareXmlFolderView"), 0);
     EXPECT_GT(GetLevel(object.Get()), 0);
     EXPECT_TRUE(boxes_.Showed("Error in Parameter File !"));
-    EXPECT_TRUE(boxes_.Showed("You have error "));
+    EXPECT_FALSE(boxes_.Showed("You have error "));
     EXPECT_FALSE(std::filesystem::exists(temp_.File("Partial_FILES")));
 }
 

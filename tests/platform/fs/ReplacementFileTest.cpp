@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/fs/OwnTemporary.h"
 #include "platform/fs/ReplacementFile.h"
 
 namespace fs = std::filesystem;
@@ -202,4 +204,83 @@ TEST_F(ReplacementFileTest, TemporariesLeftByAnEarlierRunAreRemovedWhenTheFolder
     EXPECT_TRUE(fs::exists(fresh)) << "a temporary of this run may still be in use";
     EXPECT_TRUE(fs::exists(usersOwn));
     EXPECT_EQ(Read(target), "new");
+}
+
+namespace {
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+// Temporaries name their process: those of a process that has ended are removed, also the files
+// libzip and SQLite made beside them and the database builds of earlier versions, whatever their
+// age; those of a process that runs stay.
+TEST_F(ReplacementFileTest, TemporariesOfAProcessThatEndedAreRemovedAndThoseOfARunningOneStay)
+{
+    const fs::path folder = folder_ / "left";
+    fs::create_directories(folder);
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".qdx-tmp-" + ended + "-Ab12Cd", true},
+        {".qdx-tmp-" + ended + "-Ab12Cd.x7k2pq", true},  // libzip's archive in the making
+        {".qdx-tmp-" + ended + "-Ab12Cd-journal", true}, // SQLite's journal of a build
+        {"Qdx.db.building-" + ended + "-0", true},       // an earlier version's build
+        {"Qdx.db.building-" + ended + "-0-journal", true},
+        {".qdx-tmp-" + running + "-Ab12Cd", false},
+        {".qdx-tmp-" + running + "-Ab12Cd.x7k2pq", false},
+        {"Qdx.db.building-" + running + "-3", false},
+        {"plan.building-" + ended + "-0", false}, // not a database build
+        {".qdx-tmp-0" + ended + "-Ab12Cd", false},
+        {"report.x7k2pq", false},
+        {"report.doc-journal", false},
+    };
+    for (const Case& c : cases)
+        std::ofstream((folder / c.name).string()) << "x";
+    {
+        platform::fs::ReplacementFile out((folder / "book.xlsx").string());
+        EXPECT_NE(out.TempPath().find("/.qdx-tmp-" + std::to_string(::getpid()) + "-"), std::string::npos);
+        EXPECT_TRUE(platform::fs::IsOwnTemporaryName(fs::path(out.TempPath()).filename().string()));
+        std::ofstream(out.TempPath()) << "new";
+        out.Commit();
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+}
+
+TEST_F(ReplacementFileTest, TheOldContentsCompanionsGoBeforeTheRename)
+{
+    const std::string_view suffixes[] = {"-journal", "-wal"};
+    std::ofstream(target_ + "-journal") << "stale";
+    std::ofstream(target_ + "-shm") << "not named";
+    {
+        platform::fs::ReplacementFile out(target_);
+        std::ofstream(out.TempPath()) << "new";
+        out.Commit(3, {}, suffixes);
+    }
+    EXPECT_EQ(Read(target_), "new");
+    EXPECT_FALSE(fs::exists(target_ + "-journal"));
+    EXPECT_TRUE(fs::exists(target_ + "-shm"));
+    // A check that refuses the new content leaves the old one's companions too.
+    std::ofstream(target_ + "-journal") << "kept";
+    {
+        platform::fs::ReplacementFile out(target_);
+        std::ofstream(out.TempPath()) << "newer";
+        EXPECT_ANY_THROW(out.Commit(99, {}, suffixes));
+    }
+    EXPECT_EQ(Read(target_ + "-journal"), "kept");
+    EXPECT_EQ(Read(target_), "new");
 }

@@ -6,11 +6,10 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::dao {
 
@@ -47,6 +46,17 @@ sqlite3* OpenHandle(std::string_view path, int flags)
     return db;
 }
 
+// Whether the file begins as a rollback journal that holds pages: its header's magic number.
+bool HoldsJournalHeader(const std::string& journal)
+{
+    static constexpr unsigned char Magic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    std::ifstream in(journal, std::ios::binary);
+    std::array<char, sizeof Magic> head{};
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())))
+        return false;
+    return std::memcmp(head.data(), Magic, sizeof Magic) == 0;
+}
+
 } // namespace
 
 Database::Database(sqlite3* db) : db_(db) {}
@@ -77,6 +87,35 @@ void Database::CreateEmpty(std::string_view path)
         throw DaoError(ErrFileExists, "The database already exists.");
     Database created(OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE));
     created.Execute(PropertiesDdl());
+}
+
+void Database::CreateInEmptyFile(std::string_view path)
+{
+    struct stat info {};
+    if (::lstat(std::string(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        throw DaoError(ErrFileExists, "The database already exists.");
+    Database created(OpenHandle(path, SQLITE_OPEN_READWRITE));
+    created.Execute(PropertiesDdl());
+}
+
+bool Database::RollBackHotJournal(std::string_view path)
+{
+    const std::string journal = std::string(path) + std::string(CompanionSuffixes[0]);
+    if (!HoldsJournalHeader(journal))
+        return false;
+    Open(path)->Close();
+    return !HoldsJournalHeader(journal);
+}
+
+void Database::CheckWhole(std::string_view path)
+{
+    Database database(OpenHandle(path, SQLITE_OPEN_READONLY));
+    Statement check = database.Prepare("PRAGMA quick_check");
+    std::string verdict;
+    while (check.Step())
+        verdict += check.Text(0);
+    if (verdict != "ok")
+        throw DaoError(SQLITE_CORRUPT, std::string(sqlite3_errstr(SQLITE_CORRUPT)) + ": " + verdict);
 }
 
 void Database::Close()
@@ -112,7 +151,7 @@ std::vector<std::string> Database::TableDefs()
 bool Database::HasTable(std::string_view name)
 {
     for (const std::string& table : TableDefs())
-        if (SameName(table, name))
+        if (StoredNameIs(table, name))
             return true;
     return false;
 }
@@ -151,7 +190,7 @@ std::vector<Field> Database::Fields(std::string_view table)
 Field Database::GetField(std::string_view table, std::string_view name)
 {
     for (Field& field : Fields(table))
-        if (SameName(field.Name, name))
+        if (StoredNameIs(field.Name, name))
             return field;
     throw DaoError(ErrItemNotFound, "Item not found in this collection.");
 }
@@ -212,20 +251,6 @@ void Database::BuildWithoutSync()
 {
     Execute("PRAGMA journal_mode = MEMORY");
     Execute("PRAGMA synchronous = OFF");
-}
-
-void Database::SyncFile(std::string_view path)
-{
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw DaoError(ErrCannotOpen, sqlite3_errstr(SQLITE_CANTOPEN));
-    const int synced = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0) {
-        const int code = error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
-        throw DaoError(code, sqlite3_errstr(code));
-    }
 }
 
 void Database::BeginTrans()

@@ -6,6 +6,7 @@
 
 #include "platform/office/dao/Statement.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@ struct sqlite3;
 namespace platform::dao {
 
 inline constexpr std::string_view PropertiesTable = "DaoProperties";
+
+// SQLite's files beside a database: the rollback journal, the write-ahead log and its index. Left
+// beside a file that replaced the database, they would be played into the new file.
+inline constexpr std::array<std::string_view, 3> CompanionSuffixes{"-journal", "-wal", "-shm"};
 
 struct Field {
     std::string Name;
@@ -34,6 +39,16 @@ public:
     static std::unique_ptr<Database> Open(std::string_view path, bool readOnly = false);
     // Creates an empty database file (Application.NewCurrentDatabase); 3204 when the file exists.
     static void CreateEmpty(std::string_view path);
+    // Makes the empty file at `path`, which this program has just made for it (a replacement's
+    // temporary), a new database; 3204 when the file is not empty.
+    static void CreateInEmptyFile(std::string_view path);
+    // A writer that ended in the middle of a transaction leaves its journal hot beside the file:
+    // the file is opened for writing as sqlite3 would open it, which rolls the journal back.
+    // Whether there was such a journal and it is gone now. Throws as Open does.
+    static bool RollBackHotJournal(std::string_view path);
+    // Runs SQLite's own check over the whole file (opened read only); SQLite's
+    // SQLITE_CORRUPT when it finds a fault.
+    static void CheckWhole(std::string_view path);
 
     ~Database();
     Database(const Database&) = delete;
@@ -65,12 +80,9 @@ public:
     void DeleteProperty(std::string_view object, std::string_view field, std::string_view name);
 
     // For a file only this export uses, removed when the export fails: the journal is kept in
-    // memory (a rollback still works) and nothing is synced at the commit; SyncFile writes the
-    // finished file out once, before it takes the place of another.
+    // memory (a rollback still works) and nothing is synced at the commit; the finished file is
+    // written out once, by the replacement that puts it in the place of another.
     void BuildWithoutSync();
-    // Flushes a closed database file to the disk; the engine's failure text (a full disk names
-    // itself) when it cannot.
-    static void SyncFile(std::string_view path);
 
     void BeginTrans();
     void CommitTrans();

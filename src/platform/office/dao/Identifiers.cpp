@@ -15,8 +15,13 @@ std::string_view Unbracketed(std::string_view name)
 
 std::string QuoteIdentifier(std::string_view name)
 {
+    return QuoteStoredName(Unbracketed(name));
+}
+
+std::string QuoteStoredName(std::string_view stored)
+{
     std::string quoted = "\"";
-    for (const char c : Unbracketed(name)) {
+    for (const char c : stored) {
         quoted += c;
         if (c == '"')
             quoted += '"';
@@ -27,6 +32,11 @@ std::string QuoteIdentifier(std::string_view name)
 bool SameName(std::string_view a, std::string_view b)
 {
     return text::EqualsIgnoreAsciiCase(Unbracketed(a), Unbracketed(b));
+}
+
+bool StoredNameIs(std::string_view stored, std::string_view name)
+{
+    return text::EqualsIgnoreAsciiCase(stored, Unbracketed(name));
 }
 
 } // namespace platform::dao

@@ -16,7 +16,7 @@ Recordset::Recordset(Database& db, std::string_view table)
 size_t Recordset::IndexOf(std::string_view field) const
 {
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (SameName(fields_[i].Name, field))
+        if (StoredNameIs(fields_[i].Name, field))
             return i;
     throw DaoError(ErrItemNotFound, "Item not found in this collection.");
 }
@@ -34,7 +34,7 @@ Value Recordset::GetValue(std::string_view field)
             return value;
     if (IsEOF())
         throw DaoError(ErrNoCurrentRecord, "No current record.");
-    Statement s = db_.Prepare("SELECT " + QuoteIdentifier(fields_[index].Name) + " FROM " + QuoteIdentifier(table_)
+    Statement s = db_.Prepare("SELECT " + QuoteStoredName(fields_[index].Name) + " FROM " + QuoteIdentifier(table_)
                               + " WHERE rowid = ?1");
     s.Bind(1, Value(rows_[current_]));
     return s.Step() ? s.Column(0) : Value();
@@ -84,7 +84,7 @@ void Recordset::Update()
     } else if (mode_ == Mode::Edit && !values.empty()) {
         std::string marks;
         for (size_t i = 0; i < pending_.size(); ++i)
-            marks += (i == 0 ? "" : ", ") + QuoteIdentifier(fields_[pending_[i].first].Name) + " = ?"
+            marks += (i == 0 ? "" : ", ") + QuoteStoredName(fields_[pending_[i].first].Name) + " = ?"
                 + std::to_string(i + 1);
         values.push_back(Value(rows_[current_]));
         db_.Execute("UPDATE " + QuoteIdentifier(table_) + " SET " + marks + " WHERE rowid = ?"
@@ -117,7 +117,7 @@ std::string Recordset::InsertText(std::span<const size_t> fields) const
         return "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES";
     std::string names, marks;
     for (size_t i = 0; i < fields.size(); ++i) {
-        names += (i == 0 ? "" : ", ") + QuoteIdentifier(fields_[fields[i]].Name);
+        names += (i == 0 ? "" : ", ") + QuoteStoredName(fields_[fields[i]].Name);
         marks += (i == 0 ? "?" : ", ?") + std::to_string(i + 1);
     }
     return "INSERT INTO " + QuoteIdentifier(table_) + " (" + names + ") VALUES (" + marks + ")";
