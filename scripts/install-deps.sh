@@ -15,7 +15,7 @@ packages=(
   # the icon themes the result lists fall back on outside a desktop session
   adwaita-icon-theme hicolor-icon-theme
   # tools that judge our files in the tests
-  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx
+  libimage-exiftool-perl python3 python3-olefile python3-openpyxl python3-docx python3-mutagen
   sqlite3 xsltproc libxml2-utils qpdf coreutils unzip python3-lxml
   # pages are judged in a real browser driven by selenium
   chromium chromium-driver python3-selenium

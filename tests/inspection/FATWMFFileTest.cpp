@@ -7,6 +7,7 @@
 #include "model/values/NumberPropertyValues.h"
 #include "model/values/PropertyType.h"
 #include "platform/media/Attribute.h"
+#include "platform/media/MetadataEditor.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,31 @@ TEST_F(FATWMFFileTest, CustomNumbersAndFlagsKeepTheirType)
     // A display form stays a display form in the catalogue's own ids.
     file.ProcessMediaAttribute({"Title", 0, std::string(), false});
     EXPECT_EQ(TextOf(file, *catalogue, "Media_Title"), "***** NULL *****");
+}
+
+// A QWORD is never shown cut to 32 bits: the encoding time (a FILETIME) is the whole number exiftool
+// reads, and a number too large for a 32-bit attribute is left out.
+TEST_F(FATWMFFileTest, QwordValuesAreWholeOrNone)
+{
+    const std::string path = Copy("tone.wma");
+    {
+        media::MetadataEditor editor;
+        editor.Open(path);
+        editor.AddAttribute("WM/EncodingTime", uint64_t{128502000000000000});
+        editor.Flush();
+    }
+    const FATWMFFile file = Read(path);
+    const PropertyValue* time = file.GetValue(IdOf(*catalogue, "WM/EncodingTime"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetType(), PropertyType::Int64);
+    EXPECT_EQ(time->GetText(), ExifTag(path, "n -ASF:EncodingTime"));
+    EXPECT_EQ(time->GetText(), "128502000000000000");
+
+    FATWMFFile other = Read(scratch.Write("empty.wma", ""));
+    other.ProcessMediaAttribute({"NumberOfFrames", 0, uint64_t{5000000000}, false});
+    EXPECT_EQ(TextOf(other, *catalogue, "NumberOfFrames"), "<none>");
+    other.ProcessMediaAttribute({"NumberOfFrames", 0, uint64_t{2000000000}, false});
+    EXPECT_EQ(TextOf(other, *catalogue, "NumberOfFrames"), "2000000000");
 }
 
 TEST_F(FATWMFFileTest, UnreadableFileKeepsItsPlainAttributes)

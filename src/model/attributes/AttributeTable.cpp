@@ -143,7 +143,7 @@ constexpr std::array<AttributeTableRow, FixedAttributeCount> AttributeTable = {{
     {"WM/DVDID", 512, "WM/DVDID", Text, 0, 0, 20, 2, 1, 119, 1, 1},
     {"WM/EncodedBy", 512, "WM/EncodedBy", Text, 0, 0, 20, 2, 1, 120, 1, 1},
     {"WM/EncodingSettings", 512, "WM/EncodingSettings", Text, 0, 0, 20, 2, 1, 121, 1, 1},
-    {"WM/EncodingTime", 512, "WM/EncodingTime", Int, 0, 0, 20, 2, 1, 122, 0, 1},
+    {"WM/EncodingTime", 512, "WM/EncodingTime", Int64, 0, 0, 20, 2, 1, 122, 0, 1},
     {"WM/GenreID", 512, "WM/GenreID", Text, 0, 0, 20, 2, 1, 123, 1, 1},
     {"WM/InitialKey", 512, "WM/InitialKey", Text, 0, 0, 20, 2, 1, 124, 1, 1},
     {"WM/ISRC", 512, "WM/ISRC", Text, 0, 0, 20, 2, 1, 125, 1, 1},

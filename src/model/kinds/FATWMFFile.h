@@ -64,6 +64,7 @@ private:
     bool ImposeMediaAttribute(AttributeDefinition& definition, const std::string& text);
     bool ModifyMediaAttribute(const std::vector<uint16_t>& indices, std::string_view text);
     bool AddMediaAttribute(std::string_view name, std::string_view text);
+    bool Flushed(platform::media::MetadataEditor& editor, std::string_view name);
 
     using MediaStorage = std::array<ValueSlot, MediaSlotCount>;
     // The object answers for every media id from the start; the slots themselves are made when

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/access/MediaAttributeText.h"
+#include "model/kinds/ImposeRefusals.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MetadataEditor.h"
 #include "shared/base/TextUtilities.h"
@@ -157,10 +158,22 @@ bool FATWMFFile::ModifyMediaAttribute(const std::vector<uint16_t>& indices, std:
             }
             editor.ModifyAttribute(index, *value);
         }
+        return Flushed(editor, name);
+    } catch (const media::MediaError& failure) {
+        LogImposeError(Failure(name, failure.what()));
+        return false;
+    }
+}
+
+// A file the editor refused to write is as it was: the run's box tells which and why.
+bool FATWMFFile::Flushed(media::MetadataEditor& editor, std::string_view name)
+{
+    try {
         editor.Flush();
         return true;
     } catch (const media::MediaError& failure) {
         LogImposeError(Failure(name, failure.what()));
+        NoteImposeRefusal(failure.what());
         return false;
     }
 }
@@ -171,8 +184,7 @@ bool FATWMFFile::AddMediaAttribute(std::string_view name, std::string_view text)
     try {
         editor.Open(readingPath_);
         editor.AddAttribute(name, std::string(text));
-        editor.Flush();
-        return true;
+        return Flushed(editor, name);
     } catch (const media::MediaError& failure) {
         LogImposeError(Failure(name, failure.what()));
         return false;

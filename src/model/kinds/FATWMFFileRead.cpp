@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "model/attributes/CustomAttributeDefinition.h"
 #include "model/digests/FileReadAhead.h"
@@ -100,10 +101,12 @@ void FATWMFFile::StoreKnown(AttributeDefinition& definition, const media::Attrib
         return;
     switch (definition.GetValueType()) {
     case PropertyType::Int: {
-        if (const auto number = NumberOf(attribute, reading)) {
-            const auto value = static_cast<int32_t>(*number);
-            StoreValue(id, &value);
-        }
+        // A number the 32-bit attribute cannot hold is left out rather than shown cut.
+        const auto number = NumberOf(attribute, reading);
+        if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max())
+            return;
+        const auto value = static_cast<int32_t>(*number);
+        StoreValue(id, &value);
         break;
     }
     case PropertyType::Int64: {

@@ -2,6 +2,7 @@
 #include "model/results/InspectionKinds.h"
 
 #include "model/kinds/FATFile.h"
+#include "model/kinds/ImposeRefusals.h"
 #include "model/access/ImposeFileAccess.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"
@@ -63,6 +64,20 @@ std::string UnfingerprintedQuestion(const std::vector<std::string>& files)
     return text + "\nImpose the edited values onto them all the same?";
 }
 
+// The closing box of a run with problems: the files a writer refused are named with the reason.
+std::string ProblemsText(const std::vector<std::string>& refusals)
+{
+    std::string text = "Impose completed. \r\n\t See Exception Log for problems encountered.";
+    if (refusals.empty())
+        return text;
+    text += "\r\n\r\nThese files were left as they were:\r\n";
+    for (std::size_t i = 0; i < refusals.size() && i < ListedFiles; ++i)
+        text += refusals[i] + "\r\n";
+    if (refusals.size() > ListedFiles)
+        text += "... and " + std::to_string(refusals.size() - ListedFiles) + " more\r\n";
+    return text;
+}
+
 } // namespace
 
 Impose::Impose(ImposeDocument& document, ImposeFileAccess& access)
@@ -70,6 +85,7 @@ Impose::Impose(ImposeDocument& document, ImposeFileAccess& access)
 {
     if (root_ == nullptr)
         throw Exception(NoRoot, ExceptionSeverity::Fatal, "Impose", 116);
+    TakeImposeRefusals(); // those of an earlier run were told there
     progress_ = std::make_unique<ProgressWindow>(document.View, "Imposing properties to corresponding file");
     ReportMessage("");
     ReportMessage("Starting Impose");
@@ -154,11 +170,11 @@ void Impose::Finish()
     ReportMessage("");
     if (StoppedByFullDisk())
         return;
+    const std::vector<std::string> refusals = TakeImposeRefusals();
     if (problem_) {
         ReportMessage("Impose completed. \r\n See Exception Log for problems encountered");
-        ShowMessageBox("Impose", "Impose completed. \r\n\t See Exception Log for problems encountered.");
-        if (TheAnchor != nullptr && TheAnchor->Impose.OpenLogAfterImpose
-            && !TheAnchor->Folders.ExceptionLogPath.empty())
+        ShowMessageBox("Impose", ProblemsText(refusals));
+        if (TheAnchor != nullptr && TheAnchor->Impose.OpenLogAfterImpose && !TheAnchor->Folders.ExceptionLogPath.empty())
             OpenWithShell(TheAnchor->Folders.ExceptionLogPath);
         return;
     }

@@ -28,6 +28,7 @@
 #include "platform/media/HeaderFacts.h"
 #include "platform/media/Id3Names.h"
 #include "platform/media/Id3RawTag.h"
+#include "platform/media/Id3v1Tag.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/TagText.h"
 
@@ -90,6 +91,19 @@ std::string GenreText(const std::string& text)
     return name.isEmpty() ? text : ToUtf8(name);
 }
 
+// Every value of a text frame that holds several (ID3v2.4 separates them by a zero), in order,
+// joined by "; " as the program joins the entries of its other lists (recipients, dates).
+std::string JoinedValues(const TagLib::StringList& values, bool genres)
+{
+    std::string joined;
+    for (const TagLib::String& value : values) {
+        if (!joined.empty())
+            joined += "; ";
+        joined += genres ? GenreText(ToUtf8(value)) : ToUtf8(value);
+    }
+    return joined;
+}
+
 AttributeValue ValueOf(const Frame& frame)
 {
     const std::string id = FrameId(frame);
@@ -101,10 +115,10 @@ AttributeValue ValueOf(const Frame& frame)
         TagLib::StringList values = text->fieldList();
         if (!values.isEmpty())
             values.erase(values.begin()); // the description
-        return ToUtf8(values.toString("/"));
+        return JoinedValues(values, false);
     }
-    if (id == "TCON")
-        return GenreText(ToUtf8(frame.toString()));
+    if (const auto* text = As<TagLib::ID3v2::TextIdentificationFrame>(frame); text && id[0] == 'T')
+        return JoinedValues(text->fieldList(), id == "TCON");
     return ToUtf8(frame.toString());
 }
 
@@ -184,21 +198,37 @@ std::unique_ptr<Frame> FrameFor(const std::string& name, const std::string& valu
     return frame;
 }
 
-// TagLib 1.13 takes an ID3v2.4 extended header off both the start and the length of the frames,
-// so it stops short of the frames in the tag's last bytes (without padding, the last frame). They
-// are parsed from the file's own bytes and added, so that a write keeps them too.
-void AddFramesPastExtendedHeader(TagLib::ID3v2::Tag& tag, const std::string& path)
+// Where TagLib 1.13 stops reading a tag's frames, when it stops short of them: it takes an
+// ID3v2.4 extended header off both the start and the length of the frames, so that it misses the
+// frames in the tag's last bytes (without padding, the last frame), and it ends the tag at the first
+// frame of size 0 (an empty TENC or TCOP some taggers write), where other readers skip that frame.
+std::optional<size_t> WhereTagLibStops(const RawTag& raw)
+{
+    std::optional<size_t> stop;
+    if (raw.version == 4 && raw.extendedSize != 0) {
+        const size_t lost = raw.extendedSize + (raw.footer ? 10 : 0) + 10;
+        stop = raw.bodySize > lost ? raw.bodySize - lost : 0;
+    }
+    const auto empty =
+        std::find_if(raw.frames.begin(), raw.frames.end(), [](const RawFrame& f) { return f.data.empty(); });
+    if (empty != raw.frames.end())
+        stop = std::min(stop.value_or(empty->offset), empty->offset);
+    return stop;
+}
+
+// The frames past that point are parsed from the file's own bytes and added, so that a write keeps
+// them too; an empty frame holds no value and is left out, as TagLib leaves it out.
+void AddFramesTagLibMissed(TagLib::ID3v2::Tag& tag, const std::string& path)
 {
     const TagLib::ID3v2::Header& header = *tag.header();
-    if (header.majorVersion() != 4 || !header.extendedHeader())
+    if (header.majorVersion() < 3)
         return;
     const std::optional<RawTag> raw = ReadRawTag(path);
-    if (!raw || raw->extendedSize == 0)
+    const std::optional<size_t> stop = raw ? WhereTagLibStops(*raw) : std::nullopt;
+    if (!stop)
         return;
-    const size_t lost = raw->extendedSize + (raw->footer ? 10 : 0) + 10;
-    const size_t reached = raw->bodySize > lost ? raw->bodySize - lost : 0;
     for (const RawFrame& frame : raw->frames) {
-        if (frame.offset < reached)
+        if (frame.offset < *stop || frame.data.empty())
             continue;
         const TagLib::ByteVector bytes(frame.whole.data(), static_cast<unsigned>(frame.whole.size()));
         if (Frame* parsed = TagLib::ID3v2::FrameFactory::instance()->createFrame(bytes, &header))
@@ -216,7 +246,7 @@ public:
             throw MediaError("Not a readable MPEG audio file: " + path);
         TagLib::ID3v2::Tag* tag = file_.hasID3v2Tag() ? file_.ID3v2Tag(false) : nullptr;
         if (tag)
-            AddFramesPastExtendedHeader(*tag, path);
+            AddFramesTagLibMissed(*tag, path);
         if ((!tag || tag->frameList().isEmpty()) && !HasAudio())
             throw MediaError("Not a readable MPEG audio file: " + path);
     }
@@ -253,6 +283,54 @@ void AddApeTitle(TagLib::MPEG::File& file, std::vector<Entry>& stored)
     if (titled || !ape || ape->title().isEmpty())
         return;
     stored.push_back(Entry{Attribute{"Title", 0, ToUtf8(ape->title()), false}, 0, false, false});
+}
+
+// An ID3v1 tag's fields stand for those the ID3v2 tag (or the APE title) does not hold: where both
+// hold one, ID3v2 wins, as other readers have it.
+void AddId3v1Values(const std::string& path, std::vector<Entry>& stored)
+{
+    const std::optional<Id3v1Tag> v1 = Id3v1Tag::Read(path);
+    if (!v1)
+        return;
+    for (auto& field : v1->Values()) {
+        const bool held =
+            std::any_of(stored.begin(), stored.end(), [&](const Entry& e) { return e.attribute.name == field.first; });
+        if (!held)
+            stored.push_back(Entry{Attribute{field.first, 0, std::move(field.second), false}, 0, false, false});
+    }
+}
+
+// The ID3v1 tag as it is after the changed entries were written in step: each changed field takes
+// the first value of its name.
+void WriteInStep(Id3v1Tag& v1, const std::vector<Entry>& entries)
+{
+    std::set<std::string> done;
+    for (const Entry& e : entries) {
+        if (!e.changed || e.attribute.readOnly || !Id3v1Tag::Holds(e.attribute.name)
+            || !done.insert(e.attribute.name).second)
+            continue;
+        const auto first = std::find_if(entries.begin(), entries.end(), [&](const Entry& other) {
+            return !other.attribute.readOnly && other.attribute.name == e.attribute.name;
+        });
+        v1.Set(e.attribute.name, std::get<std::string>(first->attribute.value));
+    }
+}
+
+// The written file's ID3v1 tag must be the original's with the edits in step, byte for byte, and
+// a file that had none must have none.
+std::optional<std::string> Id3v1Change(const std::string& original, const std::string& written,
+                                       const std::vector<Entry>& entries)
+{
+    std::optional<Id3v1Tag> expected = Id3v1Tag::Read(original);
+    const std::optional<Id3v1Tag> found = Id3v1Tag::Read(written);
+    if (!expected)
+        return found ? std::optional<std::string>("an ID3v1 tag would be added") : std::nullopt;
+    if (!found)
+        return "the ID3v1 tag would be lost";
+    WriteInStep(*expected, entries);
+    if (expected->Bytes() != found->Bytes())
+        return "the ID3v1 tag would not be written in step with the ID3v2 tag";
+    return std::nullopt;
 }
 
 // Every frame of the ID3v2 tag as it would be written, by id, with the player's name it has.
@@ -297,6 +375,7 @@ public:
             }
         }
         AddApeTitle(mp3.File(), stored);
+        AddId3v1Values(path, stored);
         AudioFacts audio;
         const TagLib::MPEG::Properties& properties = *mp3.File().audioProperties();
         audio.hasAudio = mp3.HasAudio();
@@ -334,6 +413,32 @@ public:
 
     void Write(const std::string& path, const std::vector<Entry>& entries) const override
     {
+        SaveId3v2(path, entries);
+        // The ID3v1 tag, which TagLib leaves as it was, follows the edits: players that read it
+        // would show the old values. A file without one gets none.
+        if (std::optional<Id3v1Tag> v1 = Id3v1Tag::Read(path)) {
+            WriteInStep(*v1, entries);
+            v1->WriteTo(path);
+        }
+    }
+
+    // Besides the attributes, every frame of the tag, also those without a player's name (volume
+    // adjustments, private data, pictures, comments with a description), must be written as it was,
+    // and the ID3v1 tag must follow the edits.
+    std::optional<std::string> UnintendedChange(const std::string& original, const std::string& written,
+                                                const std::vector<Entry>& entries) const override
+    {
+        if (auto change = Container::UnintendedChange(original, written, entries))
+            return change;
+        if (auto change = Id3v1Change(original, written, entries))
+            return change;
+        return Id3v2FrameChange(original, written, entries);
+    }
+
+private:
+    // TagLib's file is closed on return, so that all it wrote is in the file.
+    static void SaveId3v2(const std::string& path, const std::vector<Entry>& entries)
+    {
         OpenedMp3 mp3(path);
         const bool hadTag = mp3.File().hasID3v2Tag();
         TagLib::ID3v2::Tag& tag = *mp3.File().ID3v2Tag(true);
@@ -361,13 +466,9 @@ public:
             throw MediaError("its ID3v2 tag cannot be written");
     }
 
-    // Besides the attributes, every frame of the tag, also those without a player's name (volume
-    // adjustments, private data, pictures, comments with a description), must be written as it was.
-    std::optional<std::string> UnintendedChange(const std::string& original, const std::string& written,
-                                                const std::vector<Entry>& entries) const override
+    static std::optional<std::string> Id3v2FrameChange(const std::string& original, const std::string& written,
+                                                       const std::vector<Entry>& entries)
     {
-        if (auto change = Container::UnintendedChange(original, written, entries))
-            return change;
         std::set<std::string> changed;
         for (const Entry& e : entries)
             if (e.changed)
@@ -402,7 +503,6 @@ public:
         return std::nullopt;
     }
 
-private:
     static void RemoveFramesNamed(TagLib::ID3v2::Tag& tag, const std::string& name)
     {
         // Collected first: removing changes the tag's list, and a TagLib copy of it would share its frames.

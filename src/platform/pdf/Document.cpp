@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -27,6 +28,7 @@
 #include "platform/fs/ReplacementFile.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/WatchedInputSource.h"
+#include "platform/pdf/XmpMirror.h"
 
 namespace platform::pdf {
 
@@ -148,14 +150,68 @@ std::shared_ptr<InputSource> OpenCheckedPdf(const std::string& file, StopRule st
     return std::make_shared<WatchedInputSource>(std::make_shared<FileInputSource>(file.c_str(), stream, true), stop);
 }
 
-// The written file opens as a PDF with its page tree.
-void CheckReadsBack(const std::string& temporary)
+// The document's XMP metadata stream, or null when it has none.
+QPDFObjectHandle MetadataStream(QPDF& pdf)
+{
+    QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+    return metadata.isStream() ? metadata : QPDFObjectHandle::newNull();
+}
+
+std::string StreamText(QPDFObjectHandle stream)
+{
+    const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_all);
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+// What a written file must hold again: each changed information entry, and, where the document
+// has XMP metadata, the value its mirroring field was given.
+struct WrittenEntry {
+    std::string key;
+    std::string value;
+    std::optional<std::string> xmp;
+};
+
+// Writes the changed entries' fields into the XMP metadata; gives what the saved file must hold.
+std::vector<WrittenEntry> MirrorInXmp(QPDF& pdf, const std::vector<std::pair<std::string, std::string>>& changed)
+{
+    std::vector<WrittenEntry> written;
+    std::vector<std::pair<std::string, std::string>> mirrored;
+    for (const auto& [key, value] : changed) {
+        written.push_back({key, value, std::nullopt});
+        if (IsMirroredInXmp(key))
+            mirrored.emplace_back(key, value);
+    }
+    QPDFObjectHandle metadata = MetadataStream(pdf);
+    if (mirrored.empty() || !metadata.isStream())
+        return written;
+    // A packet that does not parse is refused with the save: an entry written beside XMP that
+    // still says otherwise would show the old value in most readers.
+    const std::string packet = XmpWithEntries(StreamText(metadata), mirrored);
+    for (WrittenEntry& entry : written)
+        if (IsMirroredInXmp(entry.key))
+            entry.xmp = XmpValueOf(packet, entry.key);
+    metadata.replaceStreamData(packet, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    return written;
+}
+
+// The written file opens as a PDF with its page tree, its changed entries and their XMP fields.
+void CheckReadsBack(const std::string& temporary, const std::vector<WrittenEntry>& entries)
 {
     QPDF again;
     again.setSuppressWarnings(true);
     Guarded("The written PDF does not read back", [&] {
         again.processFile(temporary.c_str());
         CheckStructure(again);
+        QPDFObjectHandle info = again.getTrailer().getKey("/Info");
+        QPDFObjectHandle metadata = MetadataStream(again);
+        const std::string packet = metadata.isStream() ? StreamText(metadata) : std::string();
+        for (const WrittenEntry& entry : entries) {
+            QPDFObjectHandle value = info.isDictionary() ? info.getKey("/" + entry.key) : info;
+            if (!value.isString() || value.getUTF8Value() != entry.value)
+                throw PdfError("the entry " + entry.key + " does not read back");
+            if (entry.xmp && XmpValueOf(packet, entry.key) != entry.xmp)
+                throw PdfError("the XMP metadata of " + entry.key + " does not read back");
+        }
     });
 }
 
@@ -234,6 +290,12 @@ void Document::SetInfo(std::string_view key, std::string_view value)
         }
         info.replaceKey(name, QPDFObjectHandle::newUnicodeString(std::string(value)));
     });
+    const auto same =
+        std::find_if(changedInfo_.begin(), changedInfo_.end(), [&](const auto& e) { return e.first == key; });
+    if (same != changedInfo_.end())
+        same->second = std::string(value);
+    else
+        changedInfo_.emplace_back(std::string(key), std::string(value));
     modified_ = true;
 }
 
@@ -265,6 +327,7 @@ void Document::Save(std::string_view path)
     QPDF& pdf = Pdf();
     const std::string target(path);
     Guarded("Cannot save " + target, [&] {
+        const std::vector<WrittenEntry> entries = MirrorInXmp(pdf, changedInfo_);
         platform::fs::ReplacementFile out(target);
         std::uint64_t written = 0;
         {
@@ -277,7 +340,7 @@ void Document::Save(std::string_view path)
             writer.write();
             written = sink.Written();
         }
-        out.Commit(written, &CheckReadsBack);
+        out.Commit(written, [&](const std::string& temporary) { CheckReadsBack(temporary, entries); });
     });
     // The file is replaced: a Stop clicked now must not make the saved document look unsaved.
     Open(target, StopRule::Unstoppable);
@@ -289,6 +352,7 @@ void Document::Close()
     path_.clear();
     repaired_ = false;
     modified_ = false;
+    changedInfo_.clear();
 }
 
 } // namespace platform::pdf

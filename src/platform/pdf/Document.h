@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/pdf/Page.h"
 #include "platform/pdf/StopRule.h"
@@ -41,7 +43,8 @@ public:
     // Texts are UTF-8. An absent key, or one whose value is not a string, gives no value.
     std::optional<std::string> GetInfo(std::string_view key) const;
     // Creates the information dictionary when the document has none. The value is stored in
-    // PDFDocEncoding when it can be, else in UTF-16BE.
+    // PDFDocEncoding when it can be, else in UTF-16BE. Where the document has XMP metadata, Save
+    // writes the field that mirrors the entry in step with it.
     void SetInfo(std::string_view key, std::string_view value);
 
     int32_t GetNumPages() const;
@@ -49,7 +52,9 @@ public:
     Page AcquirePage(int32_t index) const;
 
     // Writes the whole document to `path` through a temporary file that is renamed over it, then
-    // goes on with the saved file. A failure leaves the file at `path` as it was.
+    // goes on with the saved file. The written file must read back with the changed entries and
+    // their XMP fields. A failure (XMP metadata that does not parse among them) leaves the file at
+    // `path` as it was.
     void Save(std::string_view path);
     void Close();
 
@@ -61,6 +66,7 @@ private:
     std::string path_;
     bool repaired_ = false;
     bool modified_ = false;
+    std::vector<std::pair<std::string, std::string>> changedInfo_; // key and value, in order
 };
 
 } // namespace platform::pdf

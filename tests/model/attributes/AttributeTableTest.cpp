@@ -102,6 +102,7 @@ TEST(AttributeTable, MediaRowsShareCategoryWidthAndKeyAsName)
     EXPECT_EQ(AttributeTable[69].DisplayName, "Media_Title");
     EXPECT_EQ(AttributeTable[72].ValueType, 16u);   // Duration: Int64
     EXPECT_EQ(AttributeTable[87].ValueType, 2u);    // FileSize: Int
+    EXPECT_EQ(AttributeTable[122].ValueType, 16u);  // WM/EncodingTime, a FILETIME: Int64
     EXPECT_EQ(AttributeTable[103].ValueType, 256u); // Stridable: YesNo
     EXPECT_EQ(AttributeTable[102].ValueType, 128u); // Signature_Name: Text
 }

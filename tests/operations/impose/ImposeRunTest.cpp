@@ -179,6 +179,47 @@ TEST_F(ImposeRunTest, WrittenFilesLoseTheirMarksAndAFileThatFailsKeepsItsMark)
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Starting Impose"), messages.end());
 }
 
+// A file whose writer refuses it (an mp3 whose ID3v2.2 tag cannot be written in its own version) is
+// left as it was, and the run's box names it with the reason, not only the exception log.
+TEST_F(ImposeRunTest, TheBoxNamesTheFilesAWriterRefusedAndWhy)
+{
+    const std::string made = temp.File("made");
+    stdfs::create_directories(made);
+    const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/media/world_mp3.py";
+    ASSERT_EQ(testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " "
+                                   + testsupport::ShellQuote(made))
+                  .exitCode,
+              0);
+    const std::string path = folder + "/v22.mp3";
+    stdfs::copy_file(made + "/v22.mp3", path);
+    {
+        FolderInspection inspection;
+    }
+    result.reset(anchor->PendingResult.Release());
+    ASSERT_NE(result, nullptr);
+    document.Root = result->GetRoot();
+    TreeNode& song = *Find("v22.mp3");
+    document.Template = song.GetAttributes()->GetTemplate();
+    constexpr int32_t MediaTitle = 69;
+    ASSERT_TRUE(song.SetPropertyFromText(MediaTitle, "New Title"));
+    Mark(song);
+    const std::string before = Contents(path);
+    EXPECT_EQ(RunImpose(&document, Choose({MediaTitle})), 0);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_TRUE(IsMarked(song));
+    EXPECT_EQ(LastBox(),
+              "Impose completed. \r\n\t See Exception Log for problems encountered.\r\n\r\n"
+              "These files were left as they were:\r\nThe file "
+                  + path + " was left as it was: its ID3v2.2 tag cannot be written in its own version\r\n");
+
+    // The next run tells only of its own files.
+    ui.Clear();
+    const uint8_t off = 0;
+    song.SetProperty(DO_IMPOSE, &off);
+    EXPECT_EQ(RunImpose(&document, Choose({})), 0);
+    EXPECT_EQ(LastBox(), "Impose successfully completed.");
+}
+
 TEST_F(ImposeRunTest, OnlyTheFilesDatesAndTimesSetTheDateTimeFlag)
 {
     const struct {

@@ -4,9 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "MediaTestSupport.h"
 #include "platform/media/MediaError.h"
+#include "support/ExifToolTags.h"
 
 namespace {
 
@@ -17,7 +21,9 @@ using testsupport::TempFolder;
 
 class WorldMp3 : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { MakeFiles(); }
+    // Writes the files anew, as the script makes them.
+    void MakeFiles() const
     {
         const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/media/world_mp3.py";
         ASSERT_EQ(testsupport::RunTool("/usr/bin/python3 " + testsupport::ShellQuote(script) + " "
@@ -141,6 +147,116 @@ TEST_F(WorldMp3, WritingKeepsEveryOtherFrameOrNothing)
         } else {
             EXPECT_THROW(editor.Flush(), MediaError);
             EXPECT_EQ(Bytes(path), bytes);
+        }
+    }
+}
+
+// mutagen's reading of a file's tags, with the ID3v1 fields standing in for the frames the ID3v2 tag
+// lacks as mutagen merges them: frame id to its values joined by "; ".
+std::map<std::string, std::string> MutagenTexts(const std::string& path)
+{
+    const std::string script = "import sys, mutagen\n"
+                               "for k, v in (mutagen.File(sys.argv[1]).tags or {}).items():\n"
+                               "    print(k[:4] + '=' + '; '.join(str(t) for t in getattr(v, 'text', [])))\n";
+    const std::string output = testsupport::RunTool("/usr/bin/python3 -c " + testsupport::ShellQuote(script) + " "
+                                                    + testsupport::ShellQuote(path))
+                                   .output;
+    std::map<std::string, std::string> texts;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (const auto equals = line.find('='); equals != std::string::npos)
+            texts.emplace(line.substr(0, equals), line.substr(equals + 1));
+    return texts;
+}
+
+// An ID3v1 tag alone or beside an ID3v2 tag that lacks a value, an ID3v2.4 tag with empty frames
+// before others, and a frame with two values read as mutagen reads them; a value both tags hold is
+// the ID3v2 tag's. Several values are shown in order, joined by "; ".
+TEST_F(WorldMp3, EveryTagVersionReadsAsMutagenReadsIt)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"Title", "TIT2"},       {"Author", "TPE1"},         {"WM/AlbumTitle", "TALB"}, {"WM/Year", "TDRC"},
+        {"Description", "COMM"}, {"WM/TrackNumber", "TRCK"}, {"WM/Genre", "TCON"},
+    };
+    for (const char* file : {"id3v1-only.mp3", "v24-empty-frame.mp3", "v24-two-values.mp3", "both-tags.mp3"}) {
+        const std::map<std::string, std::string> mutagen = MutagenTexts(PathOf(file));
+        ASSERT_FALSE(mutagen.empty()) << file;
+        MetadataEditor editor;
+        ASSERT_NO_THROW(editor.Open(PathOf(file)));
+        for (const auto& [name, frame] : names) {
+            const auto theirs = mutagen.find(frame);
+            EXPECT_EQ(ValueText(editor, name), theirs == mutagen.end() ? "<none>" : theirs->second)
+                << file << " " << name;
+        }
+    }
+    MetadataEditor editor;
+    editor.Open(PathOf("v24-two-values.mp3"));
+    EXPECT_EQ(ValueText(editor, "Author"), "piman; jzig");
+}
+
+// An impose of an mp3 with an ID3v1 tag writes it in step with the ID3v2 tag, cut to its field in
+// Latin-1; every other tag exiftool reads stays as it was, and a file without an ID3v1 tag gets none.
+TEST_F(WorldMp3, TheId3v1TagIsWrittenInStep)
+{
+    const std::string longTitle = "Neuer Titel \u2013 l\u00e4nger als drei\u00dfig Zeichen";
+    struct Case {
+        const char* file;
+        const char* name;
+        std::string value;
+        std::set<std::string> changed;
+        const char* v2Tag;
+        const char* v1Tag; // the ID3v1 tag that follows, with the value it must then hold
+        const char* v1Value;
+    };
+    const Case cases[] = {
+        {"both-tags.mp3",
+         "Title",
+         longTitle,
+         {"ID3v2_4:Title", "ID3v1:Title"},
+         "ID3v2_4:Title",
+         "ID3v1:Title",
+         "Neuer Titel ? l\u00e4nger als drei\u00df"},
+        // The album only the ID3v1 tag held is written into the ID3v2 tag too.
+        {"both-tags.mp3",
+         "WM/AlbumTitle",
+         "Album Neu",
+         {"ID3v2_4:Album", "ID3v1:Album"},
+         "ID3v2_4:Album",
+         "ID3v1:Album",
+         "Album Neu"},
+        {"both-tags.mp3",
+         "WM/TrackNumber",
+         "12/14",
+         {"ID3v2_4:Track", "ID3v1:Track"},
+         "ID3v2_4:Track",
+         "ID3v1:Track",
+         "12"},
+        {"both-tags.mp3", "WM/Genre", "Jazz", {"ID3v2_4:Genre", "ID3v1:Genre"}, "ID3v2_4:Genre", "ID3v1:Genre", "8"},
+        {"id3v1-only.mp3",
+         "Author",
+         "Neue Band",
+         {"ID3v2_4:Artist", "ID3v1:Artist"},
+         "ID3v2_4:Artist",
+         "ID3v1:Artist",
+         "Neue Band"},
+        {"v24-two-values.mp3", "Title", "Drei", {"ID3v2_4:Title"}, "ID3v2_4:Title", nullptr, nullptr},
+        // The empty frames hold no value: TagLib writes none.
+        {"v24-empty-frame.mp3", "Title", "Danach", {"ID3v2_4:Title"}, "ID3v2_4:Title", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.name);
+        MakeFiles();
+        const std::string path = PathOf(c.file);
+        const auto before = testsupport::ExifToolTags(path);
+        MetadataEditor editor;
+        editor.Open(path);
+        editor.ModifyAttribute(editor.GetAttributeIndices(c.name).front(), c.value);
+        ASSERT_NO_THROW(editor.Flush());
+        const auto after = testsupport::ExifToolTags(path);
+        EXPECT_EQ(testsupport::ChangedTags(before, after), c.changed);
+        EXPECT_EQ(testsupport::ExifToolValue(after, c.v2Tag), c.value);
+        if (c.v1Tag) {
+            EXPECT_EQ(testsupport::ExifToolValue(after, c.v1Tag), c.v1Value);
         }
     }
 }

@@ -5,7 +5,9 @@ extended header, a relative-volume frame and a numeric genre, a tag followed by 
 first audio frame, and a tag with an invalid frame among valid ones; and damaged files that players
 still read: garbage before the tag or before untagged audio, an invalid frame header before the
 audio, an extended header with a CRC right before the tag's last frame (no padding), a tag without
-audio whose compressed picture gives a wrong length; and a title in an APE tag only. The audio frames are those of
+audio whose compressed picture gives a wrong length; a title in an APE tag only; an ID3v1 tag alone
+and beside an ID3v2.4 tag, an ID3v2.4 tag with empty frames among its frames and one whose artist
+frame holds two values. The audio frames are those of
 tests/fixtures/media/tone.mp3 (its own tag cut off, also written alone as plain.mp3); the tags are
 built from the public ID3v2 format.
 
@@ -132,11 +134,41 @@ def compressed_no_audio():
     return tag(3, [frame23('TIT2', text('Only a tag')), frame23('APIC', packed, flags=0x0080)])
 
 
+def id3v1(title, artist, album, year, comment, track, genre):
+    """An ID3v1.1 tag: fixed Latin-1 fields padded with zeros, the track in the comment's last byte."""
+    def field(text, size):
+        return text.encode('latin-1').ljust(size, b'\x00')
+    return (b'TAG' + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
+            + field(comment, 28) + bytes([0, track, genre]))
+
+
+def id3v1_only():
+    return audio() + id3v1('Only One', 'Old Artist', 'Old Album', '1998', 'A comment', 7, 17)
+
+
+def v24_empty_frame():
+    # An empty TENC and TCOP among the frames, as one tagger writes them.
+    return tag(4, [frame24('TIT2', b'\x03Before'), frame24('TENC', b''), frame24('TPE1', b'\x03After Empty'),
+                   frame24('TCOP', b''), frame24('TALB', b'\x03Still Read')]) + bytes(64) + audio()
+
+
+def v24_two_values():
+    return tag(4, [frame24('TIT2', b'\x03Two'), frame24('TPE1', b'\x03piman\x00jzig')]) + bytes(64) + audio()
+
+
+def both_tags():
+    # The ID3v2 tag holds title and artist; the ID3v1 tag an older title and the album besides.
+    return (tag(4, [frame24('TIT2', b'\x03Title v2'), frame24('TPE1', b'\x03Band')]) + bytes(64) + audio()
+            + id3v1('Title v1', 'Band', 'Album v1', '2001', 'Said in v1', 3, 13))
+
+
 FILES = {'v22.mp3': v22, 'v23-rvad.mp3': v23, 'v23-date.mp3': v23_date, 'v24-extended.mp3': v24, 'garbage-before-audio.mp3': garbage,
          'invalid-frame.mp3': invalid_frame,
          'garbage-before-tag.mp3': garbage_before_tag, 'garbage-no-tag.mp3': garbage_no_tag,
          'invalid-first-frame.mp3': invalid_first_frame, 'v24-extended-crc.mp3': v24_extended_crc,
-         'compressed-no-audio.mp3': compressed_no_audio, 'ape-title.mp3': ape_title, 'plain.mp3': audio}
+         'compressed-no-audio.mp3': compressed_no_audio, 'ape-title.mp3': ape_title, 'plain.mp3': audio,
+         'id3v1-only.mp3': id3v1_only, 'v24-empty-frame.mp3': v24_empty_frame, 'v24-two-values.mp3': v24_two_values,
+         'both-tags.mp3': both_tags}
 
 if __name__ == '__main__':
     for name, build in FILES.items():

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "platform/box/Heartbeat.h"
 #include "platform/box/StopQuery.h"
 #include "platform/fs/FullDisk.h"
+#include "support/ExifToolTags.h"
 #include "support/RunTool.h"
 #include "support/SmallFileSystem.h"
 #include "support/StandaloneTempFolder.h"
@@ -205,6 +207,66 @@ TEST(PdfDocument, SetInfoCreatesTheInformationDictionary)
     EXPECT_EQ(QpdfCheck(path), 0);
     EXPECT_EQ(Exif("Title", path), "Now titled");
     EXPECT_EQ(Exif("PageCount", path), "2");
+}
+
+// The PDFs of xmp_pdf.py, written into the folder.
+void MakeXmpPdfs(const std::string& folder)
+{
+    const std::string script = std::string(QDX_FIXTURES_DIR) + "/../platform/pdf/xmp_pdf.py";
+    ASSERT_EQ(RunTool("/usr/bin/python3 " + ShellQuote(script) + " " + ShellQuote(folder)).exitCode, 0);
+}
+
+// An information entry is saved with the XMP field that mirrors it, in the form the packet holds
+// it (a language alternative keeps its other languages, an attribute stays one), or added where the
+// packet lacks it; every other tag exiftool reads stays as it was, and qpdf finds the file sound.
+TEST(PdfDocument, XmpMetadataFollowsTheInformationEntries)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::set<std::string> changed;
+        const char* xmpTag;
+    };
+    const Case cases[] = {
+        {"Title", "Neuer Titel \u6771\u4eac", {"PDF:Title", "XMP-dc:Title"}, "XMP-dc:Title"},
+        {"Author", "Neue Autorin", {"PDF:Author", "XMP-dc:Creator"}, "XMP-dc:Creator"},
+        {"Subject", "A & B <c>", {"PDF:Subject", "XMP-dc:Description"}, "XMP-dc:Description"},
+        {"Keywords", "new, words", {"PDF:Keywords", "XMP-pdf:Keywords"}, "XMP-pdf:Keywords"},
+        {"Creator", "New Creator", {"PDF:Creator", "XMP-xmp:CreatorTool"}, "XMP-xmp:CreatorTool"},
+        {"Producer", "New Producer", {"PDF:Producer", "XMP-pdf:Producer"}, "XMP-pdf:Producer"},
+        {"CreationDate", "D:20240229235959-08'00'", {"PDF:CreateDate", "XMP-xmp:CreateDate"}, "XMP-xmp:CreateDate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TempFolder temp;
+        MakeXmpPdfs(temp.Path());
+        const std::string path = temp.File("xmp.pdf");
+        const auto before = testsupport::ExifToolTags(path);
+        Document doc;
+        doc.Open(path);
+        doc.SetInfo(c.key, c.value);
+        ASSERT_NO_THROW(doc.Save(path));
+        doc.Close();
+        EXPECT_EQ(QpdfCheck(path), 0);
+        const auto after = testsupport::ExifToolTags(path);
+        EXPECT_EQ(testsupport::ChangedTags(before, after), c.changed);
+        const std::string infoTag = *c.changed.begin();
+        EXPECT_EQ(testsupport::ExifToolValue(after, c.xmpTag), testsupport::ExifToolValue(after, infoTag));
+    }
+}
+
+// A packet that does not parse cannot be kept in step: the save is refused and the file stays.
+TEST(PdfDocument, XmpThatDoesNotParseRefusesTheSave)
+{
+    TempFolder temp;
+    MakeXmpPdfs(temp.Path());
+    const std::string path = temp.File("broken-xmp.pdf");
+    const std::string original = ReadBytes(path);
+    Document doc;
+    doc.Open(path);
+    doc.SetInfo("Title", "Never written");
+    EXPECT_THROW(doc.Save(path), PdfError);
+    EXPECT_EQ(ReadBytes(path), original);
 }
 
 TEST(PdfDocument, FailedSaveLeavesTheOldFileWhole)
