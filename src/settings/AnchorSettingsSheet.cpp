@@ -17,21 +17,40 @@ constexpr int32_t MinSubjectLength = 24;
 constexpr int32_t MaxSubjectLength = 200;
 constexpr int32_t DefaultSubjectLength = 48;
 
-FilesFoldersRecord FilesFoldersOf(const Anchor& a)
+} // namespace
+
+FilesFoldersRecord FilesFoldersOf(const InspectionSettings& s)
 {
     using R = FilesFoldersRecord;
     FilesFoldersRecord r;
-    r.subfolders = IdWhen(a.Inspection.TraversalMode == 2, R::SubfoldersId);
-    r.smartExecution = IdWhen(a.Inspection.ExecutionMode == 0, R::SmartExecutionId);
-    r.blankFolders = IdWhen(a.Inspection.IncludeBlankFolders, R::BlankFoldersId);
-    r.folderSize = IdWhen(a.Inspection.FolderSizeIndicator, R::FolderSizeId);
-    r.md5 = IdWhen(a.Inspection.ComputeMd5, R::Md5Id);
-    r.crc = IdWhen(a.Inspection.ComputeCrc, R::CrcId);
-    r.pdf = IdWhen(a.Inspection.ExtractPdf, R::PdfId);
-    r.suppressPdfErrors = IdWhen(a.Inspection.SuppressPdfErrors, R::SuppressPdfErrorsId);
-    r.viewExceptionLog = IdWhen(a.Inspection.ViewExceptionLog, R::ViewExceptionLogId);
+    r.subfolders = IdWhen(s.TraversalMode == 2, R::SubfoldersId);
+    r.smartExecution = IdWhen(s.ExecutionMode == 0, R::SmartExecutionId);
+    r.blankFolders = IdWhen(s.IncludeBlankFolders, R::BlankFoldersId);
+    r.folderSize = IdWhen(s.FolderSizeIndicator, R::FolderSizeId);
+    r.md5 = IdWhen(s.ComputeMd5, R::Md5Id);
+    r.crc = IdWhen(s.ComputeCrc, R::CrcId);
+    r.pdf = IdWhen(s.ExtractPdf, R::PdfId);
+    r.suppressPdfErrors = IdWhen(s.SuppressPdfErrors, R::SuppressPdfErrorsId);
+    r.viewExceptionLog = IdWhen(s.ViewExceptionLog, R::ViewExceptionLogId);
     return r;
 }
+
+void TakeFilesFolders(InspectionSettings& s, const FilesFoldersRecord& r)
+{
+    s.TraversalMode = r.subfolders != 0 ? 2 : 1;
+    s.ExecutionMode = 0;
+    s.IncludeBlankFolders = r.blankFolders != 0;
+    s.FolderSizeIndicator = r.folderSize != 0;
+    s.ComputeMd5 = r.md5 != 0;
+    s.ComputeCrc = r.crc != 0;
+    s.ExtractPdf = r.pdf != 0;
+    if (s.ExtractPdf) {
+        s.SuppressPdfErrors = r.suppressPdfErrors != 0;
+        s.ViewExceptionLog = r.viewExceptionLog != 0;
+    }
+}
+
+namespace {
 
 OutlookMailsRecord OutlookMailsOf(const Anchor& a)
 {
@@ -45,21 +64,6 @@ OutlookMailsRecord OutlookMailsOf(const Anchor& a)
     r.subjectLength = a.Mail.MailDisplayLength;
     r.format = a.Mail.MailDownloadType == 0 ? R::TextFormatId : R::EmlFormatId;
     return r;
-}
-
-void TakeFilesFolders(Anchor& a, const FilesFoldersRecord& r)
-{
-    a.Inspection.TraversalMode = r.subfolders != 0 ? 2 : 1;
-    a.Inspection.ExecutionMode = 0;
-    a.Inspection.IncludeBlankFolders = r.blankFolders != 0;
-    a.Inspection.FolderSizeIndicator = r.folderSize != 0;
-    a.Inspection.ComputeMd5 = r.md5 != 0;
-    a.Inspection.ComputeCrc = r.crc != 0;
-    a.Inspection.ExtractPdf = r.pdf != 0;
-    if (a.Inspection.ExtractPdf) {
-        a.Inspection.SuppressPdfErrors = r.suppressPdfErrors != 0;
-        a.Inspection.ViewExceptionLog = r.viewExceptionLog != 0;
-    }
 }
 
 void TakeOutlookMails(Anchor& a, const OutlookMailsRecord& r)
@@ -80,13 +84,13 @@ void TakeOutlookMails(Anchor& a, const OutlookMailsRecord& r)
 
 bool Anchor::ShowSettingsSheet(WindowHandle parent)
 {
-    FilesFoldersRecord files = FilesFoldersOf(*this);
+    FilesFoldersRecord files = FilesFoldersOf(Inspection);
     OutlookMailsRecord mails = OutlookMailsOf(*this);
     SettingsDialogs* dialogs = TheSettingsDialogs();
     const int result = dialogs ? dialogs->RunSettingsSheet(parent, files, mails) : -1;
     if (result != 1)
         return false;
-    TakeFilesFolders(*this, files);
+    TakeFilesFolders(Inspection, files);
     TakeOutlookMails(*this, mails);
     if (FileAttributesList && FileAttributesList->Count() > 0)
         MemoBox("Settings",

@@ -27,6 +27,12 @@ struct FilesFoldersRecord {
     int32_t viewExceptionLog = 0;
 };
 
+struct InspectionSettings;
+
+// The page's record of the settings, and the settings the record chose.
+FilesFoldersRecord FilesFoldersOf(const InspectionSettings& settings);
+void TakeFilesFolders(InspectionSettings& settings, const FilesFoldersRecord& record);
+
 // The "Outlook Mails" page; the subject length holds the number itself and the format the id of
 // the chosen format button.
 struct OutlookMailsRecord {

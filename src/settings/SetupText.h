@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-// "$FONT_INFO": twelve numbers of the description, the pitch-and-family byte as one character and
+// The printing font: twelve numbers of the description, the pitch-and-family byte as one character and
 // the face name, separated by ','. A byte that cannot stand as itself there (NUL, ',', ';', a line
 // feed) is written as '#' and its decimal value.
 std::string FontInfoValue(const FontDescription& font);
 // Nothing when the value lacks one of its fourteen fields.
 std::optional<FontDescription> ParseFontInfoValue(std::string_view value);
 
-// "$WORD_FONT_COLOR", "$XML_FONT_COLOR": face name, colour and size in tenths, separated by '#'.
+// The document and XML fonts: face name, colour and size in tenths, separated by '#'.
 std::string FontColourValue(const FontChoice& font);
 
 // The parts of a value between separators (the last part runs to the end).

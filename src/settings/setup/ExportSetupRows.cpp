@@ -36,8 +36,7 @@ void WriteViewAfterExport(const Anchor&, const AccessExportSettings& s, std::str
 
 template <typename Record>
 void Ignored(Parser&, Record&, std::string_view)
-{
-}
+{}
 
 constexpr SetupWord LocationWords[] = {{"OMIT", 0}, {"RELATIVE", 1}, {"ABSOLUTE", 2}};
 void LocationOption(Parser& p, X& s, std::string_view v)
@@ -111,36 +110,57 @@ void WriteWordFont(const Anchor&, const WordExportSettings& s, std::string_view 
 }
 
 constexpr SetupRow<ExcelExportSettings> ExcelRows[] = {
-    {.Tag = "$SHOW_PARAM_SHEET", .Position = 26, .Form = SetupForm::OnOff,
-     .Field = &ExcelExportSettings::ShowParameterSheet, .Default = 1},
-    {.Tag = "$SHOW_NEST_SHEET", .Position = 27, .Form = SetupForm::OnOff,
-     .Field = &ExcelExportSettings::ShowNestedSheet, .Default = 1},
+    {.Tag = "$SHOW_PARAM_SHEET",
+     .Position = 26,
+     .Form = SetupForm::OnOff,
+     .Field = &ExcelExportSettings::ShowParameterSheet,
+     .Default = 1},
+    {.Tag = "$SHOW_NEST_SHEET",
+     .Position = 27,
+     .Form = SetupForm::OnOff,
+     .Field = &ExcelExportSettings::ShowNestedSheet,
+     .Default = 1},
     {.Tag = "$SHOW_RAW_SHEET", .Position = 28, .Form = SetupForm::OnOff, .Field = &ExcelExportSettings::ShowRawSheet},
 };
 
 constexpr SetupRow<AccessExportSettings> AccessRows[] = {
-    {.Tag = "$ACCESS_RIGHT", .Position = 13, .Field = &AccessExportSettings::AccessRight, .Read = AccessRight,
+    {.Tag = "$ACCESS_RIGHT",
+     .Position = 13,
+     .Field = &AccessExportSettings::AccessRight,
+     .Read = AccessRight,
      .Write = WriteAccessRight},
-    {.Tag = "$DB_VIEW_OPT", .Position = 18, .Field = &AccessExportSettings::ViewAfterExport, .Default = 1,
-     .Read = ViewAfterExport, .Write = WriteViewAfterExport},
+    {.Tag = "$DB_VIEW_OPT",
+     .Position = 18,
+     .Field = &AccessExportSettings::ViewAfterExport,
+     .Default = 1,
+     .Read = ViewAfterExport,
+     .Write = WriteViewAfterExport},
     // Read alone: the kind of link is chosen by every export.
     {.Tag = "$DB_LINK_OPT", .Read = Ignored<AccessExportSettings>},
 };
 
 constexpr SetupRow<XmlExportSettings> XmlRows[] = {
-    {.Tag = "$LOCATION_OPT", .Position = 23, .Field = &X::LocationOption, .Read = LocationOption,
+    {.Tag = "$LOCATION_OPT",
+     .Position = 23,
+     .Field = &X::LocationOption,
+     .Read = LocationOption,
      .Write = WriteLocationOption},
-    {.Tag = "$SHOW_FILETYPE_OPT", .Position = 24, .Form = SetupForm::OnOff, .Field = &X::ShowFileTypeInXml,
+    {.Tag = "$SHOW_FILETYPE_OPT",
+     .Position = 24,
+     .Form = SetupForm::OnOff,
+     .Field = &X::ShowFileTypeInXml,
      .Default = 1},
     {.Tag = "$SHOW_TABLE_VIEW", .Position = 29, .Form = SetupForm::On, .Field = &X::ShowTableView, .Default = 1},
     {.Tag = "$SHOW_FILES_INXML", .Position = 30, .Form = SetupForm::On, .Field = &X::ShowFilesInXml},
     {.Tag = "$FOLDER_NAME_OPT", .Position = 68, .Form = SetupForm::On, .Field = &X::ShowFolderName, .Default = 1},
-    {.Tag = "$FOLDER_TYPE_OPT", .Position = 69, .Form = SetupForm::On, .Field = &X::ShowInspectionType,
-     .Default = 1},
+    {.Tag = "$FOLDER_TYPE_OPT", .Position = 69, .Form = SetupForm::On, .Field = &X::ShowInspectionType, .Default = 1},
     {.Tag = "$INSP_DATE_OPT", .Position = 70, .Form = SetupForm::On, .Field = &X::ShowInspectionDate, .Default = 1},
     {.Tag = "$FOLDER_COUNT_OPT", .Position = 71, .Form = SetupForm::On, .Field = &X::ShowFolderCount, .Default = 1},
     {.Tag = "$CUST_HEADER_OPT", .Position = 72, .Form = SetupForm::On, .Field = &X::ShowCustomHeader},
-    {.Tag = "$CUST_HEADER", .Position = 73, .Form = SetupForm::Text, .Field = &X::CustomHeader,
+    {.Tag = "$CUST_HEADER",
+     .Position = 73,
+     .Form = SetupForm::Text,
+     .Field = &X::CustomHeader,
      .Write = WriteCustomHeader},
     {.Tag = "$SAVE_BUTTON_OPT", .Position = 74, .Form = SetupForm::On, .Field = &X::ShowSaveButton, .Default = 1},
     {.Tag = "$PRINT_BUTTON_OPT", .Position = 75, .Form = SetupForm::On, .Field = &X::ShowPrintButton, .Default = 1},
@@ -150,7 +170,10 @@ constexpr SetupRow<XmlExportSettings> XmlRows[] = {
 };
 
 constexpr SetupRow<WordExportSettings> WordRows[] = {
-    {.Tag = "$SHOW_WORDFT_OPT", .Position = 25, .Form = SetupForm::On, .Field = &WordExportSettings::ShowWordFileType,
+    {.Tag = "$SHOW_WORDFT_OPT",
+     .Position = 25,
+     .Form = SetupForm::On,
+     .Field = &WordExportSettings::ShowWordFileType,
      .Default = 1},
     {.Tag = "$WORD_FONT_COLOR", .Position = 79, .Read = WordFont, .Write = WriteWordFont},
 };
@@ -162,9 +185,15 @@ void WriteImposePreview(const Anchor&, const ImposeSettings& s, std::string_view
 }
 
 constexpr SetupRow<ImposeSettings> ImposeRows[] = {
-    {.Tag = "$IMPOSE_ERROR_ALERT", .Position = 33, .Form = SetupForm::On, .Field = &ImposeSettings::ImposeErrorAlert,
+    {.Tag = "$IMPOSE_ERROR_ALERT",
+     .Position = 33,
+     .Form = SetupForm::On,
+     .Field = &ImposeSettings::ImposeErrorAlert,
      .Default = 1},
-    {.Tag = "$IMPOSE_PREVIEW_OPT", .Position = 66, .Form = SetupForm::On, .Field = &ImposeSettings::ImposePreview,
+    {.Tag = "$IMPOSE_PREVIEW_OPT",
+     .Position = 66,
+     .Form = SetupForm::On,
+     .Field = &ImposeSettings::ImposePreview,
      .Write = WriteImposePreview},
 };
 

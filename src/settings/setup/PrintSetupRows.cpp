@@ -26,8 +26,7 @@ void PrintColumn(Parser& p, P& s, std::string_view v)
 void WritePrintColumns(const Anchor&, const P& s, std::string_view tag, std::string& text)
 {
     for (const PrintField& field : s.PrintFields)
-        AppendSetupLine(text, tag,
-                        field.Name + "*" + std::to_string(field.Width) + "*" + std::to_string(field.Order));
+        AppendSetupLine(text, tag, field.Name + "*" + std::to_string(field.Width) + "*" + std::to_string(field.Order));
 }
 
 template <std::size_t N>
@@ -87,8 +86,7 @@ constexpr Row Rows[] = {
     {.Tag = "$PAGE_MARGIN", .Position = 55, .Read = PageMargin, .Write = WritePageMargin},
     {.Tag = "$FONT_INFO", .Position = 56, .Read = FontInfo, .Write = WriteFontInfo},
     {.Tag = "$FONT_POINT", .Position = 57, .Form = SetupForm::Integer, .Field = &P::PrintFontPoint},
-    {.Tag = "$PG_ORIENTATION", .Position = 58, .Form = SetupForm::Integer, .Field = &P::PageOrientation,
-     .Default = 1},
+    {.Tag = "$PG_ORIENTATION", .Position = 58, .Form = SetupForm::Integer, .Field = &P::PageOrientation, .Default = 1},
     {.Tag = "$PAPER_SIZE", .Position = 59, .Read = PaperSize, .Write = WritePaperSize},
     {.Tag = "$PAPER_NAME", .Position = 60, .Form = SetupForm::Integer, .Field = &P::PaperCode},
 };

@@ -105,9 +105,9 @@ template <typename Record>
 void SetNumber(const SetupRow<Record>& row, Record& record, int32_t value)
 {
     if (const auto* flag = std::get_if<bool Record::*>(&row.Field))
-        record.**flag = value != 0;
+        record.** flag = value != 0;
     else if (const auto* number = std::get_if<int32_t Record::*>(&row.Field))
-        record.**number = value;
+        record.** number = value;
 }
 
 template <typename Record>

@@ -39,8 +39,8 @@ void Add(std::vector<SetupEntry>& entries, std::span<const SetupRow<Record>> row
 {
     using E = Erased<Member, Record>;
     for (const SetupRow<Record>& row : rows)
-        entries.push_back({row.Tag, row.Position, row.FacadeName, &row, &E::Read, &E::Write, &E::Reset, &E::Number,
-                           &E::SetNumber});
+        entries.push_back(
+            {row.Tag, row.Position, row.FacadeName, &row, &E::Read, &E::Write, &E::Reset, &E::Number, &E::SetNumber});
 }
 
 std::vector<SetupEntry> BuildSchema()

@@ -3,6 +3,7 @@
 #include "ResourceIds.h"
 #include "platform/widgets/OnOkButton.h"
 #include "settings/Anchor.h"
+#include "settings/SettingsSheetRecords.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -10,12 +11,11 @@
 #include <QVBoxLayout>
 
 CInspectionSettingsDialog::CInspectionSettingsDialog(QWidget* parent)
-    : QDialog(parent),
-      m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", TheAnchor->Inspection.TraversalMode == 2)),
-      m_blankFolders(
-          AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", TheAnchor->Inspection.IncludeBlankFolders)),
-      m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", TheAnchor->Inspection.ComputeMd5)),
-      m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", TheAnchor->Inspection.ComputeCrc))
+    : QDialog(parent), m_shown(FilesFoldersOf(TheAnchor->Inspection)),
+      m_subfolders(AddBox(IDC_INCLUDE_SUBFOLDERS, "Include &Subfolders", m_shown.subfolders != 0)),
+      m_blankFolders(AddBox(IDC_INCLUDE_BLANK_FOLDERS, "Include &Blank Folders", m_shown.blankFolders != 0)),
+      m_md5(AddBox(IDC_EXTRACT_MD5, "Extract &MD5 # Value for Files", m_shown.md5 != 0)),
+      m_crc(AddBox(IDC_COMPUTE_CRC, "Compute CRC-32 Value for Files", m_shown.crc != 0))
 {
     setObjectName(QString::number(IDD_INSPECTION_SETTINGS));
     setWindowTitle("Inspection Settings");
@@ -52,9 +52,13 @@ int CInspectionSettingsDialog::DoModal()
 
 void CInspectionSettingsDialog::accept()
 {
-    TheAnchor->Inspection.TraversalMode = m_subfolders->isChecked() ? 2 : 1;
-    TheAnchor->Inspection.IncludeBlankFolders = m_blankFolders->isChecked();
-    TheAnchor->Inspection.ComputeMd5 = m_md5->isChecked();
-    TheAnchor->Inspection.ComputeCrc = m_crc->isChecked();
+    // The sheet's record carries the four boxes; the settings it does not show stay as they were.
+    FilesFoldersRecord chosen = FilesFoldersOf(TheAnchor->Inspection);
+    using R = FilesFoldersRecord;
+    chosen.subfolders = m_subfolders->isChecked() ? R::SubfoldersId : 0;
+    chosen.blankFolders = m_blankFolders->isChecked() ? R::BlankFoldersId : 0;
+    chosen.md5 = m_md5->isChecked() ? R::Md5Id : 0;
+    chosen.crc = m_crc->isChecked() ? R::CrcId : 0;
+    TakeFilesFolders(TheAnchor->Inspection, chosen);
     QDialog::accept();
 }

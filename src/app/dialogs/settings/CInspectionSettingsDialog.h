@@ -3,6 +3,8 @@
 // the one place the digest question and the walk read them from.
 #pragma once
 
+#include "settings/SettingsSheetRecords.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -20,6 +22,7 @@ public:
 private:
     QCheckBox* AddBox(int id, const char* text, bool ticked);
 
+    FilesFoldersRecord m_shown;
     QCheckBox* m_subfolders;
     QCheckBox* m_blankFolders;
     QCheckBox* m_md5;
