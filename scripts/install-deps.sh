@@ -29,6 +29,8 @@ packages=(
   locales
   # fuzzing runtime of clang, and the formatter that keeps the layout of .clang-format
   clang libclang-rt-14-dev clang-format
+  # the compiler cache a rebuild of the same sources reuses
+  ccache
 )
 
 missing=()
