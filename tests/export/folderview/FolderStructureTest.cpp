@@ -270,21 +270,28 @@ TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
     EXPECT_TRUE(std::filesystem::is_empty(target));
 }
 
-TEST_F(FolderStructureTest, XmlFilesOnUnreachableDrivesOrHeldElsewhereAreRefused)
+TEST_F(FolderStructureTest, XmlFilesOnUnreachableOrRamDrivesOrHeldElsewhereAreRefused)
 {
     const std::string fake = temp.File("fake/");
     std::filesystem::create_directories(fake + "sys");
     std::filesystem::create_directories(fake + "disk");
     const std::string cd = temp.File("cd");
-    std::filesystem::create_directories(cd);
-    std::ofstream(cd + "/view.xml") << "<QuiddexFolders/>";
+    const std::string ram = temp.File("ram");
+    for (const std::string& mount : {cd, ram}) {
+        std::filesystem::create_directories(mount);
+        std::ofstream(mount + "/view.xml") << "<QuiddexFolders/>";
+    }
     std::ofstream(fake + "mountinfo") << "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                      << "32 22 11:0 / " << cd << " ro - iso9660 /dev/sr0 ro\n";
+                                      << "32 22 11:0 / " << cd << " ro - iso9660 /dev/sr0 ro\n"
+                                      << "33 22 0:40 / " << ram << " rw - tmpfs tmpfs rw\n";
     const auto previous = platform::volume::ReplaceSystemFiles({fake + "mountinfo", fake + "sys", fake + "disk"});
-    const std::optional<std::string> refusal = FolderStructureXmlRefusal(cd + "/view.xml");
+    const std::optional<std::string> onCd = FolderStructureXmlRefusal(cd + "/view.xml");
+    const std::optional<std::string> onRamDisk = FolderStructureXmlRefusal(ram + "/view.xml");
     platform::volume::ReplaceSystemFiles(previous);
-    ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->find("Destination drive is not accessible"), std::string::npos);
+    for (const std::optional<std::string>& refusal : {onCd, onRamDisk}) {
+        ASSERT_TRUE(refusal);
+        EXPECT_NE(refusal->find("Destination drive is not accessible"), std::string::npos);
+    }
     const std::string plain = temp.File("plain.xml");
     std::ofstream(plain) << "<QuiddexFolders/>";
     EXPECT_EQ(FolderStructureXmlRefusal(plain), std::nullopt);
