@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
 
 using namespace platform::com;
 using namespace exporttest;
@@ -238,6 +240,42 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)
         "/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_browser.py")
         + " " + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
     EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+// Each folder's icon in the browser: further right than its parent's, level with its siblings'.
+TEST_F(FolderStructureTest, StaticPageInTheBrowserIndentsEachFolderByItsDepth)
+{
+    TreeNode* root = Node(NodeKind::Folder, 4, "data", "/data");
+    TreeNode* docs = Node(NodeKind::Folder, 4, "docs", "/data/docs");
+    TreeNode* pictures = Node(NodeKind::Folder, 4, "pictures of the summer", "/data/pictures of the summer");
+    TreeNode* sub = Node(NodeKind::Folder, 4, "sub dir", "/data/docs/sub dir");
+    TreeNode* old = Node(NodeKind::Folder, 4, "o", "/data/docs/o");
+    root->AddChild(docs);
+    root->AddChild(pictures);
+    docs->AddChild(sub);
+    docs->AddChild(old);
+    docs->AddChild(Node(NodeKind::Leaf, 4, "a very long file name that gives no line.txt", "/data/docs/a.txt", 1));
+    result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    testing::internal::CaptureStdout();
+    result->ComputeStatistics();
+    testing::internal::GetCapturedStdout();
+    document = ExportDocument{DocumentKind::FileSystem, catalogue.Get(), result.Get(), nullptr};
+    prompts.kind = true;
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    const auto shown = testsupport::RunTool(
+        "/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_indents.py")
+        + " " + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    std::map<std::string, double> left;
+    std::istringstream lines(shown.output);
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
+            left[line.substr(tab + 1)] = std::stod(line.substr(0, tab));
+    ASSERT_EQ(left.size(), 5u) << shown.output;
+    EXPECT_GT(left["docs"], left["data"]) << shown.output;
+    EXPECT_EQ(left["pictures of the summer"], left["docs"]) << shown.output;
+    EXPECT_GT(left["sub dir"], left["docs"]) << shown.output;
+    EXPECT_EQ(left["o"], left["sub dir"]) << shown.output;
 }
 
 TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
