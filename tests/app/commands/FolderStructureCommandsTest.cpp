@@ -112,6 +112,12 @@ TEST_F(FolderStructureCommandsTest, DynamicViewDefaultsToTheWorkFolderAndOpensIt
     WhenModal<CFolderStructureDialog>([&](CFolderStructureDialog* dialog) {
         Control<QRadioButton>(dialog, IDC_FOLDER_STRUCTURE_DYNAMIC)->click();
         WhenModal<CDynamicFolderViewDialog>([&](CDynamicFolderViewDialog* view) {
+            QStringList notes;
+            for (const QLabel* label : view->findChildren<QLabel*>())
+                notes << label->text();
+            EXPECT_FALSE(notes.join(' ').contains("IE 6.0")) << notes.join(' ').toStdString();
+            EXPECT_TRUE(notes.contains("A HTML page is made beside it and opened in your web browser: nothing needs to "
+                                       "be installed."));
             Control<QCheckBox>(view, IDC_DYNAMIC_VIEW_SHOW_FILES)->setChecked(true);
             WhenModal<QMessageBox>([&](QMessageBox* box) {
                 result = box->text();

@@ -187,7 +187,10 @@ TEST_F(FolderStructureTest, RefusalsWriteNothing)
     std::ofstream(temp.File("Registry.txt"), std::ios::app)
         << "[" << platform::registry::BrowserVersionKey << "]\nVersion=5.0\n";
     EXPECT_EQ(PublishDynamicFolderView(&document), 1);
-    EXPECT_TRUE(Showed("IE 6.0 is currently not installed"));
+    EXPECT_TRUE(Showed("To Publish Dynamic Folder Structure Quiddex reads the browser version from its registry file "
+                       + temp.File("Registry.txt")
+                       + " (Software\\Microsoft\\Internet Explorer, value Version), and it "
+                         "is 5.0 there, lower than 6.0. Nothing needs to be installed"));
     EXPECT_FALSE(anchor->BrowserIsVersion6);
     EXPECT_EQ(prompts.asked, 0);
     EXPECT_FALSE(std::filesystem::exists(anchor->WorkFolder + "QdxDynamicView.xml"));
