@@ -95,6 +95,14 @@ protected:
         return false;
     }
 
+    // Runs a browser script of this folder over the static page last written.
+    testsupport::ToolResult OpenStaticPageWith(const std::string& script) const
+    {
+        return testsupport::RunTool("/usr/bin/python3 "
+                                    + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/" + script) + " "
+                                    + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
+    }
+
     ScriptedPrompts prompts;
     platform::shell::RecordingOpener* opener = nullptr;
 
@@ -239,9 +247,7 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)
     anchor->CustomHeader = "</script><img src=x onerror=alert(1)>";
     prompts.kind = true;
     ASSERT_EQ(PublishFolderStructure(&document), 0);
-    const auto result = testsupport::RunTool(
-        "/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_browser.py")
-        + " " + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
+    const auto result = OpenStaticPageWith("static_page_browser.py");
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
@@ -265,9 +271,7 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserIndentsEachFolderByItsDepth)
     document = ExportDocument{DocumentKind::FileSystem, catalogue.Get(), result.Get(), nullptr};
     prompts.kind = true;
     ASSERT_EQ(PublishFolderStructure(&document), 0);
-    const auto shown = testsupport::RunTool(
-        "/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_indents.py")
-        + " " + testsupport::ShellQuote(anchor->FolderViewPagePath) + " 2>&1");
+    const auto shown = OpenStaticPageWith("static_page_indents.py");
     ASSERT_EQ(shown.exitCode, 0) << shown.output;
     std::map<std::string, double> left;
     std::istringstream lines(shown.output);
