@@ -255,9 +255,11 @@ TEST_F(CellTest, WriterByValueTable)
         {"one line: tab kept, line end a blank", &FATFile::WriteQuotedFieldOneLine, FILE_NAME, "x\ty\nz",
          "\t\"x\ty z\""},
         {"one line: missing size", &FATFile::WriteQuotedFieldOneLine, FILE_SIZE, std::nullopt, "\t\"-1\""},
-        {"mail body writer, other id: CR and LF", &FATFile::WriteMailBodyField, FILE_NAME, "a\r\nb", "\t\"a  b\""},
+        {"mail body writer, other id: CR kept, LF a blank", &FATFile::WriteMailBodyField, FILE_NAME, "a\r\nb",
+         "\t\"a\r b\""},
         {"mail body writer: missing size", &FATFile::WriteMailBodyField, FILE_SIZE, std::nullopt, "\t\" \""},
-        {"labeled", &FATFile::WriteLabeledField, FILE_NAME, "n\ta\nb", "File Name\t: n\ta b\n"},
+        {"labeled: tab a blank, line end kept", &FATFile::WriteLabeledField, FILE_NAME, "n\ta\nb",
+         "File Name\t: n a\nb\n"},
         {"labeled missing", &FATFile::WriteLabeledField, FILE_SIZE, std::nullopt, "Size\t:  \n"},
         {"long text whole", &FATFile::WriteQuotedField, FILE_NAME, body, "\t\"" + body + "\""},
     };
@@ -297,10 +299,10 @@ TEST_F(CellTest, MailBodyCells)
     EXPECT_EQ(body, "Dear \"\"Bob\"\",\r\n\tsee you");
     std::string oneLine = "Dear \"Bob\",\r\nsee/you=2\xC3\xA9";
     CleanOneLineCell(MAIL_BODY, oneLine);
-    EXPECT_EQ(oneLine, "Dear  Bob ,\nsee you 2  ");
+    EXPECT_EQ(oneLine, "Dear  Bob ,  see you 2  ");
     std::string labeled = "line1\nline2\t";
     CleanLabeledCell(MAIL_BODY, labeled);
-    EXPECT_EQ(labeled, "line1\nline2\t");
+    EXPECT_EQ(labeled, "line1\nline2 ");
 }
 
 TEST_F(CellTest, GoldenExportRecord)

@@ -22,3 +22,14 @@ int32_t GetIEVersion()
 {
     return MajorVersionOf(platform::registry::BrowserVersion());
 }
+
+std::string BrowserVersionRefusal(std::string_view task)
+{
+    namespace registry = platform::registry;
+    return "To " + std::string(task) + " Quiddex reads the browser version from its registry file "
+        + registry::RegistryFilePath() + " (" + std::string(registry::BrowserVersionKey) + ", value "
+        + std::string(registry::BrowserVersionName) + "), and it is " + registry::BrowserVersion()
+        + " there, lower than " + std::string(registry::DefaultBrowserVersion)
+        + ". Nothing needs to be installed: your web browser opens the page. Set that value to "
+        + std::string(registry::DefaultBrowserVersion) + " or remove it to continue.";
+}

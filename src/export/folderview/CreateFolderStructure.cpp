@@ -37,7 +37,8 @@ std::optional<std::string> FolderStructureXmlRefusal(std::string_view path)
 {
     using platform::volume::DriveType;
     const DriveType type = platform::volume::GetDriveType(path);
-    if (type == DriveType::Unknown || type == DriveType::NoRootDir || type == DriveType::CdRom)
+    if (type == DriveType::Unknown || type == DriveType::NoRootDir || type == DriveType::CdRom
+        || type == DriveType::RamDisk)
         return std::string("Destination drive is not accessible (may be due to network problems, drive errors or lack "
                            "of access rights). Please specify a drive that you can access from Windows Explorer.");
     if (IsFileInUse(path))

@@ -17,9 +17,6 @@
 namespace {
 
 constexpr std::string_view Caption = "Dynamic Folder View";
-constexpr std::string_view BrowserNeeded =
-    "To Publish Dynamic Folder Structure You should have Internet Explrer version 6.0 installed in your system. "
-    "IE 6.0 is currently not installed in your system. Please install IE 6.0 or higher to continue.";
 
 // COM stays initialised, and the root tagged, only for the run: whatever way it ends.
 class ComForRun {
@@ -68,7 +65,7 @@ int PublishDynamicFolderView(const ExportDocument* document)
     }
     // The dynamic view needs a browser of version 6 or later.
     if (GetIEVersion() < 6) {
-        ShowMessageBox(Caption, BrowserNeeded, document->Window);
+        ShowMessageBox(Caption, BrowserVersionRefusal("Publish Dynamic Folder Structure"), document->Window);
         TheAnchor->XmlExport.BrowserIsVersion6 = false;
         return 1;
     }

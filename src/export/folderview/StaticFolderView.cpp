@@ -209,7 +209,9 @@ void StaticFolderViewWriter::WriteButtonRow()
 void StaticFolderViewWriter::WriteFolderList()
 {
     Write("  <tr>\n");
-    Write("    <td align=\"center\" valign=\"top\">\n");
+    // Left-aligned: in a centred cell each line of the list is centred on its own length, and the
+    // indents no longer show the depth.
+    Write("    <td align=\"left\" valign=\"top\">\n");
     Write("      <table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"2\">\n");
     Write("<PRE>");
     Write("<HR>\n");

@@ -71,10 +71,6 @@ const ExportCommand WordCommand{
     .ResultText = &WordResultText,
 };
 
-constexpr std::string_view BrowserNeededText =
-    "To Export to XML You should have Internet Explrer version 6.0 installed in your system. IE 6.0 is currently "
-    "not installed in your system. Please install IE 6.0 or higher to continue.";
-
 std::string FileOf(const ExportCommand& command)
 {
     return (command.FileSetting(*TheAnchor)).value_or("");
@@ -216,7 +212,7 @@ std::string ImportRefusalText(std::string_view exportName)
 bool CheckBrowserForXmlExport(WindowHandle owner)
 {
     if (GetIEVersion() < 6) {
-        ShowMessageBox("Export To XML", BrowserNeededText, owner);
+        ShowMessageBox("Export To XML", BrowserVersionRefusal("Export to XML"), owner);
         TheAnchor->XmlExport.BrowserIsVersion6 = false;
         return false;
     }

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* SourceFile = "InspectionPrint";
-constexpr std::string_view Ellipsis = "...";
 
 bool IsDigitsOnly(std::string_view text)
 {
@@ -54,10 +53,8 @@ std::string InspectionPrint::FormatCell(const std::string* text, const PrintFiel
         else if (field->Alignment == AlignCentre && slack / 2 > 1)
             start = slack / 2;
     }
+    // A text longer than the column keeps its first characters.
     cell.replace(start, length, *text, 0, length);
-    // A text cut to the column says so, where the column has room for the sign and a letter.
-    if (text->size() > width && width > Ellipsis.size())
-        cell.replace(width - Ellipsis.size(), Ellipsis.size(), Ellipsis);
     return cell;
 }
 

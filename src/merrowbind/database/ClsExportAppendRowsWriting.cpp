@@ -6,6 +6,8 @@
 
 #include "merrowbind/xml/CellTable.h"
 #include "merrowbind/xml/ModuleConvention.h"
+#include "platform/fso/FileTests.h"
+#include "platform/fso/FsoError.h"
 #include "platform/fso/TextStream.h"
 #include "platform/office/dao/DaoError.h"
 #include "platform/office/dao/FieldTypes.h"
@@ -44,9 +46,29 @@ std::string FirstLineOf(const std::string& path)
     return line;
 }
 
-bool IsLink(const std::string& value)
+// The location trimmed and, with a relative path set, without it and the separator after it.
+std::string_view CutByRelativePath(std::string_view location, const std::string& relativePath)
 {
-    return value.size() >= 2 && value.back() == '#' && value.find('#') < value.size() - 1;
+    const std::string_view loc = xml::TrimmedView(location);
+    if (relativePath.empty())
+        return loc;
+    return relativePath.size() + 1 < loc.size() ? loc.substr(relativePath.size() + 1) : std::string_view();
+}
+
+// The display text of a rebuilt link: the location's last component, or for a location that has
+// none (the root) the path of the folder there, which must exist.
+std::string LinkDisplayText(std::string_view loc)
+{
+    std::string_view path = loc;
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!last.empty())
+        return std::string(last);
+    if (!platform::fso::FolderExists(loc))
+        throw platform::fso::FsoError(platform::fso::PathNotFound, "Path not found");
+    return std::string(path);
 }
 
 } // namespace
@@ -120,9 +142,7 @@ bool ClsExportAppend::PopulateParamTable()
 // without the inspected folder.
 std::string_view ClsExportAppend::HyperlinkAddress(std::string_view location, std::string& kept) const
 {
-    std::string_view loc = xml::TrimmedView(location);
-    if (!Relative_path.empty())
-        loc = Relative_path.size() + 1 < loc.size() ? loc.substr(Relative_path.size() + 1) : std::string_view();
+    const std::string_view loc = CutByRelativePath(location, Relative_path);
     if (loc.empty())
         return loc;
     const int32_t relative = xml::TextToLong(xml::TrimmedView(pub_str_RHlink));
@@ -133,8 +153,9 @@ std::string_view ClsExportAppend::HyperlinkAddress(std::string_view location, st
     return loc;
 }
 
-// Rows of an earlier export whose FILE_NAME is not yet a link get one to their own location;
-// every other row stays as it is.
+// Every row of an earlier export that has a location gets its FILE_NAME link anew from it: the
+// location's last component shows, the address follows this export's link settings. A row
+// without a location keeps its FILE_NAME.
 void ClsExportAppend::RebuildExistingLinks()
 {
     if (!HyperlinksWanted())
@@ -144,19 +165,20 @@ void ClsExportAppend::RebuildExistingLinks()
     if (fileName.Type != FieldType::Memo)
         return;
     const std::string table = QuoteIdentifier(DataTable);
-    Statement rows = Db->Prepare("SELECT rowid, " + QuoteStoredName(fileName.Name) + ", "
-                                 + QuoteStoredName(location.Name) + " FROM " + table + " ORDER BY rowid");
+    Statement rows =
+        Db->Prepare("SELECT rowid, " + QuoteStoredName(location.Name) + " FROM " + table + " ORDER BY rowid");
     Statement update =
         Db->Prepare("UPDATE " + table + " SET " + QuoteStoredName(fileName.Name) + " = ?1 WHERE rowid = ?2");
     while (rows.Step()) {
         platform::box::Beat();
-        const std::string name = rows.Text(1);
+        const std::string stored = rows.Text(1);
         std::string kept;
-        const std::string loc(HyperlinkAddress(rows.Text(2), kept));
-        if (loc.empty() || IsLink(name))
+        const std::string address(HyperlinkAddress(stored, kept));
+        if (address.empty())
             continue;
         update.Reset();
-        const Value values[] = {Value(TrimValue(name) + "#" + loc + "#"), Value(rows.Integer(0))};
+        const std::string display = LinkDisplayText(CutByRelativePath(stored, Relative_path));
+        const Value values[] = {Value(display + "#" + address + "#"), Value(rows.Integer(0))};
         update.Bind(values).Run();
     }
 }

@@ -1,6 +1,6 @@
-// The cell writers of the export data files. Every cell of those files follows the quoting rule of
-// shared/ExportQuoting.h: a double quote inside a quoted cell is doubled, and no cell but the mail
-// body of the mail-body writer holds a line end.
+// The cell writers of the export data files. Every quoted cell follows the quoting rule of
+// shared/ExportQuoting.h: a double quote inside it is doubled. No cell holds a line feed but the
+// mail body of the mail-body writer; that writer keeps the CR of other texts.
 #include "model/exportfields/ExportCells.h"
 
 #include "model/exportfields/ExportMaster.h"
@@ -30,12 +30,12 @@ void BlankLineEnds(std::string& text)
 }
 
 // Whether every cleaner leaves the text as it is: no cleaner touches a cell that is no mail body
-// and holds no line end and no double quote, which most cells are.
+// and holds no TAB, no line end and no double quote, which most cells are.
 bool NeedsNoCleaning(int32_t id, std::string_view text)
 {
     if (id == MAIL_BODY)
         return false;
-    return !platform::text::HoldsAnyOf(text, "\r\n\"");
+    return !platform::text::HoldsAnyOf(text, "\t\r\n\"");
 }
 
 void RemoveAll(std::string& text, std::string_view marker)
@@ -67,19 +67,10 @@ bool CleanQuotedCell(int32_t, std::string& text)
 bool CleanOneLineCell(int32_t id, std::string& text)
 {
     if (id == MAIL_BODY) {
-        // The body's lines stay lines (LF alone); the reader joins the lines of an open cell.
-        std::string kept;
-        kept.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                continue;
-            if (c == '\r' || c == '\n')
-                kept += '\n';
-            else
-                kept += MailBodyKept.find(c) == std::string_view::npos || c == '\0' ? ' ' : c;
-        }
-        text = std::move(kept);
+        // Line ends are outside the kept set: the body becomes one line.
+        for (char& c : text)
+            if (c == '\0' || MailBodyKept.find(c) == std::string_view::npos)
+                c = ' ';
         return false;
     }
     return CleanQuotedCell(id, text);
@@ -87,8 +78,13 @@ bool CleanOneLineCell(int32_t id, std::string& text)
 
 bool CleanMailBodyCell(int32_t id, std::string& text)
 {
-    if (id != MAIL_BODY)
-        return CleanQuotedCell(id, text);
+    if (id != MAIL_BODY) {
+        // A CR stays: the readers split lines at LF alone.
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        if (text.find('"') != std::string::npos)
+            text = DoubleQuotesInField(text);
+        return false;
+    }
     // A body that names a marker would end or restart its own cell.
     for (bool found = true; found;) {
         const std::size_t before = text.size();
@@ -100,10 +96,9 @@ bool CleanMailBodyCell(int32_t id, std::string& text)
     return true;
 }
 
-bool CleanLabeledCell(int32_t id, std::string& text)
+bool CleanLabeledCell(int32_t, std::string& text)
 {
-    if (id != MAIL_BODY)
-        BlankLineEnds(text);
+    std::replace(text.begin(), text.end(), '\t', ' ');
     return false;
 }
 

@@ -9,14 +9,14 @@
 
 // CR and LF become blanks; double quotes are doubled. A TAB stays: the cell is quoted.
 bool CleanQuotedCell(int32_t id, std::string& text);
-// MAIL_BODY: every character outside the kept set becomes a blank, and line ends are LF; other
-// ids as CleanQuotedCell.
+// MAIL_BODY: every character outside the kept set (line ends too) becomes a blank; other ids as
+// CleanQuotedCell.
 bool CleanOneLineCell(int32_t id, std::string& text);
 // MAIL_BODY: the body markers are removed, double quotes are doubled, TABs and line ends stay,
-// and the text goes between the markers; other ids as CleanQuotedCell.
+// and the text goes between the markers; other ids: LF becomes a blank (CR stays) and double
+// quotes are doubled.
 bool CleanMailBodyCell(int32_t id, std::string& text);
-// CR and LF become blanks except in MAIL_BODY; the labeled lines have no quotes, and a TAB in a
-// value is a TAB of the document.
+// A TAB becomes a blank; line ends stay (the labeled lines have no quotes).
 bool CleanLabeledCell(int32_t id, std::string& text);
 
 class ExportCellRecordWriter : public ExportRecordWriter {

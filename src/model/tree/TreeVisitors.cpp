@@ -81,18 +81,10 @@ OwnedTree TreeCopyIterator::TakeCopy()
     return OwnedTree(std::exchange(copy_, nullptr));
 }
 
-bool TreeExportIterator::IsFlaggedWithin(const TreeNode* node) const
-{
-    for (; node && node != GetStopNode(); node = node->GetParent())
-        if (node->GetFlag())
-            return true;
-    return false;
-}
-
 void TreeExportIterator::Visit()
 {
     TreeNode* node = GetCurrent();
-    if (IsFlaggedWithin(node))
+    if (node->GetFlag())
         return;
     if (TheModelSettings().InspectionKind == InspectionKinds::Outlook && node->GetKind() == NodeKind::Mail)
         return;

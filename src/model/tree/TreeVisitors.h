@@ -67,8 +67,8 @@ public:
     explicit TreeWalkIterator(TreeNode* root) : TreeIteratorDFS(root) {}
 };
 
-// Writes one export record per node in walk order. Flagged nodes are left out with everything
-// under them, and mail nodes of an Outlook result have no line of their own.
+// Writes one export record per node in walk order. A flagged node has no line (the nodes under
+// it keep theirs), and mail nodes of an Outlook result have no line of their own.
 class TreeExportIterator : public TreeIteratorDFS {
 public:
     TreeExportIterator(TreeNode* root, ExportRecordWriter& writer, std::FILE* file)
@@ -77,8 +77,6 @@ public:
     void Visit() override;
 
 private:
-    bool IsFlaggedWithin(const TreeNode* node) const;
-
     ExportRecordWriter& writer_;
     std::FILE* file_;
 };

@@ -178,6 +178,31 @@ TEST_F(FilterSearchCommandsTest, FilterDialogBuildsTwoLevelsThroughItsControlsAn
     BrowseAfterClosingTheSource(opened);
 }
 
+// A typed value is kept whole, trimmed, in the box, the row and the condition; the pickers and
+// the Search dialog hold 49 characters.
+TEST_F(FilterSearchCommandsTest, FilterKeepsALongTypedValueWhole)
+{
+    const QString value = QString(60, QLatin1Char('m')) + QStringLiteral(" middle.doc");
+    WhenModal<CFilterDialog>([&](CFilterDialog* dialog) {
+        Choose(dialog, IDC_FILTER1_FIELD, FILE_NAME);
+        Choose(dialog, IDC_FILTER1_OPERATOR, Op::Containing);
+        Control<QLineEdit>(dialog, IDC_FILTER1_LOW)->setText(QStringLiteral("  ") + value + QStringLiteral(" "));
+        Control<QPushButton>(dialog, IDC_FILTER1_ADD)->click();
+        EXPECT_EQ(Control<QLineEdit>(dialog, IDC_FILTER1_LOW)->text(), value);
+        auto* list = Control<QTreeWidget>(dialog, IDC_FILTER1_LIST);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), value);
+        Control<QPushButton>(dialog, IDC_FILTER_OK)->click();
+    });
+    Frame().FindAction("Data/Filter...")->trigger();
+    const ConditionList* level = source->GetDocument().DocumentFilter->GetLevel(0);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(QString::fromStdString(level->GetCondition(0)->GetLowValueText()), value);
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2);
+    EXPECT_TRUE(Children(*Frame().ActiveChild()->GetDocument().GetResult()->GetRoot()).isEmpty())
+        << "no name holds the whole value";
+}
+
 TEST_F(FilterSearchCommandsTest, SearchRefusesASeventhRowThenFindsTheMatchingNodes)
 {
     QString refusal;

@@ -1,6 +1,7 @@
 // Publish > Folder Structure and Tools > Create Folder Structure through the real menus and dialogs
 // of the windowed program (offscreen).
 #include "app/ApplicationFixture.h"
+#include "support/ReadOnlyLook.h"
 
 #include "export/folderview/dialogs/CCreateFolderStructureDialog.h"
 #include "export/folderview/dialogs/CFolderStructureDialog.h"
@@ -72,8 +73,10 @@ TEST_F(FolderStructureCommandsTest, ChoiceOpensOnStaticEveryTimeAndStaticPageIsO
     staticChecked = false;
     WhenModal<CFolderStructureDialog>([&](CFolderStructureDialog* dialog) {
         staticChecked = Control<QRadioButton>(dialog, IDC_FOLDER_STRUCTURE_STATIC)->isChecked();
-        WhenModal<CStaticFolderViewDialog>(
-            [](CStaticFolderViewDialog* page) { Control<QPushButton>(page, IDC_STATIC_VIEW_OK)->click(); });
+        WhenModal<CStaticFolderViewDialog>([](CStaticFolderViewDialog* page) {
+            EXPECT_TRUE(LooksReadOnly(Control<QLineEdit>(page, IDC_STATIC_VIEW_FILE)));
+            Control<QPushButton>(page, IDC_STATIC_VIEW_OK)->click();
+        });
         Control<QPushButton>(dialog, IDOK)->click();
     });
     Frame().FindAction("Publish/Folder Structure...")->trigger();
@@ -112,6 +115,13 @@ TEST_F(FolderStructureCommandsTest, DynamicViewDefaultsToTheWorkFolderAndOpensIt
     WhenModal<CFolderStructureDialog>([&](CFolderStructureDialog* dialog) {
         Control<QRadioButton>(dialog, IDC_FOLDER_STRUCTURE_DYNAMIC)->click();
         WhenModal<CDynamicFolderViewDialog>([&](CDynamicFolderViewDialog* view) {
+            QStringList notes;
+            for (const QLabel* label : view->findChildren<QLabel*>())
+                notes << label->text();
+            EXPECT_FALSE(notes.join(' ').contains("IE 6.0")) << notes.join(' ').toStdString();
+            EXPECT_TRUE(notes.contains("A HTML page is made beside it and opened in your web browser: nothing needs to "
+                                       "be installed."));
+            EXPECT_TRUE(LooksReadOnly(Control<QLineEdit>(view, IDC_DYNAMIC_VIEW_FILE)));
             Control<QCheckBox>(view, IDC_DYNAMIC_VIEW_SHOW_FILES)->setChecked(true);
             WhenModal<QMessageBox>([&](QMessageBox* box) {
                 result = box->text();

@@ -1,6 +1,7 @@
 // File > Inspect > Outlook through its dialogs, offscreen: start-up information, the browse
 // dialog with its file chooser and folder picker, to a pending result of mails and attachments.
 #include "app/AppAnchorFixture.h"
+#include "support/ReadOnlyLook.h"
 
 #include "app/dialogs/inspection/ComputeDigestDialog.h"
 #include "ResourceIds.h"
@@ -111,7 +112,7 @@ TEST_F(InspectOutlookTest, TheDialogsSayWhatIsReadAndWhereWithoutNamingAnotherPr
             ampersands = LabelsShowingAmpersands(browse);
             auto* file = Control<QLineEdit>(browse, IDC_OUTLOOK_FILE);
             fileFieldTakesNoTab = file->isReadOnly() && !(file->focusPolicy() & Qt::TabFocus);
-            fileFieldLooksReadOnly = file->palette().color(QPalette::Base) == file->palette().color(QPalette::Window);
+            fileFieldLooksReadOnly = LooksReadOnly(file);
             WhenModal<COutlookScanSettingsDialog>([&](COutlookScanSettingsDialog* settings) {
                 texts.push_back(ShownTexts(settings));
                 for (const std::string& label : LabelsShowingAmpersands(settings))
@@ -230,6 +231,7 @@ TEST_F(InspectOutlookTest, ScanSettingsStoreTheOptionsAndANewProfileShowsItsDefa
         before = folder->text().toStdString();
         WhenModal<COutlookScanSettingsDialog>([&](COutlookScanSettingsDialog* settings) {
             auto* profile = Control<QLineEdit>(settings, IDC_SCAN_PROFILE_FOLDER);
+            EXPECT_TRUE(LooksReadOnly(profile));
             // a folder without mail is refused and the row keeps its folder
             WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
             ChooseProfileFolder(settings, MailFixtures + "pst");

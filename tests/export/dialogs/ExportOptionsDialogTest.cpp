@@ -2,6 +2,7 @@
 // does to the radios, the hyperlink rules of each member, the volume label and the memory of the
 // last choices.
 #include "QtTestApp.h"
+#include "support/ReadOnlyLook.h"
 
 #include "ResourceIds.h"
 #include "export/ExportAnchor.h"
@@ -93,7 +94,7 @@ TEST_F(OptionsDialogTest, FirstOpeningOfEveryMember)
                           EXPECT_TRUE(Checked(d, IDC_EXPORT_LINK_NONE));
                           EXPECT_TRUE(Checked(d, IDC_EXPORT_VIEW));
                           EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->text().isEmpty());
-                          EXPECT_TRUE(Control<QLineEdit>(d, IDC_EXPORT_FILE)->isReadOnly());
+                          EXPECT_TRUE(LooksReadOnly(Control<QLineEdit>(d, IDC_EXPORT_FILE)));
                           EXPECT_EQ(Control<QLineEdit>(d, IDC_EXPORT_VOLUME)->text(), "Disk 1");
                           EXPECT_FALSE(Enabled(d, IDC_EXPORT_EXPORT));
                           for (const int radio : AllRadios)

@@ -23,6 +23,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -247,6 +249,77 @@ TEST_F(PrintDialogTest, PreviewPagesAndGoesWithTheDialog)
 } // namespace
 
 namespace {
+
+// The rules of the preview's table: rows dark across the header band's width, and the columns
+// dark from the top rule to the bottom one.
+struct PreviewRules {
+    std::vector<int> rows;
+    std::vector<int> columns;
+};
+
+bool IsDark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 110;
+}
+
+PreviewRules RulesOf(const QImage& image)
+{
+    PreviewRules rules;
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(204, 204, 204)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    for (int y = 0; y < image.height() && right > left; ++y) {
+        int dark = 0;
+        for (int x = left; x <= right; ++x)
+            dark += IsDark(image, x, y);
+        if (dark * 10 > (right - left) * 9)
+            rules.rows.push_back(y);
+    }
+    if (rules.rows.size() < 2)
+        return rules;
+    for (int x = std::max(left - 2, 0); x <= std::min(right + 2, image.width() - 1); ++x) {
+        bool all = true;
+        for (int y = rules.rows.front(); y <= rules.rows.back() && all; ++y)
+            all = IsDark(image, x, y);
+        if (all)
+            rules.columns.push_back(x);
+    }
+    return rules;
+}
+
+// A cell's text stays between its rules: beside every column rule, no pixel of text.
+TEST_F(PrintDialogTest, PreviewTextStaysInsideItsCells)
+{
+    Run([&](CInspectionPrintDialog* dialog) {
+        AddColumns(dialog);
+        Click(dialog, IDC_PRINT_PREVIEW);
+        PrintPreviewWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<PrintPreviewWindow*>(widget); w && w->isVisible())
+                window = w;
+        ASSERT_NE(window, nullptr);
+        window->resize(1000, 1400);
+        const QImage image = window->PaintPreview();
+        const PreviewRules rules = RulesOf(image);
+        ASSERT_GE(rules.rows.size(), 3u);
+        ASSERT_GE(rules.columns.size(), 3u) << "the left rule, the one between the columns and the right border";
+        const std::set<int> ruleRows(rules.rows.begin(), rules.rows.end());
+        const std::set<int> ruleColumns(rules.columns.begin(), rules.columns.end());
+        for (const int x : rules.columns)
+            for (const int beside : {x - 1, x + 1}) {
+                if (ruleColumns.contains(beside))
+                    continue;
+                for (int y = rules.rows.front(); y <= rules.rows.back(); ++y)
+                    if (!ruleRows.contains(y))
+                        EXPECT_FALSE(IsDark(image, beside, y)) << "text at " << beside << "," << y;
+            }
+        Click(dialog, IDC_PRINT_CLOSE);
+    });
+}
 
 TEST_F(PrintDialogTest, AFilePrinterWritesOnlyTheChosenFileAndCancelKeepsTheOld)
 {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
 
 using namespace platform::com;
 using namespace exporttest;
@@ -102,6 +104,14 @@ protected:
             if (shown.text.find(text) != std::string::npos)
                 return true;
         return false;
+    }
+
+    // Runs a browser script of this folder over the static page last written.
+    testsupport::ToolResult OpenStaticPageWith(const std::string& script) const
+    {
+        return testsupport::RunTool("/usr/bin/python3 "
+                                    + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/" + script) + " "
+                                    + testsupport::ShellQuote(anchor->Folders.FolderViewPagePath) + " 2>&1");
     }
 
     ScriptedPrompts prompts;
@@ -223,7 +233,10 @@ TEST_F(FolderStructureTest, RefusalsWriteNothing)
     std::ofstream(temp.File("Registry.txt"), std::ios::app)
         << "[" << platform::registry::BrowserVersionKey << "]\nVersion=5.0\n";
     EXPECT_EQ(PublishDynamicFolderView(&document), 1);
-    EXPECT_TRUE(Showed("IE 6.0 is currently not installed"));
+    EXPECT_TRUE(Showed("To Publish Dynamic Folder Structure Quiddex reads the browser version from its registry file "
+                       + temp.File("Registry.txt")
+                       + " (Software\\Microsoft\\Internet Explorer, value Version), and it "
+                         "is 5.0 there, lower than 6.0. Nothing needs to be installed"));
     EXPECT_FALSE(anchor->XmlExport.BrowserIsVersion6);
     EXPECT_EQ(prompts.asked, 0);
     EXPECT_FALSE(std::filesystem::exists(anchor->Folders.WorkFolder + "QdxDynamicView.xml"));
@@ -321,10 +334,42 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)
     anchor->XmlExport.CustomHeader = "</script><img src=x onerror=alert(1)>";
     prompts.kind = true;
     ASSERT_EQ(PublishFolderStructure(&document), 0);
-    const auto result = testsupport::RunTool(
-        "/usr/bin/python3 " + testsupport::ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/static_page_browser.py")
-        + " " + testsupport::ShellQuote(anchor->Folders.FolderViewPagePath) + " 2>&1");
+    const auto result = OpenStaticPageWith("static_page_browser.py");
     EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+// Each folder's icon in the browser: further right than its parent's, level with its siblings'.
+TEST_F(FolderStructureTest, StaticPageInTheBrowserIndentsEachFolderByItsDepth)
+{
+    TreeNode* root = Node(NodeKind::Folder, 4, "data", "/data");
+    TreeNode* docs = Node(NodeKind::Folder, 4, "docs", "/data/docs");
+    TreeNode* pictures = Node(NodeKind::Folder, 4, "pictures of the summer", "/data/pictures of the summer");
+    TreeNode* sub = Node(NodeKind::Folder, 4, "sub dir", "/data/docs/sub dir");
+    TreeNode* old = Node(NodeKind::Folder, 4, "o", "/data/docs/o");
+    root->AddChild(docs);
+    root->AddChild(pictures);
+    docs->AddChild(sub);
+    docs->AddChild(old);
+    docs->AddChild(Node(NodeKind::Leaf, 4, "a very long file name that gives no line.txt", "/data/docs/a.txt", 1));
+    result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    testing::internal::CaptureStdout();
+    result->ComputeStatistics();
+    testing::internal::GetCapturedStdout();
+    document = ExportDocument{InspectionKinds::FileSystem, catalogue.Get(), result.Get(), nullptr};
+    prompts.kind = true;
+    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    const auto shown = OpenStaticPageWith("static_page_indents.py");
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    std::map<std::string, double> left;
+    std::istringstream lines(shown.output);
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
+            left[line.substr(tab + 1)] = std::stod(line.substr(0, tab));
+    ASSERT_EQ(left.size(), 5u) << shown.output;
+    EXPECT_GT(left["docs"], left["data"]) << shown.output;
+    EXPECT_EQ(left["pictures of the summer"], left["docs"]) << shown.output;
+    EXPECT_GT(left["sub dir"], left["docs"]) << shown.output;
+    EXPECT_EQ(left["o"], left["sub dir"]) << shown.output;
 }
 
 TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
@@ -357,21 +402,28 @@ TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
     EXPECT_TRUE(std::filesystem::is_empty(target));
 }
 
-TEST_F(FolderStructureTest, XmlFilesOnUnreachableDrivesOrHeldElsewhereAreRefused)
+TEST_F(FolderStructureTest, XmlFilesOnUnreachableOrRamDrivesOrHeldElsewhereAreRefused)
 {
     const std::string fake = temp.File("fake/");
     std::filesystem::create_directories(fake + "sys");
     std::filesystem::create_directories(fake + "disk");
     const std::string cd = temp.File("cd");
-    std::filesystem::create_directories(cd);
-    std::ofstream(cd + "/view.xml") << "<QuiddexFolders/>";
+    const std::string ram = temp.File("ram");
+    for (const std::string& mount : {cd, ram}) {
+        std::filesystem::create_directories(mount);
+        std::ofstream(mount + "/view.xml") << "<QuiddexFolders/>";
+    }
     std::ofstream(fake + "mountinfo") << "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                      << "32 22 11:0 / " << cd << " ro - iso9660 /dev/sr0 ro\n";
+                                      << "32 22 11:0 / " << cd << " ro - iso9660 /dev/sr0 ro\n"
+                                      << "33 22 0:40 / " << ram << " rw - tmpfs tmpfs rw\n";
     const auto previous = platform::volume::ReplaceSystemFiles({fake + "mountinfo", fake + "sys", fake + "disk"});
-    const std::optional<std::string> refusal = FolderStructureXmlRefusal(cd + "/view.xml");
+    const std::optional<std::string> onCd = FolderStructureXmlRefusal(cd + "/view.xml");
+    const std::optional<std::string> onRamDisk = FolderStructureXmlRefusal(ram + "/view.xml");
     platform::volume::ReplaceSystemFiles(previous);
-    ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->find("Destination drive is not accessible"), std::string::npos);
+    for (const std::optional<std::string>& refusal : {onCd, onRamDisk}) {
+        ASSERT_TRUE(refusal);
+        EXPECT_NE(refusal->find("Destination drive is not accessible"), std::string::npos);
+    }
     const std::string plain = temp.File("plain.xml");
     std::ofstream(plain) << "<QuiddexFolders/>";
     EXPECT_EQ(FolderStructureXmlRefusal(plain), std::nullopt);

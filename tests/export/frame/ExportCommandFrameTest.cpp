@@ -282,7 +282,13 @@ TEST_F(FrameTest, XmlExportNeedsBrowserSix)
     EXPECT_EQ(RunXmlExport(document, record, exporter), 1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Export To XML");
-    EXPECT_EQ(Boxes()[0].text.rfind("To Export to XML You should have Internet Explrer version 6.0", 0), 0u);
+    EXPECT_EQ(Boxes()[0].text.rfind("To Export to XML Quiddex reads the browser version from its registry file ", 0),
+              0u);
+    EXPECT_NE(
+        Boxes()[0].text.find("and it is 5.50.4807.2300 there, lower than 6.0. Nothing needs to be installed: your "
+                             "web browser opens the page."),
+        std::string::npos);
+    EXPECT_EQ(Boxes()[0].text.find("Internet Explrer"), std::string::npos);
     EXPECT_FALSE(anchor->XmlExport.BrowserIsVersion6);
     EXPECT_TRUE(options.asked.empty());
     // The other exports don't ask.

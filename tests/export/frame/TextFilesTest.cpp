@@ -94,11 +94,16 @@ TEST_F(TextFilesTest, RowsOfOneObjectByForm)
          DynamicViewRowForm(true),
          none,
          "\"7\"\t\" \"\t\"a\"\t\"c\"\t\"T\"\t\"/a\"\t\" \"\n"},
-        {"line ends of a text become blanks in every form; a TAB stays inside its quotes",
+        {"line ends of a text become blanks in the database rows; a TAB stays inside its quotes",
+         {FILE_NAME},
+         AccessRowForm(),
+         [](FATFile& f) { f.SetPropertyFromText(FILE_NAME, "x\r\ny\t\"z\""); },
+         "\"7\"\t\" \"\t\"x  y\t\"\"z\"\"\"\t\"T\"\t\"/a\"\t\" \"\n"},
+        {"the XML rows blank an LF and keep a CR",
          {FILE_NAME},
          XmlRowForm(true),
          [](FATFile& f) { f.SetPropertyFromText(FILE_NAME, "x\r\ny\t\"z\""); },
-         "\"7\"\t\" \"\t\"x  y\t\"\"z\"\"\"\t\"T\"\t\"/a\"\t\" \"\t\"5\"\n"},
+         "\"7\"\t\" \"\t\"x\r y\t\"\"z\"\"\"\t\"T\"\t\"/a\"\t\" \"\t\"5\"\n"},
     };
     for (const Case& c : cases) {
         NewObject();

@@ -164,15 +164,12 @@ TEST_F(PrintAnchorTest, CellsAreAlignedAndCut)
         std::string cell;
     };
     const Case cases[] = {
-        {AlignLeft, 6, "abc", "abc   "},
-        {AlignRight, 6, "abc", "   abc"},
+        {AlignLeft, 6, "abc", "abc   "},    {AlignRight, 6, "abc", "   abc"},
         {AlignCentre, 6, "abc", "abc   "},  // slack 3: stays at the left edge
         {AlignCentre, 7, "abc", "  abc  "}, // slack 4: two blanks before
-        {AlignRight, 2, "abcdef", "ab"},
-        {AlignCentre, 3, "abc", "abc"},
-        {AlignLeft, 4, "abcdef", "a..."},
-        {AlignRight, 3, "abcd", "abc"}, // a cut says so where it fits
-        {7, 5, "ab", "ab   "},
+        {AlignRight, 2, "abcdef", "ab"},    {AlignCentre, 3, "abc", "abc"},
+        {AlignLeft, 4, "abcdef", "abcd"}, // a long text keeps its first characters
+        {AlignRight, 3, "abcd", "abc"},     {7, 5, "ab", "ab   "},
         {AlignRight, 0, "abc", ""},
     };
     for (const Case& c : cases) {
@@ -207,8 +204,8 @@ TEST_F(PrintAnchorTest, RowsAndHeaderAreLaidOutAndCutAtTheLine)
     // A right-aligned column cut at the line shows its leading blanks first.
     EXPECT_EQ(job->FormatRow(report, 5), "   20");
     EXPECT_EQ(job->FormatRow(report, 8), "   20,48");
-    // TAB and LF of a value print as blanks; the value cut to its column ends in "...".
-    EXPECT_EQ(job->FormatRow(RowOf(std::string(OddFileName)), 22).substr(10, 12), "say \"hi\" ...");
+    // TAB and LF of a value print as blanks; the value cut to its column keeps its first characters.
+    EXPECT_EQ(job->FormatRow(RowOf(std::string(OddFileName)), 22).substr(10, 12), "say \"hi\" and");
     EXPECT_THROW(job->FormatRow(99, 22), Exception);
 }
 

@@ -58,8 +58,12 @@ def docx(path, paths):
     for table in document.tables:
         for row in table.rows:
             text += "\n" + "\n".join(cell.text for cell in row.cells)
-    problems = ["no name %r" % shown(os.path.basename(p)) for p in paths if shown(os.path.basename(p)) not in text]
-    problems += ["no location %r" % shown(p) for p in paths if shown(p) not in text]
+    # The document's label lines show a TAB as a blank; it holds no links.
+    def label(raw):
+        return shown(raw).replace("\t", " ")
+
+    problems = ["no name %r" % label(os.path.basename(p)) for p in paths if label(os.path.basename(p)) not in text]
+    problems += ["no location %r" % label(p) for p in paths if label(p) not in text]
     return problems, len(paths) - len(problems)
 
 

@@ -63,7 +63,7 @@ TEST_F(AppendTest, OneNewColumnIsAddedAndOldRowsGetTheirLinks)
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, NEW_ONE FROM Quiddex ORDER BY rowid"),
               "data#/data#|\nVirtual#/data/Virtual#|\nnotes.txt#/data/Virtual/notes.txt#|\npart.pdf#/data/mail.eml/"
               "part.pdf#|\n"
-              "report.doc#/data/report.doc#|\nsay \"hi\"\tand more Über.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
+              "report.doc#/data/report.doc#|\nodd.txt#/data/odd.txt#|\nx.doc#/data/x.doc#|n\n");
     // Every other value of the old rows is as it was.
     EXPECT_EQ(Sql(db_, OldValues), oldValues);
     EXPECT_EQ(Sql(db_, "SELECT count(*) FROM \"Quiddex Parameters\""), "2\n");
@@ -82,7 +82,23 @@ TEST_F(AppendTest, AnExportWithoutNamesLinksEmptyNames)
                 Line({"7", "9", "DOC", "/data/y.doc", "data/y.doc"}));
     ASSERT_EQ(Export("Append"), 0) << message_;
     EXPECT_EQ(Sql(db_, "SELECT FILE_NAME, INDEX_TAG FROM Quiddex ORDER BY rowid DESC LIMIT 2"),
-              "#/data/y.doc#|9\nsay \"hi\"\tand more Über.txt#/data/odd.txt#|0.0\n");
+              "#/data/y.doc#|9\nodd.txt#/data/odd.txt#|0.0\n");
+}
+
+// Rows that hold a link already are linked anew from their location: their address follows the
+// append's relative links, and what they show is the location's last component.
+TEST_F(AppendTest, RowsThatAreLinksAlreadyAreRebuiltFromTheirLocation)
+{
+    ASSERT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "6\n");
+    Alter("UPDATE Quiddex SET FILE_NAME = 'stale#/elsewhere/stale#' WHERE F_L_H = '/data/report.doc'");
+    std::string list = ReadAll(Fixture("ExportFieldList-comma.txt"));
+    list.erase(list.find_last_not_of('\n') + 1);
+    WriteInputs(list, Params, "");
+    ASSERT_EQ(Export("Append", "File System", "0", "1"), 0) << message_;
+    EXPECT_EQ(Sql(db_,
+                  "SELECT FILE_NAME FROM Quiddex WHERE F_L_H IN ('/data/report.doc', '/data/odd.txt') "
+                  "ORDER BY rowid"),
+              "report.doc#report.doc#\nodd.txt#odd.txt#\n");
 }
 
 TEST_F(AppendTest, OutlookOntoAFileSystemDatabaseIsRefused)

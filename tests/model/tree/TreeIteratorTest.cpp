@@ -328,21 +328,21 @@ TEST_F(ExportSubtreeTest, ExportsADeepCopyOneLinePerNode)
     EXPECT_EQ(copiedSub->GetLastChild(), copiedSub->GetFirstChild());
 }
 
-TEST_F(ExportSubtreeTest, FlaggedSubtreesAndOutlookMailsHaveNoLines)
+TEST_F(ExportSubtreeTest, FlaggedNodesAndOutlookMailsHaveNoLines)
 {
     OwnedTree tree(ThreeLevels());
     TreeNode* sub = tree->GetFirstChild();
-    sub->SetFlag(1); // x below it is not flagged itself, yet goes with it
+    sub->SetFlag(1); // x below it is not flagged itself and keeps its line
     TreeNode* mail = Node(NodeKind::Mail, "mail");
     tree->AddChild(mail);
     mail->AddChild(Node(NodeKind::Leaf, "attachment"));
     tree->ExportSubtree();
-    EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "mail", "attachment", "y"}));
+    EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "x", "mail", "attachment", "y"}));
 
     writer_.names.clear();
     TheModelSettings().InspectionKind = 2;
     tree->ExportSubtree();
-    EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "attachment", "y"}));
+    EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "x", "attachment", "y"}));
 }
 
 TEST_F(ExportSubtreeTest, UnwritableExportFileThrows)

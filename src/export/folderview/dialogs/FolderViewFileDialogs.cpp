@@ -3,6 +3,7 @@
 #include "ResourceIds.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
+#include "platform/widgets/ReadOnlyField.h"
 #include "settings/Anchor.h"
 
 #include <QCheckBox>
@@ -25,8 +26,7 @@ struct FileRow {
 FileRow AddFileRow(QWidget* parent, QLayout* into, int fileId, int browseId)
 {
     auto* row = new QHBoxLayout;
-    auto* file = Named(new QLineEdit(parent), fileId);
-    file->setReadOnly(true);
+    QLineEdit* file = ReadOnlyField(Named(new QLineEdit(parent), fileId));
     auto* browse = Named(new QPushButton(QStringLiteral("..."), parent), browseId);
     browse->setAutoDefault(false);
     row->addWidget(file);
@@ -109,8 +109,9 @@ CDynamicFolderViewDialog::CDynamicFolderViewDialog(QWidget* parent) : QDialog(pa
     groupLayout->addWidget(Note(
         group,
         "To select an XML file, click the Browse button. If no file is selected, a default XML file will be created "
-        "in the 'Work' folder provided your System has IE 6.0 or higher. "));
-    groupLayout->addWidget(Note(group, "Otherwise, a HTML file will be created."));
+        "in the 'Work' folder. "));
+    groupLayout->addWidget(
+        Note(group, "A HTML page is made beside it and opened in your web browser: nothing needs to be installed."));
     const FileRow row = AddFileRow(group, groupLayout, IDC_DYNAMIC_VIEW_FILE, IDC_DYNAMIC_VIEW_BROWSE);
     m_file = row.file;
     m_showFiles =

@@ -6,6 +6,7 @@
 #include "ResourceIds.h"
 #include "export/word/dialogs/CWordExportSettingsDialog.h"
 #include "platform/widgets/QtText.h"
+#include "platform/widgets/ReadOnlyField.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/MessageBoxes.h"
 
@@ -108,8 +109,7 @@ void CExportOptionsDialog::BuildControls()
     auto* description = Named(new QLabel(ToQString(m_member.Description), this), IDC_EXPORT_DESCRIPTION);
     description->setWordWrap(true);
     auto* label = Named(new QLabel(ToQString(m_member.Label), this), IDC_EXPORT_FILE_LABEL);
-    m_file = Named(new QLineEdit(this), IDC_EXPORT_FILE);
-    m_file->setReadOnly(true);
+    m_file = ReadOnlyField(Named(new QLineEdit(this), IDC_EXPORT_FILE));
     m_file->setMinimumWidth(320);
     auto* browse = Button(this, "...", IDC_EXPORT_BROWSE);
 

@@ -52,6 +52,34 @@ private:
     QPointer<PrintPreviewWindow> m_window;
 };
 
+// Draws a laid-out line cell by cell, each half a character in from its left rule and clipped
+// inside its rules, so that no text runs over a rule whatever the font's widths.
+struct LineGeometry {
+    int32_t Left;
+    int32_t Right;
+    int32_t CellWidth;
+    int32_t Baseline;
+};
+
+void DrawCells(QPainter& painter, const std::vector<std::unique_ptr<InspectionPrint::PrintField>>& fields,
+               std::string_view line, const LineGeometry& at, int32_t top, int32_t height)
+{
+    const std::size_t length = line.size();
+    std::size_t p = 0;
+    for (const auto& field : fields) {
+        if (!field || field->ChosenWidth <= 0 || p >= length)
+            continue;
+        const std::size_t width = static_cast<std::size_t>(field->ChosenWidth);
+        const int32_t ruleLeft = at.Left + static_cast<int32_t>(p) * at.CellWidth;
+        const int32_t ruleRight = std::min(ruleLeft + static_cast<int32_t>(width + 1) * at.CellWidth, at.Right);
+        painter.save();
+        painter.setClipRect(QRect(QPoint(ruleLeft + 2, top), QPoint(ruleRight - 2, top + height - 1)));
+        painter.drawText(ruleLeft + at.CellWidth / 2, at.Baseline, ToQString(line.substr(p, width)));
+        painter.restore();
+        p += width + 1;
+    }
+}
+
 preview::ScrollCode CodeOfAction(int action)
 {
     switch (action) {
@@ -73,11 +101,6 @@ std::string TitleName()
     std::array<char, TitleNameLength> buffer{};
     const char* text = node->GetPropertyText(FILE_NAME, buffer, true);
     return text ? std::string(text) : std::string();
-}
-
-QString FromLatinOrUtf8(std::string_view text)
-{
-    return ToQString(text);
 }
 
 } // namespace
@@ -289,13 +312,15 @@ QImage PrintPreviewWindow::PaintPreview()
     painter.fillRect(QRect(QPoint(layout.XLeft, layout.YTop - 1), QPoint(layout.XRight - 1, layout.YTop + cy - 1)),
                      HeaderBand);
     painter.setPen(QPen(Qt::black, 2));
-    painter.drawText(layout.XLeft + cx / 2, layout.YTop + ascent, FromLatinOrUtf8(m_job.FormatHeader(length)));
+    DrawCells(painter, m_job.Fields, m_job.FormatHeader(length),
+              {layout.XLeft, layout.XRight, cx, layout.YTop + ascent}, layout.YTop, cy);
     painter.drawLine(layout.XLeft, layout.YTop, layout.XRight, layout.YTop);
     int32_t y = layout.YTop + cy;
     int32_t row = printlayout::FirstRowOfPage(state.CurrentPage, m_job.PageHeight);
     for (int32_t n = 0; m_job.RowCount > 0 && n < printlayout::RowsPerPage(m_job.PageHeight) && row < m_job.RowCount;
          ++n, ++row) {
-        painter.drawText(layout.XLeft, y + ascent, FromLatinOrUtf8(m_job.FormatRow(row, length)));
+        DrawCells(painter, m_job.Fields, m_job.FormatRow(row, length), {layout.XLeft, layout.XRight, cx, y + ascent}, y,
+                  cy);
         painter.drawLine(layout.XLeft, y, layout.XRight, y);
         y += cy;
     }

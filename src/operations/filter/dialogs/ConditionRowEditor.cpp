@@ -16,7 +16,15 @@
 
 namespace {
 
-constexpr int MaxValueLength = 49;
+// The picker texts and the Search dialog's rows hold 49 characters; the Filter dialog reads a
+// typed value whole, up to 1,023 characters.
+constexpr int PickerTextLength = 49;
+constexpr int FilterValueLength = 1023;
+
+int RowValueLength(ConditionDialog kind)
+{
+    return kind == ConditionDialog::Filter ? FilterValueLength : PickerTextLength;
+}
 
 enum Column { FieldColumn = 0, ConditionColumn, LowColumn, HighColumn, CodeColumn };
 
@@ -157,7 +165,7 @@ void ConditionRowEditor::OpenPicker(QLineEdit* edit)
     std::optional<std::string>* text = PickerText(kind);
     if (text == nullptr)
         return;
-    const std::string typed = ToUtf8(edit->text().left(MaxValueLength));
+    const std::string typed = ToUtf8(edit->text().left(PickerTextLength));
     *text = typed.empty() ? std::nullopt : std::optional<std::string>(typed);
     if (RunPicker(kind, &dialog_) == 1)
         edit->setText(ToQString(text->value_or(std::string())));
@@ -188,8 +196,8 @@ ConditionRow ConditionRowEditor::EntryRow() const
     }
     row.OperatorName = ToUtf8(operators_->currentText());
     row.Code = SelectedCode().value_or(0);
-    row.LowValue = ToUtf8(low_->text().left(MaxValueLength));
-    row.HighValue = ToUtf8(high_->text().left(MaxValueLength));
+    row.LowValue = ToUtf8(low_->text().left(RowValueLength(kind_)));
+    row.HighValue = ToUtf8(high_->text().left(RowValueLength(kind_)));
     return row;
 }
 

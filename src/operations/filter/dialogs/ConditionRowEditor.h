@@ -45,7 +45,8 @@ public:
 
     std::optional<FieldEntry> SelectedField() const;
     std::optional<int32_t> SelectedCode() const;
-    // The typed entry as a row (each value at most 49 characters).
+    // The typed entry as a row (each value at most 1,023 characters in the Filter dialog, 49 in
+    // the Search dialog).
     ConditionRow EntryRow() const;
 
     // Set by a field or operator selection and by typing; Add and Modify act only while set.
