@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform::excel {
+namespace platform::office::package {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::string Unescaped(std::string_view text)
     return out;
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package
