@@ -13,8 +13,11 @@
 #include "model/access/PrivateWorkFolder.h"
 #include "settings/Anchor.h"
 #include "shared/boxes/MessageBoxes.h"
+#include "platform/text/MarkupEscape.h"
 
 using namespace platform::com;
+using platform::text::MarkupEscaped;
+using platform::text::MarkupPlace;
 
 namespace {
 
@@ -40,21 +43,6 @@ bool Exists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string EscapedHtml(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string WithoutTrailingSlash(const std::string& path)
@@ -154,13 +142,14 @@ bool OutlookInspection::ConvertTextToHtml(const std::string& textFile, const std
         ::close(fd);
         return false;
     }
-    std::fprintf(html.get(), "<html>\n<head>\n<title>%s</title>\n", EscapedHtml(htmlFile).c_str());
+    std::fprintf(html.get(), "<html>\n<head>\n<title>%s</title>\n",
+                 MarkupEscaped(htmlFile, MarkupPlace::DoubleQuoted).c_str());
     std::fputs("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n", html.get());
     std::fputs("<META content=\"MSHTML 6.00.2800.1400\" name=GENERATOR>\n</head>\n<BODY bgColor=#ffffff>\n"
                "<FONT face=Arial size=2>\n",
                html.get());
     for (std::string line; std::getline(text, line);)
-        std::fprintf(html.get(), "%s\n<br>\n", EscapedHtml(line).c_str());
+        std::fprintf(html.get(), "%s\n<br>\n", MarkupEscaped(line, MarkupPlace::DoubleQuoted).c_str());
     std::fputs("</font>\n</body>\n</html>\n", html.get());
     return std::ferror(html.get()) == 0;
 }

@@ -8,6 +8,7 @@
 #include "settings/Anchor.h"
 #include "platform/fs/OwnTemporary.h"
 #include "platform/fs/ReplacementWriter.h"
+#include "platform/text/MarkupEscape.h"
 #include "platform/text/PercentEncoding.h"
 #include "shared/base/DateUtilities.h"
 #include "shared/log/Exception.h"
@@ -34,18 +35,7 @@ constexpr std::string_view SaveScript =
 
 std::string Html(std::string_view text)
 {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return platform::text::MarkupEscaped(text, platform::text::MarkupPlace::Quoted);
 }
 
 bool IsImport(int32_t kind)

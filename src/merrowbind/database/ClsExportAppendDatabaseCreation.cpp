@@ -1,6 +1,7 @@
 // The new database: its data table, its parameters table and the properties of its columns.
 #include "merrowbind/database/ClassConvention.h"
 #include "merrowbind/database/ClsExportAppend.h"
+#include "merrowbind/database/MasterType.h"
 
 #include "merrowbind/xml/ModuleConvention.h"
 #include "platform/office/dao/DaoError.h"
@@ -18,15 +19,15 @@ using xml::TrimValue;
 
 namespace {
 
-// The column type of a master type code; a code outside 0 to 5 is taken as text.
+// The column type of a master type code; a code that names no type is taken as text.
 std::string_view MasterTypeText(int16_t code)
 {
-    switch (code) {
-    case 1: return " SMALLINT NULL ";
-    case 2: return " INTEGER ";
-    case 3: return " BIT";
-    case 4: return " DATE ";
-    case 5: return " DATETIME ";
+    switch (static_cast<MasterType>(code)) {
+    case MasterType::SmallInteger: return " SMALLINT NULL ";
+    case MasterType::Integer: return " INTEGER ";
+    case MasterType::YesNo: return " BIT";
+    case MasterType::Date: return " DATE ";
+    case MasterType::DateAndTime: return " DATETIME ";
     default: return " VARCHAR(255) NULL ";
     }
 }

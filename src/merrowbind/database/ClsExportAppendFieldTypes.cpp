@@ -2,6 +2,7 @@
 // master's type of a name and the removal of the database's hyperlink base.
 #include "merrowbind/database/ClassConvention.h"
 #include "merrowbind/database/ClsExportAppend.h"
+#include "merrowbind/database/MasterType.h"
 
 #include "merrowbind/xml/ModuleConvention.h"
 #include "platform/office/dao/DaoError.h"
@@ -19,13 +20,13 @@ namespace {
 
 std::optional<int16_t> DaoTypeOfMasterCode(int16_t code)
 {
-    switch (code) {
-    case 0:
-    case 3: return FieldType::Text;
-    case 1: return FieldType::Integer;
-    case 2: return FieldType::Long;
-    case 4:
-    case 5: return FieldType::Date;
+    switch (static_cast<MasterType>(code)) {
+    case MasterType::Text:
+    case MasterType::YesNo: return FieldType::Text;
+    case MasterType::SmallInteger: return FieldType::Integer;
+    case MasterType::Integer: return FieldType::Long;
+    case MasterType::Date:
+    case MasterType::DateAndTime: return FieldType::Date;
     default: return std::nullopt;
     }
 }

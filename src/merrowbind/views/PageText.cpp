@@ -1,6 +1,7 @@
 #include "merrowbind/views/PageText.h"
 
 #include "merrowbind/xml/ModuleConvention.h"
+#include "platform/text/MarkupEscape.h"
 
 #include <cstdio>
 
@@ -24,31 +25,12 @@ std::string fnMultiString(std::string& text, int32_t count)
 
 std::string EscapeText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return platform::text::MarkupEscaped(text, platform::text::MarkupPlace::Text);
 }
 
 std::string EscapeAttribute(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += EscapeText(std::string_view(&c, 1));
-        }
-    }
-    return out;
+    return platform::text::MarkupEscaped(text, platform::text::MarkupPlace::Quoted);
 }
 
 std::string EscapeTemplateAttribute(std::string_view text)

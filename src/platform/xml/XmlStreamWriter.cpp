@@ -4,7 +4,7 @@
 #include "platform/xml/XmlNames.h"
 #include "platform/xml/OutlineMirror.h"
 #include "platform/xml/XmlOutput.h"
-#include "platform/text/AnyOf.h"
+#include "platform/text/MarkupEscape.h"
 
 #include <algorithm>
 
@@ -19,24 +19,6 @@ void CheckName(std::string_view name)
     if (!IsValidXmlName(name))
         throw XmlError("The name '" + XmlSafeText(name) + "' is not a valid XML name.");
 }
-
-// The entity the DOM's save writes for a character of an attribute value; null for the others.
-const char* AttributeEntity(char c)
-{
-    switch (c) {
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '&': return "&amp;";
-    case '"': return "&quot;";
-    case '\n': return "&#10;";
-    case '\r': return "&#13;";
-    case '\t': return "&#9;";
-    default: return nullptr;
-    }
-}
-
-// The bytes AttributeEntity has an entity for.
-constexpr std::string_view EscapedInAttributes = "<>&\"\n\r\t";
 
 } // namespace
 
@@ -58,17 +40,6 @@ void XmlStreamWriter::Drain()
 {
     output_->Write(buffer_);
     buffer_.clear();
-}
-
-void XmlStreamWriter::PutEscapedAttribute(std::string_view value)
-{
-    // Most values hold no byte with an entity: they are searched, not stepped, and go in as one piece.
-    for (size_t at; (at = platform::text::FindAnyOf(value, EscapedInAttributes)) != std::string_view::npos;) {
-        buffer_.append(value.substr(0, at));
-        buffer_.append(AttributeEntity(value[at]));
-        value.remove_prefix(at + 1);
-    }
-    buffer_.append(value);
 }
 
 void XmlStreamWriter::Raw(std::string_view xml)
@@ -158,7 +129,7 @@ void XmlStreamWriter::FlushStartTag(std::string_view close)
         buffer_ += ' ';
         buffer_.append(attributes_[i].name);
         buffer_.append("=\"");
-        PutEscapedAttribute(attributes_[i].value);
+        platform::text::AppendMarkupEscaped(buffer_, attributes_[i].value, platform::text::MarkupPlace::AttributeValue);
         buffer_ += '"';
     }
     attributeCount_ = 0;

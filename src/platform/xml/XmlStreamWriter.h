@@ -56,7 +56,6 @@ private:
     // Writes the pending start tag, ended by `close`.
     void FlushStartTag(std::string_view close = ">");
     void Put(std::string_view bytes);
-    void PutEscapedAttribute(std::string_view value);
     void Drain();
 
     std::unique_ptr<XmlOutput> output_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform::excel {
+namespace platform::office::package {
 
 zip_source_t* PulledPart::Source(zip_t* archive)
 {
@@ -76,4 +76,4 @@ std::string WholePart(const PieceWriterMaker& maker)
     return whole;
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

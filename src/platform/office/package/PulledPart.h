@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace platform::excel {
+namespace platform::office::package {
 
 // Appends the part's next piece, at least `piece` bytes unless the part ends; false once the
 // whole part was written before the call.
@@ -46,4 +46,4 @@ private:
 // Everything a writer makes, as one string: for a caller that needs the part whole.
 std::string WholePart(const PieceWriterMaker& maker);
 
-} // namespace platform::excel
+} // namespace platform::office::package

@@ -6,7 +6,7 @@
 #include "platform/office/package/XmlDom.h"
 #include "platform/office/package/XmlText.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 std::string RelationshipsPartOf(std::string_view partName)
 {
@@ -136,4 +136,4 @@ std::string RelationshipIdMaker::Next(std::string_view stem)
     }
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

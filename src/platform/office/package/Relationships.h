@@ -7,9 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/office/excel/workbook/Worksheet.h"
-
-namespace platform::excel {
+namespace platform::office::package {
 
 namespace relationship {
 inline constexpr std::string_view OfficeDocument =
@@ -26,6 +24,13 @@ inline constexpr std::string_view CoreProperties =
 inline constexpr std::string_view ExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 } // namespace relationship
+
+struct Relationship {
+    std::string id;
+    std::string type;
+    std::string target;
+    bool external = false;
+};
 
 // "xl/workbook.xml" has its relationships in "xl/_rels/workbook.xml.rels"; the package's own
 // are "_rels/.rels" (source "").
@@ -59,4 +64,4 @@ private:
     size_t count_;
 };
 
-} // namespace platform::excel
+} // namespace platform::office::package

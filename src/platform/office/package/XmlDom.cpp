@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/office/excel/ExcelError.h"
+#include "platform/office/package/PackageError.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 namespace {
 
@@ -36,7 +36,7 @@ void PrepareParse(std::string_view bytes, std::string_view partName)
     static const bool initialized = (xmlInitParser(), true);
     (void)initialized;
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        throw ExcelError("The part " + std::string(partName) + " is too large.");
+        throw PackageError("The part " + std::string(partName) + " is too large.");
 }
 
 XmlDocPtr WellFormedPart(XmlDocPtr doc, std::string_view partName)
@@ -47,9 +47,9 @@ XmlDocPtr WellFormedPart(XmlDocPtr doc, std::string_view partName)
     return doc;
 }
 
-ExcelError NotWellFormed(std::string_view partName)
+PackageError NotWellFormed(std::string_view partName)
 {
-    return ExcelError("The part " + std::string(partName) + " is not well-formed XML.");
+    return PackageError("The part " + std::string(partName) + " is not well-formed XML.");
 }
 
 XmlDocPtr ParseXml(std::string_view bytes, std::string_view partName)
@@ -66,7 +66,7 @@ std::string SerializeDocument(xmlDoc* doc)
     xmlDocDumpMemoryEnc(doc, &memory, &size, "UTF-8");
     XmlCharPtr owned(memory);
     if (!owned)
-        throw ExcelError("A part could not be written.");
+        throw PackageError("A part could not be written.");
     return std::string(reinterpret_cast<const char*>(owned.get()), static_cast<size_t>(size));
 }
 
@@ -74,7 +74,7 @@ std::string SerializeNode(xmlDoc* doc, xmlNode* node)
 {
     std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buffer(xmlBufferCreate(), xmlBufferFree);
     if (!buffer || xmlNodeDump(buffer.get(), doc, node, 0, 0) < 0)
-        throw ExcelError("A part could not be written.");
+        throw PackageError("A part could not be written.");
     return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                        static_cast<size_t>(xmlBufferLength(buffer.get())));
 }
@@ -154,4 +154,4 @@ xmlNode* OrderedChild(xmlNode* parent, const char* localName, std::span<const ch
     return xmlAddChild(parent, child);
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

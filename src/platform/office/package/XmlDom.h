@@ -10,25 +10,25 @@
 #include <string>
 #include <string_view>
 
-#include "platform/office/excel/ExcelError.h"
+#include "platform/office/package/PackageError.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 struct XmlDocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
-// Throws ExcelError naming the part when the bytes are not well-formed XML or carry a DTD.
+// Throws PackageError naming the part when the bytes are not well-formed XML or carry a DTD.
 XmlDocPtr ParseXml(std::string_view bytes, std::string_view partName);
 
 // What every parse of a part shares: no network, and libxml2's own reports kept quiet.
 inline constexpr int PartParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 // Initializes the parser once and refuses a part too large for it.
 void PrepareParse(std::string_view bytes, std::string_view partName);
-// The parsed document, or ExcelError when there is none, it has no root or it carries a DTD.
+// The parsed document, or PackageError when there is none, it has no root or it carries a DTD.
 XmlDocPtr WellFormedPart(XmlDocPtr doc, std::string_view partName);
-ExcelError NotWellFormed(std::string_view partName);
+PackageError NotWellFormed(std::string_view partName);
 
 // The whole document with its declaration, UTF-8.
 std::string SerializeDocument(xmlDoc* doc);
@@ -56,4 +56,4 @@ xmlNode* AppendChild(xmlNode* parent, const char* localName, std::string_view te
 // schema's order.
 xmlNode* OrderedChild(xmlNode* parent, const char* localName, std::span<const char* const> order);
 
-} // namespace platform::excel
+} // namespace platform::office::package

@@ -6,9 +6,9 @@
 #include <exception>
 #include <memory>
 
-#include "platform/office/excel/ExcelError.h"
+#include "platform/office/package/PackageError.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 namespace {
 
@@ -140,7 +140,7 @@ XmlDocPtr ParseXmlStreamed(std::string_view bytes, std::string_view partName, co
     std::unique_ptr<xmlParserCtxt, ParserFree> parser(
         xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
     if (!parser || !parser->sax)
-        throw ExcelError("The part " + std::string(partName) + " cannot be read.");
+        throw PackageError("The part " + std::string(partName) + " cannot be read.");
     xmlCtxtUseOptions(parser.get(), PartParseOptions);
     StreamState state{handler, *parser->sax, partName, 0, false, nullptr, {}};
     xmlSAXHandler& sax = *parser->sax;
@@ -165,4 +165,4 @@ XmlDocPtr ParseXmlStreamed(std::string_view bytes, std::string_view partName, co
     return WellFormedPart(std::move(doc), partName);
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

@@ -8,7 +8,7 @@
 
 #include "platform/office/package/XmlDom.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 struct StreamedChildren {
     // Asked at each element's start (the root has depth 1) until it answers true once.
@@ -18,8 +18,8 @@ struct StreamedChildren {
 };
 
 // The document without the container's children (text, comments and elements). Throws
-// ExcelError as ParseXml does; a DTD is refused as soon as it starts; what `take` throws ends the
+// PackageError as ParseXml does; a DTD is refused as soon as it starts; what `take` throws ends the
 // parse and is thrown on.
 XmlDocPtr ParseXmlStreamed(std::string_view bytes, std::string_view partName, const StreamedChildren& handler);
 
-} // namespace platform::excel
+} // namespace platform::office::package

@@ -1,8 +1,10 @@
 #include "platform/office/package/XmlText.h"
 
+#include "platform/text/MarkupEscape.h"
+
 #include <cstdint>
 
-namespace platform::excel {
+namespace platform::office::package {
 
 namespace {
 
@@ -63,10 +65,16 @@ bool IsEscapeAt(std::string_view text, size_t i)
     return true;
 }
 
+// The reference of & < > " in a cell's text or an attribute value; null for the other bytes.
+constexpr const char* CellEntity(unsigned char c)
+{
+    return text::MarkupEntity(static_cast<char>(c), text::MarkupPlace::DoubleQuoted);
+}
+
 // A byte that stands for itself: most of a text is a run of them, appended at once.
 bool IsPlain(unsigned char c, bool cellText)
 {
-    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && !(cellText && c == '_');
+    return c >= 0x20 && c < 0x7F && !CellEntity(c) && !(cellText && c == '_');
 }
 
 } // namespace
@@ -130,14 +138,8 @@ void AppendEscaped(std::string& out, std::string_view text, bool cellText)
             AppendHexEscape(out, static_cast<unsigned char>(text[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF);
         } else if (length > 1) {
             out.append(text.substr(i, length));
-        } else if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else if (c == '"') {
-            out += "&quot;";
+        } else if (const char* entity = CellEntity(c)) {
+            out += entity;
         } else if (c == '\t' || c == '\n') {
             out += static_cast<char>(c);
         } else if (c == '\r') {
@@ -192,4 +194,4 @@ std::string Unescaped(std::string_view text)
     return out;
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

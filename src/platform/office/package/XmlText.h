@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::excel {
+namespace platform::office::package {
 
 // Broken UTF-8 sequences become U+FFFD, so every text gives a file that opens.
 std::string ValidUtf8(std::string_view text);
@@ -25,4 +25,4 @@ std::string Escaped(std::string_view text, bool cellText = true);
 // The reverse of the "_xHHHH_" escape, for texts read from a file.
 std::string Unescaped(std::string_view text);
 
-} // namespace platform::excel
+} // namespace platform::office::package

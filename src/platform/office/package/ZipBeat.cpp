@@ -2,7 +2,7 @@
 
 #include "platform/box/Heartbeat.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 void BeatWhileWriting(zip_t* archive)
 {
@@ -10,4 +10,4 @@ void BeatWhileWriting(zip_t* archive)
         archive, 0.001, [](zip_t*, double, void*) { platform::box::Beat(); }, nullptr, nullptr);
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

@@ -4,8 +4,8 @@
 
 #include <zip.h>
 
-namespace platform::excel {
+namespace platform::office::package {
 
 void BeatWhileWriting(zip_t* archive);
 
-} // namespace platform::excel
+} // namespace platform::office::package

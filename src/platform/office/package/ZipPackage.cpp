@@ -11,9 +11,9 @@
 
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
-#include "platform/office/excel/ExcelError.h"
+#include "platform/office/package/PackageError.h"
 
-namespace platform::excel {
+namespace platform::office::package {
 
 namespace {
 
@@ -46,12 +46,12 @@ EntryBound InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0)
-        throw ExcelError("A part of the workbook cannot be read.");
+        throw PackageError("A part of the workbook cannot be read.");
     uint64_t bound = maxSize;
     if ((stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE)
         bound = std::min(bound, stat.comp_size * MaxRatio + RatioSlack);
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > bound)
-        throw ExcelError("A part of the workbook inflates beyond what this program reads (a zip bomb).");
+        throw PackageError("A part of the workbook inflates beyond what this program reads (a zip bomb).");
     return {bound, (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0};
 }
 
@@ -61,19 +61,19 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint
     maxSize = entry.bound;
     std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
     if (!file)
-        throw ExcelError("A part of the workbook cannot be read.");
+        throw PackageError("A part of the workbook cannot be read.");
     std::string bytes;
     bytes.reserve(static_cast<size_t>(std::min({entry.declared, maxTotal - std::min(total, maxTotal), MaxReserve})));
     char chunk[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
         if (n < 0)
-            throw ExcelError("A part of the workbook is damaged.");
+            throw PackageError("A part of the workbook is damaged.");
         if (n == 0)
             break;
         total += static_cast<uint64_t>(n);
         if (bytes.size() + static_cast<size_t>(n) > maxSize || total > maxTotal)
-            throw ExcelError("The workbook is larger than this program reads.");
+            throw PackageError("The workbook is larger than this program reads.");
         bytes.append(chunk, static_cast<size_t>(n));
     }
     return bytes;
@@ -83,7 +83,7 @@ PackageParts ReadArchive(zip_t* archive, const PackageLimits& limits)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || static_cast<uint64_t>(count) > limits.maxParts)
-        throw ExcelError("The workbook holds more parts than this program reads.");
+        throw PackageError("The workbook holds more parts than this program reads.");
     PackageParts parts;
     uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -104,13 +104,13 @@ ZipPtr OpenBytes(std::string_view bytes, int flags)
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source) {
         zip_error_fini(&error);
-        throw ExcelError("The workbook cannot be read.");
+        throw PackageError("The workbook cannot be read.");
     }
     ZipPtr archive(zip_open_from_source(source, flags, &error));
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);
-        throw ExcelError("The bytes are not a workbook that can be opened.");
+        throw PackageError("The bytes are not a workbook that can be opened.");
     }
     return archive;
 }
@@ -124,16 +124,16 @@ std::string SystemText(int error)
 void AddEntry(zip_t* archive, const std::string& name, zip_source_t* source)
 {
     if (!source)
-        throw ExcelError("The workbook cannot be written.");
+        throw PackageError("The workbook cannot be written.");
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
-        throw ExcelError("The workbook cannot be written.");
+        throw PackageError("The workbook cannot be written.");
     }
     // The fastest deflate: an export saves its workbook again as it grows, and sheet XML
     // shrinks nearly as well at this level as at the default one.
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, FastDeflate) != 0)
-        throw ExcelError("The workbook cannot be written.");
+        throw PackageError("The workbook cannot be written.");
 }
 
 void WriteArchive(const std::string& temporary, const std::vector<PackagePart>& parts)
@@ -143,7 +143,7 @@ void WriteArchive(const std::string& temporary, const std::vector<PackagePart>& 
     int error = 0;
     ZipPtr archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
-        throw ExcelError("The workbook cannot be written.");
+        throw PackageError("The workbook cannot be written.");
     for (const PackagePart& part : parts) {
         if (part.pull) {
             pulled.push_back(std::make_unique<PulledPart>(part.pull));
@@ -161,7 +161,7 @@ void WriteArchive(const std::string& temporary, const std::vector<PackagePart>& 
         // libzip writes the whole archive at the close: a full disk shows here first.
         if (zip_error_system_type(zip_get_error(archive.get())) == ZIP_ET_SYS)
             platform::fs::NoteWriteError(zip_error_code_system(zip_get_error(archive.get())));
-        throw ExcelError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");
+        throw PackageError(std::string("The workbook cannot be written: ") + zip_strerror(archive.get()) + ".");
     }
     (void)archive.release(); // closed
 }
@@ -172,7 +172,7 @@ void CheckArchive(const std::string& temporary)
     int error = 0;
     ZipPtr archive(zip_open(temporary.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive)
-        throw ExcelError("The workbook written to " + temporary + " does not read back.");
+        throw PackageError("The workbook written to " + temporary + " does not read back.");
 }
 
 } // namespace
@@ -182,7 +182,7 @@ PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limit
     int error = 0;
     ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
     if (!archive)
-        throw ExcelError("The file " + path + " is not a workbook that can be opened.");
+        throw PackageError("The file " + path + " is not a workbook that can be opened.");
     return ReadArchive(archive.get(), limits);
 }
 
@@ -231,8 +231,8 @@ void WritePackageFile(const std::string& path, const std::vector<PackagePart>& p
         WriteArchive(replacement.TempPath(), parts);
         replacement.Commit(std::nullopt, CheckArchive);
     } catch (const std::system_error& error) {
-        throw ExcelError("The workbook " + path + " cannot be written: " + SystemText(error.code().value()) + ".");
+        throw PackageError("The workbook " + path + " cannot be written: " + SystemText(error.code().value()) + ".");
     }
 }
 
-} // namespace platform::excel
+} // namespace platform::office::package

@@ -15,7 +15,7 @@
 
 struct zip;
 
-namespace platform::excel {
+namespace platform::office::package {
 
 struct PackageLimits {
     size_t maxParts = 10000;
@@ -25,7 +25,7 @@ struct PackageLimits {
 
 using PackageParts = std::map<std::string, std::string>; // part name (no leading '/') -> bytes
 
-// Throws ExcelError when the file is no readable zip or passes a limit.
+// Throws PackageError when the file is no readable zip or passes a limit.
 PackageParts ReadPackageFile(const std::string& path, const PackageLimits& limits = {});
 PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limits = {});
 
@@ -33,13 +33,13 @@ PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limit
 // bytes must outlive it.
 class PackageReader {
 public:
-    // Throws ExcelError when the bytes are no zip archive with a consistent directory.
+    // Throws PackageError when the bytes are no zip archive with a consistent directory.
     explicit PackageReader(std::string_view bytes);
     ~PackageReader();
     PackageReader(PackageReader&&) noexcept;
     PackageReader& operator=(PackageReader&&) noexcept;
 
-    // The part's bytes, or none when the package has no such part. Throws ExcelError when the
+    // The part's bytes, or none when the package has no such part. Throws PackageError when the
     // part is damaged or inflates beyond maxSize.
     std::optional<std::string> Part(const std::string& name, uint64_t maxSize) const;
 
@@ -57,8 +57,8 @@ struct PackagePart {
     PieceWriterMaker pull;
 };
 
-// Parts in the order given. A failure leaves the old file as it was and throws ExcelError.
+// Parts in the order given. A failure leaves the old file as it was and throws PackageError.
 void WritePackageFile(const std::string& path, const std::vector<PackagePart>& parts);
 void WritePackageFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
 
-} // namespace platform::excel
+} // namespace platform::office::package

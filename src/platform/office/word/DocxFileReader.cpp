@@ -32,16 +32,16 @@ std::string ReadMainPart(std::span<const std::byte> bytes)
 {
     if (bytes.size() > MaxPackageBytes)
         NotReadable("too large");
-    std::optional<excel::PackageReader> package;
+    std::optional<package::PackageReader> package;
     try {
         package.emplace(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const excel::ExcelError&) {
+    } catch (const package::PackageError&) {
         NotReadable("not a ZIP package");
     }
     std::optional<std::string> part;
     try {
         part = package->Part(MainPart, MaxPartBytes);
-    } catch (const excel::ExcelError&) {
+    } catch (const package::PackageError&) {
         NotReadable(std::string(MainPart) + " is damaged or too large");
     }
     if (!part)
@@ -49,14 +49,14 @@ std::string ReadMainPart(std::span<const std::byte> bytes)
     return std::move(*part);
 }
 
-excel::XmlDocPtr ParseMainPart(const std::string& xml)
+package::XmlDocPtr ParseMainPart(const std::string& xml)
 {
     // A document type declaration has no place in a Word part and is where entity tricks live.
     if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
         NotReadable("document type declaration");
     try {
-        return excel::ParseXml(xml, MainPart);
-    } catch (const excel::ExcelError&) {
+        return package::ParseXml(xml, MainPart);
+    } catch (const package::PackageError&) {
         NotReadable("malformed XML");
     }
 }
@@ -317,7 +317,7 @@ const xmlNode* FindBody(const xmlDoc* doc)
 
 BodyContent ReadDocxBody(std::span<const std::byte> bytes)
 {
-    const excel::XmlDocPtr doc = ParseMainPart(ReadMainPart(bytes));
+    const package::XmlDocPtr doc = ParseMainPart(ReadMainPart(bytes));
     return BodyReader().Read(FindBody(doc.get()));
 }
 

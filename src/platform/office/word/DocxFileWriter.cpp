@@ -38,7 +38,7 @@ void AddPart(zip_t* archive, const char* name, const std::string& content)
 void WritePackage(const Document& document, const std::string& path)
 {
     // The archive reads the body until it is closed or discarded.
-    platform::excel::PulledPart body([&document] {
+    package::PulledPart body([&document] {
         auto writer = std::make_shared<DocumentPartWriter>(document);
         return [writer](std::string& out, size_t piece) { return writer->WriteSome(out, piece); };
     });
@@ -62,7 +62,7 @@ void WritePackage(const Document& document, const std::string& path)
     AddSource(archive.get(), "word/document.xml", body.Source(archive.get()));
     for (const auto& [name, content] : after)
         AddPart(archive.get(), name, content);
-    platform::excel::BeatWhileWriting(archive.get());
+    package::BeatWhileWriting(archive.get());
     if (zip_close(archive.get()) != 0) {
         if (body.Failure())
             std::rethrow_exception(body.Failure());

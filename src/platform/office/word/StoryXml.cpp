@@ -1,6 +1,7 @@
 #include "platform/office/word/StoryXml.h"
 #include "platform/box/Heartbeat.h"
 
+#include "platform/text/MarkupEscape.h"
 #include "platform/text/Utf.h"
 
 namespace platform::office::word {
@@ -9,13 +10,12 @@ namespace {
 
 void AppendEscapedCodePoint(std::string& out, char32_t c)
 {
-    switch (c) {
-    case U'&': out += "&amp;"; break;
-    case U'<': out += "&lt;"; break;
-    case U'>': out += "&gt;"; break;
-    case U'"': out += "&quot;"; break;
-    default: text::AppendUtf8(out, c);
-    }
+    if (c < 0x80)
+        if (const char* entity = text::MarkupEntity(static_cast<char>(c), text::MarkupPlace::DoubleQuoted)) {
+            out += entity;
+            return;
+        }
+    text::AppendUtf8(out, c);
 }
 
 std::string RunProperties(const RunFormat& format)
@@ -46,17 +46,13 @@ std::string RunProperties(const RunFormat& format)
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                out += c; // other control characters have no place in XML 1.0
-        }
-    }
+    // Other control characters than TAB have no place in XML 1.0: they are left out.
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+            kept += c;
+    platform::text::AppendMarkupEscaped(out, kept, platform::text::MarkupPlace::DoubleQuoted);
 }
 
 StoryXmlWriter::StoryXmlWriter(const Document& document, StoryKind kind)

@@ -8,10 +8,12 @@
 #include "ExcelTestSupport.h"
 #include "platform/office/excel/ExcelError.h"
 #include "platform/office/excel/workbook/Workbook.h"
+#include "platform/office/package/ZipPackage.h"
 #include "support/RunTool.h"
 #include "support/StandaloneTempFolder.h"
 
 using namespace platform::excel;
+using namespace platform::office::package;
 using testsupport::RunTool;
 using testsupport::ShellQuote;
 

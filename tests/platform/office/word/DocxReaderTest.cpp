@@ -26,7 +26,7 @@ constexpr const char* Body = "<w:document xmlns:w=\"http://schemas.openxmlformat
 std::string PackageBytes(const TempFolder& folder, const std::vector<std::pair<std::string, std::string>>& parts)
 {
     const std::string path = folder.File("package.docx");
-    platform::excel::WritePackageFile(path, parts);
+    platform::office::package::WritePackageFile(path, parts);
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -4,6 +4,8 @@
 
 namespace platform::excel {
 
+using office::package::PackageParts;
+
 namespace {
 
 constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";

@@ -5,6 +5,8 @@
 
 namespace platform::excel {
 
+using office::package::PackageParts;
+
 PackageParts NewWorkbookParts(int sheetCount);
 
 // The parts a read package may lack, made empty.

@@ -8,6 +8,9 @@
 
 namespace platform::excel {
 
+using office::package::PieceWriter;
+using office::package::AppendEscaped;
+
 namespace {
 
 constexpr uint32_t Unused = UINT32_MAX;

@@ -10,6 +10,16 @@
 
 namespace platform::excel {
 
+using office::package::XmlDocPtr;
+using office::package::SerializeNode;
+using office::package::IsElement;
+using office::package::FirstChild;
+using office::package::NextSibling;
+using office::package::Attribute;
+using office::package::SetAttribute;
+using office::package::AppendChild;
+using office::package::OrderedChild;
+
 namespace {
 
 constexpr std::array<const char*, 11> SectionOrder = {"numFmts",      "fonts",   "fills",      "borders",

@@ -12,6 +12,8 @@
 
 namespace platform::excel {
 
+using office::package::XmlDocPtr;
+
 enum BorderEdge : uint8_t { EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom = 8 };
 
 // What one formatting call changes; unset parts keep what the format had.

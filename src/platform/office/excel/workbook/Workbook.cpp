@@ -8,6 +8,10 @@
 
 namespace platform::excel {
 
+using office::package::IsElement;
+using office::package::Content;
+using office::package::XmlSafe;
+
 namespace {
 
 constexpr const char* CoreNamespace = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";

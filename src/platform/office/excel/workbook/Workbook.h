@@ -14,6 +14,11 @@
 
 namespace platform::excel {
 
+using office::package::Relationship;
+using office::package::XmlDocPtr;
+using office::package::PackageLimits;
+using office::package::PackageParts;
+
 class Workbook {
 public:
     // A new workbook of that many empty sheets, "Sheet1" onwards (1 to 255).

@@ -10,6 +10,22 @@
 
 namespace platform::excel {
 
+using office::package::Relationship;
+using office::package::PackageLimits;
+using office::package::PackageParts;
+using office::package::RelationshipsPartOf;
+using office::package::ResolvePartName;
+using office::package::ParseRelationships;
+using office::package::FindRelationship;
+using office::package::ParseXml;
+using office::package::FirstChild;
+using office::package::NextSibling;
+using office::package::Attribute;
+using office::package::NamespacedAttribute;
+using office::package::ReadPackageFile;
+using office::package::ReadPackageBytes;
+namespace relationship = office::package::relationship;
+
 class WorkbookReader {
 public:
     WorkbookReader(PackageParts parts, std::string folder) : parts_(std::move(parts)), folder_(std::move(folder)) {}

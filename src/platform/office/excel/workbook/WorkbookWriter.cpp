@@ -11,6 +11,24 @@
 
 namespace platform::excel {
 
+using office::package::Relationship;
+using office::package::PackagePart;
+using office::package::WholePart;
+using office::package::RelationshipsPartOf;
+using office::package::ResolvePartName;
+using office::package::SerializeRelationships;
+using office::package::FindRelationship;
+using office::package::UnusedRelationshipId;
+using office::package::SerializeDocument;
+using office::package::FirstChild;
+using office::package::NextSibling;
+using office::package::Attribute;
+using office::package::SetAttribute;
+using office::package::AppendChild;
+using office::package::XmlSafe;
+using office::package::WritePackageFile;
+namespace relationship = office::package::relationship;
+
 namespace {
 
 constexpr std::string_view SheetContentType =

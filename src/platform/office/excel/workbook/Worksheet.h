@@ -14,9 +14,13 @@
 #include "platform/office/excel/Cell.h"
 #include "platform/office/excel/workbook/CellAddress.h"
 #include "platform/office/excel/workbook/TextPool.h"
+#include "platform/office/package/Relationships.h"
 #include "platform/office/package/XmlDom.h"
 
 namespace platform::excel {
+
+using office::package::Relationship;
+using office::package::XmlDocPtr;
 
 struct Row {
     uint8_t outlineLevel = 0;
@@ -42,13 +46,6 @@ struct Hyperlink {
 };
 
 // A relationship of a part that this layer passes through.
-struct Relationship {
-    std::string id;
-    std::string type;
-    std::string target;
-    bool external = false;
-};
-
 class Worksheet {
 public:
     std::string name;

@@ -13,6 +13,22 @@
 
 namespace platform::excel {
 
+using office::package::Relationship;
+using office::package::StreamedChildren;
+using office::package::FindRelationship;
+using office::package::SerializeNode;
+using office::package::IsElement;
+using office::package::FirstChild;
+using office::package::NextSibling;
+using office::package::Attribute;
+using office::package::HasAttribute;
+using office::package::NamespacedAttribute;
+using office::package::Content;
+using office::package::ParseXmlStreamed;
+using office::package::Escaped;
+using office::package::Unescaped;
+namespace relationship = office::package::relationship;
+
 namespace {
 
 void FreeChildren(xmlNode* node)

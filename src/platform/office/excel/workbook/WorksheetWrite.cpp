@@ -16,6 +16,24 @@
 
 namespace platform::excel {
 
+using office::package::PieceWriter;
+using office::package::Relationship;
+using office::package::RelationshipIdMaker;
+using office::package::AppendRelationshipsStart;
+using office::package::AppendRelationship;
+using office::package::AppendRelationshipsEnd;
+using office::package::SerializeNode;
+using office::package::LocalName;
+using office::package::FirstChild;
+using office::package::Attribute;
+using office::package::HasAttribute;
+using office::package::Content;
+using office::package::SetAttribute;
+using office::package::AppendChild;
+using office::package::OrderedChild;
+using office::package::AppendEscaped;
+namespace relationship = office::package::relationship;
+
 namespace {
 
 constexpr const char* RelationshipNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

@@ -14,6 +14,9 @@
 
 namespace platform::excel {
 
+using office::package::PieceWriter;
+using office::package::Relationship;
+
 // A workbook's shared strings as read: each one's text among the workbook's texts, and the inner
 // XML of the formatted ones by their index.
 struct ReadStrings {
