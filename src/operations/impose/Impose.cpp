@@ -174,7 +174,8 @@ void Impose::Finish()
     if (problem_) {
         ReportMessage("Impose completed. \r\n See Exception Log for problems encountered");
         ShowMessageBox("Impose", ProblemsText(refusals));
-        if (TheAnchor != nullptr && TheAnchor->Impose.OpenLogAfterImpose && !TheAnchor->Folders.ExceptionLogPath.empty())
+        if (TheAnchor != nullptr && TheAnchor->Impose.OpenLogAfterImpose
+            && !TheAnchor->Folders.ExceptionLogPath.empty())
             OpenWithShell(TheAnchor->Folders.ExceptionLogPath);
         return;
     }
