@@ -313,9 +313,11 @@ TEST_F(PrintDialogTest, PreviewTextStaysInsideItsCells)
             for (const int beside : {x - 1, x + 1}) {
                 if (ruleColumns.contains(beside))
                     continue;
-                for (int y = rules.rows.front(); y <= rules.rows.back(); ++y)
-                    if (!ruleRows.contains(y))
+                for (int y = rules.rows.front(); y <= rules.rows.back(); ++y) {
+                    if (!ruleRows.contains(y)) {
                         EXPECT_FALSE(IsDark(image, beside, y)) << "text at " << beside << "," << y;
+                    }
+                }
             }
         Click(dialog, IDC_PRINT_CLOSE);
     });
