@@ -131,7 +131,8 @@ void ClsExportAppend::CommitReplacement(bool replacing)
         PlayBackJournal(DBFileName); // whole again should the rename fail
     try {
         Replacement->Commit(
-            std::nullopt, [](const std::string& built) { Database::CheckWhole(built); }, CompanionSuffixes);
+            std::nullopt, [](const std::string& built) { Database::CheckWhole(built); },
+            std::vector<std::string_view>(CompanionSuffixes.begin(), CompanionSuffixes.end()));
     } catch (const std::system_error& error) {
         throw ReplacementFailure(DBFileName, error);
     }

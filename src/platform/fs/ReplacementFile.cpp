@@ -65,7 +65,7 @@ ReplacementFile::~ReplacementFile()
 }
 
 void ReplacementFile::Commit(std::optional<std::uint64_t> writtenSize, const ReadBack& readBack,
-                             std::span<const std::string_view> companionSuffixes)
+                             const std::vector<std::string_view>& companionSuffixes)
 {
     Descriptor fd(::open(temp_.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)

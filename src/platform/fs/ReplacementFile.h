@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -38,7 +38,7 @@ public:
     // std::system_error (a full disk is also told to the FullDiskWatch); the old file is then
     // untouched.
     void Commit(std::optional<std::uint64_t> writtenSize = std::nullopt, const ReadBack& readBack = {},
-                std::span<const std::string_view> companionSuffixes = {});
+                const std::vector<std::string_view>& companionSuffixes = {});
 
 private:
     std::string target_;
