@@ -263,7 +263,7 @@ TEST_F(ReplacementFileTest, TemporariesOfAProcessThatEndedAreRemovedAndThoseOfAR
 
 TEST_F(ReplacementFileTest, TheOldContentsCompanionsGoBeforeTheRename)
 {
-    const std::string_view suffixes[] = {"-journal", "-wal"};
+    const std::vector<std::string_view> suffixes{"-journal", "-wal"};
     std::ofstream(target_ + "-journal") << "stale";
     std::ofstream(target_ + "-shm") << "not named";
     {
