@@ -229,7 +229,6 @@ TEST_F(ImposeRunTest, AnImposedFileShowsItsNewSizeAndModifyTime)
     TreeNode& report = *Find("report.doc");
     const std::string path = folder + "/report.doc";
     const auto before = stdfs::file_size(path);
-    platform::fs::SetModifyTime(path, {1'500'000'000, 0});
     // A title longer than the small-stream cutoff moves the summary into sectors of its own.
     ASSERT_TRUE(report.SetPropertyFromText(TITLE, std::string(6000, 't').c_str()));
     Mark(report);
