@@ -8,6 +8,7 @@
 #include "model/access/ImposeFileAccess.h"
 #include "model/attributes/ModelSettings.h"
 #include "platform/fs/FileFingerprint.h"
+#include "platform/fs/FindRecord.h"
 #include "platform/time/FileTime.h"
 #include "shared/log/ExceptionLog.h"
 
@@ -69,6 +70,7 @@ public:
             ShowNewModifyTime();
         if (readOnlyWanted_ && readOnlyChosen_)
             MakeReadOnly();
+        ReadBackFileSystemValues();
         // Whatever was written is now the state the view stands for.
         file_.TakeFingerprint(path_);
         return failed_ ? ImposeOutcome::Failed : warned_ ? ImposeOutcome::Warned : ImposeOutcome::Written;
@@ -173,6 +175,28 @@ private:
         }
         file_.SetAttribute(FILE_MODIFY_DATE, &*ticks, false);
         file_.SetAttribute(FILE_MODIFY_TIME, &*ticks, false);
+    }
+
+    // The write changed the file's size and times (a replaced file is a new entry, with a creation
+    // time of its own): the values the object shows are read again, so the view shows the disk.
+    void ReadBackFileSystemValues()
+    {
+        const std::optional<fs::FindRecord> entry = fs::FindEntry(path_);
+        if (!entry)
+            return;
+        const auto refresh = [this](int32_t id, const void* raw) {
+            if (file_.GetValue(id) != nullptr)
+                file_.SetAttribute(id, raw, false);
+        };
+        const int64_t size = static_cast<int64_t>(entry->size);
+        refresh(FILE_SIZE, &size);
+        if (entry->creationTime) {
+            refresh(FILE_CREATE_DATE, &*entry->creationTime);
+            refresh(FILE_CREATE_TIME, &*entry->creationTime);
+        }
+        refresh(FILE_MODIFY_DATE, &entry->lastWriteTime);
+        refresh(FILE_MODIFY_TIME, &entry->lastWriteTime);
+        refresh(FILE_ACCESS_DATE, &entry->lastAccessTime);
     }
 
     // Read-only is set last; the mode is read afresh, so nothing else changed in this run is undone.

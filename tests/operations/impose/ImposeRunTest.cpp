@@ -9,6 +9,8 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeNode.h"
 #include "operations/impose/Impose.h"
+#include "platform/fs/FileAttributesIo.h"
+#include "platform/time/FileTime.h"
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/RunTool.h"
@@ -218,6 +220,37 @@ TEST_F(ImposeRunTest, TheBoxNamesTheFilesAWriterRefusedAndWhy)
     song.SetProperty(DO_IMPOSE, &off);
     EXPECT_EQ(RunImpose(&document, Choose({})), 0);
     EXPECT_EQ(LastBox(), "Impose successfully completed.");
+}
+
+// The write gave the file a new size and modify time: the result shows them as stat reads them.
+TEST_F(ImposeRunTest, AnImposedFileShowsItsNewSizeAndModifyTime)
+{
+    anchor->Impose.KeepModifyTime = false;
+    TreeNode& report = *Find("report.doc");
+    const std::string path = folder + "/report.doc";
+    const auto before = stdfs::file_size(path);
+    // A title longer than the small-stream cutoff moves the summary into sectors of its own.
+    ASSERT_TRUE(report.SetPropertyFromText(TITLE, std::string(6000, 't').c_str()));
+    Mark(report);
+    EXPECT_EQ(RunImpose(&document, Choose({TITLE})), 0);
+    EXPECT_EQ(LastBox(), "Impose successfully completed.") << Log();
+    struct stat disk {};
+    ASSERT_EQ(::stat(path.c_str(), &disk), 0);
+    ASSERT_NE(static_cast<uintmax_t>(disk.st_size), before);
+    const FATFile& shown = *report.GetAttributes();
+    EXPECT_EQ(*static_cast<const int64_t*>(shown.GetValue(FILE_SIZE)->GetRawValue()), disk.st_size);
+    const auto ticks =
+        platform::time::FileTimeFromUnix(disk.st_mtim.tv_sec, static_cast<uint32_t>(disk.st_mtim.tv_nsec));
+    ASSERT_TRUE(ticks);
+    // The date value keeps the day, the time value the time of day.
+    const auto raw = [&shown](int32_t id) {
+        return static_cast<const platform::time::FileTime*>(shown.GetValue(id)->GetRawValue())->ticks;
+    };
+    constexpr int64_t day = 86400 * platform::time::TicksPerSecond;
+    EXPECT_EQ(raw(FILE_MODIFY_DATE) / day, ticks->ticks / day);
+    EXPECT_EQ(raw(FILE_MODIFY_TIME) % day / platform::time::TicksPerSecond,
+              ticks->ticks % day / platform::time::TicksPerSecond);
+    EXPECT_EQ(shown.GetValue(FILE_SIZE)->GetText(false), std::to_string(disk.st_size));
 }
 
 TEST_F(ImposeRunTest, OnlyTheFilesDatesAndTimesSetTheDateTimeFlag)
