@@ -6,10 +6,9 @@
 #include "settings/Anchor.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
+#include "model/tree/PropertyTextOf.h"
 #include "model/tree/TreeNode.h"
 #include "shared/boxes/UserInterface.h"
-
-#include <array>
 
 namespace {
 
@@ -17,12 +16,9 @@ constexpr std::size_t MaxTitleLength = 4999;
 
 std::string RootLocation(const TreeNode& root)
 {
-    std::array<char, 1024> buffer{};
     for (const int32_t id : {int32_t{FILE_LOCATION}, int32_t{TREE_PATH}}) {
-        if (!root.HasProperty(id))
-            continue;
-        if (const char* text = root.GetPropertyText(id, buffer, false))
-            return text;
+        if (root.HasProperty(id))
+            return PropertyTextOf(root, id, false);
     }
     return {};
 }

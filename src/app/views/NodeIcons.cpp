@@ -2,6 +2,7 @@
 
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"
+#include "model/tree/PropertyTextOf.h"
 #include "model/tree/TreeNode.h"
 
 #include <QApplication>
@@ -43,9 +44,7 @@ bool ThemeIsInstalled(const QStringList& folders, const QString& theme)
 
 QString NodeText(const TreeNode& node, int32_t id)
 {
-    std::array<char, 1024> buffer{};
-    const char* text = node.GetPropertyText(id, buffer, true);
-    return text != nullptr ? QString::fromUtf8(text) : QString();
+    return QString::fromStdString(PropertyTextOf(node, id, true));
 }
 
 const QFileIconProvider& Provider()

@@ -4,16 +4,15 @@
 #include "model/values/EditedValue.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"
+#include "model/tree/PropertyTextOf.h"
 #include "model/tree/TreeNode.h"
 #include "shared/base/NumberUtilities.h"
 
 #include <QColor>
-#include <array>
 #include <string>
 
 namespace {
 
-constexpr std::size_t CellBufferSize = 1024;
 // The pale green of editable cells.
 const QColor EditableCellColour(230, 255, 240);
 
@@ -23,11 +22,7 @@ QString CellText(const TreeNode& node, int32_t id)
 {
     if (id < 0)
         return {};
-    std::array<char, CellBufferSize> buffer{};
-    const char* text = node.GetPropertyText(id, buffer, true);
-    if (text == nullptr)
-        return {};
-    std::string value(text);
+    std::string value = PropertyTextOf(node, id, true);
     if (id == FILE_SIZE && value.size() > 3) {
         // A size that cannot be grouped is shown as it is.
         const std::string grouped = InsertThousandsSeparators(value);

@@ -159,10 +159,16 @@ void FATMail::ReadSenderFromTextCopy(IDispatch& mailItem)
 
 namespace {
 
-std::string TrimmedLine(const char* line)
+// The next whole line without its line break, however long; none at the end of the file.
+std::optional<std::string> ReadTrimmedLine(std::FILE* file)
 {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    std::string text;
+    int c = 0;
+    while ((c = std::getc(file)) != EOF && c != '\n')
+        text.push_back(static_cast<char>(c));
+    if (c == EOF && text.empty())
+        return std::nullopt;
+    while (!text.empty() && text.back() == '\r')
         text.pop_back();
     return text;
 }
@@ -171,10 +177,9 @@ std::string TrimmedLine(const char* line)
 
 std::string ScanSenderAddress(std::FILE* file)
 {
-    char line[1024];
     std::string candidate;
-    while (std::fgets(line, sizeof line, file)) {
-        const std::string text = TrimmedLine(line);
+    while (const std::optional<std::string> line = ReadTrimmedLine(file)) {
+        const std::string& text = *line;
         if (const size_t open = text.find('['); open != std::string::npos) {
             const size_t close = text.find(']', open + 1);
             const std::string inside =

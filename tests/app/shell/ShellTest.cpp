@@ -136,6 +136,27 @@ protected:
     CQuiddexView* list = nullptr;
 };
 
+// A location past a kilobyte is the title whole, as the window of a deep folder of long names.
+TEST_F(AppAnchorTest, AWindowOverADeepFolderIsTitledWithItsWholeLocation)
+{
+    std::string deep = tree;
+    for (int level = 0; level < 6; ++level)
+        deep += "/" + std::string(200, 'f');
+    std::filesystem::create_directories(deep);
+    anchor->Inspection.CurrentFolder = deep;
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    FolderInspection inspection;
+    ASSERT_TRUE(LastInspectionSucceeded);
+    anchor->InspectionKind = 1;
+    PendingAttributeTemplate = inspection.GetTemplate();
+    CMainFrame main{FrameCommands{}};
+    main.show();
+    const CChildFrame* child = main.OpenDocumentWindow(std::make_unique<CQuiddexDoc>());
+    PendingAttributeTemplate = nullptr;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle().toStdString(), std::string(200, 'f') + " [" + deep + "]");
+}
+
 TEST_F(DocumentWindowTest, SelectingAFolderListsItsFoldersThenMailsThenFiles)
 {
     // The tree holds the folders and the mails, in the result's order.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "model/ModelTestSupport.h"
 #include "model/mail/FATMail.h"
@@ -219,8 +220,10 @@ TEST_F(FATMailTest, MailFolderCarriesNameTypeAndLocation)
 
 TEST(ScanSenderAddress, TakesTheBracketedAddressElseTheFromLineBeforeTo)
 {
+    // A sender's line runs as long as its names make it: the address lies past the first kilobyte.
+    const std::string longLine = "From: " + std::string(1005, 'n') + "[alice@example.org]\nTo: x\n";
     const struct {
-        const char* text;
+        std::string text;
         const char* address;
     } cases[] = {
         {"From: Alice Example [alice@example.org]\nTo: bob\n", "alice@example.org"},
@@ -230,10 +233,11 @@ TEST(ScanSenderAddress, TakesTheBracketedAddressElseTheFromLineBeforeTo)
         {"From: Name [no address]\nFrom: late@example.org\nTo: x\n", ""},
         {"From: nodot@localhost\nTo: x\n", ""},
         {"nothing here\n", ""},
+        {longLine, "alice@example.org"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-        std::fputs(c.text, file.get());
+        std::fputs(c.text.c_str(), file.get());
         std::rewind(file.get());
         EXPECT_EQ(ScanSenderAddress(file.get()), c.address) << c.text;
     }
