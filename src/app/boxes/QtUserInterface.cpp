@@ -179,6 +179,7 @@ QWidget* QtUserInterface::MainWindow() const
 BoxAnswer QtUserInterface::ShowBox(std::string_view caption, std::string_view text, WindowHandle owner,
                                    BoxButtons buttons, BoxIcon icon)
 {
+    CloseSplash();
     QMessageBox box(IconOf(icon), ToQString(caption), BoxText(text), ButtonsOf(buttons), ToWidget(owner));
     return AnswerOf(box.exec());
 }
@@ -186,8 +187,15 @@ BoxAnswer QtUserInterface::ShowBox(std::string_view caption, std::string_view te
 int QtUserInterface::ShowConfirm(std::string_view caption, std::string_view text, WindowHandle owner,
                                  std::string_view firstLabel, std::string_view secondLabel)
 {
+    CloseSplash();
     CConfirmDialog dialog(caption, ToUtf8(BoxText(text)), ToWidget(owner), firstLabel, secondLabel);
     return dialog.Run();
+}
+
+void QtUserInterface::CloseSplash()
+{
+    if (m_splash)
+        m_splash->close();
 }
 
 std::unique_ptr<NoticeWindow> QtUserInterface::OpenNotice(WindowHandle owner)

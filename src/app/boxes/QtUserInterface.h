@@ -22,6 +22,8 @@ class QtUserInterface : public UserInterface {
 public:
     // The window the progress box docks on; without one the active window is taken.
     void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+    // The splash of the start, closed before any box so that no box opens under it.
+    void SetSplash(QWidget* splash) { m_splash = splash; }
 
     BoxAnswer ShowBox(std::string_view caption, std::string_view text, WindowHandle owner, BoxButtons buttons,
                       BoxIcon icon) override;
@@ -35,7 +37,9 @@ public:
 
 private:
     QWidget* MainWindow() const;
+    void CloseSplash();
 
     QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_splash;
     ConsoleUserInterface m_console;
 };

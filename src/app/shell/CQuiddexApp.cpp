@@ -53,7 +53,6 @@
 #include <QPointer>
 #include <QPixmap>
 #include <QSplashScreen>
-#include <QThread>
 
 namespace {
 
@@ -91,15 +90,15 @@ QPixmap SplashPicture()
     return picture;
 }
 
-void ShowSplash(int milliseconds)
+// The splash stays up while the start runs and goes once the main frame is shown (or a box comes
+// first): the start does not wait for it, so the window is there as soon as it is ready.
+std::unique_ptr<QSplashScreen> ShowSplash()
 {
-    QSplashScreen splash(SplashPicture());
-    splash.show();
-    splash.repaint();
+    auto splash = std::make_unique<QSplashScreen>(SplashPicture());
+    splash->show();
+    splash->repaint();
     QApplication::processEvents();
-    // As designed, nothing else runs while the splash is up.
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-    splash.close();
+    return splash;
 }
 
 } // namespace
@@ -136,12 +135,12 @@ CQuiddexApp::~CQuiddexApp()
         theApp = nullptr;
 }
 
-bool CQuiddexApp::InitInstance(int splashMilliseconds)
+bool CQuiddexApp::InitInstance(bool showSplash)
 {
-    if (splashMilliseconds > 0)
-        ShowSplash(splashMilliseconds);
+    const std::unique_ptr<QSplashScreen> splash = showSplash ? ShowSplash() : nullptr;
     // Every box and both report hooks go through the Qt interface from here on.
     ui_ = std::make_unique<QtUserInterface>();
+    ui_->SetSplash(splash.get());
     SetUserInterface(ui_.get());
     SetInspectionPrompts(&inspectionPrompts);
     exportOptionsAsker.SetWordOptions(&ExportOptions.Word);
@@ -192,6 +191,8 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
     frame_->show();
+    if (splash)
+        splash->finish(frame_.get());
     return true;
 }
 

@@ -32,8 +32,8 @@ public:
     CQuiddexApp(const CQuiddexApp&) = delete;
     CQuiddexApp& operator=(const CQuiddexApp&) = delete;
 
-    // True when the program is to run; the splash is kept for the given time.
-    bool InitInstance(int splashMilliseconds = 1500);
+    // True when the program is to run; the splash, when shown, stays up until the main frame is.
+    bool InitInstance(bool showSplash = true);
     // Ends the run: the main frame with its documents, then the Anchor (which writes the setup
     // file), then the object services.
     void ExitInstance();

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSplashScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -65,7 +66,7 @@ int32_t FailingComInitializer()
 
 TEST_F(ApplicationTest, StartsWithTheEmptyFrameItsMenusAndTheAnchor)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     ASSERT_NE(app->MainFrame(), nullptr);
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_EQ(Frame().windowTitle(), "Quiddex");
@@ -89,6 +90,46 @@ TEST_F(ApplicationTest, StartsWithTheEmptyFrameItsMenusAndTheAnchor)
     EXPECT_EQ(TheModelSettings().CurrentInspectionId, 12);
 }
 
+namespace {
+
+bool SplashIsUp()
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<const QSplashScreen*>(widget) != nullptr && widget->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The start used to sleep for a second and a half under its splash before doing anything: now the
+// splash stays up while the start runs and goes as the main frame shows, or before a box.
+TEST_F(ApplicationTest, TheSplashStaysUpWhileTheStartRunsAndGoesWithTheMainFrame)
+{
+    bool upDuringStart = false;
+    app = std::make_unique<CQuiddexApp>([&](const std::string& setupFile) {
+        upDuringStart = SplashIsUp();
+        return MakeAnchor(setupFile);
+    });
+    ASSERT_TRUE(app->InitInstance(true));
+    EXPECT_TRUE(upDuringStart);
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(SplashIsUp());
+}
+
+TEST_F(ApplicationTest, ABoxOfTheStartIsNotHiddenUnderTheSplash)
+{
+    const ComInitializer previous = SetComInitializer(&FailingComInitializer);
+    bool upUnderBox = true;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        upUnderBox = SplashIsUp();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_FALSE(app->InitInstance(true));
+    SetComInitializer(previous);
+    EXPECT_FALSE(upUnderBox);
+}
+
 TEST_F(ApplicationTest, FailingObjectServicesEndTheStartWithTheirBox)
 {
     const ComInitializer previous = SetComInitializer(&FailingComInitializer);
@@ -97,7 +138,7 @@ TEST_F(ApplicationTest, FailingObjectServicesEndTheStartWithTheirBox)
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_FALSE(app->InitInstance(0));
+    EXPECT_FALSE(app->InitInstance(false));
     SetComInitializer(previous);
     EXPECT_EQ(text, "OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
     EXPECT_EQ(app->MainFrame(), nullptr);
@@ -106,7 +147,7 @@ TEST_F(ApplicationTest, FailingObjectServicesEndTheStartWithTheirBox)
 
 TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     const QString summary = InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
     EXPECT_TRUE(summary.startsWith("Inspection Summary:")) << summary.toStdString();
 
@@ -153,7 +194,7 @@ TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)
 
 TEST_F(ApplicationTest, TheKeyInspectsAgainFromADocumentWindow)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     InspectTree();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
@@ -175,7 +216,7 @@ TEST_F(ApplicationTest, TheKeyInspectsAgainFromADocumentWindow)
 
 TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     InspectTree();
     // The inspection wrote the setup file; exit must write it again with what changed since.
     std::filesystem::remove(temp.File("Setup.isf"));
@@ -197,7 +238,7 @@ TEST_F(ApplicationTest, ClosingEveryWindowAndExitingWritesTheSetupFile)
 
 TEST_F(ApplicationTest, AFileGivenAsTheFolderIsRefusedAndNeverBecomesTheRootFolder)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     const std::string root = TheAnchor->Folders.RootFolder;
     const QString shown =
         InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree + "/small.txt");
@@ -211,7 +252,7 @@ TEST_F(ApplicationTest, AFileGivenAsTheFolderIsRefusedAndNeverBecomesTheRootFold
 
 TEST_F(ApplicationTest, TheCaptionNamesTheActiveDocumentOnceMaximisedOrNot)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     InspectTree();
     const QString title = QString::fromStdString("Tree [" + tree + "]");
     EXPECT_EQ(Frame().windowTitle(), "Quiddex - " + title);
@@ -236,7 +277,7 @@ TEST_F(ApplicationTest, TheCaptionNamesTheActiveDocumentOnceMaximisedOrNot)
 
 TEST_F(ApplicationTest, ScreenshotOfTheMainWindowWithOneInspectedFolder)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     InspectTree();
     Frame().MdiArea()->activeSubWindow()->showMaximized();
     QApplication::processEvents();
@@ -262,7 +303,7 @@ TEST_F(ApplicationTest, HelpOpensTheInstalledHelpPageWithTheDesktop)
     auto recorder = std::make_unique<platform::shell::RecordingOpener>();
     const platform::shell::RecordingOpener* opened = recorder.get();
     auto previous = platform::shell::InstallOpener(std::move(recorder));
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     Frame().FindAction("Help/Quiddex Help")->trigger();
     const std::vector<std::string> paths = opened->Opened();
     platform::shell::InstallOpener(std::move(previous));
@@ -273,7 +314,7 @@ TEST_F(ApplicationTest, HelpOpensTheInstalledHelpPageWithTheDesktop)
 
 TEST_F(ApplicationTest, WordExportIsOnTheDocumentMenuAndAsksForItsOptions)
 {
-    ASSERT_TRUE(app->InitInstance(0));
+    ASSERT_TRUE(app->InitInstance(false));
     EXPECT_EQ(Frame().FindAction("File/Export/Word..."), nullptr); // no document yet
     InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, tree);
     QAction* word = Frame().FindAction("File/Export/Word...");
