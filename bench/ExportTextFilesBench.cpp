@@ -3,7 +3,7 @@
 // same rows (TAB separated, every field quoted). The target: no slower than Python.
 #include "export/frame/ExportFieldLists.h"
 #include "export/frame/ExportRows.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/attributes/PropertyIds.h"
 
 #include <benchmark/benchmark.h>

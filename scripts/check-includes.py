@@ -9,6 +9,10 @@ The export code reads the filter and result operations (the Excel export asks th
 filter), so export sits just above operations. The export library, merrowbind, builds on the
 platform layers alone, and the platform layers know nothing above them. A folder's subfolders
 (app/shell, export/dialogs, platform/fs, ...) count as that folder.
+
+Within the model the rooms depend downwards too, in this order:
+    values <- digests <- attributes <- access <- kinds <- mail <- objects <- exportfields <- tree <- results
+A room not named here may include the floor's rooms freely.
 """
 import os
 import re
@@ -17,8 +21,12 @@ import sys
 ORDER = ["platform", "shared", "model", "settings", "inspection", "operations", "export", "app"]
 ALLOWED = {folder: set(ORDER[: i + 1]) for i, folder in enumerate(ORDER)}
 ALLOWED["merrowbind"] = {"platform", "merrowbind"}
+ROOMS = {
+    "model": ["values", "digests", "attributes", "access", "kinds", "mail", "objects", "exportfields", "tree",
+              "results"],
+}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/(?:([A-Za-z0-9_]+)/)?')
 
 
 def violations(root):
@@ -37,9 +45,21 @@ def check_file(path, folder, root):
             if not match:
                 continue
             target = match.group(1)
+            relative = os.path.relpath(path, root)
             if target in ALLOWED and target not in ALLOWED[folder]:
-                relative = os.path.relpath(path, root)
                 yield f"{relative}:{number}: {folder}/ must not include {target}/: {line.strip()}"
+            elif target == folder and room_above(folder, relative, match.group(2)):
+                yield (f"{relative}:{number}: the {relative.split(os.sep)[1]} room must not include the higher "
+                       f"{match.group(2)} room: {line.strip()}")
+
+
+def room_above(folder, relative, target_room):
+    """Whether an include from the file's room reaches a room higher in its floor's order."""
+    order = ROOMS.get(folder)
+    parts = relative.split(os.sep)
+    if order is None or target_room not in order or len(parts) < 3 or parts[1] not in order:
+        return False
+    return order.index(target_room) > order.index(parts[1])
 
 
 def main(argv):

@@ -1,9 +1,9 @@
 #include "inspection/FolderInspection.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "settings/Anchor.h"
 #include "inspection/FileAttributeKind.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/digests/FileCRC32.h"
 #include "model/results/InspectionResult.h"
 #include "inspection/InspectionFilter.h"

@@ -4,7 +4,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "model/results/InspectionParameters.h"
 #include "model/attributes/AttributeTemplate.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeNode.h"
 #include "model/values/TextPropertyValue.h"

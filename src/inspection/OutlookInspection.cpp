@@ -1,5 +1,5 @@
 #include "inspection/OutlookInspection.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "inspection/DownloadNames.h"
 #include "inspection/InspectionFilter.h"

@@ -12,7 +12,7 @@
 #include "inspection/InspectionTree.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/exportfields/ExportMaster.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/results/InspectionResult.h"
 #include "model/mail/MailAutomation.h"

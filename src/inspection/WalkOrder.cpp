@@ -1,6 +1,6 @@
 #include "inspection/WalkOrder.h"
 
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "platform/text/AsciiCase.h"
 
 #include <algorithm>

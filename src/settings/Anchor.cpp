@@ -4,7 +4,7 @@
 #include "settings/Parser.h"
 #include "settings/RegistryExtensions.h"
 #include "model/exportfields/ExportMaster.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/attributes/ModelSettings.h"
 #include "platform/fs/Path.h"
 #include "platform/sync/NamedMutex.h"

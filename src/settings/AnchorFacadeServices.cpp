@@ -1,7 +1,7 @@
 #include "settings/Anchor.h"
 
 #include "model/exportfields/ExportMaster.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/attributes/PropertyIds.h"
 #include "platform/fs/ReplacementFile.h"
 

@@ -2,7 +2,7 @@
 #include "settings/Anchor.h"
 
 #include "settings/SettingsDialogs.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 

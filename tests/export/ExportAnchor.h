@@ -6,7 +6,7 @@
 
 #include "export/frame/ExportDocument.h"
 #include "model/attributes/CustomAttributeDefinition.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/attributes/PropertyIds.h"
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"

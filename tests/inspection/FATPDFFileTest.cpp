@@ -5,7 +5,7 @@
 #include "support/ScratchFolder.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATPDFFile.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/access/PdfAutomation.h"
 #include "model/access/PdfInfoTexts.h"

@@ -3,7 +3,7 @@
 #include "support/ScratchFolder.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATSimpleFile.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"
 #include "shared/log/Exception.h"

@@ -1,7 +1,7 @@
 #include "support/ScratchFolder.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATWMFFile.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/access/MediaAttributeText.h"
 #include "model/values/NumberPropertyValues.h"

@@ -4,7 +4,7 @@
 #include "model/exportfields/ExportCells.h"
 #include "model/exportfields/ExportMaster.h"
 #include "shared/log/Exception.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/CustomAttributeDefinition.h"
 #include "model/values/PropertyParsers.h"

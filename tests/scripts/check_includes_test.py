@@ -53,6 +53,16 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertIn(f"{source}:3:", errors)
                 self.assertIn(target, errors)
 
+    def test_the_model_rooms_include_only_rooms_below_them(self):
+        code, errors = run_check({
+            "model/tree/TreeNode.h": '#include "model/kinds/FATFile.h"\n#include "model/tree/TreeIterator.h"\n',
+            "model/kinds/FATFile.h": '#include "model/values/PropertyValue.h"\n',
+        })
+        self.assertEqual(code, 0, errors)
+        code, errors = run_check({"model/values/EditedValue.cpp": '#include <string>\n\n#include "model/kinds/FATFile.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("model/values/EditedValue.cpp:3: the values room must not include the higher kinds room", errors)
+
     def test_the_program_sources_keep_the_order(self):
         root = os.path.join(os.path.dirname(SCRIPT), "..", "src")
         done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)

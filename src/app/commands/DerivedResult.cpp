@@ -1,5 +1,5 @@
 #include "app/commands/DerivedResult.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "app/shell/CQuiddexDoc.h"
 #include "app/shell/PendingAttributeTemplate.h"

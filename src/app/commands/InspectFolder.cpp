@@ -1,5 +1,5 @@
 #include "app/commands/InspectFolder.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "ResourceIds.h"
 #include "app/commands/FrontEndFilterAside.h"

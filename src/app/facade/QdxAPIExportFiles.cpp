@@ -1,7 +1,7 @@
 // The facade's export files: each name goes through the file check (and, for the files of the
 // exports, the hyperlink check) before it is stored as a full path.
 #include "app/facade/QdxAPIImpl.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "app/views/CQuiddexView.h"
 #include "platform/fs/Entries.h"

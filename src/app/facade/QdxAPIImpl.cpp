@@ -1,5 +1,5 @@
 #include "app/facade/QdxAPIImpl.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "app/frontend/CPreviewWindow.h"
 #include "app/boxes/QtUserInterface.h"
@@ -7,7 +7,7 @@
 #include "app/frontend/WindowProc.h"
 #include "inspection/FolderInspection.h"
 #include "model/exportfields/ExportMaster.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/results/InspectionParameters.h"
 #include "model/access/PdfAutomationClose.h"
 #include "settings/Anchor.h"

@@ -1,5 +1,5 @@
 #include "app/frontend/DispatchPreviewCommand.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
@@ -16,7 +16,7 @@
 #include "app/commands/SettingsCommands.h"
 #include "export/folderview/CreateFolderStructure.h"
 #include "export/print/dialogs/CInspectionPrintDialog.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "operations/filter/Filter.h"
 #include "operations/filter/dialogs/DateFilterDlgProc.h"
 #include "operations/filter/dialogs/FileExtDialogProc.h"

@@ -1,5 +1,5 @@
 #include "app/frontend/PreviewListView.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "app/dialogs/settings/CAttributeSelectorDialog.h"
 #include "app/frontend/FrontEndState.h"

@@ -1,5 +1,5 @@
 #include "app/frontend/PreviewServices.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "app/boxes/QtUserInterface.h"
 #include "app/frontend/CPreviewWindow.h"

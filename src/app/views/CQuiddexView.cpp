@@ -1,5 +1,5 @@
 #include "app/views/CQuiddexView.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "ResourceIds.h"
 #include "app/dialogs/settings/CAttributeSelectorDialog.h"
@@ -9,7 +9,7 @@
 #include "app/views/ElidingHeaderStyle.h"
 #include "app/views/ResultListModel.h"
 #include "model/attributes/AttributeTemplate.h"
-#include "model/values/EditedValue.h"
+#include "model/objects/EditedValue.h"
 #include "model/kinds/FATFile.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"

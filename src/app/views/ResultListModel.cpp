@@ -1,7 +1,7 @@
 #include "app/views/ResultListModel.h"
 
 #include "app/views/NodeIcons.h"
-#include "model/values/EditedValue.h"
+#include "model/objects/EditedValue.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/PropertyTextOf.h"

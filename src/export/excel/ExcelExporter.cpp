@@ -1,5 +1,5 @@
 #include "export/excel/ExcelExporter.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/attributes/AttributeTemplate.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "shared/boxes/UserInterface.h"
 

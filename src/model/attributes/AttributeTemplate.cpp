@@ -4,7 +4,7 @@
 
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/CustomAttributeDefinition.h"
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 
 namespace {
 

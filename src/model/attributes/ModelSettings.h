@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "shared/log/Exception.h"
 

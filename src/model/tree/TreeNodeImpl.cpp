@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/values/ValuePool.h"
 #include "shared/log/Exception.h"

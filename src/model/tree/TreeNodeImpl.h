@@ -3,7 +3,7 @@
 // child operations answer as a leaf does; ContainerNode gives mails and folders their children.
 #pragma once
 
-#include "model/attributes/AttributesRef.h"
+#include "model/objects/AttributesRef.h"
 #include "model/tree/NodeStatistics.h"
 #include "model/tree/TreeNode.h"
 

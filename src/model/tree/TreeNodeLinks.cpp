@@ -1,6 +1,6 @@
 // The order of children: higher kind first, then names ascending without regard to case; a name
 // equal to existing ones goes after all of them.
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "model/tree/TreeNodeImpl.h"
 #include "shared/log/Exception.h"
 

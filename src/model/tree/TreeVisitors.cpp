@@ -1,5 +1,5 @@
 #include "model/tree/TreeVisitors.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "model/attributes/ModelSettings.h"
 

@@ -1,6 +1,6 @@
 #include "operations/filter/FilterCommand.h"
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeIterator.h"

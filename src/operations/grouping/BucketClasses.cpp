@@ -1,9 +1,9 @@
 #include "operations/grouping/BucketClasses.h"
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/attributes/FileAttributesParams.h"
 #include "model/kinds/FileKind.h"
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyType.h"
 

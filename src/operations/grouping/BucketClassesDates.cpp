@@ -1,7 +1,7 @@
 #include "operations/grouping/BucketClasses.h"
 
 #include "model/values/FileTimePropertyValues.h"
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "platform/time/LocalTime.h"
 
 #include <cstdio>

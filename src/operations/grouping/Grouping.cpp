@@ -1,6 +1,6 @@
 #include "operations/grouping/Grouping.h"
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/attributes/FileAttributesParams.h"
 #include "model/kinds/FileKind.h"
 #include "model/attributes/PropertyIds.h"

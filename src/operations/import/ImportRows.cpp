@@ -1,6 +1,6 @@
 #include "operations/import/ImportRows.h"
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/values/PropertyType.h"
 #include "operations/grouping/IndexTagPlacement.h"
 #include "operations/import/ImportExcelErrors.h"

@@ -1,6 +1,6 @@
 #include "operations/import/ImportXML.h"
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "operations/import/ImportFields.h"

@@ -1,5 +1,5 @@
 #include "operations/impose/Impose.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 
 #include "model/kinds/FATFile.h"
 #include "model/kinds/ImposeRefusals.h"

@@ -13,7 +13,7 @@
 #include "export/print/InspectionPrint.h"
 #include "export/print/dialogs/CInspectionPrintDialog.h"
 #include "model/attributes/AttributeTemplate.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/tree/TreeNode.h"
 #include "operations/filter/ConditionExpr.h"
 #include "operations/filter/ConditionOperator.h"

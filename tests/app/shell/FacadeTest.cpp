@@ -5,7 +5,7 @@
 #include "app/QtTestApp.h"
 
 #include "app/facade/QdxAPIImpl.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/results/InspectionParameters.h"
 #include "model/results/InspectionResult.h"
 #include "platform/shell/Opener.h"

@@ -12,7 +12,7 @@
 #include "app/views/ElidingHeaderStyle.h"
 #include "app/views/ResultListModel.h"
 #include "inspection/FolderInspection.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FileKind.h"
 #include "model/results/InspectionResult.h"

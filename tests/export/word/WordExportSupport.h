@@ -10,7 +10,7 @@
 #include "export/word/WordExporter.h"
 #include "inspection/InspectionAnchor.h"
 #include "model/attributes/AttributeTemplate.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeNode.h"

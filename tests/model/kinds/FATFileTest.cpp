@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/kinds/FATVirtualFolder.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/attributes/ModelSettings.h"
 #include "model/values/PropertyType.h"

@@ -2,7 +2,7 @@
 #include "model/kinds/FATImportFile.h"
 
 #include "model/attributes/CustomAttributeDefinition.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "model/ModelTestSupport.h"
 #include "model/mail/FATMail.h"
 #include "model/mail/FATMailFolder.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/mail/MailAutomation.h"
 #include "model/attributes/ModelSettings.h"

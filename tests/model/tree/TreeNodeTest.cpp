@@ -5,7 +5,7 @@
 
 #include "model/ModelTestSupport.h"
 #include "model/kinds/FATVirtualFolder.h"
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 #include "model/tree/TreeNode.h"
 #include "shared/log/Exception.h"
 

@@ -1,7 +1,7 @@
 // Grouping a result of real files: sizes set with truncate, times with touch -d, each interval
 // folder judged by find(1) on the same tree.
 #include "inspection/FolderInspection.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"

@@ -3,7 +3,7 @@
 #include "operations/grouping/IndexTagPlacement.h"
 #include "operations/import/ImportedLocations.h"
 
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/ModelTestSupport.h"
 #include "shared/log/Exception.h"
 

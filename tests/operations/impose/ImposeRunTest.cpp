@@ -2,7 +2,7 @@
 // and tells, and a write that the file-size limit stops midway.
 #include "inspection/FolderInspection.h"
 #include "model/kinds/FATFile.h"
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/access/ImposeFileAccess.h"
 #include "model/results/InspectionResult.h"

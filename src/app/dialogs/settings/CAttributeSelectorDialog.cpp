@@ -7,7 +7,7 @@
 #include "app/shell/AppServices.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/AttributeTemplate.h"
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "platform/text/Parse32.h"
 #include "platform/widgets/QtText.h"
 #include "shared/log/Exception.h"

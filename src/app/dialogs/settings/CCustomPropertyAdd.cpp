@@ -5,7 +5,7 @@
 #include "app/shell/AppServices.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/CustomAttributeDefinition.h"
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "platform/widgets/QtText.h"
 #include "shared/boxes/MessageBoxes.h"
 #include "shared/base/TextUtilities.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/settings/SortedByText.h"
 
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "platform/widgets/QtText.h"
 
 #include <QListWidget>

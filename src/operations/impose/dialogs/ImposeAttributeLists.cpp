@@ -1,6 +1,6 @@
 #include "operations/impose/dialogs/ImposeAttributeLists.h"
 
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 

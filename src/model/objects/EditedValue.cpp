@@ -1,4 +1,4 @@
-#include "model/values/EditedValue.h"
+#include "model/objects/EditedValue.h"
 
 #include "model/kinds/FATFile.h"
 #include "model/values/FileTimePropertyValues.h"

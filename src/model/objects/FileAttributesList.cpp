@@ -1,4 +1,4 @@
-#include "model/attributes/FileAttributesList.h"
+#include "model/objects/FileAttributesList.h"
 
 #include "shared/log/Exception.h"
 

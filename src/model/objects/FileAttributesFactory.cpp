@@ -1,4 +1,4 @@
-#include "model/kinds/FileAttributesFactory.h"
+#include "model/objects/FileAttributesFactory.h"
 
 #include <cstdio>
 #include <new>

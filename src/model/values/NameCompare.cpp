@@ -1,4 +1,4 @@
-#include "model/tree/NameCompare.h"
+#include "model/values/NameCompare.h"
 
 #include "platform/text/AsciiCase.h"
 
