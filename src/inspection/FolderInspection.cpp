@@ -201,7 +201,7 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
     for (const FindRecord& entry : *listing) {
         platform::fs::JoinPathInto(entryPath, path, entry.name);
         if (IsWalkedFolder(entry)) {
-            if (!entry.name.starts_with('.'))
+            if (!IsSkippedFolderName(entry.name))
                 AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
         } else {
             AddFile(entryPath, entry, node, listedAhead);

@@ -240,7 +240,7 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
 
 bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
 {
-    return plan_.recursive && IsWalkedFolder(entry) && !entry.name.starts_with('.');
+    return plan_.recursive && IsWalkedFolder(entry) && !IsSkippedFolderName(entry.name);
 }
 
 std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position)
@@ -660,7 +660,7 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
     std::vector<JobPtr> early;
     for (std::size_t at = files; at < reading.Count() && early.size() <= ListingsAhead; ++at) {
         const std::string_view name = reading.Name(at);
-        if (name.starts_with('.'))
+        if (IsSkippedFolderName(name))
             continue;
         auto listing = std::make_shared<Job>();
         listing->listing = true;
