@@ -24,7 +24,7 @@ OwnedPtr<FATFile> NewAttributes(AttributeTemplate* catalogue, int32_t kind, cons
     params.Kind = kind;
     params.FindData = record;
     params.Path = path;
-    if (kind == PdfFileKind || kind == MediaFileKind)
+    if (kind == FileKind::PDFFile || kind == FileKind::WMFFile)
         params.DocumentPath = path;
     return CreateFileAttributes(params);
 }
@@ -68,7 +68,8 @@ void DropInspectionTemplate(AttributeTemplate* catalogue)
 OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& path,
                              const platform::fs::FindRecord* record)
 {
-    OwnedPtr<TreeNode> node = CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, SimpleFileKind, path, record));
+    OwnedPtr<TreeNode> node =
+        CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, FileKind::SimpleFile, path, record));
     if (!node)
         throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Inspect", __LINE__);
     return OwnedTree(node.Release());
@@ -77,7 +78,7 @@ OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& pa
 TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
                         const platform::fs::FindRecord& entry)
 {
-    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, SimpleFileKind, path, &entry));
+    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, FileKind::SimpleFile, path, &entry));
 }
 
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,

@@ -26,7 +26,7 @@ OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& pa
 TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
                         const platform::fs::FindRecord& entry);
 
-// A leaf of the given attribute kind added to the parent; kinds 6 and 7 also read the document path.
+// A leaf of the given attribute kind added to the parent; PDF and media files also read the document path.
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
                       const platform::fs::FindRecord& entry);
 

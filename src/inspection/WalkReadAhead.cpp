@@ -233,9 +233,9 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
     // Documents, PDFs and media files are looked at by their first bytes before they are read
     // (most files named as media are told to be none by them alone); a file too short to be a
     // document is passed over by that look as well.
-    if (kind == CompoundFileKind)
+    if (kind == FileKind::CompoundFile)
         return !PassedOverAsNoDocument(entry, plan_.storageReported);
-    return kind == PdfFileKind || kind == MediaFileKind;
+    return kind == FileKind::PDFFile || kind == FileKind::WMFFile;
 }
 
 bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
@@ -611,7 +611,7 @@ void WalkReadAhead::RunListing(Job& job)
         const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
         if (ReadsAhead(entry, kind))
             job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size(),
-                                    kind == MediaFileKind ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
+                                    kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
     }
     job.records = std::move(records);
 }

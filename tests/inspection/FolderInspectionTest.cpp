@@ -431,13 +431,13 @@ TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFa
     ASSERT_NE(sub, nullptr);
     const TreeNode* real = FindChild(*sub, "Quarter.doc");
     ASSERT_NE(real, nullptr);
-    EXPECT_EQ(real->GetAttributes()->GetKind(), CompoundFileKind);
+    EXPECT_EQ(real->GetAttributes()->GetKind(), FileKind::CompoundFile);
     EXPECT_EQ(Text(*real, TITLE), "Quarterly Report");
 
     // Not a compound file inside: the plain attributes are still there.
     const TreeNode* fake = FindChild(root, "letter.doc");
     ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->GetAttributes()->GetKind(), CompoundFileKind);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), FileKind::CompoundFile);
     EXPECT_EQ(Text(*fake, TITLE), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "40");
 }
@@ -459,7 +459,7 @@ TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndF
         const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
         return node ? node->GetDefinition().GetId() : -1;
     };
-    EXPECT_EQ(wma->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(wma->GetAttributes()->GetKind(), FileKind::WMFFile);
     EXPECT_EQ(Text(*wma, idOf("Media_Title")), "Silence");
     EXPECT_EQ(Text(*wma, idOf("Media_Author")), "Quiet_Band");
     EXPECT_EQ(Text(*wma, idOf("HasAudio")), "1");
@@ -470,14 +470,14 @@ TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndF
     // An ID3 frame with a name of its own became a custom attribute of the result's catalogue.
     const TreeNode* mp3 = FindChild(root, "tone.mp3");
     ASSERT_NE(mp3, nullptr);
-    EXPECT_EQ(mp3->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(mp3->GetAttributes()->GetKind(), FileKind::WMFFile);
     EXPECT_GE(idOf("Mixer"), catalogue.GetCustomBase());
     EXPECT_EQ(Text(*mp3, idOf("Mixer")), "Someone");
 
     // Not a media file inside: the plain attributes are still there.
     const TreeNode* fake = FindChild(root, "song.mp3");
     ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), FileKind::WMFFile);
     EXPECT_EQ(Text(*fake, idOf("Media_Title")), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "30");
 }
@@ -496,7 +496,7 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     ASSERT_NE(sub, nullptr);
     const TreeNode* letter = FindChild(*sub, "letter.pdf");
     ASSERT_NE(letter, nullptr);
-    EXPECT_EQ(letter->GetAttributes()->GetKind(), PdfFileKind);
+    EXPECT_EQ(letter->GetAttributes()->GetKind(), FileKind::PDFFile);
     EXPECT_EQ(Text(*letter, PDF_TITLE), "Quarterly Report");
     EXPECT_EQ(Text(*letter, PDF_NUMBER_OF_PAGES), "1");
     EXPECT_EQ(Text(*letter, PDF_PAGE_SIZE), "8.5 in x 11 in");
@@ -504,7 +504,7 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     // Not a PDF inside: logged, the plain attributes are still there, and the walk goes on.
     const TreeNode* fake = FindChild(root, "report.PDF");
     ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->GetAttributes()->GetKind(), PdfFileKind);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), FileKind::PDFFile);
     EXPECT_FALSE(fake->GetAttributes()->Has(PDF_TITLE));
     EXPECT_EQ(Text(*fake, FILE_SIZE), "20");
     EXPECT_NE(FindChild(root, "song.mp3"), nullptr);
