@@ -14,6 +14,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
+#include "model/results/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "model/mail/MailAutomation.h"
 #include "model/access/PdfAutomationClose.h"
@@ -344,7 +345,7 @@ void OutlookInspection::UpdateProgress(const std::string& path, const std::strin
     ReportMessage("");
     ReportMessage(AbortText);
     TheAnchor->AbortRequested = false;
-    TheAnchor->InspectionKind = 0;
+    TheAnchor->InspectionKind = InspectionKinds::None;
     throw Exception("Terminated at user request", ExceptionSeverity::Cancel, "Outlook", __LINE__);
 }
 
@@ -373,7 +374,7 @@ void OutlookInspection::HandleAbort()
     MailCall(session_.Get(), u"Logoff");
     ResetExportFields();
     TheAnchor->AbortRequested = false;
-    TheAnchor->InspectionKind = 0;
+    TheAnchor->InspectionKind = InspectionKinds::None;
     TheAnchor->PreFilter.PreInspectionMode = false;
     ClosePdfAutomationQuietly();
     ReportMessage("");
