@@ -1,6 +1,6 @@
 #include "inspection/InspectionTree.h"
 
-#include "settings/Anchor.h"
+#include "settings/InspectionInputs.h"
 #include "inspection/FileAttributeKind.h"
 #include "model/results/InspectionParameters.h"
 #include "model/attributes/AttributeTemplate.h"
@@ -96,24 +96,24 @@ bool DropBlankFolder(TreeNode& node)
     return true;
 }
 
-void HandOverFileSystemResult(TreeNode* root)
+void HandOverFileSystemResult(TreeNode* root, const InspectionHandOver& handOver)
 {
     OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
     result->CompleteWalkedStatistics();
-    HandOverResult(std::move(result));
+    HandOverResult(std::move(result), handOver);
 }
 
-void HandOverResult(OwnedPtr<InspectionResult> result)
+void HandOverResult(OwnedPtr<InspectionResult> result, const InspectionHandOver& handOver)
 {
     if (const InspectionParameters* parameters = result->GetParameters())
-        TheAnchor->CurrentParameters.Reset(std::make_unique<InspectionParameters>(*parameters).release());
-    TheAnchor->PendingResult.Reset(result.Release());
+        handOver.CurrentParameters.Reset(std::make_unique<InspectionParameters>(*parameters).release());
+    handOver.PendingResult.Reset(result.Release());
 }
 
-PendingCounts PendingResultCounts()
+PendingCounts PendingResultCounts(const InspectionHandOver& handOver)
 {
     PendingCounts counts;
-    const InspectionResult* result = TheAnchor->PendingResult.Get();
+    const InspectionResult* result = handOver.PendingResult.Get();
     if (const InspectionParameters* parameters = result != nullptr ? result->GetParameters() : nullptr) {
         counts.folders = parameters->GetFolderTotal();
         counts.files = parameters->GetFileTotal();

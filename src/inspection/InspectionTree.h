@@ -1,6 +1,6 @@
 // The inspection's few dealings with the result tree and the catalogue, kept in one place: new
 // attribute objects and nodes, a tree owned until it is handed over, blank folders dropped, and
-// the hand-over of a finished tree to the Anchor.
+// the hand-over of a finished tree.
 #pragma once
 
 #include "model/tree/TreeNode.h"
@@ -12,6 +12,7 @@
 
 class AttributeTemplate;
 class InspectionResult;
+struct InspectionHandOver;
 
 // A new catalogue "Default Template" with one reference held by the caller, and the drop of that
 // reference (the attribute objects hold references of their own).
@@ -34,12 +35,12 @@ TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t ki
 bool DropBlankFolder(TreeNode& node);
 
 // Wraps the root into a file-system result (origin 1), completes its statistics (the walk entered
-// and left every node, see EnterWalkedNode) and makes it the Anchor's pending result.
-void HandOverFileSystemResult(TreeNode* root);
+// and left every node, see EnterWalkedNode) and makes it the pending result.
+void HandOverFileSystemResult(TreeNode* root, const InspectionHandOver& handOver);
 
-// Makes result the Anchor's pending result and its parameters the current inspection's,
-// so the facade's counts, date and time tell the last inspection.
-void HandOverResult(OwnedPtr<InspectionResult> result);
+// Makes result the pending result and its parameters the current inspection's, so the facade's
+// counts, date and time tell the last inspection.
+void HandOverResult(OwnedPtr<InspectionResult> result, const InspectionHandOver& handOver);
 
 struct PendingCounts {
     int32_t folders = 0;
@@ -47,4 +48,4 @@ struct PendingCounts {
 };
 
 // The folder and file totals of the pending result's parameters.
-PendingCounts PendingResultCounts();
+PendingCounts PendingResultCounts(const InspectionHandOver& handOver);

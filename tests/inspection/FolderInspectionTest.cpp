@@ -6,6 +6,7 @@
 #include "model/access/PdfAutomationClose.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
+#include "model/results/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"
@@ -203,7 +204,7 @@ protected:
     {
         anchor->Inspection.TraversalMode = mode;
         anchor->Inspection.IncludeBlankFolders = blankFolders;
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         std::vector<std::string> lines;
         if (InspectionResult* result = anchor->PendingResult.Get()) {
             Dump(*result->GetRoot(), 0, lines);
@@ -217,7 +218,7 @@ protected:
     const TreeNode* InspectTree()
     {
         anchor->Inspection.TraversalMode = 2;
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         return anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
     }
 
@@ -420,6 +421,42 @@ const TreeNode* FindChild(const TreeNode& folder, std::string_view name)
 
 } // namespace
 
+// The walk reads and sets the records it is handed, and hands its result to the fields it is
+// given: the Anchor's own stay as they were.
+TEST_F(FolderInspectionTest, TheWalkReadsAndSetsOnlyTheRecordsItIsHanded)
+{
+    anchor->Inspection.TraversalMode = 2;
+    InspectionSettings inspection = anchor->Inspection;
+    FolderSettings folders = anchor->Folders;
+    PreFilterSettings preFilter = anchor->PreFilter;
+    // Read from the Anchor, these would list "sub" without content, or inspect nothing.
+    anchor->Inspection.TraversalMode = 1;
+    anchor->Inspection.CurrentFolder = temp.File("missing");
+    const int32_t id = anchor->Inspection.InspectionId;
+    HeldObject<InspectionResult> pending;
+    HeldObject<InspectionParameters> parameters;
+    int32_t kind = InspectionKinds::None;
+    bool abort = true;
+    {
+        const FolderInspection walk(
+            {inspection, folders, preFilter, {pending, parameters, kind, abort}, nullptr, nullptr, nullptr, false});
+    }
+    ASSERT_TRUE(LastInspectionSucceeded);
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(parameters);
+    EXPECT_FALSE(abort);
+    EXPECT_FALSE(preFilter.PreInspectionMode);
+    EXPECT_EQ(inspection.InspectionId, id + 1);
+    const TreeNode* sub = FindChild(*pending->GetRoot(), "sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(FindChild(*sub, "deep"), nullptr);
+    EXPECT_NE(Summary().find("File(s): 10"), std::string::npos) << Summary();
+    EXPECT_FALSE(anchor->PendingResult);
+    EXPECT_FALSE(anchor->CurrentParameters);
+    EXPECT_EQ(anchor->Inspection.InspectionId, id);
+    EXPECT_EQ(anchor->Inspection.CurrentFolder, temp.File("missing"));
+}
+
 TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFakesAsPlainFiles)
 {
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", tree + "/sub/Quarter.doc");
@@ -521,7 +558,8 @@ TEST_F(FolderInspectionTest, TheWalkLeavesWhatTheStatisticsPassWouldMake)
         SCOPED_TRACE(std::to_string(mode) + (blank ? " with blank folders" : " without blank folders"));
         anchor->Inspection.TraversalMode = mode;
         anchor->Inspection.IncludeBlankFolders = blank;
-        const std::string walkTrace = TraceOf([] { FolderInspection inspection; });
+        const std::string walkTrace =
+            TraceOf([] { FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor)); });
         ASSERT_TRUE(anchor->PendingResult);
         std::string walked;
         Snapshot(*anchor->PendingResult->GetRoot(), walked);

@@ -188,7 +188,7 @@ protected:
             CountingOpener opener;
             testing::internal::CaptureStdout();
             try {
-                FolderInspection inspection;
+                FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
             } catch (...) {
                 outcome.printed = testing::internal::GetCapturedStdout();
                 throw;
@@ -336,7 +336,7 @@ TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
         anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = true;
         testing::internal::CaptureStdout();
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         testing::internal::GetCapturedStdout();
         EXPECT_FALSE(LastInspectionSucceeded) << poll;

@@ -67,7 +67,7 @@ protected:
         anchor->Inspection.CurrentFolder = folder;
         anchor->Inspection.TraversalMode = 2;
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         ASSERT_NE(anchor->PendingResult.Get(), nullptr);
         result.reset(anchor->PendingResult.Release());
@@ -193,7 +193,7 @@ TEST_F(ImposeRunTest, TheBoxNamesTheFilesAWriterRefusedAndWhy)
     const std::string path = folder + "/v22.mp3";
     stdfs::copy_file(made + "/v22.mp3", path);
     {
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     }
     result.reset(anchor->PendingResult.Release());
     ASSERT_NE(result, nullptr);
@@ -324,7 +324,7 @@ protected:
     {
         anchor->Inspection.CurrentFolder = path;
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         return std::unique_ptr<InspectionResult>(anchor->PendingResult.Release());
     }
