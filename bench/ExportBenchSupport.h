@@ -86,7 +86,7 @@ struct Session {
                                    std::filesystem::copy_options::overwrite_existing);
         anchor->Inspection.CurrentFolder = tree.tree.string();
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         result.reset(anchor->PendingResult.Release());
         catalogue = result->GetRoot()->GetAttributes()->GetTemplate();

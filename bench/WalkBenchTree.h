@@ -249,7 +249,7 @@ struct Inspected {
         SetUserInterface(&silent);
         anchor = MakeAnchor(Tree());
         anchor->Inspection.CurrentFolder = Tree().tree.string();
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         root = anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
         catalogue = root != nullptr ? root->GetAttributes()->GetTemplate() : nullptr;
     }

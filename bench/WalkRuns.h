@@ -32,7 +32,7 @@ inline void RunWalks(benchmark::State& state, const GeneratedTree& generated, bo
         anchor.Inspection.CurrentFolder = generated.tree.string();
         const std::size_t heapBefore = benchtools::HeapInUse();
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         const std::size_t heapAfter = benchtools::HeapInUse();
         heapPerNode = (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) / generated.nodes;

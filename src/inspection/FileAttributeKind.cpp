@@ -37,23 +37,23 @@ int32_t ChooseFileAttributeKind(std::string_view path, int32_t executionMode)
 {
     const std::string_view extension = GetFileExtension(path).value_or(std::string_view{});
     if (EqualsIgnoreAsciiCase(extension, "pdf")) {
-        return PdfFileKind;
+        return FileKind::PDFFile;
     }
     if (IsOneOf(extension, MediaExtensions)) {
-        return MediaFileKind;
+        return FileKind::WMFFile;
     }
     if (executionMode != 0 || IsOneOf(extension, CompoundExtensions)) {
-        return CompoundFileKind;
+        return FileKind::CompoundFile;
     }
-    return SimpleFileKind;
+    return FileKind::SimpleFile;
 }
 
 int32_t CreatableFileAttributeKind(int32_t kind)
 {
     switch (kind) {
-    case CompoundFileKind: return CompoundFilesAvailable ? kind : SimpleFileKind;
-    case PdfFileKind: return PdfFilesAvailable ? kind : SimpleFileKind;
-    case MediaFileKind: return MediaFilesAvailable ? kind : SimpleFileKind;
+    case FileKind::CompoundFile: return CompoundFilesAvailable ? kind : FileKind::SimpleFile;
+    case FileKind::PDFFile: return PdfFilesAvailable ? kind : FileKind::SimpleFile;
+    case FileKind::WMFFile: return MediaFilesAvailable ? kind : FileKind::SimpleFile;
     default: return kind;
     }
 }

@@ -1,17 +1,14 @@
 // Which attribute class the folder walk gives a file, chosen from the file's path alone.
 #pragma once
 
+#include "model/kinds/FileKind.h"
+
 #include <cstdint>
 #include <string_view>
 
-// Attribute kinds of the folder walk.
-inline constexpr int32_t SimpleFileKind = 4;
-inline constexpr int32_t CompoundFileKind = 5;
-inline constexpr int32_t PdfFileKind = 6;
-inline constexpr int32_t MediaFileKind = 7;
-
-// 6 for ".pdf", 7 for the media extensions, 5 for the compound-document extensions or for every
-// other file while the execution mode is non-zero, else 4. The extension is what follows the last
+// The model's kinds: FileKind::PDFFile for ".pdf", FileKind::WMFFile for the media extensions,
+// FileKind::CompoundFile for the compound-document extensions or for every other file while the
+// execution mode is non-zero, else FileKind::SimpleFile. The extension is what follows the last
 // '.' of the whole path, compared without regard to ASCII case; the file's name alone gives the
 // same kind, since no extension holds a separator.
 int32_t ChooseFileAttributeKind(std::string_view path, int32_t executionMode);

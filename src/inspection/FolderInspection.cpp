@@ -53,14 +53,14 @@ std::string WithoutLastCharacter(std::string_view text)
 
 } // namespace
 
-FolderInspection::FolderInspection()
-    : traversalMode(TheAnchor->Inspection.TraversalMode),
-      folder(TheAnchor->Inspection.InspectHomeFolder ? WithoutLastCharacter(TheAnchor->Folders.HomeFolder)
-                                                     : TheAnchor->Inspection.CurrentFolder),
+FolderInspection::FolderInspection(const FolderInspectionInputs& given)
+    : inputs(given), traversalMode(given.Inspection.TraversalMode),
+      folder(given.Inspection.InspectHomeFolder ? WithoutLastCharacter(given.Folders.HomeFolder)
+                                                : given.Inspection.CurrentFolder),
       attributeTemplate(NewInspectionTemplate())
 {
     // Decided afresh for every run: a volume root chosen once never makes a later folder a volume.
-    TheAnchor->Inspection.InspectRootIsVolume = IsVolumeRoot(folder);
+    inputs.Inspection.InspectRootIsVolume = IsVolumeRoot(folder);
     try {
         LastInspectionSucceeded = Run();
     } catch (const Exception&) {
@@ -75,7 +75,7 @@ FolderInspection::~FolderInspection()
 
 bool FolderInspection::Unattended() const
 {
-    return TheAnchor->Inspection.InspectHomeFolder;
+    return inputs.Inspection.InspectHomeFolder;
 }
 
 const char* FolderInspection::ModeName() const
@@ -86,14 +86,14 @@ const char* FolderInspection::ModeName() const
 bool FolderInspection::Run()
 {
     ReportStart();
-    AskDigestWhenOn(TheAnchor->OwnerWindow);
+    AskDigestWhenOn(inputs.Inspection, inputs.Owner);
     const ExceptionLogHold logHold;
-    TimingRun timing(TheAnchor->Folders.HomeFolder);
+    TimingRun timing(inputs.Folders.HomeFolder);
     OwnedTree root;
     {
         FuncTimer all("ALL");
         const std::optional<FindRecord> self = platform::fs::FindEntry(folder);
-        if (!self && !TheAnchor->Inspection.InspectRootIsVolume) {
+        if (!self && !inputs.Inspection.InspectRootIsVolume) {
             ShowMessageBox("Inspection", "\r\n\t Invalid path or folder name", InspectionMessageOwner);
             return false;
         }
@@ -106,17 +106,17 @@ bool FolderInspection::Run()
         const std::unique_ptr<WalkReadAhead> ahead = StartReadAhead();
         readAhead = ahead.get();
         const ExceptionLogBatch logBatch;
-        const FindRecord* record = TheAnchor->Inspection.InspectRootIsVolume || !self ? nullptr : &*self;
+        const FindRecord* record = inputs.Inspection.InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, folder, record);
         EnterWalkedNode(*root.Get()); // it has no parent to leave its totals in
         Walk(folder, *root.Get(), readAhead != nullptr);
         readAhead = nullptr;
         progress.reset();
     }
-    StopTiming(TimingSummaryPath(TheAnchor->Folders.HomeFolder));
+    StopTiming(TimingSummaryPath(inputs.Folders.HomeFolder));
     HandOver(root.Release());
     ShowSummary();
-    TheAnchor->PreFilter.PreInspectionMode = false;
+    inputs.PreFilter.PreInspectionMode = false;
     PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, TheAnchor->OwnerWindow);
     return true;
 }
@@ -124,7 +124,7 @@ bool FolderInspection::Run()
 // Helpers read the tree ahead of the walk; the walk builds the same tree with or without them.
 std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
 {
-    const bool digests = TheAnchor->Inspection.ComputeMd5 && TheAnchor->Inspection.ComputeCrc;
+    const bool digests = inputs.Inspection.ComputeMd5 && inputs.Inspection.ComputeCrc;
     const unsigned threads = WalkReadAheadThreadsFor(digests);
     if (threads == 0)
         return nullptr;
@@ -132,8 +132,8 @@ std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
     plan.folder = folder;
     plan.recursive = traversalMode == 2;
     plan.digests = digests;
-    plan.executionMode = TheAnchor->Inspection.ExecutionMode;
-    plan.storageReported = TheAnchor->VerboseCom;
+    plan.executionMode = inputs.Inspection.ExecutionMode;
+    plan.storageReported = inputs.VerboseCom;
     return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }
 
@@ -141,12 +141,12 @@ std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
 void FolderInspection::HandleAbort()
 {
     progress.reset();
-    TheAnchor->AbortRequested = false;
-    TheAnchor->InspectionKind = InspectionKinds::FileSystem;
+    inputs.HandOver.AbortRequested = false;
+    inputs.HandOver.InspectionKind = InspectionKinds::FileSystem;
     ClosePdfAutomationQuietly();
     ReportMessage("");
     ReportMessage(AbortText);
-    MemoBox("Folder Inspection", AbortText, TheAnchor->OwnerWindow);
+    MemoBox("Folder Inspection", AbortText, inputs.Owner);
     LastInspectionSucceeded = false;
 }
 
@@ -160,16 +160,16 @@ void FolderInspection::ReportStart() const
 
 bool FolderInspection::Prepare() const
 {
-    if (!PathExists(TheAnchor->Folders.WorkFolder)) {
+    if (!PathExists(inputs.Folders.WorkFolder)) {
         const std::string question =
-            " Folder : " + TheAnchor->Folders.WorkFolder + " \r\n does not exist. \r\n Do you want to create now?";
-        if (ShowConfirmDialog("Folder", question, TheAnchor->OwnerWindow, "Yes", "No") == 0)
+            " Folder : " + inputs.Folders.WorkFolder + " \r\n does not exist. \r\n Do you want to create now?";
+        if (ShowConfirmDialog("Folder", question, inputs.Owner, "Yes", "No") == 0)
             return false;
-        CreateFolder(TheAnchor->Folders.WorkFolder);
+        CreateFolder(inputs.Folders.WorkFolder);
     }
-    TheAnchor->Inspection.SetVolumeLabel(std::nullopt);
-    TheAnchor->AbortRequested = false;
-    TheAnchor->PreFilter.PreInspectionMode = true;
+    inputs.Inspection.SetVolumeLabel(std::nullopt);
+    inputs.HandOver.AbortRequested = false;
+    inputs.PreFilter.PreInspectionMode = true;
     PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, TheAnchor->OwnerWindow);
     BuildCRC32Table();
     AppendToExceptionLog(InspectionTimeLine());
@@ -201,7 +201,7 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
     for (const FindRecord& entry : *listing) {
         platform::fs::JoinPathInto(entryPath, path, entry.name);
         if (IsWalkedFolder(entry)) {
-            if (!entry.name.starts_with('.'))
+            if (!IsSkippedFolderName(entry.name))
                 AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
         } else {
             AddFile(entryPath, entry, node, listedAhead);
@@ -218,8 +218,8 @@ void FolderInspection::PollStop(const std::string& path)
     WriteOutExceptionLogWhenDue();
     if (!progress || progress->Update(std::nullopt, path) != InfoBox::StopPressed)
         return;
-    TheAnchor->AbortRequested = true;
-    StopTiming(TimingSummaryPath(TheAnchor->Folders.HomeFolder));
+    inputs.HandOver.AbortRequested = true;
+    StopTiming(TimingSummaryPath(inputs.Folders.HomeFolder));
     progress.reset();
     throw Exception("Inspection terminated at user request", ExceptionSeverity::Note, "Inspect", __LINE__);
 }
@@ -242,7 +242,7 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead)
 {
     const int32_t kind =
-        CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, TheAnchor->Inspection.ExecutionMode));
+        CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, inputs.Inspection.ExecutionMode));
     const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);
     std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     {
@@ -263,29 +263,30 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
 
 bool FolderInspection::DroppedIfBlank(TreeNode& node) const
 {
-    return !TheAnchor->Inspection.IncludeBlankFolders && DropBlankFolder(node);
+    return !inputs.Inspection.IncludeBlankFolders && DropBlankFolder(node);
 }
 
 void FolderInspection::HandOver(TreeNode* root) const
 {
-    HandOverFileSystemResult(root);
-    TheAnchor->Inspection.CurrentFolder = TheAnchor->ResolveFolderPath(folder);
-    ++TheAnchor->Inspection.InspectionId;
+    HandOverFileSystemResult(root, inputs.HandOver);
+    FolderSettings& folders = inputs.Folders;
+    inputs.Inspection.CurrentFolder = ResolveFolderPath(folders.ApplicationFolder, folder);
+    ++inputs.Inspection.InspectionId;
     ClosePdfAutomationQuietly();
     AppendToExceptionLog("\n\t\t==============================\n\n");
     if (!Unattended())
-        TheAnchor->Folders.RootFolder = TheAnchor->ResolveFolderPath(TheAnchor->Inspection.CurrentFolder);
+        folders.RootFolder = ResolveFolderPath(folders.ApplicationFolder, inputs.Inspection.CurrentFolder);
     // The item-field file holds the objects of this run: they are collected for it first.
-    if (TheAnchor->Folders.ItemFieldFilePath && TheAnchor->FileAttributesList) {
-        TheAnchor->FileAttributesList->Clear();
-        root->CollectAttributes(*TheAnchor->FileAttributesList.Get());
-        TheAnchor->WriteItemFieldFile(*TheAnchor->Folders.ItemFieldFilePath);
+    if (folders.ItemFieldFilePath && inputs.ItemFieldObjects) {
+        inputs.ItemFieldObjects->Clear();
+        root->CollectAttributes(*inputs.ItemFieldObjects);
+        WriteItemFieldFile(*folders.ItemFieldFilePath, inputs.ItemFieldObjects, inputs.ExportFields);
     }
 }
 
 void FolderInspection::ShowSummary() const
 {
-    const PendingCounts counts = PendingResultCounts();
+    const PendingCounts counts = PendingResultCounts(inputs.HandOver);
     std::string text = "Inspection Summary:\r\n\r\n";
     text += "Folder: " + folder + "\r\n";
     text += std::string("Mode: ") + ModeName() + "\r\n";

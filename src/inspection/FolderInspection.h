@@ -1,10 +1,11 @@
 // The folder inspection: walks a folder of the file system (and its subfolders in recursive mode)
-// into a result tree, choosing each file's attribute kind by its extension, and hands the tree to
-// the Anchor as the pending result. The whole inspection runs in the constructor; afterwards
-// LastInspectionSucceeded tells the outcome. A click on Stop abandons it and drops the partial tree.
+// into a result tree, choosing each file's attribute kind by its extension, and hands the tree over
+// as the pending result. It reads and sets the settings of its inputs alone. The whole inspection
+// runs in the constructor; afterwards LastInspectionSucceeded tells the outcome. A click on Stop abandons it and drops the partial tree.
 #pragma once
 
 #include "platform/fs/FindRecord.h"
+#include "settings/InspectionInputs.h"
 #include "shared/base/Base.h"
 #include "shared/boxes/UserInterface.h"
 
@@ -26,7 +27,7 @@ extern WindowHandle InspectionMessageOwner;
 
 class FolderInspection : public Base {
 public:
-    FolderInspection();
+    explicit FolderInspection(const FolderInspectionInputs& given);
     ~FolderInspection() override;
     FolderInspection(const FolderInspection&) = delete;
     FolderInspection& operator=(const FolderInspection&) = delete;
@@ -53,6 +54,7 @@ private:
     bool Unattended() const;
     const char* ModeName() const;
 
+    const FolderInspectionInputs inputs;
     std::unique_ptr<InfoBox> progress; // only while the walk runs, never in unattended mode
     int32_t traversalMode;
     std::string folder;

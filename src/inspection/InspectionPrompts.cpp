@@ -1,6 +1,6 @@
 #include "inspection/InspectionPrompts.h"
 
-#include "settings/Anchor.h"
+#include "settings/records/InspectionSettings.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ InspectionPrompts* SetInspectionPrompts(InspectionPrompts* prompts)
     return previous;
 }
 
-void AskDigestWhenOn(WindowHandle owner)
+void AskDigestWhenOn(const InspectionSettings& settings, WindowHandle owner)
 {
-    if (!TheAnchor->Inspection.ComputeMd5 && !TheAnchor->Inspection.ComputeCrc)
+    if (!settings.ComputeMd5 && !settings.ComputeCrc)
         return;
     if (InspectionPrompts* prompts = TheInspectionPrompts())
         prompts->AskComputeDigest(owner);

@@ -4,6 +4,8 @@
 
 #include "shared/boxes/UserInterface.h"
 
+struct InspectionSettings;
+
 class InspectionPrompts {
 public:
     virtual ~InspectionPrompts() = default;
@@ -22,7 +24,7 @@ public:
 InspectionPrompts* TheInspectionPrompts();
 
 // The digest question of every inspection, asked when MD5 or CRC-32 is on.
-void AskDigestWhenOn(WindowHandle owner);
+void AskDigestWhenOn(const InspectionSettings& settings, WindowHandle owner);
 
 // Installs `prompts` (not owned; null: none) and returns the ones installed before.
 InspectionPrompts* SetInspectionPrompts(InspectionPrompts* prompts);

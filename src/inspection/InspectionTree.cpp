@@ -1,6 +1,6 @@
 #include "inspection/InspectionTree.h"
 
-#include "settings/Anchor.h"
+#include "settings/InspectionInputs.h"
 #include "inspection/FileAttributeKind.h"
 #include "model/results/InspectionParameters.h"
 #include "model/attributes/AttributeTemplate.h"
@@ -24,7 +24,7 @@ OwnedPtr<FATFile> NewAttributes(AttributeTemplate* catalogue, int32_t kind, cons
     params.Kind = kind;
     params.FindData = record;
     params.Path = path;
-    if (kind == PdfFileKind || kind == MediaFileKind)
+    if (kind == FileKind::PDFFile || kind == FileKind::WMFFile)
         params.DocumentPath = path;
     return CreateFileAttributes(params);
 }
@@ -68,7 +68,8 @@ void DropInspectionTemplate(AttributeTemplate* catalogue)
 OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& path,
                              const platform::fs::FindRecord* record)
 {
-    OwnedPtr<TreeNode> node = CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, SimpleFileKind, path, record));
+    OwnedPtr<TreeNode> node =
+        CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, FileKind::SimpleFile, path, record));
     if (!node)
         throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Inspect", __LINE__);
     return OwnedTree(node.Release());
@@ -77,7 +78,7 @@ OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& pa
 TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
                         const platform::fs::FindRecord& entry)
 {
-    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, SimpleFileKind, path, &entry));
+    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, FileKind::SimpleFile, path, &entry));
 }
 
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
@@ -95,24 +96,24 @@ bool DropBlankFolder(TreeNode& node)
     return true;
 }
 
-void HandOverFileSystemResult(TreeNode* root)
+void HandOverFileSystemResult(TreeNode* root, const InspectionHandOver& handOver)
 {
     OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
     result->CompleteWalkedStatistics();
-    HandOverResult(std::move(result));
+    HandOverResult(std::move(result), handOver);
 }
 
-void HandOverResult(OwnedPtr<InspectionResult> result)
+void HandOverResult(OwnedPtr<InspectionResult> result, const InspectionHandOver& handOver)
 {
     if (const InspectionParameters* parameters = result->GetParameters())
-        TheAnchor->CurrentParameters.Reset(std::make_unique<InspectionParameters>(*parameters).release());
-    TheAnchor->PendingResult.Reset(result.Release());
+        handOver.CurrentParameters.Reset(std::make_unique<InspectionParameters>(*parameters).release());
+    handOver.PendingResult.Reset(result.Release());
 }
 
-PendingCounts PendingResultCounts()
+PendingCounts PendingResultCounts(const InspectionHandOver& handOver)
 {
     PendingCounts counts;
-    const InspectionResult* result = TheAnchor->PendingResult.Get();
+    const InspectionResult* result = handOver.PendingResult.Get();
     if (const InspectionParameters* parameters = result != nullptr ? result->GetParameters() : nullptr) {
         counts.folders = parameters->GetFolderTotal();
         counts.files = parameters->GetFileTotal();

@@ -1,6 +1,6 @@
 // The inspection's few dealings with the result tree and the catalogue, kept in one place: new
 // attribute objects and nodes, a tree owned until it is handed over, blank folders dropped, and
-// the hand-over of a finished tree to the Anchor.
+// the hand-over of a finished tree.
 #pragma once
 
 #include "model/tree/TreeNode.h"
@@ -12,6 +12,7 @@
 
 class AttributeTemplate;
 class InspectionResult;
+struct InspectionHandOver;
 
 // A new catalogue "Default Template" with one reference held by the caller, and the drop of that
 // reference (the attribute objects hold references of their own).
@@ -26,7 +27,7 @@ OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& pa
 TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
                         const platform::fs::FindRecord& entry);
 
-// A leaf of the given attribute kind added to the parent; kinds 6 and 7 also read the document path.
+// A leaf of the given attribute kind added to the parent; PDF and media files also read the document path.
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
                       const platform::fs::FindRecord& entry);
 
@@ -34,12 +35,12 @@ TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t ki
 bool DropBlankFolder(TreeNode& node);
 
 // Wraps the root into a file-system result (origin 1), completes its statistics (the walk entered
-// and left every node, see EnterWalkedNode) and makes it the Anchor's pending result.
-void HandOverFileSystemResult(TreeNode* root);
+// and left every node, see EnterWalkedNode) and makes it the pending result.
+void HandOverFileSystemResult(TreeNode* root, const InspectionHandOver& handOver);
 
-// Makes result the Anchor's pending result and its parameters the current inspection's,
-// so the facade's counts, date and time tell the last inspection.
-void HandOverResult(OwnedPtr<InspectionResult> result);
+// Makes result the pending result and its parameters the current inspection's, so the facade's
+// counts, date and time tell the last inspection.
+void HandOverResult(OwnedPtr<InspectionResult> result, const InspectionHandOver& handOver);
 
 struct PendingCounts {
     int32_t folders = 0;
@@ -47,4 +48,4 @@ struct PendingCounts {
 };
 
 // The folder and file totals of the pending result's parameters.
-PendingCounts PendingResultCounts();
+PendingCounts PendingResultCounts(const InspectionHandOver& handOver);

@@ -13,6 +13,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/mail/store/MailProfile.h"
 #include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/InfoBox.h"
@@ -50,7 +51,8 @@ std::unique_ptr<MsgInfo> WaitWindow(std::string_view text)
 
 } // namespace
 
-OutlookInspection::OutlookInspection() : template_(NewInspectionTemplate())
+OutlookInspection::OutlookInspection(const OutlookInspectionInputs& inputs)
+    : inputs_(inputs), template_(NewInspectionTemplate())
 {
     CreateMailAutomation();
 }
@@ -79,8 +81,7 @@ void OutlookInspection::ShowOutlookBox(std::string_view text) const
 
 bool OutlookInspection::StartOutlook()
 {
-    if (TheAnchor)
-        TheAnchor->InitializeCom();
+    InitializeObjectServices(inputs_.VerboseCom);
     comStarted_ = Succeeded(CoInitialize(nullptr));
     return ConnectOutlook();
 }
@@ -149,8 +150,8 @@ void OutlookInspection::AdoptFolder(ComPtr<IDispatch> folder)
     parentChain_.clear();
     BuildParentPath(*folder_.Get());
     ComposeDisplayPath();
-    if (TheAnchor && TheAnchor->Mail.MailDownload)
-        downloadRoot_ = TheAnchor->Folders.WorkFolder;
+    if (inputs_.Mail.MailDownload)
+        downloadRoot_ = inputs_.Folders.WorkFolder;
 }
 
 bool OutlookInspection::SelectDefaultFolder()
@@ -166,9 +167,8 @@ void OutlookInspection::ResetToDefaultFolder()
 {
     folder_.Reset();
     ComPtr<IDispatch> folder;
-    if (TheAnchor && TheAnchor->Mail.OutlookFolderId)
-        folder =
-            MailObject(MailCall(namespace_.Get(), u"GetFolderFromID", {Variant(*TheAnchor->Mail.OutlookFolderId)}));
+    if (inputs_.Mail.OutlookFolderId)
+        folder = MailObject(MailCall(namespace_.Get(), u"GetFolderFromID", {Variant(*inputs_.Mail.OutlookFolderId)}));
     if (!folder)
         folder = MailObject(MailCall(namespace_.Get(), u"GetDefaultFolder", {Variant(InboxFolder)}));
     if (folder)
@@ -260,10 +260,10 @@ void OutlookInspection::DetachPstFile()
 
 void OutlookInspection::Prepare()
 {
-    TheAnchor->AbortRequested = false;
-    TheAnchor->Inspection.SetVolumeLabel(std::nullopt);
-    TheAnchor->InspectionKind = InspectionKinds::Outlook;
-    AskDigestWhenOn(OutlookMessageOwner);
+    inputs_.HandOver.AbortRequested = false;
+    inputs_.Inspection.SetVolumeLabel(std::nullopt);
+    inputs_.HandOver.InspectionKind = InspectionKinds::Outlook;
+    AskDigestWhenOn(inputs_.Inspection, OutlookMessageOwner);
 }
 
 AttributeTemplate* OutlookInspection::HandOverTemplate()
@@ -272,35 +272,36 @@ AttributeTemplate* OutlookInspection::HandOverTemplate()
     return template_;
 }
 
-bool CheckOutlookFolders()
+bool CheckOutlookFolders(const FolderSettings& folders)
 {
-    if (!PathExists(WithoutTrailingSeparator(TheAnchor->Folders.HomeFolder))) {
+    if (!PathExists(WithoutTrailingSeparator(folders.HomeFolder))) {
         ShowMessageBox("Outlook", "Home Folder Not Found.\nUnable to Continue Outlook Inspection", OutlookMessageOwner);
         return false;
     }
-    if (PathExists(TheAnchor->Folders.WorkFolder))
+    if (PathExists(folders.WorkFolder))
         return true;
-    const std::string question = "Work Folder '" + TheAnchor->Folders.WorkFolder
+    const std::string question = "Work Folder '" + folders.WorkFolder
         + "' does not exist. Do you \nwant to create a new?. You may also set a new Work Folder\n from Settings a "
           "Folders.";
     if (ShowConfirmDialog("Folder", question, OutlookMessageOwner, "Yes", "No") != 0)
-        return CreateFolder(TheAnchor->Folders.WorkFolder);
+        return CreateFolder(folders.WorkFolder);
     ShowMessageBox("Outlook", "Work Folder not found.\nUnable to Continue Outlook Inspection.", OutlookMessageOwner);
     return false;
 }
 
-AttributeTemplate* InspectOutlook(WindowHandle owner)
+AttributeTemplate* InspectOutlook(const OutlookInspectionInputs& inputs, WindowHandle owner)
 {
-    if (!CheckOutlookFolders())
+    if (!CheckOutlookFolders(inputs.Folders))
         return nullptr;
     OutlookMessageOwner = owner;
     OutlookPrompts* prompts = TheOutlookPrompts();
-    if (TheAnchor->Mail.OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
+    MailSettings& mail = inputs.Mail;
+    if (mail.OutlookShowTip && prompts && !prompts->ShowStartupInformation(OutlookMessageOwner))
         return nullptr;
-    if (TheAnchor->Mail.MailProfileFolder)
-        platform::mail::SetProfileFolder(*TheAnchor->Mail.MailProfileFolder);
+    if (mail.MailProfileFolder)
+        platform::mail::SetProfileFolder(*mail.MailProfileFolder);
     auto wait = WaitWindow("Loading Outlook .... Please Wait");
-    auto inspection = std::make_unique<OutlookInspection>();
+    auto inspection = std::make_unique<OutlookInspection>(inputs);
     const bool started = inspection->StartOutlook();
     wait.reset();
     if (!started || !inspection->SelectDefaultFolder())
@@ -309,18 +310,18 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     if (prompts && !prompts->Browse(*inspection, OutlookMessageOwner))
         return nullptr;
     if (inspection->HasSecurityUpdate()) {
-        TheAnchor->Mail.OutlookSecurityFlag = false;
-        if (TheAnchor->Mail.OutlookShowInfo && prompts && !prompts->ShowSecurityInformation(OutlookMessageOwner))
+        mail.OutlookSecurityFlag = false;
+        if (mail.OutlookShowInfo && prompts && !prompts->ShowSecurityInformation(OutlookMessageOwner))
             return nullptr;
     } else {
-        TheAnchor->Mail.OutlookSecurityFlag = true;
+        mail.OutlookSecurityFlag = true;
     }
     inspection->Prepare();
-    TheAnchor->PreFilter.PreInspectionMode = true;
+    inputs.PreFilter.PreInspectionMode = true;
     try {
         PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, OutlookMessageOwner);
         inspection->Run();
-        TheAnchor->PreFilter.PreInspectionMode = false;
+        inputs.PreFilter.PreInspectionMode = false;
     } catch (const Exception&) {
         inspection->HandleAbort();
         return nullptr;

@@ -1,7 +1,8 @@
 // The Outlook inspection: turns a mail folder of the mail profile (or of a personal-folders file
 // attached for the time of the inspection), with its subfolders, mails and attachments, into a
 // result tree, and optionally downloads every mail and attachment below the Work folder.
-// Everything is reached by late binding on "Outlook.Application" and "MAPI.Session".
+// Everything is reached by late binding on "Outlook.Application" and "MAPI.Session". It reads and
+// sets the settings of its inputs alone.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/mail/objects/OutlookAutomation.h"
+#include "settings/InspectionInputs.h"
 #include "shared/base/Base.h"
 #include "shared/boxes/UserInterface.h"
 
@@ -27,15 +29,15 @@ extern WindowHandle OutlookMessageOwner;
 
 // The command File > Inspect > Outlook, its boxes owned by `owner`: the catalogue of the new
 // pending result, or null when there is none.
-AttributeTemplate* InspectOutlook(WindowHandle owner);
+AttributeTemplate* InspectOutlook(const OutlookInspectionInputs& inputs, WindowHandle owner);
 // The Home folder must exist and the Work folder must exist or be made.
-bool CheckOutlookFolders();
+bool CheckOutlookFolders(const FolderSettings& folders);
 
 class OutlookInspection : public Base {
 public:
     using IDispatch = platform::com::IDispatch;
 
-    OutlookInspection();
+    explicit OutlookInspection(const OutlookInspectionInputs& inputs);
     ~OutlookInspection() override;
     OutlookInspection(const OutlookInspection&) = delete;
     OutlookInspection& operator=(const OutlookInspection&) = delete;
@@ -98,6 +100,7 @@ private:
     void LogDownloadError(const std::string& path);
     void ShowOutlookBox(std::string_view text) const;
 
+    const OutlookInspectionInputs inputs_;
     // The mail objects are this program's own: creatable while an inspection lives.
     platform::mail::MailRegistrations registrations_ = platform::mail::RegisterMailClasses();
     int32_t addedStoreIndex_ = 0;

@@ -11,7 +11,6 @@
 #include "inspection/DownloadNames.h"
 #include "model/mail/MailAutomation.h"
 #include "model/access/PrivateWorkFolder.h"
-#include "settings/Anchor.h"
 #include "shared/boxes/MessageBoxes.h"
 #include "platform/text/MarkupEscape.h"
 
@@ -54,7 +53,7 @@ std::string WithoutTrailingSlash(const std::string& path)
 
 void OutlookInspection::SetDownloadFolder(std::string_view path, bool raw)
 {
-    if (!TheAnchor->Mail.MailDownload)
+    if (!inputs_.Mail.MailDownload)
         return;
     if (raw) {
         downloadFolder_ = std::string(path);
@@ -79,7 +78,7 @@ bool OutlookInspection::CreateDownloadFolder()
     struct stat info {};
     if (::lstat(folder.c_str(), &info) == 0)
         return S_ISDIR(info.st_mode); // a link planted in the tree is never followed
-    const bool warn = !TheAnchor->Mail.MaxPathWarning;
+    const bool warn = !inputs_.Mail.MaxPathWarning;
     if (CharacterCount(folder) >= MaxFolderCharacters) {
         if (warn)
             ShowMessageBox(
@@ -100,7 +99,7 @@ bool OutlookInspection::CreateDownloadFolder()
 
 void OutlookInspection::SaveMail(IDispatch& item, std::string_view name)
 {
-    const DownloadForm form = FormOf(TheAnchor->Mail.MailDownloadType);
+    const DownloadForm form = FormOf(inputs_.Mail.MailDownloadType);
     std::string path = downloadFolder_ + std::string(name);
     if (CharacterCount(path) >= MaxMailPathCharacters)
         path = FirstCharactersOf(path, MaxMailPathCharacters);

@@ -14,13 +14,13 @@
 #include "model/exportfields/ExportMaster.h"
 #include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
+#include "model/results/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "model/mail/MailAutomation.h"
 #include "model/access/PdfAutomationClose.h"
 #include "model/access/PrivateWorkFolder.h"
 #include "model/tree/TreeNode.h"
 #include "platform/com/VariantDate.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/InfoBox.h"
 #include "shared/boxes/MemoBox.h"
@@ -33,9 +33,8 @@ namespace {
 
 // A mail inspection starts (and an aborted one ends) with no custom field and none chosen for
 // export, and with the text widths measured afresh.
-void ResetExportFields()
+void ResetExportFields(ExportMaster* master)
 {
-    ExportMaster* master = TheAnchor->ExportMaster.get();
     if (!master)
         return;
     master->DeleteCustomFields();
@@ -108,26 +107,26 @@ std::string SubjectOf(IDispatch& item)
 void OutlookInspection::Run()
 {
     // The download log lies in Work, with the downloads, not in whatever folder is current.
-    if (TheAnchor->Mail.MailDownload) {
-        downloadRoot_ = TheAnchor->Folders.WorkFolder;
-        errorLog_.reset(std::fopen((TheAnchor->Folders.WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
+    if (inputs_.Mail.MailDownload) {
+        downloadRoot_ = inputs_.Folders.WorkFolder;
+        errorLog_.reset(std::fopen((inputs_.Folders.WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
     }
     scratch_ = std::make_unique<PrivateWorkFolder>();
     // The run is timed and its settings reported.
-    TimingRun timing(TheAnchor->Folders.HomeFolder);
+    TimingRun timing(inputs_.Folders.HomeFolder);
     OwnedTree root;
     {
         FuncTimer all("ALL");
         ReportMessage("");
         ReportMessage("Outlook Inspection:\n");
-        ReportMessage("Folder: " + TheAnchor->Mail.OutlookFolderPath.value_or(""));
-        ReportMessage(std::string("Mode: ") + ModeName(TheAnchor->Mail.OutlookTraversalMode));
-        ReportMessage(std::string("Attachment Mode: ") + (TheAnchor->Mail.AttachmentScan ? "Recursive" : "Simple"));
-        if (TheAnchor->Mail.MailDownload)
-            ReportMessage("Download Folder: " + TheAnchor->Folders.WorkFolder);
+        ReportMessage("Folder: " + inputs_.Mail.OutlookFolderPath.value_or(""));
+        ReportMessage(std::string("Mode: ") + ModeName(inputs_.Mail.OutlookTraversalMode));
+        ReportMessage(std::string("Attachment Mode: ") + (inputs_.Mail.AttachmentScan ? "Recursive" : "Simple"));
+        if (inputs_.Mail.MailDownload)
+            ReportMessage("Download Folder: " + inputs_.Folders.WorkFolder);
         // A fresh run: no stop pending, the export fields of the last one cleared.
-        TheAnchor->AbortRequested = false;
-        ResetExportFields();
+        inputs_.HandOver.AbortRequested = false;
+        ResetExportFields(inputs_.ExportFields);
         // The progress box with its Stop button.
         progress_ = std::make_unique<InfoBox>("Outlook Inspection in Progress", "Stop Inspection");
         progress_->Update("Inspecting PST Folder:", std::nullopt);
@@ -139,7 +138,7 @@ void OutlookInspection::Run()
                             __LINE__);
         root = OwnedTree(node.Release());
         // Its download folder.
-        if (TheAnchor->Mail.MailDownload) {
+        if (inputs_.Mail.MailDownload) {
             SetDownloadFolder(displayPath_, false);
             downloadAllowed_ = CreateDownloadFolder();
         }
@@ -147,12 +146,12 @@ void OutlookInspection::Run()
         InspectMailFolder(*root.Get(), *folder_.Get(), true, displayPath_);
     }
     // The result handed over; its parameters read the timing summary.
-    StopTiming(TimingSummaryPath(TheAnchor->Folders.HomeFolder));
+    StopTiming(TimingSummaryPath(inputs_.Folders.HomeFolder));
     OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
     result->ComputeStatistics();
-    HandOverResult(std::move(result));
+    HandOverResult(std::move(result), inputs_.HandOver);
     // The run counted and its summary shown.
-    ++TheAnchor->Inspection.InspectionId;
+    ++inputs_.Inspection.InspectionId;
     const std::string summary = FormatSummary();
     progress_.reset();
     scratch_.reset();
@@ -180,7 +179,7 @@ bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, b
         if (!KeptByPreInspectionFilter(node, true))
             return true;
         ++subfolderCount_;
-        if (TheAnchor->Mail.MailDownload) {
+        if (inputs_.Mail.MailDownload) {
             SetDownloadFolder(folderPath, false);
             if (downloadAllowed_)
                 downloadAllowed_ = CreateDownloadFolder();
@@ -213,10 +212,10 @@ void OutlookInspection::InspectItem(TreeNode& parent, IDispatch& items, int32_t 
 void OutlookInspection::InspectSubfolders(TreeNode& parent, IDispatch& folder, const std::string& path)
 {
     const ComPtr<IDispatch> folders = MailObject(MailGet(&folder, u"Folders"));
-    if (!folders || TheAnchor->Mail.OutlookTraversalMode != 2)
+    if (!folders || inputs_.Mail.OutlookTraversalMode != 2)
         return;
     const int32_t count = MailNumber(MailGet(folders.Get(), u"Count")).value_or(0);
-    for (int32_t i = 1; i <= count && !TheAnchor->AbortRequested; ++i) {
+    for (int32_t i = 1; i <= count && !inputs_.HandOver.AbortRequested; ++i) {
         const ComPtr<IDispatch> sub = MailObject(MailGet(folders.Get(), u"Item", {Variant(i)}));
         if (sub && MailNumber(MailGet(sub.Get(), u"DefaultItemType")) == 0)
             InspectMailFolder(parent, *sub.Get(), false, path);
@@ -239,11 +238,11 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     const std::string mailPath = path + "/" + mailName;
     // Its download folder, named after the subject's first characters.
     const std::string downloadName =
-        FirstCharactersOf(subject, static_cast<size_t>(std::max(0, TheAnchor->Mail.MailDisplayLength)));
+        FirstCharactersOf(subject, static_cast<size_t>(std::max(0, inputs_.Mail.MailDisplayLength)));
     // One name: its "/" is replaced as the other characters a name may not hold are.
     const std::string folderName = CleanMailName(downloadName);
     const bool allowedOnEntry = downloadAllowed_;
-    if (TheAnchor->Mail.MailDownload) {
+    if (inputs_.Mail.MailDownload) {
         SetDownloadFolder(path + "/" + folderName + "#" + sent, false);
         if (downloadAllowed_)
             downloadAllowed_ = CreateDownloadFolder();
@@ -263,7 +262,7 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     ++mailCount_;
     AddUnder(*mailNode, NodeKind::Leaf, std::move(attributes));
     // The mail itself downloaded.
-    if (TheAnchor->Mail.MailDownload && downloadAllowed_)
+    if (inputs_.Mail.MailDownload && downloadAllowed_)
         SaveMail(item, SafeFileName(folderName));
     // Each attachment, inspected from its own download folder.
     for (int32_t i = 1; i <= count; ++i) {
@@ -300,19 +299,18 @@ void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachm
     if (!record)
         return;
     // An embedded mail is walked as a mail when attachments are scanned recursively.
-    if (type == EmbeddedItem && TheAnchor->Mail.AttachmentScan && depth < MaxMailDepth
+    if (type == EmbeddedItem && inputs_.Mail.AttachmentScan && depth < MaxMailDepth
         && InspectEmbeddedMail(mailNode, saved, mailPath, depth))
         return;
     // Any other attachment, an embedded item of another class too, is a file node.
     ++otherAttachmentCount_;
-    const int32_t kind =
-        CreatableFileAttributeKind(ChooseFileAttributeKind(saved, TheAnchor->Inspection.ExecutionMode));
+    const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(saved, inputs_.Inspection.ExecutionMode));
     if (TreeNode* leaf = KeptByPreInspectionFilter(AddFileNode(mailNode, template_, kind, saved, *record), false))
         leaf->GetAttributes()->SetPropertyFromText(FILE_LOCATION, mailPath);
     else
         --otherAttachmentCount_;
     // The copy becomes the download.
-    if (TheAnchor->Mail.MailDownload && downloadAllowed_)
+    if (inputs_.Mail.MailDownload && downloadAllowed_)
         MoveWithoutReplacing(saved, downloadFolder_, name);
 }
 
@@ -343,22 +341,22 @@ void OutlookInspection::UpdateProgress(const std::string& path, const std::strin
         return;
     ReportMessage("");
     ReportMessage(AbortText);
-    TheAnchor->AbortRequested = false;
-    TheAnchor->InspectionKind = 0;
+    inputs_.HandOver.AbortRequested = false;
+    inputs_.HandOver.InspectionKind = InspectionKinds::None;
     throw Exception("Terminated at user request", ExceptionSeverity::Cancel, "Outlook", __LINE__);
 }
 
 std::string OutlookInspection::FormatSummary() const
 {
     std::string text = "\tInspection Summary\r\nFolder Inspected - [ " + displayPath_ + " ] \r\nInspection Mode -\t[ "
-        + ModeName(TheAnchor->Mail.OutlookTraversalMode) + " ] \r\n";
+        + ModeName(inputs_.Mail.OutlookTraversalMode) + " ] \r\n";
     text += "Number of Sub Folder(s) inspected - [ " + std::to_string(subfolderCount_) + " ]\r\n";
     text += "Number of Mail(s) inspected - [ " + std::to_string(mailCount_ - mailAttachmentCount_) + " ]\r\n";
     text += "Number of Mail Attachment(s) inspected - [ " + std::to_string(mailAttachmentCount_) + " ]\r\n";
     text += "Number of Other Attachment(s) inspected - [ " + std::to_string(otherAttachmentCount_) + " ]\r\n";
-    text += std::string("Attachments inspected in  [ ") + (TheAnchor->Mail.AttachmentScan ? "Recursive" : "Simple")
+    text += std::string("Attachments inspected in  [ ") + (inputs_.Mail.AttachmentScan ? "Recursive" : "Simple")
         + " ] Mode\r\n";
-    if (TheAnchor->Mail.MailDownload)
+    if (inputs_.Mail.MailDownload)
         text += "Mails and Attachments have been Downloaded to [Work Folder]\r\n";
     text += "To Export the result of this Inspection Go To File --> Export    \r\n";
     text += "\t      Click <OK> to continue";
@@ -371,10 +369,10 @@ void OutlookInspection::HandleAbort()
     scratch_.reset();
     DetachPstFile();
     MailCall(session_.Get(), u"Logoff");
-    ResetExportFields();
-    TheAnchor->AbortRequested = false;
-    TheAnchor->InspectionKind = 0;
-    TheAnchor->PreFilter.PreInspectionMode = false;
+    ResetExportFields(inputs_.ExportFields);
+    inputs_.HandOver.AbortRequested = false;
+    inputs_.HandOver.InspectionKind = InspectionKinds::None;
+    inputs_.PreFilter.PreInspectionMode = false;
     ClosePdfAutomationQuietly();
     ReportMessage("");
     ReportMessage(AbortText);

@@ -15,6 +15,11 @@ bool IsWalkedFolder(const FindRecord& entry)
     return (entry.attributes & AttributeDirectory) != 0 && (entry.attributes & AttributeSymbolicLink) == 0;
 }
 
+bool IsSkippedFolderName(std::string_view name)
+{
+    return name.starts_with('.');
+}
+
 namespace {
 
 bool TakenBefore(bool folder, std::string_view name, bool otherFolder, std::string_view other)

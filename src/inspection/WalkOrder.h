@@ -11,6 +11,10 @@
 // A folder entry that is a folder itself and not a link to one.
 bool IsWalkedFolder(const platform::fs::FindRecord& entry);
 
+// A folder the walk leaves out by its name alone: a dot folder. The walk and its read-ahead both
+// ask here, so no helper reads what the walk skips.
+bool IsSkippedFolderName(std::string_view name);
+
 // The children of a folder keep folders before files and names ascending without case, a name
 // equal to earlier ones after them. The entries are taken in the reverse of that order (entries
 // of one name in listing order), so that each new child goes in front of the first one instead

@@ -233,14 +233,14 @@ bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
     // Documents, PDFs and media files are looked at by their first bytes before they are read
     // (most files named as media are told to be none by them alone); a file too short to be a
     // document is passed over by that look as well.
-    if (kind == CompoundFileKind)
+    if (kind == FileKind::CompoundFile)
         return !PassedOverAsNoDocument(entry, plan_.storageReported);
-    return kind == PdfFileKind || kind == MediaFileKind;
+    return kind == FileKind::PDFFile || kind == FileKind::WMFFile;
 }
 
 bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
 {
-    return plan_.recursive && IsWalkedFolder(entry) && !entry.name.starts_with('.');
+    return plan_.recursive && IsWalkedFolder(entry) && !IsSkippedFolderName(entry.name);
 }
 
 std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position)
@@ -611,7 +611,7 @@ void WalkReadAhead::RunListing(Job& job)
         const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
         if (ReadsAhead(entry, kind))
             job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size(),
-                                    kind == MediaFileKind ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
+                                    kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
     }
     job.records = std::move(records);
 }
@@ -660,7 +660,7 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
     std::vector<JobPtr> early;
     for (std::size_t at = files; at < reading.Count() && early.size() <= ListingsAhead; ++at) {
         const std::string_view name = reading.Name(at);
-        if (name.starts_with('.'))
+        if (IsSkippedFolderName(name))
             continue;
         auto listing = std::make_shared<Job>();
         listing->listing = true;

@@ -167,6 +167,10 @@ auto& SettingOf(Anchor& anchor)
     return (anchor.*Record).*Setting;
 }
 
+// The item-field file of the objects with the chosen fields of `master`, as Anchor::WriteItemFieldFile
+// writes it; a line end alone when either is null.
+int32_t WriteItemFieldFile(std::string_view path, FileAttributesList* objects, const ExportMaster* master);
+
 // Whether an export file may stand at the path for the hyperlink type: a relative link (1) needs the
 // file directly in RootFolder (while one is set); every other type allows any path.
 bool IsExportPathAllowed(std::string_view path, int32_t hyperlinkType);

@@ -15,7 +15,7 @@ struct StreamCloser {
 };
 
 // The chosen fields of every attribute object, one quoted cell each, then one line end.
-void WriteItemFields(::FileAttributesList& objects, ::ExportMaster& master, std::FILE* file)
+void WriteItemFields(::FileAttributesList& objects, const ::ExportMaster& master, std::FILE* file)
 {
     for (FATFile* object = objects.First(); object != nullptr; object = objects.Next()) {
         for (const OwnedPtr<ExportField>& field : master.Fields) {
@@ -30,6 +30,11 @@ void WriteItemFields(::FileAttributesList& objects, ::ExportMaster& master, std:
 
 int32_t Anchor::WriteItemFieldFile(std::string_view path)
 {
+    return ::WriteItemFieldFile(path, FileAttributesList.Get(), ExportMaster.get());
+}
+
+int32_t WriteItemFieldFile(std::string_view path, ::FileAttributesList* objects, const ::ExportMaster* master)
+{
     // Written beside the old file and renamed over it only when whole.
     try {
         platform::fs::ReplacementFile replacement(path);
@@ -37,8 +42,8 @@ int32_t Anchor::WriteItemFieldFile(std::string_view path)
             std::unique_ptr<std::FILE, StreamCloser> file(std::fopen(replacement.TempPath().c_str(), "wb"));
             if (!file)
                 return 0;
-            if (FileAttributesList && ExportMaster)
-                WriteItemFields(*FileAttributesList.Get(), *ExportMaster, file.get());
+            if (objects && master)
+                WriteItemFields(*objects, *master, file.get());
             else
                 std::fputs("\n", file.get());
             if (std::fflush(file.get()) != 0 || std::ferror(file.get()))

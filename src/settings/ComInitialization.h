@@ -13,3 +13,7 @@ ComInitializer CurrentComInitializer();
 
 // The failure text of a status code ("Undocumented error on Co-Initialization." for unknown ones).
 const char* ComInitializationFailureText(int32_t status);
+
+// Initialises the object services for the calling thread: a notice of success when `verbose`, a
+// failure thrown as Exception (Anchor::InitializeCom with the Anchor's VerboseCom).
+void InitializeObjectServices(bool verbose);

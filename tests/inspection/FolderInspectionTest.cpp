@@ -6,6 +6,7 @@
 #include "model/access/PdfAutomationClose.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
+#include "model/results/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"
@@ -203,7 +204,7 @@ protected:
     {
         anchor->Inspection.TraversalMode = mode;
         anchor->Inspection.IncludeBlankFolders = blankFolders;
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         std::vector<std::string> lines;
         if (InspectionResult* result = anchor->PendingResult.Get()) {
             Dump(*result->GetRoot(), 0, lines);
@@ -217,7 +218,7 @@ protected:
     const TreeNode* InspectTree()
     {
         anchor->Inspection.TraversalMode = 2;
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         return anchor->PendingResult ? anchor->PendingResult->GetRoot() : nullptr;
     }
 
@@ -420,6 +421,42 @@ const TreeNode* FindChild(const TreeNode& folder, std::string_view name)
 
 } // namespace
 
+// The walk reads and sets the records it is handed, and hands its result to the fields it is
+// given: the Anchor's own stay as they were.
+TEST_F(FolderInspectionTest, TheWalkReadsAndSetsOnlyTheRecordsItIsHanded)
+{
+    anchor->Inspection.TraversalMode = 2;
+    InspectionSettings inspection = anchor->Inspection;
+    FolderSettings folders = anchor->Folders;
+    PreFilterSettings preFilter = anchor->PreFilter;
+    // Read from the Anchor, these would list "sub" without content, or inspect nothing.
+    anchor->Inspection.TraversalMode = 1;
+    anchor->Inspection.CurrentFolder = temp.File("missing");
+    const int32_t id = anchor->Inspection.InspectionId;
+    HeldObject<InspectionResult> pending;
+    HeldObject<InspectionParameters> parameters;
+    int32_t kind = InspectionKinds::None;
+    bool abort = true;
+    {
+        const FolderInspection walk(
+            {inspection, folders, preFilter, {pending, parameters, kind, abort}, nullptr, nullptr, nullptr, false});
+    }
+    ASSERT_TRUE(LastInspectionSucceeded);
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(parameters);
+    EXPECT_FALSE(abort);
+    EXPECT_FALSE(preFilter.PreInspectionMode);
+    EXPECT_EQ(inspection.InspectionId, id + 1);
+    const TreeNode* sub = FindChild(*pending->GetRoot(), "sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(FindChild(*sub, "deep"), nullptr);
+    EXPECT_NE(Summary().find("File(s): 10"), std::string::npos) << Summary();
+    EXPECT_FALSE(anchor->PendingResult);
+    EXPECT_FALSE(anchor->CurrentParameters);
+    EXPECT_EQ(anchor->Inspection.InspectionId, id);
+    EXPECT_EQ(anchor->Inspection.CurrentFolder, temp.File("missing"));
+}
+
 TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFakesAsPlainFiles)
 {
     stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", tree + "/sub/Quarter.doc");
@@ -431,13 +468,13 @@ TEST_F(FolderInspectionTest, OfficeDocumentsAreInspectedWithTheirPropertiesAndFa
     ASSERT_NE(sub, nullptr);
     const TreeNode* real = FindChild(*sub, "Quarter.doc");
     ASSERT_NE(real, nullptr);
-    EXPECT_EQ(real->GetAttributes()->GetKind(), CompoundFileKind);
+    EXPECT_EQ(real->GetAttributes()->GetKind(), FileKind::CompoundFile);
     EXPECT_EQ(Text(*real, TITLE), "Quarterly Report");
 
     // Not a compound file inside: the plain attributes are still there.
     const TreeNode* fake = FindChild(root, "letter.doc");
     ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->GetAttributes()->GetKind(), CompoundFileKind);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), FileKind::CompoundFile);
     EXPECT_EQ(Text(*fake, TITLE), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "40");
 }
@@ -459,7 +496,7 @@ TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndF
         const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
         return node ? node->GetDefinition().GetId() : -1;
     };
-    EXPECT_EQ(wma->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(wma->GetAttributes()->GetKind(), FileKind::WMFFile);
     EXPECT_EQ(Text(*wma, idOf("Media_Title")), "Silence");
     EXPECT_EQ(Text(*wma, idOf("Media_Author")), "Quiet_Band");
     EXPECT_EQ(Text(*wma, idOf("HasAudio")), "1");
@@ -470,14 +507,14 @@ TEST_F(FolderInspectionTest, MediaFilesAreInspectedWithTheirHeaderAttributesAndF
     // An ID3 frame with a name of its own became a custom attribute of the result's catalogue.
     const TreeNode* mp3 = FindChild(root, "tone.mp3");
     ASSERT_NE(mp3, nullptr);
-    EXPECT_EQ(mp3->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(mp3->GetAttributes()->GetKind(), FileKind::WMFFile);
     EXPECT_GE(idOf("Mixer"), catalogue.GetCustomBase());
     EXPECT_EQ(Text(*mp3, idOf("Mixer")), "Someone");
 
     // Not a media file inside: the plain attributes are still there.
     const TreeNode* fake = FindChild(root, "song.mp3");
     ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->GetAttributes()->GetKind(), MediaFileKind);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), FileKind::WMFFile);
     EXPECT_EQ(Text(*fake, idOf("Media_Title")), "");
     EXPECT_EQ(Text(*fake, FILE_SIZE), "30");
 }
@@ -496,7 +533,7 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     ASSERT_NE(sub, nullptr);
     const TreeNode* letter = FindChild(*sub, "letter.pdf");
     ASSERT_NE(letter, nullptr);
-    EXPECT_EQ(letter->GetAttributes()->GetKind(), PdfFileKind);
+    EXPECT_EQ(letter->GetAttributes()->GetKind(), FileKind::PDFFile);
     EXPECT_EQ(Text(*letter, PDF_TITLE), "Quarterly Report");
     EXPECT_EQ(Text(*letter, PDF_NUMBER_OF_PAGES), "1");
     EXPECT_EQ(Text(*letter, PDF_PAGE_SIZE), "8.5 in x 11 in");
@@ -504,7 +541,7 @@ TEST_F(FolderInspectionTest, PdfFilesAreInspectedWithTheirInformationAndDamagedO
     // Not a PDF inside: logged, the plain attributes are still there, and the walk goes on.
     const TreeNode* fake = FindChild(root, "report.PDF");
     ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->GetAttributes()->GetKind(), PdfFileKind);
+    EXPECT_EQ(fake->GetAttributes()->GetKind(), FileKind::PDFFile);
     EXPECT_FALSE(fake->GetAttributes()->Has(PDF_TITLE));
     EXPECT_EQ(Text(*fake, FILE_SIZE), "20");
     EXPECT_NE(FindChild(root, "song.mp3"), nullptr);
@@ -521,7 +558,8 @@ TEST_F(FolderInspectionTest, TheWalkLeavesWhatTheStatisticsPassWouldMake)
         SCOPED_TRACE(std::to_string(mode) + (blank ? " with blank folders" : " without blank folders"));
         anchor->Inspection.TraversalMode = mode;
         anchor->Inspection.IncludeBlankFolders = blank;
-        const std::string walkTrace = TraceOf([] { FolderInspection inspection; });
+        const std::string walkTrace =
+            TraceOf([] { FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor)); });
         ASSERT_TRUE(anchor->PendingResult);
         std::string walked;
         Snapshot(*anchor->PendingResult->GetRoot(), walked);

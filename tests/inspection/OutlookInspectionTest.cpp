@@ -41,7 +41,7 @@ protected:
 
     TreeNode* Inspect()
     {
-        AttributeTemplate* catalogue = InspectOutlook(nullptr);
+        AttributeTemplate* catalogue = InspectOutlook(OutlookInspectionInputsOf(*TheAnchor), nullptr);
         if (!catalogue || !anchor->PendingResult.Get())
             return nullptr;
         return anchor->PendingResult.Get()->GetRoot();

@@ -96,6 +96,7 @@ void MakeTree(const stdfs::path& root)
     const stdfs::path fixtures(QDX_FIXTURES_DIR);
     stdfs::create_directories(root / "docs" / "deep" / "deeper");
     stdfs::create_directories(root / ".hidden");
+    stdfs::create_directories(root / "docs" / ".cache" / "sub");
     stdfs::create_directories(root / "empty");
     Write(root / "fake.pdf", "not a pdf at all");
     Write(root / "late.pdf", std::string(1019, ' ') + "%PDF-1.4 but too late");
@@ -109,6 +110,7 @@ void MakeTree(const stdfs::path& root)
     Write(root / "locked.txt", "can't be read either");
     Write(root / ".profile", "dot file");
     Write(root / ".hidden" / "inside.txt", "never walked");
+    stdfs::copy_file(fixtures / "storage" / "report.doc", root / "docs" / ".cache" / "sub" / "cached.doc");
     stdfs::copy_file(fixtures / "storage" / "report.doc", root / "docs" / "real.dat");
     stdfs::copy_file(fixtures / "storage" / "report.doc", root / "docs" / "deep" / "real.doc");
     stdfs::create_symlink(root / "fake.doc", root / "link.doc");
@@ -186,7 +188,7 @@ protected:
             CountingOpener opener;
             testing::internal::CaptureStdout();
             try {
-                FolderInspection inspection;
+                FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
             } catch (...) {
                 outcome.printed = testing::internal::GetCapturedStdout();
                 throw;
@@ -255,6 +257,27 @@ TEST_F(WalkReadAheadTest, HelpersChangeNothingThatTheWalkBuildsLogsOrPrints)
     }
 }
 
+// Neither the walk nor a helper reads below a dot folder, however deep it lies; a dot file is
+// walked as any file.
+TEST_F(WalkReadAheadTest, NoThreadReadsBelowADotFolder)
+{
+    for (const bool digests : {false, true}) {
+        SCOPED_TRACE(digests ? "with digests" : "without digests");
+        for (const unsigned helpers : {0u, 4u}) {
+            const Outcome outcome = Inspect(helpers, digests);
+            ASSERT_TRUE(outcome.succeeded);
+            for (const auto& [path, opens] : outcome.opens) {
+                EXPECT_EQ(path.find("/.hidden/"), std::string::npos) << helpers << " helpers: " << path;
+                EXPECT_EQ(path.find("/.cache/"), std::string::npos) << helpers << " helpers: " << path;
+            }
+            EXPECT_EQ(outcome.tree.find("inside.txt"), std::string::npos);
+            EXPECT_EQ(outcome.tree.find("cached.doc"), std::string::npos);
+            EXPECT_NE(outcome.tree.find("real.doc"), std::string::npos);
+            EXPECT_NE(outcome.tree.find(".profile"), std::string::npos);
+        }
+    }
+}
+
 // A ".dat" file without the compound signature is read once, by whichever thread reads it, and
 // never reaches the storage layer; a real one still is a document.
 TEST_F(WalkReadAheadTest, AFakeDocumentIsReadOnceAndARealOneStillOpensAsADocument)
@@ -313,7 +336,7 @@ TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
         anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = true;
         testing::internal::CaptureStdout();
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         testing::internal::GetCapturedStdout();
         EXPECT_FALSE(LastInspectionSucceeded) << poll;

@@ -7,6 +7,7 @@
 #include "app/shell/PendingAttributeTemplate.h"
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
+#include "settings/InspectionInputs.h"
 #include "inspection/FolderInspection.h"
 #include "shared/base/OwnedPtr.h"
 
@@ -35,7 +36,7 @@ int InspectFolder()
     OwnedPtr<FolderInspection> inspection;
     {
         const FrontEndFilterAside frontEndFilter;
-        inspection.Reset(new FolderInspection());
+        inspection.Reset(new FolderInspection(FolderInspectionInputsOf(*TheAnchor)));
     }
     if (!LastInspectionSucceeded)
         return 1;

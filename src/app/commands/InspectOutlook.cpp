@@ -7,6 +7,7 @@
 #include "app/shell/PendingAttributeTemplate.h"
 #include "inspection/OutlookInspection.h"
 #include "settings/Anchor.h"
+#include "settings/InspectionInputs.h"
 
 int InspectOutlookCommand()
 {
@@ -14,7 +15,7 @@ int InspectOutlookCommand()
     AttributeTemplate* catalogue = nullptr;
     {
         const FrontEndFilterAside frontEndFilter;
-        catalogue = InspectOutlook(ToHandle(QApplication::activeWindow()));
+        catalogue = InspectOutlook(OutlookInspectionInputsOf(*TheAnchor), ToHandle(QApplication::activeWindow()));
     }
     if (catalogue == nullptr)
         return 1;

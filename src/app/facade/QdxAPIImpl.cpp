@@ -11,6 +11,7 @@
 #include "model/results/InspectionParameters.h"
 #include "model/access/PdfAutomationClose.h"
 #include "settings/Anchor.h"
+#include "settings/InspectionInputs.h"
 #include "settings/Parser.h"
 #include "settings/setup/SetupSchema.h"
 #include "shared/log/Exception.h"
@@ -285,7 +286,7 @@ int32_t QdxAPIImpl::RunInspection()
     a.Inspection.InspectHomeFolder = false;
     bool succeeded = false;
     try {
-        const OwnedPtr<FolderInspection> inspection(new FolderInspection());
+        const OwnedPtr<FolderInspection> inspection(new FolderInspection(FolderInspectionInputsOf(a)));
         succeeded = LastInspectionSucceeded;
         if (succeeded) {
             a.InspectionKind = InspectionKinds::FileSystem;

@@ -14,6 +14,7 @@
 #include "operations/import/ImportXML.h"
 #include "platform/office/excel/ExcelAutomation.h"
 #include "settings/Anchor.h"
+#include "settings/InspectionInputs.h"
 #include "shared/base/OwnedPtr.h"
 
 #include <QEvent>
@@ -98,7 +99,7 @@ void InspectFolderAgain()
     TheAnchor->InspectionKind = InspectionKinds::FileSystem;
     {
         const MessageOwnerScope owner(TheAnchor->PreviewWindow);
-        const OwnedPtr<FolderInspection> inspection(new FolderInspection());
+        const OwnedPtr<FolderInspection> inspection(new FolderInspection(FolderInspectionInputsOf(*TheAnchor)));
     }
     TheAnchor->SaveSetupFile();
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 namespace InspectionKinds {
+// None yet, or a mail inspection was abandoned.
+inline constexpr int32_t None = 0;
 inline constexpr int32_t FileSystem = 1;
 inline constexpr int32_t Outlook = 2;
 inline constexpr int32_t ExcelImport = 3;

@@ -164,7 +164,7 @@ TEST_F(SettingsRestartTest, InspectionAfterARestartLeavesNoBoxOwnedByTheOldFrame
         box->button(QMessageBox::Ok)->click();
     });
     {
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         EXPECT_TRUE(LastInspectionSucceeded);
     }
     EXPECT_TRUE(shown);

@@ -66,7 +66,7 @@ protected:
         anchor->Inspection.CurrentFolder = tree;
         WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
             ASSERT_TRUE(LastInspectionSucceeded);
             anchor->InspectionKind = 1;
             PendingAttributeTemplate = inspection.GetTemplate();
@@ -297,7 +297,7 @@ TEST_F(DocumentWindowTest, HeaderDragsAndResizesReachTheCatalogue)
 TEST_F(DocumentWindowTest, AMailDocumentHasNoCheckBoxColumn)
 {
     WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-    FolderInspection inspection;
+    FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     ASSERT_TRUE(LastInspectionSucceeded);
     anchor->InspectionKind = 2;
     PendingAttributeTemplate = inspection.GetTemplate();
@@ -361,7 +361,7 @@ TEST_F(DocumentWindowTest, TheWindowMenuListsEveryResultAndCtrlF6GoesRoundThem)
 {
     for (int more = 0; more < 2; ++more) {
         WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         ASSERT_TRUE(LastInspectionSucceeded);
         PendingAttributeTemplate = inspection.GetTemplate();
         main.OpenDocumentWindow(std::make_unique<CQuiddexDoc>());

@@ -93,7 +93,7 @@ protected:
         anchor->Inspection.CurrentFolder = tree;
         anchor->Inspection.TraversalMode = 2;
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         ASSERT_TRUE(anchor->PendingResult);
         result.reset(anchor->PendingResult.Release());
@@ -285,7 +285,7 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
     const std::string odd = tree + "/say \"hi\"\tO'Neil & <b> \xff.txt";
     std::ofstream(odd) << "x";
     {
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     }
     ASSERT_TRUE(anchor->PendingResult);
     result.reset(anchor->PendingResult.Release());

@@ -73,7 +73,7 @@ protected:
         anchor->Mail.OutlookTraversalMode = 2;
         anchor->Mail.AttachmentScan = true;
         testing::internal::CaptureStdout();
-        AttributeTemplate* catalogue = InspectOutlook(nullptr);
+        AttributeTemplate* catalogue = InspectOutlook(OutlookInspectionInputsOf(*TheAnchor), nullptr);
         testing::internal::GetCapturedStdout();
         platform::mail::SetProfileFolder({});
         ASSERT_TRUE(catalogue && anchor->PendingResult);

@@ -66,7 +66,7 @@ protected:
         anchor->Inspection.TraversalMode = 2;
         testing::internal::CaptureStdout();
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(anchor->PendingResult);

@@ -108,7 +108,7 @@ TEST_F(FilterOptionDialogsTest, ExtensionsAreChosenFromTheKnownOnesAndReachTheEx
     std::filesystem::create_directories(tree);
     anchor->Inspection.InspectHomeFolder = false;
     anchor->Inspection.CurrentFolder = tree;
-    FolderInspection inspection;
+    FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     ASSERT_TRUE(anchor->PendingResult);
     ASSERT_TRUE(anchor->PendingResult->GetParameters()->WriteExportParameters("\t", 1));
     const std::string parameters = testsupport::ReadFile(temp.File("Home/Export/ExportParameters.txt"));

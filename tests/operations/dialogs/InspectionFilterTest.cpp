@@ -164,7 +164,7 @@ protected:
         files.clear();
         folders.clear();
         anchor->PendingResult.Reset();
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         ASSERT_TRUE(LastInspectionSucceeded);
         Collect(*anchor->PendingResult->GetRoot(), files, folders, true);
     }

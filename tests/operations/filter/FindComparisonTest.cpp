@@ -80,7 +80,7 @@ protected:
         anchor->Inspection.InspectHomeFolder = false;
         anchor->Inspection.CurrentFolder = tree;
         anchor->Inspection.TraversalMode = 2;
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         ASSERT_TRUE(anchor->PendingResult);
         root = anchor->PendingResult->GetRoot();
         catalogue = root->GetAttributes()->GetTemplate();

@@ -81,7 +81,7 @@ TEST_F(OutlookFilterTest, AFilesLevelKeepsTheMatchingMailsAndEveryMailFolder)
     ASSERT_TRUE(filter->AddCondition(0, condition));
     anchor->PreInspectionFilter.Reset(filter);
     AnsweringPrompts prompts;
-    ASSERT_NE(InspectOutlook(nullptr), nullptr);
+    ASSERT_NE(InspectOutlook(OutlookInspectionInputsOf(*TheAnchor), nullptr), nullptr);
     ASSERT_TRUE(anchor->PendingResult);
     EXPECT_EQ(prompts.askedInPreMode, std::vector<bool>{true});
 

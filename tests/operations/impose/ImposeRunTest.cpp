@@ -69,7 +69,7 @@ protected:
         anchor->Inspection.CurrentFolder = folder;
         anchor->Inspection.TraversalMode = 2;
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         ASSERT_NE(anchor->PendingResult.Get(), nullptr);
         result.reset(anchor->PendingResult.Release());
@@ -195,7 +195,7 @@ TEST_F(ImposeRunTest, TheBoxNamesTheFilesAWriterRefusedAndWhy)
     const std::string path = folder + "/v22.mp3";
     stdfs::copy_file(made + "/v22.mp3", path);
     {
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     }
     result.reset(anchor->PendingResult.Release());
     ASSERT_NE(result, nullptr);
@@ -357,7 +357,7 @@ protected:
     {
         anchor->Inspection.CurrentFolder = path;
         {
-            FolderInspection inspection;
+            FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         }
         return std::unique_ptr<InspectionResult>(anchor->PendingResult.Release());
     }

@@ -140,7 +140,7 @@ protected:
         anchor->Inspection.InspectHomeFolder = false;
         anchor->Inspection.CurrentFolder = tree;
         anchor->Inspection.TraversalMode = 2;
-        FolderInspection inspection;
+        FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
         ASSERT_TRUE(anchor->PendingResult);
         result.Reset(anchor->PendingResult.Release());
         root = result->GetRoot();
