@@ -14,7 +14,7 @@
 #include "model/exportfields/ExportMaster.h"
 #include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "model/mail/MailAutomation.h"
 #include "model/access/PdfAutomationClose.h"

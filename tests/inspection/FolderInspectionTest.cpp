@@ -6,7 +6,7 @@
 #include "model/access/PdfAutomationClose.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
-#include "model/results/InspectionKinds.h"
+#include "model/attributes/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"

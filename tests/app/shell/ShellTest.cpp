@@ -145,7 +145,7 @@ TEST_F(AppAnchorTest, AWindowOverADeepFolderIsTitledWithItsWholeLocation)
     std::filesystem::create_directories(deep);
     anchor->Inspection.CurrentFolder = deep;
     WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-    FolderInspection inspection;
+    FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     ASSERT_TRUE(LastInspectionSucceeded);
     anchor->InspectionKind = 1;
     PendingAttributeTemplate = inspection.GetTemplate();
