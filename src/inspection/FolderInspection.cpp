@@ -117,7 +117,7 @@ bool FolderInspection::Run()
     HandOver(root.Release());
     ShowSummary();
     TheAnchor->PreFilter.PreInspectionMode = false;
-    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, TheAnchor->OwnerWindow);
+    PromptHeldFilter(InspectionFilterRole::Post, TheAnchor->Folders.FilterFilePath, TheAnchor->OwnerWindow);
     return true;
 }
 
@@ -170,7 +170,7 @@ bool FolderInspection::Prepare() const
     TheAnchor->Inspection.SetVolumeLabel(std::nullopt);
     TheAnchor->AbortRequested = false;
     TheAnchor->PreFilter.PreInspectionMode = true;
-    PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, TheAnchor->OwnerWindow);
+    PromptHeldFilter(InspectionFilterRole::Pre, TheAnchor->Folders.PreFilterFilePath, TheAnchor->OwnerWindow);
     BuildCRC32Table();
     AppendToExceptionLog(InspectionTimeLine());
     return true;

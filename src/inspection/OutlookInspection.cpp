@@ -318,7 +318,7 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
     inspection->Prepare();
     TheAnchor->PreFilter.PreInspectionMode = true;
     try {
-        PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, OutlookMessageOwner);
+        PromptHeldFilter(InspectionFilterRole::Pre, TheAnchor->Folders.PreFilterFilePath, OutlookMessageOwner);
         inspection->Run();
         TheAnchor->PreFilter.PreInspectionMode = false;
     } catch (const Exception&) {
@@ -326,6 +326,6 @@ AttributeTemplate* InspectOutlook(WindowHandle owner)
         return nullptr;
     }
     // Asked once the mode is off, so the question names the post-inspection filter.
-    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, OutlookMessageOwner);
+    PromptHeldFilter(InspectionFilterRole::Post, TheAnchor->Folders.FilterFilePath, OutlookMessageOwner);
     return inspection->HandOverTemplate();
 }

@@ -160,6 +160,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
         return false;
+    filters_ = std::make_unique<InspectionFilters>();
     facade_ = std::make_unique<QdxAPIImpl>();
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
@@ -215,6 +216,7 @@ void CQuiddexApp::ExitInstance()
     DestroyPreviewWindow();
     frame_.reset();
     facade_.reset();
+    filters_.reset();
     DestroyAnchor();
     if (comInitialized_) {
         UninitializeComForThread();
