@@ -33,8 +33,8 @@ bool GroupDocument(CQuiddexDoc* document, QWidget* owner)
 
 void ReFolderDocument(CQuiddexDoc* document, QWidget* owner)
 {
-    RunReFolder(RootOf(document), document != nullptr ? document->InspectionKind : 1, owner, EditReFolder,
-                TheAnchor->Folders, TheAnchor->OwnerWindow);
+    RunReFolder(RootOf(document), document != nullptr ? document->InspectionKind : 1, owner, TheAnchor->Folders,
+                EditReFolder, TheAnchor->OwnerWindow);
 }
 
 void InstallReFolderPrompts(bool install)

@@ -23,8 +23,8 @@ using ReFolderEditor = std::function<bool(ReFolderChoices& choices, WindowHandle
 // 0 after a run that ended normally, else 1 (also when the user cancels or a check fails). The
 // target and root name are read from `folders` once the dialog has set them; `mainWindow` owns
 // the boxes of the files that failed.
-int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, const ReFolderEditor& edit,
-                FolderSettings& folders, WindowHandle mainWindow = nullptr);
+int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, FolderSettings& folders,
+                const ReFolderEditor& edit, WindowHandle mainWindow = nullptr);
 
 // What a run takes from the settings besides its target.
 struct ReFolderRunSettings {

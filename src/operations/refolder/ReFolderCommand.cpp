@@ -22,8 +22,8 @@ void ReportNoDocument()
 
 } // namespace
 
-int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, const ReFolderEditor& edit,
-                FolderSettings& folders, WindowHandle mainWindow)
+int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, FolderSettings& folders,
+                const ReFolderEditor& edit, WindowHandle mainWindow)
 {
     if (root == nullptr) {
         ReportNoDocument();
