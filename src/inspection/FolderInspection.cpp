@@ -117,7 +117,7 @@ bool FolderInspection::Run()
     HandOver(root.Release());
     ShowSummary();
     inputs.PreFilter.PreInspectionMode = false;
-    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, TheAnchor->OwnerWindow);
+    PromptHeldFilter(InspectionFilterRole::Post, inputs.Folders.FilterFilePath, inputs.Owner);
     return true;
 }
 
@@ -170,7 +170,7 @@ bool FolderInspection::Prepare() const
     inputs.Inspection.SetVolumeLabel(std::nullopt);
     inputs.HandOver.AbortRequested = false;
     inputs.PreFilter.PreInspectionMode = true;
-    PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, TheAnchor->OwnerWindow);
+    PromptHeldFilter(InspectionFilterRole::Pre, inputs.Folders.PreFilterFilePath, inputs.Owner);
     BuildCRC32Table();
     AppendToExceptionLog(InspectionTimeLine());
     return true;

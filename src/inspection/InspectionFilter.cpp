@@ -35,9 +35,17 @@ void PromptHeldFilter(HeldObject<Filter>& filter, std::optional<std::string>& pa
     path.reset();
 }
 
+void PromptHeldFilter(InspectionFilterRole role, std::optional<std::string>& path, WindowHandle owner)
+{
+    if (HeldObject<Filter>* held = installedTests != nullptr ? installedTests->Held(role) : nullptr)
+        PromptHeldFilter(*held, path, owner);
+}
+
 bool PassesPreInspectionFilter(const FATFile& object, bool asFolder)
 {
-    const Filter* filter = TheAnchor->PreInspectionFilter.Get();
+    const HeldObject<Filter>* held =
+        installedTests != nullptr ? installedTests->Held(InspectionFilterRole::Pre) : nullptr;
+    const Filter* filter = held != nullptr ? held->Get() : nullptr;
     return filter == nullptr || installedTests == nullptr || installedTests->Accepts(*filter, object, asFolder);
 }
 

@@ -1,4 +1,4 @@
-// The Anchor's condition filters as the inspections see them. The filters are built above the
+// The kept condition filters as the inspections see them. The filters are built above the
 // inspection, so their side installs these tests and the inspection never needs their type.
 #pragma once
 
@@ -12,9 +12,14 @@ class FATFile;
 class Filter;
 class TreeNode;
 
+// Which of the kept filters: the one applied while walking, or the one of the result list.
+enum class InspectionFilterRole { Pre, Post };
+
 class InspectionFilterTests {
 public:
     virtual ~InspectionFilterTests() = default;
+    // Where the filters' side keeps the filter of the role; null while nothing keeps them.
+    virtual HeldObject<Filter>* Held(InspectionFilterRole role) const = 0;
     // Whether one of the filter's levels holds a condition.
     virtual bool HoldsCondition(const Filter& filter) const = 0;
     // Whether the object passes as a file or, with `asFolder`, as a folder.
@@ -31,8 +36,10 @@ const InspectionFilterTests* SetInspectionFilterTests(const InspectionFilterTest
 // modified flag is cleared; declined, the filter is deleted and its file path freed. Without
 // installed prompts it is kept.
 void PromptHeldFilter(HeldObject<Filter>& filter, std::optional<std::string>& path, WindowHandle owner);
+// The same for the kept filter of the role; nothing to ask while none is kept.
+void PromptHeldFilter(InspectionFilterRole role, std::optional<std::string>& path, WindowHandle owner);
 
-// Whether the Anchor's pre-inspection filter lets the object in; all pass without one.
+// Whether the kept pre-inspection filter lets the object in; all pass without one.
 bool PassesPreInspectionFilter(const FATFile& object, bool asFolder);
 // The node just added when the filter lets its object in; otherwise it is unlinked and deleted
 // with what it holds, and the answer is null.

@@ -81,7 +81,7 @@ void OutlookInspection::ShowOutlookBox(std::string_view text) const
 
 bool OutlookInspection::StartOutlook()
 {
-    InitializeObjectServices(inputs_.VerboseCom);
+    InitializeComOrThrow(inputs_.VerboseCom);
     comStarted_ = Succeeded(CoInitialize(nullptr));
     return ConnectOutlook();
 }
@@ -319,7 +319,7 @@ AttributeTemplate* InspectOutlook(const OutlookInspectionInputs& inputs, WindowH
     inspection->Prepare();
     inputs.PreFilter.PreInspectionMode = true;
     try {
-        PromptHeldFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath, OutlookMessageOwner);
+        PromptHeldFilter(InspectionFilterRole::Pre, inputs.Folders.PreFilterFilePath, OutlookMessageOwner);
         inspection->Run();
         inputs.PreFilter.PreInspectionMode = false;
     } catch (const Exception&) {
@@ -327,6 +327,6 @@ AttributeTemplate* InspectOutlook(const OutlookInspectionInputs& inputs, WindowH
         return nullptr;
     }
     // Asked once the mode is off, so the question names the post-inspection filter.
-    PromptHeldFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath, OutlookMessageOwner);
+    PromptHeldFilter(InspectionFilterRole::Post, inputs.Folders.FilterFilePath, OutlookMessageOwner);
     return inspection->HandOverTemplate();
 }

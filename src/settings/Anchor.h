@@ -28,7 +28,6 @@
 
 class ExportMaster;
 class FileAttributesList;
-class Filter;
 class InspectionParameters;
 class InspectionResult;
 class PreviewView;
@@ -119,8 +118,6 @@ public:
     HeldObject<::FileAttributesList> FileAttributesList;
     FileStream ExportDataStream;
     HeldObject<::PreviewView> PreviewView;
-    HeldObject<Filter> PostInspectionFilter;
-    HeldObject<Filter> PreInspectionFilter;
     ::PrintJob* PrintJob = nullptr;
 
     // Windows and diagnostics.

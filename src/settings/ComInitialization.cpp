@@ -49,10 +49,10 @@ const char* ComInitializationFailureText(int32_t status)
 
 void Anchor::InitializeCom()
 {
-    InitializeObjectServices(VerboseCom);
+    InitializeComOrThrow(VerboseCom);
 }
 
-void InitializeObjectServices(bool verbose)
+void InitializeComOrThrow(bool verbose)
 {
     const int32_t status = Installed()();
     if (status == StatusOk || status == StatusAlready) {

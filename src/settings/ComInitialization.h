@@ -11,9 +11,9 @@ using ComInitializer = int32_t (*)();
 ComInitializer SetComInitializer(ComInitializer initializer);
 ComInitializer CurrentComInitializer();
 
+// Initialises the object services of the calling thread by the installed initialisation; with
+// `verbose` a box tells that they are ready. Throws Exception with the failure text.
+void InitializeComOrThrow(bool verbose);
+
 // The failure text of a status code ("Undocumented error on Co-Initialization." for unknown ones).
 const char* ComInitializationFailureText(int32_t status);
-
-// Initialises the object services for the calling thread: a notice of success when `verbose`, a
-// failure thrown as Exception (Anchor::InitializeCom with the Anchor's VerboseCom).
-void InitializeObjectServices(bool verbose);

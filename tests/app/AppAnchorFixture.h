@@ -6,6 +6,7 @@
 
 #include "app/dialogs/inspection/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
+#include "operations/filter/InspectionFilters.h"
 #include "settings/Anchor.h"
 #include "support/TemporaryAnchorTest.h"
 
@@ -43,6 +44,7 @@ protected:
     }
 
     std::string tree;
+    InspectionFilters filters;
     QWidget frame;
     QtUserInterface ui;
     QtInspectionPrompts prompts;

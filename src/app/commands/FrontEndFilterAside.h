@@ -3,6 +3,7 @@
 // the user set for another window nor drops it when the user declines.
 #pragma once
 
+#include "operations/filter/InspectionFilters.h"
 #include "settings/Anchor.h"
 
 #include <optional>
@@ -11,24 +12,22 @@
 
 class FrontEndFilterAside {
 public:
-    FrontEndFilterAside()
-    {
-        if (TheAnchor == nullptr)
-            return;
-        std::swap(filter_, TheAnchor->PostInspectionFilter);
-        std::swap(path_, TheAnchor->Folders.FilterFilePath);
-    }
-    ~FrontEndFilterAside()
-    {
-        if (TheAnchor == nullptr)
-            return;
-        std::swap(filter_, TheAnchor->PostInspectionFilter);
-        std::swap(path_, TheAnchor->Folders.FilterFilePath);
-    }
+    FrontEndFilterAside() { Swap(); }
+    ~FrontEndFilterAside() { Swap(); }
     FrontEndFilterAside(const FrontEndFilterAside&) = delete;
     FrontEndFilterAside& operator=(const FrontEndFilterAside&) = delete;
 
 private:
+    void Swap()
+    {
+        if (TheAnchor == nullptr)
+            return;
+        if (filters_ != nullptr)
+            std::swap(filter_, filters_->Post);
+        std::swap(path_, TheAnchor->Folders.FilterFilePath);
+    }
+
+    InspectionFilters* filters_ = TheInspectionFilters();
     HeldObject<Filter> filter_;
     std::optional<std::string> path_;
 };

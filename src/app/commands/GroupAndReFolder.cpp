@@ -8,6 +8,7 @@
 #include "operations/refolder/ReFolder.h"
 #include "operations/grouping/dialogs/CGroupingDialog.h"
 #include "operations/refolder/dialogs/CReFolderDialog.h"
+#include "settings/Anchor.h"
 #include "ResourceIds.h"
 
 #include <QApplication>
@@ -32,7 +33,8 @@ bool GroupDocument(CQuiddexDoc* document, QWidget* owner)
 
 void ReFolderDocument(CQuiddexDoc* document, QWidget* owner)
 {
-    RunReFolder(RootOf(document), document != nullptr ? document->InspectionKind : 1, owner, EditReFolder);
+    RunReFolder(RootOf(document), document != nullptr ? document->InspectionKind : 1, owner, TheAnchor->Folders,
+                EditReFolder, TheAnchor->OwnerWindow);
 }
 
 void InstallReFolderPrompts(bool install)

@@ -61,13 +61,22 @@ int ImportCommand()
     if (kind == 1) {
         // The workbook layer answers "Excel.Application" for as long as the import runs.
         const platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
-        status = RunExcelImport(path, catalogue);
+        status = RunExcelImport(path, catalogue, AnchorImportContext());
     } else {
-        status = RunXmlImport(path, catalogue);
+        status = RunXmlImport(path, catalogue, AnchorImportContext());
     }
     if (status != 0)
         return 1;
     // The result's attribute objects keep the catalogue alive until the document takes it.
     PendingAttributeTemplate = catalogue.Get();
     return 0;
+}
+
+ImportContext AnchorImportContext()
+{
+    return ImportContext{{TheAnchor->PendingResult, TheAnchor->InspectionKind},
+                         TheAnchor->Folders.HomeFolder,
+                         TheAnchor->Folders.WorkFolder,
+                         TheAnchor->OwnerWindow,
+                         TheAnchor->VerboseCom};
 }

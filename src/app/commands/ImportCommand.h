@@ -2,6 +2,8 @@
 // by the Excel or the XML import. 0 when a new result is pending for a new document.
 #pragma once
 
+#include "operations/import/ImportedResult.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,3 +15,7 @@ int ImportFileKind(std::string_view path);
 int ChooseImportFile(std::string& path);
 
 int ImportCommand();
+
+// What an import takes from the Anchor, read once when the command starts: the result is left as
+// the Anchor's pending result.
+ImportContext AnchorImportContext();

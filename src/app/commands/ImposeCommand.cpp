@@ -5,6 +5,7 @@
 #include "model/results/InspectionResult.h"
 #include "operations/impose/Impose.h"
 #include "operations/impose/dialogs/CImposeSettingsDialog.h"
+#include "settings/Anchor.h"
 
 int RunDocumentImpose(CQuiddexDoc* document)
 {
@@ -17,6 +18,8 @@ int RunDocumentImpose(CQuiddexDoc* document)
     target.Template = catalogue.Get();
     target.Root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
     target.View = GetActiveView();
+    if (TheAnchor->Impose.OpenLogAfterImpose)
+        target.LogToOpen = TheAnchor->Folders.ExceptionLogPath;
     const int result = RunImpose(&target, EditImposeSettings);
     if (result == 0) {
         // Files not wholly written keep their marks: the document stays modified for them.

@@ -17,7 +17,9 @@
 #include "export/folderview/CreateFolderStructure.h"
 #include "export/print/dialogs/CInspectionPrintDialog.h"
 #include "model/objects/FileAttributesList.h"
+#include "operations/filter/dialogs/AnchorFilterSettings.h"
 #include "operations/filter/Filter.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/filter/dialogs/DateFilterDlgProc.h"
 #include "operations/filter/dialogs/FileExtDialogProc.h"
 #include "operations/impose/dialogs/ImposeDlgProc.h"
@@ -116,17 +118,18 @@ void ShowEveryFile(CPreviewWindow& window, PreviewListView& view)
 void RunFilterCommand(CPreviewWindow& window)
 {
     RunFilterDialog(&window);
-    const ::Filter* filter = TheAnchor->PostInspectionFilter.Get();
+    const ::Filter* filter = KeptPostInspectionFilter();
     if (PreviewListView* view = ThePreviewListView())
         view->SetShowAll(filter == nullptr || !filter->HoldsConditions());
 }
 
 void CloseWindow(CPreviewWindow& window)
 {
-    Anchor& a = *TheAnchor;
+    const Anchor& a = *TheAnchor;
+    ::Filter* filter = KeptPostInspectionFilter();
     if (a.InspectionKind != InspectionKinds::ExcelImport && a.InspectionKind != InspectionKinds::XmlImport
-        && a.PostInspectionFilter && TheFrontEndState().SaveFilterOnClose && SaveFilterDlgProc(&window) == IDOK)
-        a.PostInspectionFilter->Save(ToHandle(&window));
+        && filter != nullptr && TheFrontEndState().SaveFilterOnClose && SaveFilterDlgProc(&window) == IDOK)
+        filter->Save(ToHandle(&window), AnchorFilterFileSettings());
     window.close();
 }
 

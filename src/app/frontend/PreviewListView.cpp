@@ -11,6 +11,7 @@
 #include "model/tree/TreeNode.h"
 #include "model/tree/TreeVisitors.h"
 #include "operations/filter/Filter.h"
+#include "operations/filter/InspectionFilters.h"
 #include "settings/Anchor.h"
 
 #include <QHeaderView>
@@ -130,7 +131,7 @@ void PreviewListView::ChooseAttributes(QWidget* owner)
 
 bool PreviewListView::Accepted(const TreeNode& node) const
 {
-    const Filter* filter = TheAnchor->PostInspectionFilter.Get();
+    const Filter* filter = KeptPostInspectionFilter();
     if (showAll_ || filter == nullptr || !filter->HoldsConditions())
         return true;
     const FATFile* object = node.GetAttributes();

@@ -2,6 +2,7 @@
 #include "model/attributes/InspectionKinds.h"
 
 #include "app/boxes/QtUserInterface.h"
+#include "app/commands/ImportCommand.h"
 #include "app/frontend/CPreviewWindow.h"
 #include "app/frontend/FrontEndState.h"
 #include "app/frontend/PreviewListView.h"
@@ -9,7 +10,9 @@
 #include "inspection/InspectionFilter.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeVisitors.h"
+#include "operations/filter/dialogs/AnchorFilterSettings.h"
 #include "operations/filter/Filter.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/import/ImportExcel.h"
 #include "operations/import/ImportXML.h"
 #include "platform/office/excel/ExcelAutomation.h"
@@ -50,7 +53,7 @@ void PromptFilter(HeldObject<Filter>& filter, std::optional<std::string>& path)
 {
     if (!filter && path) {
         filter.Reset(new Filter);
-        filter->Load(nullptr);
+        filter->Load(nullptr, AnchorFilterFileSettings());
     }
     PromptHeldFilter(filter, path, TheAnchor->OwnerWindow);
 }
@@ -85,13 +88,13 @@ int32_t CreatePreviewWindow()
 void PromptPreInspectionFilter()
 {
     TheAnchor->PreFilter.PreInspectionMode = true;
-    PromptFilter(TheAnchor->PreInspectionFilter, TheAnchor->Folders.PreFilterFilePath);
+    PromptFilter(TheInspectionFilters()->Pre, TheAnchor->Folders.PreFilterFilePath);
     TheAnchor->PreFilter.PreInspectionMode = false;
 }
 
 void PromptPostInspectionFilter()
 {
-    PromptFilter(TheAnchor->PostInspectionFilter, TheAnchor->Folders.FilterFilePath);
+    PromptFilter(TheInspectionFilters()->Post, TheAnchor->Folders.FilterFilePath);
 }
 
 void InspectFolderAgain()
@@ -109,7 +112,7 @@ int32_t ImportExcelFile()
     // The workbook layer answers "Excel.Application" for as long as the import runs.
     const platform::com::BuiltInClassRegistration excel = platform::excel::RegisterExcelApplicationClass();
     CountedRef<AttributeTemplate> catalogue;
-    if (RunExcelImport(TheAnchor->Folders.WorkFilePath(DefaultExcelFileName), catalogue) != 0)
+    if (RunExcelImport(TheAnchor->Folders.WorkFilePath(DefaultExcelFileName), catalogue, AnchorImportContext()) != 0)
         return 0;
     TheAnchor->InspectionKind = InspectionKinds::ExcelImport;
     return 1;
@@ -118,7 +121,7 @@ int32_t ImportExcelFile()
 int32_t ImportXmlFile()
 {
     CountedRef<AttributeTemplate> catalogue;
-    if (RunXmlImport(TheAnchor->Folders.WorkFilePath(DefaultXmlFileName), catalogue) != 0)
+    if (RunXmlImport(TheAnchor->Folders.WorkFilePath(DefaultXmlFileName), catalogue, AnchorImportContext()) != 0)
         return 0;
     TheAnchor->InspectionKind = InspectionKinds::XmlImport;
     return 1;

@@ -39,7 +39,7 @@ int32_t CreateInspectWindow(bool)
 void RunFilterDialog(QWidget* owner)
 {
     try {
-        AnchorFilterHolder holder;
+        PostInspectionFilterHolder holder(*TheInspectionFilters());
         if (FilterDlgProc(owner, holder) == IDOK) {
             if (PreviewListView* view = ThePreviewListView())
                 view->ShowResult(owner, nullptr);

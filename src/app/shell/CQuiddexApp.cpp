@@ -159,6 +159,7 @@ bool CQuiddexApp::InitInstance(bool showSplash)
     PrintStartTime();
     if (BootstrapAnchor(nullptr, 1, makeAnchor_) != 0)
         return false;
+    filters_ = std::make_unique<InspectionFilters>();
     facade_ = std::make_unique<QdxAPIImpl>();
     FrameCommands commands;
     commands.InspectFolder = [this] { OnInspectFolder(); };
@@ -216,6 +217,7 @@ void CQuiddexApp::ExitInstance()
     DestroyPreviewWindow();
     frame_.reset();
     facade_.reset();
+    filters_.reset();
     DestroyAnchor();
     if (comInitialized_) {
         UninitializeComForThread();

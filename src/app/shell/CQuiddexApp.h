@@ -5,6 +5,7 @@
 #include "app/shell/BootstrapAnchor.h"
 #include "export/frame/ExportDocument.h"
 #include "export/frame/ExportOptionsState.h"
+#include "operations/filter/InspectionFilters.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <QApplication>
@@ -81,6 +82,8 @@ private:
     platform::com::BuiltInClassRegistration excelRegistration_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<QdxAPI> facade_;
+    // The filters kept between commands: made after the Anchor, gone before it.
+    std::unique_ptr<InspectionFilters> filters_;
     bool comInitialized_ = false;
 };
 

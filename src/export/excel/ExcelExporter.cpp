@@ -10,6 +10,7 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/results/InspectionResult.h"
 #include "operations/filter/Filter.h"
+#include "operations/filter/InspectionFilters.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/FullDisk.h"
@@ -397,7 +398,7 @@ bool ExcelExporter::CommitReplacement()
 
 bool ExcelExporter::GroupRows(int32_t firstRow, int32_t lastRow)
 {
-    if (const Filter* filter = TheAnchor->PostInspectionFilter.Get())
+    if (const Filter* filter = KeptPostInspectionFilter())
         for (int level = 0; level <= 1; ++level)
             if (const ConditionList* conditions = filter->GetLevel(level); conditions && conditions->GetCondition(0))
                 return true;

@@ -3,6 +3,7 @@
 #include "inspection/InspectionFilter.h"
 #include "model/tree/TreeIterator.h"
 #include "model/tree/WalkPieces.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/grouping/ChildOrder.h"
 #include "shared/log/Exception.h"
 
@@ -31,6 +32,13 @@ bool AppliesTo(const ConditionList& level, bool folder)
 // it is whenever a filter can exist.
 class FilterInspectionTests : public InspectionFilterTests {
 public:
+    HeldObject<Filter>* Held(InspectionFilterRole role) const override
+    {
+        InspectionFilters* kept = TheInspectionFilters();
+        if (kept == nullptr)
+            return nullptr;
+        return role == InspectionFilterRole::Pre ? &kept->Pre : &kept->Post;
+    }
     bool HoldsCondition(const Filter& filter) const override { return filter.HoldsConditions(); }
     bool Accepts(const Filter& filter, const FATFile& object, bool asFolder) const override
     {

@@ -5,6 +5,8 @@
 
 #include "model/tree/TreeNode.h"
 #include "operations/filter/ConditionList.h"
+#include "settings/records/FolderSettings.h"
+#include "settings/records/PreFilterSettings.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/boxes/UserInterface.h"
@@ -17,6 +19,14 @@
 #include <type_traits>
 
 enum class LevelCombination : int32_t { And = 0, Or = 1 };
+
+// The settings a filter file goes through, taken at the command's edge: the remembered filter
+// file paths (the pre-inspection one in pre-inspection mode), the Work folder the chooser starts
+// in without one, and the header mirror the filter dialogs read back.
+struct FilterFileSettings {
+    FolderSettings& Folders;
+    PreFilterSettings& PreFilter;
+};
 
 class Filter : public Base {
 public:
@@ -67,11 +77,12 @@ public:
 
     // The filter file through the installed chooser (see FilterFile.h). A cancelled dialog gives
     // true and leaves everything as it was. False means nothing was changed; the reason goes to
-    // the log and, when asked for, to `refusal`. Load without an owner reads the Anchor's path.
-    bool Save(WindowHandle owner, std::string* refusal = nullptr);
-    bool Load(WindowHandle owner, std::string* refusal = nullptr);
-    // Loads the given file; on refusal the filter stays as it was and `refusal` says why.
-    bool LoadFrom(const std::string& path, std::string& refusal);
+    // the log and, when asked for, to `refusal`. Load without an owner reads the remembered path.
+    bool Save(WindowHandle owner, const FilterFileSettings& settings, std::string* refusal = nullptr);
+    bool Load(WindowHandle owner, const FilterFileSettings& settings, std::string* refusal = nullptr);
+    // Loads the given file; on refusal the filter stays as it was and `refusal` says why. The
+    // header of a loaded file is mirrored into `mirror` when one is given.
+    bool LoadFrom(const std::string& path, std::string& refusal, PreFilterSettings* mirror = nullptr);
     bool SaveTo(const std::string& path, std::string& refusal) const;
 
     void Swap(Filter& other) noexcept;

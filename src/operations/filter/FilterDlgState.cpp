@@ -4,7 +4,6 @@
 #include "operations/filter/SizeUnit.h"
 #include "model/values/PropertyType.h"
 #include "platform/text/Parse32.h"
-#include "settings/Anchor.h"
 #include "shared/base/DateUtilities.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MessageBoxes.h"
@@ -237,23 +236,26 @@ std::string ConditionListLine(const ConditionExpr& condition)
     return line + Padded(condition.GetLowValueText(), LowValueColumn) + condition.GetHighValueText();
 }
 
-AnchorFilterHolder::AnchorFilterHolder() : catalogue_(new AttributeTemplate(DefaultTemplateName))
+PostInspectionFilterHolder::PostInspectionFilterHolder(InspectionFilters& filters)
+    : filters_(filters), catalogue_(new AttributeTemplate(DefaultTemplateName))
 {
-    if (!TheAnchor->PostInspectionFilter)
-        TheAnchor->PostInspectionFilter.Reset(new Filter);
+    if (!filters_.Post)
+        filters_.Post.Reset(new Filter);
 }
 
-Filter* AnchorFilterHolder::GetFilter()
+Filter* PostInspectionFilterHolder::GetFilter()
 {
-    return TheAnchor->PostInspectionFilter.Get();
+    return filters_.Post.Get();
 }
 
-void AnchorFilterHolder::SetFilter(OwnedPtr<Filter> filter)
+void PostInspectionFilterHolder::SetFilter(OwnedPtr<Filter> filter)
 {
-    TheAnchor->PostInspectionFilter.Reset(filter.Release());
+    filters_.Post.Reset(filter.Release());
 }
 
-FilterDlgState::FilterDlgState(FilterHolder& holder, WindowHandle owner) : holder_(holder), owner_(owner)
+FilterDlgState::FilterDlgState(FilterHolder& holder, FilterFileSettings settings, InspectionFilters& filters,
+                               WindowHandle owner)
+    : holder_(holder), settings_(settings), filters_(filters), owner_(owner)
 {
     const Filter* given = holder.GetFilter();
     if (given == nullptr)
@@ -281,7 +283,7 @@ std::vector<std::string> FilterDlgState::Lines(int32_t level) const
 FilterDlgChoices FilterDlgState::Choices() const
 {
     FilterDlgChoices choices;
-    const int32_t fallback = TheAnchor->PreFilter.PreInspectionMode ? 0 : 2;
+    const int32_t fallback = settings_.PreFilter.PreInspectionMode ? 0 : 2;
     for (int32_t level = 0; level < 2; ++level) {
         const ConditionList* list = working_->GetLevel(level);
         const auto index = static_cast<std::size_t>(level);
@@ -403,7 +405,7 @@ void FilterDlgState::Save(const FilterDlgChoices& choices)
 {
     Store(choices);
     std::string refusal;
-    if (!working_->Save(owner_, &refusal))
+    if (!working_->Save(owner_, settings_, &refusal))
         Refuse(FilterErrorTitleText, "Failed to save filter.\n Please try again\n" + refusal);
 }
 
@@ -414,7 +416,7 @@ void FilterDlgState::Load(const FilterDlgChoices& choices, const std::function<i
         return;
     }
     std::string refusal;
-    if (!working_->Load(owner_, &refusal))
+    if (!working_->Load(owner_, settings_, &refusal))
         Refuse(FilterErrorTitleText, "Failed to load filter.\n Please try again\n" + refusal);
 }
 
@@ -422,15 +424,15 @@ void FilterDlgState::Ok(const FilterDlgChoices& choices)
 {
     if (working_->IsEmpty()) {
         working_.Reset();
-        TheAnchor->PreFilter.FilterMirrorCombinationOr = 1;
-        TheAnchor->PreFilter.FilterMirrorLevel0Any = 1;
-        TheAnchor->PreFilter.FilterMirrorLevel1Any = 1;
-        TheAnchor->PreFilter.FilterMirrorSecondLevel = false;
+        settings_.PreFilter.FilterMirrorCombinationOr = 1;
+        settings_.PreFilter.FilterMirrorLevel0Any = 1;
+        settings_.PreFilter.FilterMirrorLevel1Any = 1;
+        settings_.PreFilter.FilterMirrorSecondLevel = false;
     } else {
         Store(choices);
     }
-    if (TheAnchor->PreFilter.PreInspectionMode)
-        TheAnchor->PreInspectionFilter.Reset(working_.Release());
+    if (settings_.PreFilter.PreInspectionMode)
+        filters_.Pre.Reset(working_.Release());
     else
         holder_.SetFilter(std::move(working_));
 }

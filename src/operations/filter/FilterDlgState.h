@@ -4,6 +4,7 @@
 #pragma once
 
 #include "operations/filter/FilterHolder.h"
+#include "operations/filter/InspectionFilters.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <array>
@@ -64,8 +65,10 @@ struct FilterDlgChoices {
 
 class FilterDlgState {
 public:
-    // Throws Exception "Filter Object Not Found" when the holder has no filter.
-    FilterDlgState(FilterHolder& holder, WindowHandle owner);
+    // Throws Exception "Filter Object Not Found" when the holder has no filter. The filter file
+    // settings give the dialog's mode and take its header mirror; in pre-inspection mode Ok
+    // leaves the result as the kept pre-inspection filter.
+    FilterDlgState(FilterHolder& holder, FilterFileSettings settings, InspectionFilters& filters, WindowHandle owner);
 
     Filter& Working() { return *working_; }
     AttributeTemplate& Catalogue() { return holder_.GetCatalogue(); }
@@ -92,6 +95,8 @@ private:
     void Refuse(std::string_view title, std::string_view text) const;
 
     FilterHolder& holder_;
+    FilterFileSettings settings_;
+    InspectionFilters& filters_;
     WindowHandle owner_;
     OwnedPtr<Filter> working_;
 };

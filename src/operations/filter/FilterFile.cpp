@@ -1,11 +1,10 @@
-// Filter::Save and Filter::Load: the filter file through the chooser, the Anchor's filter paths
-// and its header mirror.
+// Filter::Save and Filter::Load: the filter file through the chooser, the remembered filter paths
+// and the header mirror.
 #include "operations/filter/ConditionOperator.h"
 #include "operations/filter/Filter.h"
 #include "operations/filter/FilterFileChooser.h"
 #include "operations/filter/FilterFileFormat.h"
 #include "platform/fs/ReplacementFile.h"
-#include "settings/Anchor.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/base/TextUtilities.h"
@@ -25,38 +24,35 @@ FilterFileChooser* installedChooser = nullptr;
 // characters each.
 constexpr std::size_t MaxFilterFileSize = 64 * 1024;
 
-std::optional<std::string>& FilterPathSetting()
+std::optional<std::string>& FilterPathSetting(const FilterFileSettings& settings)
 {
-    return TheAnchor->PreFilter.PreInspectionMode ? TheAnchor->Folders.PreFilterFilePath
-                                                  : TheAnchor->Folders.FilterFilePath;
+    return settings.PreFilter.PreInspectionMode ? settings.Folders.PreFilterFilePath : settings.Folders.FilterFilePath;
 }
 
-std::string InitialFolder()
+std::string InitialFolder(const FilterFileSettings& settings)
 {
-    if (TheAnchor == nullptr)
-        return {};
-    const std::optional<std::string>& path = FilterPathSetting();
+    const std::optional<std::string>& path = FilterPathSetting(settings);
     if (!path)
-        return TheAnchor->Folders.WorkFolder;
+        return settings.Folders.WorkFolder;
     const std::size_t slash = path->find_last_of('/');
     return slash == std::string::npos ? std::string() : path->substr(0, slash);
 }
 
-std::optional<std::string> ChooseSaveFile(WindowHandle owner)
+std::optional<std::string> ChooseSaveFile(WindowHandle owner, const FilterFileSettings& settings)
 {
     if (installedChooser == nullptr)
         return std::nullopt;
-    std::optional<std::string> path = installedChooser->ChooseSaveFile(InitialFolder(), owner);
+    std::optional<std::string> path = installedChooser->ChooseSaveFile(InitialFolder(settings), owner);
     if (path && !EndsWithIgnoreCase(".TXT", *path))
         *path += ".txt";
     return path;
 }
 
-std::optional<std::string> ChooseLoadFile(WindowHandle owner)
+std::optional<std::string> ChooseLoadFile(WindowHandle owner, const FilterFileSettings& settings)
 {
     if (installedChooser == nullptr)
         return std::nullopt;
-    std::optional<std::string> path = installedChooser->ChooseLoadFile(InitialFolder(), owner);
+    std::optional<std::string> path = installedChooser->ChooseLoadFile(InitialFolder(settings), owner);
     if (path && !std::ifstream(*path, std::ios::binary)) {
         MemoBox("Error", "\r\n\tInvalid path or file name", owner);
         return std::nullopt;
@@ -64,10 +60,9 @@ std::optional<std::string> ChooseLoadFile(WindowHandle owner)
     return path;
 }
 
-void RememberPath(const std::string& path)
+void RememberPath(const std::string& path, const FilterFileSettings& settings)
 {
-    if (TheAnchor != nullptr)
-        FilterPathSetting() = path;
+    FilterPathSetting(settings) = path;
 }
 
 FilterFileHeader HeaderOf(const Filter& filter)
@@ -178,15 +173,13 @@ bool BuildFilter(const FilterFileContent& content, AttributeTemplate& catalogue,
     return true;
 }
 
-void MirrorHeader(const FilterFileHeader& header)
+void MirrorHeader(const FilterFileHeader& header, PreFilterSettings& mirror)
 {
-    if (TheAnchor == nullptr)
-        return;
-    TheAnchor->PreFilter.FilterMirrorCombinationOr = header.CombinationOr ? 1 : 0;
-    TheAnchor->PreFilter.FilterMirrorLevel0Any = header.Level0Any ? 1 : 0;
-    TheAnchor->PreFilter.FilterMirrorSecondLevel = header.SecondLevel;
+    mirror.FilterMirrorCombinationOr = header.CombinationOr ? 1 : 0;
+    mirror.FilterMirrorLevel0Any = header.Level0Any ? 1 : 0;
+    mirror.FilterMirrorSecondLevel = header.SecondLevel;
     if (header.SecondLevel)
-        TheAnchor->PreFilter.FilterMirrorLevel1Any = header.Level1Any ? 1 : 0;
+        mirror.FilterMirrorLevel1Any = header.Level1Any ? 1 : 0;
 }
 
 } // namespace
@@ -218,7 +211,7 @@ bool Filter::SaveTo(const std::string& path, std::string& refusal) const
     return WriteWhole(path, *writing.Bytes, refusal);
 }
 
-bool Filter::LoadFrom(const std::string& path, std::string& refusal)
+bool Filter::LoadFrom(const std::string& path, std::string& refusal, PreFilterSettings* mirror)
 {
     const std::optional<std::string> bytes = ReadFilterFile(path, refusal);
     if (!bytes)
@@ -242,13 +235,14 @@ bool Filter::LoadFrom(const std::string& path, std::string& refusal)
         return false;
     built.SetModified(false);
     Swap(built);
-    MirrorHeader(reading.Content->Header);
+    if (mirror != nullptr)
+        MirrorHeader(reading.Content->Header, *mirror);
     return true;
 }
 
-bool Filter::Save(WindowHandle owner, std::string* refusal)
+bool Filter::Save(WindowHandle owner, const FilterFileSettings& settings, std::string* refusal)
 {
-    const std::optional<std::string> path = ChooseSaveFile(owner);
+    const std::optional<std::string> path = ChooseSaveFile(owner, settings);
     if (!path)
         return true;
     std::string reason;
@@ -258,28 +252,28 @@ bool Filter::Save(WindowHandle owner, std::string* refusal)
             *refusal = reason;
         return false;
     }
-    RememberPath(*path);
+    RememberPath(*path, settings);
     modified_ = false;
     return true;
 }
 
-bool Filter::Load(WindowHandle owner, std::string* refusal)
+bool Filter::Load(WindowHandle owner, const FilterFileSettings& settings, std::string* refusal)
 {
     std::optional<std::string> path;
     if (owner != nullptr) {
-        path = ChooseLoadFile(owner);
+        path = ChooseLoadFile(owner, settings);
         if (!path)
             return true;
-    } else if (TheAnchor != nullptr) {
-        path = FilterPathSetting();
+    } else {
+        path = FilterPathSetting(settings);
     }
     std::string reason = "no filter file is set";
-    if (!path || !LoadFrom(*path, reason)) {
+    if (!path || !LoadFrom(*path, reason, &settings.PreFilter)) {
         LogError("Failed to load filter: " + reason);
         if (refusal != nullptr)
             *refusal = reason;
         return false;
     }
-    RememberPath(*path);
+    RememberPath(*path, settings);
     return true;
 }

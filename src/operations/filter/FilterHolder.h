@@ -4,6 +4,7 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "operations/filter/Filter.h"
+#include "operations/filter/InspectionFilters.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/base/RefCounted.h"
 
@@ -18,15 +19,16 @@ public:
     virtual AttributeTemplate& GetCatalogue() = 0;
 };
 
-// The older front end's holder: the Anchor's PostInspectionFilter (created when absent) with a
+// The older front end's holder: the kept post-inspection filter (created when absent) with a
 // fresh "Default Template", the catalogue a filter file resolves its names in too.
-class AnchorFilterHolder : public FilterHolder {
+class PostInspectionFilterHolder : public FilterHolder {
 public:
-    AnchorFilterHolder();
+    explicit PostInspectionFilterHolder(InspectionFilters& filters);
     Filter* GetFilter() override;
     void SetFilter(OwnedPtr<Filter> filter) override;
     AttributeTemplate& GetCatalogue() override { return *catalogue_; }
 
 private:
+    InspectionFilters& filters_;
     CountedRef<AttributeTemplate> catalogue_;
 };

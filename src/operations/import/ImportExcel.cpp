@@ -7,13 +7,14 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/MemberCall.h"
 #include "platform/com/SafeArray.h"
-#include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
 #include "shared/base/Timing.h"
 
 #include <array>
 #include <optional>
 #include <span>
+#include <utility>
 
 using namespace platform::com;
 
@@ -29,15 +30,13 @@ void ShowExcelBox(std::string_view text)
 
 } // namespace
 
-ImportExcel::ImportExcel(std::string_view path)
-    : path_(path), wrapper_(std::make_unique<AutomationWrapper>(2)),
+ImportExcel::ImportExcel(std::string_view path, ImportContext context)
+    : path_(path), context_(std::move(context)), wrapper_(std::make_unique<AutomationWrapper>(2)),
       catalogue_(new AttributeTemplate(DefaultTemplateName)), rows_(*this, *catalogue_)
 {
     wrapper_->SetReportTitle("Excel to Import Automation Exception");
-    if (TheAnchor) {
-        TheAnchor->InitializeCom();
-        comInitialized_ = true;
-    }
+    InitializeComOrThrow(context_.VerboseCom);
+    comInitialized_ = true;
 }
 
 ImportExcel::~ImportExcel()
@@ -180,7 +179,7 @@ std::vector<ImportCellLink> ImportExcel::Links()
 
 void ImportExcel::ReadRows()
 {
-    const std::string home = TheAnchor ? TheAnchor->Folders.HomeFolder : std::string();
+    const std::string& home = context_.HomeFolder;
     StartTiming(home + "Export/Timing.txt");
     OwnedTree tree;
     {
@@ -191,13 +190,12 @@ void ImportExcel::ReadRows()
         });
     }
     StopTiming(home + "Export/TimeStat.txt");
-    HandOverImportedResult(std::move(tree), rows_.InspectionKind(), ResultOrigin::ExcelImport);
+    HandOverImportedResult(std::move(tree), rows_.InspectionKind(), ResultOrigin::ExcelImport, context_.Into);
 }
 
 bool ImportExcel::Run()
 {
-    progress_ = std::make_unique<ProgressWindow>(TheAnchor ? TheAnchor->OwnerWindow : nullptr,
-                                                 "Checking validity of the Excel Sheet");
+    progress_ = std::make_unique<ProgressWindow>(context_.Owner, "Checking validity of the Excel Sheet");
     if (!StartExcel() || !OpenWorkbook()) {
         progress_.reset();
         return false;
@@ -215,11 +213,11 @@ bool ImportExcel::Run()
     } catch (const ImportRows::Refusal& refusal) {
         errorCode_ = refusal.code;
         detail_ = refusal.detail;
-        StopTiming((TheAnchor ? TheAnchor->Folders.HomeFolder : std::string()) + "Export/TimeStat.txt");
+        StopTiming(context_.HomeFolder + "Export/TimeStat.txt");
         progress_.reset();
         return false;
     } catch (const Exception& problem) {
-        StopTiming((TheAnchor ? TheAnchor->Folders.HomeFolder : std::string()) + "Export/TimeStat.txt");
+        StopTiming(context_.HomeFolder + "Export/TimeStat.txt");
         failure_ = problem.Message();
         progress_.reset();
         return false;
@@ -229,8 +227,7 @@ bool ImportExcel::Run()
     ReportMessage("");
     ReportMessage("Import Summary:\n");
     ReportMessage(done);
-    TheUserInterface().ShowBox("Import Excel", done, TheAnchor ? TheAnchor->OwnerWindow : nullptr, BoxButtons::Ok,
-                               BoxIcon::None);
+    TheUserInterface().ShowBox("Import Excel", done, context_.Owner, BoxButtons::Ok, BoxIcon::None);
     return true;
 }
 
@@ -252,11 +249,11 @@ std::optional<std::string> ImportExcel::GetErrorText() const
     return failure_;
 }
 
-int RunExcelImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue)
+int RunExcelImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue, const ImportContext& context)
 {
     if (path.empty())
         return 1;
-    ImportExcel import(path);
+    ImportExcel import(path, context);
     const bool imported = import.Run();
     if (imported)
         catalogue = CountedRef<AttributeTemplate>(import.GetTemplate());

@@ -1,8 +1,8 @@
 // File > Import of a workbook the Excel export wrote: through "Excel.Application" it opens the
 // workbook and hands its cells to the import's rows (ImportRows), which check the marker cells of
 // sheet 2, read the field list of sheet 1 and then one node per data row of sheet 2, placed by its
-// index tag. The rebuilt tree becomes the Anchor's pending result (origin 5) only when the whole
-// workbook was read without a fault.
+// index tag. The rebuilt tree becomes the pending result (origin 5) only when the whole workbook
+// was read without a fault.
 #pragma once
 
 #include "model/attributes/AttributeTemplate.h"
@@ -10,6 +10,7 @@
 #include "operations/import/ImportExcelErrors.h"
 #include "operations/import/ImportRowSource.h"
 #include "operations/import/ImportRows.h"
+#include "operations/import/ImportedResult.h"
 #include "platform/com/ComPtr.h"
 #include "shared/automation/AutomationWrapper.h"
 #include "shared/base/Base.h"
@@ -26,12 +27,12 @@
 
 class ImportExcel : public Base, private ImportRowSource {
 public:
-    explicit ImportExcel(std::string_view path);
+    ImportExcel(std::string_view path, ImportContext context);
     ~ImportExcel() override;
     ImportExcel(const ImportExcel&) = delete;
     ImportExcel& operator=(const ImportExcel&) = delete;
 
-    // true when imported: the result waits in the Anchor's PendingResult.
+    // true when imported: the result waits in the context's place.
     bool Run();
     // Excel's Quit; false (after the box "Failed to stop Excel application.") when it fails.
     bool QuitExcel();
@@ -55,6 +56,7 @@ private:
     std::vector<ImportCellLink> Links() override;
 
     std::string path_;
+    ImportContext context_;
     std::unique_ptr<AutomationWrapper> wrapper_;
     platform::com::ComPtr<platform::com::IDispatch> application_, workbooks_, workbook_, worksheets_;
     std::array<platform::com::ComPtr<platform::com::IDispatch>, 3> sheets_;
@@ -67,6 +69,6 @@ private:
     bool comInitialized_ = false;
 };
 
-// The File > Import flow for a workbook: 0 imported (the result pending, PendingAttributeTemplate
-// to be set by the caller from `catalogue`), 1 failed (its box shown).
-int RunExcelImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue);
+// The File > Import flow for a workbook: 0 imported (the result in the context's place,
+// PendingAttributeTemplate to be set by the caller from `catalogue`), 1 failed (its box shown).
+int RunExcelImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue, const ImportContext& context);

@@ -13,7 +13,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/text/Parse32.h"
-#include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/InfoBox.h"
 #include "shared/base/Timing.h"
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 using namespace platform::com;
 
@@ -68,21 +69,22 @@ bool ReadImportRecord(std::istream& in, std::string& record)
     return true;
 }
 
-std::string WorkFile(std::string_view name)
-{
-    return (TheAnchor ? TheAnchor->Folders.WorkFolder : std::string()) + std::string(name);
-}
-
-std::string HomeFile(std::string_view name)
-{
-    return (TheAnchor ? TheAnchor->Folders.HomeFolder : std::string()) + std::string(name);
-}
-
 } // namespace
 
-ImportXML::ImportXML(std::string_view path)
-    : path_(path), columns_{INSPECTION_ID, INDEX_TAG}, catalogue_(new AttributeTemplate(DefaultTemplateName))
+ImportXML::ImportXML(std::string_view path, ImportContext context)
+    : path_(path), context_(std::move(context)), columns_{INSPECTION_ID, INDEX_TAG},
+      catalogue_(new AttributeTemplate(DefaultTemplateName))
 {}
+
+std::string ImportXML::WorkFile(std::string_view name) const
+{
+    return context_.WorkFolder + std::string(name);
+}
+
+std::string ImportXML::HomeFile(std::string_view name) const
+{
+    return context_.HomeFolder + std::string(name);
+}
 
 ImportXML::~ImportXML() = default;
 
@@ -247,16 +249,14 @@ bool ImportXML::ReadImportLines()
     if (inspectionKind_ == 1)
         if (const auto refused = FindRefusedLocation(*tree.Get()))
             throw ReadFault{*refused};
-    HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::XmlImport);
+    HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::XmlImport, context_.Into);
     return true;
 }
 
 bool ImportXML::Run()
 {
-    const WindowHandle owner = TheAnchor ? TheAnchor->OwnerWindow : nullptr;
-    const bool comInitialized = TheAnchor != nullptr;
-    if (comInitialized)
-        TheAnchor->InitializeCom();
+    const WindowHandle owner = context_.Owner;
+    InitializeComOrThrow(context_.VerboseCom);
     bool imported = false;
     try {
         if (ConvertXml())
@@ -268,8 +268,7 @@ bool ImportXML::Run()
     }
     StopTiming(HomeFile("Export/TimeStat.txt"));
     component_.Reset();
-    if (comInitialized)
-        CoUninitialize();
+    CoUninitialize();
     std::string text = (imported ? "Import Completed Successfully From " : "Failed To Import Data From ") + path_;
     if (!imported && !failure_.empty())
         text += "\n\n" + failure_;
@@ -277,11 +276,11 @@ bool ImportXML::Run()
     return imported;
 }
 
-int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue)
+int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue, const ImportContext& context)
 {
     if (path.empty())
         return 1;
-    ImportXML import(path);
+    ImportXML import(path, context);
     if (import.Run()) {
         catalogue = CountedRef<AttributeTemplate>(import.GetTemplate());
         return 0;

@@ -6,6 +6,7 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
+#include "operations/import/ImportedResult.h"
 #include "platform/com/ComPtr.h"
 #include "shared/base/Base.h"
 
@@ -17,7 +18,7 @@
 
 class ImportXML : public Base {
 public:
-    explicit ImportXML(std::string_view path);
+    ImportXML(std::string_view path, ImportContext context);
     ~ImportXML() override;
     ImportXML(const ImportXML&) = delete;
     ImportXML& operator=(const ImportXML&) = delete;
@@ -46,7 +47,11 @@ private:
     bool ReadImportLines();
     OwnedPtr<FATFile> ReadLine(std::string_view line, size_t lineNumber);
 
+    std::string WorkFile(std::string_view name) const;
+    std::string HomeFile(std::string_view name) const;
+
     std::string path_;
+    ImportContext context_;
     std::string fieldListPath_;
     std::string dataPath_;
     std::vector<int32_t> columns_;
@@ -57,4 +62,4 @@ private:
 };
 
 // The File > Import flow for an XML document: 0 imported (the catalogue given back), 1 failed.
-int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue);
+int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue, const ImportContext& context);

@@ -6,7 +6,6 @@
 #include "model/access/ImposeFileAccess.h"
 #include "model/access/PdfAutomation.h"
 #include "model/attributes/PropertyIds.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/MessageBoxes.h"
@@ -174,9 +173,8 @@ void Impose::Finish()
     if (problem_) {
         ReportMessage("Impose completed. \r\n See Exception Log for problems encountered");
         ShowMessageBox("Impose", ProblemsText(refusals));
-        if (TheAnchor != nullptr && TheAnchor->Impose.OpenLogAfterImpose
-            && !TheAnchor->Folders.ExceptionLogPath.empty())
-            OpenWithShell(TheAnchor->Folders.ExceptionLogPath);
+        if (!document_.LogToOpen.empty())
+            OpenWithShell(document_.LogToOpen);
         return;
     }
     ReportMessage("Impose successfully completed");

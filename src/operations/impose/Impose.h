@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class ImposeFileAccess;
 
@@ -26,6 +27,9 @@ struct ImposeDocument {
     WindowHandle View = nullptr;
     // Set by a run: whether files are still marked for impose (the document stays modified).
     bool Modified = false;
+    // The exception log opened after a run with problems, when the settings ask for it; empty:
+    // none is opened.
+    std::string LogToOpen{};
 };
 
 // The settings dialog: IDOK (1) to run, anything else to cancel.

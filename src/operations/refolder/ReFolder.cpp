@@ -10,7 +10,6 @@
 #include "platform/fs/NoReplaceTransfer.h"
 #include "platform/registry/UserDirs.h"
 #include "platform/shell/Shortcut.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/base/FileUtilities.h"
@@ -26,6 +25,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -42,9 +42,9 @@ std::string Format(const char* pattern, const Args&... args)
     return text;
 }
 
-void Report(const std::string& text)
+void Report(WindowHandle mainWindow, const std::string& text)
 {
-    MemoBox box(Caption, text, TheAnchor != nullptr ? TheAnchor->OwnerWindow : nullptr);
+    MemoBox box(Caption, text, mainWindow);
     LogError(text);
 }
 
@@ -137,8 +137,9 @@ struct ReFolder::FolderFrame {
     std::set<std::pair<dev_t, ino_t>> placed; // what the run put there, by identity
 };
 
-ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoices& choices, WindowHandle owner)
-    : root_(root), target_(target), choices_(choices), owner_(owner)
+ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoices& choices, WindowHandle owner,
+                   ReFolderRunSettings settings)
+    : root_(root), target_(target), choices_(choices), owner_(owner), settings_(std::move(settings))
 {
     if (root_ == nullptr) {
         ShowMessageBox(Caption, "Re-Folder has experienced some problem. ", nullptr);
@@ -162,8 +163,7 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
                   "");
     // The root's name is replaced for the run only and put back on every path out.
     const std::string savedName(root_->GetName());
-    const bool renamed =
-        TheAnchor != nullptr && TheAnchor->Folders.ReFolderRootName && !TheAnchor->Folders.ReFolderRootName->empty();
+    const bool renamed = settings_.RootName && !settings_.RootName->empty();
     struct NameRestore {
         TreeNode* node;
         const std::string& name;
@@ -175,7 +175,7 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
         }
     } restore{root_, savedName, renamed};
     if (renamed)
-        root_->SetPropertyFromText(FILE_NAME, *TheAnchor->Folders.ReFolderRootName);
+        root_->SetPropertyFromText(FILE_NAME, *settings_.RootName);
     windowsNames_ = platform::fs::RefusesWindowsNameCharacters(target_);
     rootName_ = ReFolderName(root_->GetName(), windowsNames_);
     if (RootHoldsASource()) {
@@ -233,7 +233,7 @@ std::string ReFolder::CompletionText() const
     std::string text = Format("Re-Folder to \r\n\r\n\"%s\"\r\n\r\nhas been successfully completed.", target_.c_str());
     if (renamed_ == 0)
         return text;
-    const std::string log = TheAnchor != nullptr ? TheAnchor->Folders.ExceptionLogPath : std::string();
+    const std::string& log = settings_.ExceptionLogPath;
     text += Format(renamed_ == 1 ? "\r\n\r\n%zu file was given a new name, since its name was already taken."
                                  : "\r\n\r\n%zu files were given a new name, since their names were already taken.",
                    renamed_);
@@ -267,7 +267,8 @@ void ReFolder::ProcessFolder(TreeNode& folder, const std::string& parentPath, Pr
     }
     const std::string name = ReFolderName(folder.GetName(), windowsNames_);
     if (parentPath.size() + name.size() + 1 >= PATH_MAX || name.size() > NAME_MAX) {
-        Report(Format("Re-Folder:: Failed to create folder:\n\t\t%s/%s/.\nPath too long\n", parentPath.c_str(),
+        Report(settings_.MainWindow,
+               Format("Re-Folder:: Failed to create folder:\n\t\t%s/%s/.\nPath too long\n", parentPath.c_str(),
                       name.c_str()));
         return;
     }
@@ -283,7 +284,7 @@ bool ReFolder::EnterFolder(const std::string& path, Progress& progress)
 {
     if (Exists(path)) {
         if (!IsRealFolder(path)) {
-            Report(Format("Re-Folder:: CreateDirectory failed for:\n\t\t%s.\n", path.c_str()));
+            Report(settings_.MainWindow, Format("Re-Folder:: CreateDirectory failed for:\n\t\t%s.\n", path.c_str()));
             return false;
         }
         if (choices_.WriteMode == ReFolderWriteMode::Append)
@@ -304,12 +305,12 @@ bool ReFolder::EnterFolder(const std::string& path, Progress& progress)
         const bool trashed = CurrentReFolderPrompts().MoveToTrash(path);
         progress.Refresh();
         if (!trashed) {
-            Report(Format("Re-Folder:: Could not Remove Folder:\n\t\t%s.\n", path.c_str()));
+            Report(settings_.MainWindow, Format("Re-Folder:: Could not Remove Folder:\n\t\t%s.\n", path.c_str()));
             return true;
         }
     }
     if (::mkdir(path.c_str(), 0777) != 0) {
-        Report(Format("Re-Folder:: CreateDirectory failed for:\n\t\t%s.\n", path.c_str()));
+        Report(settings_.MainWindow, Format("Re-Folder:: CreateDirectory failed for:\n\t\t%s.\n", path.c_str()));
         return false;
     }
     return true;
@@ -351,21 +352,24 @@ void ReFolder::ProcessLeaf(const TreeNode& leaf, FolderFrame& frame, Progress& p
         if (usable)
             MoveLeaf(source, name, frame);
         else
-            Report(Format("Re-Folder:: Failed to Move file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
+            Report(settings_.MainWindow,
+                   Format("Re-Folder:: Failed to Move file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
                           source.c_str(), Join(frame.path, name).c_str()));
         break;
     case ReFolderMode::Copy:
         if (usable)
             CopyLeaf(source, name, frame);
         else
-            Report(Format("Re-Folder:: Failed to Copy file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
+            Report(settings_.MainWindow,
+                   Format("Re-Folder:: Failed to Copy file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
                           source.c_str(), Join(frame.path, name).c_str()));
         break;
     default:
         if (usable)
             CreateLink(source, frame.path, &frame);
         else
-            Report(Format("Re-Folder:: Failed to create a link for:\n\t\t%s from\n\t\t%s at\n\t\t%s\n", name.c_str(),
+            Report(settings_.MainWindow,
+                   Format("Re-Folder:: Failed to create a link for:\n\t\t%s from\n\t\t%s at\n\t\t%s\n", name.c_str(),
                           source.c_str(), frame.path.c_str()));
         break;
     }
@@ -449,7 +453,8 @@ void ReFolder::MoveLeaf(const std::string& source, const std::string& name, Fold
     });
     if (error != 0) {
         if (!KeptAsFullDisk(error))
-            Report(Format("Re-Folder:: Failed to Move file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
+            Report(settings_.MainWindow,
+                   Format("Re-Folder:: Failed to Move file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
                           source.c_str(), Join(frame.path, placed).c_str()));
         return;
     }
@@ -469,7 +474,8 @@ void ReFolder::CopyLeaf(const std::string& source, const std::string& name, Fold
     if (error == 0)
         ++placedFiles_;
     else if (!KeptAsFullDisk(error))
-        Report(Format("Re-Folder:: Failed to Copy file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
+        Report(settings_.MainWindow,
+               Format("Re-Folder:: Failed to Copy file \"%s\" from\n\n\t\t\"%s\" to\n\n\t\t\"%s\"\n", name.c_str(),
                       source.c_str(), Join(frame.path, placed).c_str()));
 }
 
@@ -489,7 +495,8 @@ void ReFolder::CreateLink(const std::string& file, const std::string& folder, Fo
         error = platform::shell::CreateSymbolicLink(file, Join(folder, linkName));
     }
     if (error != 0)
-        Report(Format("Re-Folder:: Failed to create a link for:\n\t\t%s from\n\t\t%s at\n\t\t%s\n", fileName.c_str(),
+        Report(settings_.MainWindow,
+               Format("Re-Folder:: Failed to create a link for:\n\t\t%s from\n\t\t%s at\n\t\t%s\n", fileName.c_str(),
                       file.c_str(), folder.c_str()));
 }
 
@@ -523,7 +530,7 @@ void ReFolder::CleanBlankFolders() const
 
 void ReFolder::CreateDesktopShortcut() const
 {
-    const WindowHandle owner = TheAnchor != nullptr ? TheAnchor->OwnerWindow : nullptr;
+    const WindowHandle owner = settings_.MainWindow;
     const std::optional<std::string> desktop = DesktopFolderToUse();
     if (!desktop) {
         MemoBox(Caption, "No Desktop link was made: there is no Desktop folder.", owner);

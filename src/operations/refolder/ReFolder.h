@@ -7,23 +7,40 @@
 
 #include "model/tree/TreeNode.h"
 #include "operations/refolder/ReFolderChoices.h"
+#include "settings/records/FolderSettings.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-// The dialog: edits the choices and the Anchor's target and root name; true for "&Re-Folder".
+// The dialog: edits the choices and the target and root name of the folder settings; true for
+// "&Re-Folder".
 using ReFolderEditor = std::function<bool(ReFolderChoices& choices, WindowHandle owner)>;
 
-// 0 after a run that ended normally, else 1 (also when the user cancels or a check fails).
-int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, const ReFolderEditor& edit);
+// 0 after a run that ended normally, else 1 (also when the user cancels or a check fails). The
+// target and root name are read from `folders` once the dialog has set them; `mainWindow` owns
+// the boxes of the files that failed.
+int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, FolderSettings& folders,
+                const ReFolderEditor& edit, WindowHandle mainWindow = nullptr);
+
+// What a run takes from the settings besides its target.
+struct ReFolderRunSettings {
+    // The root folder's name for the run; none or empty: the root's own.
+    std::optional<std::string> RootName;
+    // Named in the completion text when files took a new name; empty: not named.
+    std::string ExceptionLogPath;
+    // Owns the boxes of the files that failed and of the desktop link.
+    WindowHandle MainWindow = nullptr;
+};
 
 class ReFolder {
 public:
     // Does the whole run over the result below `root` into the target folder.
-    ReFolder(TreeNode* root, std::string_view target, const ReFolderChoices& choices, WindowHandle owner);
+    ReFolder(TreeNode* root, std::string_view target, const ReFolderChoices& choices, WindowHandle owner,
+             ReFolderRunSettings settings);
     ReFolder(const ReFolder&) = delete;
     ReFolder& operator=(const ReFolder&) = delete;
 
@@ -56,6 +73,7 @@ private:
     std::string rootName_;
     ReFolderChoices choices_;
     WindowHandle owner_;
+    ReFolderRunSettings settings_;
     bool success_ = false;
     bool continue_ = true;
     int fullDisk_ = 0;          // the first ENOSPC, EDQUOT or EROFS of the run

@@ -1,7 +1,6 @@
 #include "operations/refolder/ReFolderChoices.h"
 
 #include "platform/shell/Trash.h"
-#include "settings/Anchor.h"
 #include "shared/boxes/MessageBoxes.h"
 
 #include <chrono>
@@ -53,15 +52,13 @@ void SetReFolderPrompts(const ReFolderPrompts* prompts)
     Installed() = std::move(next);
 }
 
-std::string InitialReFolderTarget()
+std::string InitialReFolderTarget(FolderSettings& folders)
 {
-    if (TheAnchor == nullptr)
-        return {};
-    if (!TheAnchor->Folders.ReFolderTarget || TheAnchor->Folders.ReFolderTarget->empty()) {
-        std::string work = TheAnchor->Folders.WorkFolder;
+    if (!folders.ReFolderTarget || folders.ReFolderTarget->empty()) {
+        std::string work = folders.WorkFolder;
         if (!work.empty())
             work.pop_back();
-        TheAnchor->Folders.ReFolderTarget = work;
+        folders.ReFolderTarget = work;
     }
-    return *TheAnchor->Folders.ReFolderTarget;
+    return *folders.ReFolderTarget;
 }

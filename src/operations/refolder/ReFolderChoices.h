@@ -2,6 +2,7 @@
 // prompts the windowed program installs (tests script them).
 #pragma once
 
+#include "settings/records/FolderSettings.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <cstdint>
@@ -47,5 +48,6 @@ const ReFolderPrompts& CurrentReFolderPrompts();
 // Installs prompts (null restores the default); entries left empty keep the default.
 void SetReFolderPrompts(const ReFolderPrompts* prompts);
 
-// The target the dialog starts with: the kept target, else the Work folder without its last '/'.
-std::string InitialReFolderTarget();
+// The target the dialog starts with: the kept target, else the Work folder without its last '/'
+// (which becomes the kept target).
+std::string InitialReFolderTarget(FolderSettings& folders);

@@ -1,6 +1,5 @@
 #include "operations/refolder/ReFolder.h"
 
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/base/FileUtilities.h"
@@ -23,9 +22,10 @@ void ReportNoDocument()
 
 } // namespace
 
-int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, const ReFolderEditor& edit)
+int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, FolderSettings& folders,
+                const ReFolderEditor& edit, WindowHandle mainWindow)
 {
-    if (root == nullptr || TheAnchor == nullptr) {
+    if (root == nullptr) {
         ReportNoDocument();
         return 1;
     }
@@ -34,7 +34,7 @@ int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, cons
         return 1;
     }
     ReFolderChoices& choices = LastReFolderChoices();
-    InitialReFolderTarget();
+    InitialReFolderTarget(folders);
     if (!edit(choices, owner))
         return 1;
     ReFolderChoices run = choices;
@@ -42,7 +42,7 @@ int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, cons
         run.ReverseLink = false;
         run.CleanBlankFolders = false;
     }
-    const std::string target = TheAnchor->Folders.ReFolderTarget.value_or("");
+    const std::string target = folders.ReFolderTarget.value_or("");
     if (!CheckFolderAccess(target, FolderAccessWritable)) {
         std::string text = "Path:\n\n\t\t" + target
             + "\n\ngiven for Target Root Folder is invalid (non-existent or readonly).\n\nNo Re-Folder will be done.";
@@ -50,7 +50,8 @@ int RunReFolder(TreeNode* root, int32_t inspectionKind, WindowHandle owner, cons
         return 1;
     }
     try {
-        const ReFolder folder(root, target, run, owner);
+        const ReFolder folder(root, target, run, owner,
+                              ReFolderRunSettings{folders.ReFolderRootName, folders.ExceptionLogPath, mainWindow});
         return folder.Succeeded() ? 0 : 1;
     } catch (const Exception& problem) {
         // No failure of a run ends the program: its text is shown and the run counts as cancelled.

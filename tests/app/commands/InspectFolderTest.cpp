@@ -42,10 +42,10 @@ TEST_F(AppAnchorTest, AMainWindowInspectionLeavesThePreviewWindowsFilterAlone)
         CountedRef<AttributeTemplate> names(new AttributeTemplate(DefaultTemplateName));
         OwnedPtr<ConditionExpr> condition =
             CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
-        anchor->PostInspectionFilter.Reset(new ::Filter);
-        ASSERT_TRUE(anchor->PostInspectionFilter->AddCondition(0, condition));
+        filters.Post.Reset(new ::Filter);
+        ASSERT_TRUE(filters.Post->AddCondition(0, condition));
     }
-    const ::Filter* filter = anchor->PostInspectionFilter.Get();
+    const ::Filter* filter = filters.Post.Get();
     anchor->Folders.FilterFilePath = temp.File("preview.flt");
     bool asked = false;
     QTimer watch;
@@ -62,7 +62,7 @@ TEST_F(AppAnchorTest, AMainWindowInspectionLeavesThePreviewWindowsFilterAlone)
     WhenModal<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
     EXPECT_EQ(InspectFolder(), 0);
     EXPECT_FALSE(asked);
-    EXPECT_EQ(anchor->PostInspectionFilter.Get(), filter) << "kept for the preview window";
+    EXPECT_EQ(filters.Post.Get(), filter) << "kept for the preview window";
     EXPECT_EQ(anchor->Folders.FilterFilePath, temp.File("preview.flt"));
     anchor->PendingResult.Reset();
     PendingAttributeTemplate = nullptr;

@@ -18,6 +18,7 @@
 #include "operations/filter/ConditionExpr.h"
 #include "operations/filter/ConditionOperator.h"
 #include "operations/filter/Filter.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/filter/dialogs/FilterDlgProc.h"
 #include "operations/impose/dialogs/ImposeDlgProc.h"
 #include "platform/print/PrinterList.h"
@@ -225,8 +226,8 @@ TEST_F(InspectionPreviewTest, OpeningAsksAboutTheFilterAndTheProbeLeavesAnotherH
         CountedRef<AttributeTemplate> names(new AttributeTemplate(DefaultTemplateName));
         OwnedPtr<ConditionExpr> condition =
             CreateConditionExpr("File Name", *names, ConditionOperator::Containing, "", "a", 0);
-        TheAnchor->PostInspectionFilter.Reset(new ::Filter);
-        ASSERT_TRUE(TheAnchor->PostInspectionFilter->AddCondition(0, condition));
+        TheInspectionFilters()->Post.Reset(new ::Filter);
+        ASSERT_TRUE(TheInspectionFilters()->Post->AddCondition(0, condition));
     }
     platform::sync::NamedMutex other(temp.Path(), "TaskMutex");
     ASSERT_TRUE(other.TryLock());
@@ -239,7 +240,7 @@ TEST_F(InspectionPreviewTest, OpeningAsksAboutTheFilterAndTheProbeLeavesAnotherH
     WhenPreviewShows([](CPreviewWindow&) { EXPECT_FALSE(TheFrontEndState().PreviewTaskHeld); });
     OpenPreview();
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(TheAnchor->PostInspectionFilter) << "kept";
+    EXPECT_TRUE(TheInspectionFilters()->Post) << "kept";
     platform::sync::NamedMutex third(temp.Path(), "TaskMutex");
     EXPECT_FALSE(third.TryLock()) << "the other holder still has it";
 }

@@ -4,6 +4,7 @@
 // for impose; File > Import's run takes the document back and Tools > Impose's run writes the
 // title onto the file. The saved document is kept as a fixture for the import and impose leg.
 #include "ImportSupport.h"
+#include "support/AnchorImportContext.h"
 
 #include "model/attributes/PropertyIds.h"
 #include "operations/impose/Impose.h"
@@ -105,7 +106,7 @@ TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserIsImportedAndImposedOntoTheFil
     // the new title onto the document that exiftool then reads.
     CountedRef<AttributeTemplate> imported;
     testing::internal::CaptureStdout();
-    const int status = RunXmlImport(saved, imported);
+    const int status = RunXmlImport(saved, imported, testsupport::ImportContextOf(*anchor));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
     ASSERT_TRUE(anchor->PendingResult);
@@ -130,7 +131,7 @@ TEST_F(DataViewRoundTrip, TheSavedDocumentGivesAnImportLineWithTheNewTitleAndImp
     RegisterLibrary();
     const std::string saved = temp.File("Work/impose-edited.xml");
     stdfs::copy_file(Fixtures + "views/impose-edited.xml", saved);
-    ImportXML import(saved);
+    ImportXML import(saved, testsupport::ImportContextOf(*anchor));
     testing::internal::CaptureStdout();
     const bool converted = import.ConvertXml();
     testing::internal::GetCapturedStdout();

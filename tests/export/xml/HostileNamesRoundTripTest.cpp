@@ -3,6 +3,7 @@
 // format, and back through both imports: every link leads to its file, every name and location
 // comes back as the file system's bytes.
 #include "ImportSupport.h"
+#include "support/AnchorImportContext.h"
 
 #include "export/access/AccessExporter.h"
 #include "export/word/WordExporter.h"
@@ -118,7 +119,8 @@ protected:
         CountedRef<AttributeTemplate> catalogue;
         testing::internal::CaptureStdout();
         const std::string path = excel ? ExportExcel() : ExportXml();
-        const int status = excel ? RunExcelImport(path, catalogue) : RunXmlImport(path, catalogue);
+        const int status = excel ? RunExcelImport(path, catalogue, testsupport::ImportContextOf(*anchor))
+                                 : RunXmlImport(path, catalogue, testsupport::ImportContextOf(*anchor));
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
         std::map<std::string, std::string> names;

@@ -2,6 +2,7 @@
 // and XML documents of a real export spoilt in the ways an attacker or a careless edit would.
 // Each gives its clear box and changes nothing: no pending result, the kind as it was.
 #include "ImportSupport.h"
+#include "support/AnchorImportContext.h"
 
 #include "operations/import/ImportExcel.h"
 #include "operations/import/ImportXML.h"
@@ -32,7 +33,8 @@ protected:
         anchor->InspectionKind = UntouchedKind;
         CountedRef<AttributeTemplate> catalogue;
         testing::internal::CaptureStdout();
-        const int status = xml ? RunXmlImport(path, catalogue) : RunExcelImport(path, catalogue);
+        const int status = xml ? RunXmlImport(path, catalogue, testsupport::ImportContextOf(*anchor))
+                               : RunExcelImport(path, catalogue, testsupport::ImportContextOf(*anchor));
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, 1) << path;
         EXPECT_FALSE(anchor->PendingResult) << path;
@@ -84,7 +86,7 @@ TEST_F(ImportRefusals, AWorkbookWrittenByOpenpyxlAloneImportsWithItsCustomDateAn
     const std::string path = MakeWorkbooks() + "good.xlsx";
     CountedRef<AttributeTemplate> catalogue;
     testing::internal::CaptureStdout();
-    const int status = RunExcelImport(path, catalogue);
+    const int status = RunExcelImport(path, catalogue, testsupport::ImportContextOf(*anchor));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
     EXPECT_EQ(anchor->InspectionKind, 1);
@@ -180,7 +182,7 @@ TEST_F(ImportRefusals, AQuoteInAValueShiftsNoColumn)
     const std::string path = WriteXml("quoted.xml", text);
     CountedRef<AttributeTemplate> catalogue;
     testing::internal::CaptureStdout();
-    const int status = RunXmlImport(path, catalogue);
+    const int status = RunXmlImport(path, catalogue, testsupport::ImportContextOf(*anchor));
     testing::internal::GetCapturedStdout();
     std::string boxes;
     for (const std::string& box : Boxes())
@@ -208,7 +210,7 @@ TEST_F(ImportRefusals, AnUnregisteredLibraryFailsAndASecondImportBindsItAgain)
     platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
     CountedRef<AttributeTemplate> catalogue;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunXmlImport(path, catalogue), 0);
+    EXPECT_EQ(RunXmlImport(path, catalogue, testsupport::ImportContextOf(*anchor)), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(anchor->PendingResult);
 }

@@ -2,6 +2,7 @@
 // and to XML, imported back, and compared node by node with its source. Only what each export
 // changes by design may differ. Run west of UTC in a zone with summer time.
 #include "ImportSupport.h"
+#include "support/AnchorImportContext.h"
 
 #include "model/attributes/AttributeDefinition.h"
 #include "model/attributes/PropertyIds.h"
@@ -155,7 +156,9 @@ protected:
         CountedRef<AttributeTemplate> catalogue;
         ui.Clear();
         testing::internal::CaptureStdout();
-        const int status = route == Route::Excel ? RunExcelImport(path, catalogue) : RunXmlImport(path, catalogue);
+        const int status = route == Route::Excel
+            ? RunExcelImport(path, catalogue, testsupport::ImportContextOf(*anchor))
+            : RunXmlImport(path, catalogue, testsupport::ImportContextOf(*anchor));
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
         ASSERT_TRUE(anchor->PendingResult);

@@ -8,6 +8,7 @@
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "operations/filter/FilterFileChooser.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/filter/dialogs/FilterDlgProc.h"
 #include "settings/Anchor.h"
 #include "support/RunTool.h"
@@ -139,7 +140,7 @@ protected:
     void MakePreInspectionFilter(bool folders)
     {
         anchor->PreFilter.PreInspectionMode = true;
-        AnchorFilterHolder holder;
+        PostInspectionFilterHolder holder(filters);
         WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
             auto* applyTo = Control<QComboBox>(dialog, IDC_IFILTER1_APPLY_TO);
             EXPECT_EQ(applyTo->count(), 2) << "only Files and Folders before an inspection";
@@ -156,7 +157,7 @@ protected:
         });
         EXPECT_EQ(FilterDlgProc(nullptr, holder), 1);
         anchor->PreFilter.PreInspectionMode = false;
-        ASSERT_TRUE(anchor->PreInspectionFilter);
+        ASSERT_TRUE(filters.Pre);
     }
 
     void Inspect()
@@ -178,6 +179,7 @@ protected:
     ScriptedChooser chooser;
     ScriptedPrompts prompts;
     std::string tree;
+    InspectionFilters filters;
     std::string filterFile = temp.File("Work/pre.txt");
     std::set<std::string> files;
     std::set<std::string> folders;
@@ -193,7 +195,7 @@ TEST_F(InspectionFilterTest, APreInspectionFilterOnFilesKeepsExactlyTheTxtFilesO
     ASSERT_EQ(prompts.asked.size(), 1U);
     EXPECT_TRUE(prompts.asked[0].pre);
     EXPECT_FALSE(prompts.asked[0].afterTheRun);
-    EXPECT_FALSE(anchor->PreInspectionFilter->IsModified()) << "applying clears the modified flag";
+    EXPECT_FALSE(filters.Pre->IsModified()) << "applying clears the modified flag";
 }
 
 TEST_F(InspectionFilterTest, AFoldersLevelKeepsOnlyTheFoldersItAcceptsAndWhatTheyHold)
@@ -214,21 +216,21 @@ TEST_F(InspectionFilterTest, DecliningThePromptInspectsEverythingAndFreesThePath
     Inspect();
     EXPECT_EQ(files, Find("-type f"));
     EXPECT_EQ(folders, Find("-mindepth 1 -type d"));
-    EXPECT_FALSE(anchor->PreInspectionFilter);
+    EXPECT_FALSE(filters.Pre);
     EXPECT_FALSE(anchor->Folders.PreFilterFilePath);
 }
 
 TEST_F(InspectionFilterTest, ThePostInspectionPromptComesAfterTheRunAndDecliningDropsTheFilter)
 {
-    AnchorFilterHolder holder;
+    PostInspectionFilterHolder holder(filters);
     WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
         EXPECT_EQ(Control<QComboBox>(dialog, IDC_IFILTER1_APPLY_TO)->count(), 3);
         AddCondition(dialog, 1, "File Name", "Containing", "a");
         Control<QPushButton>(dialog, IDC_IFILTER_OK)->click();
     });
     ASSERT_EQ(FilterDlgProc(nullptr, holder), 1);
-    ASSERT_TRUE(anchor->PostInspectionFilter);
-    EXPECT_TRUE(anchor->PostInspectionFilter->IsModified());
+    ASSERT_TRUE(filters.Post);
+    EXPECT_TRUE(filters.Post->IsModified());
     anchor->Folders.FilterFilePath = temp.File("Work/post.txt");
 
     Inspect();
@@ -236,11 +238,11 @@ TEST_F(InspectionFilterTest, ThePostInspectionPromptComesAfterTheRunAndDeclining
     EXPECT_FALSE(prompts.asked[0].pre) << "the post-inspection texts";
     EXPECT_TRUE(prompts.asked[0].afterTheRun);
     EXPECT_EQ(files, Find("-type f")) << "the walk applies only the pre-inspection filter";
-    EXPECT_FALSE(anchor->PostInspectionFilter->IsModified());
+    EXPECT_FALSE(filters.Post->IsModified());
 
     prompts.answers = {false};
     Inspect();
-    EXPECT_FALSE(anchor->PostInspectionFilter);
+    EXPECT_FALSE(filters.Post);
     EXPECT_FALSE(anchor->Folders.FilterFilePath);
     Inspect();
     EXPECT_EQ(prompts.asked.size(), 2U) << "no filter, no question";
@@ -258,7 +260,7 @@ TEST_F(InspectionFilterTest, TheSavedPreInspectionFilterLoadsIntoANewAnchorAndSa
     ASSERT_EQ(anchor->Folders.PreFilterFilePath, filterFile);
     anchor->PreFilter.PreInspectionMode = true;
     Filter loaded;
-    ASSERT_TRUE(loaded.Load(nullptr));
+    ASSERT_TRUE(loaded.Load(nullptr, FilterFileSettings{anchor->Folders, anchor->PreFilter}));
     std::string refusal;
     const std::string again = temp.File("Work/again.txt");
     ASSERT_TRUE(loaded.SaveTo(again, refusal)) << refusal;
@@ -274,16 +276,16 @@ TEST_F(InspectionFilterTest, TheDialogsControlsFollowTheFieldAndLoadAfterAnEditA
     // A file to load, with a condition of its own.
     chooser.answer = filterFile;
     {
-        AnchorFilterHolder holder;
+        PostInspectionFilterHolder holder(filters);
         WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
             AddCondition(dialog, 1, "#Files", "Greater Than", "3");
             Control<QPushButton>(dialog, IDC_IFILTER_SAVE)->click();
             Control<QPushButton>(dialog, IDC_IFILTER_CANCEL)->click();
         });
         ASSERT_EQ(FilterDlgProc(nullptr, holder), 0);
-        EXPECT_TRUE(anchor->PostInspectionFilter->IsEmpty()) << "Cancel keeps the holder's filter";
+        EXPECT_TRUE(filters.Post->IsEmpty()) << "Cancel keeps the holder's filter";
     }
-    AnchorFilterHolder holder;
+    PostInspectionFilterHolder holder(filters);
     WhenModal<InspectionFilterDialog>([&](InspectionFilterDialog* dialog) {
         auto* low = Control<QLineEdit>(dialog, IDC_IFILTER1_LOW);
         auto* lowPicker = Control<QPushButton>(dialog, IDC_IFILTER1_LOW_PICKER);
@@ -325,7 +327,7 @@ TEST_F(InspectionFilterTest, TheDialogsControlsFollowTheFieldAndLoadAfterAnEditA
         Control<QPushButton>(dialog, IDC_IFILTER_OK)->click();
     });
     ASSERT_EQ(FilterDlgProc(nullptr, holder), 1);
-    EXPECT_FALSE(anchor->PostInspectionFilter) << "Ok with no level leaves no filter";
+    EXPECT_FALSE(filters.Post) << "Ok with no level leaves no filter";
 }
 
 } // namespace

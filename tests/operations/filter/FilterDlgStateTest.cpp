@@ -3,6 +3,7 @@
 #include "operations/OperationsFixture.h"
 
 #include "operations/filter/ConditionOperator.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/filter/FilterDlgState.h"
 #include "operations/filter/FilterFileChooser.h"
 #include "settings/Anchor.h"
@@ -61,6 +62,7 @@ protected:
 
     testsupport::ScriptedUserInterface ui;
     TestHolder holder;
+    InspectionFilters filters;
 };
 
 TEST_F(FilterDlgStateTest, ValuesAreCheckedByTypeWithTheMessagesOfEach)
@@ -119,7 +121,7 @@ TEST_F(FilterDlgStateTest, ListLinesPadNameOperatorAndLowValue)
     EXPECT_EQ(BuildListLine(empty).Line, "File Name" + std::string(18, ' ') + "Is Empty" + std::string(12, ' '));
     EXPECT_TRUE(empty.Low.empty());
 
-    FilterDlgState state(holder, Owner());
+    FilterDlgState state(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner());
     ASSERT_TRUE(Add(state, 0, Entry("Size", Op::Between, "1 KB", "2 MB")));
     ASSERT_TRUE(Add(state, 0, Entry("File Name", Op::StartsWith, "rep")));
     EXPECT_EQ(state.Lines(0), (std::vector<std::string>{*BuildListLine(between).Line, *BuildListLine(single).Line}));
@@ -127,7 +129,7 @@ TEST_F(FilterDlgStateTest, ListLinesPadNameOperatorAndLowValue)
 
 TEST_F(FilterDlgStateTest, LevelRulesRefuseWithTheirBoxesAndChangeNothing)
 {
-    FilterDlgState state(holder, Owner());
+    FilterDlgState state(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner());
     EXPECT_FALSE(Add(state, 1, Entry("File Name", Op::Containing, "a")));
     EXPECT_EQ(ui.Shown().back().caption, "Filter Error");
     EXPECT_EQ(ui.Shown().back().text, "Level 1 is Empty.\nPlease add condition in Level 1.");
@@ -161,7 +163,7 @@ TEST_F(FilterDlgStateTest, LevelRulesRefuseWithTheirBoxesAndChangeNothing)
 TEST_F(FilterDlgStateTest, OkHandsTheCopyToTheHolderOrThePreInspectionSlotAndAnEmptyOneResetsTheMirror)
 {
     {
-        FilterDlgState state(holder, Owner());
+        FilterDlgState state(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner());
         ASSERT_TRUE(Add(state, 0, Entry("File Name", Op::EndsWith, ".txt")));
         ASSERT_TRUE(Add(state, 1, Entry("File Name", Op::StartsWith, "a")));
         FilterDlgChoices choices;
@@ -181,7 +183,7 @@ TEST_F(FilterDlgStateTest, OkHandsTheCopyToTheHolderOrThePreInspectionSlotAndAnE
     anchor->PreFilter.FilterMirrorLevel0Any = 0;
     anchor->PreFilter.FilterMirrorSecondLevel = true;
     {
-        FilterDlgState state(holder, Owner());
+        FilterDlgState state(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner());
         ASSERT_TRUE(state.ClearAll(1));
         ASSERT_TRUE(state.ClearAll(0));
         state.Ok(state.Choices());
@@ -190,20 +192,22 @@ TEST_F(FilterDlgStateTest, OkHandsTheCopyToTheHolderOrThePreInspectionSlotAndAnE
     EXPECT_EQ(anchor->PreFilter.FilterMirrorCombinationOr, 1);
     EXPECT_EQ(anchor->PreFilter.FilterMirrorLevel0Any, 1);
     EXPECT_FALSE(anchor->PreFilter.FilterMirrorSecondLevel);
-    EXPECT_THROW(FilterDlgState(holder, Owner()), Exception) << "Filter Object Not Found";
+    EXPECT_THROW(FilterDlgState(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner()),
+                 Exception)
+        << "Filter Object Not Found";
 
     holder.filter.Reset(new Filter);
     anchor->PreFilter.PreInspectionMode = true;
     EXPECT_EQ(ApplyToChoices(true), (std::vector<std::string>{"Files", "Folders"}));
     EXPECT_EQ(ApplyToChoices(false).back(), "Both");
-    FilterDlgState state(holder, Owner());
+    FilterDlgState state(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner());
     EXPECT_EQ(state.Choices().ApplyTo[0], 0) << "Files in pre-inspection mode";
     ASSERT_TRUE(Add(state, 0, Entry("File Name", Op::EndsWith, ".txt")));
     const Filter* before = holder.filter.Get();
     state.Ok(state.Choices());
     EXPECT_EQ(holder.filter.Get(), before) << "the holder keeps its filter in pre-inspection mode";
-    ASSERT_TRUE(anchor->PreInspectionFilter);
-    EXPECT_EQ(anchor->PreInspectionFilter->GetLevel(0)->GetApplyTo(), ApplyTo::Files);
+    ASSERT_TRUE(filters.Pre);
+    EXPECT_EQ(filters.Pre->GetLevel(0)->GetApplyTo(), ApplyTo::Files);
 }
 
 TEST_F(FilterDlgStateTest, LoadAfterAnEditAsksFirstAndADamagedFileChangesNothing)
@@ -218,7 +222,7 @@ TEST_F(FilterDlgStateTest, LoadAfterAnEditAsksFirstAndADamagedFileChangesNothing
         std::string refusal;
         ASSERT_TRUE(two.SaveTo(saved, refusal)) << refusal;
     }
-    FilterDlgState state(holder, Owner());
+    FilterDlgState state(holder, FilterFileSettings{anchor->Folders, anchor->PreFilter}, filters, Owner());
     ASSERT_TRUE(Add(state, 0, Entry("File Name", Op::Containing, "rep")));
     const std::string edited = temp.File("Work/edited.txt");
 

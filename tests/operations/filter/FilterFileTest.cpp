@@ -153,7 +153,7 @@ TEST_F(FilterFileTest, RefusesDamagedFilesAndChangesNothing)
         WriteBytes(path, bytes);
         anchor->Folders.FilterFilePath = path;
         std::string said;
-        EXPECT_FALSE(filter.Load(nullptr, &said));
+        EXPECT_FALSE(filter.Load(nullptr, FilterFileSettings{anchor->Folders, anchor->PreFilter}, &said));
         EXPECT_EQ(said, reason);
         EXPECT_EQ(Describe(filter), before);
         EXPECT_EQ(anchor->Folders.FilterFilePath, path);
@@ -199,25 +199,25 @@ TEST_F(FilterFileTest, DialogsChooseThePathAndACancelChangesNothing)
     Filter filter = TwoLevels();
     filter.SetModified(true);
     int owner = 0;
-    EXPECT_TRUE(filter.Save(&owner));
+    EXPECT_TRUE(filter.Save(&owner, FilterFileSettings{anchor->Folders, anchor->PreFilter}));
     EXPECT_TRUE(filter.IsModified()) << "a cancelled save keeps the unsaved edits marked";
     EXPECT_FALSE(anchor->Folders.FilterFilePath.has_value());
 
     chooser.answer = temp.File("chosen");
-    ASSERT_TRUE(filter.Save(&owner));
+    ASSERT_TRUE(filter.Save(&owner, FilterFileSettings{anchor->Folders, anchor->PreFilter}));
     EXPECT_FALSE(filter.IsModified());
     EXPECT_EQ(anchor->Folders.FilterFilePath, temp.File("chosen.txt"));
 
     Filter loaded;
     chooser.answer = temp.File("chosen.txt");
-    ASSERT_TRUE(loaded.Load(&owner));
+    ASSERT_TRUE(loaded.Load(&owner, FilterFileSettings{anchor->Folders, anchor->PreFilter}));
     EXPECT_EQ(Describe(loaded), Describe(filter));
     EXPECT_EQ(anchor->PreFilter.FilterMirrorCombinationOr, 0);
     EXPECT_EQ(anchor->PreFilter.FilterMirrorLevel0Any, 0);
     EXPECT_TRUE(anchor->PreFilter.FilterMirrorSecondLevel);
 
     chooser.answer = temp.File("missing.txt");
-    EXPECT_TRUE(loaded.Load(&owner));
+    EXPECT_TRUE(loaded.Load(&owner, FilterFileSettings{anchor->Folders, anchor->PreFilter}));
     EXPECT_EQ(ui.TextsOf("box").back(), "\r\n\tInvalid path or file name");
     EXPECT_EQ(anchor->Folders.FilterFilePath, temp.File("chosen.txt"));
 }

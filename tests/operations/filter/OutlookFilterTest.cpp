@@ -5,6 +5,7 @@
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "operations/filter/ConditionOperator.h"
+#include "operations/filter/InspectionFilters.h"
 #include "operations/filter/Filter.h"
 #include "platform/mail/store/MailProfile.h"
 #include "settings/Anchor.h"
@@ -70,6 +71,7 @@ protected:
     testsupport::TempFolder temp;
     testsupport::ScriptedUserInterface ui;
     std::unique_ptr<Anchor> anchor;
+    InspectionFilters filters;
 };
 
 TEST_F(OutlookFilterTest, AFilesLevelKeepsTheMatchingMailsAndEveryMailFolder)
@@ -79,7 +81,7 @@ TEST_F(OutlookFilterTest, AFilesLevelKeepsTheMatchingMailsAndEveryMailFolder)
     OwnedPtr<ConditionExpr> condition = CreateConditionExpr("File Name", *catalogue, Op::StartsWith, "", "Quarterly",
                                                             *ReducedOperatorRowIndex(128, Op::StartsWith));
     ASSERT_TRUE(filter->AddCondition(0, condition));
-    anchor->PreInspectionFilter.Reset(filter);
+    filters.Pre.Reset(filter);
     AnsweringPrompts prompts;
     ASSERT_NE(InspectOutlook(OutlookInspectionInputsOf(*TheAnchor), nullptr), nullptr);
     ASSERT_TRUE(anchor->PendingResult);

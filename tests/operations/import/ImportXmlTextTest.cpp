@@ -1,6 +1,7 @@
 // The XML import's reading of the two text files the export library writes, on hand-written
 // files: the field list with a custom field, the data lines with their damaged forms.
 #include "operations/import/ImportLine.h"
+#include "support/AnchorImportContext.h"
 #include "operations/import/ImportXML.h"
 
 #include "model/results/InspectionResult.h"
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(ImportXmlText, AFieldTheCatalogueLacksBecomesACustomAttributeOfItsCode)
 {
-    ImportXML import("/data/x.xml");
+    ImportXML import("/data/x.xml", testsupport::ImportContextOf(*anchor));
     ASSERT_TRUE(import.ReadFieldList());
     AttributeTemplate& catalogue = *import.GetTemplate();
     const AttributeTemplateNode* custom = catalogue.FindByDisplayName("Reviewed On");
@@ -85,7 +86,7 @@ TEST_F(ImportXmlText, ReadsTheLinesIntoATreeWithTheirTypes)
                 "\"\t\"\"\t\"2006/02/01\"\t\"txt\"\t\"/data/sub/a.txt\"\t\"data/sub/a.txt\"\t\"1\"\r\n"
               // A field's line ends are its own, CR LF and LF alike.
               + Line({"4", "7", "0.0", "b\r\nc\n.txt", "0", "", "", "", "txt", "/data/b.txt", "data/b.txt", "0"}));
-    ImportXML import("/data/x.xml");
+    ImportXML import("/data/x.xml", testsupport::ImportContextOf(*anchor));
     ASSERT_TRUE(import.ReadFieldList());
     testing::internal::CaptureStdout();
     const bool read = import.ReadImportText();
@@ -127,7 +128,7 @@ TEST_F(ImportXmlText, ADamagedLineFailsTheImportAndLeavesNothingPending)
     };
     for (const auto& [line, reason] : cases) {
         Write("Import.txt", good + line);
-        ImportXML import("/data/x.xml");
+        ImportXML import("/data/x.xml", testsupport::ImportContextOf(*anchor));
         ASSERT_TRUE(import.ReadFieldList());
         testing::internal::CaptureStdout();
         EXPECT_FALSE(import.ReadImportText()) << line;

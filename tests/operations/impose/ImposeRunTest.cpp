@@ -11,6 +11,7 @@
 #include "operations/impose/Impose.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/time/FileTime.h"
+#include "platform/shell/Opener.h"
 #include "settings/Anchor.h"
 #include "support/ProgramLayout.h"
 #include "support/RunTool.h"
@@ -206,7 +207,13 @@ TEST_F(ImposeRunTest, TheBoxNamesTheFilesAWriterRefusedAndWhy)
     ASSERT_TRUE(song.SetPropertyFromText(MediaTitle, "New Title"));
     Mark(song);
     const std::string before = Contents(path);
+    // The log the command asks for is opened after a run with problems, and only then.
+    auto recorder = std::make_unique<platform::shell::RecordingOpener>();
+    const platform::shell::RecordingOpener& opened = *recorder;
+    std::unique_ptr<platform::shell::Opener> previousOpener = platform::shell::InstallOpener(std::move(recorder));
+    document.LogToOpen = anchor->Folders.ExceptionLogPath;
     EXPECT_EQ(RunImpose(&document, Choose({MediaTitle})), 0);
+    EXPECT_EQ(opened.Opened(), std::vector<std::string>{anchor->Folders.ExceptionLogPath});
     EXPECT_EQ(Contents(path), before);
     EXPECT_TRUE(IsMarked(song));
     EXPECT_EQ(LastBox(),
@@ -220,6 +227,8 @@ TEST_F(ImposeRunTest, TheBoxNamesTheFilesAWriterRefusedAndWhy)
     song.SetProperty(DO_IMPOSE, &off);
     EXPECT_EQ(RunImpose(&document, Choose({})), 0);
     EXPECT_EQ(LastBox(), "Impose successfully completed.");
+    EXPECT_EQ(opened.Opened().size(), 1U) << "a run without problems opens no log";
+    platform::shell::InstallOpener(std::move(previousOpener));
 }
 
 // The write gave the file a new size and modify time: the result shows them as stat reads them.

@@ -157,7 +157,7 @@ protected:
 
     int Run(TreeNode* node, const ReFolderChoices& choices, const std::string& target, const std::string& rootName = "")
     {
-        return RunReFolder(node, 1, nullptr, [&](ReFolderChoices& kept, WindowHandle) {
+        return RunReFolder(node, 1, nullptr, anchor->Folders, [&](ReFolderChoices& kept, WindowHandle) {
             kept = choices;
             anchor->Folders.ReFolderTarget = target;
             anchor->Folders.ReFolderRootName = rootName.empty() ? std::nullopt : std::optional<std::string>(rootName);
@@ -385,9 +385,9 @@ TEST_F(ReFolderTest, TargetChecksRefuseBeforeAnythingIsDone)
                     "No Re-Folder will be done.");
     EXPECT_TRUE(fs::is_empty(temp.File("Out")));
 
-    EXPECT_EQ(RunReFolder(root, 2, nullptr, {}), 1);
+    EXPECT_EQ(RunReFolder(root, 2, nullptr, anchor->Folders, {}), 1);
     EXPECT_EQ(ui.TextsOf("box").back(), "Refoldering is not supported with Outlook Inspection.");
-    EXPECT_EQ(RunReFolder(nullptr, 1, nullptr, {}), 1);
+    EXPECT_EQ(RunReFolder(nullptr, 1, nullptr, anchor->Folders, {}), 1);
 
     // A target inside the inspected folder is allowed.
     fs::create_directories(tree + "/out");

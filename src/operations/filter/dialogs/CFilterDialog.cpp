@@ -1,6 +1,7 @@
 #include "operations/filter/dialogs/CFilterDialog.h"
 #include "platform/widgets/NamedWidget.h"
 
+#include "operations/filter/dialogs/AnchorFilterSettings.h"
 #include "ResourceIds.h"
 #include "shared/boxes/MessageBoxes.h"
 #include "shared/boxes/UserInterface.h"
@@ -238,13 +239,13 @@ void CFilterDialog::Load()
             "Save Filter", "You have made changes to your filter settings.\nDo you want to save the changes ?", this,
             BoxButtons::YesNo, BoxIcon::Question);
         if (answer == BoxAnswer::Yes) {
-            if (!filter_.Save(this, &refusal))
+            if (!filter_.Save(this, AnchorFilterFileSettings(), &refusal))
                 ShowMessageBox(FilterErrorTitle, "Failed to save filter.\n Please try again\n" + refusal, this);
         } else {
-            loaded = filter_.Load(this, &refusal);
+            loaded = filter_.Load(this, AnchorFilterFileSettings(), &refusal);
         }
     } else {
-        loaded = filter_.Load(this, &refusal);
+        loaded = filter_.Load(this, AnchorFilterFileSettings(), &refusal);
     }
     if (!loaded)
         ShowMessageBox(FilterErrorTitle, "Failed to load filter.\n Please try again\n" + refusal, this);
@@ -258,7 +259,7 @@ void CFilterDialog::Save()
 {
     ApplyFilterRows(CollectRows(), catalogue_, filter_);
     std::string refusal;
-    if (!filter_.Save(this, &refusal))
+    if (!filter_.Save(this, AnchorFilterFileSettings(), &refusal))
         ShowMessageBox(FilterErrorTitle, "Failed to save filter.\n Please try again\n" + refusal, this);
 }
 

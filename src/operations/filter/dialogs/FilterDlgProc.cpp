@@ -1,5 +1,6 @@
 #include "operations/filter/dialogs/FilterDlgProc.h"
 
+#include "operations/filter/dialogs/AnchorFilterSettings.h"
 #include "ResourceIds.h"
 #include "operations/filter/ConditionOperator.h"
 #include "operations/filter/dialogs/SaveFilterDlgProc.h"
@@ -70,7 +71,8 @@ int RunPicker(FilterValueKind kind, QWidget* owner)
 } // namespace
 
 InspectionFilterDialog::InspectionFilterDialog(QWidget* owner, FilterHolder& holder)
-    : QDialog(owner), state_(std::make_unique<FilterDlgState>(holder, this)),
+    : QDialog(owner),
+      state_(std::make_unique<FilterDlgState>(holder, AnchorFilterFileSettings(), *TheInspectionFilters(), this)),
       nextLevel_(Named(new QCheckBox(QStringLiteral("Add Next Level"), this), IDC_IFILTER_NEXT_LEVEL)),
       and_(Named(new QRadioButton(QStringLiteral("And"), this), IDC_IFILTER_AND)),
       or_(Named(new QRadioButton(QStringLiteral("Or"), this), IDC_IFILTER_OR))

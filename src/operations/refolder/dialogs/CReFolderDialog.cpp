@@ -38,7 +38,7 @@ CReFolderDialog::CReFolderDialog(QWidget* parent, ReFolderChoices& choices)
         setWindowIcon(parent->window()->windowIcon());
     target_->setMaxLength(256);
     rootName_->setMaxLength(256);
-    target_->setText(ToQString(InitialReFolderTarget()));
+    target_->setText(ToQString(TheAnchor != nullptr ? InitialReFolderTarget(TheAnchor->Folders) : std::string()));
     auto* browse = Named(new QPushButton(QStringLiteral("..."), this), IDC_REFOLDER_BROWSE);
     browse->setAutoDefault(false);
     auto* grid = new QGridLayout(this);
