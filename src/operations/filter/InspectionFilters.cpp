@@ -6,7 +6,7 @@ InspectionFilters* current = nullptr;
 
 } // namespace
 
-InspectionFilters::InspectionFilters() : previous_(current)
+InspectionFilters::InspectionFilters()
 {
     current = this;
 }
@@ -14,7 +14,7 @@ InspectionFilters::InspectionFilters() : previous_(current)
 InspectionFilters::~InspectionFilters()
 {
     if (current == this)
-        current = previous_;
+        current = nullptr;
 }
 
 InspectionFilters* TheInspectionFilters()

@@ -16,12 +16,9 @@ public:
 
     HeldObject<Filter> Pre;
     HeldObject<Filter> Post;
-
-private:
-    InspectionFilters* previous_;
 };
 
-// The owner alive now (the one made last), or null while none is.
+// The owner made last while it lives, else null.
 InspectionFilters* TheInspectionFilters();
 // The kept post-inspection filter; null when none is kept or no owner lives.
 Filter* KeptPostInspectionFilter();
