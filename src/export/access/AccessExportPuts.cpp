@@ -6,7 +6,8 @@
 std::vector<LibraryPut> AccessExportPuts(const ExportDocument& document, const Anchor& a)
 {
     // Hyperlinks only for a folder inspection with a hyperlink mode (1 relative, 2 absolute).
-    const bool hyperlinks = a.InspectionKind == InspectionKinds::FileSystem && a.AccessExport.AccessHyperlink != 0;
+    const bool hyperlinks =
+        document.InspectionKind == InspectionKinds::FileSystem && a.AccessExport.AccessHyperlink != 0;
     const std::string insType = a.XmlExport.ShowInspectionType && document.InspectionKind != InspectionKinds::FileSystem
         ? "Outlook Folder"
         : "File System";

@@ -92,9 +92,9 @@ std::string ExcelExporter::ExportPath()
     return TheAnchor->Folders.WorkFolder + file;
 }
 
-int32_t ExcelExporter::EffectiveHyperlinkType()
+int32_t ExcelExporter::EffectiveHyperlinkType() const
 {
-    return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? TheAnchor->ExcelExport.ExcelHyperlink : 0;
+    return document->InspectionKind == InspectionKinds::FileSystem ? TheAnchor->ExcelExport.ExcelHyperlink : 0;
 }
 
 void ExcelExporter::InternalProblem(std::string_view detail)
@@ -423,7 +423,7 @@ void ExcelExporter::ReportStart()
     ReportMessage("Export to Excel:\n");
     const int32_t link = EffectiveHyperlinkType();
     ReportMessage("Export File: " + TheAnchor->ExcelExport.ExcelFile.value_or("") + "\n"
-                  + "Type: " + (TheAnchor->InspectionKind == InspectionKinds::FileSystem ? "Folder" : "Outlook")
+                  + "Type: " + (document->InspectionKind == InspectionKinds::FileSystem ? "Folder" : "Outlook")
                   + " Inspection\n" + "Mode: " + (TheAnchor->AccessExport.AccessRight == 1 ? "Append" : "Overwrite")
                   + "\n" + "Hyperlink: "
                   + (link == 1       ? "Relative"

@@ -52,7 +52,8 @@ public:
     int32_t ColumnCount() const { return columnCount; }
     // The export path: the file setting as it is when it names a folder, else in the Work folder.
     static std::string ExportPath();
-    static int32_t EffectiveHyperlinkType();
+    // The hyperlink type of the file setting; a result of any other than a folder inspection has none.
+    int32_t EffectiveHyperlinkType() const;
 
     // The workbook steps.
     bool CreateWorkbook();

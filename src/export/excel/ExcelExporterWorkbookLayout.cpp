@@ -223,7 +223,7 @@ bool ExcelExporter::CheckAppendTarget()
         nestedSheet = false;
     dataHeaderRow = std::max(1, ReadCellNumber("DD1:DD1"));
     const int32_t storedKind = std::max(1, ReadCellNumber("DD2:DD2"));
-    const int32_t currentKind = TheAnchor->InspectionKind;
+    const int32_t currentKind = document->InspectionKind;
     if ((storedKind == 1 && currentKind == 2) || (storedKind != 1 && currentKind == 1))
         return false;
     // The hyperlink type the workbook was made with, which the current one must not contradict.

@@ -54,8 +54,7 @@ std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document)
 int PublishDynamicFolderView(const ExportDocument* document)
 {
     // An imported result, or one made from an import, or none at all, has no folders to show.
-    if (TheAnchor->InspectionKind == InspectionKinds::ExcelImport
-        || TheAnchor->InspectionKind == InspectionKinds::XmlImport || (document != nullptr && document->IsImport())) {
+    if (document != nullptr && document->IsImport()) {
         MemoBox(Caption, "Dynamic Folder View is Currently not supported with Import. Please inspect before view.");
         return 1;
     }

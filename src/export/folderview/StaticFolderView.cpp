@@ -38,11 +38,6 @@ std::string Html(std::string_view text)
     return platform::text::MarkupEscaped(text, platform::text::MarkupPlace::Quoted);
 }
 
-bool IsImport(int32_t kind)
-{
-    return kind == InspectionKinds::ExcelImport || kind == InspectionKinds::XmlImport;
-}
-
 // One line per folder, indented by its depth; files, mails and attachments give none.
 class StaticFolderViewVisitor : public TreeIteratorDFS {
 public:
@@ -67,10 +62,10 @@ public:
     }
 };
 
-std::string ReportText()
+std::string ReportText(const ExportDocument& document)
 {
     const Anchor& a = *TheAnchor;
-    const bool fileSystem = a.InspectionKind == InspectionKinds::FileSystem;
+    const bool fileSystem = document.InspectionKind == InspectionKinds::FileSystem;
     const char* hyperlink = !fileSystem || a.XmlExport.XmlHyperlink == 0 ? "None"
         : a.XmlExport.XmlHyperlink == 1                                  ? "Relative"
                                                                          : "Absolute";
@@ -150,7 +145,7 @@ void StaticFolderViewWriter::WriteHead()
 void StaticFolderViewWriter::WriteInfoRows()
 {
     const Anchor& a = *TheAnchor;
-    const bool fileSystem = a.InspectionKind == InspectionKinds::FileSystem;
+    const bool fileSystem = document_.InspectionKind == InspectionKinds::FileSystem;
     const auto row = [this](const std::string& content) {
         Write("<tr>\n");
         Write(RowOpening);
@@ -226,20 +221,20 @@ void StaticFolderViewWriter::WriteFooter()
 int PublishStaticFolderView(const ExportDocument* document)
 {
     // An imported result, or one made from an import, has no folders to show.
-    if (IsImport(TheAnchor->InspectionKind) || (document != nullptr && document->IsImport())) {
+    const ExportDocument target = document ? *document : ExportDocument{};
+    if (target.IsImport()) {
         MemoBox("Folder View", "Folder View Currently not supported with Import. Please inspect before folder view.");
         return 1;
     }
     // The run's start in the report.
     ReportMessage("");
     ReportMessage("Export Static Folder View:\n");
-    ReportMessage(ReportText());
+    ReportMessage(ReportText(target));
     // The user confirms the run.
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts || !prompts->AskStaticFolderView())
         return 1;
     // The page replaces an earlier one only when it is whole, then it is opened.
-    const ExportDocument target = document ? *document : ExportDocument{};
     const std::string path = TheAnchor->Folders.FolderViewPagePath;
     try {
         platform::fs::ReplacementWriter page(path);

@@ -81,10 +81,10 @@ bool AppendOf(const ExportCommand& command)
     return command.AppendSetting(*TheAnchor) == 1;
 }
 
-std::string_view HyperlinkWord(const ExportCommand& command)
+std::string_view HyperlinkWord(const ExportCommand& command, const ExportDocument& document)
 {
     const int32_t type = command.HyperlinkSetting(*TheAnchor);
-    if (TheAnchor->InspectionKind != InspectionKinds::FileSystem || type == HyperlinkType::None)
+    if (document.InspectionKind != InspectionKinds::FileSystem || type == HyperlinkType::None)
         return "None";
     return type == HyperlinkType::Relative ? "Relative" : "Absolute";
 }
@@ -98,7 +98,7 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
         + " Inspection\n";
     text += std::string("Mode: ") + (AppendOf(command) ? "Append" : "Overwrite") + "\n";
     if (command.ReportsHyperlink)
-        text += "Hyperlink: " + std::string(HyperlinkWord(command));
+        text += "Hyperlink: " + std::string(HyperlinkWord(command, document));
     ReportMessage(text);
 }
 

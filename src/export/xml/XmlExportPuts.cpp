@@ -30,7 +30,7 @@ std::string ColourPutText(uint32_t colour)
 std::vector<XmlPut> XmlExportPuts(const ExportDocument& document, const Anchor& a)
 {
     const std::string xmlPath = a.XmlExport.XmlFile.value_or("");
-    const bool fileSystem = a.InspectionKind == InspectionKinds::FileSystem;
+    const bool fileSystem = document.InspectionKind == InspectionKinds::FileSystem;
     const std::string insType = a.XmlExport.ShowInspectionType && document.InspectionKind != InspectionKinds::FileSystem
         ? "Outlook Folder"
         : "File System";

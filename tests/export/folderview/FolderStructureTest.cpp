@@ -224,10 +224,10 @@ TEST_F(FolderStructureTest, RefusalsWriteNothing)
 {
     RegisterLibrary();
     prompts.kind = false;
-    anchor->InspectionKind = InspectionKinds::ExcelImport;
+    document.InspectionKind = InspectionKinds::ExcelImport;
     EXPECT_EQ(PublishFolderStructure(&document), 1);
     EXPECT_TRUE(Showed("Dynamic Folder View is Currently not supported with Import."));
-    anchor->InspectionKind = InspectionKinds::FileSystem;
+    document.InspectionKind = InspectionKinds::FileSystem;
     EXPECT_EQ(PublishDynamicFolderView(nullptr), 1);
     EXPECT_TRUE(Showed("No inspection result is found. Please inspect before view."));
     std::ofstream(temp.File("Registry.txt"), std::ios::app)

@@ -140,7 +140,7 @@ TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
     EXPECT_TRUE(std::filesystem::exists(ExportFile("ExportParameters.txt")));
 
     // An Outlook result gets no links whatever the dialog held; a refusal is a failure.
-    anchor->InspectionKind = InspectionKinds::Outlook;
+    document.InspectionKind = InspectionKinds::Outlook;
     RecordingClass::puts.clear();
     RecordingClass::result = 1;
     XmlExporter exporter(document);
