@@ -8,7 +8,7 @@
 #include "export/access/AccessLibrary.h"
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
-#include "platform/com/ClassRegistry.h"
+#include "shared/automation/LibraryBinding.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
@@ -51,19 +51,9 @@ void AccessExporter::StepProgress()
         progress_->StepIt();
 }
 
-// Creates the class by its identifier (in-process server, handler or local server), runs it and
-// asks for its dual interface.
 HRESULT AccessExporter::BindLibrary()
 {
-    ComPtr<IUnknown> unknown;
-    if (const HRESULT hr = CoCreateInstance(AccessLibraryClsid, nullptr,
-                                            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                                            IID_IUnknown, unknown.PutVoid());
-        Failed(hr))
-        return hr;
-    if (const HRESULT hr = OleRun(unknown.Get()); Failed(hr))
-        return hr;
-    return unknown->QueryInterface(AccessLibraryInterfaceId, interface_.PutVoid());
+    return BindLibraryClass(AccessLibraryClsid, AccessLibraryInterfaceId, interface_);
 }
 
 void AccessExporter::StartProgress(WindowHandle owner)

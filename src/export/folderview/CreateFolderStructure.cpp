@@ -4,7 +4,7 @@
 #include "export/folderview/FolderStructurePrompts.h"
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
-#include "platform/com/ClassRegistry.h"
+#include "shared/automation/LibraryBinding.h"
 #include "platform/volume/DriveType.h"
 #include "settings/Anchor.h"
 #include "shared/base/FileUtilities.h"
@@ -51,15 +51,7 @@ std::optional<std::string> FolderStructureXmlRefusal(std::string_view path)
 int32_t FolderStructureCreator::Run()
 {
     if (!interface_) {
-        ComPtr<IUnknown> unknown;
-        HRESULT hr = CoCreateInstance(XmlLibraryClsid, nullptr,
-                                      CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                      unknown.PutVoid());
-        if (Succeeded(hr))
-            hr = OleRun(unknown.Get());
-        if (Succeeded(hr))
-            hr = unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid());
-        if (Failed(hr)) {
+        if (const HRESULT hr = BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_); Failed(hr)) {
             ShowMessageBox("Create Remote Folder Structure", XmlLibraryNotRegisteredText(ReportProblemLine()));
             return hr;
         }

@@ -8,7 +8,7 @@
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
 #include "model/tree/TreeIterator.h"
-#include "platform/com/ClassRegistry.h"
+#include "shared/automation/LibraryBinding.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/InfoBox.h"
@@ -59,15 +59,7 @@ void DynamicFolderViewExporter::WriteFieldList()
 
 HRESULT DynamicFolderViewExporter::Bind()
 {
-    ComPtr<IUnknown> unknown;
-    HRESULT hr =
-        CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                         IID_IUnknown, unknown.PutVoid());
-    if (Succeeded(hr))
-        hr = OleRun(unknown.Get());
-    if (Succeeded(hr))
-        hr = unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid());
-    return hr;
+    return BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_);
 }
 
 void DynamicFolderViewExporter::WriteTextFiles()

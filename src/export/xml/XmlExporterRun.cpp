@@ -5,7 +5,7 @@
 #include "shared/automation/XmlLibrary.h"
 #include "export/xml/XmlTreeVisitors.h"
 #include "model/access/PdfAutomation.h"
-#include "platform/com/ClassRegistry.h"
+#include "shared/automation/LibraryBinding.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
@@ -44,18 +44,9 @@ void XmlExporter::DeleteProgressWindow()
     progress_.reset();
 }
 
-// Creates the class by its identifier (in-process server, handler or local server), runs it and
-// asks for its dual interface.
 bool XmlExporter::BindLibrary()
 {
-    ComPtr<IUnknown> unknown;
-    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr,
-                                CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                unknown.PutVoid())))
-        return false;
-    if (Failed(OleRun(unknown.Get())))
-        return false;
-    return Succeeded(unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid()));
+    return Succeeded(BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_));
 }
 
 void XmlExporter::StartProgress(WindowHandle owner)
