@@ -31,18 +31,10 @@ class FileAttributesList;
 class Filter;
 class InspectionParameters;
 class InspectionResult;
-class PreviewView;
-class PrintJob;
 
 namespace platform::sync {
 class NamedMutex;
 }
-
-// Closes the export data file when the Anchor goes.
-struct FileStreamCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using FileStream = std::unique_ptr<std::FILE, FileStreamCloser>;
 
 class Anchor : public Base {
 public:
@@ -117,11 +109,8 @@ public:
     std::unique_ptr<platform::sync::NamedMutex> TaskMutex;
     std::unique_ptr<::ExportMaster> ExportMaster;
     HeldObject<::FileAttributesList> FileAttributesList;
-    FileStream ExportDataStream;
-    HeldObject<::PreviewView> PreviewView;
     HeldObject<Filter> PostInspectionFilter;
     HeldObject<Filter> PreInspectionFilter;
-    ::PrintJob* PrintJob = nullptr;
 
     // Windows and diagnostics.
     WindowHandle OwnerWindow = nullptr;

@@ -49,9 +49,14 @@ const char* ComInitializationFailureText(int32_t status)
 
 void Anchor::InitializeCom()
 {
+    InitializeComWithNotices(VerboseCom);
+}
+
+void InitializeComWithNotices(bool verbose)
+{
     const int32_t status = Installed()();
     if (status == StatusOk || status == StatusAlready) {
-        if (VerboseCom)
+        if (verbose)
             MemoBox("COM",
                     status == StatusOk ? "The COM library is initialized successfully on this thread."
                                        : "The COM library is already initialized on this thread.");

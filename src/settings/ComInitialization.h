@@ -11,5 +11,10 @@ using ComInitializer = int32_t (*)();
 ComInitializer SetComInitializer(ComInitializer initializer);
 ComInitializer CurrentComInitializer();
 
+// Initialises the object services for the calling thread through the installed initialisation;
+// with `verbose` a box says it was done. A failure throws Exception with its text. The Anchor's
+// InitializeCom is this with its VerboseCom flag.
+void InitializeComWithNotices(bool verbose);
+
 // The failure text of a status code ("Undocumented error on Co-Initialization." for unknown ones).
 const char* ComInitializationFailureText(int32_t status);

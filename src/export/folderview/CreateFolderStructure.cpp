@@ -6,7 +6,7 @@
 #include "model/access/PdfAutomation.h"
 #include "shared/automation/LibraryBinding.h"
 #include "platform/volume/DriveType.h"
-#include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/InfoBox.h"
 #include "shared/automation/InitializeCom.h"
@@ -48,7 +48,7 @@ std::optional<std::string> FolderStructureXmlRefusal(std::string_view path)
     return std::nullopt;
 }
 
-int32_t FolderStructureCreator::Run()
+int32_t FolderStructureCreator::Run(const XmlExportSettings& xml, const FolderSettings& folders)
 {
     if (!interface_) {
         if (const HRESULT hr = BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_); Failed(hr)) {
@@ -56,12 +56,12 @@ int32_t FolderStructureCreator::Run()
             return hr;
         }
     }
-    const std::string destination = TheAnchor->Folders.StructureFolderName.value_or("");
+    const std::string destination = folders.StructureFolderName.value_or("");
     InfoBox progress("Remote Folder Structure Create in Progress", "");
     progress.Update("Creating Folder Structure to:", std::nullopt);
     progress.HideStopButton();
     progress.Update(std::nullopt, destination);
-    Put(interface_.Get(), u"pub_str_XMLDataFileName", TheAnchor->XmlExport.XmlFile.value_or(""));
+    Put(interface_.Get(), u"pub_str_XMLDataFileName", xml.XmlFile.value_or(""));
     Put(interface_.Get(), u"pub_str_InFolderName", destination);
     Variant result;
     const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"CreateFolderStructure", {});
@@ -71,24 +71,24 @@ int32_t FolderStructureCreator::Run()
     return result.vt == VT_I2 ? result.iVal : static_cast<int32_t>(0x80004005u);
 }
 
-int RunCreateFolderStructure(std::string_view)
+int RunCreateFolderStructure(const ExportSettings& settings, std::string_view)
 {
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
-    if (!prompts || !prompts->AskCreateFolderStructure(TheAnchor->OwnerWindow))
+    if (!prompts || !prompts->AskCreateFolderStructure(settings.OwnerWindow))
         return 0;
     ReportMessage("");
     ReportMessage("Create Folder structure:\n");
-    ReportMessage("Export File: " + TheAnchor->XmlExport.XmlFile.value_or("") + "\n");
-    TheAnchor->InitializeCom();
+    ReportMessage("Export File: " + settings.XmlExport.XmlFile.value_or("") + "\n");
+    InitializeComWithNotices(settings.VerboseCom);
     int32_t status = 0;
     {
         FolderStructureCreator creator;
-        status = creator.Run();
+        status = creator.Run(settings.XmlExport, settings.Folders);
     }
     const std::string text = status == 0
-        ? "Folder Structure Generated Successfully at " + TheAnchor->Folders.StructureFolderName.value_or("")
+        ? "Folder Structure Generated Successfully at " + settings.Folders.StructureFolderName.value_or("")
         : std::string("Failed To Generate Folder Structure");
-    ShowMessageBox(Caption, text, TheAnchor->OwnerWindow);
+    ShowMessageBox(Caption, text, settings.OwnerWindow);
     UninitializeComForThread();
     ReportMessage("");
     ReportMessage("Create Folder Structure:\n");

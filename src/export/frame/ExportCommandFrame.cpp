@@ -131,7 +131,8 @@ FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsS
     try {
         TheAnchor->InitializeCom();
         comReady = true;
-        finished.Outcome = exporter.Run(ExportRun{document, options, TheUserInterface()});
+        const ExportSettings settings = TheExportSettings();
+        finished.Outcome = exporter.Run(ExportRun{document, options, TheUserInterface(), settings});
     } catch (const Exception& exception) {
         finished.Outcome = ExportOutcome{};
         finished.ExceptionText = exception.Message();
@@ -211,13 +212,25 @@ std::string ImportRefusalText(std::string_view exportName)
 
 bool CheckBrowserForXmlExport(WindowHandle owner)
 {
+    return CheckBrowserVersion6("Export To XML", "Export to XML", owner);
+}
+
+bool CheckBrowserVersion6(std::string_view caption, std::string_view command, WindowHandle owner)
+{
     if (GetIEVersion() < 6) {
-        ShowMessageBox("Export To XML", BrowserVersionRefusal("Export to XML"), owner);
+        ShowMessageBox(caption, BrowserVersionRefusal(command), owner);
         TheAnchor->XmlExport.BrowserIsVersion6 = false;
         return false;
     }
     TheAnchor->XmlExport.BrowserIsVersion6 = true;
     return true;
+}
+
+ExportSettings TheExportSettings()
+{
+    const Anchor& a = *TheAnchor;
+    return ExportSettings{a.Folders,   a.Inspection, a.PreFilter, a.Mail,        a.ExcelExport, a.AccessExport,
+                          a.XmlExport, a.WordExport, a.Print,     a.OwnerWindow, a.VerboseCom};
 }
 
 int RunXmlExport(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)

@@ -6,7 +6,6 @@
 #include "export/xml/XmlTreeVisitors.h"
 #include "model/access/PdfAutomation.h"
 #include "shared/automation/LibraryBinding.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/boxes/UserInterface.h"
@@ -20,7 +19,8 @@ constexpr std::string_view Caption = "Export to XML";
 
 } // namespace
 
-XmlExporter::XmlExporter(const ExportDocument& document) : document_(document)
+XmlExporter::XmlExporter(const ExportDocument& document, const ExportSettings& settings)
+    : document_(document), settings_(settings)
 {
     if (!document_.Result) {
         MemoBox(Caption, "No Document is found for export.");
@@ -67,11 +67,11 @@ void XmlExporter::StartProgress(WindowHandle owner)
 
 void XmlExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(document_, TabSeparator);
+    WriteExportParametersFile(settings_.Folders, document_, TabSeparator);
     WriteFieldList();
-    WriteExportDataFile([this] {
+    WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {
-            XmlRowVisitor rows(root, *this);
+            XmlRowVisitor rows(root, *this, stream);
             rows.Run();
         }
     });
@@ -81,7 +81,7 @@ void XmlExporter::WriteTextFiles()
 // failure of the export.
 int16_t XmlExporter::CallLibrary()
 {
-    for (const XmlPut& put : XmlExportPuts(document_, *TheAnchor)) {
+    for (const XmlPut& put : XmlExportPuts(document_, settings_.XmlExport, settings_.AccessExport, settings_.Folders)) {
         Variant value(put.value);
         AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
                  std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));

@@ -16,7 +16,8 @@ protected:
         anchor->AccessExport.AccessRight = 1;
         anchor->AccessExport.AccessFile = "/w/a.db";
         std::vector<std::string> values;
-        for (const LibraryPut& put : AccessExportPuts(document, *anchor))
+        for (const LibraryPut& put :
+             AccessExportPuts(document, anchor->AccessExport, anchor->XmlExport, anchor->Folders))
             values.push_back(put.value);
         return values;
     }
@@ -25,7 +26,7 @@ protected:
 TEST_F(AccessPutsTest, TenPutsInOrder)
 {
     std::vector<std::u16string> names;
-    for (const LibraryPut& put : AccessExportPuts(document, *anchor))
+    for (const LibraryPut& put : AccessExportPuts(document, anchor->AccessExport, anchor->XmlExport, anchor->Folders))
         names.push_back(put.property);
     EXPECT_EQ(names,
               (std::vector<std::u16string>{u"DBFileName", u"AppOvrUpd", u"ExportParameterFileName", u"DetailFileName",
