@@ -3,6 +3,7 @@
 #include "export/folderview/BrowserVersion.h"
 #include "export/frame/ExportResultTexts.h"
 #include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -105,9 +106,9 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
 // The volume tag stays on the root only while the export runs.
 class VolumeLabelTag {
 public:
-    explicit VolumeLabelTag(TreeNode* root) : root_(root)
+    VolumeLabelTag(TreeNode* root, const std::optional<std::string>& label) : root_(root)
     {
-        AddVolumeLabelTag(root_, TheAnchor->Inspection.VolumeLabel);
+        AddVolumeLabelTag(root_, label);
     }
     ~VolumeLabelTag() { RemoveVolumeLabelTag(root_); }
     VolumeLabelTag(const VolumeLabelTag&) = delete;
@@ -124,14 +125,14 @@ struct FinishedExport {
 
 // The exporter between COM initialisation and uninitialisation. An Exception ends
 // the export as a failure with its own text; COM is uninitialised when it was initialised.
-FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
+FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsState& options,
+                                  const ExportSettings& settings, Exporter& exporter)
 {
     FinishedExport finished;
     bool comReady = false;
     try {
-        TheAnchor->InitializeCom();
+        InitializeComWithNotices(settings.VerboseCom);
         comReady = true;
-        const ExportSettings settings = TheExportSettings();
         finished.Outcome = exporter.Run(ExportRun{document, options, TheUserInterface(), settings});
     } catch (const Exception& exception) {
         finished.Outcome = ExportOutcome{};
@@ -159,12 +160,14 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     ExportOptionsAsker* asker = TheExportOptionsAsker();
     if (!asker || !asker->AskExportOptions(command.Kind, document, options))
         return 1;
+    // The settings of the run, the dialog's choices among them.
+    const ExportSettings settings = TheExportSettings();
     // The volume label stands in front of the root's name for the run and is taken off after it.
-    const VolumeLabelTag tag(document.Root());
+    const VolumeLabelTag tag(document.Root(), settings.Inspection.VolumeLabel);
     // The run's start in the report.
     ReportStart(command, document);
     // The export itself, between the object services' start and end.
-    const FinishedExport finished = RunBetweenComCalls(document, options, exporter);
+    const FinishedExport finished = RunBetweenComCalls(document, options, settings, exporter);
     // The summary, in the report and in a box.
     const std::string file = FileOf(command);
     const std::string text =
@@ -176,7 +179,7 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
         ShowMessageBox(command.ResultCaption, text, owner);
     // The page a browser shows is written beside every XML export; it is opened only when asked.
     if (finished.Outcome.Succeeded) {
-        if (TheAnchor->AccessExport.ViewAfterExport)
+        if (settings.AccessExport.ViewAfterExport)
             OpenWithShell(file);
         else
             WriteRenderedPage(file);
