@@ -3,6 +3,7 @@
 // empty folder. Beside
 // it, `mkdir -p` of the same folders (find's list of the tree's folders fed through xargs, the
 // list written beforehand). Goal: ratio_to_mkdir at most 2.
+#include "export/frame/ExportCommandFrame.h"
 #include "ExportBenchSupport.h"
 
 #include "export/folderview/CreateFolderStructure.h"
@@ -30,7 +31,7 @@ struct Prepared {
         session.anchor->AccessRight = 0;
         session.anchor->BrowserIsVersion6 = true;
         session.anchor->ShowFilesInXml = true;
-        XmlExporter exporter(session.Document());
+        XmlExporter exporter(session.Document(), TheExportSettings());
         if (!exporter.Run(nullptr, "")) {
             std::fprintf(stderr, "The XML export failed\n");
             std::abort();

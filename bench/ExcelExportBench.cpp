@@ -3,6 +3,7 @@
 // a hyperlink of the sheet to its file. Beside it, openpyxl in write-only mode writing two data
 // sheets of the same rows and columns once, each name a HYPERLINK formula (see the tool's script
 // for why not a hyperlink object). Goal: ratio_to_openpyxl at most 1.
+#include "export/frame/ExportCommandFrame.h"
 #include "ExportBenchSupport.h"
 
 #include "export/excel/RunExcelExport.h"
@@ -27,7 +28,7 @@ void BM_ExcelExport(benchmark::State& state)
             {nullptr,
              [&session] {
                  ExcelExportOptionsState options;
-                 RunExcelExport(session.Document(), options);
+                 RunExcelExport(session.Document(), options, TheExportSettings(), nullptr);
              },
              nullptr, command},
             1);

@@ -15,6 +15,7 @@
 //     the size, the three dates, three empty cells, the type letter, the path and the path below the
 //     inspected folder. find knows no office properties; they are empty on both sides here.
 // Goal: ratio_to_sqlite3_import at most 1.3 for both.
+#include "export/frame/ExportCommandFrame.h"
 #include "ExportBenchSupport.h"
 
 #include "export/access/AccessExporter.h"
@@ -32,7 +33,7 @@ void ExportDatabase(bool append)
 {
     Session& session = TheSession();
     session.anchor->AccessRight = append ? 1 : 0;
-    AccessExporter exporter(session.Document());
+    AccessExporter exporter(session.Document(), TheExportSettings());
     if (exporter.Run(nullptr, "") != 0)
         std::abort();
 }

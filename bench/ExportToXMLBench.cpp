@@ -4,6 +4,7 @@
 // opens (the stylesheet with its companion folder), into a new document and appended onto one;
 // beside xmllint --noout reading the document written. Goals: ratio_to_xmllint at most 2 for a new
 // document, 1.5 for an appended one.
+#include "export/frame/ExportCommandFrame.h"
 #include "ExportBenchSupport.h"
 
 #include "export/xml/XmlExporter.h"
@@ -26,7 +27,7 @@ void ExportXml(bool append)
     session.anchor->AccessRight = append ? 1 : 0;
     session.anchor->BrowserIsVersion6 = true;
     session.anchor->ShowFilesInXml = true;
-    XmlExporter exporter(session.Document());
+    XmlExporter exporter(session.Document(), TheExportSettings());
     if (!exporter.Run(nullptr, ""))
         std::abort();
 }

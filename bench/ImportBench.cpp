@@ -2,6 +2,7 @@
 // the workbook import beside openpyxl's read-only load reading every value of the two sheets the
 // import reads (the summary with the field list, and the data), and the XML import beside xmllint --noout on the same document. Goals:
 // ratio_to_openpyxl at most 1.5, ratio_to_xmllint at most 1.5.
+#include "export/frame/ExportCommandFrame.h"
 #include "ExportBenchSupport.h"
 
 #include "export/excel/RunExcelExport.h"
@@ -22,11 +23,11 @@ struct Exported {
         Session& session = TheSession();
         session.anchor->ExcelFile = workbook;
         ExcelExportOptionsState options;
-        RunExcelExport(session.Document(), options);
+        RunExcelExport(session.Document(), options, TheExportSettings(), nullptr);
         session.anchor->XmlFile = xml;
         session.anchor->BrowserIsVersion6 = true;
         session.anchor->ShowFilesInXml = true;
-        XmlExporter exporter(session.Document());
+        XmlExporter exporter(session.Document(), TheExportSettings());
         exporter.Run(nullptr, "");
     }
 };

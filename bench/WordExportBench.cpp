@@ -3,6 +3,7 @@
 // holds. Beside it, python-docx writing the same paragraphs (the lines of the export data file the
 // export leaves behind) in the same data font. Goal: the export holds at most twice the inspected
 // tree's size beyond it.
+#include "export/frame/ExportCommandFrame.h"
 #include "ExportBenchSupport.h"
 
 #include "export/word/WordExporter.h"
@@ -26,7 +27,7 @@ void BM_WordExport(benchmark::State& state)
             {nullptr,
              [&session] {
                  const ExportDocument document = session.Document();
-                 WordExporter exporter(&document);
+                 WordExporter exporter(&document, TheExportSettings());
                  if (exporter.Run() != 1)
                      std::abort();
              },

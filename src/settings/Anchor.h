@@ -30,18 +30,10 @@ class ExportMaster;
 class FileAttributesList;
 class InspectionParameters;
 class InspectionResult;
-class PreviewView;
-class PrintJob;
 
 namespace platform::sync {
 class NamedMutex;
 }
-
-// Closes the export data file when the Anchor goes.
-struct FileStreamCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using FileStream = std::unique_ptr<std::FILE, FileStreamCloser>;
 
 class Anchor : public Base {
 public:
@@ -116,9 +108,6 @@ public:
     std::unique_ptr<platform::sync::NamedMutex> TaskMutex;
     std::unique_ptr<::ExportMaster> ExportMaster;
     HeldObject<::FileAttributesList> FileAttributesList;
-    FileStream ExportDataStream;
-    HeldObject<::PreviewView> PreviewView;
-    ::PrintJob* PrintJob = nullptr;
 
     // Windows and diagnostics.
     WindowHandle OwnerWindow = nullptr;

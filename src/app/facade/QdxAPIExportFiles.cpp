@@ -20,13 +20,12 @@ void Report(std::string_view text)
     ReportMessage(text, Source, 0);
 }
 
-// The export's hyperlink type counts only for a folder inspection's result.
-int32_t EffectiveHyperlink(int32_t hyperlink)
+} // namespace
+
+int32_t FacadeEffectiveHyperlink(int32_t hyperlink)
 {
     return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? hyperlink : 0;
 }
-
-} // namespace
 
 std::string FacadeFullPath(std::string_view name)
 {
@@ -59,7 +58,7 @@ int32_t QdxAPIImpl::SetExportPath(FacadeName name, std::optional<std::string>& s
     const std::string path = FacadeFullPath(*name);
     if (FacadeFileRefused(path))
         return 1;
-    if (!IsExportPathAllowed(path, EffectiveHyperlink(hyperlink))) {
+    if (!IsExportPathAllowed(path, FacadeEffectiveHyperlink(hyperlink))) {
         Report(refusal);
         return 1;
     }

@@ -321,7 +321,7 @@ int32_t QdxAPIImpl::SetExcelHyperlink(int32_t type)
 
 int32_t QdxAPIImpl::GetExcelHyperlink()
 {
-    return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? TheAnchor->ExcelExport.ExcelHyperlink : 0;
+    return FacadeEffectiveHyperlink(TheAnchor->ExcelExport.ExcelHyperlink);
 }
 
 int32_t QdxAPIImpl::SetViewAfterExport(bool view)

@@ -100,5 +100,9 @@ private:
 // Terms of the interface, for its hosts and tests.
 // The name itself when it holds a '/', else the Work folder followed by the name.
 std::string FacadeFullPath(std::string_view name);
+// An export's hyperlink type, which counts only for a result of a folder inspection. The interface
+// exports no document window: its result is the one its own front end shows, whose kind the
+// inspections and imports it runs leave in the Anchor.
+int32_t FacadeEffectiveHyperlink(int32_t hyperlink);
 // Refused: an existing file that is read-only (its owner's write bit is clear) or in use.
 bool FacadeFileRefused(std::string_view fullPath);

@@ -30,8 +30,9 @@ CPreviewWindow::CPreviewWindow()
     TheFrontEndState().PreviewTaskHeld = ProbeTaskMutex();
     setWindowIcon(GetAppIcon());
     BuildMenus();
-    auto* view = new PreviewListView(this);
-    TheAnchor->PreviewView.Reset(view);
+    auto owned = std::make_unique<PreviewListView>(this);
+    PreviewListView* view = owned.get();
+    HoldPreviewView(std::move(owned));
     setCentralWidget(view->GetListWindow());
     // The normal size is centred on the screen; the window itself starts maximised.
     const QRect screen = QGuiApplication::primaryScreen() != nullptr
@@ -44,11 +45,12 @@ CPreviewWindow::CPreviewWindow()
 
 CPreviewWindow::~CPreviewWindow()
 {
+    // The list goes with its window.
+    if (ThePreviewListView() != nullptr)
+        HoldPreviewView(nullptr);
     if (TheAnchor == nullptr)
         return;
     Anchor& a = *TheAnchor;
-    if (ThePreviewListView() != nullptr)
-        a.PreviewView.Reset();
     if (a.PreviewWindow == ToHandle(this))
         a.PreviewWindow = nullptr;
     // No handle of this window outlives it.

@@ -15,6 +15,7 @@
 #include "app/commands/InspectOutlook.h"
 #include "app/commands/SettingsCommands.h"
 #include "export/folderview/CreateFolderStructure.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "export/print/dialogs/CInspectionPrintDialog.h"
 #include "model/objects/FileAttributesList.h"
 #include "operations/filter/dialogs/AnchorFilterSettings.h"
@@ -194,7 +195,7 @@ void DispatchPreviewCommand(CPreviewWindow& window, int id)
     switch (id) {
     case PreviewCommand::Impose: ImposeImported(window); break;
     case PreviewCommand::CreateFolderStructure:
-        RunCreateFolderStructure(TheAnchor->Folders.WorkFilePath(DefaultXmlFileName));
+        RunCreateFolderStructure(TheExportSettings(), TheAnchor->Folders.WorkFilePath(DefaultXmlFileName));
         break;
     case PreviewCommand::Help: OpenWithShell(TheAnchor->Folders.HelpPath); break;
     case PreviewCommand::Filter: RunFilterCommand(window); break;

@@ -164,5 +164,5 @@ void PreviewListView::ListRows()
 
 PreviewListView* ThePreviewListView()
 {
-    return TheAnchor != nullptr ? dynamic_cast<PreviewListView*>(TheAnchor->PreviewView.Get()) : nullptr;
+    return dynamic_cast<PreviewListView*>(ShownPreviewView());
 }

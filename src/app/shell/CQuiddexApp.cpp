@@ -34,6 +34,7 @@
 #include "export/folderview/dialogs/QtFolderStructurePrompts.h"
 #include "export/folderview/CreateFolderStructure.h"
 #include "export/folderview/PublishFolderStructure.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "model/results/InspectionResult.h"
 #include "operations/filter/FilterCommand.h"
 #include "operations/filter/dialogs/CFilterDialog.h"
@@ -176,7 +177,7 @@ bool CQuiddexApp::InitInstance(bool showSplash)
     commands.ExportAccess = [this] { RunThenGiveBack([this] { OnExportAccess(); }); };
     commands.Attributes = [this] { OnAttributes(); };
     commands.PublishFolderStructure = [this] { OnPublishFolderStructure(); };
-    commands.CreateFolderStructure = [] { RunThenGiveBack([] { RunCreateFolderStructure(); }); };
+    commands.CreateFolderStructure = [] { RunThenGiveBack([] { RunCreateFolderStructure(TheExportSettings()); }); };
     commands.Import = [this] {
         if (ImportCommand() == 0)
             OpenNewDocument();
@@ -258,7 +259,7 @@ void CQuiddexApp::OnExportExcel()
     const std::optional<ExportDocument> document = ActiveExportDocument();
     if (!document)
         return;
-    RunExcelExport(*document, ExportOptions.Excel);
+    RunExcelExport(*document, ExportOptions.Excel, TheExportSettings(), KeptPostInspectionFilter());
 }
 
 void CQuiddexApp::OnInspectFolder()
@@ -327,7 +328,7 @@ void CQuiddexApp::OnPublishFolderStructure()
     const std::optional<ExportDocument> document = ActiveExportDocument();
     if (!document)
         return; // the command is on the document menu only
-    PublishFolderStructure(&*document);
+    PublishFolderStructure(&*document, TheExportSettings());
 }
 
 void CQuiddexApp::OnExportAccess()

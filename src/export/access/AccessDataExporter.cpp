@@ -5,7 +5,7 @@
 
 ExportOutcome AccessDataExporter::Run(const ExportRun& run)
 {
-    AccessExporter exporter(run.Document);
+    AccessExporter exporter(run.Document, run.Settings);
     const int32_t status = exporter.Run(run.Document.Window, ReportProblemLine());
     ExportOutcome outcome;
     outcome.Succeeded = status == 0;

@@ -1,5 +1,5 @@
 // The ten string properties the Access export puts on the library's database class, in the order
-// it puts them, with the values the Anchor's settings and the document give.
+// it puts them, with the values the export's settings and the document give.
 #pragma once
 
 #include "export/frame/ExportDocument.h"
@@ -7,8 +7,8 @@
 
 #include <vector>
 
-class Anchor;
-
 using LibraryPut = XmlPut;
 
-std::vector<LibraryPut> AccessExportPuts(const ExportDocument& document, const Anchor& anchor);
+// The inspection type is named only when the XML settings show it (ShowInspectionType).
+std::vector<LibraryPut> AccessExportPuts(const ExportDocument& document, const AccessExportSettings& access,
+                                         const XmlExportSettings& xml, const FolderSettings& folders);

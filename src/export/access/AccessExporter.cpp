@@ -8,8 +8,7 @@
 #include "export/access/AccessLibrary.h"
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
-#include "platform/com/ClassRegistry.h"
-#include "settings/Anchor.h"
+#include "shared/automation/LibraryBinding.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/boxes/UserInterface.h"
@@ -24,7 +23,8 @@ constexpr size_t MaxLibraryMessage = 1023;
 
 } // namespace
 
-AccessExporter::AccessExporter(const ExportDocument& document) : document_(document)
+AccessExporter::AccessExporter(const ExportDocument& document, const ExportSettings& settings)
+    : document_(document), settings_(settings)
 {
     if (!document_.Result) {
         MemoBox(Caption, "No Document is found for export.");
@@ -34,15 +34,15 @@ AccessExporter::AccessExporter(const ExportDocument& document) : document_(docum
 
 AccessExporter::~AccessExporter() = default;
 
-void AccessExporter::WriteRow(FATFile& attributes)
+void AccessExporter::WriteRow(FATFile& attributes, std::FILE* stream)
 {
-    if (std::FILE* stream = TheAnchor->ExportDataStream.get(); stream && document_.Template)
+    if (document_.Template)
         WriteExportRow(attributes, *document_.Template, AccessRowForm(), stream);
 }
 
 void AccessExporter::WriteFieldList()
 {
-    WriteFieldListFile(document_.Template ? CommaFieldListText(*document_.Template) : "\n");
+    WriteFieldListFile(settings_.Folders, document_.Template ? CommaFieldListText(*document_.Template) : "\n");
 }
 
 void AccessExporter::StepProgress()
@@ -51,19 +51,9 @@ void AccessExporter::StepProgress()
         progress_->StepIt();
 }
 
-// Creates the class by its identifier (in-process server, handler or local server), runs it and
-// asks for its dual interface.
 HRESULT AccessExporter::BindLibrary()
 {
-    ComPtr<IUnknown> unknown;
-    if (const HRESULT hr = CoCreateInstance(AccessLibraryClsid, nullptr,
-                                            CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                                            IID_IUnknown, unknown.PutVoid());
-        Failed(hr))
-        return hr;
-    if (const HRESULT hr = OleRun(unknown.Get()); Failed(hr))
-        return hr;
-    return unknown->QueryInterface(AccessLibraryInterfaceId, interface_.PutVoid());
+    return BindLibraryClass(AccessLibraryClsid, AccessLibraryInterfaceId, interface_);
 }
 
 void AccessExporter::StartProgress(WindowHandle owner)
@@ -84,11 +74,11 @@ void AccessExporter::StartProgress(WindowHandle owner)
 
 void AccessExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(document_, CommaSeparator);
+    WriteExportParametersFile(settings_.Folders, document_, CommaSeparator);
     WriteFieldList();
-    WriteExportDataFile([this] {
+    WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {
-            AccessRowVisitor rows(root, *this);
+            AccessRowVisitor rows(root, *this, stream);
             rows.Run();
         }
     });
@@ -97,7 +87,8 @@ void AccessExporter::WriteTextFiles()
 // The ten puts in their order, their results not examined; then the method.
 int16_t AccessExporter::CallLibrary()
 {
-    for (const LibraryPut& put : AccessExportPuts(document_, *TheAnchor)) {
+    for (const LibraryPut& put :
+         AccessExportPuts(document_, settings_.AccessExport, settings_.XmlExport, settings_.Folders)) {
         Variant value(put.value);
         AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
                  std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));

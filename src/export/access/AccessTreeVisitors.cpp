@@ -10,7 +10,7 @@ void AccessRowVisitor::Visit()
     auto& exporter = *static_cast<AccessExporter*>(GetUserData());
     if (FATFile* attributes = node->GetAttributes()) {
         attributes->SetAtRecordStart(true);
-        exporter.WriteRow(*attributes);
+        exporter.WriteRow(*attributes, stream_);
     }
     exporter.StepProgress();
 }

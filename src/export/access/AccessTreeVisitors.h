@@ -4,6 +4,8 @@
 
 #include "model/tree/TreeIterator.h"
 
+#include <cstdio>
+
 class AccessExporter;
 
 class AccessNodeCounter : public TreeIteratorDFS {
@@ -18,6 +20,11 @@ private:
 
 class AccessRowVisitor : public TreeIteratorDFS {
 public:
-    AccessRowVisitor(TreeNode* root, AccessExporter& exporter) : TreeIteratorDFS(root, &exporter) {}
+    AccessRowVisitor(TreeNode* root, AccessExporter& exporter, std::FILE* stream)
+        : TreeIteratorDFS(root, &exporter), stream_(stream)
+    {}
     void Visit() override;
+
+private:
+    std::FILE* stream_;
 };

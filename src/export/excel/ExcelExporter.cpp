@@ -15,7 +15,6 @@
 #include "platform/fs/Entries.h"
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/MemoBox.h"
@@ -44,7 +43,9 @@ int32_t LeadingInteger(std::string_view text)
 
 } // namespace
 
-ExcelExporter::ExcelExporter(const ExportDocument* exported)
+ExcelExporter::ExcelExporter(const ExportDocument* exported, const ExportSettings& exportSettings,
+                             const Filter* postInspectionFilter)
+    : settings(exportSettings), postFilter(postInspectionFilter)
 {
     if (!exported) {
         MemoBox("Export to Excel", "No Document is found for export.");
@@ -61,9 +62,9 @@ ExcelExporter::ExcelExporter(const ExportDocument* exported)
              cursor.Advance())
             ++selected;
     columnCount = selected + 5;
-    summarySheet = TheAnchor->ExcelExport.ShowParameterSheet;
-    nestedSheet = TheAnchor->ExcelExport.ShowNestedSheet;
-    rawSheet = TheAnchor->ExcelExport.ShowRawSheet;
+    summarySheet = settings.ExcelExport.ShowParameterSheet;
+    nestedSheet = settings.ExcelExport.ShowNestedSheet;
+    rawSheet = settings.ExcelExport.ShowRawSheet;
     exportPath = ExportPath();
 }
 
@@ -85,17 +86,17 @@ ExcelExporter::~ExcelExporter()
     }
 }
 
-std::string ExcelExporter::ExportPath()
+std::string ExcelExporter::ExportPath() const
 {
-    const std::string file = TheAnchor->ExcelExport.ExcelFile.value_or("");
+    const std::string file = settings.ExcelExport.ExcelFile.value_or("");
     if (file.find(Separator) != std::string::npos)
         return file;
-    return TheAnchor->Folders.WorkFolder + file;
+    return settings.Folders.WorkFolder + file;
 }
 
-int32_t ExcelExporter::EffectiveHyperlinkType()
+int32_t ExcelExporter::EffectiveHyperlinkType() const
 {
-    return TheAnchor->InspectionKind == InspectionKinds::FileSystem ? TheAnchor->ExcelExport.ExcelHyperlink : 0;
+    return document->InspectionKind == InspectionKinds::FileSystem ? settings.ExcelExport.ExcelHyperlink : 0;
 }
 
 void ExcelExporter::InternalProblem(std::string_view detail)
@@ -193,7 +194,7 @@ bool ExcelExporter::QuitExcel()
 bool ExcelExporter::Export()
 {
     // No file named, or one that is read-only or in use: nothing is written.
-    if (TheAnchor->ExcelExport.ExcelFile.value_or("").empty())
+    if (settings.ExcelExport.ExcelFile.value_or("").empty())
         return false;
     const bool exists = PathExists(exportPath);
     if (exists && (platform::fs::IsOwnerReadOnly(exportPath) || IsFileInUse(exportPath)))
@@ -201,7 +202,7 @@ bool ExcelExporter::Export()
     if (!BeginReplacement())
         return false;
     // A new workbook with its sheets named, or (append) the existing one checked and its rows found.
-    if (!exists || TheAnchor->AccessExport.AccessRight == 0) {
+    if (!exists || settings.AccessExport.AccessRight == 0) {
         if (!CreateWorkbook())
             return false;
         SaveCheckpoint();
@@ -398,7 +399,7 @@ bool ExcelExporter::CommitReplacement()
 
 bool ExcelExporter::GroupRows(int32_t firstRow, int32_t lastRow)
 {
-    if (const Filter* filter = KeptPostInspectionFilter())
+    if (const Filter* filter = postFilter)
         for (int level = 0; level <= 1; ++level)
             if (const ConditionList* conditions = filter->GetLevel(level); conditions && conditions->GetCondition(0))
                 return true;
@@ -423,10 +424,9 @@ void ExcelExporter::ReportStart()
     ReportMessage("");
     ReportMessage("Export to Excel:\n");
     const int32_t link = EffectiveHyperlinkType();
-    ReportMessage("Export File: " + TheAnchor->ExcelExport.ExcelFile.value_or("") + "\n"
-                  + "Type: " + (TheAnchor->InspectionKind == InspectionKinds::FileSystem ? "Folder" : "Outlook")
-                  + " Inspection\n" + "Mode: " + (TheAnchor->AccessExport.AccessRight == 1 ? "Append" : "Overwrite")
-                  + "\n" + "Hyperlink: "
+    ReportMessage("Export File: " + settings.ExcelExport.ExcelFile.value_or("") + "\n" + "Type: "
+                  + (document->InspectionKind == InspectionKinds::FileSystem ? "Folder" : "Outlook") + " Inspection\n"
+                  + "Mode: " + (settings.AccessExport.AccessRight == 1 ? "Append" : "Overwrite") + "\n" + "Hyperlink: "
                   + (link == 1       ? "Relative"
                          : link == 2 ? "Absolute"
                                      : "None"));
@@ -447,8 +447,8 @@ void ExcelExporter::ShowFullDiskStop(int error, bool existedBefore)
 void ExcelExporter::ShowResult()
 {
     replacement.reset();
-    const std::string text = success ? excel_texts::SuccessText(TheAnchor->ExcelExport.ExcelFile.value_or(""))
-                                     : excel_texts::FailedRunText();
+    const std::string text =
+        success ? excel_texts::SuccessText(settings.ExcelExport.ExcelFile.value_or("")) : excel_texts::FailedRunText();
     ReportMessage("");
     ReportMessage("Export Summary:\n");
     ReportMessage(text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/frame/ExportDocument.h"
+#include "export/frame/ExportSettings.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "shared/automation/AutomationWrapper.h"
@@ -17,6 +18,7 @@
 #include "shared/boxes/ProgressWindow.h"
 
 class FATFile;
+class Filter;
 class TreeNode;
 namespace platform::fs {
 class ReplacementFile;
@@ -30,7 +32,8 @@ public:
     using IDispatch = platform::com::IDispatch;
 
     // Without a document: the box "No Document is found for export." and Exception "Export Failed".
-    explicit ExcelExporter(const ExportDocument* document);
+    // A post-inspection filter with conditions (null: none) keeps the nested rows ungrouped.
+    ExcelExporter(const ExportDocument* document, const ExportSettings& settings, const Filter* postFilter);
     ~ExcelExporter() override;
     ExcelExporter(const ExcelExporter&) = delete;
     ExcelExporter& operator=(const ExcelExporter&) = delete;
@@ -51,8 +54,9 @@ public:
     void SetOwnerWindow(WindowHandle owner) { ownerWindow = owner; }
     int32_t ColumnCount() const { return columnCount; }
     // The export path: the file setting as it is when it names a folder, else in the Work folder.
-    static std::string ExportPath();
-    static int32_t EffectiveHyperlinkType();
+    std::string ExportPath() const;
+    // The hyperlink type of the file setting; a result of any other than a folder inspection has none.
+    int32_t EffectiveHyperlinkType() const;
 
     // The workbook steps.
     bool CreateWorkbook();
@@ -132,6 +136,8 @@ private:
     std::unique_ptr<ProgressWindow> progress;
     TreeNode* root = nullptr;
     const ExportDocument* document = nullptr;
+    ExportSettings settings;
+    const Filter* postFilter = nullptr;
     int32_t columnCount = 0;
     int32_t countedNodes = 0;
     int32_t summaryStartRow = 0;

@@ -14,7 +14,6 @@
 #include "platform/box/Heartbeat.h"
 #include "platform/office/excel/workbook/WorksheetXml.h"
 #include "platform/text/AsciiCase.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 
 using namespace platform::com;

@@ -7,7 +7,6 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/results/InspectionResult.h"
 #include "platform/text/AsciiCase.h"
-#include "settings/Anchor.h"
 #include "shared/base/DateUtilities.h"
 #include "shared/log/Exception.h"
 
@@ -174,7 +173,7 @@ void ExcelExporter::WriteDataMarkers()
 {
     const int32_t kind = document->InspectionKind;
     const int32_t link = EffectiveHyperlinkType();
-    const int32_t mode = TheAnchor->AccessExport.AccessRight;
+    const int32_t mode = settings.AccessExport.AccessRight;
     // The next export's header row follows the rows this one wrote.
     const int32_t markers[4] = {dataHeaderRow + rowsWritten + 1,
                                 kind == 1       ? 1
@@ -223,15 +222,15 @@ bool ExcelExporter::CheckAppendTarget()
         nestedSheet = false;
     dataHeaderRow = std::max(1, ReadCellNumber("DD1:DD1"));
     const int32_t storedKind = std::max(1, ReadCellNumber("DD2:DD2"));
-    const int32_t currentKind = TheAnchor->InspectionKind;
+    const int32_t currentKind = document->InspectionKind;
     if ((storedKind == 1 && currentKind == 2) || (storedKind != 1 && currentKind == 1))
         return false;
     // The hyperlink type the workbook was made with, which the current one must not contradict.
     const int32_t storedLink = ReadCellNumber("DD3:DD3");
     if (storedLink < 0 || storedLink > 2)
         return false;
-    if (storedLink != 0 && currentKind == 1 && TheAnchor->ExcelExport.ExcelHyperlink != 0
-        && TheAnchor->ExcelExport.ExcelHyperlink != storedLink)
+    if (storedLink != 0 && currentKind == 1 && settings.ExcelExport.ExcelHyperlink != 0
+        && settings.ExcelExport.ExcelHyperlink != storedLink)
         return false;
     hyperlinkType = storedLink == 0 ? EffectiveHyperlinkType() : storedLink;
     // The raw data sheet.

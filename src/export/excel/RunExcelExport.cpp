@@ -5,7 +5,6 @@
 #include "export/frame/ExportCommandFrame.h"
 #include "model/results/InspectionResult.h"
 #include "platform/fs/FullDisk.h"
-#include "settings/Anchor.h"
 #include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -35,7 +34,8 @@ bool RunInExcel(ExcelExporter& exporter, bool& excelStarted)
 
 } // namespace
 
-int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& options)
+int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& options, const ExportSettings& settings,
+                   const Filter* postFilter)
 {
     // An imported result has no files behind it to export.
     if (document.IsImport()) {
@@ -47,19 +47,19 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     if (!asker || !asker->AskExportOptions(ExportKind::Excel, document, options))
         return 1;
     // The exporter, refused when the chosen attributes overflow the sheet; the run starts.
-    ExcelExporter exporter(&document);
+    ExcelExporter exporter(&document, settings, postFilter);
     exporter.SetOwnerWindow(document.Window);
     if (exporter.ColumnCount() - 5 > MaxExcelAttributes) {
         MemoBox(excel_texts::FailureCaption, excel_texts::TooManyAttributes);
         return 1;
     }
     TreeNode* root = document.Root();
-    AddVolumeLabelTag(root, TheAnchor->Inspection.VolumeLabel);
+    AddVolumeLabelTag(root, settings.Inspection.VolumeLabel);
     exporter.ReportStart();
     // The export in Excel; a failed call ends the run as a failed one and quits Excel.
     bool succeeded = false;
     bool excelStarted = false;
-    const bool existedBefore = PathExists(ExcelExporter::ExportPath());
+    const bool existedBefore = PathExists(exporter.ExportPath());
     const platform::fs::FullDiskWatch fullDisk;
     try {
         if (document.Window)
@@ -83,8 +83,8 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     exporter.SetSucceeded(succeeded);
     exporter.ShowResult();
     // The workbook opens when the user asked to see it; the volume label comes off the root.
-    if (succeeded && TheAnchor->AccessExport.ViewAfterExport)
-        OpenWithShell(ExcelExporter::ExportPath());
+    if (succeeded && settings.AccessExport.ViewAfterExport)
+        OpenWithShell(exporter.ExportPath());
     RemoveVolumeLabelTag(root);
     return 0;
 }

@@ -4,9 +4,9 @@
 #include "export/folderview/FolderStructurePrompts.h"
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
-#include "platform/com/ClassRegistry.h"
+#include "shared/automation/LibraryBinding.h"
 #include "platform/volume/DriveType.h"
-#include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "shared/base/FileUtilities.h"
 #include "shared/boxes/InfoBox.h"
 #include "shared/automation/InitializeCom.h"
@@ -48,28 +48,20 @@ std::optional<std::string> FolderStructureXmlRefusal(std::string_view path)
     return std::nullopt;
 }
 
-int32_t FolderStructureCreator::Run()
+int32_t FolderStructureCreator::Run(const XmlExportSettings& xml, const FolderSettings& folders)
 {
     if (!interface_) {
-        ComPtr<IUnknown> unknown;
-        HRESULT hr = CoCreateInstance(XmlLibraryClsid, nullptr,
-                                      CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                      unknown.PutVoid());
-        if (Succeeded(hr))
-            hr = OleRun(unknown.Get());
-        if (Succeeded(hr))
-            hr = unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid());
-        if (Failed(hr)) {
+        if (const HRESULT hr = BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_); Failed(hr)) {
             ShowMessageBox("Create Remote Folder Structure", XmlLibraryNotRegisteredText(ReportProblemLine()));
             return hr;
         }
     }
-    const std::string destination = TheAnchor->Folders.StructureFolderName.value_or("");
+    const std::string destination = folders.StructureFolderName.value_or("");
     InfoBox progress("Remote Folder Structure Create in Progress", "");
     progress.Update("Creating Folder Structure to:", std::nullopt);
     progress.HideStopButton();
     progress.Update(std::nullopt, destination);
-    Put(interface_.Get(), u"pub_str_XMLDataFileName", TheAnchor->XmlExport.XmlFile.value_or(""));
+    Put(interface_.Get(), u"pub_str_XMLDataFileName", xml.XmlFile.value_or(""));
     Put(interface_.Get(), u"pub_str_InFolderName", destination);
     Variant result;
     const HRESULT hr = AutoWrap(DISPATCH_METHOD, &result, interface_.Get(), u"CreateFolderStructure", {});
@@ -79,24 +71,24 @@ int32_t FolderStructureCreator::Run()
     return result.vt == VT_I2 ? result.iVal : static_cast<int32_t>(0x80004005u);
 }
 
-int RunCreateFolderStructure(std::string_view)
+int RunCreateFolderStructure(const ExportSettings& settings, std::string_view)
 {
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
-    if (!prompts || !prompts->AskCreateFolderStructure(TheAnchor->OwnerWindow))
+    if (!prompts || !prompts->AskCreateFolderStructure(settings.OwnerWindow))
         return 0;
     ReportMessage("");
     ReportMessage("Create Folder structure:\n");
-    ReportMessage("Export File: " + TheAnchor->XmlExport.XmlFile.value_or("") + "\n");
-    TheAnchor->InitializeCom();
+    ReportMessage("Export File: " + settings.XmlExport.XmlFile.value_or("") + "\n");
+    InitializeComOrThrow(settings.VerboseCom);
     int32_t status = 0;
     {
         FolderStructureCreator creator;
-        status = creator.Run();
+        status = creator.Run(settings.XmlExport, settings.Folders);
     }
     const std::string text = status == 0
-        ? "Folder Structure Generated Successfully at " + TheAnchor->Folders.StructureFolderName.value_or("")
+        ? "Folder Structure Generated Successfully at " + settings.Folders.StructureFolderName.value_or("")
         : std::string("Failed To Generate Folder Structure");
-    ShowMessageBox(Caption, text, TheAnchor->OwnerWindow);
+    ShowMessageBox(Caption, text, settings.OwnerWindow);
     UninitializeComForThread();
     ReportMessage("");
     ReportMessage("Create Folder Structure:\n");

@@ -8,8 +8,7 @@
 #include "shared/automation/XmlLibrary.h"
 #include "model/access/PdfAutomation.h"
 #include "model/tree/TreeIterator.h"
-#include "platform/com/ClassRegistry.h"
-#include "settings/Anchor.h"
+#include "shared/automation/LibraryBinding.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/InfoBox.h"
 #include "shared/boxes/MemoBox.h"
@@ -24,19 +23,25 @@ constexpr const char* ExportSource = "DynamicFolderView";
 // Every node gets its row, whatever its kind.
 class DynamicViewRowVisitor : public TreeIteratorDFS {
 public:
-    DynamicViewRowVisitor(TreeNode* root, DynamicFolderViewExporter& exporter) : TreeIteratorDFS(root, &exporter) {}
+    DynamicViewRowVisitor(TreeNode* root, DynamicFolderViewExporter& exporter, std::FILE* stream)
+        : TreeIteratorDFS(root, &exporter), stream_(stream)
+    {}
     void Visit() override
     {
         if (FATFile* attributes = GetCurrent()->GetAttributes()) {
             attributes->SetAtRecordStart(true);
-            static_cast<DynamicFolderViewExporter*>(GetUserData())->WriteRow(*attributes);
+            static_cast<DynamicFolderViewExporter*>(GetUserData())->WriteRow(*attributes, stream_);
         }
     }
+
+private:
+    std::FILE* stream_;
 };
 
 } // namespace
 
-DynamicFolderViewExporter::DynamicFolderViewExporter(const ExportDocument& document) : document_(document)
+DynamicFolderViewExporter::DynamicFolderViewExporter(const ExportDocument& document, const ExportSettings& settings)
+    : document_(document), settings_(settings)
 {
     if (!document_.Result) {
         MemoBox("Dynamic View", "No Document is found for export.");
@@ -44,39 +49,31 @@ DynamicFolderViewExporter::DynamicFolderViewExporter(const ExportDocument& docum
     }
 }
 
-void DynamicFolderViewExporter::WriteRow(FATFile& attributes)
+void DynamicFolderViewExporter::WriteRow(FATFile& attributes, std::FILE* stream)
 {
-    if (std::FILE* stream = TheAnchor->ExportDataStream.get(); stream && document_.Template)
-        WriteExportRow(attributes, *document_.Template, DynamicViewRowForm(TheAnchor->XmlExport.ShowFilesInXml),
-                       stream);
+    if (document_.Template)
+        WriteExportRow(attributes, *document_.Template, DynamicViewRowForm(settings_.XmlExport.ShowFilesInXml), stream);
 }
 
 void DynamicFolderViewExporter::WriteFieldList()
 {
-    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->XmlExport.ShowFilesInXml)
+    WriteFieldListFile(settings_.Folders,
+                       document_.Template ? TabFieldListText(*document_.Template, settings_.XmlExport.ShowFilesInXml)
                                           : "\n");
 }
 
 HRESULT DynamicFolderViewExporter::Bind()
 {
-    ComPtr<IUnknown> unknown;
-    HRESULT hr =
-        CoCreateInstance(XmlLibraryClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                         IID_IUnknown, unknown.PutVoid());
-    if (Succeeded(hr))
-        hr = OleRun(unknown.Get());
-    if (Succeeded(hr))
-        hr = unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid());
-    return hr;
+    return BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_);
 }
 
 void DynamicFolderViewExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(document_, TabSeparator);
+    WriteExportParametersFile(settings_.Folders, document_, TabSeparator);
     WriteFieldList();
-    WriteExportDataFile([this] {
+    WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {
-            DynamicViewRowVisitor rows(root, *this);
+            DynamicViewRowVisitor rows(root, *this, stream);
             rows.Run();
         }
     });
@@ -84,7 +81,7 @@ void DynamicFolderViewExporter::WriteTextFiles()
 
 int16_t DynamicFolderViewExporter::CallLibrary()
 {
-    for (const XmlPut& put : DynamicFolderViewPuts(document_)) {
+    for (const XmlPut& put : DynamicFolderViewPuts(document_, settings_)) {
         Variant value(put.value);
         AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
                  std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));
@@ -110,7 +107,7 @@ int32_t DynamicFolderViewExporter::Run()
     {
         InfoBox progress("Dynamic Folder Structure Progress Information", "");
         progress.HideStopButton();
-        progress.Update("Exporting Inspection result to " + TheAnchor->XmlExport.XmlFile.value_or(""), "");
+        progress.Update("Exporting Inspection result to " + settings_.XmlExport.XmlFile.value_or(""), "");
         status = CallLibrary();
     }
     interface_.Reset();

@@ -1,12 +1,11 @@
 // The dynamic branch of Publish > Folder Structure.
-#include "export/folderview/BrowserVersion.h"
 #include "export/folderview/DynamicFolderViewExporter.h"
 #include "export/frame/ExportCommandFrame.h"
 #include "export/frame/ExportTextFiles.h"
 #include "export/folderview/FolderStructurePrompts.h"
 #include "export/folderview/PublishFolderStructure.h"
 #include "export/xml/XmlExportPuts.h"
-#include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -21,7 +20,7 @@ constexpr std::string_view Caption = "Dynamic Folder View";
 // COM stays initialised, and the root tagged, only for the run: whatever way it ends.
 class ComForRun {
 public:
-    ComForRun() { TheAnchor->InitializeCom(); }
+    explicit ComForRun(bool verbose) { InitializeComOrThrow(verbose); }
     ~ComForRun() { UninitializeComForThread(); }
     ComForRun(const ComForRun&) = delete;
     ComForRun& operator=(const ComForRun&) = delete;
@@ -29,9 +28,9 @@ public:
 
 class VolumeTagForRun {
 public:
-    explicit VolumeTagForRun(TreeNode* root) : root_(root)
+    VolumeTagForRun(TreeNode* root, const std::optional<std::string>& label) : root_(root)
     {
-        AddVolumeLabelTag(root_, TheAnchor->Inspection.VolumeLabel);
+        AddVolumeLabelTag(root_, label);
     }
     ~VolumeTagForRun() { RemoveVolumeLabelTag(root_); }
     VolumeTagForRun(const VolumeTagForRun&) = delete;
@@ -44,18 +43,17 @@ private:
 } // namespace
 
 // The dynamic view puts the first twenty properties of the XML export, with the same values.
-std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document)
+std::vector<XmlPut> DynamicFolderViewPuts(const ExportDocument& document, const ExportSettings& settings)
 {
-    std::vector<XmlPut> puts = XmlExportPuts(document, *TheAnchor);
+    std::vector<XmlPut> puts = XmlExportPuts(document, settings.XmlExport, settings.AccessExport, settings.Folders);
     puts.resize(DynamicFolderViewPutCount);
     return puts;
 }
 
-int PublishDynamicFolderView(const ExportDocument* document)
+int PublishDynamicFolderView(const ExportDocument* document, const ExportSettings& settings)
 {
     // An imported result, or one made from an import, or none at all, has no folders to show.
-    if (TheAnchor->InspectionKind == InspectionKinds::ExcelImport
-        || TheAnchor->InspectionKind == InspectionKinds::XmlImport || (document != nullptr && document->IsImport())) {
+    if (document != nullptr && document->IsImport()) {
         MemoBox(Caption, "Dynamic Folder View is Currently not supported with Import. Please inspect before view.");
         return 1;
     }
@@ -64,25 +62,21 @@ int PublishDynamicFolderView(const ExportDocument* document)
         return 1;
     }
     // The dynamic view needs a browser of version 6 or later.
-    if (GetIEVersion() < 6) {
-        ShowMessageBox(Caption, BrowserVersionRefusal("Publish Dynamic Folder Structure"), document->Window);
-        TheAnchor->XmlExport.BrowserIsVersion6 = false;
+    if (!CheckBrowserVersion6(Caption, "Publish Dynamic Folder Structure", document->Window))
         return 1;
-    }
-    TheAnchor->XmlExport.BrowserIsVersion6 = true;
-    const ComForRun com;
+    const ComForRun com(settings.VerboseCom);
     // The user confirms the run.
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts || !prompts->AskDynamicFolderView())
         return 1;
     // The view written with the volume label in front of the root, then opened.
-    const VolumeTagForRun tag(document->Root());
+    const VolumeTagForRun tag(document->Root(), settings.Inspection.VolumeLabel);
     try {
-        DynamicFolderViewExporter exporter(*document);
+        DynamicFolderViewExporter exporter(*document, settings);
         if (exporter.Run() == 0) {
             ShowMessageBox("Dynamic Folder Structure", "Dynamic Folder Structure Created Successfully",
                            document->Window);
-            OpenWithShell(TheAnchor->XmlExport.XmlFile.value_or(""));
+            OpenWithShell(settings.XmlExport.XmlFile.value_or(""));
         }
     } catch (const Exception& exception) {
         ShowMessageBox("Dynamic Folder Structure", exception.Message(), document->Window);
@@ -90,7 +84,7 @@ int PublishDynamicFolderView(const ExportDocument* document)
     return 0;
 }
 
-int PublishFolderStructure(const ExportDocument* document)
+int PublishFolderStructure(const ExportDocument* document, const ExportSettings& settings)
 {
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts)
@@ -98,5 +92,5 @@ int PublishFolderStructure(const ExportDocument* document)
     const std::optional<bool> chosen = prompts->ChooseFolderStructureKind(document ? document->Window : nullptr);
     if (!chosen)
         return 1;
-    return *chosen ? PublishStaticFolderView(document) : PublishDynamicFolderView(document);
+    return *chosen ? PublishStaticFolderView(document, settings) : PublishDynamicFolderView(document, settings);
 }

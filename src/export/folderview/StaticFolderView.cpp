@@ -5,7 +5,6 @@
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeIterator.h"
-#include "settings/Anchor.h"
 #include "platform/fs/OwnTemporary.h"
 #include "platform/fs/ReplacementWriter.h"
 #include "platform/text/MarkupEscape.h"
@@ -38,15 +37,12 @@ std::string Html(std::string_view text)
     return platform::text::MarkupEscaped(text, platform::text::MarkupPlace::Quoted);
 }
 
-bool IsImport(int32_t kind)
-{
-    return kind == InspectionKinds::ExcelImport || kind == InspectionKinds::XmlImport;
-}
-
 // One line per folder, indented by its depth; files, mails and attachments give none.
 class StaticFolderViewVisitor : public TreeIteratorDFS {
 public:
-    StaticFolderViewVisitor(TreeNode* root, platform::fs::ReplacementWriter& page) : TreeIteratorDFS(root, &page) {}
+    StaticFolderViewVisitor(TreeNode* root, platform::fs::ReplacementWriter& page, std::string_view applicationFolder)
+        : TreeIteratorDFS(root, &page), folderIcon_(LocalFileUrl(std::string(applicationFolder) + "Folder.ico"))
+    {}
     void Visit() override
     {
         TreeNode* node = GetCurrent();
@@ -61,16 +57,17 @@ public:
         std::string line;
         for (int32_t i = 0; i < depth; ++i)
             line += "   ";
-        line += "<IMG alt=[FLD] src=\"" + Html(LocalFileUrl(TheAnchor->Folders.ApplicationFolder + "Folder.ico"))
-            + "\" width=16 height=16 > <A>" + Html(name) + "</A>\n";
+        line += "<IMG alt=[FLD] src=\"" + Html(folderIcon_) + "\" width=16 height=16 > <A>" + Html(name) + "</A>\n";
         static_cast<platform::fs::ReplacementWriter*>(GetUserData())->Write(line);
     }
+
+private:
+    std::string folderIcon_;
 };
 
-std::string ReportText()
+std::string ReportText(const ExportDocument& document, const ExportSettings& a)
 {
-    const Anchor& a = *TheAnchor;
-    const bool fileSystem = a.InspectionKind == InspectionKinds::FileSystem;
+    const bool fileSystem = document.InspectionKind == InspectionKinds::FileSystem;
     const char* hyperlink = !fileSystem || a.XmlExport.XmlHyperlink == 0 ? "None"
         : a.XmlExport.XmlHyperlink == 1                                  ? "Relative"
                                                                          : "Absolute";
@@ -92,9 +89,9 @@ std::string PageFailureText(const std::string& path, const std::string& workFold
         + "\": " + std::system_category().message(error) + ".";
 }
 
-void WritePage(const ExportDocument& target, platform::fs::ReplacementWriter& page)
+void WritePage(const ExportDocument& target, platform::fs::ReplacementWriter& page, const ExportSettings& settings)
 {
-    StaticFolderViewWriter writer(target, page);
+    StaticFolderViewWriter writer(target, page, settings);
     writer.WriteHead();
     writer.WriteInfoRows();
     writer.WriteButtonRow();
@@ -110,8 +107,9 @@ std::string LocalFileUrl(std::string_view path)
     return "file://" + platform::text::PercentEncoded(path);
 }
 
-StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, platform::fs::ReplacementWriter& page)
-    : document_(document), page_(page)
+StaticFolderViewWriter::StaticFolderViewWriter(const ExportDocument& document, platform::fs::ReplacementWriter& page,
+                                               const ExportSettings& settings)
+    : document_(document), page_(page), settings_(settings)
 {
     if (!document_.Result) {
         MemoBox("Static View", "No Document is found for export.");
@@ -128,7 +126,7 @@ void StaticFolderViewWriter::Write(std::string_view text)
 
 void StaticFolderViewWriter::WriteHead()
 {
-    const Anchor& a = *TheAnchor;
+    const ExportSettings& a = settings_;
     Write("<html>\n<head>\n");
     Write("<title>Quiddex: Folder Structure Export</title>\n");
     Write("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n");
@@ -149,8 +147,8 @@ void StaticFolderViewWriter::WriteHead()
 
 void StaticFolderViewWriter::WriteInfoRows()
 {
-    const Anchor& a = *TheAnchor;
-    const bool fileSystem = a.InspectionKind == InspectionKinds::FileSystem;
+    const ExportSettings& a = settings_;
+    const bool fileSystem = document_.InspectionKind == InspectionKinds::FileSystem;
     const auto row = [this](const std::string& content) {
         Write("<tr>\n");
         Write(RowOpening);
@@ -189,9 +187,9 @@ void StaticFolderViewWriter::WriteButtonRow()
 {
     Write("<tr>\n");
     Write(RowOpening);
-    if (TheAnchor->XmlExport.ShowPrintButton)
+    if (settings_.XmlExport.ShowPrintButton)
         Write("    <input id=button1 type=button value=Print name=Print onClick=\"javascript:print()\"> \n");
-    if (TheAnchor->XmlExport.ShowSaveButton)
+    if (settings_.XmlExport.ShowSaveButton)
         Write("    <input id=button1 type=button value=Save name=Save onClick=\"" + std::string(SaveScript) + "\"> \n");
     Write("</tr>\n");
 }
@@ -206,7 +204,7 @@ void StaticFolderViewWriter::WriteFolderList()
     Write("<PRE>");
     Write("<HR>\n");
     if (root_) {
-        StaticFolderViewVisitor folders(root_, page_);
+        StaticFolderViewVisitor folders(root_, page_, settings_.Folders.ApplicationFolder);
         folders.Run();
     }
 }
@@ -223,30 +221,30 @@ void StaticFolderViewWriter::WriteFooter()
     Write("</html>\n");
 }
 
-int PublishStaticFolderView(const ExportDocument* document)
+int PublishStaticFolderView(const ExportDocument* document, const ExportSettings& settings)
 {
     // An imported result, or one made from an import, has no folders to show.
-    if (IsImport(TheAnchor->InspectionKind) || (document != nullptr && document->IsImport())) {
+    const ExportDocument target = document ? *document : ExportDocument{};
+    if (target.IsImport()) {
         MemoBox("Folder View", "Folder View Currently not supported with Import. Please inspect before folder view.");
         return 1;
     }
     // The run's start in the report.
     ReportMessage("");
     ReportMessage("Export Static Folder View:\n");
-    ReportMessage(ReportText());
+    ReportMessage(ReportText(target, settings));
     // The user confirms the run.
     FolderStructurePrompts* prompts = TheFolderStructurePrompts();
     if (!prompts || !prompts->AskStaticFolderView())
         return 1;
     // The page replaces an earlier one only when it is whole, then it is opened.
-    const ExportDocument target = document ? *document : ExportDocument{};
-    const std::string path = TheAnchor->Folders.FolderViewPagePath;
+    const std::string path = settings.Folders.FolderViewPagePath;
     try {
         platform::fs::ReplacementWriter page(path);
-        WritePage(target, page);
+        WritePage(target, page, settings);
     } catch (const std::system_error& error) {
-        const std::string text = PageFailureText(path, TheAnchor->Folders.WorkFolder, error.code().value());
-        if (TheAnchor->OwnerWindow)
+        const std::string text = PageFailureText(path, settings.Folders.WorkFolder, error.code().value());
+        if (settings.OwnerWindow)
             ShowMessageBox("Folder View", text, target.Window);
         else
             ReportMessage(text);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/frame/ExportDocument.h"
+#include "export/frame/ExportSettings.h"
 #include "shared/base/Base.h"
 
 #include <string>
@@ -17,7 +18,8 @@ class ReplacementWriter;
 class StaticFolderViewWriter : public Base {
 public:
     // Without a result: the box "No Document is found for export." and Exception "Export Failed".
-    StaticFolderViewWriter(const ExportDocument& document, platform::fs::ReplacementWriter& page);
+    StaticFolderViewWriter(const ExportDocument& document, platform::fs::ReplacementWriter& page,
+                           const ExportSettings& settings);
 
     void WriteHead();
     void WriteInfoRows();
@@ -31,6 +33,7 @@ private:
     TreeNode* root_ = nullptr;
     ExportDocument document_;
     platform::fs::ReplacementWriter& page_;
+    ExportSettings settings_;
     InspectionParameters* parameters_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "export/folderview/BrowserVersion.h"
 #include "export/frame/ExportResultTexts.h"
 #include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 #include "settings/VolumeLabelTag.h"
 #include "shared/log/Exception.h"
 #include "shared/base/FileUtilities.h"
@@ -81,10 +82,10 @@ bool AppendOf(const ExportCommand& command)
     return command.AppendSetting(*TheAnchor) == 1;
 }
 
-std::string_view HyperlinkWord(const ExportCommand& command)
+std::string_view HyperlinkWord(const ExportCommand& command, const ExportDocument& document)
 {
     const int32_t type = command.HyperlinkSetting(*TheAnchor);
-    if (TheAnchor->InspectionKind != InspectionKinds::FileSystem || type == HyperlinkType::None)
+    if (document.InspectionKind != InspectionKinds::FileSystem || type == HyperlinkType::None)
         return "None";
     return type == HyperlinkType::Relative ? "Relative" : "Absolute";
 }
@@ -98,16 +99,16 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
         + " Inspection\n";
     text += std::string("Mode: ") + (AppendOf(command) ? "Append" : "Overwrite") + "\n";
     if (command.ReportsHyperlink)
-        text += "Hyperlink: " + std::string(HyperlinkWord(command));
+        text += "Hyperlink: " + std::string(HyperlinkWord(command, document));
     ReportMessage(text);
 }
 
 // The volume tag stays on the root only while the export runs.
 class VolumeLabelTag {
 public:
-    explicit VolumeLabelTag(TreeNode* root) : root_(root)
+    VolumeLabelTag(TreeNode* root, const std::optional<std::string>& label) : root_(root)
     {
-        AddVolumeLabelTag(root_, TheAnchor->Inspection.VolumeLabel);
+        AddVolumeLabelTag(root_, label);
     }
     ~VolumeLabelTag() { RemoveVolumeLabelTag(root_); }
     VolumeLabelTag(const VolumeLabelTag&) = delete;
@@ -124,14 +125,15 @@ struct FinishedExport {
 
 // The exporter between COM initialisation and uninitialisation. An Exception ends
 // the export as a failure with its own text; COM is uninitialised when it was initialised.
-FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)
+FinishedExport RunBetweenComCalls(const ExportDocument& document, ExportOptionsState& options,
+                                  const ExportSettings& settings, Exporter& exporter)
 {
     FinishedExport finished;
     bool comReady = false;
     try {
-        TheAnchor->InitializeCom();
+        InitializeComOrThrow(settings.VerboseCom);
         comReady = true;
-        finished.Outcome = exporter.Run(ExportRun{document, options, TheUserInterface()});
+        finished.Outcome = exporter.Run(ExportRun{document, options, TheUserInterface(), settings});
     } catch (const Exception& exception) {
         finished.Outcome = ExportOutcome{};
         finished.ExceptionText = exception.Message();
@@ -158,12 +160,14 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     ExportOptionsAsker* asker = TheExportOptionsAsker();
     if (!asker || !asker->AskExportOptions(command.Kind, document, options))
         return 1;
+    // The settings of the run, the dialog's choices among them.
+    const ExportSettings settings = TheExportSettings();
     // The volume label stands in front of the root's name for the run and is taken off after it.
-    const VolumeLabelTag tag(document.Root());
+    const VolumeLabelTag tag(document.Root(), settings.Inspection.VolumeLabel);
     // The run's start in the report.
     ReportStart(command, document);
     // The export itself, between the object services' start and end.
-    const FinishedExport finished = RunBetweenComCalls(document, options, exporter);
+    const FinishedExport finished = RunBetweenComCalls(document, options, settings, exporter);
     // The summary, in the report and in a box.
     const std::string file = FileOf(command);
     const std::string text =
@@ -175,7 +179,7 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
         ShowMessageBox(command.ResultCaption, text, owner);
     // The page a browser shows is written beside every XML export; it is opened only when asked.
     if (finished.Outcome.Succeeded) {
-        if (TheAnchor->AccessExport.ViewAfterExport)
+        if (settings.AccessExport.ViewAfterExport)
             OpenWithShell(file);
         else
             WriteRenderedPage(file);
@@ -211,13 +215,25 @@ std::string ImportRefusalText(std::string_view exportName)
 
 bool CheckBrowserForXmlExport(WindowHandle owner)
 {
+    return CheckBrowserVersion6("Export To XML", "Export to XML", owner);
+}
+
+bool CheckBrowserVersion6(std::string_view caption, std::string_view command, WindowHandle owner)
+{
     if (GetIEVersion() < 6) {
-        ShowMessageBox("Export To XML", BrowserVersionRefusal("Export to XML"), owner);
+        ShowMessageBox(caption, BrowserVersionRefusal(command), owner);
         TheAnchor->XmlExport.BrowserIsVersion6 = false;
         return false;
     }
     TheAnchor->XmlExport.BrowserIsVersion6 = true;
     return true;
+}
+
+ExportSettings TheExportSettings()
+{
+    const Anchor& a = *TheAnchor;
+    return ExportSettings{a.Folders,   a.Inspection, a.PreFilter, a.Mail,        a.ExcelExport, a.AccessExport,
+                          a.XmlExport, a.WordExport, a.Print,     a.OwnerWindow, a.VerboseCom};
 }
 
 int RunXmlExport(const ExportDocument& document, ExportOptionsState& options, Exporter& exporter)

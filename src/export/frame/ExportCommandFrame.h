@@ -6,10 +6,10 @@
 //
 // To plug an export in:
 //  1. Derive from Exporter and write Run: it does the whole export for the document with the
-//     choices the dialog left in the Anchor and the options record, and says how it ended in an
-//     ExportOutcome. It may throw Exception: the frame then shows the exception's text under the
-//     export's caption, counts the export as failed and still takes the volume tag off and
-//     uninitialises COM. Run is called once, after the dialog; read settings there.
+//     settings and the options record the frame hands it (the dialog's choices among them), and
+//     says how it ended in an ExportOutcome. It may throw Exception: the frame then shows the
+//     exception's text under the export's caption, counts the export as failed and still takes
+//     the volume tag off and uninitialises COM. Run is called once, after the dialog.
 //  2. The menu handler calls RunXmlExport, RunAccessExport or RunWordExport with the active
 //     document, the export's record of the application object and the exporter.
 //  3. The options dialog comes from the installed ExportOptionsAsker (the windowed program
@@ -18,6 +18,7 @@
 
 #include "export/frame/ExportDocument.h"
 #include "export/frame/ExportOptionsState.h"
+#include "export/frame/ExportSettings.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <cstdint>
@@ -47,10 +48,12 @@ struct ExportOutcome {
 // What the frame hands an exporter's Run.
 struct ExportRun {
     const ExportDocument& Document;
-    // The record the dialog just wrote (the same choices are in the Anchor).
+    // The record the dialog just wrote (the same choices are in the settings).
     ExportOptionsState& Options;
     // The boxes and the report hook.
     UserInterface& Boxes;
+    // The settings the export reads, the dialog's choices among them.
+    const ExportSettings& Settings;
 };
 
 class Exporter {
@@ -85,3 +88,8 @@ std::string ImportRefusalText(std::string_view exportName);
 // The browser check of the XML exports: true with a browser of version 6 or later; otherwise the
 // box that asks for one, owned by `owner`. Sets the Anchor's browser flag either way.
 bool CheckBrowserForXmlExport(WindowHandle owner);
+// The same check for another command: the box has that caption and names the command.
+bool CheckBrowserVersion6(std::string_view caption, std::string_view command, WindowHandle owner);
+
+// The Anchor's settings records as an export reads them, for the commands that start one.
+ExportSettings TheExportSettings();

@@ -72,7 +72,7 @@ std::string TabFieldListText(AttributeTemplate& catalogue, bool showFiles)
     return text + "\n";
 }
 
-void WriteFieldListFile(const std::string& text)
+void WriteFieldListFile(const FolderSettings& folders, const std::string& text)
 {
-    WriteExportTextFile(ExportTextFilePath(ExportFieldListFileName), text);
+    WriteExportTextFile(ExportTextFilePath(folders, ExportFieldListFileName), text);
 }

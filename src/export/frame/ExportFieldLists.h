@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/attributes/AttributeTemplate.h"
+#include "settings/records/FolderSettings.h"
 
 #include <string>
 
@@ -13,4 +14,4 @@ std::string TabFieldListText(AttributeTemplate& catalogue, bool showFiles);
 
 // Writes the text as the field list under Home/Export/; throws Exception naming the file when it
 // can't be created or fully written.
-void WriteFieldListFile(const std::string& text);
+void WriteFieldListFile(const FolderSettings& folders, const std::string& text);

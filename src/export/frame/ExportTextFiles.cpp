@@ -2,10 +2,10 @@
 
 #include "platform/fs/FreshFile.h"
 #include "platform/fs/Path.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,22 +24,17 @@ bool CloseCompletely(std::FILE* stream)
     return std::fclose(stream) == 0 && !failed;
 }
 
-// Gives the export stream back on every way out of the walk.
-class ExportStreamSlot {
-public:
-    explicit ExportStreamSlot(std::FILE* stream) { TheAnchor->ExportDataStream.reset(stream); }
-    ~ExportStreamSlot() { TheAnchor->ExportDataStream.reset(); }
-    ExportStreamSlot(const ExportStreamSlot&) = delete;
-    ExportStreamSlot& operator=(const ExportStreamSlot&) = delete;
-
-    bool Close() { return CloseCompletely(TheAnchor->ExportDataStream.release()); }
+// Closes the export stream on every way out of the walk.
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
 };
+using OwnedStream = std::unique_ptr<std::FILE, StreamCloser>;
 
 } // namespace
 
-std::string ExportTextFilePath(std::string_view name)
+std::string ExportTextFilePath(const FolderSettings& folders, std::string_view name)
 {
-    return platform::fs::JoinPath(platform::fs::JoinPath(TheAnchor->Folders.HomeFolder, "Export"), name);
+    return platform::fs::JoinPath(platform::fs::JoinPath(folders.HomeFolder, "Export"), name);
 }
 
 void WriteExportTextFile(const std::string& path, std::string_view text)
@@ -52,17 +47,18 @@ void WriteExportTextFile(const std::string& path, std::string_view text)
         ThrowCannotWrite(path);
 }
 
-void WriteExportParametersFile(const ExportDocument& document, std::string_view separator)
+void WriteExportParametersFile(const FolderSettings& folders, const ExportDocument& document,
+                               std::string_view separator)
 {
     const InspectionParameters* parameters = document.Result ? document.Result->GetParameters() : nullptr;
-    const std::string path = ExportTextFilePath(ExportParametersFileName);
+    const std::string path = ExportTextFilePath(folders, ExportParametersFileName);
     if (!parameters || !parameters->WriteExportParameters(separator, document.InspectionKind))
         ThrowCannotWrite(path);
 }
 
-void WriteExportDataFile(const std::function<void()>& writeRows)
+void WriteExportDataFile(const FolderSettings& folders, const std::function<void(std::FILE*)>& writeRows)
 {
-    const std::string& path = TheAnchor->Folders.ExportDataPath;
+    const std::string& path = folders.ExportDataPath;
     // The first open only makes sure the file can be had (a new one, empty); the second keeps it
     // for the walk.
     std::FILE* probe = platform::fs::OpenFresh(path);
@@ -73,11 +69,11 @@ void WriteExportDataFile(const std::function<void()>& writeRows)
     if (!stream)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1487);
     // Rows are many small writes: a large buffer makes them few writes to the file. The buffer
-    // outlives the stream, which the slot closes before the buffer goes.
+    // outlives the stream, which is closed before the buffer goes.
     std::vector<char> buffer(DataFileBufferSize);
     std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size());
-    ExportStreamSlot slot(stream);
-    writeRows();
-    if (!slot.Close())
+    OwnedStream owned(stream);
+    writeRows(owned.get());
+    if (!CloseCompletely(owned.release()))
         ThrowCannotWrite(path);
 }

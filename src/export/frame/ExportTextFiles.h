@@ -5,7 +5,9 @@
 #pragma once
 
 #include "export/frame/ExportDocument.h"
+#include "settings/records/FolderSettings.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,17 +20,18 @@ inline constexpr std::string_view CommaSeparator = ",";
 inline constexpr std::string_view TabSeparator = "\t";
 
 // Home + "Export/" + the name.
-std::string ExportTextFilePath(std::string_view name);
+std::string ExportTextFilePath(const FolderSettings& folders, std::string_view name);
 
 // Replaces the file with the text; throws Exception "Cannot create Export File <path>" when it
 // can't be opened and "Cannot write Export File <path>" when a write or the close fails.
 void WriteExportTextFile(const std::string& path, std::string_view text);
 
 // "ExportParameters.txt" of the document's result with the separator; throws as above.
-void WriteExportParametersFile(const ExportDocument& document, std::string_view separator);
+void WriteExportParametersFile(const FolderSettings& folders, const ExportDocument& document,
+                               std::string_view separator);
 
-// The export data file (the Anchor's export data path): created, handed to the Anchor's export
-// stream while `writeRows` fills it, then closed. The stream is closed and the slot cleared on
-// every way out, also when `writeRows` throws. Throws Exception "Cannot create Export File" when
-// the file can't be opened, "Cannot write Export File <path>" when a write or the close failed.
-void WriteExportDataFile(const std::function<void()>& writeRows);
+// The export data file (the folders' export data path): created, handed to `writeRows` as its
+// stream, then closed. The stream is closed on every way out, also when `writeRows` throws, and
+// must not be kept beyond the call. Throws Exception "Cannot create Export File" when the file
+// can't be opened, "Cannot write Export File <path>" when a write or the close failed.
+void WriteExportDataFile(const FolderSettings& folders, const std::function<void(std::FILE*)>& writeRows);

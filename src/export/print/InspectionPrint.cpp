@@ -8,7 +8,6 @@
 #include "model/tree/TreeNode.h"
 #include "platform/print/PrinterList.h"
 #include "platform/print/ScreenMetrics.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/base/NumberUtilities.h"
@@ -40,11 +39,6 @@ int32_t AlignmentOfType(uint32_t valueType)
     }
 }
 
-ExportMaster& Master()
-{
-    return *TheAnchor->ExportMaster;
-}
-
 } // namespace
 
 platform::print::LogicalFont DefaultPrintFont(int32_t dpiY)
@@ -63,9 +57,10 @@ platform::print::LogicalFont DefaultPrintFont(int32_t dpiY)
 InspectionPrint::InspectionPrint(std::optional<std::string> printerName, std::optional<std::string> driverName,
                                  std::optional<std::string> /*portName*/, const std::array<int32_t, 4>* margins,
                                  const std::array<int32_t, 2>* paperSize, int32_t paperCode, int32_t orientation,
-                                 const platform::print::LogicalFont* font, int32_t pointSize, int32_t rowCount)
+                                 const platform::print::LogicalFont* font, int32_t pointSize, int32_t rowCount,
+                                 ExportMaster& master, const PreviewView* view)
     : RowCount(rowCount), PrinterName(std::move(printerName)), DriverName(std::move(driverName)), PaperCode(paperCode),
-      Orientation(orientation)
+      Orientation(orientation), master_(&master), view_(view)
 {
     if (margins)
         Margins = *margins;
@@ -82,25 +77,24 @@ InspectionPrint::InspectionPrint(std::optional<std::string> printerName, std::op
 
 InspectionPrint::~InspectionPrint() = default;
 
-std::unique_ptr<InspectionPrint> InspectionPrint::FromAnchorSettings()
+std::unique_ptr<InspectionPrint> InspectionPrint::FromSettings(const PrintSettings& print, ExportMaster& master,
+                                                               const PreviewView* view)
 {
-    Anchor& a = *TheAnchor;
-    const int32_t rows = a.PreviewView ? a.PreviewView->GetRowCount() : 0;
-    return std::make_unique<InspectionPrint>(a.Print.PrinterName, a.Print.DriverName, a.Print.PortName,
-                                             a.Print.PageMargins ? &*a.Print.PageMargins : nullptr,
-                                             a.Print.PaperSize ? &*a.Print.PaperSize : nullptr, a.Print.PaperCode,
-                                             a.Print.PageOrientation, a.Print.PrintFont ? &*a.Print.PrintFont : nullptr,
-                                             a.Print.PrintFontPoint, rows);
+    const int32_t rows = view ? view->GetRowCount() : 0;
+    return std::make_unique<InspectionPrint>(
+        print.PrinterName, print.DriverName, print.PortName, print.PageMargins ? &*print.PageMargins : nullptr,
+        print.PaperSize ? &*print.PaperSize : nullptr, print.PaperCode, print.PageOrientation,
+        print.PrintFont ? &*print.PrintFont : nullptr, print.PrintFontPoint, rows, master, view);
 }
 
 InspectionPrint* InspectionPrint::Current()
 {
-    return TheAnchor ? static_cast<InspectionPrint*>(TheAnchor->PrintJob) : nullptr;
+    return static_cast<InspectionPrint*>(CurrentPrintJob());
 }
 
 const FATFile* InspectionPrint::RowAttributes(int32_t rowPosition) const
 {
-    const ::PreviewView* view = TheAnchor->PreviewView.Get();
+    const ::PreviewView* view = view_;
     if (!view)
         return nullptr;
     const auto order = view->GetDisplayOrder();
@@ -117,7 +111,7 @@ std::unique_ptr<InspectionPrint::PrintField> InspectionPrint::CreatePrintField(s
 {
     if (displayName.empty())
         return nullptr;
-    const ExportField* master = Master().FindFieldByDisplayName(displayName);
+    const ExportField* master = master_->FindFieldByDisplayName(displayName);
     if (!master)
         Raise("Invalid Field", __LINE__);
     auto field = std::make_unique<PrintField>();
@@ -207,17 +201,16 @@ void InspectionPrint::SetChosenWidth(PrintField& field, int32_t width)
     field.ChosenWidth = width;
 }
 
-std::vector<std::string> InspectionPrint::LoadSelectedFields()
+std::vector<std::string> InspectionPrint::LoadSelectedFields(const PrintSettings& print)
 {
-    const Anchor& a = *TheAnchor;
     std::vector<std::string> names;
-    for (int32_t order = 1; order <= a.Print.PrintFieldCount; ++order) {
-        const auto saved = std::find_if(a.Print.PrintFields.begin(), a.Print.PrintFields.end(),
+    for (int32_t order = 1; order <= print.PrintFieldCount; ++order) {
+        const auto saved = std::find_if(print.PrintFields.begin(), print.PrintFields.end(),
                                         [order](const ::PrintField& f) { return f.Order == order; });
-        if (saved == a.Print.PrintFields.end())
+        if (saved == print.PrintFields.end())
             Raise("Invalid Print Field data in Setup file", __LINE__);
         try {
-            const ExportField* master = Master().FindFieldByDisplayName(saved->Name);
+            const ExportField* master = master_->FindFieldByDisplayName(saved->Name);
             // A name the master does not know is left out like an attribute that is not offered.
             if (!master || !Offered(*master))
                 continue;
@@ -240,7 +233,7 @@ bool InspectionPrint::Offered(const ExportField& field) const
     if (field.IsChosen())
         return true;
     // What the window shows can be printed whether or not it was ever exported.
-    const ::PreviewView* view = TheAnchor->PreviewView.Get();
+    const ::PreviewView* view = view_;
     if (!view)
         return false;
     const std::vector<int32_t> shown = view->GetColumnIds();
@@ -250,7 +243,7 @@ bool InspectionPrint::Offered(const ExportField& field) const
 std::vector<std::string> InspectionPrint::AvailableFieldNames() const
 {
     std::vector<std::string> names;
-    for (const ExportField* field = Master().GetFirstField(); field; field = Master().GetNextField()) {
+    for (const ExportField* field = master_->GetFirstField(); field; field = master_->GetNextField()) {
         if (!Offered(*field))
             continue;
         if (!field->DisplayName)
@@ -281,28 +274,26 @@ std::optional<std::string> InspectionPrint::GetDefaultPrinterName()
     return PrinterName;
 }
 
-void InspectionPrint::SaveSettings(const std::vector<std::string>& selectedNames)
+void InspectionPrint::SaveSettings(const std::vector<std::string>& selectedNames, PrintSettings& print) const
 {
-    Anchor& a = *TheAnchor;
     if (DriverName)
-        a.Print.DriverName = DriverName;
+        print.DriverName = DriverName;
     if (PrinterName)
-        a.Print.PrinterName = PrinterName;
-    a.Print.PrintFont = Font;
-    a.Print.PageMargins = Margins;
-    a.Print.PageOrientation = Orientation;
-    a.Print.PaperCode = PaperCode;
-    a.Print.PaperSize = PaperSize;
-    a.Print.PrintFontPoint = PointSize;
-    a.Print.PrintFieldCount = static_cast<int32_t>(selectedNames.size());
-    a.Print.PrintFields.clear();
+        print.PrinterName = PrinterName;
+    print.PrintFont = Font;
+    print.PageMargins = Margins;
+    print.PageOrientation = Orientation;
+    print.PaperCode = PaperCode;
+    print.PaperSize = PaperSize;
+    print.PrintFontPoint = PointSize;
+    print.PrintFieldCount = static_cast<int32_t>(selectedNames.size());
+    print.PrintFields.clear();
     int32_t order = 1;
     for (const std::string& name : selectedNames) {
         const PrintField* field = FindPrintField(name);
-        a.Print.PrintFields.push_back(
+        print.PrintFields.push_back(
             {name.substr(0, ::PrintField::MaxNameLength), field ? field->ChosenWidth : 0, order++});
     }
-    a.SaveSetupFile();
 }
 
 void InspectionPrint::ComputePageSize()

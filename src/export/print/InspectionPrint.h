@@ -1,12 +1,13 @@
 // The print job: the chosen columns of the printed table with their widths and alignments, the
 // page (printer, paper, orientation, margins), the fixed-pitch font, the counters the Print dialog
 // shows, and the preview's state. The Print dialog, the preview and the printing code all work
-// on the one job the Anchor points at while the dialog runs.
+// on the one job that is current while the dialog runs.
 #pragma once
 
 #include "export/print/PrintJob.h"
 #include "platform/print/DeviceMode.h"
 #include "platform/print/LogicalFont.h"
+#include "settings/records/PrintSettings.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <array>
@@ -18,7 +19,9 @@
 #include <vector>
 
 class PrintDialogWindow;
+class PreviewView;
 class ExportField;
+class ExportMaster;
 class FATFile;
 namespace platform::print {
 class PrintDevice;
@@ -69,14 +72,17 @@ public:
     InspectionPrint(std::optional<std::string> printerName, std::optional<std::string> driverName,
                     std::optional<std::string> portName, const std::array<int32_t, 4>* margins,
                     const std::array<int32_t, 2>* paperSize, int32_t paperCode, int32_t orientation,
-                    const platform::print::LogicalFont* font, int32_t pointSize, int32_t rowCount);
+                    const platform::print::LogicalFont* font, int32_t pointSize, int32_t rowCount, ExportMaster& master,
+                    const PreviewView* view);
     ~InspectionPrint() override;
     InspectionPrint(const InspectionPrint&) = delete;
     InspectionPrint& operator=(const InspectionPrint&) = delete;
 
-    // The job of the Anchor's print settings over the rows of its preview view.
-    static std::unique_ptr<InspectionPrint> FromAnchorSettings();
-    // The Anchor's current job; null while no Print dialog runs.
+    // The job of the print settings over the rows of the view (null: no rows), its columns offered
+    // from the export field master.
+    static std::unique_ptr<InspectionPrint> FromSettings(const PrintSettings& settings, ExportMaster& master,
+                                                         const PreviewView* view);
+    // The current job; null while no Print dialog runs.
     static InspectionPrint* Current();
 
     // Column records.
@@ -93,15 +99,15 @@ public:
     void SetChosenWidth(PrintField& field, int32_t width);
 
     // The saved columns, in saved order, appended to the list; gives their names.
-    std::vector<std::string> LoadSelectedFields();
+    std::vector<std::string> LoadSelectedFields(const PrintSettings& settings);
     // The attributes that can be printed and are not chosen, in id order: those marked for export
     // and those the result view shows as columns.
     std::vector<std::string> AvailableFieldNames() const;
     // The job's printer, else the system's default; nothing when there is none.
     std::optional<std::string> ResolvePrinterName();
     std::optional<std::string> GetDefaultPrinterName();
-    // The choices into the Anchor's print settings (columns as named, top first) and the setup file.
-    void SaveSettings(const std::vector<std::string>& selectedNames);
+    // The choices into the print settings (columns as named, top first); the caller keeps them.
+    void SaveSettings(const std::vector<std::string>& selectedNames, PrintSettings& settings) const;
 
     void ComputePageSize();
     int32_t CharactersRemaining() const { return PageWidth - CharactersUsed - DelimiterCount; }
@@ -148,12 +154,18 @@ public:
     PreviewState Preview;
     std::unique_ptr<PreviewWindowHolder> PreviewWindow;
 
+    // The view the rows come from (null: none).
+    const PreviewView* View() const { return view_; }
+
 private:
     // The attributes of the row at that position of the preview view; null when there are none.
     const FATFile* RowAttributes(int32_t rowPosition) const;
     // Whether an attribute of the master can be printed.
     bool Offered(const ExportField& field) const;
     void ShowPrintBox(std::string_view text, WindowHandle owner = nullptr) const;
+
+    ExportMaster* master_;
+    const PreviewView* view_;
 };
 
 // The default font of printing for a screen of dpiY pixels per inch.

@@ -5,7 +5,6 @@
 #include "model/kinds/FATFile.h"
 #include "model/values/PropertyType.h"
 #include "model/values/PropertyValue.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/base/NumberUtilities.h"
 
@@ -67,7 +66,7 @@ std::string InspectionPrint::CellText(const FATFile& attributes, const PrintFiel
             text = value->GetText(false);
     CutToBuffer(text, bufferSize);
     BlankControls(text);
-    const ExportField* master = TheAnchor->ExportMaster->GetField(field.PropertyId);
+    const ExportField* master = master_->GetField(field.PropertyId);
     // Grouping is defined for whole numbers: dates, times, yes/no, signs and fractions stay as they are.
     if (master && master->ValueType != PropertyType::Text && IsDigitsOnly(text)) {
         text = InsertThousandsSeparators(text);

@@ -1,10 +1,10 @@
 // The result view that printing reads its rows from: how many rows it shows, which item stands at
 // each row position, the items themselves, the attributes it shows as columns and the node whose
-// name titles the preview. The front
-// end's list view implements it; the Anchor holds the one in use.
+// name titles the preview. The front end's list view implements it; printing holds the one in use.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,3 +22,8 @@ public:
     // The attribute ids of the shown columns, left to right.
     virtual std::vector<int32_t> GetColumnIds() const { return {}; }
 };
+
+// The view printing reads: the one the front end shows, or null.
+PreviewView* ShownPreviewView();
+// Holds `view` (null: none), deleting the one held before.
+void HoldPreviewView(std::unique_ptr<PreviewView> view);

@@ -4,7 +4,7 @@
 
 ExportOutcome WordExport::Run(const ExportRun& run)
 {
-    WordExporter exporter(&run.Document, run.Document.Window);
+    WordExporter exporter(&run.Document, run.Settings, run.Document.Window);
     const bool done = exporter.Run() == 1;
     ExportOutcome outcome;
     outcome.Succeeded = done;

@@ -9,7 +9,6 @@
 #include "model/results/InspectionResult.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/MemberCall.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MessageBoxes.h"
 #include "shared/boxes/ProgressWindow.h"
@@ -24,7 +23,8 @@ constexpr int wdPageBreak = 7;
 
 } // namespace
 
-WordExporter::WordExporter(const ExportDocument* document, WindowHandle owner) : owner_(owner)
+WordExporter::WordExporter(const ExportDocument* document, const ExportSettings& settings, WindowHandle owner)
+    : settings_(settings), owner_(owner)
 {
     if (!document || !document->Result) {
         ShowMessageBox("Export to Word", "No Document is found for export.");
@@ -159,8 +159,8 @@ bool WordExporter::FinishDocument()
         || !AddBookmark("ExportMark"))
         return false;
     StepProgress(false);
-    const std::string path = TheAnchor->WordExport.WordFile.value_or("");
-    if (TheAnchor->WordExport.WordAccessRight == 1) {
+    const std::string path = settings_.WordExport.WordFile.value_or("");
+    if (settings_.WordExport.WordAccessRight == 1) {
         // The earlier document brought its own mark, which the append removes; the new end gets
         // one again so that the next append separates this export from the one after it.
         if (!AppendExistingDocument(path)

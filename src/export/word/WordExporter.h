@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "export/frame/ExportDocument.h"
+#include "export/frame/ExportSettings.h"
 #include "export/word/WordMemberTable.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
@@ -35,7 +37,7 @@ class WordExporter : public Base {
 public:
     // A null document shows its box and throws Exception "Export Failed". The owner window
     // parents the progress window; without one the export shows no progress.
-    explicit WordExporter(const ExportDocument* document, WindowHandle owner = nullptr);
+    WordExporter(const ExportDocument* document, const ExportSettings& settings, WindowHandle owner = nullptr);
     ~WordExporter() override;
     WordExporter(const WordExporter&) = delete;
     WordExporter& operator=(const WordExporter&) = delete;
@@ -51,8 +53,8 @@ public:
     void StoreObject(platform::com::ComPtr<platform::com::IDispatch>& holder, platform::com::VARIANT& result);
     bool QuitWord();
 
-    // The label lines of one node into the export data file, then one progress step.
-    void WriteRow(FATFile* attributes);
+    // The label lines of one node into the export data file's stream, then one progress step.
+    void WriteRow(FATFile* attributes, std::FILE* stream);
     void StepProgress(bool recount);
     void DeleteProgressWindow();
 
@@ -93,6 +95,7 @@ private:
     std::array<WordMemberSlot, WordMemberCount> members_;
     TreeNode* root_ = nullptr;
     const ExportDocument* document_ = nullptr;
+    ExportSettings settings_;
     InspectionParameters* parameters_ = nullptr;
     WindowHandle owner_ = nullptr;
     std::unique_ptr<ProgressWindow> progress_;

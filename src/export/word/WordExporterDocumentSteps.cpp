@@ -9,7 +9,6 @@
 #include "model/results/InspectionParameters.h"
 #include "platform/fs/Path.h"
 #include "platform/print/PageSetupConversion.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 
 using namespace platform::com;
@@ -30,7 +29,7 @@ constexpr int32_t wdExtend = 1;
 
 bool WordExporter::IsLandscape() const
 {
-    return platform::print::ReadDeviceModeOrientation(TheAnchor->Print.PageSetup.DeviceMode)
+    return platform::print::ReadDeviceModeOrientation(settings_.Print.PageSetup.DeviceMode)
         == platform::print::DMORIENT_LANDSCAPE;
 }
 
@@ -99,7 +98,7 @@ bool WordExporter::SetupPage()
     if (!GetInto(WordMember::ActiveDocument, application_.Get(), activeDocument_)
         || !GetInto(WordMember::PageSetup, activeDocument_.Get(), pageSetup_))
         return false;
-    const PageSetupRecord& page = TheAnchor->Print.PageSetup;
+    const PageSetupRecord& page = settings_.Print.PageSetup;
     const int16_t field = platform::print::ReadDeviceModeOrientation(page.DeviceMode);
     const auto points = [](int32_t thousandths) { return Variant(WholeInchPoints(thousandths)); };
     IDispatch* setup = pageSetup_.Get();
@@ -116,11 +115,11 @@ bool WordExporter::WriteParameterBlock()
 {
     if (!parameters_ || !GetInto(WordMember::Selection, application_.Get(), selection_))
         return false;
-    // The result's own id, as its rows, the workbook and the database carry it; the Anchor's has
+    // The result's own id, as its rows, the workbook and the database carry it; the settings' has
     // moved on once the inspection ended.
     const WordParameterChoices choices{document_->InspectionKind, parameters_->GetInspectionId(),
-                                       TheAnchor->Inspection.TraversalMode, TheAnchor->XmlExport.LocationOption,
-                                       TheAnchor->WordExport.ShowWordFileType};
+                                       settings_.Inspection.TraversalMode, settings_.XmlExport.LocationOption,
+                                       settings_.WordExport.ShowWordFileType};
     const std::vector<WordParameterLine> lines = WordParameterLines(*parameters_, choices);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!TypeText(lines[i].label) || !TypeText(lines[i].value))
@@ -146,15 +145,15 @@ bool WordExporter::AddBookmark(std::string_view name)
 
 bool WordExporter::InsertDataFile()
 {
-    WriteExportDataFile([this] {
-        WordRowVisitor visitor(root_, this);
+    WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
+        WordRowVisitor visitor(root_, this, stream);
         visitor.Run();
     });
-    const std::string folder = TheAnchor->Folders.HomeFolder + "Export" + platform::fs::PathSeparator;
+    const std::string folder = settings_.Folders.HomeFolder + "Export" + platform::fs::PathSeparator;
     return Method(WordMember::ChangeFileOpenDirectory, application_.Get(), {Variant(folder)})
         && GetInto(WordMember::Selection, application_.Get(), selection_)
         && Method(WordMember::InsertFile, selection_.Get(),
-                  {Variant(TheAnchor->Folders.ExportFileName), Variant(""), Variant(false), Variant(false),
+                  {Variant(settings_.Folders.ExportFileName), Variant(""), Variant(false), Variant(false),
                    Variant(false)});
 }
 
@@ -166,12 +165,12 @@ bool WordExporter::GoToBookmark(std::string_view name)
 bool WordExporter::FormatDataPart()
 {
     return GoToBookmark("Param") && Method(WordMember::EndKey, selection_.Get(), {Variant(wdStory), Variant(wdExtend)})
-        && SetSelectionFont(TheAnchor->WordExport.WordFont.PointSize, false);
+        && SetSelectionFont(settings_.WordExport.WordFont.PointSize, false);
 }
 
 bool WordExporter::SetSelectionFont(int32_t sizeInTenths, bool underline)
 {
-    const FontChoice& font = TheAnchor->WordExport.WordFont;
+    const FontChoice& font = settings_.WordExport.WordFont;
     if (!GetInto(WordMember::Selection, application_.Get(), selection_)
         || !GetInto(WordMember::Font, selection_.Get(), font_))
         return false;

@@ -5,7 +5,6 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/kinds/FATFile.h"
 #include "model/attributes/PropertyIds.h"
-#include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 
 void WordRowVisitor::Visit()
@@ -18,20 +17,19 @@ void WordRowVisitor::Visit()
         return;
     attributes->SetAtRecordStart(true);
     auto* exporter = static_cast<WordExporter*>(GetUserData());
-    exporter->WriteRow(attributes);
+    exporter->WriteRow(attributes, stream_);
     exporter->StepProgress(false);
 }
 
-void WordExporter::WriteRow(FATFile* attributes)
+void WordExporter::WriteRow(FATFile* attributes, std::FILE* stream)
 {
-    std::FILE* stream = TheAnchor->ExportDataStream.get();
     AttributeTemplate* catalogue = document_->Template;
     if (catalogue && stream) {
         try {
             ForEachExportedAttribute(*catalogue, false, [&](const AttributeDefinition& definition) {
                 const int32_t id = definition.GetId();
-                if ((id == FILE_TYPE && !TheAnchor->WordExport.ShowWordFileType)
-                    || (id == FILE_LOCATION && TheAnchor->XmlExport.LocationOption == 0))
+                if ((id == FILE_TYPE && !settings_.WordExport.ShowWordFileType)
+                    || (id == FILE_LOCATION && settings_.XmlExport.LocationOption == 0))
                     return;
                 attributes->WriteLabeledField(id, stream);
             });

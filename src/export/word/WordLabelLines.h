@@ -4,6 +4,8 @@
 
 #include "model/tree/TreeIterator.h"
 
+#include <cstdio>
+
 class WordExporter;
 
 class WordNodeCounter : public TreeIteratorDFS {
@@ -18,6 +20,11 @@ private:
 
 class WordRowVisitor : public TreeIteratorDFS {
 public:
-    WordRowVisitor(TreeNode* root, WordExporter* exporter) : TreeIteratorDFS(root, exporter) {}
+    WordRowVisitor(TreeNode* root, WordExporter* exporter, std::FILE* stream)
+        : TreeIteratorDFS(root, exporter), stream_(stream)
+    {}
     void Visit() override;
+
+private:
+    std::FILE* stream_;
 };

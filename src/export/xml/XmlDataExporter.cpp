@@ -5,7 +5,7 @@
 
 ExportOutcome XmlDataExporter::Run(const ExportRun& run)
 {
-    XmlExporter exporter(run.Document);
+    XmlExporter exporter(run.Document, run.Settings);
     ExportOutcome outcome;
     outcome.Succeeded = exporter.Run(run.Document.Window, ReportProblemLine());
     outcome.Status = exporter.LibraryResult().value_or(ExportStatusNotReached);

@@ -2,16 +2,16 @@
 
 #include "export/frame/ExportFieldLists.h"
 #include "export/frame/ExportRows.h"
-#include "settings/Anchor.h"
 
-void XmlExporter::WriteRow(FATFile& attributes)
+void XmlExporter::WriteRow(FATFile& attributes, std::FILE* stream)
 {
-    if (std::FILE* stream = TheAnchor->ExportDataStream.get(); stream && document_.Template)
-        WriteExportRow(attributes, *document_.Template, XmlRowForm(TheAnchor->XmlExport.ShowFilesInXml), stream);
+    if (document_.Template)
+        WriteExportRow(attributes, *document_.Template, XmlRowForm(settings_.XmlExport.ShowFilesInXml), stream);
 }
 
 void XmlExporter::WriteFieldList()
 {
-    WriteFieldListFile(document_.Template ? TabFieldListText(*document_.Template, TheAnchor->XmlExport.ShowFilesInXml)
+    WriteFieldListFile(settings_.Folders,
+                       document_.Template ? TabFieldListText(*document_.Template, settings_.XmlExport.ShowFilesInXml)
                                           : "\n");
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/frame/ExportDocument.h"
+#include "export/frame/ExportSettings.h"
 #include "model/kinds/FATFile.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Interfaces.h"
@@ -10,6 +11,7 @@
 #include "shared/boxes/ProgressWindow.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,7 +20,7 @@ class XmlExporter : public Base {
 public:
     // Without a result to export: the box "No Document is found for export." and Exception
     // "Export Failed".
-    explicit XmlExporter(const ExportDocument& document);
+    XmlExporter(const ExportDocument& document, const ExportSettings& settings);
     ~XmlExporter() override;
 
     // Binds the library, writes the parameters file, the field list and the data file, puts the
@@ -32,9 +34,9 @@ public:
     void StepProgress();
     void DeleteProgressWindow();
 
-    // One row of the export data file through the Anchor's export stream (nothing while the data
-    // file is not open); the caller has set the object's first-cell flag.
-    void WriteRow(FATFile& attributes);
+    // One row of the export data file into its stream; the caller has set the object's first-cell
+    // flag.
+    void WriteRow(FATFile& attributes, std::FILE* stream);
     // Writes "ExportFieldList.txt"; throws Exception when it can't be written whole.
     void WriteFieldList();
 
@@ -45,6 +47,7 @@ private:
     int16_t CallLibrary();
 
     ExportDocument document_;
+    ExportSettings settings_;
     platform::com::ComPtr<platform::com::IDispatch> interface_;
     std::unique_ptr<ProgressWindow> progress_;
     std::optional<int16_t> libraryResult_;

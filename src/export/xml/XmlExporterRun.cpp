@@ -5,8 +5,7 @@
 #include "shared/automation/XmlLibrary.h"
 #include "export/xml/XmlTreeVisitors.h"
 #include "model/access/PdfAutomation.h"
-#include "platform/com/ClassRegistry.h"
-#include "settings/Anchor.h"
+#include "shared/automation/LibraryBinding.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/MemoBox.h"
 #include "shared/boxes/UserInterface.h"
@@ -20,7 +19,8 @@ constexpr std::string_view Caption = "Export to XML";
 
 } // namespace
 
-XmlExporter::XmlExporter(const ExportDocument& document) : document_(document)
+XmlExporter::XmlExporter(const ExportDocument& document, const ExportSettings& settings)
+    : document_(document), settings_(settings)
 {
     if (!document_.Result) {
         MemoBox(Caption, "No Document is found for export.");
@@ -44,18 +44,9 @@ void XmlExporter::DeleteProgressWindow()
     progress_.reset();
 }
 
-// Creates the class by its identifier (in-process server, handler or local server), runs it and
-// asks for its dual interface.
 bool XmlExporter::BindLibrary()
 {
-    ComPtr<IUnknown> unknown;
-    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr,
-                                CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                unknown.PutVoid())))
-        return false;
-    if (Failed(OleRun(unknown.Get())))
-        return false;
-    return Succeeded(unknown->QueryInterface(XmlLibraryInterfaceId, interface_.PutVoid()));
+    return Succeeded(BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, interface_));
 }
 
 void XmlExporter::StartProgress(WindowHandle owner)
@@ -76,11 +67,11 @@ void XmlExporter::StartProgress(WindowHandle owner)
 
 void XmlExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(document_, TabSeparator);
+    WriteExportParametersFile(settings_.Folders, document_, TabSeparator);
     WriteFieldList();
-    WriteExportDataFile([this] {
+    WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {
-            XmlRowVisitor rows(root, *this);
+            XmlRowVisitor rows(root, *this, stream);
             rows.Run();
         }
     });
@@ -90,7 +81,7 @@ void XmlExporter::WriteTextFiles()
 // failure of the export.
 int16_t XmlExporter::CallLibrary()
 {
-    for (const XmlPut& put : XmlExportPuts(document_, *TheAnchor)) {
+    for (const XmlPut& put : XmlExportPuts(document_, settings_.XmlExport, settings_.AccessExport, settings_.Folders)) {
         Variant value(put.value);
         AutoWrap(DISPATCH_PROPERTYPUT, nullptr, interface_.Get(), put.property.c_str(),
                  std::span<VARIANT>(static_cast<VARIANT*>(&value), 1));

@@ -8,7 +8,7 @@ void XmlRowVisitor::Visit()
     FATFile* attributes = GetCurrent()->GetAttributes();
     if (attributes) {
         attributes->SetAtRecordStart(true);
-        exporter.WriteRow(*attributes);
+        exporter.WriteRow(*attributes, stream_);
     }
     exporter.StepProgress();
 }

@@ -4,6 +4,8 @@
 
 #include "model/tree/TreeIterator.h"
 
+#include <cstdio>
+
 class XmlExporter;
 
 class XmlNodeCounter : public TreeIteratorDFS {
@@ -18,6 +20,11 @@ private:
 
 class XmlRowVisitor : public TreeIteratorDFS {
 public:
-    XmlRowVisitor(TreeNode* root, XmlExporter& exporter) : TreeIteratorDFS(root, &exporter) {}
+    XmlRowVisitor(TreeNode* root, XmlExporter& exporter, std::FILE* stream)
+        : TreeIteratorDFS(root, &exporter), stream_(stream)
+    {}
     void Visit() override;
+
+private:
+    std::FILE* stream_;
 };

@@ -11,7 +11,7 @@
 #include "operations/import/LinkedNames.h"
 #include "operations/grouping/IndexTagPlacement.h"
 #include "platform/com/Apartment.h"
-#include "platform/com/ClassRegistry.h"
+#include "shared/automation/LibraryBinding.h"
 #include "platform/text/Parse32.h"
 #include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
@@ -90,14 +90,7 @@ ImportXML::~ImportXML() = default;
 
 bool ImportXML::BindLibrary()
 {
-    ComPtr<IUnknown> unknown;
-    if (Failed(CoCreateInstance(XmlLibraryClsid, nullptr,
-                                CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                unknown.PutVoid())))
-        return false;
-    if (Failed(OleRun(unknown.Get())))
-        return false;
-    return Succeeded(unknown->QueryInterface(XmlLibraryInterfaceId, component_.PutVoid()));
+    return Succeeded(BindLibraryClass(XmlLibraryClsid, XmlLibraryInterfaceId, component_));
 }
 
 bool ImportXML::ConvertXml()

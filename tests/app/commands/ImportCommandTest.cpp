@@ -2,6 +2,7 @@
 // an XML document the export wrote from a document window, each through the file dialog into a
 // new document window of its inspection kind.
 #include "app/ApplicationFixture.h"
+#include "export/frame/ExportCommandFrame.h"
 
 #include "app/shell/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
@@ -115,7 +116,8 @@ TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow
     TheAnchor->XmlExport.BrowserIsVersion6 = true;
     {
         const CQuiddexDoc& document = ActiveDocument();
-        XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr});
+        XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr},
+                             TheExportSettings());
         ASSERT_TRUE(exporter.Run(nullptr, "help"));
     }
     Frame().activateWindow();

@@ -11,6 +11,7 @@
 #include "app/frontend/PreviewServices.h"
 #include "app/frontend/FrontEndState.h"
 #include "export/print/InspectionPrint.h"
+#include "export/print/PreviewView.h"
 #include "export/print/dialogs/CInspectionPrintDialog.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/objects/FileAttributesList.h"
@@ -197,7 +198,7 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
         window.Command(Print)->trigger();
         platform::print::SetPrinterList(previousPrinters);
         EXPECT_EQ(printedRows, 3);
-        EXPECT_EQ(TheAnchor->PrintJob, nullptr);
+        EXPECT_EQ(CurrentPrintJob(), nullptr);
 
         // One front-end window at a time: a second Inspection Preview makes nothing.
         PreviewCommandOfFrame()->trigger();
@@ -213,7 +214,7 @@ TEST_F(InspectionPreviewTest, TheFrontEndRunsItsCommandsAndClosingEndsOnlyItsLoo
     EXPECT_EQ(ThePreviewWindow(), nullptr);
     EXPECT_EQ(TheAnchor->OwnerWindow, nullptr);
     EXPECT_EQ(TheAnchor->PreviewWindow, nullptr);
-    EXPECT_FALSE(TheAnchor->PreviewView);
+    EXPECT_EQ(ShownPreviewView(), nullptr);
     EXPECT_FALSE(TheFrontEndState().FirstHeldRoot);
     EXPECT_TRUE(Frame().isVisible()) << "only the front end's loop ended";
     platform::sync::NamedMutex probe(temp.Path(), "TaskMutex");

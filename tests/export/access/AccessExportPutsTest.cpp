@@ -16,7 +16,8 @@ protected:
         anchor->AccessExport.AccessRight = 1;
         anchor->AccessExport.AccessFile = "/w/a.db";
         std::vector<std::string> values;
-        for (const LibraryPut& put : AccessExportPuts(document, *anchor))
+        for (const LibraryPut& put :
+             AccessExportPuts(document, anchor->AccessExport, anchor->XmlExport, anchor->Folders))
             values.push_back(put.value);
         return values;
     }
@@ -25,7 +26,7 @@ protected:
 TEST_F(AccessPutsTest, TenPutsInOrder)
 {
     std::vector<std::u16string> names;
-    for (const LibraryPut& put : AccessExportPuts(document, *anchor))
+    for (const LibraryPut& put : AccessExportPuts(document, anchor->AccessExport, anchor->XmlExport, anchor->Folders))
         names.push_back(put.property);
     EXPECT_EQ(names,
               (std::vector<std::u16string>{u"DBFileName", u"AppOvrUpd", u"ExportParameterFileName", u"DetailFileName",
@@ -53,12 +54,15 @@ TEST_F(AccessPutsTest, HyperlinksAndInspectionType)
         {InspectionKinds::FileSystem, InspectionKinds::FileSystem, 0, true, "1", "0", "File System"},
         {InspectionKinds::Outlook, InspectionKinds::Outlook, 1, true, "1", "0", "Outlook Folder"},
         {InspectionKinds::Outlook, InspectionKinds::Outlook, 1, false, "1", "0", "File System"},
+        // The last inspection's kind is another window's: the exported document's own kind decides.
+        {InspectionKinds::Outlook, InspectionKinds::FileSystem, 1, true, "0", "1", "File System"},
+        {InspectionKinds::FileSystem, InspectionKinds::Outlook, 2, true, "1", "0", "Outlook Folder"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> values = Values(c.anchorKind, c.documentKind, c.hyperlink, c.showType);
-        EXPECT_EQ(values[7], c.show) << c.hyperlink;
-        EXPECT_EQ(values[8], c.relative) << c.hyperlink;
-        EXPECT_EQ(values[9], c.type) << c.hyperlink;
+        EXPECT_EQ(values[7], c.show) << c.hyperlink << " " << c.documentKind;
+        EXPECT_EQ(values[8], c.relative) << c.hyperlink << " " << c.documentKind;
+        EXPECT_EQ(values[9], c.type) << c.hyperlink << " " << c.documentKind;
     }
 }
 

@@ -90,7 +90,7 @@ protected:
     {
         WhenModal<CInspectionPrintDialog>(std::move(steps));
         RunPrintDialog(nullptr);
-        EXPECT_EQ(anchor->PrintJob, nullptr);
+        EXPECT_EQ(CurrentPrintJob(), nullptr);
     }
 
     std::string pdf;

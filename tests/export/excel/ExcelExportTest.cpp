@@ -1,4 +1,5 @@
 #include "export/excel/RunExcelExport.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "ExcelOptionsAnswer.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ protected:
 TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
 {
     anchor->ExcelExport.ShowRawSheet = true;
-    EXPECT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     const auto lines = Openpyxl(
         Path(),
@@ -194,9 +195,9 @@ TEST_F(ExcelExport, WritesTheThreeSheetsOfANewWorkbook)
 
 TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
 {
-    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     anchor->AccessExport.AccessRight = 1;
-    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     const auto lines = Openpyxl(Path(),
                                 {
@@ -211,7 +212,7 @@ TEST_F(ExcelExport, AppendsBelowTheLastExportAndRefusesAMismatch)
     const std::string before = testsupport::ReadFile(Path());
     anchor->ExcelExport.ExcelHyperlink = 2;
     ui.Clear();
-    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     const auto boxes = ui.TextsOf("box");
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
         return box.find("It is not a valid Excel work book") != std::string::npos;
@@ -224,11 +225,11 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
 {
     // Cancel starts nothing; an import result is refused before the dialog.
     dialog.answer = false;
-    EXPECT_EQ(RunExcelExport(document, options), 1);
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 1);
     EXPECT_FALSE(stdfs::exists(Path()));
     dialog.answer = true;
     document.InspectionKind = InspectionKinds::ExcelImport;
-    EXPECT_EQ(RunExcelExport(document, options), 1);
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 1);
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(dialog.askedForExcel);
     document.InspectionKind = InspectionKinds::FileSystem;
@@ -237,7 +238,7 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
     std::ofstream(Path()) << "kept";
     ::chmod(Path().c_str(), 0444);
     ui.Clear();
-    EXPECT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(Path()), "kept");
     ::chmod(Path().c_str(), 0644);
@@ -246,7 +247,7 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
     {
         std::ifstream holder(Path());
         ui.Clear();
-        EXPECT_EQ(RunExcelExport(document, options), 0);
+        EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     }
     EXPECT_NE(LastBox().find("has experienced some problem."), std::string::npos);
     EXPECT_EQ(ui.TextsOf("box").size(), 1u);
@@ -255,7 +256,7 @@ TEST_F(ExcelExport, FailsWithTheRightBoxes)
     // Without the class, Excel is not found.
     excel = {};
     ui.Clear();
-    EXPECT_EQ(RunExcelExport(document, options), 0);
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     const auto all = ui.Shown();
     ASSERT_GE(all.size(), 2u);
     bool notFound = false;
@@ -268,7 +269,7 @@ TEST_F(ExcelExport, AChosenLocationIsNamedOnceAndTheIdIsTheResultsOwn)
 {
     document.Template->AppendSelected(FILE_LOCATION);
     anchor->Inspection.InspectionId = 41; // the Anchor's count has moved on since the inspection
-    EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0) << LastBox();
     const auto lines = Openpyxl(Path(),
                                 {
                                     "[x.value for x in ws(2)[1]].count('Location')",
@@ -292,7 +293,7 @@ TEST_F(ExcelExport, LinksResolveToFilesWithHostileNames)
     document.Result = result.get();
     document.Template = result->GetRoot()->GetAttributes()->GetTemplate();
     anchor->ExcelExport.ExcelHyperlink = 2;
-    EXPECT_EQ(RunExcelExport(document, options), 0) << LastBox();
+    EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0) << LastBox();
     std::string hex;
     for (const char ch : odd) {
         constexpr char digits[] = "0123456789abcdef";
@@ -319,13 +320,13 @@ TEST_F(ExcelExport, AFullDiskIsNamedOnceAndLeavesNoHalfWorkbook)
         anchor->ExcelExport.ExcelFile = disk.File("export.xlsx");
         stdfs::remove(Path());
         if (existed) {
-            ASSERT_EQ(RunExcelExport(document, options), 0);
+            ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
             ASSERT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
         }
         const std::string before = existed ? testsupport::ReadFile(Path()) : std::string();
         disk.LeaveRoom(existed ? 0 : 4096);
         ui.Clear();
-        EXPECT_EQ(RunExcelExport(document, options), 0);
+        EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
         const auto boxes = ui.TextsOf("box");
         ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
         EXPECT_EQ(boxes[0].rfind("Export to Excel stopped: the disk is full at \"" + Path() + "\".", 0), 0u)
@@ -350,7 +351,7 @@ TEST_F(ExcelExport, AWorkbookIsReplacedOnlyByTheWholeExport)
 {
     QDX_SMALL_FILE_SYSTEM(disk, 512 * 1024);
     anchor->ExcelExport.ExcelFile = disk.File("export.xlsx");
-    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     const std::string before = testsupport::ReadFile(Path());
     for (const int32_t mode : {0, 1}) {
         anchor->AccessExport.AccessRight = mode;
@@ -358,7 +359,7 @@ TEST_F(ExcelExport, AWorkbookIsReplacedOnlyByTheWholeExport)
         for (std::size_t room = 4096; room <= 4 * before.size(); room += 4096) {
             disk.LeaveRoom(room);
             ui.Clear();
-            EXPECT_EQ(RunExcelExport(document, options), 0);
+            EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
             stdfs::remove(disk.File(".filler"));
             const std::string after = testsupport::ReadFile(Path());
             if (LastBox().find("has been successfully completed.") != std::string::npos) {
@@ -382,11 +383,11 @@ TEST_F(ExcelExport, AReplacedWorkbookKeepsItsModeAndExtendedAttributes)
     const std::string folder = temp.File("books");
     stdfs::create_directories(folder);
     anchor->ExcelExport.ExcelFile = folder + "/export.xlsx";
-    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
     const bool xattrs = ::setxattr(Path().c_str(), "user.qdx.note", "kept", 4, 0) == 0;
     ui.Clear();
-    ASSERT_EQ(RunExcelExport(document, options), 0);
+    ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     EXPECT_NE(LastBox().find("has been successfully completed."), std::string::npos) << LastBox();
     struct stat info {};
     ASSERT_EQ(::stat(Path().c_str(), &info), 0);

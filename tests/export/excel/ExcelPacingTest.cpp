@@ -1,4 +1,5 @@
 #include "export/excel/RunExcelExport.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "ExcelOptionsAnswer.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ protected:
         result = MakeResult(attributes.Get(), folders, leavesPerFolder, rootLeaves);
         const ExportDocument document{InspectionKinds::FileSystem, attributes.Get(), result.Get(), &ownerWindow};
         ui.Clear();
-        ASSERT_EQ(RunExcelExport(document, options), 0);
+        ASSERT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
     }
     size_t BatchPuts() const
     {

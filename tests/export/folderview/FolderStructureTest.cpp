@@ -2,6 +2,7 @@
 // stand-in class, the real library with its page rendered and opened, the refusals, the static
 // page, and the folders recreated from an exported view.
 #include "export/folderview/CreateFolderStructure.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "export/ExportAnchor.h"
 #include "export/folderview/FolderStructurePrompts.h"
 #include "export/folderview/PublishFolderStructure.h"
@@ -133,7 +134,7 @@ TEST_F(FolderStructureTest, DynamicViewPutsTheTwentyValuesInOrder)
     anchor->XmlExport.ShowCustomHeader = false;
     anchor->XmlExport.ShowFilesInXml = false;
     prompts.kind = false;
-    EXPECT_EQ(PublishFolderStructure(&document), 0);
+    EXPECT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     std::vector<std::string> names;
     std::map<std::string, std::string> values;
     for (const auto& [name, value] : RecordingClass::puts) {
@@ -173,7 +174,7 @@ TEST_F(FolderStructureTest, DynamicViewPutsTheTwentyValuesInOrder)
     // A failed status shows nothing from the program and opens nothing.
     ui.Clear();
     RecordingClass::result = 3;
-    EXPECT_EQ(PublishDynamicFolderView(&document), 0);
+    EXPECT_EQ(PublishDynamicFolderView(&document, TheExportSettings()), 0);
     EXPECT_FALSE(Showed("Created Successfully"));
 }
 
@@ -182,7 +183,7 @@ TEST_F(FolderStructureTest, DynamicViewThroughTheLibraryOpensTheRenderedPage)
     RegisterLibrary();
     anchor->XmlExport.ShowFilesInXml = true;
     prompts.kind = false;
-    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    ASSERT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     EXPECT_TRUE(Showed("Dynamic Folder Structure Created Successfully"));
     const std::string xml = anchor->Folders.WorkFolder + "QdxDynamicView.xml";
     ASSERT_TRUE(std::filesystem::exists(xml));
@@ -201,14 +202,14 @@ TEST_F(FolderStructureTest, DynamicViewOnAFullDiskIsNeverASuccess)
     QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
     prompts.kind = false;
     prompts.chosenFile = disk.File("QdxDynamicView.xml");
-    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    ASSERT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     ASSERT_TRUE(Showed("Dynamic Folder Structure Created Successfully"));
     const std::string good = temp.File("good.xml");
     std::filesystem::copy_file(prompts.chosenFile, good);
     disk.LeaveRoom(0);
     ui.Clear();
     const size_t opened = opener->Opened().size();
-    EXPECT_EQ(PublishFolderStructure(&document), 0);
+    EXPECT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     EXPECT_FALSE(Showed("Successfully"));
     const std::vector<std::string> boxes = ui.TextsOf("box");
     ASSERT_EQ(boxes.size(), 1u) << boxes.back();
@@ -224,15 +225,15 @@ TEST_F(FolderStructureTest, RefusalsWriteNothing)
 {
     RegisterLibrary();
     prompts.kind = false;
-    anchor->InspectionKind = InspectionKinds::ExcelImport;
-    EXPECT_EQ(PublishFolderStructure(&document), 1);
+    document.InspectionKind = InspectionKinds::ExcelImport;
+    EXPECT_EQ(PublishFolderStructure(&document, TheExportSettings()), 1);
     EXPECT_TRUE(Showed("Dynamic Folder View is Currently not supported with Import."));
-    anchor->InspectionKind = InspectionKinds::FileSystem;
-    EXPECT_EQ(PublishDynamicFolderView(nullptr), 1);
+    document.InspectionKind = InspectionKinds::FileSystem;
+    EXPECT_EQ(PublishDynamicFolderView(nullptr, TheExportSettings()), 1);
     EXPECT_TRUE(Showed("No inspection result is found. Please inspect before view."));
     std::ofstream(temp.File("Registry.txt"), std::ios::app)
         << "[" << platform::registry::BrowserVersionKey << "]\nVersion=5.0\n";
-    EXPECT_EQ(PublishDynamicFolderView(&document), 1);
+    EXPECT_EQ(PublishDynamicFolderView(&document, TheExportSettings()), 1);
     EXPECT_TRUE(Showed("To Publish Dynamic Folder Structure Quiddex reads the browser version from its registry file "
                        + temp.File("Registry.txt")
                        + " (Software\\Microsoft\\Internet Explorer, value Version), and it "
@@ -258,7 +259,7 @@ TEST_F(FolderStructureTest, StaticPageWithEverySwitchOnAndOff)
         anchor->PreFilter.FolderNameFilters.Append("tmp");
         anchor->PreFilter.FolderNameFilters.Append("old");
         prompts.kind = true;
-        ASSERT_EQ(PublishFolderStructure(&document), 0);
+        ASSERT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
         const std::string page = anchor->Folders.WorkFolder + "Quiddex Folder View.htm";
         std::ifstream in(page);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -273,7 +274,7 @@ TEST_F(FolderStructureTest, StaticPageWithEverySwitchOnAndOff)
     const size_t opened = opener->Opened().size();
     prompts.chosenFile = temp.File("missing/page.htm");
     ui.Clear();
-    EXPECT_EQ(PublishStaticFolderView(&document), 0);
+    EXPECT_EQ(PublishStaticFolderView(&document, TheExportSettings()), 0);
     EXPECT_EQ(WriteFailures(),
               std::vector<std::string>{"The page \"" + temp.File("missing/page.htm")
                                        + "\" could not be written in the folder \"" + temp.File("missing")
@@ -297,7 +298,7 @@ TEST_F(FolderStructureTest, AStaticPageThatCannotBeWrittenLeavesTheEarlierOneAnd
         prompts.kind = true;
         anchor->XmlExport.ShowCustomHeader = true;
         anchor->XmlExport.CustomHeader = "the earlier page";
-        ASSERT_EQ(PublishStaticFolderView(&document), 0) << c.what;
+        ASSERT_EQ(PublishStaticFolderView(&document, TheExportSettings()), 0) << c.what;
         const std::string good = temp.File("good.htm");
         std::filesystem::copy_file(prompts.chosenFile, good, std::filesystem::copy_options::overwrite_existing);
         if (c.readOnly)
@@ -307,7 +308,7 @@ TEST_F(FolderStructureTest, AStaticPageThatCannotBeWrittenLeavesTheEarlierOneAnd
         anchor->XmlExport.CustomHeader = "the later page";
         ui.Clear();
         const size_t opened = opener->Opened().size();
-        EXPECT_EQ(PublishStaticFolderView(&document), 0) << c.what;
+        EXPECT_EQ(PublishStaticFolderView(&document, TheExportSettings()), 0) << c.what;
         EXPECT_EQ(testsupport::RunTool("cmp " + testsupport::ShellQuote(good) + " "
                                        + testsupport::ShellQuote(prompts.chosenFile) + " 2>&1")
                       .exitCode,
@@ -333,7 +334,7 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserShowsItsIconAndSavesItself)
     anchor->XmlExport.ShowCustomHeader = true;
     anchor->XmlExport.CustomHeader = "</script><img src=x onerror=alert(1)>";
     prompts.kind = true;
-    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    ASSERT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     const auto result = OpenStaticPageWith("static_page_browser.py");
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
@@ -357,7 +358,7 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserIndentsEachFolderByItsDepth)
     testing::internal::GetCapturedStdout();
     document = ExportDocument{InspectionKinds::FileSystem, catalogue.Get(), result.Get(), nullptr};
     prompts.kind = true;
-    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    ASSERT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     const auto shown = OpenStaticPageWith("static_page_indents.py");
     ASSERT_EQ(shown.exitCode, 0) << shown.output;
     std::map<std::string, double> left;
@@ -376,13 +377,13 @@ TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
 {
     RegisterLibrary();
     prompts.kind = false;
-    ASSERT_EQ(PublishFolderStructure(&document), 0);
+    ASSERT_EQ(PublishFolderStructure(&document, TheExportSettings()), 0);
     const std::string destination = temp.File("Made/");
     std::filesystem::create_directories(destination);
     prompts.xmlForCreate = anchor->Folders.WorkFolder + "QdxDynamicView.xml";
     prompts.destination = destination;
     ui.Clear();
-    EXPECT_EQ(RunCreateFolderStructure(), 0);
+    EXPECT_EQ(RunCreateFolderStructure(TheExportSettings()), 0);
     EXPECT_TRUE(Showed("Folder Structure Generated Successfully at " + destination));
     EXPECT_TRUE(std::filesystem::is_directory(destination + "data"));
 
@@ -395,7 +396,7 @@ TEST_F(FolderStructureTest, ExportedViewIsRecreatedAndEscapingNamesAreRefused)
     prompts.xmlForCreate = hostile;
     prompts.destination = target;
     ui.Clear();
-    EXPECT_EQ(RunCreateFolderStructure(), 0);
+    EXPECT_EQ(RunCreateFolderStructure(TheExportSettings()), 0);
     EXPECT_TRUE(Showed("Failed To Generate Folder Structure"));
     EXPECT_FALSE(std::filesystem::exists(temp.File("x")));
     EXPECT_FALSE(std::filesystem::exists("/abs"));

@@ -1,6 +1,7 @@
 // The export text files of one small result, compared byte for byte with the golden files that
 // the library's readers load as well. QDX_UPDATE_GOLDEN=1 rewrites them from the current writers.
 #include "export/access/AccessExporter.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "export/folderview/DynamicFolderViewExporter.h"
 #include "export/frame/ExportTextFiles.h"
 #include "export/xml/XmlExporter.h"
@@ -44,9 +45,9 @@ protected:
     template <class Exporter>
     void WriteData(Exporter& exporter, bool skipMailNodes)
     {
-        WriteExportDataFile([&] {
+        WriteExportDataFile(anchor->Folders, [&](std::FILE* stream) {
             ExportRowWalk(
-                document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes); }, skipMailNodes)
+                document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes, stream); }, skipMailNodes)
                 .Run();
         });
     }
@@ -56,8 +57,8 @@ protected:
 
 TEST_F(GoldenFiles, AccessRowsAndCommaFieldList)
 {
-    AccessExporter exporter(document);
-    WriteExportParametersFile(document, CommaSeparator);
+    AccessExporter exporter(document, TheExportSettings());
+    WriteExportParametersFile(anchor->Folders, document, CommaSeparator);
     exporter.WriteFieldList();
     WriteData(exporter, true);
     ExpectGolden(ExportFile("ExportParameters.txt"), "ExportParameters-comma.txt");
@@ -67,17 +68,17 @@ TEST_F(GoldenFiles, AccessRowsAndCommaFieldList)
 
 TEST_F(GoldenFiles, XmlAndDynamicViewRowsWithShowFilesOnAndOff)
 {
-    WriteExportParametersFile(document, TabSeparator);
+    WriteExportParametersFile(anchor->Folders, document, TabSeparator);
     ExpectGolden(ExportFile("ExportParameters.txt"), "ExportParameters-tab.txt");
     for (const bool showFiles : {true, false}) {
         anchor->XmlExport.ShowFilesInXml = showFiles;
         const std::string suffix = showFiles ? "-files-on.txt" : "-files-off.txt";
-        XmlExporter xml(document);
+        XmlExporter xml(document, TheExportSettings());
         xml.WriteFieldList();
         ExpectGolden(ExportFile("ExportFieldList.txt"), "ExportFieldList-tab" + suffix);
         WriteData(xml, false);
         ExpectGolden(ExportFile("Export.txt"), "Export-xml" + suffix);
-        DynamicFolderViewExporter view(document);
+        DynamicFolderViewExporter view(document, TheExportSettings());
         view.WriteFieldList();
         ExpectGolden(ExportFile("ExportFieldList.txt"), "ExportFieldList-tab" + suffix);
         WriteData(view, false);

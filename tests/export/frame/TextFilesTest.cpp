@@ -1,6 +1,7 @@
 // The cases of the export text files beside the golden files: rows and field lists of one object
 // by form, a reader's view of the data file, and the files that can't be written.
 #include "export/ExportAnchor.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "export/frame/ExportColumns.h"
 #include "export/frame/ExportFieldLists.h"
 #include "export/ExportRowWalk.h"
@@ -140,10 +141,10 @@ TEST_F(TextFilesTest, ACsvReaderGetsTheCellsBack)
     BuildResult();
     Select({FILE_NAME, FILE_TYPE, FILE_SIZE, customId, IS_READONLY});
     anchor->XmlExport.ShowFilesInXml = true;
-    XmlExporter exporter(document);
-    WriteExportDataFile([&] {
+    XmlExporter exporter(document, TheExportSettings());
+    WriteExportDataFile(anchor->Folders, [&](std::FILE* stream) {
         ExportRowWalk(
-            document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes); }, false)
+            document.Root(), [&](FATFile& attributes) { exporter.WriteRow(attributes, stream); }, false)
             .Run();
     });
     const std::string cells =
@@ -167,20 +168,19 @@ TEST_F(TextFilesTest, ExportFolderThatCannotBeOpened)
     std::ofstream(temp.File("Home/Export")) << "a file in the folder's place";
     bool walked = false;
     try {
-        WriteExportDataFile([&] { walked = true; });
+        WriteExportDataFile(anchor->Folders, [&](std::FILE*) { walked = true; });
         FAIL() << "no exception";
     } catch (const Exception& exception) {
         EXPECT_EQ(exception.Message(), "Cannot create Export File");
     }
     EXPECT_FALSE(walked);
-    EXPECT_EQ(anchor->ExportDataStream, nullptr);
     try {
-        WriteFieldListFile("x\n");
+        WriteFieldListFile(anchor->Folders, "x\n");
         FAIL() << "no exception";
     } catch (const Exception& exception) {
         EXPECT_EQ(exception.Message(), "Cannot create Export File " + ExportFile("ExportFieldList.txt"));
     }
-    EXPECT_THROW(WriteExportParametersFile(document, CommaSeparator), Exception);
+    EXPECT_THROW(WriteExportParametersFile(anchor->Folders, document, CommaSeparator), Exception);
 }
 
 // The last export's data file is replaced by a new one, not truncated and written again (which
@@ -192,19 +192,20 @@ TEST_F(TextFilesTest, TheLastDataFileIsReplacedByANewOne)
     std::ofstream(anchor->Folders.ExportDataPath) << old;
     const std::string kept = anchor->Folders.ExportDataPath + ".kept";
     ASSERT_EQ(::link(anchor->Folders.ExportDataPath.c_str(), kept.c_str()), 0);
-    WriteExportDataFile([&] { std::fputs("\"new\"\n", anchor->ExportDataStream.get()); });
+    WriteExportDataFile(anchor->Folders, [&](std::FILE* stream) { std::fputs("\"new\"\n", stream); });
     EXPECT_EQ(testsupport::ReadFile(anchor->Folders.ExportDataPath), "\"new\"\n");
     EXPECT_EQ(testsupport::ReadFile(kept), old);
 }
 
 TEST_F(TextFilesTest, WalkThatThrowsLeavesTheFileClosed)
 {
-    EXPECT_THROW(WriteExportDataFile([&] {
-                     std::fputs("\"partial\"", anchor->ExportDataStream.get());
-                     throw Exception("Buffer Over / Under Flow", ExceptionSeverity::Fatal, "FileAttributes", 822);
-                 }),
+    EXPECT_THROW(WriteExportDataFile(anchor->Folders,
+                                     [&](std::FILE* stream) {
+                                         std::fputs("\"partial\"", stream);
+                                         throw Exception("Buffer Over / Under Flow", ExceptionSeverity::Fatal,
+                                                         "FileAttributes", 822);
+                                     }),
                  Exception);
-    EXPECT_EQ(anchor->ExportDataStream, nullptr);
     EXPECT_EQ(testsupport::ReadFile(anchor->Folders.ExportDataPath), "\"partial\""); // flushed by the close
 }
 
@@ -234,17 +235,16 @@ TEST_F(TextFilesTest, WritesCutShortFailTheExport)
     {
         const ScopedFileSizeLimit limit(1000);
         try {
-            WriteExportDataFile([&] { std::fputs(big.c_str(), anchor->ExportDataStream.get()); });
+            WriteExportDataFile(anchor->Folders, [&](std::FILE* stream) { std::fputs(big.c_str(), stream); });
         } catch (const Exception& exception) {
             dataError = exception.Message();
         }
         try {
-            WriteFieldListFile(big);
+            WriteFieldListFile(anchor->Folders, big);
         } catch (const Exception& exception) {
             listError = exception.Message();
         }
     }
     EXPECT_EQ(dataError, "Cannot write Export File " + anchor->Folders.ExportDataPath);
     EXPECT_EQ(listError, "Cannot write Export File " + ExportFile("ExportFieldList.txt"));
-    EXPECT_EQ(anchor->ExportDataStream, nullptr);
 }

@@ -20,7 +20,7 @@ protected:
     void TearDown() override
     {
         platform::print::SetScreenMetrics(previousMetrics);
-        anchor->PreviewView.Reset();
+        HoldPreviewView(nullptr);
         ExportAnchorTest::TearDown();
     }
 
@@ -28,7 +28,7 @@ protected:
     void ShowRows(int32_t copies)
     {
         view = new TreeRowsView(result->GetRoot(), copies);
-        anchor->PreviewView.Reset(view);
+        HoldPreviewView(std::unique_ptr<PreviewView>(view));
     }
     // The row position of the node of that name.
     int32_t RowOf(const std::string& name) const
@@ -39,7 +39,10 @@ protected:
                 return static_cast<int32_t>(i);
         return -1;
     }
-    std::unique_ptr<InspectionPrint> NewJob() { return InspectionPrint::FromAnchorSettings(); }
+    std::unique_ptr<InspectionPrint> NewJob()
+    {
+        return InspectionPrint::FromSettings(anchor->Print, *anchor->ExportMaster, ShownPreviewView());
+    }
     void Export(int32_t id) { anchor->ExportMaster->GetField(id)->Flags |= ExportFieldFlag::Chosen; }
 
     platform::print::FixedScreenMetrics metrics{96, 96, {8, 16}};

@@ -118,7 +118,7 @@ TEST_F(PrintAnchorTest, SavedColumnsComeBackRightAlignedWithTheirWidths)
     anchor->Print.PrintFields = {{"Size", 5, 2}, {"File Name", 12, 1}, {"Location", 7, 3}, {"Not A Field", 3, 4}};
     auto job = NewJob();
     // Location is not exported and "Not A Field" is unknown: both are left out.
-    EXPECT_EQ(job->LoadSelectedFields(), (std::vector<std::string>{"File Name", "Size"}));
+    EXPECT_EQ(job->LoadSelectedFields(anchor->Print), (std::vector<std::string>{"File Name", "Size"}));
     ASSERT_EQ(job->Fields.size(), 2u);
     EXPECT_EQ(job->Fields[0]->ChosenWidth, 12);
     EXPECT_EQ(job->Fields[1]->ChosenWidth, 5);
@@ -132,7 +132,7 @@ TEST_F(PrintAnchorTest, SavedColumnsComeBackRightAlignedWithTheirWidths)
 
     anchor->Print.PrintFieldCount = 3;
     anchor->Print.PrintFields = {{"Size", 5, 1}, {"File Name", 12, 3}};
-    EXPECT_THROW(NewJob()->LoadSelectedFields(), Exception);
+    EXPECT_THROW(NewJob()->LoadSelectedFields(anchor->Print), Exception);
 }
 
 TEST_F(PrintAnchorTest, SavingWritesTheColumnsInListOrderAndThePage)
@@ -144,7 +144,8 @@ TEST_F(PrintAnchorTest, SavingWritesTheColumnsInListOrderAndThePage)
     job->PrinterName = "Office";
     job->DriverName = "PDF";
     job->Margins = {500, 1500, 500, 750};
-    job->SaveSettings({"Size", "File Name"});
+    job->SaveSettings({"Size", "File Name"}, anchor->Print);
+    anchor->SaveSetupFile();
     const std::string text = anchor->BuildSetupText();
     for (const char* line :
          {"$PRN_NAME=Office;\n", "$DRV_NAME=PDF;\n", "$PRN_FIELDS_COUNT=2;\n",

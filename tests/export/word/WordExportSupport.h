@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include "export/frame/ExportCommandFrame.h"
 #include <fstream>
 #include <string>
 
@@ -80,7 +81,7 @@ protected:
 
     int Export()
     {
-        WordExporter exporter(&document);
+        WordExporter exporter(&document, TheExportSettings());
         testing::internal::CaptureStdout();
         const int done = exporter.Run();
         invokeErrors = testing::internal::GetCapturedStdout();

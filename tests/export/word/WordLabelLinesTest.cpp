@@ -1,5 +1,6 @@
 // The label lines the Word export writes into the export data file, against golden files.
 #include "WordExportSupport.h"
+#include "export/frame/ExportCommandFrame.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     {
         anchor->WordExport.ShowWordFileType = showFileType;
         anchor->XmlExport.LocationOption = location;
-        WordExporter exporter(&document);
+        WordExporter exporter(&document, TheExportSettings());
         testing::internal::CaptureStdout();
         EXPECT_FALSE(exporter.InsertDataFile());
         testing::internal::GetCapturedStdout();

@@ -1,6 +1,7 @@
 // The run of the Word export against a counting Word: member look-ups, refused calls, failures
 // inside the run and the progress bar.
 #include "CountingWord.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "WordExportSupport.h"
 #include "export/frame/ExportResultTexts.h"
 #include "export/word/WordMemberTable.h"
@@ -23,7 +24,7 @@ protected:
 
     int ExportWithOwner()
     {
-        WordExporter exporter(&document, &ownerWindow);
+        WordExporter exporter(&document, TheExportSettings(), &ownerWindow);
         testing::internal::CaptureStdout();
         const int done = exporter.Run();
         invokeErrors = testing::internal::GetCapturedStdout();

@@ -4,6 +4,7 @@
 // comes back as the file system's bytes.
 #include "ImportSupport.h"
 #include "support/AnchorImportContext.h"
+#include "export/frame/ExportCommandFrame.h"
 
 #include "export/access/AccessExporter.h"
 #include "export/word/WordExporter.h"
@@ -90,7 +91,7 @@ protected:
         anchor->AccessExport.AccessFile = temp.File("Work/export.db");
         anchor->AccessExport.AccessRight = 0;
         const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
-        AccessExporter exporter(document);
+        AccessExporter exporter(document, TheExportSettings());
         EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
         return *anchor->AccessExport.AccessFile;
     }
@@ -102,7 +103,7 @@ protected:
         anchor->WordExport.WordFile = temp.File("Work/export.docx");
         anchor->XmlExport.LocationOption = 2;
         ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
-        WordExporter exporter(&document);
+        WordExporter exporter(&document, TheExportSettings());
         testing::internal::CaptureStdout();
         EXPECT_EQ(exporter.Run(), 1);
         testing::internal::GetCapturedStdout();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/excel/ExcelExporter.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "export/excel/ExcelOptionsAnswer.h"
 #include "export/frame/ExportDocument.h"
 #include "export/excel/RunExcelExport.h"
@@ -83,7 +84,7 @@ protected:
         ExcelOptionsAnswer dialog;
         const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
         ExcelExportOptionsState options;
-        EXPECT_EQ(RunExcelExport(document, options), 0);
+        EXPECT_EQ(RunExcelExport(document, options, TheExportSettings(), nullptr), 0);
         return *anchor->ExcelExport.ExcelFile;
     }
 
@@ -94,7 +95,7 @@ protected:
         anchor->XmlExport.BrowserIsVersion6 = true;
         anchor->XmlExport.ShowFilesInXml = true;
         const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
-        XmlExporter exporter(document);
+        XmlExporter exporter(document, TheExportSettings());
         EXPECT_TRUE(exporter.Run(nullptr, "help"));
         return *anchor->XmlExport.XmlFile;
     }

@@ -1,6 +1,7 @@
 // The XML export's run: the text files, the 32 puts in their order and the library's document,
 // on the small result of the export tests.
 #include "export/ExportAnchor.h"
+#include "export/frame/ExportCommandFrame.h"
 #include "RecordingXmlClass.h"
 #include "export/xml/XmlExportPuts.h"
 #include "export/xml/XmlDataExporter.h"
@@ -80,7 +81,7 @@ TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
     anchor->XmlExport.XmlHeaderColourB.Colour = 0;
     anchor->XmlExport.XmlHyperlink = 1;
     {
-        XmlExporter exporter(document);
+        XmlExporter exporter(document, TheExportSettings());
         EXPECT_TRUE(exporter.Run(nullptr, "help"));
         EXPECT_EQ(exporter.LibraryResult(), 0);
     }
@@ -140,10 +141,10 @@ TEST_F(XmlExportTest, PutsTheThirtyTwoValuesInOrderAndJudgesTheResult)
     EXPECT_TRUE(std::filesystem::exists(ExportFile("ExportParameters.txt")));
 
     // An Outlook result gets no links whatever the dialog held; a refusal is a failure.
-    anchor->InspectionKind = InspectionKinds::Outlook;
+    document.InspectionKind = InspectionKinds::Outlook;
     RecordingClass::puts.clear();
     RecordingClass::result = 1;
-    XmlExporter exporter(document);
+    XmlExporter exporter(document, TheExportSettings());
     EXPECT_FALSE(exporter.Run(nullptr, "help"));
     EXPECT_EQ(exporter.LibraryResult(), 1);
     for (const auto& [name, value] : RecordingClass::puts) {
@@ -162,7 +163,7 @@ TEST_F(XmlExportTest, TheLibraryWritesADocumentXmllintAccepts)
         + QDX_MERROWBIND + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     anchor->XmlExport.ShowFilesInXml = true;
-    XmlExporter exporter(document);
+    XmlExporter exporter(document, TheExportSettings());
     ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
     const std::string xml = *anchor->XmlExport.XmlFile;
     const std::string lint =
@@ -181,7 +182,7 @@ TEST_F(XmlExportTest, QuotesAndCommasInValuesReachTheDocumentUnchanged)
     ASSERT_EQ(std::system(command.c_str()), 0);
     Select({FILE_NAME, FILE_TYPE, customId});
     anchor->XmlExport.ShowFilesInXml = true;
-    XmlExporter exporter(document);
+    XmlExporter exporter(document, TheExportSettings());
     ASSERT_TRUE(exporter.Run(nullptr, "help")) << (ui.Shown().empty() ? "" : ui.Shown().back().text);
     const testsupport::ToolResult read =
         testsupport::RunTool("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
@@ -198,7 +199,7 @@ TEST_F(XmlExportTest, QuotesAndCommasInValuesReachTheDocumentUnchanged)
 
 TEST_F(XmlExportTest, AnUnregisteredLibraryGivesTheBindingBox)
 {
-    XmlExporter exporter(document);
+    XmlExporter exporter(document, TheExportSettings());
     EXPECT_FALSE(exporter.Run(nullptr, "Please report this message to help@example."));
     EXPECT_FALSE(exporter.LibraryResult());
     const ShownBox box = OnlyBox();
@@ -225,7 +226,7 @@ TEST_F(XmlExportTest, AFailedSaveIsOneTrueBoxAndNeverASuccess)
     QDX_SMALL_FILE_SYSTEM(disk, 256 * 1024);
     anchor->XmlExport.XmlFile = disk.File("Qdx.xml");
     {
-        XmlExporter exporter(document);
+        XmlExporter exporter(document, TheExportSettings());
         ASSERT_TRUE(exporter.Run(nullptr, "help"));
     }
     const std::string good = temp.File("good.xml");
@@ -240,7 +241,8 @@ TEST_F(XmlExportTest, AFailedSaveIsOneTrueBoxAndNeverASuccess)
         ui.Clear();
         ExportOptionsState options;
         XmlDataExporter exporter;
-        const ExportOutcome outcome = exporter.Run(ExportRun{document, options, TheUserInterface()});
+        const ExportOutcome outcome =
+            exporter.Run(ExportRun{document, options, TheUserInterface(), TheExportSettings()});
         EXPECT_FALSE(outcome.Succeeded) << c.file;
         EXPECT_TRUE(outcome.FailureShown) << c.file;
         const std::vector<std::string> boxes = BoxTexts();

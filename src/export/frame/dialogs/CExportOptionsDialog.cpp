@@ -246,7 +246,7 @@ void CExportOptionsDialog::OnBrowse()
 // Keeps the chosen hyperlink type when Export is pressed; false when the dialog is to stay open.
 bool CExportOptionsDialog::StoreHyperlinkType()
 {
-    if (m_member.HyperlinksOnlyForFileSystem && TheAnchor->InspectionKind != InspectionKinds::FileSystem) {
+    if (m_member.HyperlinksOnlyForFileSystem && m_document.InspectionKind != InspectionKinds::FileSystem) {
         m_options.Hyperlink = HyperlinkType::None;
         return true;
     }

@@ -4,6 +4,7 @@
 #include "ResourceIds.h"
 #include "export/print/dialogs/PrintPageSettings.h"
 #include "export/print/dialogs/PrintPreviewWindow.h"
+#include "export/print/PreviewView.h"
 #include "platform/print/LogicalFontQt.h"
 #include "platform/print/ScreenMetrics.h"
 #include "platform/widgets/QtText.h"
@@ -191,7 +192,7 @@ void CInspectionPrintDialog::Swallowed(const std::function<void()>& handler)
 
 bool CInspectionPrintDialog::InitDialog()
 {
-    for (const std::string& name : m_job.LoadSelectedFields())
+    for (const std::string& name : m_job.LoadSelectedFields(TheAnchor->Print))
         m_selected->addItem(ToQString(name));
     for (const std::string& name : m_job.AvailableFieldNames())
         m_available->addItem(ToQString(name));
@@ -327,7 +328,8 @@ void CInspectionPrintDialog::OnPreview()
 {
     const std::vector<std::string> names = SelectedNames();
     m_job.ReorderFromList(names);
-    m_job.SaveSettings(names);
+    m_job.SaveSettings(names, TheAnchor->Print);
+    TheAnchor->SaveSetupFile();
     ShowPrintPreview(m_job, *this, this);
 }
 
@@ -352,7 +354,8 @@ void CInspectionPrintDialog::OnPrintNow()
 {
     const std::vector<std::string> names = SelectedNames();
     m_job.ReorderFromList(names);
-    m_job.SaveSettings(names);
+    m_job.SaveSettings(names, TheAnchor->Print);
+    TheAnchor->SaveSetupFile();
     m_job.PrintNow(*this);
     EndDialog();
 }
@@ -374,11 +377,9 @@ void RunPrintDialog(QWidget* owner)
 {
     // A failure ends the command quietly; it is in the exception log already.
     try {
-        std::unique_ptr<InspectionPrint> job = InspectionPrint::FromAnchorSettings();
-        TheAnchor->PrintJob = job.get();
-        struct ClearJob {
-            ~ClearJob() { TheAnchor->PrintJob = nullptr; }
-        } clear;
+        std::unique_ptr<InspectionPrint> job =
+            InspectionPrint::FromSettings(TheAnchor->Print, *TheAnchor->ExportMaster, ShownPreviewView());
+        const CurrentPrintJobScope current(*job);
         CInspectionPrintDialog dialog(*job, owner);
         dialog.DoModal();
         // The preview goes with the job, before the dialog it reads.

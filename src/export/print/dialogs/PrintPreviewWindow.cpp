@@ -94,7 +94,7 @@ preview::ScrollCode CodeOfAction(int action)
 
 std::string TitleName()
 {
-    const ::PreviewView* view = TheAnchor->PreviewView.Get();
+    const ::PreviewView* view = ShownPreviewView();
     const TreeNode* node = view ? view->GetTitleNode() : nullptr;
     if (!node)
         return "";
