@@ -192,6 +192,7 @@ bool CQuiddexApp::InitInstance(int splashMilliseconds)
     ui_->SetMainWindow(frame_.get());
     TheAnchor->OwnerWindow = ToHandle(frame_.get());
     frame_->show();
+    ShowSetupFileReport(TheAnchor->OwnerWindow);
     return true;
 }
 
