@@ -145,7 +145,11 @@ Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std:
 
 Anchor::~Anchor()
 {
-    if (SetupFileRead || ConstructionFinished) {
+    if (SetupReport.Keeps(Folders.SetupFilePath)) {
+        ReportMessage("The setup file " + Folders.SetupFilePath
+                          + " was not written: it could not be read at the start and is kept as it was.",
+                      "Anchor", 280);
+    } else if (SetupFileRead || ConstructionFinished) {
         try {
             SaveSetupFile();
         } catch (const Exception&) {
@@ -193,19 +197,33 @@ void Anchor::ResolveFolders(std::optional<std::string_view> root, std::optional<
 
 void Anchor::ReadSetupFile()
 {
+    SetupReport.Path = Folders.SetupFilePath;
     try {
         Parser parser(*this);
         if (parser.Load(Folders.SetupFilePath))
             SetupFileRead = true;
+        if (parser.Refusal())
+            return KeepUnreadableSetupFile(*parser.Refusal());
+        // A file of nothing but damage is kept whole rather than named piece by piece.
         if (parser.Lines().empty())
-            KeepUnreadableSetupFile();
+            return KeepSetupFileWithoutEntries();
         parser.Dispatch();
+        SetupReport.UnusedEntries = parser.Unused();
     } catch (const Exception&) {
         // The settings read so far stay.
     }
 }
 
-void Anchor::KeepUnreadableSetupFile() const
+void Anchor::KeepUnreadableSetupFile(const std::string& reason)
+{
+    // Its settings are unknown, so the defaults of this run must not replace them.
+    SetupReport.Unreadable = reason;
+    ReportError("The setup file " + Folders.SetupFilePath + " could not be read: " + reason
+                    + "; it is kept as it is and the settings start from their defaults.",
+                "Anchor", 265);
+}
+
+void Anchor::KeepSetupFileWithoutEntries()
 {
     // A setup file that gives no entry at all would be overwritten by the defaults on exit: a copy
     // beside it keeps what the user had.
@@ -215,6 +233,10 @@ void Anchor::KeepUnreadableSetupFile() const
         return;
     const std::string kept = Folders.SetupFilePath + ".bad";
     std::filesystem::copy_file(Folders.SetupFilePath, kept, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        SetupReport.CopyFailure = error.message();
+    else
+        SetupReport.KeptCopy = kept;
     ReportError(error ? "The setup file " + Folders.SetupFilePath
                         + " could not be read, and could not be kept: " + error.message()
                       : "The setup file " + Folders.SetupFilePath + " could not be read; it was kept as " + kept

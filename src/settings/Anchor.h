@@ -6,6 +6,7 @@
 
 #include "settings/HeldObject.h"
 #include "settings/SettingsRecords.h"
+#include "settings/SetupFileReport.h"
 #include "settings/records/AccessExportSettings.h"
 #include "settings/records/ExcelExportSettings.h"
 #include "settings/records/FolderSettings.h"
@@ -30,6 +31,7 @@ class ExportMaster;
 class FileAttributesList;
 class InspectionParameters;
 class InspectionResult;
+struct StoredSetupText;
 
 namespace platform::sync {
 class NamedMutex;
@@ -49,12 +51,13 @@ public:
     Anchor& operator=(const Anchor&) = delete;
 
     // Writes every setting to the setup file; 0 on success, the number the setup file writer has
-    // always given. Failures of the write throw, so no other number comes back.
+    // always given. Failures of the write throw, so no other number comes back. A setup file the
+    // start could not read is left as it is (0 as well).
     int32_t SaveSetupFile();
     // The plain setup text of every setting, its terminating NUL included.
     std::string BuildSetupText() const;
-    // The text restored from a stored setup file, or nothing when the file does not exist.
-    std::optional<std::string> UnscrambleSetupFile(std::string_view path);
+    // The text restored from a stored setup file, or why it was not read.
+    StoredSetupText UnscrambleSetupFile(std::string_view path);
 
     // Initialises the object services for the calling thread before any automation use.
     void InitializeCom();
@@ -128,6 +131,8 @@ public:
     // construction finished. A half-built Anchor never overwrites the user's settings.
     bool SetupFileRead = false;
     bool ConstructionFinished = false;
+    // What the start could not take of the setup file, for the program to tell the user.
+    SetupFileReport SetupReport;
 
 private:
     void FindApplicationFolder();
@@ -135,7 +140,8 @@ private:
     void ResolveFolders(std::optional<std::string_view> root, std::optional<std::string_view> home,
                         std::optional<std::string_view> work);
     void ReadSetupFile();
-    void KeepUnreadableSetupFile() const;
+    void KeepUnreadableSetupFile(const std::string& reason);
+    void KeepSetupFileWithoutEntries();
 };
 
 // The fixed default files of the export, import and folder-structure commands (in the Work folder).

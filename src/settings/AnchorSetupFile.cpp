@@ -11,10 +11,13 @@ std::string Anchor::BuildSetupText() const
 
 int32_t Anchor::SaveSetupFile()
 {
+    // What the start could not read is the user's still: the defaults of this run never replace it.
+    if (SetupReport.Keeps(Folders.SetupFilePath))
+        return 0;
     return ScrambleSetupText(BuildSetupText(), Folders.SetupFilePath, SetupDump);
 }
 
-std::optional<std::string> Anchor::UnscrambleSetupFile(std::string_view path)
+StoredSetupText Anchor::UnscrambleSetupFile(std::string_view path)
 {
-    return ReadScrambledSetupFile(path, SetupDump);
+    return ReadStoredSetupFile(path, SetupDump);
 }

@@ -1,5 +1,5 @@
-// The entries of a restored setup text: "TAG=value;" each, the rest of its line ignored. The
-// split needs nothing of the program, so it is read alone wherever the text comes from.
+// The entries of a restored setup text: "TAG=value;" a line each, the rest of its line ignored.
+// The split needs nothing of the program, so it is read alone wherever the text comes from.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,22 @@ struct SetupLine {
     std::string Value;
 };
 
-// The entries in text order, read up to the text's terminator and never beyond its length. An
-// entry longer than the line store holds is left out rather than cut.
+// The whole entries in text order, and the text that holds no whole entry: a line without '=', an
+// entry without its ';' (cut off, or run into the next line's tag), an entry past the line store's
+// size or holding a NUL, a second entry on one line. The text's terminating NULs end it; a NUL
+// before them spoils only the entry it stands in.
+struct SetupEntries {
+    std::vector<SetupLine> Lines;
+    std::vector<std::string> Unreadable;
+    // Whether the text's first line does not begin as every entry does, with '$': the mark of a
+    // file cut at its start.
+    bool BeginsDamaged = false;
+};
+SetupEntries SplitSetupText(std::string_view text);
+
+// The whole entries alone.
 std::vector<SetupLine> SplitSetupEntries(std::string_view text);
+
+// A piece of a setup text as a report shows it: control characters as '?', cut after 80
+// characters.
+std::string ShownSetupText(std::string_view text);

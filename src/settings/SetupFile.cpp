@@ -1,20 +1,28 @@
 #include "settings/SetupFile.h"
 
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/OwnTemporary.h"
 #include "shared/log/Exception.h"
 
 #include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace {
 
+int OpenForReading(const char* path, int flags)
+{
+    return ::open(path, flags);
+}
+
 SetupFileOpener& CurrentOpener()
 {
-    static SetupFileOpener opener = &std::fopen;
+    static SetupFileOpener opener = &OpenForReading;
     return opener;
 }
 
@@ -129,33 +137,100 @@ int ScrambleSetupText(std::string_view text, std::string_view path, bool dump)
     return 0;
 }
 
-std::optional<std::string> ReadScrambledSetupFile(std::string_view path, bool dump)
+namespace {
+
+StoredSetupText Refused(std::string reason)
+{
+    return {StoredSetupText::Outcome::Refused, {}, std::move(reason)};
+}
+
+StoredSetupText RefusedBy(int error)
+{
+    return Refused(std::generic_category().message(error));
+}
+
+StoredSetupText TooLarge(unsigned long long size)
+{
+    return Refused("it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(MaxStoredSetupBytes)
+                   + " bytes a setup file may hold");
+}
+
+const char* const NotRegular = "it is not a regular file";
+
+// The stored bytes, at most one more than the bound, so that a file grown since its size was
+// taken is still found too large.
+StoredSetupText ReadBounded(int fd)
+{
+    std::string stored(MaxStoredSetupBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < stored.size()) {
+        const ssize_t n = ::read(fd, stored.data() + got, stored.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return RefusedBy(errno);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > MaxStoredSetupBytes)
+        return TooLarge(got);
+    stored.resize(got);
+    return {StoredSetupText::Outcome::Read, std::move(stored), {}};
+}
+
+StoredSetupText ReadStored(const std::string& name)
+{
+    // The name is looked at before it is opened: opening a pipe or a device may wait or act.
+    struct stat seen {};
+    if (::stat(name.c_str(), &seen) != 0)
+        return errno == ENOENT ? StoredSetupText{} : RefusedBy(errno);
+    if (!S_ISREG(seen.st_mode))
+        return Refused(NotRegular);
+    platform::fs::Descriptor file(CurrentOpener()(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0)
+        return RefusedBy(errno);
+    // What was opened is tested again: the name may have been replaced in between.
+    struct stat opened {};
+    if (::fstat(file.Get(), &opened) != 0)
+        return RefusedBy(errno);
+    if (!S_ISREG(opened.st_mode))
+        return Refused(NotRegular);
+    if (static_cast<unsigned long long>(opened.st_size) > MaxStoredSetupBytes)
+        return TooLarge(static_cast<unsigned long long>(opened.st_size));
+    return ReadBounded(file.Get());
+}
+
+} // namespace
+
+StoredSetupText ReadStoredSetupFile(std::string_view path, bool dump)
 {
     const std::string name(path);
+    // A dangling link holds no settings either.
     if (!platform::fs::EntryExists(name))
-        return std::nullopt;
-    // Read access is all the reader needs: a read-only setup file is read like any other.
-    std::FILE* file = CurrentOpener()(name.c_str(), "rb");
-    if (!file)
-        Fail("Could not open Setup.isf", 190);
-    std::string stored;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        stored.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        Fail("Decryption Failed", 198);
-    std::string text = UnscrambleBytes(stored);
+        return {};
+    StoredSetupText stored = ReadStored(name);
+    if (stored.Result != StoredSetupText::Outcome::Read)
+        return stored;
+    stored.Text = UnscrambleBytes(stored.Text);
     if (dump)
-        WriteDump("DecryptDump.txt", text, "File Write Error on: DecryptDump.txt\n", 202);
-    return text;
+        WriteDump("DecryptDump.txt", stored.Text, "File Write Error on: DecryptDump.txt\n", 202);
+    return stored;
+}
+
+std::optional<std::string> ReadScrambledSetupFile(std::string_view path, bool dump)
+{
+    StoredSetupText stored = ReadStoredSetupFile(path, dump);
+    if (stored.Result == StoredSetupText::Outcome::Missing)
+        return std::nullopt;
+    if (stored.Result == StoredSetupText::Outcome::Refused)
+        Fail("Could not open Setup.isf: " + stored.Reason, 190);
+    return std::move(stored.Text);
 }
 
 SetupFileOpener SetSetupFileOpener(SetupFileOpener opener)
 {
     SetupFileOpener previous = CurrentOpener();
-    CurrentOpener() = opener ? opener : &std::fopen;
+    CurrentOpener() = opener ? opener : &OpenForReading;
     return previous;
 }

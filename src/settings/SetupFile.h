@@ -5,7 +5,7 @@
 // its high four bits in place.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +21,28 @@ std::string UnscrambleBytes(std::string_view stored);
 // text also goes to "EncryptDump.txt" in the current directory. 0; failures throw Exception.
 int ScrambleSetupText(std::string_view text, std::string_view path, bool dump);
 
-// Reads and restores a stored setup file (read access only). Nothing when the file does not exist;
-// failures throw Exception. With dump set, the restored text also goes to "DecryptDump.txt".
+// The largest stored setup file that is read: a real one holds a few kilobytes, and a bigger one is
+// no setup file the program wrote.
+inline constexpr std::size_t MaxStoredSetupBytes = std::size_t{1} << 20;
+
+// What reading a stored setup file gave: its restored text, or why it was not read.
+struct StoredSetupText {
+    enum class Outcome { Read, Missing, Refused };
+    Outcome Result = Outcome::Missing;
+    std::string Text;
+    // For the user, after "could not be read: " ("Permission denied", "it is not a regular file").
+    std::string Reason;
+};
+
+// Reads and restores a stored setup file (read access only). Only a regular file of at most
+// MaxStoredSetupBytes is read: a pipe, a device or a folder of that name is refused without
+// waiting on it or reading it. With dump set, the restored text also goes to "DecryptDump.txt".
+StoredSetupText ReadStoredSetupFile(std::string_view path, bool dump);
+
+// The same, nothing when the file does not exist; a refusal throws Exception.
 std::optional<std::string> ReadScrambledSetupFile(std::string_view path, bool dump);
 
-// How the setup file is opened for reading; tests replace it to play the system's refusals.
-using SetupFileOpener = std::FILE* (*)(const char* path, const char* mode);
+// How the setup file is opened for reading, as open(2) with its flags; tests replace it to play the
+// system's refusals.
+using SetupFileOpener = int (*)(const char* path, int flags);
 SetupFileOpener SetSetupFileOpener(SetupFileOpener opener);

@@ -4,6 +4,7 @@
 #include "settings/SetupFile.h"
 #include "settings/setup/SetupSchema.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -56,29 +57,57 @@ TEST_F(ParserTest, RejectedEntriesAreSkippedAloneWithOneReport)
     EXPECT_EQ(ui.Shown().back().caption, "Parser");
 }
 
-TEST_F(ParserTest, RejectingAndLenientTags)
+// A value outside what its entry can hold, and an entry of no known tag, are refused alone: the
+// entry is named and every setting keeps its value.
+TEST_F(ParserTest, EveryValueOutsideItsFormIsRefusedAndNamed)
 {
-    struct Case {
-        const char* entry;
-        int32_t result;
+    const char* const refused[] = {
+        "$EXECUTION_MODE=FAST",
+        "$ACCESS_RIGHT=append",
+        "$DB_VIEW_OPT=MAYBE",
+        "$SHOW_PARAM_SHEET=on",
+        "$EXTRACT_PDF=1",
+        "$ROOT_FOLDER=/no/such",
+        "$ROOT_FOLDER=.",
+        "$EXTRACT_MD5=7",
+        "$ALL_FILE_CHECKED=YES",
+        "$OL_DISPLAY_LENGTH=-5",
+        "$SZ_MIN_FILTER_KB=-1",
+        "$PRN_FIELDS_COUNT=-2",
+        "$INSPECTION_ID=abc",
+        "$MAIL_DOWNLOAD_OPT=yes",
+        "$OUTLOOK_SHOWINFO=1",
+        "$LOCATION_OPT=NOWHERE",
+        "$DEBUG=MAYBE",
+        "$OUTLOOK_TRAVERSAL_MODE=DEEP",
+        "$DT_FIL_CREA_TYPE=SOON",
+        "$EXPORT_FIELD=99999",
+        "$XML_FONT_COLOR=Arial",
+        "$HDR_BK_COLOR_XML=5",
+        "$FONT_INFO=1,2,3",
+        "$PRN_SETTINGS=Name*20",
+        "$ADD_EXT=",
+        "$traversal_mode=SIMPLE",
     };
-    const Case rejected[] = {
-        {"$EXECUTION_MODE=FAST;\n", 0}, {"$ACCESS_RIGHT=append;\n", 0}, {"$DB_VIEW_OPT=MAYBE;\n", 0},
-        {"$SHOW_PARAM_SHEET=on;\n", 0}, {"$EXTRACT_PDF=1;\n", 0},       {"$ROOT_FOLDER=/no/such;\n", 0},
-        {"$ROOT_FOLDER=.;\n", 0},
-    };
-    for (const Case& c : rejected)
-        EXPECT_EQ(Apply(c.entry), c.result) << c.entry;
+    const std::string before = anchor->BuildSetupText();
+    for (const char* entry : refused) {
+        SCOPED_TRACE(entry);
+        ui.Clear();
+        EXPECT_EQ(Apply(entry + ";\n"s), 0);
+        EXPECT_EQ(anchor->BuildSetupText(), before);
+        EXPECT_EQ(ui.TextsOf("error").back(),
+                  "These settings could not be read and were left at their defaults:\n"s + entry + "\n");
+    }
 
     ui.Clear();
-    EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=false;\n$ALL_FILE_CHECKED=YES;\n$traversal_mode=SIMPLE;\n"
-                    "$LOCATION_OPT=NOWHERE;\n$DEBUG=MAYBE;\n$DB_LINK_OPT=x;\n$INSPECTION_ID=12abc;\n"),
+    EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=false;\n$OUTLOOK_SHOWINFO=false;\n$MAIL_DOWNLOAD_OPT=TRUE;\n"
+                    "$DB_LINK_OPT=x;\n$INSPECTION_ID=12abc;\n$OL_DISPLAY_LENGTH=0;\n"),
               1);
     EXPECT_FALSE(anchor->Mail.OutlookShowTip);
-    EXPECT_FALSE(anchor->Inspection.AllFilesChecked);
-    EXPECT_EQ(anchor->Inspection.TraversalMode, 2);
-    EXPECT_EQ(anchor->XmlExport.LocationOption, 0);
+    EXPECT_FALSE(anchor->Mail.OutlookShowInfo);
+    EXPECT_TRUE(anchor->Mail.MailDownload);
     EXPECT_EQ(anchor->Inspection.InspectionId, 12);
+    EXPECT_EQ(anchor->Mail.MailDisplayLength, 0);
     EXPECT_TRUE(ui.TextsOf("error").empty());
 }
 
@@ -86,14 +115,17 @@ TEST_F(ParserTest, ReportsThatDoNotStopTheDispatch)
 {
     EXPECT_EQ(Apply("$OUTLOOK_SHOWTIP=perhaps;\n$HOME_FOLDER=" + Folder("Work")
                     + ";\n$FL_FILTER_OPT=7;\n$INSPECTION_ID=4;\n"),
-              1);
+              0);
     // Without its trailing separator the value loses its last character in the existence test.
     EXPECT_EQ(anchor->Folders.HomeFolder, Folder("Home") + "/");
     EXPECT_EQ(anchor->PreFilter.FileNameFilterMode, 0);
     EXPECT_EQ(anchor->Inspection.InspectionId, 4);
     EXPECT_EQ(ui.TextsOf("error"),
               (std::vector<std::string>{"Wrong OutlookShowTip option", "Invalid HOME folder",
-                                        "Invalid File Name Filter Option"}));
+                                        "Invalid File Name Filter Option",
+                                        "These settings could not be read and were left at their defaults:\n"
+                                        "$OUTLOOK_SHOWTIP=perhaps\n$HOME_FOLDER="
+                                            + Folder("Work") + "\n$FL_FILTER_OPT=7\n"}));
 }
 
 // A folder whose name without its last character exists ("/home2" beside "/home"), or a file, is
@@ -102,15 +134,18 @@ TEST_F(ParserTest, AFolderTagKeepsOnlyAFolderThatExists)
 {
     const std::string before = anchor->Folders.HomeFolder;
     std::ofstream(Folder("Work") + "/a.txt") << "a file";
-    EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "2;\n$HOME_FOLDER=" + Folder("Work") + "/a.txt/;\n"), 1);
+    EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "2;\n$HOME_FOLDER=" + Folder("Work") + "/a.txt/;\n"), 0);
     EXPECT_EQ(anchor->Folders.HomeFolder, before);
-    EXPECT_EQ(ui.TextsOf("error"), (std::vector<std::string>{"Invalid HOME folder", "Invalid HOME folder"}));
+    const std::vector<std::string> errors = ui.TextsOf("error");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "Invalid HOME folder");
+    EXPECT_EQ(errors[1], "Invalid HOME folder");
     EXPECT_EQ(Apply("$HOME_FOLDER=" + Folder("Work") + "/;\n"), 1);
     EXPECT_EQ(anchor->Folders.HomeFolder, Folder("Work") + "/");
     // The root, as the setup file holds it.
     EXPECT_EQ(Apply("$WORK_FOLDER=/;\n"), 1);
     EXPECT_EQ(anchor->Folders.WorkFolder, "/");
-    EXPECT_EQ(ui.TextsOf("error").size(), 2u);
+    EXPECT_EQ(ui.TextsOf("error").size(), 3u);
 }
 
 // What an exit writes of a font reads back the same at the next start, whatever number it held.
@@ -145,6 +180,53 @@ TEST_F(ParserTest, EntriesAreSplitAsTheWriterWritesThem)
 
     EXPECT_EQ(Apply("$CUST_HEADER=a;b;\n"), 1);
     EXPECT_EQ(anchor->XmlExport.CustomHeader, "a");
+}
+
+// Damage of one byte (a NUL, a lost ';', '=' or line feed, a changed tag) or a text cut at its start
+// spoils only the entries it touches, and each of them is named once.
+TEST_F(ParserTest, DamageSpoilsOnlyTheEntriesItTouchesAndNamesThem)
+{
+    const std::string root = "$ROOT_FOLDER=" + temp.Path() + ";\n";
+    const std::string rest = "$EXTRACT_MD5=ON;\n$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=42;\n";
+    struct Case {
+        std::string text;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {root + "$EXTRACT_MD5=O\0N;\n$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=42;\n\0"s, {"$EXTRACT_MD5=O?N"}},
+        {root + "$EXTRACT_MD5=ONx\n$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=42;\n", {"$EXTRACT_MD5=ONx"}},
+        {root + "$EXTRACT_MD5-ON;\n$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=42;\n", {"$EXTRACT_MD5-ON;"}},
+        {root + "$EXTRACT_MD5=ON;x$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=42;\n", {"x$OL_DISPLAY_LENGTH=321;"}},
+        {root + "$EXTRACT_MD4=ON;\n$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=42;\n", {"$EXTRACT_MD4=ON"}},
+        {root + "$EXTRACT_MD5=ON;\n$OL_DISPLAY_LENGTH=321;\n$INSPECTION_ID=4", {"$INSPECTION_ID=4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ShownSetupText(c.text));
+        Apply("$EXTRACT_MD5=OFF;\n$OL_DISPLAY_LENGTH=48;\n$INSPECTION_ID=0;\n");
+        Parser parser(*anchor);
+        parser.ReadText(c.text);
+        EXPECT_FALSE(parser.Dispatch());
+        EXPECT_EQ(parser.Unused(), c.named);
+        // Every entry the damage did not touch is read.
+        const std::string written = anchor->BuildSetupText();
+        for (const char* entry : {"$EXTRACT_MD5=ON;", "$OL_DISPLAY_LENGTH=321;", "$INSPECTION_ID=42;"}) {
+            const bool touched = std::any_of(c.named.begin(), c.named.end(), [&](const std::string& named) {
+                return named.find(std::string(entry).substr(0, 8)) != std::string::npos;
+            });
+            EXPECT_EQ(written.find(entry) != std::string::npos, !touched) << entry;
+        }
+    }
+
+    // Cut at its start (the stored form keeps the text from its end), a text has lost whole entries
+    // too: those the program always writes are named with the cut one.
+    Parser cut(*anchor);
+    cut.ReadText((root + rest).substr(5));
+    EXPECT_FALSE(cut.Dispatch());
+    const std::vector<std::string>& named = cut.Unused();
+    EXPECT_EQ(named.front(), (root + rest).substr(5, root.size() - 7));
+    EXPECT_NE(std::find(named.begin(), named.end(), "$HOME_FOLDER (not in the file)"), named.end());
+    EXPECT_EQ(std::find(named.begin(), named.end(), "$INSPECTION_ID (not in the file)"), named.end());
+    EXPECT_EQ(anchor->Inspection.InspectionId, 42);
 }
 
 TEST_F(ParserTest, EveryEntryIsReadHoweverManyThereAre)

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 
@@ -59,20 +61,21 @@ TEST(SetupFile, MissingFileGivesNothingAndAFolderThatCannotHoldItFails)
 
 namespace {
 
-// Plays a file that may be read but not written: every mode but plain reading is refused.
-std::FILE* ReadOnlyFileOpener(const char* path, const char* mode)
+// Plays a file that may be read but not written: every open but plain reading is refused.
+int ReadOnlyFileOpener(const char* path, int flags)
 {
-    if (std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "r") != 0) {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
         errno = EACCES;
-        return nullptr;
+        return -1;
     }
-    return std::fopen(path, mode);
+    return ::open(path, flags);
 }
 
-std::FILE* RefusingOpener(const char*, const char*)
+// Plays a file the user has no right to read (the tests run as root, who has every right).
+int RefusingOpener(const char*, int)
 {
     errno = EACCES;
-    return nullptr;
+    return -1;
 }
 
 } // namespace
@@ -89,7 +92,54 @@ TEST(SetupFile, ReadOnlySetupFileIsRead)
     SetSetupFileOpener(&RefusingOpener);
     EXPECT_THROW(ReadScrambledSetupFile(path, false), Exception);
     EXPECT_NE(log.Contents().find("Could not open Setup.isf"), std::string::npos);
+    const StoredSetupText refused = ReadStoredSetupFile(path, false);
+    EXPECT_EQ(refused.Result, StoredSetupText::Outcome::Refused);
+    EXPECT_EQ(refused.Reason, "Permission denied");
     SetSetupFileOpener(previous);
+}
+
+// Only a regular file of a setup file's size is read: a pipe would hold the start for good, a
+// device would be read without end. Each is refused at once, without being read, and named.
+TEST(SetupFile, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    testsupport::TempFolder folder;
+    const std::string pipe = folder.File("pipe.isf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = folder.File("zero.isf");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string huge = folder.File("huge.isf");
+    const std::string largest = folder.File("largest.isf");
+    for (const auto& [path, size] :
+         {std::pair{huge, MaxStoredSetupBytes + 1}, std::pair{largest, MaxStoredSetupBytes}}) {
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+        ::close(fd);
+    }
+    std::filesystem::create_directory(folder.File("folder.isf"));
+    std::filesystem::create_symlink(folder.File("nowhere"), folder.File("dangling.isf"));
+
+    struct Case {
+        std::string path;
+        StoredSetupText::Outcome result;
+        std::string reason;
+    };
+    using Outcome = StoredSetupText::Outcome;
+    const Case cases[] = {
+        {pipe, Outcome::Refused, "it is not a regular file"},
+        {zero, Outcome::Refused, "it is not a regular file"},
+        {folder.File("folder.isf"), Outcome::Refused, "it is not a regular file"},
+        {huge, Outcome::Refused, "it holds 1048577 bytes, more than the 1048576 bytes a setup file may hold"},
+        {largest, Outcome::Read, ""},
+        {folder.File("dangling.isf"), Outcome::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const StoredSetupText stored = ReadStoredSetupFile(c.path, false);
+        EXPECT_EQ(stored.Result, c.result);
+        EXPECT_EQ(stored.Reason, c.reason);
+        EXPECT_EQ(stored.Text.size(), c.result == Outcome::Read ? MaxStoredSetupBytes / 2 : 0);
+    }
 }
 
 TEST(SetupFile, DumpsGoToTheCurrentDirectory)

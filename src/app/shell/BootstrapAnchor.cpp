@@ -59,6 +59,15 @@ int BootstrapAnchor(char** argv, int argc, const AnchorMaker& make)
     return 0;
 }
 
+void ShowSetupFileReport(WindowHandle owner)
+{
+    if (!TheAnchor)
+        return;
+    const std::string text = TheAnchor->SetupReport.Text();
+    if (!text.empty())
+        TheUserInterface().ShowBox("Quiddex", text, owner, BoxButtons::Ok, BoxIcon::Warning);
+}
+
 void DestroyAnchor()
 {
     anchorOwner.reset();

@@ -14,6 +14,9 @@ std::unique_ptr<Anchor> MakeProgramAnchor(const std::string& setupFile);
 
 // 0 when the Anchor exists, 1 when it could not be created.
 int BootstrapAnchor(char** argv, int argc, const AnchorMaker& make = MakeProgramAnchor);
+// Tells the user, in one box owned by `owner`, what the start could not take of the setup file;
+// nothing when it was read whole or did not exist.
+void ShowSetupFileReport(WindowHandle owner);
 // Deletes the Anchor (which writes the setup file) when there is one.
 void DestroyAnchor();
 [[noreturn]] void TerminateHandler();

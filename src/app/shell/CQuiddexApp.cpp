@@ -195,6 +195,7 @@ bool CQuiddexApp::InitInstance(bool showSplash)
     frame_->show();
     if (splash)
         splash->finish(frame_.get());
+    ShowSetupFileReport(TheAnchor->OwnerWindow);
     return true;
 }
 

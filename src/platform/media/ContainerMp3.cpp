@@ -20,6 +20,7 @@
 #include <taglib/mpegheader.h>
 #include <taglib/mpegproperties.h>
 #include <taglib/tbytevectorstream.h>
+#include <taglib/tfilestream.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
@@ -31,6 +32,7 @@
 #include "platform/media/Id3v1Tag.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/TagText.h"
+#include "platform/media/TagWindowStream.h"
 
 namespace platform::media::detail {
 
@@ -236,12 +238,26 @@ void AddFramesTagLibMissed(TagLib::ID3v2::Tag& tag, const std::string& path)
     }
 }
 
+// What TagLib is opened for: reading sees only the places of the tags (however large the file),
+// writing the whole file.
+enum class Mp3Use { ReadTagsAndAudio, ReadTags, Write };
+
+std::unique_ptr<TagLib::IOStream> StreamFor(const std::string& path, Mp3Use use)
+{
+    if (use == Mp3Use::Write)
+        return std::make_unique<TagLib::FileStream>(path.c_str());
+    return std::make_unique<TagWindowStream>(path);
+}
+
 class OpenedMp3 {
 public:
     // A file is read when TagLib finds an audio frame or an ID3v2 tag with frames in it, also behind
     // garbage: a file without audio still has its tag and size.
-    explicit OpenedMp3(const std::string& path, bool readAudio = true) : file_(path.c_str(), readAudio)
+    explicit OpenedMp3(const std::string& path, Mp3Use use = Mp3Use::ReadTagsAndAudio)
+        : stream_(StreamFor(path, use)),
+          file_(stream_.get(), TagLib::ID3v2::FrameFactory::instance(), use != Mp3Use::ReadTags)
     {
+        const bool readAudio = use != Mp3Use::ReadTags;
         if (!file_.isValid() || (readAudio && !file_.audioProperties()))
             throw MediaError("Not a readable MPEG audio file: " + path);
         TagLib::ID3v2::Tag* tag = file_.hasID3v2Tag() ? file_.ID3v2Tag(false) : nullptr;
@@ -254,6 +270,8 @@ public:
     bool HasAudio() { return file_.firstFrameOffset() >= 0; }
 
 private:
+    // Declared first: TagLib's file reads it until it is gone.
+    std::unique_ptr<TagLib::IOStream> stream_;
     TagLib::MPEG::File file_;
 };
 
@@ -342,7 +360,7 @@ struct RenderedFrame {
 
 std::vector<RenderedFrame> RenderedFrames(const std::string& path)
 {
-    OpenedMp3 mp3(path, false);
+    OpenedMp3 mp3(path, Mp3Use::ReadTags);
     std::vector<RenderedFrame> frames;
     if (TagLib::ID3v2::Tag* tag = mp3.File().ID3v2Tag(false))
         for (const Frame* frame : tag->frameList())
@@ -439,7 +457,7 @@ private:
     // TagLib's file is closed on return, so that all it wrote is in the file.
     static void SaveId3v2(const std::string& path, const std::vector<Entry>& entries)
     {
-        OpenedMp3 mp3(path);
+        OpenedMp3 mp3(path, Mp3Use::Write);
         const bool hadTag = mp3.File().hasID3v2Tag();
         TagLib::ID3v2::Tag& tag = *mp3.File().ID3v2Tag(true);
         // Keep the tag's version, so that no other frame changes its form. The library writes no

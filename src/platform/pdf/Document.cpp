@@ -126,10 +126,14 @@ private:
     std::uint64_t written_ = 0;
 };
 
+// What opening a PDF may read of it: far more than a sound file's table and page tree take, and
+// about a second of qpdf's search through a damaged one.
+constexpr std::uint64_t OpeningReadBudget = std::uint64_t{32} << 20;
+
 // qpdf is handed only a regular file that carries the PDF marker in its first kilobyte: a pipe
 // would block its open for good, and on a large file without the marker its recovery scans every
 // byte before it gives up. The descriptor that was checked is the one qpdf reads.
-std::shared_ptr<InputSource> OpenCheckedPdf(const std::string& file, StopRule stop)
+std::shared_ptr<WatchedInputSource> OpenCheckedPdf(const std::string& file, StopRule stop)
 {
     platform::fs::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info {};
@@ -229,13 +233,25 @@ void Document::Open(std::string_view path, StopRule stop)
 {
     Close();
     const std::string file(path);
-    std::shared_ptr<InputSource> source = OpenCheckedPdf(file, stop);
+    std::shared_ptr<WatchedInputSource> source = OpenCheckedPdf(file, stop);
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
-    Guarded("The file " + file + " is not a readable PDF", [&] {
-        pdf->processInputSource(source);
-        CheckStructure(*pdf);
-    });
+    // Opening a sound PDF reads its cross-reference table and page tree, a small part of it; one
+    // whose table is not where the format puts it is searched for its objects, which qpdf does
+    // through every byte of it. That search is allowed only as far as the budget.
+    source->SetReadBudget(OpeningReadBudget);
+    try {
+        Guarded("The file " + file + " is not a readable PDF", [&] {
+            pdf->processInputSource(source);
+            CheckStructure(*pdf);
+        });
+    } catch (const PdfError&) {
+        if (source->OverBudget())
+            throw PdfError("The file " + file + " is a damaged PDF: its objects could not be found within the first "
+                           + std::to_string(OpeningReadBudget) + " bytes read of it");
+        throw;
+    }
+    source->SetReadBudget(std::nullopt);
     repaired_ = pdf->anyWarnings();
     modified_ = false;
     qpdf_ = std::move(pdf);

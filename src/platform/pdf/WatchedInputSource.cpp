@@ -27,6 +27,11 @@ void WatchedInputSource::Watch(std::uint64_t bytes)
         stopped_ = true;
         throw PdfError("The read of " + inner_->getName() + " was stopped");
     }
+    read_ += bytes;
+    if (overBudget_ || (budget_ && read_ > *budget_)) {
+        overBudget_ = true;
+        throw PdfError("The read of " + inner_->getName() + " went past its bound");
+    }
     sinceBeat_ += bytes;
     if (sinceBeat_ >= BytesPerBeat) {
         sinceBeat_ = 0;
@@ -41,6 +46,12 @@ qpdf_offset_t WatchedInputSource::findAndSkipNextEOL()
     const qpdf_offset_t to = inner_->findAndSkipNextEOL();
     Watch(to > from ? static_cast<std::uint64_t>(to - from) : 0);
     return to;
+}
+
+void WatchedInputSource::SetReadBudget(std::optional<std::uint64_t> bytes)
+{
+    budget_ = bytes;
+    read_ = 0;
 }
 
 std::string const& WatchedInputSource::getName() const

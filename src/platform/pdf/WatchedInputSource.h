@@ -1,10 +1,12 @@
 // The bytes of a PDF as qpdf reads them, watched on every read: the program's windows get a beat
-// now and then, and a Stop the user clicked ends the read. qpdf's recovery of a damaged file scans
-// every byte of it, which on a large file takes long enough for both to matter.
+// now and then, a Stop the user clicked ends the read, and so does a read past a budget while one
+// is set. qpdf's recovery of a damaged file scans every byte of it, which on a large file takes long
+// enough for all three to matter.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <qpdf/InputSource.hh>
@@ -20,6 +22,11 @@ public:
 
     // Whether a read was refused for a pending Stop; every later call is refused as well.
     bool Stopped() const { return stopped_; }
+    // While a budget is set, a read that takes the bytes read since it was set past it is refused,
+    // and so is every call after that one; nothing lifts the budget once it ran out.
+    void SetReadBudget(std::optional<std::uint64_t> bytes);
+    // Whether a read was refused for the budget.
+    bool OverBudget() const { return overBudget_; }
 
     qpdf_offset_t findAndSkipNextEOL() override;
     std::string const& getName() const override;
@@ -36,6 +43,9 @@ private:
     StopRule stop_;
     std::uint64_t sinceBeat_ = 0;
     bool stopped_ = false;
+    std::optional<std::uint64_t> budget_;
+    std::uint64_t read_ = 0;
+    bool overBudget_ = false;
 };
 
 } // namespace platform::pdf

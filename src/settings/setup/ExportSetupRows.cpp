@@ -15,7 +15,7 @@ using X = XmlExportSettings;
 constexpr SetupWord AccessWords[] = {{"APPEND", 1}, {"OVERWRITE", 0}};
 void AccessRight(Parser& p, AccessExportSettings& s, std::string_view v)
 {
-    ReadSetupWord(p, s.AccessRight, v, AccessWords, UnknownWord::Refused);
+    ReadSetupWord(p, s.AccessRight, v, AccessWords);
 }
 void WriteAccessRight(const Anchor&, const AccessExportSettings&, std::string_view tag, std::string& text)
 {
@@ -26,7 +26,7 @@ constexpr SetupWord YesNoWords[] = {{"YES", 1}, {"NO", 0}};
 void ViewAfterExport(Parser& p, AccessExportSettings& s, std::string_view v)
 {
     int32_t view = s.ViewAfterExport;
-    ReadSetupWord(p, view, v, YesNoWords, UnknownWord::Refused);
+    ReadSetupWord(p, view, v, YesNoWords);
     s.ViewAfterExport = view != 0;
 }
 void WriteViewAfterExport(const Anchor&, const AccessExportSettings& s, std::string_view tag, std::string& text)
@@ -41,7 +41,7 @@ void Ignored(Parser&, Record&, std::string_view)
 constexpr SetupWord LocationWords[] = {{"OMIT", 0}, {"RELATIVE", 1}, {"ABSOLUTE", 2}};
 void LocationOption(Parser& p, X& s, std::string_view v)
 {
-    ReadSetupWord(p, s.LocationOption, v, LocationWords, UnknownWord::Ignored);
+    ReadSetupWord(p, s.LocationOption, v, LocationWords);
 }
 // An option outside the words cannot be read back: it is left out, and the reader keeps its default.
 void WriteLocationOption(const Anchor&, const X& s, std::string_view tag, std::string& text)
@@ -68,7 +68,7 @@ void HeaderColours(Parser& p, X& s, std::string_view v)
 {
     const auto parts = SplitValue(v, '#', 2);
     if (parts.size() < 2)
-        return;
+        return p.Reject();
     const WindowHandle owner = p.Target().OwnerWindow;
     ResetColour(s.XmlHeaderColourA, owner, static_cast<uint32_t>(LeadingNumber(parts[0])));
     ResetColour(s.XmlHeaderColourB, owner, static_cast<uint32_t>(LeadingNumber(parts[1])));
@@ -79,12 +79,12 @@ void WriteHeaderColours(const Anchor&, const X& s, std::string_view tag, std::st
                     std::to_string(s.XmlHeaderColourA.Colour) + "#" + std::to_string(s.XmlHeaderColourB.Colour));
 }
 
-// Face, colour and size separated by '#'; a value without both separators is ignored.
+// Face, colour and size separated by '#'; a value without both separators is refused.
 void ReadFont(Parser& p, FontChoice& field, std::string_view v)
 {
     const auto parts = SplitValue(v, '#', 3);
     if (parts.size() < 3)
-        return;
+        return p.Reject();
     FontChoice font;
     font.Owner = p.Target().OwnerWindow;
     font.Font.FaceName = std::string(parts[0].substr(0, FontDescription::MaxFaceLength));
@@ -150,21 +150,25 @@ constexpr SetupRow<XmlExportSettings> XmlRows[] = {
      .Form = SetupForm::OnOff,
      .Field = &X::ShowFileTypeInXml,
      .Default = 1},
-    {.Tag = "$SHOW_TABLE_VIEW", .Position = 29, .Form = SetupForm::On, .Field = &X::ShowTableView, .Default = 1},
-    {.Tag = "$SHOW_FILES_INXML", .Position = 30, .Form = SetupForm::On, .Field = &X::ShowFilesInXml},
-    {.Tag = "$FOLDER_NAME_OPT", .Position = 68, .Form = SetupForm::On, .Field = &X::ShowFolderName, .Default = 1},
-    {.Tag = "$FOLDER_TYPE_OPT", .Position = 69, .Form = SetupForm::On, .Field = &X::ShowInspectionType, .Default = 1},
-    {.Tag = "$INSP_DATE_OPT", .Position = 70, .Form = SetupForm::On, .Field = &X::ShowInspectionDate, .Default = 1},
-    {.Tag = "$FOLDER_COUNT_OPT", .Position = 71, .Form = SetupForm::On, .Field = &X::ShowFolderCount, .Default = 1},
-    {.Tag = "$CUST_HEADER_OPT", .Position = 72, .Form = SetupForm::On, .Field = &X::ShowCustomHeader},
+    {.Tag = "$SHOW_TABLE_VIEW", .Position = 29, .Form = SetupForm::OnOff, .Field = &X::ShowTableView, .Default = 1},
+    {.Tag = "$SHOW_FILES_INXML", .Position = 30, .Form = SetupForm::OnOff, .Field = &X::ShowFilesInXml},
+    {.Tag = "$FOLDER_NAME_OPT", .Position = 68, .Form = SetupForm::OnOff, .Field = &X::ShowFolderName, .Default = 1},
+    {.Tag = "$FOLDER_TYPE_OPT",
+     .Position = 69,
+     .Form = SetupForm::OnOff,
+     .Field = &X::ShowInspectionType,
+     .Default = 1},
+    {.Tag = "$INSP_DATE_OPT", .Position = 70, .Form = SetupForm::OnOff, .Field = &X::ShowInspectionDate, .Default = 1},
+    {.Tag = "$FOLDER_COUNT_OPT", .Position = 71, .Form = SetupForm::OnOff, .Field = &X::ShowFolderCount, .Default = 1},
+    {.Tag = "$CUST_HEADER_OPT", .Position = 72, .Form = SetupForm::OnOff, .Field = &X::ShowCustomHeader},
     {.Tag = "$CUST_HEADER",
      .Position = 73,
      .Form = SetupForm::Text,
      .Field = &X::CustomHeader,
      .Write = WriteCustomHeader},
-    {.Tag = "$SAVE_BUTTON_OPT", .Position = 74, .Form = SetupForm::On, .Field = &X::ShowSaveButton, .Default = 1},
-    {.Tag = "$PRINT_BUTTON_OPT", .Position = 75, .Form = SetupForm::On, .Field = &X::ShowPrintButton, .Default = 1},
-    {.Tag = "$XML_DOWNLOAD_FLAG", .Position = 77, .Form = SetupForm::On, .Field = &X::XmlDownloadFlag},
+    {.Tag = "$SAVE_BUTTON_OPT", .Position = 74, .Form = SetupForm::OnOff, .Field = &X::ShowSaveButton, .Default = 1},
+    {.Tag = "$PRINT_BUTTON_OPT", .Position = 75, .Form = SetupForm::OnOff, .Field = &X::ShowPrintButton, .Default = 1},
+    {.Tag = "$XML_DOWNLOAD_FLAG", .Position = 77, .Form = SetupForm::OnOff, .Field = &X::XmlDownloadFlag},
     {.Tag = "$HDR_BK_COLOR_XML", .Position = 78, .Read = HeaderColours, .Write = WriteHeaderColours},
     {.Tag = "$XML_FONT_COLOR", .Position = 80, .Read = XmlFont, .Write = WriteXmlFont},
 };
@@ -172,7 +176,7 @@ constexpr SetupRow<XmlExportSettings> XmlRows[] = {
 constexpr SetupRow<WordExportSettings> WordRows[] = {
     {.Tag = "$SHOW_WORDFT_OPT",
      .Position = 25,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &WordExportSettings::ShowWordFileType,
      .Default = 1},
     {.Tag = "$WORD_FONT_COLOR", .Position = 79, .Read = WordFont, .Write = WriteWordFont},
@@ -187,12 +191,12 @@ void WriteImposePreview(const Anchor&, const ImposeSettings& s, std::string_view
 constexpr SetupRow<ImposeSettings> ImposeRows[] = {
     {.Tag = "$IMPOSE_ERROR_ALERT",
      .Position = 33,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &ImposeSettings::ImposeErrorAlert,
      .Default = 1},
     {.Tag = "$IMPOSE_PREVIEW_OPT",
      .Position = 66,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &ImposeSettings::ImposePreview,
      .Write = WriteImposePreview},
 };

@@ -42,17 +42,18 @@ bool IsInside(std::string_view path, std::string_view folder)
     return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0;
 }
 
-// $HOME_FOLDER, $WORK_FOLDER: an unknown folder is reported and kept out, without stopping. The
+// $HOME_FOLDER, $WORK_FOLDER: an unknown folder is reported and refused, without stopping. The
 // value is written with a trailing separator, which the first test drops (the root's alone is
 // kept); the folder kept must exist too, or a value without one ("/home2" where "/home" exists)
 // would be taken and refused at the next start.
-void FolderTag(Anchor& a, std::string& field, std::string_view value, std::string_view report)
+void FolderTag(Parser& p, std::string& field, std::string_view value, std::string_view report)
 {
+    Anchor& a = p.Target();
     const std::string_view tested = value.size() > 1 ? value.substr(0, value.size() - 1) : value;
     const std::string resolved = a.ResolveFolderPath(value);
     if (!platform::fs::EntryExists(tested) || !platform::fs::IsFolder(resolved)) {
         ReportError(report, "Parser", 498);
-        return;
+        return p.Reject();
     }
     field = WithTrailingSeparator(resolved);
     a.SetExportFileName(std::nullopt);
@@ -61,11 +62,11 @@ void FolderTag(Anchor& a, std::string& field, std::string_view value, std::strin
 
 void HomeFolder(Parser& p, FolderSettings& f, std::string_view v)
 {
-    FolderTag(p.Target(), f.HomeFolder, v, "Invalid HOME folder");
+    FolderTag(p, f.HomeFolder, v, "Invalid HOME folder");
 }
 void WorkFolder(Parser& p, FolderSettings& f, std::string_view v)
 {
-    FolderTag(p.Target(), f.WorkFolder, v, "Invalid WORK folder");
+    FolderTag(p, f.WorkFolder, v, "Invalid WORK folder");
 }
 
 void RootFolder(Parser& p, FolderSettings& f, std::string_view v)

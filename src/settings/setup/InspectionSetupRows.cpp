@@ -17,7 +17,7 @@ using I = InspectionSettings;
 
 void TraversalMode(Parser& p, I& s, std::string_view v)
 {
-    ReadSetupWord(p, s.TraversalMode, v, TraversalWords, UnknownWord::Refused);
+    ReadSetupWord(p, s.TraversalMode, v, TraversalWords);
 }
 void WriteTraversalMode(const Anchor&, const I& s, std::string_view tag, std::string& text)
 {
@@ -28,7 +28,7 @@ void WriteTraversalMode(const Anchor&, const I& s, std::string_view tag, std::st
 constexpr SetupWord ExecutionWords[] = {{"ELABORATE", 0}, {"SMART", 0}};
 void ExecutionMode(Parser& p, I& s, std::string_view v)
 {
-    ReadSetupWord(p, s.ExecutionMode, v, ExecutionWords, UnknownWord::Refused);
+    ReadSetupWord(p, s.ExecutionMode, v, ExecutionWords);
 }
 void WriteExecutionMode(const Anchor&, const I& s, std::string_view tag, std::string& text)
 {
@@ -41,6 +41,8 @@ void ExportField(Parser& p, I&, std::string_view v)
         return;
     if (::ExportField* field = p.Target().ExportMaster->GetField(LeadingNumber(v)))
         field->Flags |= ExportFieldFlag::Chosen;
+    else
+        p.Reject();
 }
 void WriteExportFields(const Anchor& a, const I&, std::string_view tag, std::string& text)
 {
@@ -66,10 +68,13 @@ void WriteFileExts(const Anchor&, const I& s, std::string_view tag, std::string&
         AppendSetupLine(text, tag, extension);
 }
 
-// $ADD_EXT: an extension the list holds already (in any case) is not added again.
-void AddExt(Parser&, I& s, std::string_view v)
+// $ADD_EXT: an extension the list holds already (in any case) is not added again; one that cannot
+// be an extension is refused.
+void AddExt(Parser& p, I& s, std::string_view v)
 {
-    if (v.empty() || v.size() > KnownExtension::MaxLength || s.IsKnownExtension(v))
+    if (v.empty() || v.size() > KnownExtension::MaxLength)
+        return p.Reject();
+    if (s.IsKnownExtension(v))
         return;
     s.KnownExtensions.push_back({std::string(v), KnownExtensionUser});
 }
@@ -100,29 +105,29 @@ constexpr Row Rows[] = {
      .FacadeName = "ExecutionMode",
      .Read = ExecutionMode,
      .Write = WriteExecutionMode},
-    {.Tag = "$DEBUG", .Position = 15, .Form = SetupForm::OnOffOrKeep, .Field = &I::DebugFlag},
+    {.Tag = "$DEBUG", .Position = 15, .Form = SetupForm::OnOff, .Field = &I::DebugFlag},
     {.Tag = "$ALL_FILE_CHECKED",
      .Position = 16,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &I::AllFilesChecked,
      .Default = 1,
      .Reset = ResetGroup::Filters},
     {.Tag = "$FOLDER_SIZE_INDICATOR",
      .Position = 17,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &I::FolderSizeIndicator,
      .Default = 1,
      .Reset = ResetGroup::SettingsFile,
      .FacadeName = "FolderSizeIndicator"},
     {.Tag = "$BLANK_FOLDER_OPT",
      .Position = 19,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &I::IncludeBlankFolders,
      .Default = 1,
      .Reset = ResetGroup::SettingsFile,
      .FacadeName = "BlankFolderOption"},
-    {.Tag = "$EXTRACT_MD5", .Position = 31, .Form = SetupForm::On, .Field = &I::ComputeMd5},
-    {.Tag = "$COMPUTE_CRC", .Position = 32, .Form = SetupForm::On, .Field = &I::ComputeCrc},
+    {.Tag = "$EXTRACT_MD5", .Position = 31, .Form = SetupForm::OnOff, .Field = &I::ComputeMd5},
+    {.Tag = "$COMPUTE_CRC", .Position = 32, .Form = SetupForm::OnOff, .Field = &I::ComputeCrc},
     {.Tag = "$EXTRACT_PDF",
      .Position = 34,
      .Form = SetupForm::OnOff,
@@ -131,11 +136,11 @@ constexpr Row Rows[] = {
      .FacadeName = "ExtractPdf"},
     {.Tag = "$SUPPRESS_PDF_ERROR",
      .Position = 35,
-     .Form = SetupForm::On,
+     .Form = SetupForm::OnOff,
      .Field = &I::SuppressPdfErrors,
      .Default = 1,
      .FacadeName = "SuppressPdfError"},
-    {.Tag = "$VIEW_EXLOG", .Position = 36, .Form = SetupForm::On, .Field = &I::ViewExceptionLog},
+    {.Tag = "$VIEW_EXLOG", .Position = 36, .Form = SetupForm::OnOff, .Field = &I::ViewExceptionLog},
     {.Tag = "$EXPORT_FIELD", .Position = 37, .Read = ExportField, .Write = WriteExportFields},
     {.Tag = "$FILE_EXT", .Position = 38, .Read = FileExt, .Write = WriteFileExts},
     {.Tag = "$ADD_EXT", .Position = 39, .Read = AddExt, .Write = WriteAddExts},

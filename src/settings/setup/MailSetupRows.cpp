@@ -14,21 +14,23 @@ using M = MailSettings;
 
 void TraversalMode(Parser& p, M& s, std::string_view v)
 {
-    ReadSetupWord(p, s.OutlookTraversalMode, v, TraversalWords, UnknownWord::Ignored);
+    ReadSetupWord(p, s.OutlookTraversalMode, v, TraversalWords);
 }
 void WriteTraversalMode(const Anchor&, const M& s, std::string_view tag, std::string& text)
 {
     AppendSetupLine(text, tag, TraversalWord(s.OutlookTraversalMode));
 }
 
-void ShowTip(Parser&, M& s, std::string_view v)
+void ShowTip(Parser& p, M& s, std::string_view v)
 {
     if (platform::text::EqualsIgnoreAsciiCase(v, "TRUE"))
         s.OutlookShowTip = true;
     else if (platform::text::EqualsIgnoreAsciiCase(v, "FALSE"))
         s.OutlookShowTip = false;
-    else
+    else {
         ReportError("Wrong OutlookShowTip option", "Parser", 760);
+        p.Reject();
+    }
 }
 
 void Ignored(Parser&, M&, std::string_view) {}
@@ -55,7 +57,8 @@ constexpr Row Rows[] = {
      .Position = 20,
      .Form = SetupForm::Integer,
      .Field = &M::MailDisplayLength,
-     .Default = 48},
+     .Default = 48,
+     .Minimum = 0},
     {.Tag = "$OL_MAX_PATH_WARN", .Position = 21, .Form = SetupForm::True, .Field = &M::MaxPathWarning},
     {.Tag = "$OL_MULTIPLE_MAIL_WARN", .Position = 22, .Form = SetupForm::True, .Field = &M::MultipleMailWarning},
     {.Tag = "$OUTLOOK_SHOWTIP",
@@ -72,7 +75,7 @@ constexpr Row Rows[] = {
     {.Tag = "$OUTLOOK_LASTVISITEDPATH", .Position = 63, .Form = SetupForm::Text, .Field = &M::OutlookLastVisitedPath},
     {.Tag = "$MAIL_PROFILE_FOLDER", .Position = 64, .Form = SetupForm::Text, .Field = &M::MailProfileFolder},
     {.Tag = "$OUTLOOK_FOLDER_ID", .Position = 65, .Form = SetupForm::Text, .Field = &M::OutlookFolderId},
-    {.Tag = "$OL_SECURITY_FLAG", .Position = 76, .Form = SetupForm::On, .Field = &M::OutlookSecurityFlag},
+    {.Tag = "$OL_SECURITY_FLAG", .Position = 76, .Form = SetupForm::OnOff, .Field = &M::OutlookSecurityFlag},
     // Read alone: the download format is chosen on the settings sheet.
     {.Tag = "$OL_MAIL_DOWNLOAD_TYPE", .Read = Ignored},
 };

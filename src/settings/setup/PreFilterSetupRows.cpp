@@ -22,23 +22,24 @@ constexpr std::string_view ModifyTo = "$DT_FIL_MODI_TO_DT";
 constexpr std::string_view MinSizeKb = "$SZ_MIN_FILTER_KB";
 constexpr std::string_view MaxSizeKb = "$SZ_MAX_FILTER_KB";
 
-// A mode outside 0..2 is reported and the field keeps its value; the entries after it still count.
-void NameFilterOption(int32_t& field, std::string_view v, std::string_view report)
+// A mode outside 0..2 is reported and refused, and the field keeps its value; the entries after it
+// still count.
+void NameFilterOption(Parser& p, int32_t& field, std::string_view v, std::string_view report)
 {
     const int32_t mode = LeadingNumber(v);
     if (mode < NameFilterNone || mode > NameFilterExclude) {
         ReportError(report, "Parser", 700);
-        return;
+        return p.Reject();
     }
     field = mode;
 }
-void FileFilterOption(Parser&, F& s, std::string_view v)
+void FileFilterOption(Parser& p, F& s, std::string_view v)
 {
-    NameFilterOption(s.FileNameFilterMode, v, "Invalid File Name Filter Option");
+    NameFilterOption(p, s.FileNameFilterMode, v, "Invalid File Name Filter Option");
 }
-void FolderFilterOption(Parser&, F& s, std::string_view v)
+void FolderFilterOption(Parser& p, F& s, std::string_view v)
 {
-    NameFilterOption(s.FolderNameFilterMode, v, "Invalid Folder Name Filter Option");
+    NameFilterOption(p, s.FolderNameFilterMode, v, "Invalid Folder Name Filter Option");
 }
 // A mode outside 0..2 cannot be read back: it is left out, and the reader keeps its default.
 void WriteNameFilterMode(std::string& text, std::string_view tag, int32_t mode)
@@ -94,11 +95,11 @@ constexpr SetupWord DateTypeWords[] = {
     {"BEFORE", DateFilterBefore}, {"AFTER", DateFilterAfter}, {"BETWEEN", DateFilterBetween}, {"DAYS", DateFilterDays}};
 void CreationDateType(Parser& p, F& s, std::string_view v)
 {
-    ReadSetupWord(p, s.CreationDateFilterType, v, DateTypeWords, UnknownWord::Ignored);
+    ReadSetupWord(p, s.CreationDateFilterType, v, DateTypeWords);
 }
 void ModifyDateType(Parser& p, F& s, std::string_view v)
 {
-    ReadSetupWord(p, s.ModifyDateFilterType, v, DateTypeWords, UnknownWord::Ignored);
+    ReadSetupWord(p, s.ModifyDateFilterType, v, DateTypeWords);
 }
 
 void LineIfSet(std::string& text, std::string_view tag, const std::optional<std::string>& value)
@@ -164,14 +165,14 @@ constexpr Row Rows[] = {
      .Field = &F::MinSizeFilterOn,
      .Reset = ResetGroup::Filters,
      .Write = WriteMinSize},
-    {.Tag = MinSizeKb, .Form = SetupForm::Integer, .Field = &F::MinSizeKb},
+    {.Tag = MinSizeKb, .Form = SetupForm::Integer, .Field = &F::MinSizeKb, .Minimum = 0},
     {.Tag = "$SZ_MAX_FILTER_OPT",
      .Position = 45,
      .Form = SetupForm::True,
      .Field = &F::MaxSizeFilterOn,
      .Reset = ResetGroup::Filters,
      .Write = WriteMaxSize},
-    {.Tag = MaxSizeKb, .Form = SetupForm::Integer, .Field = &F::MaxSizeKb},
+    {.Tag = MaxSizeKb, .Form = SetupForm::Integer, .Field = &F::MaxSizeKb, .Minimum = 0},
     {.Tag = "$DT_FIL_CREA_FLAG",
      .Position = 46,
      .Form = SetupForm::True,

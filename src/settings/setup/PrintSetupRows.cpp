@@ -15,7 +15,7 @@ void PrintColumn(Parser& p, P& s, std::string_view v)
 {
     const auto parts = SplitValue(v, '*', 3);
     if (parts.size() < 3)
-        return;
+        return p.Reject();
     if (!p.PrintFieldsReplaced) {
         s.PrintFields.clear();
         p.PrintFieldsReplaced = true;
@@ -66,10 +66,12 @@ void WritePaperSize(const Anchor&, const P& s, std::string_view tag, std::string
     WriteNumbers(text, tag, s.PaperSize);
 }
 
-void FontInfo(Parser&, P& s, std::string_view v)
+void FontInfo(Parser& p, P& s, std::string_view v)
 {
     if (auto font = ParseFontInfoValue(v))
         s.PrintFont = std::move(*font);
+    else
+        p.Reject();
 }
 void WriteFontInfo(const Anchor&, const P& s, std::string_view tag, std::string& text)
 {
@@ -81,7 +83,11 @@ constexpr Row Rows[] = {
     {.Tag = "$PRN_NAME", .Position = 50, .Form = SetupForm::Text, .Field = &P::PrinterName},
     {.Tag = "$DRV_NAME", .Position = 51, .Form = SetupForm::Text, .Field = &P::DriverName},
     {.Tag = "$PRT_NAME", .Position = 52, .Form = SetupForm::Text, .Field = &P::PortName},
-    {.Tag = "$PRN_FIELDS_COUNT", .Position = 53, .Form = SetupForm::Integer, .Field = &P::PrintFieldCount},
+    {.Tag = "$PRN_FIELDS_COUNT",
+     .Position = 53,
+     .Form = SetupForm::Integer,
+     .Field = &P::PrintFieldCount,
+     .Minimum = 0},
     {.Tag = "$PRN_SETTINGS", .Position = 54, .Read = PrintColumn, .Write = WritePrintColumns},
     {.Tag = "$PAGE_MARGIN", .Position = 55, .Read = PageMargin, .Write = WritePageMargin},
     {.Tag = "$FONT_INFO", .Position = 56, .Read = FontInfo, .Write = WriteFontInfo},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +14,13 @@
 class Anchor;
 class Parser;
 
-// How a value is read and written.
+// How a value is read and written. A value outside its form is refused: the entry is named and the
+// field keeps its value.
 enum class SetupForm {
-    On,          // "ON" is true, anything else false; written ON or OFF
-    OnOff,       // ON or OFF, anything else refused; written ON or OFF
-    OnOffOrKeep, // ON or OFF, anything else leaves the value; written ON or OFF
-    True,        // "TRUE" is true, anything else false; written TRUE or FALSE
-    TrueAnyCase, // "TRUE" in any case is true; written TRUE or FALSE
-    Integer,     // a 32-bit number, a larger one refused; written as a number
+    OnOff,       // ON or OFF; written ON or OFF
+    True,        // TRUE or FALSE; written TRUE or FALSE
+    TrueAnyCase, // TRUE or FALSE in any case; written TRUE or FALSE
+    Integer,     // a 32-bit number within the row's bounds; written as a number
     Text,        // the text as it stands; an optional one is written only when set
     Custom,      // read and written by the row's own functions alone
 };
@@ -50,6 +50,9 @@ struct SetupRow {
     SetupField<Record> Field{};
     // Flags as 0 and 1.
     int32_t Default = 0;
+    // The bounds of a number, where its use has any.
+    int32_t Minimum = std::numeric_limits<int32_t>::min();
+    int32_t Maximum = std::numeric_limits<int32_t>::max();
     ResetGroup Reset = ResetGroup::None;
     int32_t Cleared = 0;
     // The name the programming facade reads and sets it by, or none.

@@ -11,27 +11,34 @@
 
 namespace setuprow {
 
-inline bool OnFlag(std::string_view value)
+// The value of a flag in its form's two words, or none for any other value.
+inline std::optional<bool> FlagOf(SetupForm form, std::string_view value)
 {
-    return value == "ON";
-}
-
-// The value a flag row reads, or none when the row leaves the field (and maybe refuses the entry).
-inline std::optional<bool> ReadFlag(SetupForm form, Parser& parser, std::string_view value)
-{
+    using platform::text::EqualsIgnoreAsciiCase;
     switch (form) {
-    case SetupForm::On: return value == "ON";
-    case SetupForm::True: return value == "TRUE";
-    case SetupForm::TrueAnyCase: return platform::text::EqualsIgnoreAsciiCase(value, "TRUE");
     case SetupForm::OnOff:
-    case SetupForm::OnOffOrKeep:
         if (value == "ON" || value == "OFF")
             return value == "ON";
-        if (form == SetupForm::OnOff)
-            parser.Reject();
+        return std::nullopt;
+    case SetupForm::True:
+        if (value == "TRUE" || value == "FALSE")
+            return value == "TRUE";
+        return std::nullopt;
+    case SetupForm::TrueAnyCase:
+        if (EqualsIgnoreAsciiCase(value, "TRUE") || EqualsIgnoreAsciiCase(value, "FALSE"))
+            return EqualsIgnoreAsciiCase(value, "TRUE");
         return std::nullopt;
     default: return std::nullopt;
     }
+}
+
+// The value a flag row reads; a value outside its form refuses the entry.
+inline std::optional<bool> ReadFlag(SetupForm form, Parser& parser, std::string_view value)
+{
+    const std::optional<bool> flag = FlagOf(form, value);
+    if (!flag)
+        parser.Reject();
+    return flag;
 }
 
 inline const char* FlagWord(SetupForm form, bool flag)
@@ -41,11 +48,13 @@ inline const char* FlagWord(SetupForm form, bool flag)
     return flag ? "ON" : "OFF";
 }
 
-// A number beyond 32 bits is refused rather than cut to a limit the user never saved.
-inline void ReadInteger(int32_t& field, Parser& parser, std::string_view value)
+// A number beyond 32 bits or the row's bounds is refused rather than cut to a limit the user never
+// saved; so is a value that begins with no number at all.
+template <typename Record>
+void ReadInteger(const SetupRow<Record>& row, int32_t& field, Parser& parser, std::string_view value)
 {
     const auto parsed = platform::text::StrToLong32(value);
-    if (parsed.overflow)
+    if (parsed.overflow || parsed.consumed == 0 || parsed.value < row.Minimum || parsed.value > row.Maximum)
         return parser.Reject();
     field = parsed.value;
 }
@@ -65,7 +74,7 @@ void Read(const SetupRow<Record>& row, Parser& parser, Record& record, std::stri
                 if (const auto flag = ReadFlag(row.Form, parser, value))
                     record.*field = *flag;
             } else if constexpr (std::is_same_v<Field, int32_t Record::*>) {
-                ReadInteger(record.*field, parser, value);
+                ReadInteger(row, record.*field, parser, value);
             } else if constexpr (!std::is_same_v<Field, std::monostate>) {
                 record.*field = std::string(value);
             }

@@ -34,13 +34,22 @@ struct Erased {
     }
 };
 
+// A row of its form's own writer over a field that always holds a value.
+template <typename Record>
+bool AlwaysWritten(const SetupRow<Record>& row)
+{
+    return row.Position != 0 && !row.Write && row.Form != SetupForm::Custom
+        && !std::holds_alternative<std::monostate>(row.Field)
+        && !std::holds_alternative<std::optional<std::string> Record::*>(row.Field);
+}
+
 template <auto Member, typename Record>
 void Add(std::vector<SetupEntry>& entries, std::span<const SetupRow<Record>> rows)
 {
     using E = Erased<Member, Record>;
     for (const SetupRow<Record>& row : rows)
-        entries.push_back(
-            {row.Tag, row.Position, row.FacadeName, &row, &E::Read, &E::Write, &E::Reset, &E::Number, &E::SetNumber});
+        entries.push_back({row.Tag, row.Position, AlwaysWritten(row), row.FacadeName, &row, &E::Read, &E::Write,
+                           &E::Reset, &E::Number, &E::SetNumber});
 }
 
 std::vector<SetupEntry> BuildSchema()

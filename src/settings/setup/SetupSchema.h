@@ -12,6 +12,8 @@
 struct SetupEntry {
     std::string_view Tag;
     int32_t Position = 0;
+    // Whether every setup file the program writes holds the entry: one that lacks it lost it.
+    bool AlwaysWritten = false;
     std::string_view FacadeName;
     const void* Row = nullptr;
     void (*Read)(const void* row, Parser& parser, std::string_view value) = nullptr;

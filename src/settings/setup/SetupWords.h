@@ -10,12 +10,9 @@
 
 using SetupWord = std::pair<std::string_view, int32_t>;
 
-// What a word the list does not hold does: refuse the entry, or leave the value.
-enum class UnknownWord { Refused, Ignored };
-
-// The number of the matching word.
-inline void ReadSetupWord(Parser& parser, int32_t& field, std::string_view value, std::span<const SetupWord> words,
-                          UnknownWord unknown)
+// The number of the matching word; a word the list does not hold refuses the entry, and the field
+// keeps its value.
+inline void ReadSetupWord(Parser& parser, int32_t& field, std::string_view value, std::span<const SetupWord> words)
 {
     for (const auto& [word, number] : words) {
         if (value == word) {
@@ -23,8 +20,7 @@ inline void ReadSetupWord(Parser& parser, int32_t& field, std::string_view value
             return;
         }
     }
-    if (unknown == UnknownWord::Refused)
-        parser.Reject();
+    parser.Reject();
 }
 
 inline constexpr SetupWord TraversalWords[] = {{"SIMPLE", 1}, {"RECURSIVE", 2}};

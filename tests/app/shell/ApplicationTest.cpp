@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,6 +144,30 @@ TEST_F(ApplicationTest, FailingObjectServicesEndTheStartWithTheirBox)
     EXPECT_EQ(text, "OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
     EXPECT_EQ(app->MainFrame(), nullptr);
     EXPECT_EQ(TheAnchor, nullptr);
+}
+
+// A pipe named as the setup file would hold the start for good: the program starts at once, tells
+// the user in one box owned by its frame, and the exit leaves the pipe where it was.
+TEST_F(ApplicationTest, ASetupFileThatCannotBeReadIsToldInOneBoxAtTheStartAndKept)
+{
+    const std::string setup = temp.File("Setup.isf");
+    ASSERT_EQ(::mkfifo(setup.c_str(), 0600), 0);
+    QStringList texts;
+    QWidget* owner = nullptr;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        texts << box->windowTitle() + ": " + box->text();
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ASSERT_TRUE(app->InitInstance(0));
+    EXPECT_EQ(texts,
+              QStringList({QString::fromStdString(
+                  "Quiddex: The setup file " + setup
+                  + " could not be read: it is not a regular file.\nIt is kept as it is and is not written over:"
+                    " the settings of this run start from their defaults and are not saved.")}));
+    EXPECT_EQ(owner, app->MainFrame());
+    app.reset();
+    EXPECT_EQ(std::filesystem::status(setup).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(ApplicationTest, InspectingAFolderOpensADocumentWindowOverTheResult)

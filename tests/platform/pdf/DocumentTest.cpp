@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,4 +380,75 @@ TEST(PdfDocument, AStopEndsTheRecoveryOfALargeDamagedFile)
     // Without a Stop the same reader goes on: a file without a cross-reference table is recovered.
     doc.Open(Fixtures + "src/letter.txt");
     EXPECT_EQ(doc.GetInfo("Title"), "Quarterly Report");
+}
+
+namespace {
+
+// A sound PDF of one page whose content stream is `holeBytes` of zeros, left as a hole of the file.
+void WriteSparsePdf(const std::string& path, off_t holeBytes)
+{
+    std::string head = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    const auto object = [&](const std::string& body) {
+        offsets.push_back(head.size());
+        head += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>");
+    offsets.push_back(head.size());
+    head += "4 0 obj\n<< /Length " + std::to_string(holeBytes) + " >>\nstream\n";
+    const off_t streamStart = static_cast<off_t>(head.size());
+    std::string tail = "\nendstream\nendobj\n";
+    const off_t xref = streamStart + holeBytes + static_cast<off_t>(tail.size());
+    tail += "xref\n0 5\n0000000000 65535 f \n";
+    char line[32];
+    for (const std::size_t offset : offsets) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        tail += line;
+    }
+    tail += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(path, std::ios::binary) << head;
+    ASSERT_EQ(::truncate(path.c_str(), streamStart + holeBytes), 0);
+    std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+}
+
+} // namespace
+
+// A damaged file of gigabytes (its header, then nothing but a hole) is refused as damaged once the
+// search for its objects has read its bound; a sound one as large opens without reading its bulk.
+TEST(PdfDocument, TheSearchOfALargeDamagedFileEndsAtItsBound)
+{
+    TempFolder temp;
+    const std::string damaged = temp.File("damaged.pdf");
+    std::ofstream(damaged) << "%PDF-1.4\n";
+    ASSERT_EQ(::truncate(damaged.c_str(), off_t{2} << 30), 0); // no disk is used
+    beats = 0;
+    const auto beat = platform::box::InstallBeatFunction(&CountBeat);
+    Document doc;
+    try {
+        doc.Open(damaged);
+        ADD_FAILURE() << "the damaged file opened";
+    } catch (const PdfError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file " + damaged
+                      + " is a damaged PDF: its objects could not be found within the first "
+                        "33554432 bytes read of it");
+    }
+    // A beat per 64 KB read: the bound, not the file's two gigabytes.
+    EXPECT_LE(beats, (32 << 20) / (64 << 10) + 1);
+    EXPECT_FALSE(doc.IsOpen());
+
+    // The writer's form is qpdf's on a small one.
+    const std::string small = temp.File("small.pdf");
+    WriteSparsePdf(small, 1000);
+    ASSERT_EQ(QpdfCheck(small), 0);
+    const std::string sound = temp.File("sound.pdf");
+    WriteSparsePdf(sound, off_t{2} << 30);
+    beats = 0;
+    doc.Open(sound);
+    EXPECT_EQ(doc.GetNumPages(), 1);
+    EXPECT_EQ(doc.GetFlags() & platform::pdf::WasRepaired, 0);
+    EXPECT_LE(beats, 2);
+    platform::box::InstallBeatFunction(beat);
 }
