@@ -12,6 +12,8 @@ platform layers alone, and the platform layers know nothing above them. A folder
 
 Within the model the rooms depend downwards too, in this order:
     values <- digests <- attributes <- access <- kinds <- mail <- objects <- exportfields <- tree <- results
+and so do the windowed program's:
+    boxes <- documents <- dialogs <- views <- commands <- frontend <- facade <- shell
 A room not named here may include the floor's rooms freely.
 """
 import os
@@ -24,6 +26,7 @@ ALLOWED["merrowbind"] = {"platform", "merrowbind"}
 ROOMS = {
     "model": ["values", "digests", "attributes", "access", "kinds", "mail", "objects", "exportfields", "tree",
               "results"],
+    "app": ["boxes", "documents", "dialogs", "views", "commands", "frontend", "facade", "shell"],
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/(?:([A-Za-z0-9_]+)/)?')

@@ -36,7 +36,7 @@ class CheckIncludesTest(unittest.TestCase):
 
     def test_an_include_against_the_order_fails_naming_file_and_line(self):
         cases = [
-            ("model/FATSimpleFile.cpp", "app/shell/CQuiddexDoc.h"),
+            ("model/FATSimpleFile.cpp", "app/documents/CQuiddexDoc.h"),
             ("model/InspectionResult.cpp", "inspection/Timing.h"),
             ("model/ExportCells.cpp", "settings/Anchor.h"),
             ("shared/AutomationWrapper.cpp", "settings/Anchor.h"),
@@ -44,7 +44,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("operations/Filter.cpp", "export/Frame.h"),
             ("platform/com/Dispatch.cpp", "shared/Exception.h"),
             ("merrowbind/xml/Export.cpp", "model/ExportFieldTable.h"),
-            ("export/dialogs/Options.cpp", "app/shell/AppServices.h"),
+            ("export/dialogs/Options.cpp", "app/documents/AppServices.h"),
         ]
         for source, target in cases:
             with self.subTest(source=source, target=target):
@@ -53,7 +53,7 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertIn(f"{source}:3:", errors)
                 self.assertIn(target, errors)
 
-    def test_the_model_rooms_include_only_rooms_below_them(self):
+    def test_a_room_includes_only_the_rooms_below_it(self):
         code, errors = run_check({
             "model/tree/TreeNode.h": '#include "model/kinds/FATFile.h"\n#include "model/tree/TreeIterator.h"\n',
             "model/kinds/FATFile.h": '#include "model/values/PropertyValue.h"\n',
@@ -62,6 +62,9 @@ class CheckIncludesTest(unittest.TestCase):
         code, errors = run_check({"model/values/EditedValue.cpp": '#include <string>\n\n#include "model/kinds/FATFile.h"\n'})
         self.assertEqual(code, 1)
         self.assertIn("model/values/EditedValue.cpp:3: the values room must not include the higher kinds room", errors)
+        code, errors = run_check({"app/documents/CQuiddexDoc.cpp": '#include <string>\n\n#include "app/commands/ImposeCommand.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("the documents room must not include the higher commands room", errors)
 
     def test_the_program_sources_keep_the_order(self):
         root = os.path.join(os.path.dirname(SCRIPT), "..", "src")

@@ -1,8 +1,8 @@
 #include "app/commands/DerivedResult.h"
 #include "model/attributes/InspectionKinds.h"
 
-#include "app/shell/CQuiddexDoc.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/CQuiddexDoc.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "model/results/InspectionResult.h"
 #include "settings/Anchor.h"
 

@@ -1,7 +1,7 @@
 #include "app/commands/GroupAndReFolder.h"
 
 #include "app/boxes/WarningDialog.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/commands/DerivedResult.h"
 #include "model/results/InspectionResult.h"
 #include "operations/grouping/Grouping.h"

@@ -1,8 +1,8 @@
 #include "app/commands/ImportCommand.h"
 
 #include "app/boxes/QtUserInterface.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/AppServices.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "operations/import/ImportExcel.h"
 #include "operations/import/ImportXML.h"
 #include "platform/office/excel/ExcelAutomation.h"

@@ -1,7 +1,7 @@
 #include "app/commands/ImposeCommand.h"
 
-#include "app/shell/AppServices.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/AppServices.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "model/results/InspectionResult.h"
 #include "operations/impose/Impose.h"
 #include "operations/impose/dialogs/CImposeSettingsDialog.h"

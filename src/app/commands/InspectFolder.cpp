@@ -4,7 +4,7 @@
 #include "ResourceIds.h"
 #include "app/commands/FrontEndFilterAside.h"
 #include "app/dialogs/inspection/CInspectFolderDialog.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"
 #include "settings/InspectionInputs.h"

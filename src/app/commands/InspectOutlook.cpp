@@ -4,7 +4,7 @@
 
 #include "app/boxes/QtUserInterface.h"
 #include "app/commands/FrontEndFilterAside.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "inspection/OutlookInspection.h"
 #include "settings/Anchor.h"
 #include "settings/InspectionInputs.h"

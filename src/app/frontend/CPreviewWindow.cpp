@@ -5,8 +5,8 @@
 #include "app/frontend/PreviewListView.h"
 #include "app/frontend/FrontEndState.h"
 #include "app/frontend/TaskMutexProbe.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/MenuPath.h"
+#include "app/documents/AppServices.h"
+#include "app/views/MenuPath.h"
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 
 #include "app/shell/CChildFrame.h"
 #include "app/views/CLeftView.h"

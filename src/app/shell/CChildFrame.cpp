@@ -1,8 +1,9 @@
 #include "app/shell/CChildFrame.h"
+#include "app/commands/ImposeCommand.h"
 
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "app/views/CLeftView.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
 #include "app/views/KeyboardSplit.h"
 #include "model/results/InspectionResult.h"
@@ -122,6 +123,6 @@ void CChildFrame::CloseWindow()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    document_->SaveModified();
+    document_->SaveModified([](CQuiddexDoc& document) { RunDocumentImpose(&document); });
     event->accept();
 }

@@ -1,13 +1,14 @@
 #include "app/shell/CMainFrame.h"
+#include "app/commands/ImposeCommand.h"
 
 #include "ResourceIds.h"
 #include "app/frontend/PreviewCommandIds.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "app/shell/CChildFrame.h"
 #include "app/views/CLeftView.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
-#include "app/shell/MenuPath.h"
+#include "app/views/MenuPath.h"
 #include "app/shell/MemoryGiveBack.h"
 
 #include <QActionGroup>
@@ -463,7 +464,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // Every document is asked once whether it may close (its impose question).
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         if (auto* child = qobject_cast<CChildFrame*>(window->widget()))
-            child->GetDocument().SaveModified();
+            child->GetDocument().SaveModified([](CQuiddexDoc& document) { RunDocumentImpose(&document); });
     }
     event->accept();
 }

@@ -1,6 +1,6 @@
 #include "app/shell/OpenFailureBoxes.h"
 
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "shared/boxes/MessageBoxes.h"
 
 namespace {

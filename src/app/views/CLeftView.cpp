@@ -1,6 +1,6 @@
 #include "app/views/CLeftView.h"
 
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/NodeIcons.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeIterator.h"

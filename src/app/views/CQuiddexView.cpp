@@ -4,7 +4,7 @@
 #include "ResourceIds.h"
 #include "app/dialogs/settings/CAttributeSelectorDialog.h"
 #include "app/views/CLeftView.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/CSubItemEdit.h"
 #include "app/views/ElidingHeaderStyle.h"
 #include "app/views/ResultListModel.h"

@@ -5,7 +5,7 @@
 
 #include "app/dialogs/mail/OutlookDialogs.h"
 #include "app/shell/CChildFrame.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "export/frame/dialogs/CExportOptionsDialog.h"
 #include "model/attributes/InspectionKinds.h"
 #include "platform/mail/store/MailProfile.h"

@@ -3,7 +3,7 @@
 #include "app/ApplicationFixture.h"
 
 #include "app/views/CLeftView.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"

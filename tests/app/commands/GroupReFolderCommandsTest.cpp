@@ -1,7 +1,7 @@
 // Data > Group... and Tools > Re-Folder... on the inspected tree, driven through their dialogs.
 #include "app/ApplicationFixture.h"
 
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "operations/refolder/ReFolderChoices.h"

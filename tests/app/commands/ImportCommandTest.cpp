@@ -4,7 +4,7 @@
 #include "app/ApplicationFixture.h"
 #include "export/frame/ExportCommandFrame.h"
 
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
 #include "app/commands/ImportCommand.h"
 #include "export/frame/ExportDocument.h"

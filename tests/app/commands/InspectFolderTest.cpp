@@ -7,7 +7,7 @@
 #include "app/dialogs/inspection/ComputeDigestDialog.h"
 #include "app/dialogs/inspection/ComputeMD5CRCDlgProc.h"
 #include "app/commands/InspectFolder.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "app/dialogs/inspection/QtInspectionPrompts.h"
 #include "app/boxes/QtUserInterface.h"
 #include "settings/Anchor.h"

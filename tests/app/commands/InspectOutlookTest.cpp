@@ -10,7 +10,7 @@
 #include "app/dialogs/mail/OutlookScanSettingsDialog.h"
 #include "app/dialogs/mail/QtOutlookPrompts.h"
 #include "app/commands/InspectOutlook.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "inspection/OutlookPrompts.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeNode.h"

@@ -8,7 +8,7 @@
 #include "app/dialogs/settings/CAttributeSelectorDialog.h"
 #include "app/dialogs/settings/CCheckBoxPropertyPage.h"
 #include "app/dialogs/settings/CTwoListPropertyPage.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "app/views/CQuiddexView.h"
 #include "app/views/ResultListModel.h"
 #include "model/attributes/PropertyIds.h"

@@ -6,7 +6,7 @@
 #include "app/dialogs/settings/CInspectionSettingsDialog.h"
 #include "app/dialogs/inspection/ComputeDigestDialog.h"
 #include "app/views/CLeftView.h"
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 #include "inspection/FolderInspection.h"
 #include "model/kinds/FATFile.h"
 #include "model/results/InspectionResult.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/about/AboutDialogProc.h"
 
 #include "ResourceIds.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "platform/widgets/NamedWidget.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "app/dialogs/inspection/FolderStructureDlgProc.h"
 
 #include "ResourceIds.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/settings/CAttributePropertyPage.h"
 
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 
 CAttributePropertyPage::CAttributePropertyPage(AttributeTemplate& catalogue, int dialogId, QWidget* parent)
     : QWidget(parent), Template(catalogue)

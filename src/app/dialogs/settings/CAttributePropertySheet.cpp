@@ -3,7 +3,7 @@
 #include "ResourceIds.h"
 #include "app/dialogs/settings/CCheckBoxPropertyPage.h"
 #include "app/dialogs/settings/CTwoListPropertyPage.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "platform/widgets/OnOkButton.h"
 
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "app/boxes/QtUserInterface.h"
 #include "app/dialogs/settings/CCustomPropertyAdd.h"
 #include "app/dialogs/settings/SortedByText.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/values/NameCompare.h"

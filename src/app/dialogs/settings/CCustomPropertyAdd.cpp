@@ -2,7 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/boxes/QtUserInterface.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/CustomAttributeDefinition.h"
 #include "model/values/NameCompare.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/settings/FolderSettingsProc.h"
 
 #include "ResourceIds.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "platform/fs/Entries.h"
 #include "platform/fs/Path.h"
 #include "platform/widgets/BrowseForFolder.h"

@@ -3,7 +3,7 @@
 #include "ResourceIds.h"
 #include "app/dialogs/settings/FilesFoldersPage.h"
 #include "app/dialogs/mail/OutlookMailsPage.h"
-#include "app/shell/AppServices.h"
+#include "app/documents/AppServices.h"
 #include "platform/widgets/NamedWidget.h"
 
 #include <QDialogButtonBox>

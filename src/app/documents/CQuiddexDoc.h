@@ -30,8 +30,8 @@ public:
     const std::string& GetTitle() const { return title_; }
     void SetTitle();
     // Asked whenever the window closes and at exit: a modified document asks whether to impose
-    // the view; closing always goes on.
-    bool SaveModified();
+    // the view and, on Yes, runs the impose it is handed; closing always goes on.
+    bool SaveModified(const std::function<void(CQuiddexDoc&)>& impose);
 
     std::unique_ptr<InspectionResult> Result;
     std::unique_ptr<Filter, void (*)(Filter*)> DocumentFilter{nullptr, [](Filter*) {}};

@@ -1,3 +1,3 @@
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/PendingAttributeTemplate.h"
 
 AttributeTemplate* PendingAttributeTemplate = nullptr;

@@ -1,5 +1,6 @@
 // How the other parts of the program find the active document, view and message-box owner, and
-// the application icon. Each lookup returns null at the first missing link.
+// the application icon. Each lookup returns null at the first missing link. The shell, which holds
+// the windows, defines them.
 #pragma once
 
 #include <QIcon>

@@ -1,8 +1,7 @@
-#include "app/shell/CQuiddexDoc.h"
+#include "app/documents/CQuiddexDoc.h"
 
-#include "app/shell/AppServices.h"
-#include "app/commands/ImposeCommand.h"
-#include "app/shell/PendingAttributeTemplate.h"
+#include "app/documents/AppServices.h"
+#include "app/documents/PendingAttributeTemplate.h"
 #include "settings/Anchor.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
@@ -60,13 +59,13 @@ void CQuiddexDoc::SetTitle()
         TitleChanged();
 }
 
-bool CQuiddexDoc::SaveModified()
+bool CQuiddexDoc::SaveModified(const std::function<void(CQuiddexDoc&)>& impose)
 {
     if (IsModified()
         && TheUserInterface().ShowBox("Quiddex", "Your view has been changed. Do you want to impose the view ?",
                                       GetMessageBoxOwner(), BoxButtons::YesNo, BoxIcon::Question)
             == BoxAnswer::Yes)
-        RunDocumentImpose(this);
+        impose(*this);
     // Closing goes on whatever the impose did: it has shown its own problems.
     SetModifiedFlag(false);
     return true;

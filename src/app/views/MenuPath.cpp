@@ -1,4 +1,4 @@
-#include "app/shell/MenuPath.h"
+#include "app/views/MenuPath.h"
 
 #include <QAction>
 #include <QMenu>
