@@ -8,14 +8,23 @@
 #include "settings/Anchor.h"
 #include "shared/log/Exception.h"
 
+bool HasWordBlock(const TreeNode* node)
+{
+    return node && node->GetKind() != NodeKind::Mail && node->GetAttributes();
+}
+
+void WordBlockCounter::Visit()
+{
+    if (HasWordBlock(GetCurrent()))
+        ++count_;
+}
+
 void WordRowVisitor::Visit()
 {
     TreeNode* node = GetCurrent();
-    if (!node || node->GetKind() == NodeKind::Mail)
-        return; // its attachments get their own blocks
-    FATFile* attributes = node->GetAttributes();
-    if (!attributes)
+    if (!HasWordBlock(node))
         return;
+    FATFile* attributes = node->GetAttributes();
     attributes->SetAtRecordStart(true);
     auto* exporter = static_cast<WordExporter*>(GetUserData());
     exporter->WriteRow(attributes);
@@ -34,11 +43,13 @@ void WordExporter::WriteRow(FATFile* attributes)
                     || (id == FILE_LOCATION && TheAnchor->XmlExport.LocationOption == 0))
                     return;
                 attributes->WriteLabeledField(id, stream);
+                ++dataLines_;
             });
         } catch (const Exception&) {
             // The node's remaining lines are skipped; the export goes on with the next node.
         }
         std::fputc('\n', stream);
+        ++dataLines_;
     }
     StepProgress(false);
 }
