@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/frame/ExportColumns.h"
 #include "export/word/WordLabelLines.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/ClassRegistry.h"
@@ -121,12 +122,20 @@ bool WordExporter::RunSteps()
 {
     if (owner_)
         progress_ = std::make_unique<ProgressWindow>(owner_, "Exporting Data To Word");
-    if (root_ && progress_) {
-        progress_->SetRange(0, CountNodes() + 100);
-        progress_->SetStep(1);
-        progress_->StepIt();
-    }
+    bar_ = WordProgress(progress_.get());
+    PlanProgress();
     return StartWord() && LayOutDocument() && FinishDocument();
+}
+
+// The rows' two beats each, and the document phase reckoned from the lines they will write.
+void WordExporter::PlanProgress()
+{
+    if (!root_ || !progress_)
+        return;
+    const WordBlockCount blocks = CountBlocks();
+    share_ = ReckonDocumentShare(blocks.lines);
+    rowsEnd_ = 1 + 2 * blocks.blocks;
+    bar_.Plan(rowsEnd_ + share_.Total() + 1);
 }
 
 bool WordExporter::StartWord()
@@ -151,14 +160,9 @@ bool WordExporter::LayOutDocument()
 
 bool WordExporter::FinishDocument()
 {
-    if (progress_) {
-        progress_->SetStep(3);
-        progress_->StepIt();
-    }
     if (!Method(WordMember::EndKey, selection_.Get(), {Variant(int32_t(wdStory)), Variant(int32_t(wdMove))})
         || !AddBookmark("ExportMark"))
         return false;
-    StepProgress(false);
     const std::string path = settings_.WordExport.WordFile.value_or("");
     if (settings_.WordExport.WordAccessRight == 1) {
         // The earlier document brought its own mark, which the append removes; the new end gets
@@ -169,32 +173,33 @@ bool WordExporter::FinishDocument()
             || !AddBookmark("ExportMark"))
             return false;
     }
-    StepProgress(false);
+    bar_.AdvanceTo(rowsEnd_ + share_.insert + share_.layOut);
     if (!SaveDocument(path) || !QuitWord())
         return false;
-    StepProgress(false);
+    bar_.AdvanceTo(bar_.Planned());
     return true;
 }
 
 void WordExporter::StepProgress(bool recount)
 {
-    if (!progress_)
-        return;
-    if (recount && root_) {
-        progress_->SetRange(0, CountNodes() + 100);
-        progress_->SetStep(1);
-    }
-    progress_->StepIt();
+    if (recount)
+        PlanProgress();
+    bar_.Advance();
 }
 
 void WordExporter::DeleteProgressWindow()
 {
+    bar_ = WordProgress(nullptr);
     progress_.reset();
 }
 
-int WordExporter::CountNodes() const
+WordBlockCount WordExporter::CountBlocks() const
 {
-    WordNodeCounter counter(root_);
+    WordBlockCounter counter(root_);
     counter.Run();
-    return counter.Count();
+    uint64_t fields = 0;
+    if (document_->Template)
+        ForEachExportedAttribute(*document_->Template, false, [&](const AttributeDefinition&) { ++fields; });
+    // A block is its lines and the empty line after them.
+    return {counter.Count(), counter.Count() * (fields + 1)};
 }

@@ -15,6 +15,7 @@
 #include "export/frame/ExportDocument.h"
 #include "export/frame/ExportSettings.h"
 #include "export/word/WordMemberTable.h"
+#include "export/word/WordProgress.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Interfaces.h"
@@ -25,6 +26,11 @@ class FATFile;
 class InspectionParameters;
 class ProgressWindow;
 class TreeNode;
+
+struct WordBlockCount {
+    uint64_t blocks = 0;
+    uint64_t lines = 0; // the data file's, reckoned
+};
 
 struct WordMemberSlot {
     platform::com::Bstr name;
@@ -55,6 +61,7 @@ public:
 
     // The label lines of one node into the export data file's stream, then one progress step.
     void WriteRow(FATFile* attributes, std::FILE* stream);
+    // One beat of the bar; with recount, the range reckoned again first.
     void StepProgress(bool recount);
     void DeleteProgressWindow();
 
@@ -90,7 +97,8 @@ private:
     bool AddField(int32_t type);
     bool GoToBookmark(std::string_view name);
     bool IsLandscape() const;
-    int CountNodes() const;
+    void PlanProgress();
+    WordBlockCount CountBlocks() const;
 
     std::array<WordMemberSlot, WordMemberCount> members_;
     TreeNode* root_ = nullptr;
@@ -99,6 +107,10 @@ private:
     InspectionParameters* parameters_ = nullptr;
     WindowHandle owner_ = nullptr;
     std::unique_ptr<ProgressWindow> progress_;
+    WordProgress bar_{nullptr};
+    WordDocumentShare share_;
+    uint64_t rowsEnd_ = 0;   // the beats done once every block is written
+    uint64_t dataLines_ = 0; // the lines written into the data file
 
     Holder application_;
     Holder applicationObject_;

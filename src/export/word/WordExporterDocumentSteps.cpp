@@ -149,6 +149,8 @@ bool WordExporter::InsertDataFile()
         WordRowVisitor visitor(root_, this, stream);
         visitor.Run();
     });
+    // Word reads the data file in a paragraph a beat.
+    const BeatsAdvance inserting(bar_, rowsEnd_, share_.insert, ReckonDocumentShare(dataLines_).insert);
     const std::string folder = settings_.Folders.HomeFolder + "Export" + platform::fs::PathSeparator;
     return Method(WordMember::ChangeFileOpenDirectory, application_.Get(), {Variant(folder)})
         && GetInto(WordMember::Selection, application_.Get(), selection_)
@@ -206,6 +208,9 @@ bool WordExporter::AppendExistingDocument(std::string_view path)
 
 bool WordExporter::SaveDocument(std::string_view path)
 {
+    // Word writes the document out in a paragraph a beat.
+    const BeatsAdvance saving(bar_, rowsEnd_ + share_.insert + share_.layOut, share_.save,
+                              ReckonDocumentShare(dataLines_).save);
     Variant result;
     const bool saved =
         Method(WordMember::SaveAs, activeDocument_.Get(),

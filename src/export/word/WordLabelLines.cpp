@@ -7,14 +7,23 @@
 #include "model/attributes/PropertyIds.h"
 #include "shared/log/Exception.h"
 
+bool HasWordBlock(const TreeNode* node)
+{
+    return node && node->GetKind() != NodeKind::Mail && node->GetAttributes();
+}
+
+void WordBlockCounter::Visit()
+{
+    if (HasWordBlock(GetCurrent()))
+        ++count_;
+}
+
 void WordRowVisitor::Visit()
 {
     TreeNode* node = GetCurrent();
-    if (!node || node->GetKind() == NodeKind::Mail)
-        return; // its attachments get their own blocks
-    FATFile* attributes = node->GetAttributes();
-    if (!attributes)
+    if (!HasWordBlock(node))
         return;
+    FATFile* attributes = node->GetAttributes();
     attributes->SetAtRecordStart(true);
     auto* exporter = static_cast<WordExporter*>(GetUserData());
     exporter->WriteRow(attributes, stream_);
@@ -32,11 +41,13 @@ void WordExporter::WriteRow(FATFile* attributes, std::FILE* stream)
                     || (id == FILE_LOCATION && settings_.XmlExport.LocationOption == 0))
                     return;
                 attributes->WriteLabeledField(id, stream);
+                ++dataLines_;
             });
         } catch (const Exception&) {
             // The node's remaining lines are skipped; the export goes on with the next node.
         }
         std::fputc('\n', stream);
+        ++dataLines_;
     }
     StepProgress(false);
 }

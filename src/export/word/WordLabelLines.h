@@ -1,21 +1,26 @@
-// The visitors of the Word export: one counts every node for the progress range, the other
+// The visitors of the Word export: one counts the blocks for the progress range, the other
 // writes the label lines of every node that is not a mail with attachments.
 #pragma once
 
 #include "model/tree/TreeIterator.h"
 
+#include <cstdint>
 #include <cstdio>
 
+class TreeNode;
 class WordExporter;
 
-class WordNodeCounter : public TreeIteratorDFS {
+// Whether the node gets a block of label lines (a mail's attachments get theirs, the mail none).
+bool HasWordBlock(const TreeNode* node);
+
+class WordBlockCounter : public TreeIteratorDFS {
 public:
-    explicit WordNodeCounter(TreeNode* root) : TreeIteratorDFS(root) {}
-    void Visit() override { ++count_; }
-    int Count() const { return count_; }
+    explicit WordBlockCounter(TreeNode* root) : TreeIteratorDFS(root) {}
+    void Visit() override;
+    uint64_t Count() const { return count_; }
 
 private:
-    int count_ = 0;
+    uint64_t count_ = 0;
 };
 
 class WordRowVisitor : public TreeIteratorDFS {

@@ -4,6 +4,7 @@
 #include "model/kinds/FATFile.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/ChildIndexTags.h"
+#include "platform/box/Heartbeat.h"
 
 StatisticsIterator::StatisticsIterator(TreeNode* root, Propagation propagation, IndexTags tags)
     : TreeIteratorDFS(root), propagation_(propagation), tags_(tags)
@@ -18,6 +19,8 @@ void VisitStatisticsNode(TreeNode& node, std::string& path)
 
 void StatisticsIterator::Visit()
 {
+    // The walk over a large tree (an import's, at its end) is one long call otherwise.
+    platform::box::Beat();
     TreeNode& node = *GetCurrent();
     VisitStatisticsNode(node, path_);
     // A container without children has no child list to enter; the relinking walk clears its end.

@@ -16,6 +16,7 @@
 #include "settings/ComInitialization.h"
 #include "shared/log/Exception.h"
 #include "shared/boxes/InfoBox.h"
+#include "shared/boxes/LibraryBoxes.h"
 #include "shared/base/Timing.h"
 #include "shared/boxes/UserInterface.h"
 #include "shared/automation/XmlLibrary.h"
@@ -29,7 +30,6 @@ using namespace platform::com;
 namespace {
 
 constexpr const char* Source = "ImportXML";
-constexpr std::string_view ConvertCaption = "Import From XML";
 
 // Ends the reading of the text files; the text says where.
 struct ReadFault {
@@ -97,12 +97,38 @@ bool ImportXML::ConvertXml()
 {
     if (!component_ && !BindLibrary()) {
         component_.Reset();
-        ShowBox(ConvertCaption, XmlLibraryNotRegisteredText(""));
+        failure_ = XmlLibraryNotRegisteredText("");
         return false;
     }
-    InfoBox progress("Import From XML Progress Information", "");
-    progress.HideStopButton();
-    progress.Update("Importing Inspection results From " + path_, std::nullopt);
+    std::optional<int16_t> status;
+    std::string failedCall;
+    HeldLibraryBoxes libraryBoxes;
+    {
+        InfoBox progress("Import From XML Progress Information", "");
+        progress.HideStopButton();
+        progress.Update("Importing Inspection results From " + path_, std::nullopt);
+        try {
+            status = PrepareText();
+        } catch (const Exception& problem) {
+            failedCall = problem.Message();
+        }
+    }
+    if (status && (*status == 0 || *status == 2)) {
+        inspectionKind_ = *status == 0 ? 1 : 2;
+        libraryBoxes.ShowHeld();
+        return true;
+    }
+    // What the library said is the cause: its boxes come in the import's one box.
+    failure_ = libraryBoxes.Take();
+    if (!failedCall.empty())
+        failure_ += (failure_.empty() ? "" : "\n\n") + failedCall;
+    if (failure_.empty())
+        failure_ = "The export library could not convert the document (status " + std::to_string(*status) + ").";
+    return false;
+}
+
+int16_t ImportXML::PrepareText()
+{
     const std::pair<const char16_t*, std::string> puts[] = {
         {u"pub_str_XMLDataFileName", path_},
         {u"pub_str_ExportDataFile", WorkFile("Import.txt")},
@@ -122,12 +148,7 @@ bool ImportXML::ConvertXml()
     if (Failed(AutoWrap(DISPATCH_METHOD, &status, component_.Get(), u"PrepareTextForImpose")) || status.vt != VT_I2)
         throw Exception("The export library could not complete PrepareTextForImpose.", ExceptionSeverity::Fatal, Source,
                         __LINE__);
-    if (status.iVal == 0 || status.iVal == 2) {
-        inspectionKind_ = status.iVal == 0 ? 1 : 2;
-        return true;
-    }
-    ShowBox(ConvertCaption, "Failed To Import Data");
-    return false;
+    return status.iVal;
 }
 
 void ImportXML::AddColumn(std::string_view displayName, std::string_view typeCode)
@@ -273,11 +294,10 @@ int RunXmlImport(std::string_view path, CountedRef<AttributeTemplate>& catalogue
 {
     if (path.empty())
         return 1;
+    // A failed run has named its cause in its own box; one more would only repeat it.
     ImportXML import(path, context);
-    if (import.Run()) {
-        catalogue = CountedRef<AttributeTemplate>(import.GetTemplate());
-        return 0;
-    }
-    ShowBox("Import", "Quiddex Has Faced Some Problems While Import.\nUnable To Continue With Import");
-    return 1;
+    if (!import.Run())
+        return 1;
+    catalogue = CountedRef<AttributeTemplate>(import.GetTemplate());
+    return 0;
 }

@@ -26,7 +26,8 @@ public:
     // true when imported; shows "Import Completed Successfully From %s" or "Failed To Import Data
     // From %s" (with what failed) in the box "Import XML".
     bool Run();
-    // The library's conversion into the text files; false after its boxes.
+    // The library's conversion into the text files; false with its cause kept (the library's
+    // boxes held for the one box of Run).
     bool ConvertXml();
     // false when "ImportFieldList.txt" cannot be opened or holds a line without its type code.
     bool ReadFieldList();
@@ -43,6 +44,8 @@ public:
 
 private:
     bool BindLibrary();
+    // The library's status; throws when a property or the call is refused.
+    int16_t PrepareText();
     bool ReadFieldLines();
     bool ReadImportLines();
     OwnedPtr<FATFile> ReadLine(std::string_view line, size_t lineNumber);

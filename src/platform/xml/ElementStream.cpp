@@ -93,7 +93,8 @@ void NoteError(void* context, xmlErrorPtr error)
     parse::NoteFirstError(error, s.firstError, s.firstLine);
 }
 
-constexpr int StreamOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// As large as an export writes it (see XmlDocument.cpp); a DOCTYPE stops the parse.
+constexpr int StreamOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 constexpr size_t ChunkSize = 256 * 1024;
 
 } // namespace

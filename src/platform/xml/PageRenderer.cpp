@@ -27,12 +27,52 @@ namespace fsys = std::filesystem;
 
 namespace {
 
-constexpr int ReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// The exports write documents past libxml2's default limits (a text of 10,000,000 bytes), so the
+// limits are lifted; that also lifts its entity amplification check, which is why a DOCTYPE stops
+// the parse before any declaration in it is read.
+constexpr int ReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 
 struct DocFree {
     void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
 };
 using DocHolder = std::unique_ptr<xmlDoc, DocFree>;
+
+struct ParserFree {
+    void operator()(xmlParserCtxtPtr p) const { xmlFreeParserCtxt(p); }
+};
+
+// Called at "<!DOCTYPE": the parser's private slot marks the refusal.
+void StopAtDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    parser->_private = parser;
+    xmlStopParser(parser);
+}
+
+struct FileRead {
+    DocHolder doc;
+    bool doctype = false;
+    std::string error; // the parser's first message when it failed
+};
+
+// A document read for a page: no network, no DOCTYPE, and as large as an export writes it.
+FileRead ReadWithoutDoctype(const std::string& path)
+{
+    FileRead read;
+    std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
+    if (!parser)
+        return read;
+    parser->sax->internalSubset = StopAtDoctype;
+    read.doc.reset(xmlCtxtReadFile(parser.get(), path.c_str(), nullptr, ReadOptions));
+    read.doctype = parser->_private != nullptr;
+    if (read.doctype || !parser->wellFormed)
+        read.doc.reset();
+    if (parser->lastError.message)
+        read.error = parser->lastError.message;
+    while (!read.error.empty() && read.error.back() == '\n')
+        read.error.pop_back();
+    return read;
+}
 
 // The render on this thread: the one folder it may read from, and the first message libxml2 or
 // libxslt gave.
@@ -74,11 +114,6 @@ bool InsideScope(std::string_view path)
     return part != resolved.end();
 }
 
-bool HasDocumentType(xmlDocPtr doc)
-{
-    return doc->intSubset || doc->extSubset;
-}
-
 // Every document libxslt loads (the stylesheet, its imports, document()) comes through here.
 xmlDocPtr ScopedLoader(const xmlChar* uri, xmlDictPtr, int, void*, xsltLoadType)
 {
@@ -87,13 +122,10 @@ xmlDocPtr ScopedLoader(const xmlChar* uri, xmlDictPtr, int, void*, xsltLoadType)
         CollectMessage(nullptr, "refused to read %s outside the page's folder", path.c_str());
         return nullptr;
     }
-    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, ReadOptions);
-    if (doc && HasDocumentType(doc)) {
-        xmlFreeDoc(doc);
+    FileRead read = ReadWithoutDoctype(path);
+    if (read.doctype)
         CollectMessage(nullptr, "refused the document type declaration of %s", path.c_str());
-        return nullptr;
-    }
-    return doc;
+    return read.doc.release();
 }
 
 int AllowInsideScope(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value)
@@ -170,17 +202,12 @@ bool IsPlainRelative(std::string_view href)
 
 DocHolder ReadDocument(const std::string& path, std::string& message)
 {
-    DocHolder doc(xmlReadFile(path.c_str(), nullptr, ReadOptions));
-    if (!doc) {
-        const xmlError* error = xmlGetLastError();
-        message = error && error->message ? error->message : "the document does not parse: " + path;
-        while (!message.empty() && message.back() == '\n')
-            message.pop_back();
-    } else if (HasDocumentType(doc.get())) {
+    FileRead read = ReadWithoutDoctype(path);
+    if (read.doctype)
         message = "a document type declaration is refused: " + path;
-        doc.reset();
-    }
-    return doc;
+    else if (!read.doc)
+        message = read.error.empty() ? "the document does not parse: " + path : read.error;
+    return std::move(read.doc);
 }
 
 // Holds the generic error handlers on our collector while it lives.

@@ -48,7 +48,11 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     xmlStopParser(parser);
 }
 
-constexpr int LoadOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Exported documents pass libxml2's default limits (10,000,000 bytes of one text or lookahead), so
+// they are lifted. That lifts its entity amplification check too, which needs no stand-in: the
+// parse stops at a DOCTYPE, so no entity is ever declared.
+constexpr int LoadOptions =
+    XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 
 } // namespace
 

@@ -5,6 +5,9 @@
 
 #include "platform/box/MessageBox.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 BoxIcon IconOf(platform::box::Icon icon)
@@ -25,9 +28,60 @@ void ShowLibraryBox(std::string_view text, std::string_view title, platform::box
     TheUserInterface().ShowBox(title, text, nullptr, BoxButtons::Ok, IconOf(icon));
 }
 
+struct HeldBox {
+    std::string text;
+    std::string title;
+    platform::box::Icon icon;
+};
+
+// The library runs on the thread that called it, so one list serves the one holder alive.
+std::vector<HeldBox>& Held()
+{
+    static std::vector<HeldBox> held;
+    return held;
+}
+
+void HoldLibraryBox(std::string_view text, std::string_view title, platform::box::Icon icon)
+{
+    Held().push_back({std::string(text), std::string(title), icon});
+}
+
+platform::box::Handler handlerBeforeHolding = nullptr;
+
 } // namespace
 
 void RouteLibraryBoxesToUserInterface()
 {
     platform::box::InstallHandler(&ShowLibraryBox);
+}
+
+HeldLibraryBoxes::HeldLibraryBoxes()
+{
+    Held().clear();
+    handlerBeforeHolding = platform::box::InstallHandler(&HoldLibraryBox);
+}
+
+HeldLibraryBoxes::~HeldLibraryBoxes()
+{
+    platform::box::InstallHandler(handlerBeforeHolding);
+    Held().clear();
+}
+
+std::string HeldLibraryBoxes::Take()
+{
+    std::string texts;
+    for (const HeldBox& box : std::exchange(Held(), {})) {
+        if (box.text.empty())
+            continue;
+        if (!texts.empty())
+            texts += "\n\n";
+        texts += box.text;
+    }
+    return texts;
+}
+
+void HeldLibraryBoxes::ShowHeld()
+{
+    for (const HeldBox& box : std::exchange(Held(), {}))
+        ShowLibraryBox(box.text, box.title, box.icon);
 }

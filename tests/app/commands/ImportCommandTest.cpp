@@ -12,8 +12,12 @@
 #include "model/results/InspectionResult.h"
 #include "platform/registry/RegistryFile.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QProgressBar>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 
@@ -70,6 +74,24 @@ protected:
         const std::string command = "/usr/bin/python3 '" + std::string(QDX_IMPORT_WORKBOOKS) + "' '" + folder + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return folder + "/";
+    }
+
+    // A workbook laid out as the export lays it out: `folders` folders of a hundred files each.
+    std::string MakeLargeWorkbook(int folders) const
+    {
+        const std::string path = temp.File("large.xlsx");
+        const std::filesystem::path script(QDX_IMPORT_WORKBOOKS);
+        const std::string command =
+            "/usr/bin/python3 -c \"import sys; sys.path.insert(0, sys.argv[1]); import make_import_workbooks as m; "
+            "rows = [['data', None, None, 'FLD', '/data', '0', '0', 4]]\n"
+            "for k in range(int(sys.argv[3])):\n"
+            "    rows.append(['d%d' % k, None, None, 'FLD', '/data/d%d' % k, '0.%d' % k, '0', 4])\n"
+            "    rows += [['f%d.txt' % j, j, None, 'txt', '/data/d%d/f%d.txt' % (k, j), '0.%d.%d' % (k, j), '0', 4] "
+            "for j in range(100)]\n"
+            "m.workbook(sys.argv[2], data=rows)\" '"
+            + script.parent_path().string() + "' '" + path + "' " + std::to_string(folders);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return path;
     }
 
     const CQuiddexDoc& ActiveDocument() const { return Frame().ActiveChild()->GetDocument(); }
@@ -164,4 +186,43 @@ TEST_F(ImportCommandTest, NoExportTakesAnImportedResult)
                   "Export to " + std::string(name)
                       + " is Currently not supported with Import. Please inspect before export.");
     }
+}
+
+// A workbook of 50,601 rows imports beside the event loop: a timer on the GUI thread sees it turn
+// at least every quarter second, and the progress strip's text moves on while the import runs
+// (the summing up of the rebuilt tree at its end beats too).
+TEST_F(ImportCommandTest, ALargeWorkbookImportsWhileTheWindowKeepsTurning)
+{
+    const std::string workbook = MakeLargeWorkbook(500);
+    QElapsedTimer clock;
+    qint64 lastTurn = -1;
+    qint64 longestGap = 0;
+    QString beforeGap;
+    QString afterGap;
+    QStringList texts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QString now;
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            for (QProgressBar* bar : top->findChildren<QProgressBar*>())
+                now = top->windowTitle() + ": " + bar->text();
+        if (!now.isEmpty() && (texts.isEmpty() || texts.back() != now))
+            texts.push_back(now);
+        if (texts.isEmpty())
+            return; // the import has not begun
+        const qint64 at = clock.elapsed();
+        if (lastTurn >= 0 && at - lastTurn > longestGap) {
+            longestGap = at - lastTurn;
+            beforeGap = texts.size() > 1 ? texts[texts.size() - 2] : QString();
+            afterGap = now;
+        }
+        lastTurn = at;
+    });
+    clock.start();
+    watch.start(10);
+    const auto boxes = ImportThrough([&] { Frame().FindAction("File/Import...")->trigger(); }, workbook);
+    watch.stop();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully from " + workbook});
+    EXPECT_GT(texts.size(), 3);
+    EXPECT_LE(longestGap, 250) << (beforeGap + " -> " + afterGap).toStdString();
 }

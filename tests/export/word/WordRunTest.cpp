@@ -5,11 +5,45 @@
 #include "WordExportSupport.h"
 #include "export/frame/ExportResultTexts.h"
 #include "export/word/WordMemberTable.h"
+#include "export/word/WordProgress.h"
+#include "platform/box/Heartbeat.h"
+#include "shared/boxes/ProgressWindow.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 // A window the progress strip can stand on; the scripted interface only checks it is there.
 int ownerWindow = 0;
+
+// Every beat of the work, in line with the strip's records: the Word layer's, and while the rows are
+// written the steps' own.
+class BeatsRecorded {
+public:
+    explicit BeatsRecorded(testsupport::ScriptedUserInterface& ui)
+        : previous_(platform::box::InstallBeatFunction(&Record))
+    {
+        recorder = &ui;
+    }
+    ~BeatsRecorded()
+    {
+        platform::box::InstallBeatFunction(previous_);
+        recorder = nullptr;
+    }
+    BeatsRecorded(const BeatsRecorded&) = delete;
+    BeatsRecorded& operator=(const BeatsRecorded&) = delete;
+
+private:
+    static void Record()
+    {
+        if (recorder)
+            recorder->Record("beat", "", "");
+    }
+    static inline testsupport::ScriptedUserInterface* recorder = nullptr;
+    platform::box::BeatFunction previous_;
+};
 
 } // namespace
 
@@ -84,13 +118,61 @@ TEST_F(WordRunTest, AnExceptionInsideTheRunIsAFailure)
     EXPECT_NE(ExportFailureText("Word").find("Export to Word has experienced some problem.\r\n"), std::string::npos);
 }
 
-TEST_F(WordRunTest, TheProgressRangeIsTheNodeCountAndOneHundred)
+TEST_F(WordRunTest, TheBarRisesEvenlyToItsTopThroughTheDocumentPhase)
 {
+    MakeResult(1, 400);
     ui.Clear();
+    const BeatsRecorded beats(ui);
     ASSERT_EQ(ExportWithOwner(), 1) << invokeErrors;
     EXPECT_EQ(ui.TextsOf("strip"), std::vector<std::string>{"Exporting Data To Word"});
-    EXPECT_EQ(ui.TextsOf("strip-range"), std::vector<std::string>{"0-107"}); // seven nodes
-    EXPECT_EQ(ui.TextsOf("strip-step"), (std::vector<std::string>{"1", "3"}));
-    // One at the start, two for each of the six nodes with a block, four on the way to the end.
-    EXPECT_EQ(ui.TextsOf("strip-stepped").size(), 1u + 2 * 6 + 4);
+    ASSERT_EQ(ui.TextsOf("strip-range").size(), 1u);
+    EXPECT_EQ(ui.TextsOf("strip-step"), std::vector<std::string>{"1"});
+    const std::string range = ui.TextsOf("strip-range").front();
+    ASSERT_EQ(range.rfind("0-", 0), 0u) << range;
+    const int high = std::stoi(range.substr(2));
+    // The bar replayed: a step past the top would start it again from the bottom.
+    int position = 0;
+    int beatsSinceStep = 0;
+    int longestWait = 0;
+    int stepsSinceBeat = 0;
+    int longestJump = 0;
+    int totalBeats = 0;
+    int beatsNearTheTop = -1; // the beats before the bar first showed 95 %
+    for (const auto& shown : ui.Shown()) {
+        if (shown.kind == "beat") {
+            ++totalBeats;
+            ++beatsSinceStep;
+            stepsSinceBeat = 0;
+        } else if (shown.kind == "strip-stepped") {
+            ++position;
+            ASSERT_LE(position, high);
+            longestWait = std::max(longestWait, beatsSinceStep);
+            beatsSinceStep = 0;
+            longestJump = std::max(longestJump, ++stepsSinceBeat);
+            if (beatsNearTheTop < 0 && position * 20 >= high * 19)
+                beatsNearTheTop = totalBeats;
+        }
+    }
+    longestWait = std::max(longestWait, beatsSinceStep);
+    EXPECT_EQ(position, high);
+    // Evenly: no stretch of the work leaves the bar standing, none moves it by much at once, and
+    // it is near its top only near the end (Word's reading in and writing out move it too).
+    EXPECT_GT(totalBeats, 3000);
+    EXPECT_LE(longestWait, totalBeats / 50) << totalBeats << " beats";
+    EXPECT_LE(longestJump, std::max(3, high / 100)) << high;
+    EXPECT_GE(beatsNearTheTop, totalBeats * 9 / 10) << totalBeats << " beats";
+}
+
+TEST(WordProgress, ARunOfMoreThanSixteenBitsIsScaledOntoTheBar)
+{
+    testsupport::ScriptedUserInterface ui;
+    ProgressWindow window(&ownerWindow, "Exporting Data To Word");
+    WordProgress bar(&window);
+    bar.Plan(1'000'000);
+    for (int i = 1; i < 1'000'000; ++i)
+        bar.Advance();
+    bar.Advance(5); // never past the planned end
+    EXPECT_EQ(ui.TextsOf("strip-range"), std::vector<std::string>{"0-65535"});
+    EXPECT_EQ(ui.TextsOf("strip-stepped").size(), 65535u);
+    EXPECT_EQ(bar.Done(), 1'000'000u);
 }

@@ -41,11 +41,16 @@ protected:
         EXPECT_EQ(anchor->InspectionKind, UntouchedKind) << path;
         EXPECT_EQ(catalogue.Get(), nullptr) << path;
         std::string shown;
+        boxes = 0;
         for (const auto& box : ui.Shown())
-            if (box.kind == "box")
+            if (box.kind == "box") {
                 shown += "[" + box.caption + "] " + box.text + "\n";
+                ++boxes;
+            }
         return shown;
     }
+
+    int boxes = 0; // the boxes the last refusal showed
 
     // A small tree exported to XML: the base of the spoilt documents.
     std::string ExportedXml()
@@ -168,7 +173,9 @@ TEST_F(ImportRefusals, DamagedAndHostileXmlDocuments)
         const std::string path = WriteXml("spoilt-" + std::to_string(++number) + ".xml", text);
         const std::string shown = Refused(path, true);
         EXPECT_NE(shown.find(expected), std::string::npos) << number << ":\n" << shown;
-        EXPECT_NE(shown.find("[Import] Quiddex Has Faced Some Problems While Import."), std::string::npos) << shown;
+        // One box names the file and the cause.
+        EXPECT_EQ(boxes, 1) << shown;
+        EXPECT_EQ(shown.rfind("[Import XML] Failed To Import Data From " + path + "\n\n", 0), 0u) << shown;
         EXPECT_EQ(shown.find("SECRET-CONTENT"), std::string::npos);
         const std::string written = testsupport::ReadFile(temp.File("Work/Import.txt"));
         EXPECT_EQ(written.find("SECRET-CONTENT"), std::string::npos);
@@ -204,7 +211,9 @@ TEST_F(ImportRefusals, AnUnregisteredLibraryFailsAndASecondImportBindsItAgain)
     const std::string path = WriteXml("again.xml", exported);
     platform::registry::SetRegistryFilePath(temp.File("Empty registry.txt"));
     const std::string shown = Refused(path, true);
-    EXPECT_NE(shown.find("[Import From XML] Cannot complete the operation as libmerrowbind.so is not registered"),
+    EXPECT_EQ(boxes, 1) << shown;
+    EXPECT_NE(shown.find("[Import XML] Failed To Import Data From " + path
+                         + "\n\nCannot complete the operation as libmerrowbind.so is not registered"),
               std::string::npos)
         << shown;
     platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));

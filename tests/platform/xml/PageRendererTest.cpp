@@ -114,6 +114,18 @@ TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)
     WriteAll(folder + "reads.xsl", reads);
     WriteAll(folder + "writes.xsl", writes);
     WriteAll(folder + "imports.xsl", imports);
+    // Nine levels of ten references in an attribute, which the parser expands even without
+    // entity substitution: read as large documents are, only the refused DOCTYPE stops it.
+    const auto BillionLaughs = [] {
+        std::string dtd = "<!DOCTYPE r [<!ENTITY l0 'lol'>";
+        for (int level = 1; level <= 9; ++level) {
+            dtd += "<!ENTITY l" + std::to_string(level) + " '";
+            for (int i = 0; i < 10; ++i)
+                dtd += "&l" + std::to_string(level - 1) + ";";
+            dtd += "'>";
+        }
+        return dtd + "]><r n='&l9;'/>";
+    };
     const std::vector<std::string> documents = {
         Styled("../outside.xsl"),
         Styled(temp.File("outside.xsl")),
@@ -124,6 +136,7 @@ TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)
         Styled("writes.xsl"),
         Styled("imports.xsl"),
         Styled("in.xsl", "<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><r n='&e;'/>"),
+        Styled("in.xsl", BillionLaughs()),
         "<?xml-stylesheet type=\"text/css\" href=\"in.xsl\"?><r/>",
         Styled("absent.xsl"),
         Styled("in.xsl", "<r"),
