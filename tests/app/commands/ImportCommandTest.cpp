@@ -188,6 +188,14 @@ TEST_F(ImportCommandTest, NoExportTakesAnImportedResult)
     }
 }
 
+// The turn a built program keeps to; the sanitized build runs the same code two to three times
+// slower, so its turns are allowed three times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 QuarterSecondTurn = 3 * 250;
+#else
+constexpr qint64 QuarterSecondTurn = 250;
+#endif
+
 // A workbook of 50,601 rows imports beside the event loop: a timer on the GUI thread sees it turn
 // at least every quarter second, and the progress strip's text moves on while the import runs
 // (the summing up of the rebuilt tree at its end beats too).
@@ -224,5 +232,5 @@ TEST_F(ImportCommandTest, ALargeWorkbookImportsWhileTheWindowKeepsTurning)
     watch.stop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully from " + workbook});
     EXPECT_GT(texts.size(), 3);
-    EXPECT_LE(longestGap, 250) << (beforeGap + " -> " + afterGap).toStdString();
+    EXPECT_LE(longestGap, QuarterSecondTurn) << (beforeGap + " -> " + afterGap).toStdString();
 }
