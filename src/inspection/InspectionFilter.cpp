@@ -2,7 +2,6 @@
 
 #include "inspection/InspectionPrompts.h"
 #include "model/tree/TreeNode.h"
-#include "settings/Anchor.h"
 
 #include <utility>
 

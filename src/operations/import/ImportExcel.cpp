@@ -36,7 +36,6 @@ ImportExcel::ImportExcel(std::string_view path, ImportContext context)
 {
     wrapper_->SetReportTitle("Excel to Import Automation Exception");
     InitializeComOrThrow(context_.VerboseCom);
-    comInitialized_ = true;
 }
 
 ImportExcel::~ImportExcel()
@@ -48,8 +47,8 @@ ImportExcel::~ImportExcel()
     workbooks_.Reset();
     application_.Reset();
     progress_.reset();
-    if (comInitialized_)
-        CoUninitialize();
+    // The constructor started the object services, or threw and no destructor runs.
+    CoUninitialize();
 }
 
 bool ImportExcel::StartExcel()

@@ -66,7 +66,6 @@ private:
     std::unique_ptr<ProgressWindow> progress_;
     CountedRef<AttributeTemplate> catalogue_;
     ImportRows rows_;
-    bool comInitialized_ = false;
 };
 
 // The File > Import flow for a workbook: 0 imported (the result in the context's place,
