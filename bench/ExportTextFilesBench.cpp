@@ -31,7 +31,7 @@ struct BenchResult {
             catalogue->AppendSelected(id);
         objects.reserve(NodeCount);
         for (int n = 0; n < NodeCount; ++n) {
-            OwnedPtr<FATFile> object = CreateEmptyFileAttributes(4, catalogue.Get());
+            OwnedPtr<FATFile> object = CreateEmptyFileAttributes(4, catalogue.Get(), KindSettings{});
             const std::string name = "file \"" + std::to_string(n) + "\"\tpart.txt";
             object->SetPropertyFromText(FILE_NAME, name);
             object->SetPropertyFromText(FILE_TYPE, "Text Document");

@@ -64,7 +64,7 @@ void Measure(benchmark::State& state, const std::string& awkProgram, Flow flow)
 
 OwnedTree Search(Inspected& inspected, const std::vector<ConditionRow>& rows)
 {
-    return RunSearch(inspected.root, inspected.catalogue, nullptr,
+    return RunSearch(inspected.root, inspected.catalogue, KindSettings{}, nullptr,
                      [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
                          return ApplySearchRows(rows, names, filter) ? 0 : 1;
                      });

@@ -46,7 +46,8 @@ void BM_GroupByTypeThenSizeInterval(benchmark::State& state)
     benchtools::InterleavedRuns runs({{"find_sort", sortByTypeThenSize + " > /dev/null"}});
     int64_t leaves = 0;
     runs.Run(state, [&] {
-        const OwnedTree grouped = GroupLeaves(inspected.root, inspected.catalogue, *grouping, GroupTrims{});
+        const OwnedTree grouped =
+            GroupLeaves(inspected.root, inspected.catalogue, KindSettings{}, *grouping, GroupTrims{});
         leaves = grouped->CountDescendants(NodeKind::Leaf, false);
     });
     state.counters["leaves"] = static_cast<double>(leaves);

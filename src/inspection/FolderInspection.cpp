@@ -9,6 +9,7 @@
 #include "inspection/InspectionFilter.h"
 #include "inspection/InspectionPrompts.h"
 #include "inspection/InspectionTree.h"
+#include "settings/ModelSettingsOf.h"
 #include "inspection/WalkOrder.h"
 #include "inspection/WalkReadAhead.h"
 #include "model/access/PdfAutomationClose.h"
@@ -57,7 +58,8 @@ FolderInspection::FolderInspection(const FolderInspectionInputs& given)
     : inputs(given), traversalMode(given.Inspection.TraversalMode),
       folder(given.Inspection.InspectHomeFolder ? WithoutLastCharacter(given.Folders.HomeFolder)
                                                 : given.Inspection.CurrentFolder),
-      attributeTemplate(NewInspectionTemplate())
+      attributeTemplate(NewInspectionTemplate()),
+      kindSettings(KindSettingsOf(given.Inspection, given.Folders, given.VerboseCom))
 {
     // Decided afresh for every run: a volume root chosen once never makes a later folder a volume.
     inputs.Inspection.InspectRootIsVolume = IsVolumeRoot(folder);
@@ -107,7 +109,7 @@ bool FolderInspection::Run()
         readAhead = ahead.get();
         const ExceptionLogBatch logBatch;
         const FindRecord* record = inputs.Inspection.InspectRootIsVolume || !self ? nullptr : &*self;
-        root = NewInspectedFolder(attributeTemplate, folder, record);
+        root = NewInspectedFolder(attributeTemplate, kindSettings, folder, record);
         EnterWalkedNode(*root.Get()); // it has no parent to leave its totals in
         Walk(folder, *root.Get(), readAhead != nullptr);
         readAhead = nullptr;
@@ -226,7 +228,8 @@ void FolderInspection::PollStop(const std::string& path)
 
 void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
 {
-    TreeNode* child = KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, path, entry), true);
+    TreeNode* child =
+        KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, kindSettings, path, entry), true);
     if (child == nullptr)
         return;
     EnterWalkedNode(*child);
@@ -247,8 +250,8 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
     std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
     {
         const FileReadAheadUse use(read.get());
-        if (TreeNode* child =
-                KeptByPreInspectionFilter(AddFileNode(node, attributeTemplate, kind, path, entry), false)) {
+        if (TreeNode* child = KeptByPreInspectionFilter(
+                AddFileNode(node, attributeTemplate, kindSettings, kind, path, entry), false)) {
             EnterWalkedNode(*child);
             LeaveWalkedNode(*child);
         }
@@ -268,7 +271,7 @@ bool FolderInspection::DroppedIfBlank(TreeNode& node) const
 
 void FolderInspection::HandOver(TreeNode* root) const
 {
-    HandOverFileSystemResult(root, inputs.HandOver);
+    HandOverFileSystemResult(root, ResultSettingsOf(inputs.Folders, inputs.Inspection), inputs.HandOver);
     FolderSettings& folders = inputs.Folders;
     inputs.Inspection.CurrentFolder = ResolveFolderPath(folders.ApplicationFolder, folder);
     ++inputs.Inspection.InspectionId;

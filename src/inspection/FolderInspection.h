@@ -4,6 +4,7 @@
 // runs in the constructor; afterwards LastInspectionSucceeded tells the outcome. A click on Stop abandons it and drops the partial tree.
 #pragma once
 
+#include "model/kinds/KindSettings.h"
 #include "platform/fs/FindRecord.h"
 #include "settings/InspectionInputs.h"
 #include "shared/base/Base.h"
@@ -59,6 +60,7 @@ private:
     int32_t traversalMode;
     std::string folder;
     AttributeTemplate* attributeTemplate;
+    const KindSettings kindSettings;     // what the run's attribute objects read
     WalkReadAhead* readAhead = nullptr;  // while the walk runs, when helpers read ahead of it
     std::vector<std::uint32_t> position; // of the entry the walk is at, as the read-ahead names it
 };

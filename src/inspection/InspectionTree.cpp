@@ -15,10 +15,12 @@
 
 namespace {
 
-OwnedPtr<FATFile> NewAttributes(AttributeTemplate* catalogue, int32_t kind, const std::string& path,
-                                const platform::fs::FindRecord* record, const SharedText* folderLocation = nullptr)
+OwnedPtr<FATFile> NewAttributes(AttributeTemplate* catalogue, const KindSettings& settings, int32_t kind,
+                                const std::string& path, const platform::fs::FindRecord* record,
+                                const SharedText* folderLocation = nullptr)
 {
     FileAttributesParams params;
+    params.Settings = &settings;
     params.FolderLocation = folderLocation;
     params.Template = catalogue;
     params.Kind = kind;
@@ -65,26 +67,26 @@ void DropInspectionTemplate(AttributeTemplate* catalogue)
     RefCounted::DropReference(catalogue);
 }
 
-OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& path,
+OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const KindSettings& settings, const std::string& path,
                              const platform::fs::FindRecord* record)
 {
     OwnedPtr<TreeNode> node =
-        CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, FileKind::SimpleFile, path, record));
+        CreateTreeNode(NodeKind::Folder, NewAttributes(catalogue, settings, FileKind::SimpleFile, path, record));
     if (!node)
         throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Inspect", __LINE__);
     return OwnedTree(node.Release());
 }
 
-TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
-                        const platform::fs::FindRecord& entry)
+TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings,
+                        const std::string& path, const platform::fs::FindRecord& entry)
 {
-    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, FileKind::SimpleFile, path, &entry));
+    return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, settings, FileKind::SimpleFile, path, &entry));
 }
 
-TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
-                      const platform::fs::FindRecord& entry)
+TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings, int32_t kind,
+                      const std::string& path, const platform::fs::FindRecord& entry)
 {
-    return AddNode(parent, NodeKind::Leaf, NewAttributes(catalogue, kind, path, &entry, LocationOf(parent)));
+    return AddNode(parent, NodeKind::Leaf, NewAttributes(catalogue, settings, kind, path, &entry, LocationOf(parent)));
 }
 
 bool DropBlankFolder(TreeNode& node)
@@ -96,9 +98,9 @@ bool DropBlankFolder(TreeNode& node)
     return true;
 }
 
-void HandOverFileSystemResult(TreeNode* root, const InspectionHandOver& handOver)
+void HandOverFileSystemResult(TreeNode* root, const ResultSettings& settings, const InspectionHandOver& handOver)
 {
-    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection, settings);
     result->CompleteWalkedStatistics();
     HandOverResult(std::move(result), handOver);
 }

@@ -13,6 +13,8 @@
 class AttributeTemplate;
 class InspectionResult;
 struct InspectionHandOver;
+struct KindSettings;
+struct ResultSettings;
 
 // A new catalogue "Default Template" with one reference held by the caller, and the drop of that
 // reference (the attribute objects hold references of their own).
@@ -20,23 +22,23 @@ AttributeTemplate* NewInspectionTemplate();
 void DropInspectionTemplate(AttributeTemplate* catalogue);
 
 // The folder node of the inspected folder, as the root of a new tree; `record` is null for a volume root.
-OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const std::string& path,
+OwnedTree NewInspectedFolder(AttributeTemplate* catalogue, const KindSettings& settings, const std::string& path,
                              const platform::fs::FindRecord* record);
 
 // A folder node (plain file attributes) added to the parent; null when the attributes could not be made.
-TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const std::string& path,
-                        const platform::fs::FindRecord& entry);
+TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings,
+                        const std::string& path, const platform::fs::FindRecord& entry);
 
 // A leaf of the given attribute kind added to the parent; PDF and media files also read the document path.
-TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
-                      const platform::fs::FindRecord& entry);
+TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings, int32_t kind,
+                      const std::string& path, const platform::fs::FindRecord& entry);
 
 // Unlinks and deletes a folder node that has a parent and no child; whether it did.
 bool DropBlankFolder(TreeNode& node);
 
 // Wraps the root into a file-system result (origin 1), completes its statistics (the walk entered
 // and left every node, see EnterWalkedNode) and makes it the pending result.
-void HandOverFileSystemResult(TreeNode* root, const InspectionHandOver& handOver);
+void HandOverFileSystemResult(TreeNode* root, const ResultSettings& settings, const InspectionHandOver& handOver);
 
 // Makes result the pending result and its parameters the current inspection's, so the facade's
 // counts, date and time tell the last inspection.

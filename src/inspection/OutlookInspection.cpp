@@ -1,4 +1,6 @@
 #include "inspection/OutlookInspection.h"
+
+#include "settings/ModelSettingsOf.h"
 #include "model/attributes/InspectionKinds.h"
 
 #include "inspection/DownloadNames.h"
@@ -52,7 +54,8 @@ std::unique_ptr<MsgInfo> WaitWindow(std::string_view text)
 } // namespace
 
 OutlookInspection::OutlookInspection(const OutlookInspectionInputs& inputs)
-    : inputs_(inputs), template_(NewInspectionTemplate())
+    : inputs_(inputs), template_(NewInspectionTemplate()),
+      kindSettings_(KindSettingsOf(inputs.Inspection, inputs.Folders, inputs.VerboseCom))
 {
     CreateMailAutomation();
 }

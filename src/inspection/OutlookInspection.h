@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/kinds/KindSettings.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/mail/objects/OutlookAutomation.h"
@@ -127,6 +128,7 @@ private:
     std::unique_ptr<InfoBox> progress_;
     std::unique_ptr<PrivateWorkFolder> scratch_;
     AttributeTemplate* template_;
+    const KindSettings kindSettings_; // what the run's attribute objects read
     bool handedOver_ = false;
     bool comStarted_ = false;
 };

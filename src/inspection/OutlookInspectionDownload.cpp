@@ -112,7 +112,7 @@ void OutlookInspection::SaveMail(IDispatch& item, std::string_view name)
             return;
         // The HTML form failed: a page made from the text form stands in for it.
         LogDownloadError(target);
-        const PrivateWorkFolder textFolder;
+        const PrivateWorkFolder textFolder(inputs_.Folders.WorkFolder);
         const std::string text = textFolder.Path() + "mail.txt";
         if (!textFolder.Path().empty() && MailCall(&item, u"SaveAs", {Variant(text), Variant(int16_t{0})}))
             ConvertTextToHtml(text, target);

@@ -10,6 +10,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "inspection/InspectionFilter.h"
 #include "inspection/InspectionTree.h"
+#include "settings/ModelSettingsOf.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/exportfields/ExportMaster.h"
 #include "model/objects/FileAttributesFactory.h"
@@ -56,10 +57,12 @@ const char* ModeName(int32_t traversalMode)
     return traversalMode == 1 ? "Simple" : "Recursive";
 }
 
-OwnedPtr<FATFile> MailAttributes(AttributeTemplate* catalogue, int32_t kind, std::string_view name,
-                                 std::string_view location, IDispatch* item = nullptr, IDispatch* session = nullptr)
+OwnedPtr<FATFile> MailAttributes(AttributeTemplate* catalogue, const KindSettings& settings, int32_t kind,
+                                 std::string_view name, std::string_view location, IDispatch* item = nullptr,
+                                 IDispatch* session = nullptr)
 {
     FileAttributesParams params;
+    params.Settings = &settings;
     params.Template = catalogue;
     params.Kind = kind;
     params.ItemName = name;
@@ -111,7 +114,7 @@ void OutlookInspection::Run()
         downloadRoot_ = inputs_.Folders.WorkFolder;
         errorLog_.reset(std::fopen((inputs_.Folders.WorkFolder + "OutlookDownloadErrorLog.txt").c_str(), "w+e"));
     }
-    scratch_ = std::make_unique<PrivateWorkFolder>();
+    scratch_ = std::make_unique<PrivateWorkFolder>(inputs_.Folders.WorkFolder);
     // The run is timed and its settings reported.
     TimingRun timing(inputs_.Folders.HomeFolder);
     OwnedTree root;
@@ -131,8 +134,9 @@ void OutlookInspection::Run()
         progress_ = std::make_unique<InfoBox>("Outlook Inspection in Progress", "Stop Inspection");
         progress_->Update("Inspecting PST Folder:", std::nullopt);
         // The node of the chosen folder, the root of the result.
-        OwnedPtr<TreeNode> node = CreateTreeNode(
-            NodeKind::Folder, MailAttributes(template_, FileKind::MailFolder, folderName_, displayPath_));
+        OwnedPtr<TreeNode> node =
+            CreateTreeNode(NodeKind::Folder,
+                           MailAttributes(template_, kindSettings_, FileKind::MailFolder, folderName_, displayPath_));
         if (!node)
             throw Exception("Failed to create the inspected folder's node", ExceptionSeverity::Fatal, "Outlook",
                             __LINE__);
@@ -147,7 +151,8 @@ void OutlookInspection::Run()
     }
     // The result handed over; its parameters read the timing summary.
     StopTiming(TimingSummaryPath(inputs_.Folders.HomeFolder));
-    OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(root.Release(), ResultOrigin::Inspection);
+    OwnedPtr<InspectionResult> result = NewOutlookInspectionResult(
+        root.Release(), ResultOrigin::Inspection, ResultSettingsOf(inputs_.Folders, inputs_.Inspection, inputs_.Mail));
     result->ComputeStatistics();
     HandOverResult(std::move(result), inputs_.HandOver);
     // The run counted and its summary shown.
@@ -173,7 +178,8 @@ bool OutlookInspection::InspectMailFolder(TreeNode& parent, IDispatch& folder, b
     std::string folderPath = path;
     if (!chosen) {
         folderPath = path + "/" + name;
-        node = AddUnder(parent, NodeKind::Folder, MailAttributes(template_, FileKind::MailFolder, name, folderPath));
+        node = AddUnder(parent, NodeKind::Folder,
+                        MailAttributes(template_, kindSettings_, FileKind::MailFolder, name, folderPath));
         if (!node)
             return false;
         if (!KeptByPreInspectionFilter(node, true))
@@ -249,7 +255,8 @@ void OutlookInspection::ExtractMailHeaders(TreeNode& parent, IDispatch& item, in
     }
     const std::string mailFolder = downloadFolder_;
     // The mail's node, which the pre-inspection filter may refuse, with its attributes beneath.
-    OwnedPtr<FATFile> attributes = MailAttributes(template_, FileKind::Mail, subject, mailPath, &item, session_.Get());
+    OwnedPtr<FATFile> attributes =
+        MailAttributes(template_, kindSettings_, FileKind::Mail, subject, mailPath, &item, session_.Get());
     if (!attributes || !PassesPreInspectionFilter(*attributes, false))
         return;
     attachments += count;
@@ -305,7 +312,8 @@ void OutlookInspection::InspectAttachment(TreeNode& mailNode, IDispatch& attachm
     // Any other attachment, an embedded item of another class too, is a file node.
     ++otherAttachmentCount_;
     const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(saved, inputs_.Inspection.ExecutionMode));
-    if (TreeNode* leaf = KeptByPreInspectionFilter(AddFileNode(mailNode, template_, kind, saved, *record), false))
+    if (TreeNode* leaf =
+            KeptByPreInspectionFilter(AddFileNode(mailNode, template_, kindSettings_, kind, saved, *record), false))
         leaf->GetAttributes()->SetPropertyFromText(FILE_LOCATION, mailPath);
     else
         --otherAttachmentCount_;

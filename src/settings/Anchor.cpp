@@ -5,7 +5,6 @@
 #include "settings/RegistryExtensions.h"
 #include "model/exportfields/ExportMaster.h"
 #include "model/objects/FileAttributesList.h"
-#include "model/attributes/ModelSettings.h"
 #include "platform/fs/Path.h"
 #include "platform/sync/NamedMutex.h"
 #include "shared/automation/ComReportSettings.h"
@@ -50,55 +49,6 @@ std::string ProgramPath()
     return error ? std::string() : program.string();
 }
 
-// The model's settings are read for every node: a text is copied only when it changed.
-template <typename Text>
-void Follow(Text& copy, const Text& original)
-{
-    if (copy != original)
-        copy = original;
-}
-
-void FillOwnerSettings(OwnerSettings& owner, Anchor& anchor)
-{
-    Follow(owner.HomeFolder, anchor.Folders.HomeFolder);
-    Follow(owner.WorkFolder, anchor.Folders.WorkFolder);
-    Follow(owner.CurrentFolder, anchor.Inspection.CurrentFolder);
-    owner.TraversalMode = anchor.Inspection.TraversalMode;
-    owner.AllFilesChecked = anchor.Inspection.AllFilesChecked;
-    Follow(owner.OutlookFolderPath, anchor.Mail.OutlookFolderPath);
-    owner.OutlookTraversalMode = anchor.Mail.OutlookTraversalMode;
-    owner.ComputeMd5 = anchor.Inspection.ComputeMd5;
-    owner.ComputeCrc = anchor.Inspection.ComputeCrc;
-    owner.SuppressPdfErrors = anchor.Inspection.SuppressPdfErrors;
-    owner.AttachmentScan = anchor.Mail.AttachmentScan;
-    owner.MailDownload = anchor.Mail.MailDownload;
-    owner.ChosenExtensions = &anchor.Inspection.ChosenExtensions;
-    owner.Master = anchor.ExportMaster.get();
-    owner.SetVolumeLabel = [](std::optional<std::string_view> label) {
-        if (TheAnchor)
-            TheAnchor->Inspection.SetVolumeLabel(label);
-    };
-    owner.InitializeCom = [] {
-        if (TheAnchor)
-            TheAnchor->InitializeCom();
-    };
-}
-
-// The attribute model reads what it needs of the settings through its own, which follow the
-// Anchor's.
-void FillModelSettings(ModelSettings& settings)
-{
-    if (TheAnchor == nullptr)
-        return;
-    settings.CurrentInspectionId = TheAnchor->Inspection.InspectionId;
-    settings.InspectionKind = TheAnchor->InspectionKind;
-    settings.KeepModifyTime = TheAnchor->Impose.KeepModifyTime;
-    Follow(settings.ExportDataFilePath, TheAnchor->Folders.ExportDataPath);
-    if (!settings.Owner)
-        settings.Owner.emplace();
-    FillOwnerSettings(*settings.Owner, *TheAnchor);
-}
-
 ComReportSettings AnchorComReportSettings()
 {
     return TheAnchor ? ComReportSettings{TheAnchor->VerboseCom, TheAnchor->OwnerWindow} : ComReportSettings{};
@@ -139,7 +89,6 @@ Anchor::Anchor(std::optional<std::string_view> setupFileName, std::optional<std:
         throw;
     }
     ConstructionFinished = true;
-    SetModelSettingsSource(&FillModelSettings);
     SetComReportSettingsSource(&AnchorComReportSettings);
 }
 
@@ -159,7 +108,6 @@ Anchor::~Anchor()
     ClearExceptionLogPath();
     if (TheAnchor == this) {
         TheAnchor = nullptr;
-        SetModelSettingsSource(nullptr);
         SetComReportSettingsSource(nullptr);
     }
 }

@@ -64,3 +64,8 @@ void InitializeComOrThrow(bool verbose)
     }
     throw Exception(ComInitializationFailureText(status), ExceptionSeverity::Fatal, "Anchor", 470);
 }
+
+ComStart ComStartOf(bool verbose)
+{
+    return [verbose] { InitializeComOrThrow(verbose); };
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/frame/ExportDocument.h"
+#include "settings/ModelSettingsOf.h"
 #include "model/attributes/CustomAttributeDefinition.h"
 #include "model/objects/FileAttributesFactory.h"
 #include "model/attributes/PropertyIds.h"
@@ -12,6 +13,7 @@
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +63,8 @@ protected:
     TreeNode* Node(int32_t nodeKind, int32_t attributeKind, const std::string& name, const std::string& location,
                    int64_t size = 0)
     {
-        OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(attributeKind, catalogue.Get());
+        OwnedPtr<FATFile> attributes =
+            CreateEmptyFileAttributes(attributeKind, catalogue.Get(), testsupport::AnchorKindSettings());
         attributes->SetAttribute(FILE_NAME, name.c_str(), false);
         attributes->SetAttribute(FILE_LOCATION, location.c_str(), false);
         if (nodeKind == NodeKind::Leaf || nodeKind == NodeKind::Mail)
@@ -91,8 +94,8 @@ protected:
         root->AddChild(mail);
         mail->AddChild(attachment);
         result = documentKind == InspectionKinds::Outlook
-            ? NewOutlookInspectionResult(root, ResultOrigin::Inspection)
-            : NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+            ? NewOutlookInspectionResult(root, ResultOrigin::Inspection, ResultSettingsOf(*TheAnchor))
+            : NewFileSystemInspectionResult(root, ResultOrigin::Inspection, ResultSettingsOf(*TheAnchor));
         {
             // The index tags print the names; keep them out of the test's output, also on a throw.
             struct QuietStdout {

@@ -16,6 +16,7 @@
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"
 #include "platform/time/LocalTime.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ protected:
     FATPDFFile Read(const std::string& path)
     {
         const std::optional<platform::fs::FindRecord> record = platform::fs::FindEntry(path);
-        return FATPDFFile(catalogue.Get(), path, record ? &*record : nullptr, path);
+        return FATPDFFile(catalogue.Get(), testsupport::AnchorKindSettings(), path, record ? &*record : nullptr, path);
     }
     std::string Copy(const std::string& fixture)
     {
@@ -305,7 +306,7 @@ TEST_F(PdfFileTest, ImposeWritesTheChangedTextsAndLeavesTheRestAlone)
     Store(file, PDF_KEYWORDS, "one\ttwo\nthree");
     Store(file, PDF_AUTHOR, "JANE DOE"); // letter case alone is no change
     Store(file, PDF_PAGE_SIZE, "1 in x 1 in");
-    ASSERT_TRUE(file.Impose(false));
+    ASSERT_TRUE(file.Impose({}));
 
     std::map<std::string, std::string> expected = before;
     expected["Title"] = "Zürich – 東京 report";
@@ -331,14 +332,15 @@ TEST_F(PdfFileTest, ImposeWithNothingChangedOrNothingHeldWritesNothing)
         Choose(id);
     FATPDFFile read = Read(path);
     Store(read, PDF_TITLE, "quarterly REPORT");
-    EXPECT_TRUE(read.Impose(false));
+    EXPECT_TRUE(read.Impose({}));
     EXPECT_EQ(Md5(path), original);
 
     // An imported row with no PDF values blanks no entry of the file.
-    OwnedPtr<FATFile> imported = CreateEmptyFileAttributes(FileKind::PDFFile, catalogue.Get());
+    OwnedPtr<FATFile> imported =
+        CreateEmptyFileAttributes(FileKind::PDFFile, catalogue.Get(), testsupport::AnchorKindSettings());
     ASSERT_TRUE(imported);
     Store(*imported, FILE_LOCATION, path);
-    EXPECT_TRUE(imported->Impose(false));
+    EXPECT_TRUE(imported->Impose({}));
     EXPECT_EQ(Md5(path), original);
 }
 
@@ -353,7 +355,7 @@ TEST_F(PdfFileTest, AFailedWriteIsLoggedAndTheOldFileStaysWhole)
         const ImmutableFile locked(path);
         if (!locked.Made())
             GTEST_SKIP() << "the file system cannot make a file immutable";
-        EXPECT_FALSE(file.Impose(false));
+        EXPECT_FALSE(file.Impose({}));
     }
     EXPECT_EQ(Md5(path), original);
     EXPECT_TRUE(QpdfChecks(path));
@@ -365,7 +367,7 @@ TEST_F(PdfFileTest, AFailedWriteIsLoggedAndTheOldFileStaysWhole)
     // A file that no longer opens as a PDF gets nothing written, its plain values neither.
     const std::string broken = scratch.Write("broken.pdf", "not a PDF");
     Store(file, FILE_LOCATION, broken);
-    EXPECT_FALSE(file.Impose(false));
+    EXPECT_FALSE(file.Impose({}));
     EXPECT_NE(LogContents().find("MESSAGE: Impose Failed. Unable to open the PDF file."), std::string::npos);
 }
 
@@ -395,7 +397,7 @@ TEST_F(PdfFileTest, AFailingCloseNeverLeavesTheCleanupAndTheNextUseGetsANewObjec
         const platform::com::BuiltInClassRegistration fake = platform::com::RegisterBuiltInClass(
             {platform::com::MakeGuid("{6B3E1E0C-52A4-4D8B-9C1F-0D5A3B7E2F10}"), "AcroExch.PDDoc", "failing document",
              &platform::com::CreateInstanceOf<FailingCloseDocument>});
-        ASSERT_NE(GetPdfAutomation(), nullptr);
+        ASSERT_NE(GetPdfAutomation(testsupport::AnchorKindSettings().StartCom), nullptr);
         EXPECT_EQ(AutoWrap(platform::com::DISPATCH_METHOD, nullptr, nullptr, u"Close"), platform::com::E_POINTER);
         EXPECT_NO_THROW(ClosePdfAutomation());
         EXPECT_FALSE(ui.Shown().empty()) << "the wrapper reports the failed call";
@@ -419,12 +421,15 @@ TEST_F(PdfFileTest, FactoryRowsEmptyFormAndCopies)
 
     OwnedPtr<FATFile> copy = created->Clone();
     EXPECT_EQ(copy->GetStorageSize(), created->GetStorageSize());
-    EXPECT_GT(copy->GetStorageSize(), CreateEmptyFileAttributes(FileKind::PDFFile, catalogue.Get())->GetStorageSize());
+    EXPECT_GT(copy->GetStorageSize(),
+              CreateEmptyFileAttributes(FileKind::PDFFile, catalogue.Get(), testsupport::AnchorKindSettings())
+                  ->GetStorageSize());
     Store(*created, PDF_SUBJECT, "Changed");
     EXPECT_EQ(Text(*copy, PDF_SUBJECT), "Finance");
     EXPECT_EQ(Text(*copy, PDF_PAGE_SIZE), "8.5 in x 11 in");
 
-    OwnedPtr<FATFile> empty = CreateEmptyFileAttributes(FileKind::PDFFile, catalogue.Get());
+    OwnedPtr<FATFile> empty =
+        CreateEmptyFileAttributes(FileKind::PDFFile, catalogue.Get(), testsupport::AnchorKindSettings());
     ASSERT_TRUE(empty);
     for (const int32_t id : {PDF_TITLE, PDF_PAGE_SIZE, FILE_NAME, INSPECTION_ID})
         EXPECT_TRUE(empty->Has(id) && empty->CanHold(id)) << id;

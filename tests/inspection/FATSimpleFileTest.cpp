@@ -7,6 +7,7 @@
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"
 #include "shared/log/Exception.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
     FATSimpleFile Read(const std::string& path, bool withRecord = true)
     {
         const std::optional<platform::fs::FindRecord> record = platform::fs::FindEntry(path);
-        return FATSimpleFile(catalogue.Get(), withRecord ? &*record : nullptr, path);
+        return FATSimpleFile(catalogue.Get(), testsupport::AnchorKindSettings(), withRecord ? &*record : nullptr, path);
     }
 
     static std::string Text(const FATFile& file, int32_t id)
@@ -183,14 +184,15 @@ TEST_F(SimpleFileTest, WithoutRecordTheNameIsTheWholePath)
     EXPECT_EQ(Text(file, FILE_DOS_NAME), "notes.txt");
     EXPECT_EQ(Text(file, FILE_SIZE), "0");
     EXPECT_EQ(Text(file, FILE_TYPE), "txt");
-    EXPECT_THROW(FATSimpleFile(catalogue.Get(), nullptr, folder / "missing.txt"), Exception);
+    EXPECT_THROW(FATSimpleFile(catalogue.Get(), testsupport::AnchorKindSettings(), nullptr, folder / "missing.txt"),
+                 Exception);
 }
 
 TEST_F(SimpleFileTest, VolumeRootIsADrive)
 {
     anchor->Inspection.VolumeLabel = "OLD";
     testing::internal::CaptureStdout();
-    const FATSimpleFile root(catalogue.Get(), nullptr, "/");
+    const FATSimpleFile root(catalogue.Get(), testsupport::AnchorKindSettings(), nullptr, "/");
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(out.starts_with("Drive = /. ")) << out;
     EXPECT_EQ(Text(root, FILE_TYPE), "DRIVE");
@@ -235,7 +237,7 @@ TEST_F(SimpleFileTest, CloneCopiesEveryValueAndFactoryBuildsKindFour)
     for (int32_t id = 0; id <= 19; ++id)
         EXPECT_EQ(Text(*copy, id), Text(*made, id)) << id;
     EXPECT_NE(copy->GetValue(FILE_NAME), made->GetValue(FILE_NAME));
-    const OwnedPtr<FATFile> empty = CreateEmptyFileAttributes(4, catalogue.Get());
+    const OwnedPtr<FATFile> empty = CreateEmptyFileAttributes(4, catalogue.Get(), testsupport::AnchorKindSettings());
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->GetValue(FILE_NAME), nullptr);
     EXPECT_TRUE(empty->Has(19));
@@ -292,7 +294,7 @@ TEST_F(SimpleFileImposeTest, ModifyDateKeepsTheTimeOfDayToTheMillisecond)
     FATSimpleFile file = Read(path);
     Hold(file, FILE_MODIFY_DATE, Instant(2021, 6, 7, 15, 0, 0));
     Choose(FILE_MODIFY_DATE);
-    file.Impose(true);
+    file.Impose({.DateTimeChosen = true});
     EXPECT_EQ(Stamp(Stat(path).st_mtim), "2021/06/07 10:11:12.345");
     EXPECT_EQ(Stamp(Stat(path).st_atim), "2020/01/02 03:04:05.0");
     EXPECT_EQ(LogMessages(), "");
@@ -305,7 +307,7 @@ TEST_F(SimpleFileImposeTest, ModifyDateAndTimeTogether)
     Hold(file, FILE_MODIFY_TIME, Instant(2000, 1, 1, 8, 9, 10));
     Choose(FILE_MODIFY_DATE);
     Choose(FILE_MODIFY_TIME);
-    file.Impose(true);
+    file.Impose({.DateTimeChosen = true});
     EXPECT_EQ(Stamp(Stat(path).st_mtim), "2021/06/07 08:09:10.0");
 }
 
@@ -314,7 +316,7 @@ TEST_F(SimpleFileImposeTest, AccessDateIsLocalMidnightOfTheHeldDate)
     FATSimpleFile file = Read(path);
     Hold(file, FILE_ACCESS_DATE, Instant(2022, 8, 9, 17, 30, 0));
     Choose(FILE_ACCESS_DATE);
-    file.Impose(true);
+    file.Impose({.DateTimeChosen = true});
     EXPECT_EQ(Stamp(Stat(path).st_atim), "2022/08/09 00:00:00.0");
     EXPECT_EQ(Stamp(Stat(path).st_mtim), "2020/03/04 10:11:12.345");
 }
@@ -326,13 +328,13 @@ TEST_F(SimpleFileImposeTest, CreationTimeCannotBeSetAndIsLoggedAsFailed)
     Choose(FILE_CREATE_DATE);
     Choose(FILE_CREATE_TIME);
     // Unchanged values need no write; a file system without creation times can't hold any.
-    file.Impose(true);
+    file.Impose({.DateTimeChosen = true});
     EXPECT_EQ(LogMessages(),
               kept ? ""
                    : "Impose Failed. Unable to change Create Date Property in the file.\n"
                      "Impose Failed. Unable to change Create Time Property in the file.\n");
     Hold(file, FILE_CREATE_DATE, Instant(1999, 5, 5, 0, 0, 0));
-    file.Impose(true);
+    file.Impose({.DateTimeChosen = true});
     EXPECT_NE(LogMessages().find("Impose Failed. Unable to change Create Date Property in the file.\n"),
               std::string::npos);
     EXPECT_EQ(Stamp(Stat(path).st_mtim), "2020/03/04 10:11:12.345");
@@ -345,12 +347,12 @@ TEST_F(SimpleFileImposeTest, HiddenFlagAndTheDateTimeSwitch)
     Choose(FILE_MODIFY_DATE);
     Choose(IS_HIDDEN);
     // No held value clears the hidden flag, which a name without a leading dot already is.
-    file.Impose(false);
+    file.Impose({});
     EXPECT_EQ(LogMessages(), "");
     EXPECT_EQ(Stamp(Stat(path).st_mtim), "2020/03/04 10:11:12.345");
     const uint8_t yes = 1;
     file.SetAttribute(IS_HIDDEN, &yes, false);
-    file.Impose(false);
+    file.Impose({});
     EXPECT_EQ(LogMessages(), "Impose Failed. Unable to change File Properties Hidden flag.\n");
     EXPECT_NE(LogContents().find("FILE: impose.txt\n"), std::string::npos);
 }
@@ -360,6 +362,6 @@ TEST_F(SimpleFileImposeTest, MissingFileWritesNoTime)
     FATSimpleFile file = Read(path);
     std::filesystem::remove(path);
     Choose(FILE_MODIFY_DATE);
-    file.Impose(true);
+    file.Impose({.DateTimeChosen = true});
     EXPECT_EQ(LogMessages(), "Impose Failed. Unable to open file to modify Date-Time Properties.\n");
 }

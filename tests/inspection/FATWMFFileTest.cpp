@@ -9,6 +9,7 @@
 #include "platform/media/Attribute.h"
 #include "platform/media/MetadataEditor.h"
 #include "support/TestEnvironment.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,10 @@ std::string Md5(const std::string& path)
 
 class FATWMFFileTest : public testing::Test {
 protected:
-    FATWMFFile Read(const std::string& path) { return FATWMFFile(catalogue.Get(), path, nullptr, path); }
+    FATWMFFile Read(const std::string& path)
+    {
+        return FATWMFFile(catalogue.Get(), testsupport::AnchorKindSettings(), path, nullptr, path);
+    }
     std::string Copy(const std::string& fixture)
     {
         const std::string target = scratch / fixture;
@@ -270,7 +274,8 @@ TEST_F(FATWMFFileTest, FactoryBuildsKindSeven)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetClassName(), "FATWMFFile");
     EXPECT_EQ(TextOf(*made, *catalogue, "Media_Title"), "Silence");
-    const OwnedPtr<FATFile> empty = CreateEmptyFileAttributes(FileKind::WMFFile, catalogue.Get());
+    const OwnedPtr<FATFile> empty =
+        CreateEmptyFileAttributes(FileKind::WMFFile, catalogue.Get(), testsupport::AnchorKindSettings());
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->Has(IdOf(*catalogue, "WM/Genre")));
 }
@@ -284,7 +289,7 @@ TEST_F(FATWMFFileTest, ImposeWritesChangedTagsAndLeavesTheRest)
         Choose(name);
     Store(file, "Media_Title", "Neue Stille – 静");
     Store(file, "WM/Genre", "Drone");
-    EXPECT_TRUE(file.Impose(false));
+    EXPECT_TRUE(file.Impose({}));
 
     EXPECT_EQ(ExifTag(path, "Title"), "Neue Stille – 静");
     EXPECT_EQ(ExifTag(path, "Genre"), "Drone");
@@ -314,7 +319,7 @@ TEST_F(FATWMFFileTest, ImposeChangesAndAddsTags)
         Choose("WM/Composer"); // neither file has one
         Store(file, "Media_Author", "Other Tagger");
         Store(file, "WM/Composer", "Someone New");
-        EXPECT_TRUE(file.Impose(false)) << c.fixture;
+        EXPECT_TRUE(file.Impose({})) << c.fixture;
         EXPECT_EQ(ExifTag(path, c.authorTag), "Other Tagger") << c.fixture;
         EXPECT_EQ(ExifTag(path, "Composer"), "Someone New") << c.fixture;
         EXPECT_EQ(ExifTag(path, "Title"), c.title) << c.fixture;
@@ -332,24 +337,24 @@ TEST_F(FATWMFFileTest, PlaceholdersAndUnchangedValuesAreNeverWritten)
             definition->SetChosenForImpose(true);
     // A value read as a display form stays one: here the empty title a file might hold.
     file.ProcessMediaAttribute({"Title", 0, std::string(), false});
-    EXPECT_TRUE(file.Impose(false));
+    EXPECT_TRUE(file.Impose({}));
     EXPECT_EQ(Md5(path), md5);
 
     // An object that read nothing (an import) writes no display form either.
-    FATWMFFile imported(catalogue.Get());
+    FATWMFFile imported(catalogue.Get(), testsupport::AnchorKindSettings());
     const std::string location = path;
     ASSERT_TRUE(imported.SetAttribute(FILE_LOCATION, location.c_str(), false));
     Store(imported, "Media_Title", "***** NULL *****");
     Store(imported, "WM/Genre", "[12 bytes]");
     Store(imported, "Copyright", "UTF-16LE BOM+CC0");
-    EXPECT_TRUE(imported.Impose(false));
+    EXPECT_TRUE(imported.Impose({}));
     EXPECT_EQ(Md5(path), md5);
     EXPECT_EQ(log.Contents(), "");
 
     // A display form the user edited is still no value: it is refused, and the refusal is logged.
     file.ProcessMediaAttribute({"Title", 0, std::string("\xEF\xBB\xBFSilence"), false});
     Store(file, "Media_Title", "UTF-16LE BOM+Quiet");
-    EXPECT_FALSE(file.Impose(false));
+    EXPECT_FALSE(file.Impose({}));
     EXPECT_EQ(Md5(path), md5);
     EXPECT_NE(log.Contents().find("Title: \"UTF-16LE BOM+Quiet\" only shows a value"), std::string::npos);
 }
@@ -361,7 +366,7 @@ TEST_F(FATWMFFileTest, FailedWriteIsLogged)
     Choose("Media_Title");
     Store(file, "Media_Title", "Gone");
     std::filesystem::remove(path);
-    EXPECT_FALSE(file.Impose(false));
+    EXPECT_FALSE(file.Impose({}));
     EXPECT_NE(log.Contents().find("Impose Failed. Unable to write the media attribute"), std::string::npos);
 }
 
@@ -372,7 +377,7 @@ TEST_F(FATWMFFileTest, HeaderFactsAreNotWrittenAndTheRefusalIsLogged)
     FATWMFFile file = Read(path);
     Choose("FileSize");
     Store(file, "FileSize", "5");
-    EXPECT_FALSE(file.Impose(false));
+    EXPECT_FALSE(file.Impose({}));
     EXPECT_EQ(Md5(path), md5);
     EXPECT_NE(log.Contents().find("media attribute FileSize"), std::string::npos);
 }

@@ -1,4 +1,5 @@
 #include "model/results/InspectionParameters.h"
+#include "settings/ModelSettingsOf.h"
 #include "support/ScratchFolder.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
@@ -148,7 +149,8 @@ TEST_F(ExportParametersFile, FileSystemResultWithoutExtensions)
     anchor->Inspection.TraversalMode = 2;
     anchor->Inspection.AllFilesChecked = true;
     const InspectionParameters parameters = Build(7);
-    ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
+    ASSERT_TRUE(parameters.WriteExportParameters(
+        ",", 1, ExportParametersSettingsOf(anchor->Folders, anchor->Inspection, anchor->Mail)));
     EXPECT_EQ(Written(),
               "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/docs\",\"Recursive\",\"3\",\"12\",\"1\",\" \"\n");
 }
@@ -160,7 +162,8 @@ TEST_F(ExportParametersFile, FileSystemResultWithExtensionsAndTabs)
     anchor->Inspection.AllFilesChecked = false;
     anchor->Inspection.ChosenExtensions.Extensions = {"doc", "pdf"};
     const InspectionParameters parameters = Build(12);
-    ASSERT_TRUE(parameters.WriteExportParameters("\t", 0));
+    ASSERT_TRUE(parameters.WriteExportParameters(
+        "\t", 0, ExportParametersSettingsOf(anchor->Folders, anchor->Inspection, anchor->Mail)));
     EXPECT_EQ(Written(),
               "\"0000000012\"\t\"15-DEC-2026\"\t\"02:05:09 PM\"\t\"/data/docs\"\t\"Simple\"\t\"3\"\t\"12\"\t\"0\""
               "\t\"pdf\"\t\"doc\"\n");
@@ -175,7 +178,8 @@ TEST_F(ExportParametersFile, OutlookResultTakesTheMailCounts)
     InspectionParameters parameters = Build(3);
     parameters.SetMailFolderCount(4);
     parameters.SetMailCount(25);
-    ASSERT_TRUE(parameters.WriteExportParameters(",", 2));
+    ASSERT_TRUE(parameters.WriteExportParameters(
+        ",", 2, ExportParametersSettingsOf(anchor->Folders, anchor->Inspection, anchor->Mail)));
     EXPECT_EQ(Written(),
               "\"0000000003\",\"15-DEC-2026\",\"02:05:09 PM\",\"Mailbox/Inbox\",\"Simple\",\"4\",\"25\",\"1\",\" \"\n");
 }
@@ -184,7 +188,8 @@ TEST_F(ExportParametersFile, FolderNameWithCommaAndDoubleQuote)
 {
     anchor->Inspection.CurrentFolder = "/data/Smith, \"J\"";
     const InspectionParameters parameters = Build(7);
-    ASSERT_TRUE(parameters.WriteExportParameters(",", 1));
+    ASSERT_TRUE(parameters.WriteExportParameters(
+        ",", 1, ExportParametersSettingsOf(anchor->Folders, anchor->Inspection, anchor->Mail)));
     const std::string line = Written();
     EXPECT_EQ(line,
               "\"0000000007\",\"15-DEC-2026\",\"02:05:09 PM\",\"/data/Smith, "
@@ -201,10 +206,11 @@ TEST_F(ExportParametersFile, ExtensionCursorRunsLastToFirst)
     anchor->Inspection.ChosenExtensions.Extensions = {"a", "b", "c"};
     InspectionParameters parameters = Build(1);
     std::vector<std::string> seen;
-    for (const std::string* e = parameters.GetFirstExtension(); e; e = parameters.GetNextExtension())
+    ChosenExtensionList& chosen = anchor->Inspection.ChosenExtensions;
+    for (const std::string* e = parameters.GetFirstExtension(chosen); e; e = parameters.GetNextExtension(chosen))
         seen.push_back(*e);
     EXPECT_EQ(seen, (std::vector<std::string>{"c", "b", "a"}));
-    EXPECT_EQ(parameters.GetNextExtension(), nullptr);
-    anchor->Inspection.ChosenExtensions.Extensions.clear();
-    EXPECT_EQ(parameters.GetFirstExtension(), nullptr);
+    EXPECT_EQ(parameters.GetNextExtension(chosen), nullptr);
+    chosen.Extensions.clear();
+    EXPECT_EQ(parameters.GetFirstExtension(chosen), nullptr);
 }

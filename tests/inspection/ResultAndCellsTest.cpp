@@ -1,4 +1,5 @@
 #include "inspection/InspectionAnchor.h"
+#include "settings/ModelSettingsOf.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/exportfields/ExportCells.h"
@@ -10,6 +11,7 @@
 #include "model/values/PropertyParsers.h"
 #include "model/values/TaggedNumber.h"
 #include "model/tree/TreeNode.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ protected:
     // A node of the kind over a plain-file object named `name` of `size` bytes.
     TreeNode* Node(int32_t kind, const std::string& name, int64_t size = 0)
     {
-        OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(4, catalogue.Get());
+        OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(4, catalogue.Get(), testsupport::AnchorKindSettings());
         attributes->SetAttribute(FILE_NAME, name.c_str(), false);
         attributes->SetAttribute(FILE_SIZE, &size, false);
         return CreateTreeNode(kind, std::move(attributes)).Release();
@@ -63,7 +65,8 @@ TEST_F(ResultTest, StatisticsTreePathsAndIndexTags)
     sub->AddChild(a);
     sub->AddChild(b);
     root->AddChild(c);
-    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    OwnedPtr<InspectionResult> result =
+        NewFileSystemInspectionResult(root, ResultOrigin::Inspection, ResultSettingsOf(*TheAnchor));
     testing::internal::CaptureStdout();
     result->ComputeStatistics();
     result->ComputeStatistics(); // every container is reset when entered: the same counts again
@@ -152,13 +155,15 @@ TEST_F(ResultTest, TagsAndLinksOfThePassAreThoseOfTheSeparateWalk)
     };
 
     const Built walked = build();
-    OwnedPtr<InspectionResult> inPass = NewFileSystemInspectionResult(walked.root, ResultOrigin::Search);
+    OwnedPtr<InspectionResult> inPass =
+        NewFileSystemInspectionResult(walked.root, ResultOrigin::Search, ResultSettingsOf(*TheAnchor));
     testing::internal::CaptureStdout();
     inPass->ComputeStatistics();
     const std::string passTrace = testing::internal::GetCapturedStdout();
 
     const Built separate = build();
-    OwnedPtr<InspectionResult> alone = NewFileSystemInspectionResult(separate.root, ResultOrigin::Search);
+    OwnedPtr<InspectionResult> alone =
+        NewFileSystemInspectionResult(separate.root, ResultOrigin::Search, ResultSettingsOf(*TheAnchor));
     testing::internal::CaptureStdout();
     alone->CompleteWalkedStatistics();
     const std::string separateTrace = testing::internal::GetCapturedStdout();
@@ -186,7 +191,8 @@ TEST_F(ResultTest, FolderTotalsWithAMailAmongTheFiles)
     mail->AddChild(Node(NodeKind::Leaf, "part.bin", 5));
     folder->AddChild(Node(NodeKind::Leaf, "f.txt", 7));
     root->AddChild(Node(NodeKind::Leaf, "g.txt", 100));
-    OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(root, ResultOrigin::Filter);
+    OwnedPtr<InspectionResult> result =
+        NewFileSystemInspectionResult(root, ResultOrigin::Filter, ResultSettingsOf(*TheAnchor));
     testing::internal::CaptureStdout();
     result->ComputeStatistics();
     testing::internal::GetCapturedStdout();
@@ -201,7 +207,7 @@ TEST_F(ResultTest, FolderTotalsWithAMailAmongTheFiles)
 TEST_F(ResultTest, RootWithoutLocationOrTreePath)
 {
     OwnedPtr<InspectionResult> result =
-        NewFileSystemInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Filter);
+        NewFileSystemInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Filter, ResultSettingsOf(*TheAnchor));
     result->UpdateParameters();
     EXPECT_EQ(result->GetParameters()->GetLocation(), "No Location Found");
     EXPECT_EQ(result->GetOrigin(), ResultOrigin::Filter);
@@ -211,7 +217,7 @@ TEST_F(ResultTest, MissingTimingSummaryThrows)
 {
     std::filesystem::remove(ExportFile("TimeStat.txt"));
     OwnedPtr<InspectionResult> result =
-        NewOutlookInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Inspection);
+        NewOutlookInspectionResult(Node(NodeKind::Folder, "x"), ResultOrigin::Inspection, ResultSettingsOf(*TheAnchor));
     EXPECT_THROW(result->UpdateParameters(), Exception);
 }
 
@@ -264,7 +270,7 @@ TEST_F(CellTest, WriterByValueTable)
         {"long text whole", &FATFile::WriteQuotedField, FILE_NAME, body, "\t\"" + body + "\""},
     };
     for (const Case& c : cases) {
-        OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
+        OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get(), testsupport::AnchorKindSettings());
         if (c.value)
             file->SetAttribute(c.id, c.value->c_str(), false);
         file->SetAtRecordStart(false);
@@ -274,7 +280,7 @@ TEST_F(CellTest, WriterByValueTable)
 
 TEST_F(CellTest, FirstCellHasNoSeparatorAndDepthCountsPoints)
 {
-    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get(), testsupport::AnchorKindSettings());
     file->SetAttribute(FILE_NAME, "n", false);
     EXPECT_EQ(Written(
                   [](FATFile& f, std::FILE* out) {
@@ -309,7 +315,7 @@ TEST_F(CellTest, GoldenExportRecord)
 {
     anchor->ExportMaster->GetField(FILE_SIZE)->Flags |= ExportFieldFlag::Chosen;
     anchor->Inspection.InspectionId = 5;
-    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get());
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, catalogue.Get(), testsupport::AnchorKindSettings());
     file->SetAttribute(FILE_NAME, "Report \"final\", v2.doc", false);
     file->SetAttribute(INDEX_TAG, "0.2", false);
     file->SetAttribute(TREE_PATH, "/data/Report \"final\", v2.doc", false);
@@ -318,8 +324,9 @@ TEST_F(CellTest, GoldenExportRecord)
     file->SetAtRecordStart(true);
     // Chosen after construction: FILE_NAME, FILE_SIZE, TREE_PATH; INSPECTION_ID (the Anchor's
     // current one when the object was made) and INDEX_TAG lead.
-    EXPECT_EQ(Written([](FATFile& f, std::FILE* out) { f.WriteExportRecord(out); }, *file),
-              "\"5\"\t\"0.2\"\t\"Report \"\"final\"\", v2.doc\"\t\"1234\"\t\"/data/Report \"\"final\"\", v2.doc\"\n");
+    EXPECT_EQ(
+        Written([](FATFile& f, std::FILE* out) { f.WriteExportRecord(out, TheAnchor->ExportMaster.get()); }, *file),
+        "\"5\"\t\"0.2\"\t\"Report \"\"final\"\", v2.doc\"\t\"1234\"\t\"/data/Report \"\"final\"\", v2.doc\"\n");
 }
 
 // A double's text is the shortest that reads back as the same value, so that what the list shows
@@ -349,7 +356,7 @@ TEST_F(CellTest, NumberTextsReadBackAsTheSameValue)
         {1.7976931348623157e308, "1.7976931348623157e+308"},
     };
     for (const auto& [number, expected] : cases) {
-        OwnedPtr<FATFile> file = CreateEmptyFileAttributes(5, catalogue.Get());
+        OwnedPtr<FATFile> file = CreateEmptyFileAttributes(5, catalogue.Get(), testsupport::AnchorKindSettings());
         ASSERT_TRUE(file->Allocate(doubleId) || file->Has(doubleId));
         ASSERT_TRUE(file->Allocate(numberId) || file->Has(numberId));
         const TaggedNumber tagged = TaggedNumber::FromDouble(number);

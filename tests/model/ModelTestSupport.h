@@ -47,7 +47,7 @@ T RawOf(const FATFile& file, int32_t id)
 class TestAttributes : public FATFile {
 public:
     TestAttributes(AttributeTemplate* catalogue, std::initializer_list<int32_t> ids, int32_t kind = 1)
-        : FATFile(catalogue, 0, 0), kind_(kind)
+        : FATFile(catalogue, KindSettings{}, 0, 0), kind_(kind)
     {
         for (int32_t id : ids)
             own_[id];

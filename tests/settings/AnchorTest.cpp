@@ -8,9 +8,10 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FATFile.h"
-#include "model/attributes/ModelSettings.h"
+#include "settings/ModelSettingsOf.h"
 #include "model/attributes/PropertyIds.h"
 #include "shared/log/ExceptionLog.h"
+#include "support/AnchorKindSettings.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -580,30 +581,38 @@ TEST_F(AnchorTest, KnownExtensionsTakeTheDesktopsFileTypesAfterTheBuiltIns)
     EXPECT_EQ(anchor->Inspection.KnownExtensions[105].Kind, KnownExtensionRegistry);
 }
 
-TEST_F(AnchorTest, AttributeModelReadsTheAnchorsSettingsWhileItExists)
+TEST_F(AnchorTest, TheModelTakesItsSettingsFromTheAnchorsRecords)
 {
-    const ModelSettings saved = TheModelSettings();
     anchor = MakeAnchor();
     anchor->Inspection.InspectionId = 41;
-    anchor->InspectionKind = 2;
-    anchor->Impose.KeepModifyTime = false;
-    anchor->SetExportFileName("Other.txt");
-    const ModelSettings& settings = TheModelSettings();
-    EXPECT_EQ(settings.CurrentInspectionId, 41);
-    EXPECT_EQ(settings.InspectionKind, 2);
-    EXPECT_FALSE(settings.KeepModifyTime);
-    EXPECT_EQ(settings.ExportDataFilePath, Folder("Home") + "/Export/Other.txt");
+    anchor->Inspection.ComputeMd5 = true;
+    anchor->Inspection.SuppressPdfErrors = false;
+    anchor->Inspection.TraversalMode = 1;
+    anchor->Mail.MailDownload = true;
+    const KindSettings kinds = KindSettingsOf(anchor->Inspection, anchor->Folders, anchor->VerboseCom);
+    EXPECT_EQ(kinds.InspectionId, 41);
+    EXPECT_TRUE(kinds.ComputeMd5);
+    EXPECT_FALSE(kinds.ComputeCrc);
+    EXPECT_FALSE(kinds.SuppressPdfErrors);
+    EXPECT_EQ(kinds.WorkFolder, anchor->Folders.WorkFolder);
+    ASSERT_TRUE(kinds.VolumeLabel);
+    kinds.VolumeLabel("DATA");
+    EXPECT_EQ(anchor->Inspection.VolumeLabel, "DATA");
+    kinds.VolumeLabel(std::nullopt);
+    EXPECT_FALSE(anchor->Inspection.VolumeLabel);
+
+    const ResultSettings result = ResultSettingsOf(*anchor);
+    EXPECT_EQ(result.InspectionId, 41);
+    EXPECT_EQ(result.HomeFolder, anchor->Folders.HomeFolder);
+    EXPECT_EQ(result.TraversalMode, 1);
+    EXPECT_TRUE(result.MailDownload);
+    EXPECT_FALSE(ResultSettingsOf(anchor->Folders, anchor->Inspection).MailDownload);
 
     // A new attribute object is stamped with the inspection that is running now.
     CountedRef<AttributeTemplate> catalogue(new AttributeTemplate(DefaultTemplateName));
     ++anchor->Inspection.InspectionId;
-    const FATFile file(catalogue.Get(), 0, 0);
+    const FATFile file(catalogue.Get(), testsupport::AnchorKindSettings(), 0, 0);
     EXPECT_EQ(*static_cast<const int32_t*>(file.GetValue(INSPECTION_ID)->GetRawValue()), 42);
-
-    anchor.reset();
-    TheModelSettings().CurrentInspectionId = 5;
-    EXPECT_EQ(TheModelSettings().CurrentInspectionId, 5);
-    TheModelSettings() = saved;
 }
 
 TEST_F(AnchorTest, OneBadEntryInTheMiddleLeavesEveryOtherSettingThroughAStartAndAnExit)

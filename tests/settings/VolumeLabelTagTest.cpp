@@ -5,13 +5,15 @@
 #include "model/objects/FileAttributesList.h"
 #include "model/tree/TreeNode.h"
 #include "settings/VolumeLabelTag.h"
+#include "support/AnchorKindSettings.h"
 
 class VolumeLabelTagTest : public AnchorTest {
 protected:
     OwnedPtr<TreeNode> Root(const char* name)
     {
         return CreateTreeNode(NodeKind::Folder,
-                              MakeOwned<FATFile, FATVirtualFolder>(catalogue.Get(), name, 1u, nullptr, nullptr));
+                              MakeOwned<FATFile, FATVirtualFolder>(catalogue.Get(), testsupport::AnchorKindSettings(),
+                                                                   name, 1u, nullptr, nullptr));
     }
     static std::string NameOf(const TreeNode& node) { return node.GetAttributes()->GetValue(FILE_NAME)->GetText(); }
 

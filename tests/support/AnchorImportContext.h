@@ -4,6 +4,7 @@
 
 #include "operations/import/ImportedResult.h"
 #include "settings/Anchor.h"
+#include "settings/ModelSettingsOf.h"
 
 namespace testsupport {
 
@@ -13,7 +14,8 @@ inline ImportContext ImportContextOf(Anchor& anchor)
                          anchor.Folders.HomeFolder,
                          anchor.Folders.WorkFolder,
                          anchor.OwnerWindow,
-                         anchor.VerboseCom};
+                         anchor.VerboseCom,
+                         ResultSettingsOf(anchor)};
 }
 
 } // namespace testsupport

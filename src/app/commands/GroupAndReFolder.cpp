@@ -27,7 +27,8 @@ TreeNode* RootOf(CQuiddexDoc* document)
 bool GroupDocument(CQuiddexDoc* document, QWidget* owner)
 {
     AttributeTemplate* catalogue = document != nullptr ? document->Template.Get() : nullptr;
-    OwnedTree grouped = RunGrouping(RootOf(document), catalogue, owner, EditGrouping);
+    const KindSettings folders{.InspectionId = TheAnchor->Inspection.InspectionId};
+    OwnedTree grouped = RunGrouping(RootOf(document), catalogue, folders, owner, EditGrouping);
     return document != nullptr && PrepareDerivedResult(*document, std::move(grouped), ResultOrigin::Grouping);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/office/excel/ExcelAutomation.h"
 #include "platform/widgets/QtText.h"
 #include "settings/Anchor.h"
+#include "settings/ModelSettingsOf.h"
 #include "shared/base/TextUtilities.h"
 #include "shared/boxes/UserInterface.h"
 
@@ -78,5 +79,6 @@ ImportContext AnchorImportContext()
                          TheAnchor->Folders.HomeFolder,
                          TheAnchor->Folders.WorkFolder,
                          TheAnchor->OwnerWindow,
-                         TheAnchor->VerboseCom};
+                         TheAnchor->VerboseCom,
+                         ResultSettingsOf(*TheAnchor)};
 }

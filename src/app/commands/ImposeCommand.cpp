@@ -6,6 +6,7 @@
 #include "operations/impose/Impose.h"
 #include "operations/impose/dialogs/CImposeSettingsDialog.h"
 #include "settings/Anchor.h"
+#include "settings/ComInitialization.h"
 
 int RunDocumentImpose(CQuiddexDoc* document)
 {
@@ -18,6 +19,8 @@ int RunDocumentImpose(CQuiddexDoc* document)
     target.Template = catalogue.Get();
     target.Root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
     target.View = GetActiveView();
+    target.Settings = &TheAnchor->Impose;
+    target.StartCom = ComStartOf(TheAnchor->VerboseCom);
     if (TheAnchor->Impose.OpenLogAfterImpose)
         target.LogToOpen = TheAnchor->Folders.ExceptionLogPath;
     const int result = RunImpose(&target, EditImposeSettings);

@@ -17,6 +17,7 @@
 #include "operations/import/ImportXML.h"
 #include "platform/office/excel/ExcelAutomation.h"
 #include "settings/Anchor.h"
+#include "settings/ModelSettingsOf.h"
 #include "settings/InspectionInputs.h"
 #include "shared/base/OwnedPtr.h"
 
@@ -143,8 +144,8 @@ void ShowResultCopy(const InspectionResult& result, int32_t inspectionKind)
     if (!root)
         return;
     OwnedPtr<InspectionResult> copy = inspectionKind == 1
-        ? NewFileSystemInspectionResult(root.Release(), result.GetOrigin())
-        : NewOutlookInspectionResult(root.Release(), result.GetOrigin());
+        ? NewFileSystemInspectionResult(root.Release(), result.GetOrigin(), ResultSettingsOf(*TheAnchor))
+        : NewOutlookInspectionResult(root.Release(), result.GetOrigin(), ResultSettingsOf(*TheAnchor));
     copy->ComputeStatistics();
     TheAnchor->InspectionKind = inspectionKind;
     FrontEndState& state = TheFrontEndState();

@@ -275,7 +275,8 @@ void CQuiddexApp::OnSearch()
     if (document == nullptr)
         return;
     TreeNode* root = document->GetResult() != nullptr ? document->GetResult()->GetRoot() : nullptr;
-    OwnedTree found = RunSearch(root, document->Template.Get(), GetActiveView(), EditSearch);
+    const KindSettings folders{.InspectionId = TheAnchor->Inspection.InspectionId};
+    OwnedTree found = RunSearch(root, document->Template.Get(), folders, GetActiveView(), EditSearch);
     if (PrepareDerivedResult(*document, std::move(found), ResultOrigin::Search))
         OpenNewDocument();
 }

@@ -74,7 +74,7 @@ void AccessExporter::StartProgress(WindowHandle owner)
 
 void AccessExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(settings_.Folders, document_, CommaSeparator);
+    WriteExportParametersFile(settings_, document_, CommaSeparator);
     WriteFieldList();
     WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {

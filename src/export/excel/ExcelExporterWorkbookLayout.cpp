@@ -5,6 +5,7 @@
 #include "export/excel/ExcelExporter.h"
 #include "export/excel/ExcelLayout.h"
 #include "model/attributes/AttributeTemplate.h"
+#include "model/results/ChosenExtensionList.h"
 #include "model/results/InspectionResult.h"
 #include "platform/text/AsciiCase.h"
 #include "shared/base/DateUtilities.h"
@@ -30,12 +31,14 @@ std::string TypeCode(uint32_t valueType)
     return "9";
 }
 
-std::string ExtensionText(InspectionParameters& parameters)
+std::string ExtensionText(const InspectionParameters& parameters, const ChosenExtensionList& chosen)
 {
     std::string text;
     bool first = true;
-    for (const std::string* extension = parameters.GetFirstExtension(); extension;
-         extension = parameters.GetNextExtension()) {
+    // The walk moves a cursor of its own: the settings' list stays as it is.
+    ChosenExtensionList list = chosen;
+    for (const std::string* extension = InspectionParameters::GetFirstExtension(list); extension;
+         extension = InspectionParameters::GetNextExtension(list)) {
         if (!first)
             text += ',';
         first = false;
@@ -48,7 +51,8 @@ std::string ExtensionText(InspectionParameters& parameters)
     return text;
 }
 
-void FillInspectionRows(Block& block, InspectionParameters& parameters, int32_t documentKind, int32_t hyperlinkType)
+void FillInspectionRows(Block& block, InspectionParameters& parameters, const ChosenExtensionList& extensions,
+                        int32_t documentKind, int32_t hyperlinkType)
 {
     block[0][0] = Variant("Inspection Summary");
     block[1][0] = Variant("Inspection ID");
@@ -73,7 +77,7 @@ void FillInspectionRows(Block& block, InspectionParameters& parameters, int32_t 
         : documentKind == 2         ? Variant(parameters.GetAttachmentCount())
                                     : Variant("Unknown");
     block[10][0] = Variant(parameters.GetAllFilesFlag() ? "Exclude File Extension" : "Include File Extension");
-    block[10][1] = Variant(std::string_view(ExtensionText(parameters)));
+    block[10][1] = Variant(std::string_view(ExtensionText(parameters, extensions)));
     block[11][0] = Variant("Hyperlink Type");
     block[11][1] = Variant(hyperlinkType == 1 ? "RELATIVE" : hyperlinkType == 2 ? "ABSOLUTE" : "NO");
     block[12][0] = Variant("Performance Summary");
@@ -117,7 +121,8 @@ bool ExcelExporter::WriteSummarySheet()
     }
     try {
         auto block = std::make_unique<Block>();
-        FillInspectionRows(*block, *parameters, document->InspectionKind, hyperlinkType);
+        FillInspectionRows(*block, *parameters, settings.Inspection.ChosenExtensions, document->InspectionKind,
+                           hyperlinkType);
         FillAttributeRows(*block, document->Template);
         const SAFEARRAYBOUND bounds[2] = {{BlockRows, 1}, {BlockColumns, 1}};
         Variant array;

@@ -69,7 +69,7 @@ HRESULT DynamicFolderViewExporter::Bind()
 
 void DynamicFolderViewExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(settings_.Folders, document_, TabSeparator);
+    WriteExportParametersFile(settings_, document_, TabSeparator);
     WriteFieldList();
     WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {

@@ -1,5 +1,6 @@
 #include "export/frame/ExportTextFiles.h"
 
+#include "settings/ModelSettingsOf.h"
 #include "platform/fs/FreshFile.h"
 #include "platform/fs/Path.h"
 #include "shared/log/Exception.h"
@@ -47,12 +48,15 @@ void WriteExportTextFile(const std::string& path, std::string_view text)
         ThrowCannotWrite(path);
 }
 
-void WriteExportParametersFile(const FolderSettings& folders, const ExportDocument& document,
+void WriteExportParametersFile(const ExportSettings& settings, const ExportDocument& document,
                                std::string_view separator)
 {
     const InspectionParameters* parameters = document.Result ? document.Result->GetParameters() : nullptr;
-    const std::string path = ExportTextFilePath(folders, ExportParametersFileName);
-    if (!parameters || !parameters->WriteExportParameters(separator, document.InspectionKind))
+    const std::string path = ExportTextFilePath(settings.Folders, ExportParametersFileName);
+    if (!parameters
+        || !parameters->WriteExportParameters(
+            separator, document.InspectionKind,
+            ExportParametersSettingsOf(settings.Folders, settings.Inspection, settings.Mail)))
         ThrowCannotWrite(path);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/frame/ExportDocument.h"
+#include "export/frame/ExportSettings.h"
 #include "settings/records/FolderSettings.h"
 
 #include <cstdio>
@@ -27,7 +28,7 @@ std::string ExportTextFilePath(const FolderSettings& folders, std::string_view n
 void WriteExportTextFile(const std::string& path, std::string_view text);
 
 // "ExportParameters.txt" of the document's result with the separator; throws as above.
-void WriteExportParametersFile(const FolderSettings& folders, const ExportDocument& document,
+void WriteExportParametersFile(const ExportSettings& settings, const ExportDocument& document,
                                std::string_view separator);
 
 // The export data file (the folders' export data path): created, handed to `writeRows` as its

@@ -67,7 +67,7 @@ void XmlExporter::StartProgress(WindowHandle owner)
 
 void XmlExporter::WriteTextFiles()
 {
-    WriteExportParametersFile(settings_.Folders, document_, TabSeparator);
+    WriteExportParametersFile(settings_, document_, TabSeparator);
     WriteFieldList();
     WriteExportDataFile(settings_.Folders, [this](std::FILE* stream) {
         if (TreeNode* root = document_.Root()) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/access/PdfAutomationClose.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/attributes/PropertyIds.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
@@ -40,19 +39,19 @@ PdfAutomationState& State()
     return state;
 }
 
-// The Anchor's initialisation where there is an Anchor (it shows its notices and throws its
+// The caller's start where it hands one (the settings' owner shows its notices and throws its
 // failures); false when COM cannot be had.
-bool InitializeComOnce(PdfAutomationState& state)
+bool InitializeComOnce(PdfAutomationState& state, const ComStart& start)
 {
     if (state.comInitialized)
         return true;
     try {
-        if (const auto& owner = TheModelSettings().Owner; owner && owner->InitializeCom)
-            owner->InitializeCom();
+        if (start)
+            start();
         else if (Failed(InitializeComForThread()))
             return false;
     } catch (const Exception&) {
-        return false; // logged by the Anchor
+        return false; // logged by the start that threw it
     }
     state.comInitialized = true;
     return true;
@@ -89,12 +88,12 @@ void CloseDocument(IDispatch* object)
 
 } // namespace
 
-IDispatch* GetPdfAutomation()
+IDispatch* GetPdfAutomation(const ComStart& start)
 {
     PdfAutomationState& state = State();
     if (state.object)
         return state.object.Get();
-    if (!InitializeComOnce(state))
+    if (!InitializeComOnce(state, start))
         return nullptr;
     state.object = CreateDocumentObject();
     if (!state.object) {

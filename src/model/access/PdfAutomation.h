@@ -6,10 +6,12 @@
 #include <span>
 #include <string_view>
 
+#include "model/access/ComStart.h"
 #include "platform/com/Interfaces.h"
 
-// The shared object, or null when it cannot be created (COM unavailable or the class unknown).
-platform::com::IDispatch* GetPdfAutomation();
+// The shared object, or null when it cannot be created (COM unavailable or the class unknown). The
+// first call after a close starts the object services with `start`.
+platform::com::IDispatch* GetPdfAutomation(const ComStart& start);
 
 // Closes the document of the shared object and releases it. It runs on cleanup paths, so a failing
 // Close is reported by the automation wrapper and logged, never thrown.

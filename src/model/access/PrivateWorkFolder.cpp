@@ -4,14 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "model/attributes/ModelSettings.h"
-
-PrivateWorkFolder::PrivateWorkFolder()
+PrivateWorkFolder::PrivateWorkFolder(std::string_view workFolder)
 {
-    const auto& owner = TheModelSettings().Owner;
     std::error_code ec;
-    const std::filesystem::path base = owner && !owner->WorkFolder.empty() ? std::filesystem::path(owner->WorkFolder)
-                                                                           : std::filesystem::temp_directory_path(ec);
+    const std::filesystem::path base =
+        !workFolder.empty() ? std::filesystem::path(workFolder) : std::filesystem::temp_directory_path(ec);
     std::string pattern = (base / "qdx-mail-XXXXXX").string();
     if (::mkdtemp(pattern.data()))
         path_ = pattern + "/";

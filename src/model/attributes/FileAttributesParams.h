@@ -8,6 +8,7 @@
 
 class AttributeTemplate;
 class SharedText;
+struct KindSettings; // model/kinds/KindSettings.h
 
 namespace platform::fs {
 struct FindRecord; // the system's record of one directory entry
@@ -26,6 +27,7 @@ struct FolderStatisticsRecord {
 struct FileAttributesParams {
     AttributeTemplate* Template = nullptr;                    // all kinds
     int32_t Kind = 0;                                         // all kinds
+    const KindSettings* Settings = nullptr;                   // all kinds; none: a kind without settings
     const FolderStatisticsRecord* FolderStatistics = nullptr; // 4-7
     uint32_t SizeLow = 0;                                     // 1
     uint32_t SizeHigh = 0;                                    // 1

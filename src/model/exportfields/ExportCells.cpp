@@ -5,7 +5,6 @@
 
 #include "model/exportfields/ExportMaster.h"
 #include "model/kinds/FATFile.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/values/TextPropertyValue.h"
 #include "shared/base/ExportQuoting.h"
 #include "platform/text/AnyOf.h"
@@ -159,14 +158,14 @@ void FATFile::WriteLabeledField(int32_t id, std::FILE* file)
     WriteFieldText(id, file, &CleanLabeledCell, "", " ", " ", label, "\n", {}, {});
 }
 
-void FATFile::WriteExportRecord(std::FILE* file)
+void FATFile::WriteExportRecord(std::FILE* file, ExportMaster* chosenFields)
 {
     if (!file)
         return;
     WriteQuotedField(INSPECTION_ID, file);
     WriteQuotedField(INDEX_TAG, file);
-    if (const auto& owner = TheModelSettings().Owner; owner && owner->Master) {
-        ExportMaster& master = *owner->Master;
+    if (chosenFields) {
+        ExportMaster& master = *chosenFields;
         for (ExportField* field = master.GetFirstField(); field; field = master.GetNextField())
             if (field->IsChosen() && field->Id != DO_IMPOSE && field->Id != INDEX_TAG && field->Id != INSPECTION_ID)
                 WriteQuotedFieldOneLine(field->Id, file);
@@ -191,11 +190,5 @@ int32_t FATFile::GetTreeDepth() const
 
 void ExportCellRecordWriter::WriteExportRecord(FATFile& attributes, std::FILE* file)
 {
-    attributes.WriteExportRecord(file);
-}
-
-ExportCellRecordWriter& TheExportCellRecordWriter()
-{
-    static ExportCellRecordWriter writer;
-    return writer;
+    attributes.WriteExportRecord(file, master_);
 }

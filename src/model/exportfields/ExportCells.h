@@ -19,10 +19,14 @@ bool CleanMailBodyCell(int32_t id, std::string& text);
 // A TAB becomes a blank; line ends stay (the labeled lines have no quotes).
 bool CleanLabeledCell(int32_t id, std::string& text);
 
+class ExportMaster;
+
+// The records of the export cells, with the fields the master has chosen.
 class ExportCellRecordWriter : public ExportRecordWriter {
 public:
+    explicit ExportCellRecordWriter(ExportMaster* master) : master_(master) {}
     void WriteExportRecord(FATFile& attributes, std::FILE* file) override;
-};
 
-// The writer the tree export installs by default.
-ExportCellRecordWriter& TheExportCellRecordWriter();
+private:
+    ExportMaster* master_;
+};

@@ -2,14 +2,17 @@
 
 #include "model/kinds/FileKind.h"
 
-FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name)
-    : FATFile(catalogue, 0, 0)
+FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue, const KindSettings& settings,
+                                     std::optional<std::string_view> name)
+    : FATFile(catalogue, settings, 0, 0)
 {
     if (name)
         StoreText(FILE_NAME, *name);
 }
 
-FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue) : FATAbstractFolder(catalogue, std::nullopt) {}
+FATAbstractFolder::FATAbstractFolder(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATAbstractFolder(catalogue, settings, std::nullopt)
+{}
 
 FATAbstractFolder::FATAbstractFolder(const FATAbstractFolder& source) : FATFile(source)
 {

@@ -8,8 +8,8 @@
 
 class FATAbstractFolder : public FATFile {
 public:
-    FATAbstractFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name);
-    explicit FATAbstractFolder(AttributeTemplate* catalogue);
+    FATAbstractFolder(AttributeTemplate* catalogue, const KindSettings& settings, std::optional<std::string_view> name);
+    FATAbstractFolder(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATAbstractFolder() override;
 
     OwnedPtr<FATFile> Clone() const override;

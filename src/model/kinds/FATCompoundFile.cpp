@@ -14,7 +14,8 @@ bool InRange(int32_t id, int32_t first, int32_t last)
 
 } // namespace
 
-FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
+FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATSimpleFile(catalogue, settings)
 {
     compound_ = true;
     customCount_ = catalogue->GetCount() - catalogue->GetCustomBase();

@@ -18,15 +18,15 @@
 class FATCompoundFile : public FATSimpleFile {
 public:
     // Reads the plain attributes, then the property sets when the file opens as a compound file.
-    FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path,
-                    const SharedText* folderLocation = nullptr);
+    FATCompoundFile(AttributeTemplate* catalogue, const KindSettings& settings, const platform::fs::FindRecord* record,
+                    std::string_view path, const SharedText* folderLocation = nullptr);
     // The imports' empty form: compound, with empty storages for every id the catalogue knows.
-    explicit FATCompoundFile(AttributeTemplate* catalogue);
+    FATCompoundFile(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATCompoundFile() override;
 
     OwnedPtr<FATFile> Clone() const override;
     // Writes the chosen summary, document-summary and custom values, then the plain attributes.
-    bool Impose(bool dateTimeChosen) override;
+    bool Impose(const ImposeChoices& choices) override;
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;

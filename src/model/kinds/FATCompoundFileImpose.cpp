@@ -274,8 +274,8 @@ bool FATCompoundFile::WritePropertySets(const std::string& path)
     return written;
 }
 
-bool FATCompoundFile::Impose(bool dateTimeChosen)
+bool FATCompoundFile::Impose(const ImposeChoices& choices)
 {
     const bool written = WritePropertySets(std::string(GetTextValue(FILE_LOCATION)));
-    return FATSimpleFile::Impose(dateTimeChosen) && written;
+    return FATSimpleFile::Impose(choices) && written;
 }

@@ -286,9 +286,10 @@ void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string
     }
 }
 
-FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record,
-                                 std::string_view path, const SharedText* folderLocation)
-    : FATSimpleFile(catalogue, record, path, folderLocation)
+FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const KindSettings& settings,
+                                 const platform::fs::FindRecord* record, std::string_view path,
+                                 const SharedText* folderLocation)
+    : FATSimpleFile(catalogue, settings, record, path, folderLocation)
 {
     // A file that plainly is no compound file never reaches the storage layer, which would refuse
     // it as quietly but at a far higher cost; one too short for a header is not even opened.

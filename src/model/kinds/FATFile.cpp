@@ -1,7 +1,6 @@
 #include "model/kinds/FATFile.h"
 
 #include "model/kinds/FileKind.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/values/TextPropertyValue.h"
 #include "model/values/ValuePool.h"
 
@@ -31,11 +30,11 @@ ValueSlot& EmptySlot()
     return slot;
 }
 
-FATFile::FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHigh)
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh)
     : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
 {
     const uint8_t no = 0;
-    const int32_t inspectionId = TheModelSettings().CurrentInspectionId;
+    const int32_t inspectionId = settings.InspectionId;
     StoreValue(DO_IMPOSE, &no);
     StoreValue(INSPECTION_ID, &inspectionId);
 }
@@ -54,7 +53,7 @@ OwnedPtr<FATFile> FATFile::Clone() const
     return OwnedPtr<FATFile>(new FATFile(*this));
 }
 
-bool FATFile::Impose(bool)
+bool FATFile::Impose(const ImposeChoices&)
 {
     return true;
 }

@@ -13,12 +13,15 @@
 
 #include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/PropertyIds.h"
+#include "model/kinds/ImposeChoices.h"
+#include "model/kinds/KindSettings.h"
 #include "model/values/PropertyValue.h"
 #include "model/values/SharedText.h"
 #include "platform/fs/FileFingerprint.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/base/RefCounted.h"
 
+class ExportMaster;
 class ImposeFileAccess;
 
 using ValueSlot = OwnedPtr<PropertyValue>;
@@ -35,7 +38,7 @@ ValueSlot& EmptySlot();
 class FATFile : public RefCounted {
 public:
     // The size words are the size the plain-file part stores as FILE_SIZE.
-    FATFile(AttributeTemplate* catalogue, uint32_t sizeLow, uint32_t sizeHigh);
+    FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh);
     ~FATFile() override;
     FATFile& operator=(const FATFile&) = delete;
 
@@ -46,7 +49,7 @@ public:
     // The eleven operations every kind answers.
     virtual OwnedPtr<FATFile> Clone() const;
     // Writes the editable values back onto the file; the base class has none to write.
-    virtual bool Impose(bool dateTimeChosen);
+    virtual bool Impose(const ImposeChoices& choices);
     virtual std::string_view GetClassName() const;
     virtual int32_t GetKind() const;
     virtual bool CanHold(int32_t id) const;
@@ -93,8 +96,8 @@ public:
     // Writes the edited values back onto the file named by FILE_LOCATION, handling read-only and
     // the modification time around the kind's own Impose. A file that changed or vanished since
     // its fingerprint was taken is not written. Problems go to the log, never thrown.
-    ImposeOutcome ImposeToFile(bool dateTimeChosen);
-    ImposeOutcome ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access);
+    ImposeOutcome ImposeToFile(const ImposeChoices& choices);
+    ImposeOutcome ImposeToFile(const ImposeChoices& choices, ImposeFileAccess& access);
 
     // The state of the file when it was read, apart from the values: edits never touch it.
     std::optional<platform::fs::FileFingerprint> GetFingerprint() const
@@ -124,8 +127,9 @@ public:
     void WriteMailBodyField(int32_t id, std::FILE* file);
     void WriteLabeledField(int32_t id, std::FILE* file);
     // One line of the export data file: INSPECTION_ID, INDEX_TAG, then every field the export-field
-    // master has chosen (in id order, without 196, 197, 199), then the line end.
-    void WriteExportRecord(std::FILE* file);
+    // master has chosen (in id order, without 196, 197, 199), then the line end; without a master
+    // only the two leading fields.
+    void WriteExportRecord(std::FILE* file, ExportMaster* chosenFields);
     // The value's text length + 1; 0 without a value.
     uint32_t GetValueTextLength(int32_t id) const;
     // 1 + the number of points in INDEX_TAG (its first 99 characters); 1 without a tag.

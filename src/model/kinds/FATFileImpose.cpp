@@ -6,7 +6,6 @@
 #include "model/kinds/FATFile.h"
 #include "model/values/FileTimeConversions.h"
 #include "model/access/ImposeFileAccess.h"
-#include "model/attributes/ModelSettings.h"
 #include "platform/fs/FileFingerprint.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/time/FileTime.h"
@@ -57,15 +56,15 @@ public:
         : file_(file), access_(access), path_(file.GetTextValue(FILE_LOCATION))
     {}
 
-    ImposeOutcome Run(bool dateTimeChosen)
+    ImposeOutcome Run(const ImposeChoices& choices)
     {
         if (!Unchanged() || !MayWrite())
             return ImposeOutcome::Failed;
-        const auto saved = TheModelSettings().KeepModifyTime ? SaveModifyTime() : std::nullopt;
-        if (!file_.Impose(dateTimeChosen))
+        const auto saved = choices.KeepModifyTime ? SaveModifyTime() : std::nullopt;
+        if (!file_.Impose(choices))
             failed_ = true;
         if (saved)
-            RestoreModifyTime(*saved, dateTimeChosen);
+            RestoreModifyTime(*saved, choices.DateTimeChosen);
         else
             ShowNewModifyTime();
         if (readOnlyWanted_ && readOnlyChosen_)
@@ -217,14 +216,14 @@ private:
 
 } // namespace
 
-ImposeOutcome FATFile::ImposeToFile(bool dateTimeChosen)
+ImposeOutcome FATFile::ImposeToFile(const ImposeChoices& choices)
 {
-    return ImposeToFile(dateTimeChosen, SystemImposeFileAccess());
+    return ImposeToFile(choices, SystemImposeFileAccess());
 }
 
-ImposeOutcome FATFile::ImposeToFile(bool dateTimeChosen, ImposeFileAccess& access)
+ImposeOutcome FATFile::ImposeToFile(const ImposeChoices& choices, ImposeFileAccess& access)
 {
-    return ImposeRun(*this, access).Run(dateTimeChosen);
+    return ImposeRun(*this, access).Run(choices);
 }
 
 void FATFile::LogImposeError(std::string_view message) const

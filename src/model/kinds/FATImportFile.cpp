@@ -13,7 +13,8 @@ size_t SlotCountFor(const AttributeTemplate* catalogue)
 
 } // namespace
 
-FATImportFile::FATImportFile(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0), slots_(SlotCountFor(catalogue))
+FATImportFile::FATImportFile(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATFile(catalogue, settings, 0, 0), slots_(SlotCountFor(catalogue))
 {}
 
 // Sized for the catalogue as it is now, so a clone made after it grew has room for the new ids.

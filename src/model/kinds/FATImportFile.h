@@ -10,7 +10,7 @@
 
 class FATImportFile : public FATFile {
 public:
-    explicit FATImportFile(AttributeTemplate* catalogue);
+    FATImportFile(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATImportFile() override;
 
     OwnedPtr<FATFile> Clone() const override;

@@ -2,7 +2,9 @@
 
 #include "model/kinds/FileKind.h"
 
-FATPDFFile::FATPDFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue), pdf_(std::make_unique<PdfStorage>()) {}
+FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATSimpleFile(catalogue, settings), pdf_(std::make_unique<PdfStorage>())
+{}
 
 FATPDFFile::FATPDFFile(const FATPDFFile& source) : FATSimpleFile(source), pdfInfoRead_(source.pdfInfoRead_)
 {

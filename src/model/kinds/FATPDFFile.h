@@ -19,15 +19,16 @@ class FATPDFFile : public FATSimpleFile {
 public:
     // Reads the plain attributes, then the PDF information of the document path. Without a PDF
     // object the first PDF of the program run shows a notice.
-    FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPath, const platform::fs::FindRecord* record,
-               std::string_view path, const SharedText* folderLocation = nullptr);
+    FATPDFFile(AttributeTemplate* catalogue, const KindSettings& settings, std::string_view documentPath,
+               const platform::fs::FindRecord* record, std::string_view path,
+               const SharedText* folderLocation = nullptr);
     // The imports' empty form: twelve empty PDF slots.
-    explicit FATPDFFile(AttributeTemplate* catalogue);
+    FATPDFFile(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATPDFFile() override;
 
     OwnedPtr<FATFile> Clone() const override;
     // Writes the chosen document information texts that differ from the file's, then the plain values.
-    bool Impose(bool dateTimeChosen) override;
+    bool Impose(const ImposeChoices& choices) override;
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
@@ -48,9 +49,10 @@ private:
     using PdfStorage = std::array<ValueSlot, PdfSlotCount>;
     static bool IsPdfId(int32_t id) { return id >= PDF_TITLE && id <= PDF_PAGE_SIZE; }
 
-    void ReadPdfInfo(platform::com::IDispatch& pdf, std::string_view documentPath);
+    void ReadPdfInfo(platform::com::IDispatch& pdf, std::string_view documentPath, bool suppressErrors);
     // Logs (and shows, unless PDF errors are suppressed) why the file gives no PDF information.
-    void ReportInvalidPdf(std::string_view documentPath, std::string_view cause = "is an invalid PDF file");
+    void ReportInvalidPdf(std::string_view documentPath, bool suppressErrors,
+                          std::string_view cause = "is an invalid PDF file");
     void ReadInfoTexts(platform::com::IDispatch& pdf);
     void ReadInfoDate(platform::com::IDispatch& pdf, int32_t dateId, int32_t timeId);
     void ReadPageCount(platform::com::IDispatch& pdf);

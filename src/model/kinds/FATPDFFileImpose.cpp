@@ -59,11 +59,11 @@ bool Opened(IDispatch& pdf, const std::string& path)
 
 } // namespace
 
-bool FATPDFFile::Impose(bool dateTimeChosen)
+bool FATPDFFile::Impose(const ImposeChoices& choices)
 {
     const std::string path(GetTextValue(FILE_LOCATION));
     bool written = true;
-    if (IDispatch* pdf = GetPdfAutomation()) {
+    if (IDispatch* pdf = GetPdfAutomation(choices.StartCom)) {
         // A file that does not open gets nothing written, not even its plain values.
         if (!Opened(*pdf, path)) {
             LogImposeError(CannotOpen);
@@ -75,7 +75,7 @@ bool FATPDFFile::Impose(bool dateTimeChosen)
         Call(*pdf, u"Close", std::array<Variant, 0>{});
     }
     // The plain file values last.
-    return FATSimpleFile::Impose(dateTimeChosen) && written;
+    return FATSimpleFile::Impose(choices) && written;
 }
 
 bool FATPDFFile::ImposePdfInfo(IDispatch& pdf, const std::string& path)

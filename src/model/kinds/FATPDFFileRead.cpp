@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "model/kinds/FileSignature.h"
-#include "model/attributes/ModelSettings.h"
 #include "shared/automation/ComReportSettings.h"
 #include "model/access/PdfAutomation.h"
 #include "model/access/PdfInfoTexts.h"
@@ -76,12 +75,12 @@ ComPtr<IDispatch> ObjectOf(const std::optional<Variant>& value)
 
 } // namespace
 
-FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, std::string_view documentPath,
+FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, const KindSettings& settings, std::string_view documentPath,
                        const platform::fs::FindRecord* record, std::string_view path, const SharedText* folderLocation)
-    : FATSimpleFile(catalogue, record, path, folderLocation)
+    : FATSimpleFile(catalogue, settings, record, path, folderLocation)
 {
-    if (IDispatch* pdf = GetPdfAutomation()) {
-        ReadPdfInfo(*pdf, documentPath);
+    if (IDispatch* pdf = GetPdfAutomation(settings.StartCom)) {
+        ReadPdfInfo(*pdf, documentPath, settings.SuppressPdfErrors);
         return;
     }
     if (MissingPdfNoticeDue()) {
@@ -103,22 +102,22 @@ std::string UnreadableCause()
 
 } // namespace
 
-void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
+void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath, bool suppressErrors)
 {
     // A file without the PDF marker is reported as the reader would report it, without its
     // recovery scan of the whole file; one that cannot be read (a pipe, a device, a file the user
     // may not read) is not opened, and its cause is named.
     switch (PdfSignature(documentPath)) {
     case SignatureMatch::Matches: break;
-    case SignatureMatch::Differs: ReportInvalidPdf(documentPath); return;
-    case SignatureMatch::Unreadable: ReportInvalidPdf(documentPath, UnreadableCause()); return;
+    case SignatureMatch::Differs: ReportInvalidPdf(documentPath, suppressErrors); return;
+    case SignatureMatch::Unreadable: ReportInvalidPdf(documentPath, suppressErrors, UnreadableCause()); return;
     }
     // A file that does not open as a PDF leaves the document closed: GetFlags then fails.
     Call(pdf, u"Open", Variant(documentPath));
     if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {
         // A read given up for a Stop says nothing of the file.
         if (!platform::box::StopPending())
-            ReportInvalidPdf(documentPath);
+            ReportInvalidPdf(documentPath, suppressErrors);
         Call(pdf, u"Close");
         return;
     }
@@ -134,11 +133,11 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath)
     Call(pdf, u"Close");
 }
 
-void FATPDFFile::ReportInvalidPdf(std::string_view documentPath, std::string_view cause)
+void FATPDFFile::ReportInvalidPdf(std::string_view documentPath, bool suppressErrors, std::string_view cause)
 {
     const std::string text = "\r\n The file " + std::string(documentPath) + " " + std::string(cause);
     AppendToExceptionLog("\n" + text);
-    if (const auto& owner = TheModelSettings().Owner; owner && !owner->SuppressPdfErrors)
+    if (!suppressErrors)
         MemoBox(InspectionErrorCaption, text, MainWindow());
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/digests/FileCRC32.h"
 #include "model/digests/FileDigests.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/digests/FileMD5.h"
 #include "model/digests/VolumeInfo.h"
 #include "model/kinds/FileKind.h"
@@ -50,15 +49,15 @@ bool IsListedVolumeRoot(const fs::FindRecord* record, std::string_view path)
 
 } // namespace
 
-FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord* record, std::string_view path,
-                             const SharedText* folderLocation)
-    : FATFile(catalogue, Low(record ? record->size : 0), High(record ? record->size : 0))
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings, const fs::FindRecord* record,
+                             std::string_view path, const SharedText* folderLocation)
+    : FATFile(catalogue, settings, Low(record ? record->size : 0), High(record ? record->size : 0))
 {
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
     StoreValue(FILE_SIZE, &size);
     const std::string_view nameSource = record ? std::string_view(record->name) : path;
     if (IsListedVolumeRoot(record, path)) {
-        ReadVolumeRoot(path);
+        ReadVolumeRoot(path, settings);
         return;
     }
     std::optional<fs::FindRecord> own;
@@ -75,10 +74,12 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const fs::FindRecord*
     else
         StoreText(FILE_LOCATION, path);
     StoreTextLike(FILE_NAME, nameSource, FILE_LOCATION);
-    ReadEntry(*record, path);
+    ReadEntry(*record, path, settings);
 }
 
-FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0) {}
+FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATFile(catalogue, settings, 0, 0)
+{}
 
 FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
 {
@@ -87,26 +88,26 @@ FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
 
 FATSimpleFile::~FATSimpleFile() = default;
 
-void FATSimpleFile::ReadVolumeRoot(std::string_view path)
+void FATSimpleFile::ReadVolumeRoot(std::string_view path, const KindSettings& settings)
 {
     const VolumeInfo volume{path};
     const std::string label = volume.GetLabel();
-    if (const auto& owner = TheModelSettings().Owner; owner && owner->SetVolumeLabel)
-        owner->SetVolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
+    if (settings.VolumeLabel)
+        settings.VolumeLabel(label.empty() ? std::nullopt : std::optional<std::string_view>(label));
     StoreText(FILE_NAME, path);
     StoreTextLike(FILE_LOCATION, path, FILE_NAME);
     StoreTextLike(FILE_DOS_NAME, path, FILE_NAME);
     StoreText(FILE_TYPE, "DRIVE");
 }
 
-void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view path)
+void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view path, const KindSettings& settings)
 {
     if (record.attributes & fs::AttributeDirectory) {
         StoreText(FILE_TYPE, "FLD");
     } else {
         if (const std::optional<std::string_view> extension = GetFileExtension(record.name))
             StoreTextLike(FILE_TYPE, *extension, FILE_NAME);
-        ReadDigests(path);
+        ReadDigests(path, settings);
     }
     const uint8_t yes = 1;
     for (const auto& [id, bit] : FlagBits)
@@ -127,14 +128,13 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
     StoreValue(FILE_ACCESS_DATE, &record.lastAccessTime);
 }
 
-void FATSimpleFile::ReadDigests(std::string_view path)
+void FATSimpleFile::ReadDigests(std::string_view path, const KindSettings& settings)
 {
-    const auto& owner = TheModelSettings().Owner;
     // Most walks ask for no digest: their files need no copy of the path.
-    if (!owner || (!owner->ComputeMd5 && !owner->ComputeCrc))
+    if (!settings.ComputeMd5 && !settings.ComputeCrc)
         return;
     const std::string file(path);
-    if (owner && owner->ComputeMd5 && owner->ComputeCrc) {
+    if (settings.ComputeMd5 && settings.ComputeCrc) {
         const FileDigestTexts digests = ReadMD5AndCRC32(file);
         if (digests.md5)
             StoreText(MD5_HASH_VALUE, *digests.md5);
@@ -142,12 +142,12 @@ void FATSimpleFile::ReadDigests(std::string_view path)
             StoreText(CRC_32, *digests.crc);
         return;
     }
-    if (owner && owner->ComputeMd5) {
+    if (settings.ComputeMd5) {
         std::array<std::uint8_t, 16> digest{};
         if (FileMD5(file, digest).IsDigestProduced())
             StoreText(MD5_HASH_VALUE, FormatMD5Digest(digest));
     }
-    if (owner && owner->ComputeCrc) {
+    if (settings.ComputeCrc) {
         if (!fs::OpenSequentialRead(file)) {
             std::printf("Failed to open the file.\n\t%s ... Skipping\n", file.c_str());
             return;

@@ -19,15 +19,15 @@ public:
     // the whole path); a volume root gets its label and no dates or flags. Throws Exception "Error in
     // Finding First File" when there is no record and the path names nothing. A path that begins
     // with `folderLocation` (the location of the entry's folder) keeps those characters shared.
-    FATSimpleFile(AttributeTemplate* catalogue, const platform::fs::FindRecord* record, std::string_view path,
-                  const SharedText* folderLocation = nullptr);
+    FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings, const platform::fs::FindRecord* record,
+                  std::string_view path, const SharedText* folderLocation = nullptr);
     // Twenty empty slots; nothing is read (the imports fill them).
-    explicit FATSimpleFile(AttributeTemplate* catalogue);
+    FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATSimpleFile() override;
 
     OwnedPtr<FATFile> Clone() const override;
     // Writes the hidden flag and the chosen dates and times back onto the file.
-    bool Impose(bool dateTimeChosen) override;
+    bool Impose(const ImposeChoices& choices) override;
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;
@@ -42,9 +42,9 @@ protected:
     uint32_t SizeOfFileValues() const { return fileSlots_.SizeOfValues(&SizeOfValues); }
 
 private:
-    void ReadVolumeRoot(std::string_view path);
-    void ReadEntry(const platform::fs::FindRecord& record, std::string_view path);
-    void ReadDigests(std::string_view path);
+    void ReadVolumeRoot(std::string_view path, const KindSettings& settings);
+    void ReadEntry(const platform::fs::FindRecord& record, std::string_view path, const KindSettings& settings);
+    void ReadDigests(std::string_view path, const KindSettings& settings);
 
     // A file fills twelve of its twenty ids, a folder thirteen, a file with digests fourteen.
     CompactSlots<20, 12> fileSlots_;

@@ -93,7 +93,7 @@ bool ImposeTime(int32_t id, ptime::FileTime held, const std::string& path, Curre
 
 } // namespace
 
-bool FATSimpleFile::Impose(bool dateTimeChosen)
+bool FATSimpleFile::Impose(const ImposeChoices& choices)
 {
     const std::string path(GetTextValue(FILE_LOCATION));
     bool allWritten = true;
@@ -108,7 +108,7 @@ bool FATSimpleFile::Impose(bool dateTimeChosen)
         if (fs::SetHiddenFlag(path, wanted) != FileIoStatus::Ok)
             fail(CannotChangeHidden);
     }
-    if (!dateTimeChosen)
+    if (!choices.DateTimeChosen)
         return allWritten;
 
     fs::FileTimes times;

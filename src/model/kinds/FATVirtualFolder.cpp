@@ -3,9 +3,10 @@
 #include "model/kinds/FileKind.h"
 #include "model/values/PropertyType.h"
 
-FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name,
-                                   uint32_t bucketKind, const void* low, const void* high)
-    : FATAbstractFolder(catalogue, name)
+FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue, const KindSettings& settings,
+                                   std::optional<std::string_view> name, uint32_t bucketKind, const void* low,
+                                   const void* high)
+    : FATAbstractFolder(catalogue, settings, name)
 {
     if (Has(FILE_TYPE))
         StoreValue(FILE_TYPE, "VFLD");
@@ -15,8 +16,8 @@ FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue, std::optional<s
     }
 }
 
-FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue)
-    : FATAbstractFolder(catalogue), bucketSlots_(MakeOwned<BucketSlots>())
+FATVirtualFolder::FATVirtualFolder(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATAbstractFolder(catalogue, settings), bucketSlots_(MakeOwned<BucketSlots>())
 {}
 
 FATVirtualFolder::FATVirtualFolder(const FATVirtualFolder& source) : FATAbstractFolder(source)

@@ -7,10 +7,10 @@
 class FATVirtualFolder : public FATAbstractFolder {
 public:
     // Bounds are raw values of the bucket kind's type; bucket kind 1 means no bucket.
-    FATVirtualFolder(AttributeTemplate* catalogue, std::optional<std::string_view> name, uint32_t bucketKind,
-                     const void* low, const void* high);
+    FATVirtualFolder(AttributeTemplate* catalogue, const KindSettings& settings, std::optional<std::string_view> name,
+                     uint32_t bucketKind, const void* low, const void* high);
     // The imports' folder: empty bucket slots, no name or type stored.
-    explicit FATVirtualFolder(AttributeTemplate* catalogue);
+    FATVirtualFolder(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATVirtualFolder() override;
 
     OwnedPtr<FATFile> Clone() const override;

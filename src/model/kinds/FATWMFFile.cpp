@@ -13,9 +13,9 @@ bool IsMediaId(int32_t id)
 
 } // namespace
 
-FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath,
+FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, const KindSettings& settings, std::string_view documentPath,
                        const platform::fs::FindRecord* record, std::string_view path, const SharedText* folderLocation)
-    : FATSimpleFile(catalogue, record, path, folderLocation)
+    : FATSimpleFile(catalogue, settings, record, path, folderLocation)
 {
     readingPath_ = std::string(documentPath);
     hasMedia_ = true;
@@ -23,7 +23,7 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPa
     std::string().swap(readingPath_); // the path's memory goes with it
 }
 
-FATWMFFile::FATWMFFile(AttributeTemplate* catalogue) : FATSimpleFile(catalogue)
+FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, const KindSettings& settings) : FATSimpleFile(catalogue, settings)
 {
     hasMedia_ = true;
     customCount_ = catalogue ? std::max(0, catalogue->GetCount() - catalogue->GetCustomBase()) : 0;

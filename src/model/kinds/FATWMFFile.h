@@ -20,15 +20,16 @@ class MetadataEditor;
 
 class FATWMFFile : public FATSimpleFile {
 public:
-    FATWMFFile(AttributeTemplate* catalogue, std::string_view documentPath, const platform::fs::FindRecord* record,
-               std::string_view path, const SharedText* folderLocation = nullptr);
+    FATWMFFile(AttributeTemplate* catalogue, const KindSettings& settings, std::string_view documentPath,
+               const platform::fs::FindRecord* record, std::string_view path,
+               const SharedText* folderLocation = nullptr);
     // Empty media and custom storage (the imports fill them).
-    explicit FATWMFFile(AttributeTemplate* catalogue);
+    FATWMFFile(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATWMFFile() override;
 
     OwnedPtr<FATFile> Clone() const override;
     // Writes the chosen header attributes the user changed, then the plain-file values.
-    bool Impose(bool dateTimeChosen) override;
+    bool Impose(const ImposeChoices& choices) override;
     std::string_view GetClassName() const override;
     int32_t GetKind() const override;
     bool CanHold(int32_t id) const override;

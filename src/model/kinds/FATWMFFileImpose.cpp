@@ -99,7 +99,7 @@ std::optional<std::string> FATWMFFile::ChangedText(int32_t id) const
     return text;
 }
 
-bool FATWMFFile::Impose(bool dateTimeChosen)
+bool FATWMFFile::Impose(const ImposeChoices& choices)
 {
     bool allWritten = true;
     for (int32_t id = FirstMediaId; id <= LastMediaId; ++id) {
@@ -121,7 +121,7 @@ bool FATWMFFile::Impose(bool dateTimeChosen)
         }
         allWritten = ImposeMediaAttribute(*definition, *text) && allWritten;
     }
-    return FATSimpleFile::Impose(dateTimeChosen) && allWritten;
+    return FATSimpleFile::Impose(choices) && allWritten;
 }
 
 bool FATWMFFile::ImposeMediaAttribute(AttributeDefinition& definition, const std::string& text)

@@ -2,7 +2,7 @@
 
 #include "model/kinds/FileKind.h"
 
-FATMail::FATMail(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0)
+FATMail::FATMail(AttributeTemplate* catalogue, const KindSettings& settings) : FATFile(catalogue, settings, 0, 0)
 {
     slots_.Create();
 }

@@ -16,10 +16,10 @@ class IDispatch;
 class FATMail : public FATFile {
 public:
     // Without a mail item the object holds only the internal ids 196-199.
-    FATMail(AttributeTemplate* catalogue, platform::com::IDispatch* session, platform::com::IDispatch* mailItem,
-            std::string_view name, std::string_view location);
+    FATMail(AttributeTemplate* catalogue, const KindSettings& settings, platform::com::IDispatch* session,
+            platform::com::IDispatch* mailItem, std::string_view name, std::string_view location);
     // The imports' empty form: both storages, empty.
-    explicit FATMail(AttributeTemplate* catalogue);
+    FATMail(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATMail() override;
 
     OwnedPtr<FATFile> Clone() const override;
@@ -38,12 +38,13 @@ protected:
     FATMail(const FATMail& source);
 
 private:
-    void ReadMailProperties(platform::com::IDispatch& mailItem, platform::com::IDispatch* session);
+    void ReadMailProperties(platform::com::IDispatch& mailItem, platform::com::IDispatch* session,
+                            std::string_view workFolder);
     void ReadSentOn(platform::com::IDispatch& mailItem);
     void ReadTexts(platform::com::IDispatch& mailItem);
     void ReadFirstRecipient(platform::com::IDispatch& mailItem);
     void ReadSender(platform::com::IDispatch& mailItem, platform::com::IDispatch* cdoMessage);
-    void ReadSenderFromTextCopy(platform::com::IDispatch& mailItem);
+    void ReadSenderFromTextCopy(platform::com::IDispatch& mailItem, std::string_view workFolder);
 
     MailSlots<MAIL_COUNT, 13> slots_;
 };

@@ -2,8 +2,9 @@
 
 #include "model/kinds/FileKind.h"
 
-FATMailFolder::FATMailFolder(AttributeTemplate* catalogue, std::string_view name, std::string_view location)
-    : FATFile(catalogue, 0, 0)
+FATMailFolder::FATMailFolder(AttributeTemplate* catalogue, const KindSettings& settings, std::string_view name,
+                             std::string_view location)
+    : FATFile(catalogue, settings, 0, 0)
 {
     slots_.Create();
     if (!name.empty())
@@ -13,7 +14,8 @@ FATMailFolder::FATMailFolder(AttributeTemplate* catalogue, std::string_view name
         StoreText(FILE_LOCATION, location);
 }
 
-FATMailFolder::FATMailFolder(AttributeTemplate* catalogue) : FATFile(catalogue, 0, 0)
+FATMailFolder::FATMailFolder(AttributeTemplate* catalogue, const KindSettings& settings)
+    : FATFile(catalogue, settings, 0, 0)
 {
     slots_.Create();
 }

@@ -9,9 +9,10 @@
 
 class FATMailFolder : public FATFile {
 public:
-    FATMailFolder(AttributeTemplate* catalogue, std::string_view name, std::string_view location);
+    FATMailFolder(AttributeTemplate* catalogue, const KindSettings& settings, std::string_view name,
+                  std::string_view location);
     // The imports' empty form.
-    explicit FATMailFolder(AttributeTemplate* catalogue);
+    FATMailFolder(AttributeTemplate* catalogue, const KindSettings& settings);
     ~FATMailFolder() override;
 
     OwnedPtr<FATFile> Clone() const override;

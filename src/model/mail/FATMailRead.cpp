@@ -39,9 +39,9 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 } // namespace
 
-FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* mailItem, std::string_view name,
-                 std::string_view location)
-    : FATFile(catalogue, 0, 0)
+FATMail::FATMail(AttributeTemplate* catalogue, const KindSettings& settings, IDispatch* session, IDispatch* mailItem,
+                 std::string_view name, std::string_view location)
+    : FATFile(catalogue, settings, 0, 0)
 {
     // A mail that is not there gets no attributes.
     if (!mailItem)
@@ -60,7 +60,7 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
         StoreText(FILE_LOCATION, location);
     StoreText(MAIL_SUBJECT, name);
     // The mail's own properties.
-    ReadMailProperties(*mailItem, session);
+    ReadMailProperties(*mailItem, session, settings.WorkFolder);
     // The wrapper's earlier title back.
     if (wrapper && previousTitle)
         wrapper->SetReportTitle(*previousTitle);
@@ -68,7 +68,7 @@ FATMail::FATMail(AttributeTemplate* catalogue, IDispatch* session, IDispatch* ma
         wrapper->FreeReportTitle();
 }
 
-void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session)
+void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session, std::string_view workFolder)
 {
     // The entry id, and the store id of the folder holding the mail.
     const std::optional<std::string> entryId = MailText(MailGet(&mailItem, u"EntryID"));
@@ -89,7 +89,7 @@ void FATMail::ReadMailProperties(IDispatch& mailItem, IDispatch* session)
     if (session && cdoMessage)
         ReadSender(mailItem, cdoMessage.Get());
     else
-        ReadSenderFromTextCopy(mailItem);
+        ReadSenderFromTextCopy(mailItem, workFolder);
     // The session's message is released on leaving.
 }
 
@@ -142,9 +142,9 @@ void FATMail::ReadSender(IDispatch& mailItem, IDispatch* cdoMessage)
         StoreText(MAIL_SENDER_NAME, *address);
 }
 
-void FATMail::ReadSenderFromTextCopy(IDispatch& mailItem)
+void FATMail::ReadSenderFromTextCopy(IDispatch& mailItem, std::string_view workFolder)
 {
-    const PrivateWorkFolder folder;
+    const PrivateWorkFolder folder(workFolder);
     if (folder.Path().empty())
         return;
     const std::string copy = folder.Path() + "mail.txt";

@@ -17,7 +17,13 @@
 namespace {
 
 using Creator = OwnedPtr<FATFile> (*)(const FileAttributesParams&);
-using EmptyCreator = OwnedPtr<FATFile> (*)(AttributeTemplate*);
+using EmptyCreator = OwnedPtr<FATFile> (*)(AttributeTemplate*, const KindSettings&);
+
+const KindSettings& SettingsOf(const FileAttributesParams& p)
+{
+    static const KindSettings none;
+    return p.Settings ? *p.Settings : none;
+}
 
 template <class T, class... Args>
 OwnedPtr<FATFile> Make(Args&&... args)
@@ -27,79 +33,80 @@ OwnedPtr<FATFile> Make(Args&&... args)
 
 OwnedPtr<FATFile> CreatePlain(const FileAttributesParams& p)
 {
-    return Make<FATFile>(p.Template, p.SizeLow, p.SizeHigh);
+    return Make<FATFile>(p.Template, SettingsOf(p), p.SizeLow, p.SizeHigh);
 }
-OwnedPtr<FATFile> CreateEmptyPlain(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyPlain(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATFile>(t, 0u, 0u);
+    return Make<FATFile>(t, settings, 0u, 0u);
 }
 
 OwnedPtr<FATFile> CreateVirtualFolder(const FileAttributesParams& p)
 {
-    return Make<FATVirtualFolder>(p.Template, p.VirtualFolderName, p.BucketKind, p.BucketLow, p.BucketHigh);
+    return Make<FATVirtualFolder>(p.Template, SettingsOf(p), p.VirtualFolderName, p.BucketKind, p.BucketLow,
+                                  p.BucketHigh);
 }
-OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyVirtualFolder(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATVirtualFolder>(t);
+    return Make<FATVirtualFolder>(t, settings);
 }
 
 OwnedPtr<FATFile> CreateSimpleFile(const FileAttributesParams& p)
 {
-    return Make<FATSimpleFile>(p.Template, p.FindData, p.Path, p.FolderLocation);
+    return Make<FATSimpleFile>(p.Template, SettingsOf(p), p.FindData, p.Path, p.FolderLocation);
 }
-OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptySimpleFile(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATSimpleFile>(t);
+    return Make<FATSimpleFile>(t, settings);
 }
 
 OwnedPtr<FATFile> CreateCompoundFile(const FileAttributesParams& p)
 {
-    return Make<FATCompoundFile>(p.Template, p.FindData, p.Path, p.FolderLocation);
+    return Make<FATCompoundFile>(p.Template, SettingsOf(p), p.FindData, p.Path, p.FolderLocation);
 }
-OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyCompoundFile(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATCompoundFile>(t);
+    return Make<FATCompoundFile>(t, settings);
 }
 
 OwnedPtr<FATFile> CreatePdfFile(const FileAttributesParams& p)
 {
-    return Make<FATPDFFile>(p.Template, p.DocumentPath, p.FindData, p.Path, p.FolderLocation);
+    return Make<FATPDFFile>(p.Template, SettingsOf(p), p.DocumentPath, p.FindData, p.Path, p.FolderLocation);
 }
-OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyPdfFile(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATPDFFile>(t);
+    return Make<FATPDFFile>(t, settings);
 }
 
 OwnedPtr<FATFile> CreateMediaFile(const FileAttributesParams& p)
 {
-    return Make<FATWMFFile>(p.Template, p.DocumentPath, p.FindData, p.Path, p.FolderLocation);
+    return Make<FATWMFFile>(p.Template, SettingsOf(p), p.DocumentPath, p.FindData, p.Path, p.FolderLocation);
 }
-OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyMediaFile(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATWMFFile>(t);
+    return Make<FATWMFFile>(t, settings);
 }
 
 OwnedPtr<FATFile> CreateMail(const FileAttributesParams& p)
 {
-    return Make<FATMail>(p.Template, p.MailSession, p.MailItem, p.ItemName, p.ItemLocation);
+    return Make<FATMail>(p.Template, SettingsOf(p), p.MailSession, p.MailItem, p.ItemName, p.ItemLocation);
 }
-OwnedPtr<FATFile> CreateEmptyMail(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyMail(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATMail>(t);
+    return Make<FATMail>(t, settings);
 }
 
 OwnedPtr<FATFile> CreateMailFolder(const FileAttributesParams& p)
 {
-    return Make<FATMailFolder>(p.Template, p.ItemName, p.ItemLocation);
+    return Make<FATMailFolder>(p.Template, SettingsOf(p), p.ItemName, p.ItemLocation);
 }
-OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t)
+OwnedPtr<FATFile> CreateEmptyMailFolder(AttributeTemplate* t, const KindSettings& settings)
 {
-    return Make<FATMailFolder>(t);
+    return Make<FATMailFolder>(t, settings);
 }
 
 OwnedPtr<FATFile> CreateImportFile(const FileAttributesParams& p)
 {
-    return Make<FATImportFile>(p.Template);
+    return Make<FATImportFile>(p.Template, SettingsOf(p));
 }
 
 struct KindEntry {
@@ -183,7 +190,7 @@ OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params)
     return made;
 }
 
-OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue)
+OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue, const KindSettings& settings)
 {
     if (kind == 0)
         return {};
@@ -193,5 +200,5 @@ OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* cat
         ReportFailure();
         return {};
     }
-    return Built([&] { return entry->Empty(catalogue); });
+    return Built([&] { return entry->Empty(catalogue, settings); });
 }

@@ -10,4 +10,4 @@ OwnedPtr<FATFile> CreateFileAttributes(const FileAttributesParams& params);
 
 // The imports' factory: the class of the kind built from the template alone. Kind 0 gives none
 // quietly; kinds without an empty form give none after the two messages.
-OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue);
+OwnedPtr<FATFile> CreateEmptyFileAttributes(int32_t kind, AttributeTemplate* catalogue, const KindSettings& settings);

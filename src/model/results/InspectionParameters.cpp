@@ -1,7 +1,7 @@
 #include "model/results/InspectionParameters.h"
 
 #include "model/results/ChosenExtensionList.h"
-#include "model/attributes/ModelSettings.h"
+#include "model/results/ExportParametersSettings.h"
 #include "platform/fs/Path.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Parse32.h"
@@ -127,45 +127,23 @@ std::string FormatExportParametersLine(const ExportParametersFields& fields, std
     return line + "\n";
 }
 
-namespace {
-
-// The settings' extension list, while its owner exists.
-ChosenExtensionList* ChosenExtensions()
+const std::string* InspectionParameters::GetFirstExtension(ChosenExtensionList& list)
 {
-    const auto& owner = TheModelSettings().Owner;
-    return owner ? owner->ChosenExtensions : nullptr;
-}
-
-} // namespace
-
-const std::string* InspectionParameters::GetFirstExtension()
-{
-    ChosenExtensionList* chosen = ChosenExtensions();
-    if (!chosen)
-        return nullptr;
-    ChosenExtensionList& list = *chosen;
     list.ReadCursor = static_cast<std::int32_t>(list.Extensions.size());
-    return GetNextExtension();
+    return GetNextExtension(list);
 }
 
-const std::string* InspectionParameters::GetNextExtension()
+const std::string* InspectionParameters::GetNextExtension(ChosenExtensionList& list)
 {
-    ChosenExtensionList* chosen = ChosenExtensions();
-    if (!chosen)
-        return nullptr;
-    ChosenExtensionList& list = *chosen;
     if (list.ReadCursor <= 0 || static_cast<std::size_t>(list.ReadCursor) > list.Extensions.size())
         return nullptr;
     --list.ReadCursor;
     return &list.Extensions[static_cast<std::size_t>(list.ReadCursor)];
 }
 
-bool InspectionParameters::WriteExportParameters(std::string_view separator, std::int32_t documentKind) const
+bool InspectionParameters::WriteExportParameters(std::string_view separator, std::int32_t documentKind,
+                                                 const ExportParametersSettings& owner) const
 {
-    const auto& settings = TheModelSettings().Owner;
-    if (!settings || !settings->ChosenExtensions)
-        return false;
-    const OwnerSettings& owner = *settings;
     ExportParametersFields fields;
     fields.inspectionId = inspectionId_;
     fields.date = date_;
@@ -183,10 +161,9 @@ bool InspectionParameters::WriteExportParameters(std::string_view separator, std
         fields.files = fileCount_;
         fields.allFilesText = owner.AllFilesChecked ? "1" : "0";
     }
-    // The extension filter as the Anchor lists it, last chosen first; its cursor ends at 0.
-    ChosenExtensionList& extensions = *owner.ChosenExtensions;
+    // The extension filter as the settings list it, last chosen first.
+    const ChosenExtensionList& extensions = owner.ChosenExtensions;
     fields.extensionsLastFirst.assign(extensions.Extensions.rbegin(), extensions.Extensions.rend());
-    extensions.ReadCursor = 0;
 
     const std::string path =
         platform::fs::JoinPath(platform::fs::JoinPath(owner.HomeFolder, "Export"), "ExportParameters.txt");

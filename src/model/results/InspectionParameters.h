@@ -5,6 +5,9 @@
 
 #include "shared/base/Base.h"
 
+struct ChosenExtensionList;
+struct ExportParametersSettings;
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +45,9 @@ public:
     const TimingEntry* GetFirstTimingEntry();
 
     // The chosen extensions of the extension filter, from the last chosen to the first (null after
-    // the first one); they walk the Anchor's current list and its read cursor, not a copy.
-    const std::string* GetFirstExtension();
-    const std::string* GetNextExtension();
+    // the first one); they walk the given list and its read cursor, not a copy.
+    static const std::string* GetFirstExtension(ChosenExtensionList& chosen);
+    static const std::string* GetNextExtension(ChosenExtensionList& chosen);
 
     // Every entry whose name equals `stepName` without regard to case.
     void SetEntryItemCount(std::string_view stepName, std::int32_t count);
@@ -66,8 +69,9 @@ public:
     // Writes "<HomeFolder>Export/ExportParameters.txt" anew: one line of quoted fields joined by
     // `separator` ("," for the Access export, TAB for the XML export and the folder view), for an
     // Outlook document when `documentKind` is 2. Mode, folder and the extension filter are the
-    // Anchor's when the file is written. False when there is no Anchor or the file can't be written.
-    bool WriteExportParameters(std::string_view separator, std::int32_t documentKind) const;
+    // settings' as handed. False when the file can't be written.
+    bool WriteExportParameters(std::string_view separator, std::int32_t documentKind,
+                               const ExportParametersSettings& settings) const;
 
 private:
     void ReadTimingSummary(const std::string& path);

@@ -1,6 +1,5 @@
 #include "model/results/InspectionResult.h"
 
-#include "model/attributes/ModelSettings.h"
 #include "shared/log/TraceOutput.h"
 #include "shared/base/Timing.h"
 #include "model/attributes/PropertyIds.h"
@@ -8,6 +7,7 @@
 #include "platform/fs/Path.h"
 
 #include <array>
+#include <utility>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -57,19 +57,6 @@ std::string LocationOf(const TreeNode& root)
     return "No Location Found";
 }
 
-// The id of the inspection that made the result, while the settings' owner exists.
-int32_t CurrentInspectionIdOrZero()
-{
-    const ModelSettings& settings = TheModelSettings();
-    return settings.Owner ? settings.CurrentInspectionId : 0;
-}
-
-std::string HomeFolder()
-{
-    const auto& owner = TheModelSettings().Owner;
-    return owner ? owner->HomeFolder : std::string();
-}
-
 // The node's property text (TABs and line breaks made blanks) put into "<text><suffix>".
 char* FormatCount(const TreeNode& node, int32_t id, std::string_view suffix, std::span<char> buffer)
 {
@@ -84,14 +71,13 @@ char* FormatCount(const TreeNode& node, int32_t id, std::string_view suffix, std
     return buffer.data();
 }
 
-OwnedPtr<InspectionParameters> NewParameters(int32_t folders, int32_t files, const std::string& location)
+OwnedPtr<InspectionParameters> NewParameters(const ResultSettings& settings, int32_t folders, int32_t files,
+                                             const std::string& location)
 {
-    const auto& owner = TheModelSettings().Owner;
-    const int32_t id = CurrentInspectionIdOrZero();
-    const int32_t mode = owner ? owner->TraversalMode : 2;
-    const uint8_t allFiles = owner && owner->AllFilesChecked ? 1 : 0;
-    return OwnedPtr<InspectionParameters>(new InspectionParameters(TimingSummaryPath(HomeFolder()), id, folders, files,
-                                                                   folders, files, location, mode, allFiles));
+    const uint8_t allFiles = settings.AllFilesChecked ? 1 : 0;
+    return OwnedPtr<InspectionParameters>(new InspectionParameters(TimingSummaryPath(settings.HomeFolder),
+                                                                   settings.InspectionId, folders, files, folders,
+                                                                   files, location, settings.TraversalMode, allFiles));
 }
 
 } // namespace
@@ -134,8 +120,8 @@ void LeaveWalkedNode(TreeNode& node)
     node.PropagateFileStatistics();
 }
 
-InspectionResult::InspectionResult(TreeNode* root, int32_t origin)
-    : root_(root), inspectionId_(CurrentInspectionIdOrZero()), origin_(origin),
+InspectionResult::InspectionResult(TreeNode* root, int32_t origin, ResultSettings settings)
+    : root_(root), settings_(std::move(settings)), inspectionId_(settings_.InspectionId), origin_(origin),
       imported_(origin == ResultOrigin::ExcelImport || origin == ResultOrigin::XmlImport)
 {}
 
@@ -187,7 +173,7 @@ void FileSystemInspectionResult::UpdateParameters()
     const int32_t folders = root ? Count(*root, FOLDER_COUNT) : 0;
     const int32_t files = root ? Count(*root, FILE_COUNT) : 0;
     OwnedPtr<InspectionParameters> parameters =
-        NewParameters(folders, files, root ? LocationOf(*root) : "No Location Found");
+        NewParameters(Settings(), folders, files, root ? LocationOf(*root) : "No Location Found");
     parameters->SetEntryItemCount("ALL", folders + files);
     parameters->SetEntrySize("ALL", root ? Size(*root) : 0);
     ReplaceParameters(std::move(parameters));
@@ -215,13 +201,12 @@ void OutlookInspectionResult::UpdateParameters()
     const int32_t attachments = root ? Count(*root, MAIL_NO_ATTACHMENTS) : 0;
     const int32_t mails = root ? Count(*root, MAIL_COUNT) : 0;
     OwnedPtr<InspectionParameters> parameters =
-        NewParameters(mailFolders, attachments, root ? LocationOf(*root) : "No Location Found");
+        NewParameters(Settings(), mailFolders, attachments, root ? LocationOf(*root) : "No Location Found");
     parameters->SetEntryItemCount("ALL", mailFolders + mails);
     parameters->SetEntrySize("ALL", root ? Size(*root) : 0);
     parameters->SetMailFolderCount(mailFolders);
-    const auto& owner = TheModelSettings().Owner;
-    parameters->SetAttachmentScanMode(owner && owner->AttachmentScan ? 1 : 0);
-    parameters->SetMailDownloadFlag(owner && owner->MailDownload ? 1 : 0);
+    parameters->SetAttachmentScanMode(Settings().AttachmentScan ? 1 : 0);
+    parameters->SetMailDownloadFlag(Settings().MailDownload ? 1 : 0);
     parameters->SetAttachmentCount(attachments);
     parameters->SetMailCount(mails);
     parameters->SetInspectionKind(2);
@@ -238,12 +223,12 @@ char* OutlookInspectionResult::FormatContainerCount(const TreeNode& node, std::s
     return FormatCount(node, MAIL_NO_ATTACHMENTS, " Attachments", buffer);
 }
 
-OwnedPtr<InspectionResult> NewFileSystemInspectionResult(TreeNode* root, int32_t origin)
+OwnedPtr<InspectionResult> NewFileSystemInspectionResult(TreeNode* root, int32_t origin, ResultSettings settings)
 {
-    return OwnedPtr<InspectionResult>(new FileSystemInspectionResult(root, origin));
+    return OwnedPtr<InspectionResult>(new FileSystemInspectionResult(root, origin, std::move(settings)));
 }
 
-OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t origin)
+OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t origin, ResultSettings settings)
 {
-    return OwnedPtr<InspectionResult>(new OutlookInspectionResult(root, origin));
+    return OwnedPtr<InspectionResult>(new OutlookInspectionResult(root, origin, std::move(settings)));
 }

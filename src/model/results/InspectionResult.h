@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/results/InspectionParameters.h"
+#include "model/results/ResultSettings.h"
 #include "model/tree/TreeNode.h"
 #include "shared/base/Base.h"
 #include "shared/base/OwnedPtr.h"
@@ -24,8 +25,8 @@ inline constexpr int32_t XmlImport = 6;
 
 class InspectionResult : public Base {
 public:
-    // Takes the tree over; the inspection id is the Anchor's current one (0 without an Anchor).
-    InspectionResult(TreeNode* root, int32_t origin);
+    // Takes the tree over; the inspection id and the parameters' facts are the settings'.
+    InspectionResult(TreeNode* root, int32_t origin, ResultSettings settings);
     ~InspectionResult() override;
     InspectionResult(const InspectionResult&) = delete;
     InspectionResult& operator=(const InspectionResult&) = delete;
@@ -54,6 +55,7 @@ public:
     void MarkImported() { imported_ = true; }
 
 protected:
+    const ResultSettings& Settings() const { return settings_; }
     // The statistics pass over the tree, with the file or the mail propagation.
     void RunStatisticsPass(bool mail);
     void ReplaceParameters(OwnedPtr<InspectionParameters> parameters) { parameters_ = std::move(parameters); }
@@ -64,6 +66,7 @@ private:
 
     TreeNode* root_;
     OwnedPtr<InspectionParameters> parameters_;
+    ResultSettings settings_;
     int32_t inspectionId_;
     int32_t origin_;
     bool imported_;
@@ -87,8 +90,8 @@ public:
     char* FormatContainerCount(const TreeNode& node, std::span<char> buffer) const override;
 };
 
-OwnedPtr<InspectionResult> NewFileSystemInspectionResult(TreeNode* root, int32_t origin);
-OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t origin);
+OwnedPtr<InspectionResult> NewFileSystemInspectionResult(TreeNode* root, int32_t origin, ResultSettings settings);
+OwnedPtr<InspectionResult> NewOutlookInspectionResult(TreeNode* root, int32_t origin, ResultSettings settings);
 
 // TREE_PATH of a node: its parent's TREE_PATH, the separator and its FILE_NAME; the root's is its
 // FILE_NAME alone. Stored only where the attribute object has the slot.

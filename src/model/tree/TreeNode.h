@@ -14,6 +14,7 @@
 #include "shared/base/OwnedPtr.h"
 
 class FileAttributesList;
+struct SubtreeExport;
 class TreeNode;
 
 // Holds a whole tree and deletes it (DeleteTree) when it goes.
@@ -83,7 +84,7 @@ public:
     // Destroys the node, its descendants and all its following siblings with their descendants.
     virtual void DeleteSubtree() = 0;
     // Writes a deep copy of the subtree to the export data file and returns the copy.
-    virtual OwnedTree ExportSubtree() = 0;
+    virtual OwnedTree ExportSubtree(const SubtreeExport& target) = 0;
     virtual void AssignIndexTags() = 0;
     // AssignIndexTags, then RelinkSiblings, in one walk over each child list: the same tags, trace
     // lines and links.

@@ -49,7 +49,7 @@ public:
     int64_t SumChildSizes() const override { return 0; }
     void Unlink() override;
     void DeleteSubtree() override;
-    OwnedTree ExportSubtree() override;
+    OwnedTree ExportSubtree(const SubtreeExport& target) override;
     void AssignIndexTags() override;
     void AssignIndexTagsAndRelinkSiblings() override;
     void RelinkSiblings() override;

@@ -4,10 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "model/exportfields/ExportCells.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/ChildIndexTags.h"
+#include "model/tree/SubtreeExport.h"
 #include "model/tree/TreeNodeImpl.h"
 #include "model/tree/TreeVisitors.h"
 #include "platform/fs/FreshFile.h"
@@ -28,18 +27,16 @@ void TreeNodeImpl::DeleteSubtree()
     DeleteTree(this);
 }
 
-OwnedTree TreeNodeImpl::ExportSubtree()
+OwnedTree TreeNodeImpl::ExportSubtree(const SubtreeExport& target)
 {
     TreeCopyIterator copier(this);
     copier.Run();
     OwnedTree copy = copier.TakeCopy();
 
-    const ModelSettings& settings = TheModelSettings();
-    std::unique_ptr<std::FILE, FileCloser> file(platform::fs::OpenFresh(settings.ExportDataFilePath));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::fs::OpenFresh(std::string(target.DataFilePath)));
     if (!file)
         throw Exception("Cannot create Export File", ExceptionSeverity::Fatal, "Anchor", 1482);
-    ExportRecordWriter& writer = settings.RecordWriter ? *settings.RecordWriter : TheExportCellRecordWriter();
-    TreeExportIterator(copy.Get(), writer, file.get()).Run();
+    TreeExportIterator(copy.Get(), target.Writer, file.get(), target.InspectionKind).Run();
     return copy;
 }
 

@@ -1,8 +1,6 @@
 #include "model/tree/TreeVisitors.h"
 #include "model/attributes/InspectionKinds.h"
 
-#include "model/attributes/ModelSettings.h"
-
 void AllFilesCountIterator::Visit()
 {
     if (GetCurrent()->GetKind() == NodeKind::Leaf)
@@ -86,7 +84,7 @@ void TreeExportIterator::Visit()
     TreeNode* node = GetCurrent();
     if (node->GetFlag())
         return;
-    if (TheModelSettings().InspectionKind == InspectionKinds::Outlook && node->GetKind() == NodeKind::Mail)
+    if (inspectionKind_ == InspectionKinds::Outlook && node->GetKind() == NodeKind::Mail)
         return;
     if (FATFile* attributes = node->GetAttributes()) {
         attributes->SetAtRecordStart(true);

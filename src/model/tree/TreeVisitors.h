@@ -71,12 +71,13 @@ public:
 // it keep theirs), and mail nodes of an Outlook result have no line of their own.
 class TreeExportIterator : public TreeIteratorDFS {
 public:
-    TreeExportIterator(TreeNode* root, ExportRecordWriter& writer, std::FILE* file)
-        : TreeIteratorDFS(root), writer_(writer), file_(file)
+    TreeExportIterator(TreeNode* root, ExportRecordWriter& writer, std::FILE* file, int32_t inspectionKind)
+        : TreeIteratorDFS(root), writer_(writer), file_(file), inspectionKind_(inspectionKind)
     {}
     void Visit() override;
 
 private:
     ExportRecordWriter& writer_;
     std::FILE* file_;
+    int32_t inspectionKind_;
 };

@@ -83,9 +83,10 @@ void SearchInPieces(const TreeNode& root, const Filter& filter, std::size_t thre
     OrderedChildren::LinkUnder(results, found, threads);
 }
 
-OwnedTree MakeSearchResultsFolder(AttributeTemplate* catalogue)
+OwnedTree MakeSearchResultsFolder(AttributeTemplate* catalogue, const KindSettings& folders)
 {
     FileAttributesParams params;
+    params.Settings = &folders;
     params.Template = catalogue;
     params.Kind = FileKind::VirtualFolder;
     params.VirtualFolderName = "Search Results";
@@ -124,8 +125,8 @@ OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, Docume
     return copy;
 }
 
-OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit,
-                    std::size_t threads)
+OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, const KindSettings& folders, WindowHandle owner,
+                    const FilterEditor& edit, std::size_t threads)
 {
     if (root == nullptr || catalogue == nullptr) {
         ShowMessageBox("Search", "No inspection result is found. Please inspect before Searching.", owner);
@@ -136,7 +137,7 @@ OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle o
         return {};
     MsgInfo notice(owner);
     notice.SetText("Searching Your Data .... Please Wait");
-    OwnedTree results = MakeSearchResultsFolder(catalogue);
+    OwnedTree results = MakeSearchResultsFolder(catalogue, folders);
     if (!results)
         return {};
     filter.SetSearchResultsRoot(results.Get());

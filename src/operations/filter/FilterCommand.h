@@ -26,8 +26,8 @@ DocumentFilterSlot MakeDocumentFilter();
 OwnedTree RunDocumentFilter(TreeNode* root, AttributeTemplate* catalogue, DocumentFilterSlot* documentFilter,
                             WindowHandle owner, const FilterEditor& edit, std::size_t threads = WalkThreads());
 
-// Collects, under a new "Search Results" folder, clones of every node that meets all the
-// conditions of the Search dialog; the tree is read on up to `threads` threads, with the same
-// results and trace for any number.
-OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const FilterEditor& edit,
-                    std::size_t threads = WalkThreads());
+// Collects, under a new "Search Results" folder (whose object reads `folders`), clones of every node
+// that meets all the conditions of the Search dialog; the tree is read on up to `threads` threads,
+// with the same results and trace for any number.
+OwnedTree RunSearch(TreeNode* root, AttributeTemplate* catalogue, const KindSettings& folders, WindowHandle owner,
+                    const FilterEditor& edit, std::size_t threads = WalkThreads());

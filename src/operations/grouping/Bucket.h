@@ -47,7 +47,8 @@ public:
     {
         return Compare(MakeFolderKey(folder), MakeKey(value));
     }
-    virtual OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value) = 0;
+    // The folder of the value's bucket; its object reads `settings`.
+    virtual OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value, const KindSettings& settings) = 0;
 };
 
 // Null for a refinement no bucket is made for (a refined 64-bit attribute other than FILE_SIZE,

@@ -110,10 +110,11 @@ std::string ValueBucket::MakeLabel(const PropertyValue& value)
     return value.GetText(true);
 }
 
-OwnedPtr<TreeNode> ValueBucket::MakeVirtualFolder(const PropertyValue* value)
+OwnedPtr<TreeNode> ValueBucket::MakeVirtualFolder(const PropertyValue* value, const KindSettings& settings)
 {
     const std::string label = value != nullptr ? MakeLabel(*value) : missing_;
     FileAttributesParams params;
+    params.Settings = &settings;
     params.Template = catalogue_;
     params.Kind = FileKind::VirtualFolder;
     params.VirtualFolderName = label;

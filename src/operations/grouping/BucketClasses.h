@@ -19,7 +19,7 @@ public:
     FolderKey MakeFolderKey(const TreeNode& folder) const override;
     int Compare(const FolderKey& folder, const BucketKey& key) override;
     using GroupLevel::Compare;
-    OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value) override;
+    OwnedPtr<TreeNode> MakeVirtualFolder(const PropertyValue* value, const KindSettings& settings) override;
 
     // The label of a present value.
     virtual std::string MakeLabel(const PropertyValue& value);

@@ -133,7 +133,9 @@ struct PendingFolder {
 
 class Grouper {
 public:
-    Grouper(const GroupSpecification& grouping, const GroupTrims& trims) : grouping_(grouping), trims_(trims) {}
+    Grouper(const GroupSpecification& grouping, const GroupTrims& trims, const KindSettings& folders)
+        : grouping_(grouping), trims_(trims), folders_(folders)
+    {}
 
     void PlaceNode(PendingFolder& root, const TreeNode& leaf)
     {
@@ -141,7 +143,7 @@ public:
         PendingFolder* parent = &root;
         for (int index = 0; index < grouping_.GetLevelCount() && attributes != nullptr; ++index) {
             GroupLevel& level = grouping_.GetLevel(index);
-            parent = &FindOrMake(*parent, level, PresentValue(level, *attributes));
+            parent = &FindOrMake(*parent, level, PresentValue(level, *attributes), folders_);
         }
         if (attributes != nullptr && attributes->GetValue(FILE_NAME) != nullptr)
             parent->leaves.AddClone(leaf, NodeKind::Leaf, leaf.GetName());
@@ -194,7 +196,8 @@ private:
 
     // The folders stand in the level's order, so the first one the value does not sort after is
     // its folder or the place of a new one.
-    static PendingFolder& FindOrMake(PendingFolder& parent, GroupLevel& level, const PropertyValue* value)
+    static PendingFolder& FindOrMake(PendingFolder& parent, GroupLevel& level, const PropertyValue* value,
+                                     const KindSettings& settings)
     {
         const BucketKey key = level.MakeKey(value);
         auto& folders = parent.folders;
@@ -203,7 +206,7 @@ private:
         if (at != folders.end() && level.Compare((*at)->key, key) == 0)
             return **at;
         auto made = std::make_unique<PendingFolder>();
-        made->made = OwnedTree(level.MakeVirtualFolder(value).Release());
+        made->made = OwnedTree(level.MakeVirtualFolder(value, settings).Release());
         made->node = made->made.Get();
         made->key = level.MakeFolderKey(*made->node);
         return **folders.insert(at, std::move(made));
@@ -211,12 +214,14 @@ private:
 
     const GroupSpecification& grouping_;
     const GroupTrims& trims_;
+    const KindSettings& folders_;
     std::string text_;
 };
 
-OwnedTree MakeGroupRoot(AttributeTemplate* catalogue, std::string_view name)
+OwnedTree MakeGroupRoot(AttributeTemplate* catalogue, const KindSettings& folders, std::string_view name)
 {
     FileAttributesParams params;
+    params.Settings = &folders;
     params.Template = catalogue;
     params.Kind = FileKind::VirtualFolder;
     params.VirtualFolderName = name;
@@ -258,10 +263,10 @@ void WalkPreOrder(TreeNode* root, Visit visit)
 
 } // namespace
 
-OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& grouping,
-                      const GroupTrims& trims, WindowHandle progressOwner)
+OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const KindSettings& folders,
+                      const GroupSpecification& grouping, const GroupTrims& trims, WindowHandle progressOwner)
 {
-    OwnedTree grouped = MakeGroupRoot(catalogue, grouping.GetName());
+    OwnedTree grouped = MakeGroupRoot(catalogue, folders, grouping.GetName());
     if (!grouped)
         return grouped;
     PendingFolder root;
@@ -272,7 +277,7 @@ OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const Grou
             progress.SetRange(0, CountNodes(source));
             progress.SetStep(1);
             progress.StepIt();
-            Grouper grouper(grouping, trims);
+            Grouper grouper(grouping, trims, folders);
             WalkPreOrder(source, [&](TreeNode& node) {
                 if (node.GetKind() != NodeKind::Leaf || node.GetFlag() != 0)
                     return;
@@ -286,7 +291,8 @@ OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const Grou
     return grouped;
 }
 
-OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const GroupEditor& edit)
+OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, const KindSettings& folders, WindowHandle owner,
+                      const GroupEditor& edit)
 {
     if (root == nullptr || catalogue == nullptr) {
         ShowMessageBox("Group", "No inspection result is found. Please inspect before Grouping.", nullptr);
@@ -295,7 +301,7 @@ OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, WindowHandle
     std::optional<GroupingChoices> choices = edit(*catalogue, owner);
     if (!choices || !choices->Grouping)
         return {};
-    OwnedTree grouped = GroupLeaves(root, catalogue, *choices->Grouping, choices->Trims, owner);
+    OwnedTree grouped = GroupLeaves(root, catalogue, folders, *choices->Grouping, choices->Trims, owner);
     ShowMessageBox("Group By Attribute", "Grouping Completed Successfully.\r\nPress OK To See The Grouped View", owner);
     return grouped;
 }

@@ -73,10 +73,13 @@ struct GroupingChoices {
 // The dialog: answers the choices, or nothing when cancelled.
 using GroupEditor = std::function<std::optional<GroupingChoices>(AttributeTemplate& catalogue, WindowHandle owner)>;
 
-// Groups the leaves of the source tree whose flag is clear. The source is not changed.
-OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const GroupSpecification& grouping,
-                      const GroupTrims& trims, WindowHandle progressOwner = nullptr);
+// Groups the leaves of the source tree whose flag is clear, into virtual folders whose objects read
+// `folders`. The source is not changed.
+OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const KindSettings& folders,
+                      const GroupSpecification& grouping, const GroupTrims& trims,
+                      WindowHandle progressOwner = nullptr);
 
 // The whole command: the dialog, the grouping and its boxes; the grouped root, or none when there
 // is no result or the user cancelled.
-OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, WindowHandle owner, const GroupEditor& edit);
+OwnedTree RunGrouping(TreeNode* root, AttributeTemplate* catalogue, const KindSettings& folders, WindowHandle owner,
+                      const GroupEditor& edit);

@@ -32,7 +32,8 @@ void ShowExcelBox(std::string_view text)
 
 ImportExcel::ImportExcel(std::string_view path, ImportContext context)
     : path_(path), context_(std::move(context)), wrapper_(std::make_unique<AutomationWrapper>(2)),
-      catalogue_(new AttributeTemplate(DefaultTemplateName)), rows_(*this, *catalogue_)
+      catalogue_(new AttributeTemplate(DefaultTemplateName)),
+      rows_(*this, *catalogue_, KindSettings{.InspectionId = context_.Result.InspectionId})
 {
     wrapper_->SetReportTitle("Excel to Import Automation Exception");
     InitializeComOrThrow(context_.VerboseCom);
@@ -189,7 +190,7 @@ void ImportExcel::ReadRows()
         });
     }
     StopTiming(home + "Export/TimeStat.txt");
-    HandOverImportedResult(std::move(tree), rows_.InspectionKind(), ResultOrigin::ExcelImport, context_.Into);
+    HandOverImportedResult(std::move(tree), rows_.InspectionKind(), ResultOrigin::ExcelImport, context_);
 }
 
 bool ImportExcel::Run()

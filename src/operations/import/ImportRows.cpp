@@ -35,7 +35,8 @@ std::string ImportCellName(int32_t row, int32_t column)
     return platform::excel::ColumnLetters(static_cast<uint32_t>(column)) + std::to_string(row);
 }
 
-ImportRows::ImportRows(ImportRowSource& source, AttributeTemplate& catalogue) : source_(source), catalogue_(catalogue)
+ImportRows::ImportRows(ImportRowSource& source, AttributeTemplate& catalogue, KindSettings settings)
+    : source_(source), catalogue_(catalogue), settings_(std::move(settings))
 {}
 
 void ImportRows::Fail(int32_t code, const std::string& detail)
@@ -140,8 +141,9 @@ OwnedPtr<FATFile> ImportRows::ReadRow(int32_t row)
     if (ReadValue(2, row, 1).vt == VT_EMPTY)
         return {};
     const ImportedField kind = ReadCell(2, row, n + 5, PropertyType::Int);
-    OwnedPtr<FATFile> attributes =
-        kind.raw ? CreateEmptyFileAttributes(std::get<int32_t>(kind.raw->Get()), &catalogue_) : OwnedPtr<FATFile>();
+    OwnedPtr<FATFile> attributes = kind.raw
+        ? CreateEmptyFileAttributes(std::get<int32_t>(kind.raw->Get()), &catalogue_, settings_)
+        : OwnedPtr<FATFile>();
     if (!attributes)
         Fail(ImportExcelError::InvalidDataType, "Sheet 2, cell " + ImportCellName(row, n + 5) + ": no attribute kind");
     for (int32_t i = 0; i < n; ++i)

@@ -27,7 +27,8 @@ public:
     };
 
     // Both live as long as this object; the field list's custom attributes join `catalogue`.
-    ImportRows(ImportRowSource& source, AttributeTemplate& catalogue);
+    // The rows' objects carry the inspection id of `settings`.
+    ImportRows(ImportRowSource& source, AttributeTemplate& catalogue, KindSettings settings);
 
     // Each throws Refusal for a workbook that is no export of one tree, Exception for a cell
     // that cannot be read. In this order:
@@ -53,6 +54,7 @@ private:
 
     ImportRowSource& source_;
     AttributeTemplate& catalogue_;
+    const KindSettings settings_;
     std::vector<int32_t> columns_;
     std::vector<platform::com::Variant> rowValues_;
     std::unordered_map<int32_t, std::string> linkedPaths_; // by row: the path a name links to

@@ -201,7 +201,9 @@ OwnedPtr<FATFile> ImportXML::ReadLine(std::string_view line, size_t lineNumber)
     if (values.size() != columns_.size() + 1)
         throw ReadFault{where + ": " + std::to_string(values.size()) + " values where "
                         + std::to_string(columns_.size() + 1) + " belong"};
-    OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(platform::text::Atoi32(values[0]), catalogue_.Get());
+    OwnedPtr<FATFile> attributes =
+        CreateEmptyFileAttributes(platform::text::Atoi32(values[0]), catalogue_.Get(),
+                                  KindSettings{.InspectionId = context_.Result.InspectionId});
     if (!attributes)
         throw ReadFault{where + ", column 1: no attribute kind \"" + std::string(values[0]) + "\""};
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -263,7 +265,7 @@ bool ImportXML::ReadImportLines()
     if (inspectionKind_ == 1)
         if (const auto refused = FindRefusedLocation(*tree.Get()))
             throw ReadFault{*refused};
-    HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::XmlImport, context_.Into);
+    HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::XmlImport, context_);
     return true;
 }
 

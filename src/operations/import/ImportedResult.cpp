@@ -2,11 +2,12 @@
 
 #include "model/results/InspectionResult.h"
 
-void HandOverImportedResult(OwnedTree tree, int32_t inspectionKind, int32_t origin, const ImportedResultPlace& into)
+void HandOverImportedResult(OwnedTree tree, int32_t inspectionKind, int32_t origin, const ImportContext& context)
 {
-    OwnedPtr<InspectionResult> result = inspectionKind == 1 ? NewFileSystemInspectionResult(tree.Release(), origin)
-                                                            : NewOutlookInspectionResult(tree.Release(), origin);
+    OwnedPtr<InspectionResult> result = inspectionKind == 1
+        ? NewFileSystemInspectionResult(tree.Release(), origin, context.Result)
+        : NewOutlookInspectionResult(tree.Release(), origin, context.Result);
     result->ComputeStatistics();
-    into.Result.Reset(result.Release());
-    into.InspectionKind = inspectionKind;
+    context.Into.Result.Reset(result.Release());
+    context.Into.InspectionKind = inspectionKind;
 }

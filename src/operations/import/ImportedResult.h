@@ -2,6 +2,7 @@
 // hand-over as the pending result, into the place the command gives.
 #pragma once
 
+#include "model/results/ResultSettings.h"
 #include "model/tree/TreeNode.h"
 #include "settings/HeldObject.h"
 #include "shared/boxes/UserInterface.h"
@@ -28,8 +29,10 @@ struct ImportContext {
     WindowHandle Owner = nullptr;
     // The object services started for the run tell so in a box.
     bool VerboseCom = false;
+    // The id the new objects carry and the result's parameters.
+    ResultSettings Result{};
 };
 
 // Wraps the tree as a file-system (kind 1) or Outlook (any other kind) result of the origin,
-// computes its statistics and leaves it in `into` with its kind.
-void HandOverImportedResult(OwnedTree tree, int32_t inspectionKind, int32_t origin, const ImportedResultPlace& into);
+// computes its statistics and leaves it in the context's place with its kind.
+void HandOverImportedResult(OwnedTree tree, int32_t inspectionKind, int32_t origin, const ImportContext& context);

@@ -122,7 +122,10 @@ void Impose::ImposeNode(TreeNode& node, bool dateTimeChosen)
         marksLeft_ = true;
         return;
     }
-    switch (attributes->ImposeToFile(dateTimeChosen, access_)) {
+    ImposeChoices choices{.DateTimeChosen = dateTimeChosen,
+                          .KeepModifyTime = document_.Settings ? document_.Settings->KeepModifyTime : true,
+                          .StartCom = document_.StartCom};
+    switch (attributes->ImposeToFile(choices, access_)) {
     case ImposeOutcome::Written:
         ClearMark(node);
         ++written_;

@@ -4,6 +4,7 @@
 // document stays modified, so that the user can try again or is asked again on closing.
 #pragma once
 
+#include "model/access/ComStart.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/tree/TreeIterator.h"
 #include "model/tree/TreeNode.h"
@@ -11,6 +12,7 @@
 #include "shared/base/Base.h"
 #include "shared/boxes/ProgressWindow.h"
 #include "shared/boxes/UserInterface.h"
+#include "settings/records/ImposeSettings.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +27,10 @@ struct ImposeDocument {
     TreeNode* Root = nullptr;
     // Parents the settings dialog and the progress bar.
     WindowHandle View = nullptr;
+    // The impose settings, read once the settings dialog has been answered; none: their defaults.
+    const ImposeSettings* Settings = nullptr;
+    // Starts the object services for a PDF's document object; empty: the plain start.
+    ComStart StartCom{};
     // Set by a run: whether files are still marked for impose (the document stays modified).
     bool Modified = false;
     // The exception log opened after a run with problems, when the settings ask for it; empty:

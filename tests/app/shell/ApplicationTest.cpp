@@ -8,7 +8,6 @@
 #include "app/views/ResultListModel.h"
 #include "settings/ComInitialization.h"
 #include "model/results/InspectionResult.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/attributes/PropertyIds.h"
 #include "platform/shell/Opener.h"
 
@@ -87,8 +86,6 @@ TEST_F(ApplicationTest, StartsWithTheEmptyFrameItsMenusAndTheAnchor)
     ASSERT_NE(TheAnchor, nullptr);
     EXPECT_FALSE(TheAnchor->Inspection.InspectHomeFolder);
     EXPECT_EQ(TheAnchor->Folders.SetupFilePath, temp.File("Setup.isf"));
-    TheAnchor->Inspection.InspectionId = 12;
-    EXPECT_EQ(TheModelSettings().CurrentInspectionId, 12);
 }
 
 namespace {

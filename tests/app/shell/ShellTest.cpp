@@ -18,6 +18,7 @@
 #include "model/results/InspectionResult.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeNode.h"
+#include "support/AnchorKindSettings.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -88,7 +89,9 @@ protected:
     static void AddMail(TreeNode& parent, const char* subject)
     {
         OwnedPtr<TreeNode> mail =
-            CreateTreeNode(NodeKind::Mail, CreateEmptyFileAttributes(FileKind::SimpleFile, PendingAttributeTemplate));
+            CreateTreeNode(NodeKind::Mail,
+                           CreateEmptyFileAttributes(FileKind::SimpleFile, PendingAttributeTemplate,
+                                                     testsupport::AnchorKindSettings()));
         mail->SetPropertyFromText(FILE_NAME, subject);
         parent.AddChild(mail.Release());
     }

@@ -27,6 +27,7 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
+#include "support/AnchorKindSettings.h"
 
 namespace stdfs = std::filesystem;
 
@@ -78,7 +79,8 @@ void MakeDeepTree(const stdfs::path& root)
 // A grouping's folder, which stands for no file and gets no link.
 void AddVirtualFolder(TreeNode& root)
 {
-    OwnedPtr<FATFile> attributes(new FATVirtualFolder(root.GetAttributes()->GetTemplate()));
+    OwnedPtr<FATFile> attributes(
+        new FATVirtualFolder(root.GetAttributes()->GetTemplate(), testsupport::AnchorKindSettings()));
     root.AddChild(CreateTreeNode(NodeKind::Folder, std::move(attributes)).Release());
 }
 

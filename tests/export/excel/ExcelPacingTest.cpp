@@ -1,4 +1,5 @@
 #include "export/excel/RunExcelExport.h"
+#include "settings/ModelSettingsOf.h"
 #include "export/frame/ExportCommandFrame.h"
 #include "ExcelOptionsAnswer.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 TreeNode* NewNode(int32_t kind, AttributeTemplate* attributes)
 {
-    return CreateTreeNode(kind, OwnedPtr<FATFile>(new FATFile(attributes, 0, 0))).Release();
+    return CreateTreeNode(kind, OwnedPtr<FATFile>(new FATFile(attributes, KindSettings{}, 0, 0))).Release();
 }
 
 // A root with folders of leaves and leaves of its own; every node is counted.
@@ -40,7 +41,8 @@ OwnedPtr<InspectionResult> MakeResult(AttributeTemplate* attributes, int folders
     }
     for (int l = 0; l < rootLeaves; ++l)
         root->AddChild(NewNode(NodeKind::Leaf, attributes));
-    return NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    return NewFileSystemInspectionResult(root, ResultOrigin::Inspection,
+                                         (TheAnchor ? ResultSettingsOf(*TheAnchor) : ResultSettings{}));
 }
 
 class ExcelPacing : public testing::Test {

@@ -2,6 +2,7 @@
 // stand-in class, the real library with its page rendered and opened, the refusals, the static
 // page, and the folders recreated from an exported view.
 #include "export/folderview/CreateFolderStructure.h"
+#include "settings/ModelSettingsOf.h"
 #include "export/frame/ExportCommandFrame.h"
 #include "export/ExportAnchor.h"
 #include "export/folderview/FolderStructurePrompts.h"
@@ -352,7 +353,8 @@ TEST_F(FolderStructureTest, StaticPageInTheBrowserIndentsEachFolderByItsDepth)
     docs->AddChild(sub);
     docs->AddChild(old);
     docs->AddChild(Node(NodeKind::Leaf, 4, "a very long file name that gives no line.txt", "/data/docs/a.txt", 1));
-    result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+    result = NewFileSystemInspectionResult(root, ResultOrigin::Inspection,
+                                           (TheAnchor ? ResultSettingsOf(*TheAnchor) : ResultSettings{}));
     testing::internal::CaptureStdout();
     result->ComputeStatistics();
     testing::internal::GetCapturedStdout();

@@ -58,7 +58,7 @@ protected:
 TEST_F(GoldenFiles, AccessRowsAndCommaFieldList)
 {
     AccessExporter exporter(document, TheExportSettings());
-    WriteExportParametersFile(anchor->Folders, document, CommaSeparator);
+    WriteExportParametersFile(TheExportSettings(), document, CommaSeparator);
     exporter.WriteFieldList();
     WriteData(exporter, true);
     ExpectGolden(ExportFile("ExportParameters.txt"), "ExportParameters-comma.txt");
@@ -68,7 +68,7 @@ TEST_F(GoldenFiles, AccessRowsAndCommaFieldList)
 
 TEST_F(GoldenFiles, XmlAndDynamicViewRowsWithShowFilesOnAndOff)
 {
-    WriteExportParametersFile(anchor->Folders, document, TabSeparator);
+    WriteExportParametersFile(TheExportSettings(), document, TabSeparator);
     ExpectGolden(ExportFile("ExportParameters.txt"), "ExportParameters-tab.txt");
     for (const bool showFiles : {true, false}) {
         anchor->XmlExport.ShowFilesInXml = showFiles;

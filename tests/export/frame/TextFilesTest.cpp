@@ -10,6 +10,7 @@
 #include "export/xml/XmlExporter.h"
 #include "shared/log/Exception.h"
 #include "support/ScratchFolder.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
 
     void NewObject()
     {
-        object = CreateEmptyFileAttributes(5, catalogue.Get());
+        object = CreateEmptyFileAttributes(5, catalogue.Get(), testsupport::AnchorKindSettings());
         object->SetPropertyFromText(FILE_NAME, "a");
         object->SetPropertyFromText(FILE_TYPE, "T");
         object->SetPropertyFromText(FILE_LOCATION, "/a");
@@ -180,7 +181,7 @@ TEST_F(TextFilesTest, ExportFolderThatCannotBeOpened)
     } catch (const Exception& exception) {
         EXPECT_EQ(exception.Message(), "Cannot create Export File " + ExportFile("ExportFieldList.txt"));
     }
-    EXPECT_THROW(WriteExportParametersFile(anchor->Folders, document, CommaSeparator), Exception);
+    EXPECT_THROW(WriteExportParametersFile(TheExportSettings(), document, CommaSeparator), Exception);
 }
 
 // The last export's data file is replaced by a new one, not truncated and written again (which

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include "export/frame/ExportCommandFrame.h"
+#include "settings/ModelSettingsOf.h"
 #include <fstream>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/print/PageSetupConversion.h"
 #include "shared/base/DateUtilities.h"
 #include "support/RunTool.h"
+#include "support/AnchorKindSettings.h"
 
 class WordExportTest : public InspectionAnchorTest {
 protected:
@@ -45,7 +47,7 @@ protected:
 
     TreeNode* Node(int32_t kind, const std::string& name, const std::string& location, int64_t size = 0)
     {
-        OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(4, catalogue.Get());
+        OwnedPtr<FATFile> attributes = CreateEmptyFileAttributes(4, catalogue.Get(), testsupport::AnchorKindSettings());
         attributes->SetAttribute(FILE_NAME, name.c_str(), false);
         attributes->SetAttribute(FILE_LOCATION, location.c_str(), false);
         attributes->SetAttribute(FILE_SIZE, &size, false);
@@ -71,8 +73,9 @@ protected:
             const std::string name = "file" + std::to_string(i) + ".txt";
             root->AddChild(Node(NodeKind::Leaf, name, "/data/" + name, i));
         }
-        result = kind == 2 ? NewOutlookInspectionResult(root, ResultOrigin::Inspection)
-                           : NewFileSystemInspectionResult(root, ResultOrigin::Inspection);
+        result = kind == 2
+            ? NewOutlookInspectionResult(root, ResultOrigin::Inspection, ResultSettingsOf(*TheAnchor))
+            : NewFileSystemInspectionResult(root, ResultOrigin::Inspection, ResultSettingsOf(*TheAnchor));
         testing::internal::CaptureStdout();
         result->ComputeStatistics();
         testing::internal::GetCapturedStdout();

@@ -117,6 +117,7 @@ TEST_F(DataViewRoundTrip, ATitleEditedInTheBrowserIsImportedAndImposedOntoTheFil
     ASSERT_TRUE(mark != nullptr && *mark != 0);
     anchor->Impose.OpenLogAfterImpose = false;
     ImposeDocument document{anchor->InspectionKind, imported.Get(), anchor->PendingResult->GetRoot()};
+    document.Settings = &anchor->Impose;
     ui.AnswerBox(BoxAnswer::Yes); // the import's files carry no fingerprints: write them anyway
     const auto chooseTitle = [](AttributeTemplate& chosen, WindowHandle) {
         chosen.FindDefinition(TITLE)->SetChosenForImpose(true);

@@ -2,7 +2,6 @@
 
 #include "model/attributes/CompactSlots.h"
 #include "model/kinds/FATSimpleFile.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/values/PropertyType.h"
 #include "model/ModelTestSupport.h"
 
@@ -69,9 +68,8 @@ TEST(CompactSlots, CopiesHoldTheValuesButNoEmptySlot)
 
 TEST(CompactSlots, AFileAnswersForEveryIdItCanHoldWhateverItFilled)
 {
-    TheModelSettings() = ModelSettings();
     const CountedRef<AttributeTemplate> catalogue = NewTemplate();
-    FATSimpleFile file(catalogue.Get());
+    FATSimpleFile file(catalogue.Get(), KindSettings{});
     const uint32_t empty = file.GetStorageSize();
     for (int32_t id = FILE_NAME; id <= CRC_32; ++id) {
         EXPECT_TRUE(file.Has(id));

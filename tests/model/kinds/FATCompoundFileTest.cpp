@@ -65,7 +65,7 @@ TEST(FATCompoundFile, ReadsTheSetsOfAnOfficeDocument)
     const TempCopy copy("report.doc");
     auto catalogue = NewTemplate();
     const int32_t before = catalogue->GetCount();
-    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, copy.Path());
     EXPECT_EQ(file.GetKind(), 5);
     EXPECT_EQ(file.GetTextValue(TITLE), "Quarterly Report");
     EXPECT_EQ(file.GetTextValue(AUTHOR), "Ann Example");
@@ -87,7 +87,7 @@ TEST(FATCompoundFile, TextsOfAnEightBitCodePageAndTheCountsAndFlags)
 {
     const TempCopy copy("cyrillic-cp1251.doc");
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, copy.Path());
     EXPECT_EQ(file.GetTextValue(TITLE), "Отчёт за квартал");
     EXPECT_EQ(file.GetTextValue(COMPANY), "ООО «Пример»");
     EXPECT_EQ(RawOf<int32_t>(file, LINES), 210);
@@ -103,9 +103,9 @@ TEST(FATCompoundFile, OneNameMetInTwoDocumentsIsOneAttribute)
     const TempCopy first("report.doc");
     const TempCopy second("budget.xls");
     auto catalogue = NewTemplate();
-    FATCompoundFile a(catalogue.Get(), nullptr, first.Path());
+    FATCompoundFile a(catalogue.Get(), KindSettings{}, nullptr, first.Path());
     const int32_t count = catalogue->GetCount();
-    FATCompoundFile b(catalogue.Get(), nullptr, second.Path());
+    FATCompoundFile b(catalogue.Get(), KindSettings{}, nullptr, second.Path());
     EXPECT_EQ(catalogue->GetCount(), count);
     EXPECT_EQ(b.GetTextValue(CustomId(*catalogue, "Project")), "Apollo");
     // The copy keeps its own values.
@@ -118,22 +118,22 @@ TEST(FATCompoundFile, AFileThatIsNoCompoundFileStaysPlain)
 {
     const TempCopy copy("README.md");
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, copy.Path());
     EXPECT_FALSE(file.CanHold(TITLE));
     EXPECT_FALSE(file.Has(TITLE));
     EXPECT_TRUE(file.CanHold(FILE_NAME));
     // A storage that cannot be opened for writing is a failed impose, not a written one.
-    EXPECT_FALSE(file.Impose(false));
+    EXPECT_FALSE(file.Impose({}));
 }
 
 TEST(FATCompoundFile, TheEmptyFormGrowsItsCustomStorage)
 {
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get());
+    FATCompoundFile file(catalogue.Get(), KindSettings{});
     const int32_t id = catalogue->GetCount();
     EXPECT_FALSE(file.Allocate(id));
     const TempCopy copy("report.doc");
-    FATCompoundFile reader(catalogue.Get(), nullptr, copy.Path()); // adds three custom names
+    FATCompoundFile reader(catalogue.Get(), KindSettings{}, nullptr, copy.Path()); // adds three custom names
     EXPECT_TRUE(file.CanHold(id + 2));
     EXPECT_FALSE(file.Has(id + 2));
     EXPECT_TRUE(file.Allocate(id + 2));
@@ -145,7 +145,7 @@ TEST(FATCompoundFile, ImposeWritesTheChosenValues)
 {
     const TempCopy copy("report.doc");
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, copy.Path());
     const int32_t project = CustomId(*catalogue, "Project");
     const int32_t budget = CustomId(*catalogue, "Budget");
     ASSERT_TRUE(file.SetPropertyFromText(TITLE, "Imposed Title"));
@@ -153,11 +153,11 @@ TEST(FATCompoundFile, ImposeWritesTheChosenValues)
     ASSERT_TRUE(file.SetPropertyFromText(project, "Gemini"));
     for (int32_t id : {int32_t{TITLE}, int32_t{COMPANY}, project, budget})
         catalogue->FindDefinition(id)->SetChosenForImpose(true);
-    EXPECT_TRUE(file.Impose(false));
+    EXPECT_TRUE(file.Impose({}));
     EXPECT_EQ(Exiftool("Title", copy.Path()), "Imposed Title");
     EXPECT_EQ(Exiftool("Project", copy.Path()), "Gemini");
     EXPECT_EQ(Exiftool("Budget", copy.Path()), "1234.5");
-    FATCompoundFile again(catalogue.Get(), nullptr, copy.Path());
+    FATCompoundFile again(catalogue.Get(), KindSettings{}, nullptr, copy.Path());
     EXPECT_EQ(again.GetTextValue(TITLE), "Imposed Title");
     EXPECT_EQ(again.GetTextValue(AUTHOR), "Ann Example");
 }
@@ -230,16 +230,16 @@ TEST(FATCompoundFile, ImposeWritesAFixedAttributeWhereTheReadingFoundIt)
         auto streamsBefore = StreamDigests(copy.Path());
         auto tagsBefore = FlashPixTags(copy.Path());
         auto catalogue = NewTemplate();
-        FATCompoundFile file(catalogue.Get(), nullptr, copy.Path());
+        FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, copy.Path());
         ASSERT_EQ(file.GetTextValue(COMPANY), "Example Ltd");
         ASSERT_EQ(file.GetTextValue(CATEGORY), "Reports");
         ASSERT_TRUE(file.SetPropertyFromText(COMPANY, "Imposed Ltd"));
         ASSERT_TRUE(file.SetPropertyFromText(MANAGER, "Dana Lead"));
         for (int32_t id : {int32_t{COMPANY}, int32_t{MANAGER}})
             catalogue->FindDefinition(id)->SetChosenForImpose(true);
-        EXPECT_TRUE(file.Impose(false));
+        EXPECT_TRUE(file.Impose({}));
 
-        FATCompoundFile again(NewTemplate().Get(), nullptr, copy.Path());
+        FATCompoundFile again(NewTemplate().Get(), KindSettings{}, nullptr, copy.Path());
         EXPECT_EQ(again.GetTextValue(COMPANY), "Imposed Ltd");
         EXPECT_EQ(again.GetTextValue(MANAGER), "Dana Lead");
         EXPECT_EQ(again.GetTextValue(CATEGORY), "Reports");
@@ -276,7 +276,7 @@ TEST(FATCompoundFile, OnlyAFileWithTheSignatureReachesTheStorageLayer)
                 ? std::unique_ptr<platform::fs::ByteSource>()
                 : std::unique_ptr<platform::fs::ByteSource>(std::make_unique<testsupport::WholeFileSource>(opened));
         });
-        FATCompoundFile file(catalogue.Get(), nullptr, path);
+        FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, path);
         platform::fs::ReplaceReadOpener(previous);
         return std::pair(opens, file.GetValue(TITLE) ? std::string(file.GetTextValue(TITLE)) : "<none>");
     };

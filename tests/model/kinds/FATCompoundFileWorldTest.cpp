@@ -116,16 +116,16 @@ TEST_F(CompoundWorld, ADateOnlyPropertyIsItsDayInEveryZone)
                                         + ".doc");
         std::filesystem::copy_file(PathOf("date-only.doc"), path);
         auto catalogue = NewTemplate();
-        FATCompoundFile file(catalogue.Get(), nullptr, path);
+        FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, path);
         const int32_t due = IdOf(*catalogue, "Due");
         ASSERT_TRUE(file.GetValue(due));
         EXPECT_EQ(file.GetValue(due)->GetText(), "2026/03/14");
         catalogue->FindDefinition(due)->SetChosenForImpose(true);
-        EXPECT_TRUE(file.Impose(false));
+        EXPECT_TRUE(file.Impose({}));
         EXPECT_EQ(Bytes(path), Bytes(PathOf("date-only.doc")));
         // A new day goes back as that day at midnight UTC.
         ASSERT_TRUE(file.SetPropertyFromText(due, "2026/04/01"));
-        EXPECT_TRUE(file.Impose(false));
+        EXPECT_TRUE(file.Impose({}));
         EXPECT_EQ(AllTags(path)["[FlashPix] Due"], "2026:04:01 00:00:00;");
     }
 }
@@ -136,7 +136,7 @@ TEST_F(CompoundWorld, ASummaryWithADictionaryIsReadWhole)
     const std::string path = PathOf("summary-dictionary.xls");
     const auto tags = AllTags(path);
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get(), nullptr, path);
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, path);
     EXPECT_EQ(std::string(file.GetTextValue(LAST_SAVED_BY)) + ";", tags.at("[FlashPix] LastModifiedBy"));
     // exiftool's "2022:06:18 04:26:40" is our date and time.
     for (const auto& [date, time, tag] : {std::tuple{PRINT_DATE, PRINT_TIME, "[FlashPix] LastPrinted"},
@@ -162,7 +162,7 @@ TEST_F(CompoundWorld, AnEmptyFirstSectionKeepsTheUserDefinedProperties)
          {"empty-first-section.xls", "empty-first-section-size0.xls", "empty-first-section-at-end.xls"}) {
         SCOPED_TRACE(name);
         auto catalogue = NewTemplate();
-        FATCompoundFile file(catalogue.Get(), nullptr, PathOf(name));
+        FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, PathOf(name));
         EXPECT_EQ(std::string(file.GetTextValue(IdOf(*catalogue, "Kind"))) + ";", tags.at("[FlashPix] Kind"));
         const int32_t records = IdOf(*catalogue, "Records");
         ASSERT_TRUE(file.GetValue(records));
@@ -176,7 +176,7 @@ TEST_F(CompoundWorld, ANameOfAnotherTypeKeepsItsValue)
 {
     const auto tags = AllTags(PathOf("colliding-names.doc"));
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get(), nullptr, PathOf("colliding-names.doc"));
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, PathOf("colliding-names.doc"));
     const int32_t number = IdOf(*catalogue, "Document number (Number)");
     ASSERT_GE(number, 0);
     EXPECT_EQ(std::to_string(RawOf<TaggedNumber>(file, number).value.int32) + ";",
@@ -199,11 +199,11 @@ TEST_F(CompoundWorld, ImposeRoundTripsChangeOnlyWhatIsWritten)
         auto tagsBefore = AllTags(path);
         auto streamsBefore = StreamDigests(path);
         auto catalogue = NewTemplate();
-        FATCompoundFile file(catalogue.Get(), nullptr, path);
+        FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, path);
         ASSERT_TRUE(file.SetPropertyFromText(TITLE, "Größenbericht"));
         catalogue->FindDefinition(TITLE)->SetChosenForImpose(true);
         catalogue->FindDefinition(IdOf(*catalogue, "Project"))->SetChosenForImpose(true); // no value: not written
-        EXPECT_TRUE(file.Impose(false));
+        EXPECT_TRUE(file.Impose({}));
         auto tagsAfter = AllTags(path);
         EXPECT_EQ(tagsAfter["[FlashPix] Title"], "Größenbericht;");
         for (auto* tags : {&tagsBefore, &tagsAfter})
@@ -228,10 +228,10 @@ TEST_F(CompoundWorld, ADamagedDocumentIsRefusedAndLeftAsItWas)
     const std::string path = PathOf("damaged-summary.doc");
     const auto before = Bytes(path);
     auto catalogue = NewTemplate();
-    FATCompoundFile file(catalogue.Get(), nullptr, path);
+    FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, path);
     ASSERT_TRUE(file.SetPropertyFromText(TITLE, "Replaced"));
     catalogue->FindDefinition(TITLE)->SetChosenForImpose(true);
-    EXPECT_FALSE(file.Impose(false));
+    EXPECT_FALSE(file.Impose({}));
     EXPECT_EQ(Bytes(path), before);
     EXPECT_NE(Log().find("MESSAGE: Impose Failed. Write Failed: the property set is damaged"), std::string::npos)
         << Log();
@@ -256,12 +256,12 @@ TEST_F(CompoundWorld, AnImposeMakesTheSummarySetTheFileLacks)
         auto streamsBefore = StreamDigests(path);
         {
             auto catalogue = NewTemplate();
-            FATCompoundFile file(catalogue.Get(), nullptr, path);
+            FATCompoundFile file(catalogue.Get(), KindSettings{}, nullptr, path);
             ASSERT_TRUE(file.SetPropertyFromText(TITLE, "Отчёт"));
             ASSERT_TRUE(file.SetPropertyFromText(COMPANY, "Nordwind"));
             catalogue->FindDefinition(TITLE)->SetChosenForImpose(true);
             catalogue->FindDefinition(COMPANY)->SetChosenForImpose(true);
-            EXPECT_TRUE(file.Impose(false));
+            EXPECT_TRUE(file.Impose({}));
         }
         auto tagsAfter = AllTags(path);
         EXPECT_EQ(tagsAfter["[FlashPix] Title"], "Отчёт;");
@@ -278,7 +278,7 @@ TEST_F(CompoundWorld, AnImposeMakesTheSummarySetTheFileLacks)
                 streams->erase(set);
         EXPECT_EQ(streamsAfter, streamsBefore);
         auto catalogue = NewTemplate();
-        FATCompoundFile again(catalogue.Get(), nullptr, path);
+        FATCompoundFile again(catalogue.Get(), KindSettings{}, nullptr, path);
         EXPECT_EQ(std::string(again.GetTextValue(TITLE)), "Отчёт");
         EXPECT_EQ(std::string(again.GetTextValue(COMPANY)), "Nordwind");
     }
@@ -292,7 +292,7 @@ TEST_F(CompoundWorld, PublicFilesShowTheirUserDefinedValues)
     const std::string crystal = std::string(QDX_FIXTURES_DIR) + "/storage/NoGutsRecords.xls";
     const auto crystalTags = AllTags(crystal);
     auto catalogue = NewTemplate();
-    FATCompoundFile workbook(catalogue.Get(), nullptr, crystal);
+    FATCompoundFile workbook(catalogue.Get(), KindSettings{}, nullptr, crystal);
     const std::string base = "Business Objects Context Information";
     for (const std::string suffix : {"", "1", "2", "3", "4", "5", "6", "7"}) {
         SCOPED_TRACE(suffix);
@@ -303,7 +303,7 @@ TEST_F(CompoundWorld, PublicFilesShowTheirUserDefinedValues)
 
     const std::string flaherty = std::string(QDX_FIXTURES_DIR) + "/storage/TestRobert_Flaherty.doc";
     const auto tags = AllTags(flaherty);
-    FATCompoundFile document(catalogue.Get(), nullptr, flaherty);
+    FATCompoundFile document(catalogue.Get(), KindSettings{}, nullptr, flaherty);
     const int32_t number = IdOf(*catalogue, "Document number (Number)");
     ASSERT_GE(number, 0);
     EXPECT_EQ(std::to_string(RawOf<TaggedNumber>(document, number).value.int32) + ";",

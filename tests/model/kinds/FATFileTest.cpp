@@ -3,7 +3,6 @@
 #include "model/kinds/FATVirtualFolder.h"
 #include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/values/PropertyType.h"
 #include "model/ModelTestSupport.h"
 #include "platform/time/FileTime.h"
@@ -12,15 +11,14 @@ namespace {
 
 class FATFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheModelSettings().CurrentInspectionId = 7; }
-    void TearDown() override { TheModelSettings() = ModelSettings(); }
+    const KindSettings settings_{.InspectionId = 7};
 
     CountedRef<AttributeTemplate> catalogue_ = NewTemplate();
 };
 
 TEST_F(FATFileTest, NewObjectHoldsTheInternalAttributesOnly)
 {
-    FATFile file(catalogue_.Get(), 0, 0);
+    FATFile file(catalogue_.Get(), settings_, 0, 0);
     EXPECT_EQ(file.GetKind(), FileKind::Plain);
     EXPECT_EQ(file.GetClassName(), "FATFile");
     ASSERT_NE(file.GetValue(DO_IMPOSE), nullptr);
@@ -38,7 +36,7 @@ TEST_F(FATFileTest, NewObjectHoldsTheInternalAttributesOnly)
 
 TEST_F(FATFileTest, TheSharedEmptySlotNeverKeepsAStrayValue)
 {
-    FATFile file(catalogue_.Get(), 0, 0);
+    FATFile file(catalogue_.Get(), settings_, 0, 0);
     file.GetSlot(FILE_NAME) = PropertyValue::Create(PropertyType::Text);
     EXPECT_FALSE(file.GetSlot(FILE_SIZE));
 }
@@ -48,7 +46,7 @@ TEST_F(FATFileTest, ObjectsKeepTheirTemplateAlive)
     OwnedPtr<FATFile> file;
     {
         auto catalogue = NewTemplate();
-        file = MakeOwned<FATFile>(catalogue.Get(), 0u, 0u);
+        file = MakeOwned<FATFile>(catalogue.Get(), settings_, 0u, 0u);
         EXPECT_EQ(catalogue->ReferenceCount(), 2u);
     }
     ASSERT_NE(file->GetTemplate(), nullptr);
@@ -58,7 +56,7 @@ TEST_F(FATFileTest, ObjectsKeepTheirTemplateAlive)
 
 TEST_F(FATFileTest, StoresWidenTheDefinitionAndNeverNarrowIt)
 {
-    FATFile file(catalogue_.Get(), 0, 0);
+    FATFile file(catalogue_.Get(), settings_, 0, 0);
     auto* definition = catalogue_->FindDefinition(INDEX_TAG);
     definition->ResetMaxValueWidth(5);
     EXPECT_TRUE(StoreText(file, INDEX_TAG, "twelve chars"));
@@ -75,7 +73,7 @@ TEST_F(FATFileTest, StoresWidenTheDefinitionAndNeverNarrowIt)
 // The statistics store every tree path, index tag, count and size again at each pass.
 TEST_F(FATFileTest, TextsAndNumbersStoredAgainKeepTheirValueObjects)
 {
-    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get());
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
     auto* definition = catalogue_->FindDefinition(INDEX_TAG);
     ASSERT_TRUE(file->StoreTextLike(INDEX_TAG, "0.12.3", INDEX_TAG));
     const PropertyValue* tag = file->GetValue(INDEX_TAG);
@@ -100,14 +98,14 @@ TEST_F(FATFileTest, TextsAndNumbersStoredAgainKeepTheirValueObjects)
     EXPECT_EQ(RawOf<int32_t>(*file, FILE_COUNT), 4);
     EXPECT_EQ(file->GetValue(FILE_COUNT), count);
     EXPECT_EQ(count->GetType(), PropertyType::Int);
-    FATFile plain(catalogue_.Get(), 0, 0);
+    FATFile plain(catalogue_.Get(), settings_, 0, 0);
     EXPECT_FALSE(plain.AddToWholeNumber(FILE_COUNT, 1));
     EXPECT_FALSE(plain.StoreWholeNumber(FILE_SIZE, 1));
 }
 
 TEST_F(FATFileTest, StoresWithoutASlotOrRawValueStoreNothing)
 {
-    FATFile file(catalogue_.Get(), 0, 0);
+    FATFile file(catalogue_.Get(), settings_, 0, 0);
     EXPECT_FALSE(StoreText(file, FILE_NAME, "a"));
     EXPECT_FALSE(file.SetAttribute(FILE_NAME, "a", true));
     EXPECT_FALSE(file.SetAttribute(INDEX_TAG, nullptr, false));
@@ -116,7 +114,7 @@ TEST_F(FATFileTest, StoresWithoutASlotOrRawValueStoreNothing)
 
 TEST_F(FATFileTest, SetPropertyFromTextFailsWhenNothingIsStored)
 {
-    FATFile file(catalogue_.Get(), 0, 0);
+    FATFile file(catalogue_.Get(), settings_, 0, 0);
     EXPECT_TRUE(file.SetPropertyFromText(INDEX_TAG, "0.2"));
     EXPECT_EQ(file.GetTextValue(INDEX_TAG), "0.2");
     EXPECT_FALSE(file.SetPropertyFromText(FILE_NAME, "name")); // the class cannot hold it
@@ -127,7 +125,7 @@ TEST_F(FATFileTest, SetPropertyFromTextFailsWhenNothingIsStored)
 
 TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
 {
-    FATFile a(catalogue_.Get(), 0, 0), b(catalogue_.Get(), 0, 0);
+    FATFile a(catalogue_.Get(), settings_, 0, 0), b(catalogue_.Get(), settings_, 0, 0);
     EXPECT_EQ(CompareFileAttributes(a, b, INDEX_TAG), 0);
     StoreText(b, INDEX_TAG, "m");
     EXPECT_EQ(CompareFileAttributes(a, b, INDEX_TAG), -1);
@@ -141,7 +139,7 @@ TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
 
 TEST_F(FATFileTest, CloneCopiesValuesDeeplyAndStartsUnreferenced)
 {
-    FATFile file(catalogue_.Get(), 0, 0);
+    FATFile file(catalogue_.Get(), settings_, 0, 0);
     StoreText(file, INDEX_TAG, "0.3");
     file.SetAtRecordStart(false);
     auto copy = file.Clone();
@@ -172,6 +170,7 @@ TEST_F(FATFileTest, FactoryBuildsTheKindsItKnowsAndReportsTheOthers)
     for (const auto& c : cases) {
         FileAttributesParams params;
         params.Template = catalogue_.Get();
+        params.Settings = &settings_;
         params.Kind = c.Kind;
         params.VirtualFolderName = "Search Results";
         testing::internal::CaptureStdout();
@@ -195,11 +194,11 @@ TEST_F(FATFileTest, EmptyFactoryKnowsKindZeroAsNothing)
                                  {12, false, unknown.c_str()}};
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
-        auto object = CreateEmptyFileAttributes(c.Kind, catalogue_.Get());
+        auto object = CreateEmptyFileAttributes(c.Kind, catalogue_.Get(), settings_);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.Output) << c.Kind;
         EXPECT_EQ(static_cast<bool>(object), c.Built) << c.Kind;
     }
-    auto folder = CreateEmptyFileAttributes(FileKind::VirtualFolder, catalogue_.Get());
+    auto folder = CreateEmptyFileAttributes(FileKind::VirtualFolder, catalogue_.Get(), settings_);
     EXPECT_TRUE(folder->Has(DATE_BUCKET_LOW));
     EXPECT_EQ(folder->GetValue(FILE_TYPE), nullptr);
     EXPECT_EQ(folder->GetValue(FILE_NAME), nullptr);
@@ -223,7 +222,7 @@ TEST_F(FATFileTest, VirtualFolderWithoutBoundsHasNoBucketStorage)
     for (auto [kind, lo, hi] : {std::tuple<uint32_t, const void*, const void*>{1, &low, &high},
                                 {PropertyType::Int64, nullptr, &high},
                                 {PropertyType::Int64, &low, nullptr}}) {
-        FATVirtualFolder folder(catalogue_.Get(), "Bucket", kind, lo, hi);
+        FATVirtualFolder folder(catalogue_.Get(), settings_, "Bucket", kind, lo, hi);
         EXPECT_EQ(folder.GetTextValue(FILE_NAME), "Bucket");
         EXPECT_EQ(folder.GetTextValue(FILE_TYPE), "VFLD");
         EXPECT_FALSE(folder.Has(LONG64_BUCKET_LOW));
@@ -237,12 +236,12 @@ TEST_F(FATFileTest, VirtualFolderWithoutBoundsHasNoBucketStorage)
 TEST_F(FATFileTest, VirtualFolderKeepsTheBoundsOfItsBucketKind)
 {
     const int32_t intLow = 1, intHigh = 9;
-    FATVirtualFolder ints(catalogue_.Get(), "Ints", PropertyType::Int, &intLow, &intHigh);
+    FATVirtualFolder ints(catalogue_.Get(), settings_, "Ints", PropertyType::Int, &intLow, &intHigh);
     EXPECT_TRUE(ints.Has(LONG64_BUCKET_LOW));
     EXPECT_EQ(ints.GetValue(LONG64_BUCKET_LOW), nullptr);
 
     const platform::time::FileTime from{1000}, to{2000};
-    FATVirtualFolder dates(catalogue_.Get(), "Dates", PropertyType::Date, &from, &to);
+    FATVirtualFolder dates(catalogue_.Get(), settings_, "Dates", PropertyType::Date, &from, &to);
     EXPECT_NE(dates.GetValue(DATE_BUCKET_LOW), nullptr);
     EXPECT_NE(dates.GetValue(DATE_BUCKET_HIGH), nullptr);
     for (int32_t id = TIME_BUCKET_LOW; id <= STRING_BUCKET_HIGH; ++id)
@@ -260,7 +259,7 @@ TEST_F(FATFileTest, VirtualFolderKeepsTheBoundsOfItsBucketKind)
 TEST_F(FATFileTest, ReleasingBucketStorageDropsItsSizeOnce)
 {
     const std::string low = "a", high = "m";
-    FATVirtualFolder folder(catalogue_.Get(), "A-M", PropertyType::Text, low.c_str(), high.c_str());
+    FATVirtualFolder folder(catalogue_.Get(), settings_, "A-M", PropertyType::Text, low.c_str(), high.c_str());
     const uint32_t before = folder.GetStorageSize();
     const auto bounds = static_cast<uint32_t>(folder.GetValue(STRING_BUCKET_LOW)->GetSize()
                                               + folder.GetValue(STRING_BUCKET_HIGH)->GetSize());
@@ -277,14 +276,14 @@ TEST_F(FATFileTest, ReleasingBucketStorageDropsItsSizeOnce)
 
 TEST_F(FATFileTest, FolderKindsHoldOnlyTheirIds)
 {
-    FATVirtualFolder folder(catalogue_.Get());
+    FATVirtualFolder folder(catalogue_.Get(), settings_);
     for (int32_t id = 0; id < 200; ++id) {
         const bool held = id <= FILE_COUNT || (id >= DATE_BUCKET_LOW && id <= STRING_BUCKET_HIGH) || id >= DO_IMPOSE;
         EXPECT_EQ(folder.CanHold(id), held) << id;
         EXPECT_EQ(folder.Has(id), held) << id;
     }
     EXPECT_FALSE(folder.Allocate(FILE_DOS_NAME));
-    EXPECT_TRUE(folder.Impose(true)); // nothing to write back
+    EXPECT_TRUE(folder.Impose({.DateTimeChosen = true})); // nothing to write back
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST(FATImportFile, HoldsEveryIdOfItsCatalogueInItsOwnSlots)
 {
     CountedRef<AttributeTemplate> catalogue = CatalogueOfCount(227);
     ASSERT_EQ(catalogue->GetCount(), 227);
-    FATImportFile file(catalogue.Get());
+    FATImportFile file(catalogue.Get(), KindSettings{});
     EXPECT_EQ(file.GetSlotCount(), 228);
     for (int32_t id : std::initializer_list<int32_t>{0, FILE_NAME, 150, DO_IMPOSE, INSPECTION_ID, 200, 227}) {
         EXPECT_TRUE(file.CanHold(id)) << id;
@@ -49,7 +49,7 @@ TEST(FATImportFile, HoldsEveryIdOfItsCatalogueInItsOwnSlots)
 TEST(FATImportFile, AnIdAddedLaterCanBeHeldButHasNoSlotUntilAClone)
 {
     CountedRef<AttributeTemplate> catalogue = CatalogueOfCount(227);
-    FATImportFile file(catalogue.Get());
+    FATImportFile file(catalogue.Get(), KindSettings{});
     ASSERT_TRUE(StoreText(file, FILE_NAME, "a.txt"));
     for (const char* name : {"Later 1", "Later 2", "Later 3"})
         AddCustom(*catalogue, name);
@@ -75,6 +75,6 @@ TEST(FATImportFile, OnlyTheFullFactoryMakesKindTen)
     ASSERT_NE(made.Get(), nullptr);
     EXPECT_EQ(made->GetClassName(), "FATImportFile");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(CreateEmptyFileAttributes(10, catalogue.Get()).Get(), nullptr);
+    EXPECT_EQ(CreateEmptyFileAttributes(10, catalogue.Get(), KindSettings{}).Get(), nullptr);
     testing::internal::GetCapturedStdout();
 }

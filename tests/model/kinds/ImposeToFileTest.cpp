@@ -10,7 +10,6 @@
 #include "model/ModelTestSupport.h"
 #include "model/kinds/FATSimpleFile.h"
 #include "model/access/ImposeFileAccess.h"
-#include "model/attributes/ModelSettings.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/time/FileTime.h"
 #include "platform/time/LocalTime.h"
@@ -25,7 +24,7 @@ namespace {
 // whose own write-back appends a line to the file, as a real kind's would.
 class WritingFile : public FATFile {
 public:
-    WritingFile(AttributeTemplate* catalogue, const std::string& path) : FATFile(catalogue, 0, 0)
+    WritingFile(AttributeTemplate* catalogue, const std::string& path) : FATFile(catalogue, KindSettings{}, 0, 0)
     {
         StoreText(FILE_NAME, fs::path(path).filename().string());
         StoreText(FILE_LOCATION, path);
@@ -33,10 +32,10 @@ public:
     bool Has(int32_t id) const override { return IsOwn(id) || FATFile::Has(id); }
     bool CanHold(int32_t id) const override { return Has(id); }
     ValueSlot& GetSlot(int32_t id) override { return IsOwn(id) ? own_[Index(id)] : FATFile::GetSlot(id); }
-    bool Impose(bool dateTimeChosen) override
+    bool Impose(const ImposeChoices& choices) override
     {
         ++imposed;
-        lastDateTimeChosen = dateTimeChosen;
+        lastDateTimeChosen = choices.DateTimeChosen;
         std::ofstream(std::string(GetTextValue(FILE_LOCATION)), std::ios::app) << "imposed\n";
         if (newModifyTime)
             platform::fs::SetModifyTime(GetTextValue(FILE_LOCATION), *newModifyTime);
@@ -107,7 +106,6 @@ protected:
     void TearDown() override
     {
         ClearExceptionLogPath();
-        TheModelSettings() = ModelSettings();
         fs::remove_all(folder_);
     }
 
@@ -175,7 +173,7 @@ TEST_F(ImposeToFileTest, ReadOnlyMatrix)
         if (c.Wanted)
             StoreYesNo(file, IS_READONLY, *c.Wanted);
         catalogue->FindDefinition(IS_READONLY)->SetChosenForImpose(c.Chosen);
-        file.ImposeToFile(false);
+        file.ImposeToFile({});
         EXPECT_EQ(file.imposed, c.Imposed ? 1 : 0);
         EXPECT_EQ(ReadOnly(), c.ReadOnlyAfter);
         EXPECT_EQ(Log(), c.Message ? Entry(c.Message) : "");
@@ -190,7 +188,7 @@ TEST_F(ImposeToFileTest, ReadOnlyMatrix)
 TEST_F(ImposeToFileTest, MissingFileIsLoggedAsMissing)
 {
     fs::remove(path_);
-    file_->ImposeToFile(true);
+    file_->ImposeToFile({.DateTimeChosen = true});
     EXPECT_EQ(file_->imposed, 0);
     EXPECT_EQ(Log(), Entry("Impose Failed. File not found."));
 }
@@ -203,22 +201,21 @@ TEST_F(ImposeToFileTest, ReadOnlyChangesThatFailAreLogged)
 
     ::chmod(path_.c_str(), 0444);
     StoreYesNo(*file_, IS_READONLY, false);
-    file_->ImposeToFile(false, access);
+    file_->ImposeToFile({}, access);
     EXPECT_EQ(file_->imposed, 0);
     EXPECT_EQ(Log(), Entry("Impose Failed. Unable to change File Properties for Read/Write flag."));
 
     fs::remove(log_);
     ::chmod(path_.c_str(), 0644);
     StoreYesNo(*file_, IS_READONLY, true);
-    file_->ImposeToFile(false, access);
+    file_->ImposeToFile({}, access);
     EXPECT_EQ(file_->imposed, 1);
     EXPECT_EQ(Log(), Entry("Impose Failed. Unable to change File Properties Read-only flag."));
 }
 
 TEST_F(ImposeToFileTest, KeepModifyTimeOnRestoresTheOldTime)
 {
-    TheModelSettings().KeepModifyTime = true;
-    file_->ImposeToFile(false);
+    file_->ImposeToFile({});
     EXPECT_EQ(file_->imposed, 1);
     EXPECT_EQ(ModifySeconds(), OldModify);
     EXPECT_EQ(Log(), "");
@@ -227,8 +224,7 @@ TEST_F(ImposeToFileTest, KeepModifyTimeOnRestoresTheOldTime)
 
 TEST_F(ImposeToFileTest, KeepModifyTimeOffShowsTheNewTimeInTheView)
 {
-    TheModelSettings().KeepModifyTime = false;
-    file_->ImposeToFile(false);
+    file_->ImposeToFile({.KeepModifyTime = false});
     const std::time_t now = ModifySeconds();
     EXPECT_NE(now, OldModify);
     const auto ticks = platform::time::FileTimeFromUnix(now);
@@ -245,22 +241,21 @@ TEST_F(ImposeToFileTest, KeepModifyTimeOffShowsTheNewTimeInTheView)
 
 TEST_F(ImposeToFileTest, AnImposedModifyDateIsNotUndoneByKeepModifyTime)
 {
-    TheModelSettings().KeepModifyTime = true;
     Choose(FILE_MODIFY_DATE);
     const std::time_t imposedDay = 1'600'000'000; // 2020-09-13 12:26:40 UTC
     file_->newModifyTime = std::timespec{imposedDay, 0};
-    file_->ImposeToFile(true);
+    file_->ImposeToFile({.DateTimeChosen = true});
     // The imposed day with the kept time of day 02:40:00.
     EXPECT_EQ(ModifySeconds(), imposedDay - (12 * 3600 + 26 * 60 + 40) + (2 * 3600 + 40 * 60));
 
     Choose(FILE_MODIFY_TIME);
-    file_->ImposeToFile(true);
+    file_->ImposeToFile({.DateTimeChosen = true});
     EXPECT_EQ(ModifySeconds(), imposedDay); // both imposed: nothing comes back
 
     catalogue_->FindDefinition(FILE_MODIFY_DATE)->SetChosenForImpose(false);
     catalogue_->FindDefinition(FILE_MODIFY_TIME)->SetChosenForImpose(false);
     platform::fs::SetModifyTime(path_, {OldModify, 0});
-    file_->ImposeToFile(false); // chosen ids without the date-time flag impose no time
+    file_->ImposeToFile({}); // chosen ids without the date-time flag impose no time
     EXPECT_EQ(ModifySeconds(), OldModify);
 }
 
@@ -272,7 +267,6 @@ struct TimeFailureCase {
 
 TEST_F(ImposeToFileTest, TimeProblemsAreLoggedAndTheRunGoesOn)
 {
-    TheModelSettings().KeepModifyTime = true;
     const TimeFailureCase cases[] = {
         {FileIoStatus::OpenFailed, FileIoStatus::Ok,
          Entry("Impose Failed. Unable to open file to preserve Modify Timestamp.")
@@ -291,7 +285,7 @@ TEST_F(ImposeToFileTest, TimeProblemsAreLoggedAndTheRunGoesOn)
         access.readTimes = c.ReadTimes;
         access.setModifyTime = c.SetModifyTime;
         file_->imposed = 0;
-        file_->ImposeToFile(false, access);
+        file_->ImposeToFile({}, access);
         EXPECT_EQ(file_->imposed, 1);
         EXPECT_EQ(Log(), c.Log);
     }
@@ -299,7 +293,7 @@ TEST_F(ImposeToFileTest, TimeProblemsAreLoggedAndTheRunGoesOn)
 
 TEST_F(ImposeToFileTest, LogEntryOfAnObjectWithoutNameHasAnEmptyName)
 {
-    FATFile plain(catalogue_.Get(), 0, 0);
+    FATFile plain(catalogue_.Get(), KindSettings{}, 0, 0);
     plain.LogImposeError("Impose Failed. File is Readonly.");
     EXPECT_EQ(Log(), "FILE: \nMESSAGE: Impose Failed. File is Readonly.\n\n");
 }
@@ -312,14 +306,13 @@ namespace {
 // is logged as a failed impose of that attribute and changes nothing.
 TEST_F(ImposeToFileTest, AttributesTheHostCannotSetAreLoggedAsFailed)
 {
-    TheModelSettings().KeepModifyTime = true;
-    FATSimpleFile file(catalogue_.Get(), nullptr, path_);
+    FATSimpleFile file(catalogue_.Get(), KindSettings{}, nullptr, path_);
     StoreYesNo(file, IS_HIDDEN, true);
     const auto otherDay = platform::time::FileTimeFromUnix(978'307'200); // 2001-01-01
     ASSERT_TRUE(file.SetAttribute(FILE_CREATE_DATE, &*otherDay, false));
     Choose(IS_HIDDEN);
     Choose(FILE_CREATE_DATE);
-    file.ImposeToFile(true);
+    file.ImposeToFile({.DateTimeChosen = true});
     const std::string name(file.GetTextValue(FILE_NAME));
     EXPECT_EQ(Log(),
               "FILE: " + name + "\nMESSAGE: Impose Failed. Unable to change File Properties Hidden flag.\n\n" + "FILE: "
@@ -345,7 +338,7 @@ TEST_F(ImposeToFileTest, AFileChangedOrGoneSinceItWasReadIsNotWritten)
     file_->TakeFingerprint(path_);
     ASSERT_TRUE(file_->GetFingerprint());
     std::ofstream(path_, std::ios::app) << "another tool\n";
-    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
+    EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Failed);
     EXPECT_EQ(file_->imposed, 0);
     EXPECT_EQ(ReadWhole(path_), "content\nanother tool\n");
     EXPECT_EQ(Log(), Entry("Impose Failed. File changed since inspection."));
@@ -353,9 +346,9 @@ TEST_F(ImposeToFileTest, AFileChangedOrGoneSinceItWasReadIsNotWritten)
     // A folder now standing where the file was is no regular file.
     fs::remove(path_);
     fs::create_directory(path_);
-    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
+    EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Failed);
     fs::remove(path_);
-    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Failed);
+    EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Failed);
     EXPECT_EQ(file_->imposed, 0);
     EXPECT_EQ(Log(),
               Entry("Impose Failed. File changed since inspection.")
@@ -367,8 +360,8 @@ TEST_F(ImposeToFileTest, AWrittenFileHasItsFingerprintRenewedAndAClone)
     file_->TakeFingerprint(path_);
     const OwnedPtr<FATFile> clone = file_->Clone();
     EXPECT_EQ(clone->GetFingerprint(), file_->GetFingerprint());
-    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Written);
-    EXPECT_EQ(file_->ImposeToFile(false), ImposeOutcome::Written); // its own write is no change
+    EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Written);
+    EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Written); // its own write is no change
     EXPECT_EQ(file_->imposed, 2);
     EXPECT_EQ(Log(), "");
 }
@@ -376,14 +369,12 @@ TEST_F(ImposeToFileTest, AWrittenFileHasItsFingerprintRenewedAndAClone)
 TEST_F(ImposeToFileTest, FailuresAndWarningsAreReportedToTheRun)
 {
     FailingAccess access;
-    TheModelSettings().KeepModifyTime = true;
     access.setModifyTime = FileIoStatus::AccessFailed;
-    EXPECT_EQ(file_->ImposeToFile(false, access), ImposeOutcome::Failed);
+    EXPECT_EQ(file_->ImposeToFile({}, access), ImposeOutcome::Failed);
 
-    TheModelSettings().KeepModifyTime = false;
     access.setModifyTime = FileIoStatus::Ok;
     access.readTimes = FileIoStatus::AccessFailed;
-    EXPECT_EQ(file_->ImposeToFile(false, access), ImposeOutcome::Warned);
+    EXPECT_EQ(file_->ImposeToFile({.KeepModifyTime = false}, access), ImposeOutcome::Warned);
 }
 
 } // namespace

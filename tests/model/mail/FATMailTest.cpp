@@ -12,7 +12,6 @@
 #include "model/objects/FileAttributesFactory.h"
 #include "model/kinds/FileKind.h"
 #include "model/mail/MailAutomation.h"
-#include "model/attributes/ModelSettings.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
@@ -45,8 +44,7 @@ protected:
         platform::time::ReloadTimeZone();
         ASSERT_TRUE(Succeeded(CoInitialize(nullptr)));
         CreateMailAutomation();
-        TheModelSettings().Owner.emplace();
-        TheModelSettings().Owner->WorkFolder = work_.Path();
+        settings_.WorkFolder = work_.Path();
         UseProfile(MailFixtures + "maildir");
     }
     void TearDown() override
@@ -56,7 +54,6 @@ protected:
         namespace_.Reset();
         app_.Reset();
         DeleteMailAutomation();
-        TheModelSettings().Owner.reset();
         platform::mail::SetProfileFolder({});
         CoUninitialize();
         unsetenv("TZ");
@@ -103,6 +100,7 @@ protected:
     {
         FileAttributesParams params;
         params.Template = catalogue_.Get();
+        params.Settings = &settings_;
         params.Kind = FileKind::Mail;
         params.MailItem = item;
         params.MailSession = withSession ? session_.Get() : nullptr;
@@ -112,6 +110,7 @@ protected:
     }
 
     testsupport::TempFolder work_;
+    KindSettings settings_;
     CountedRef<AttributeTemplate> catalogue_ = NewTemplate();
     platform::mail::MailRegistrations registrations_ = platform::mail::RegisterMailClasses();
     ComPtr<IDispatch> app_, namespace_, session_;
@@ -152,7 +151,7 @@ TEST_F(FATMailTest, ReadsTheMailsFactsWithAndWithoutCdo)
         const OwnedPtr<FATFile> copy = mail->Clone();
         EXPECT_EQ(copy->GetTextValue(MAIL_TO), mail->GetTextValue(MAIL_TO));
         EXPECT_NE(copy->GetValue(MAIL_TO), mail->GetValue(MAIL_TO));
-        EXPECT_TRUE(copy->Impose(true));
+        EXPECT_TRUE(copy->Impose({.DateTimeChosen = true}));
     }
 }
 
@@ -192,7 +191,7 @@ TEST_F(FATMailTest, WithoutAnItemOnlyTheInternalIdsExist)
     EXPECT_TRUE(mail->CanHold(MAIL_ENTRY_ID));
     EXPECT_FALSE(mail->CanHold(MAIL_FOLDER_COUNT));
 
-    const OwnedPtr<FATFile> empty = CreateEmptyFileAttributes(FileKind::Mail, catalogue_.Get());
+    const OwnedPtr<FATFile> empty = CreateEmptyFileAttributes(FileKind::Mail, catalogue_.Get(), KindSettings{});
     EXPECT_TRUE(empty->Has(MAIL_BODY));
     EXPECT_EQ(empty->GetValue(MAIL_BODY), nullptr);
 }

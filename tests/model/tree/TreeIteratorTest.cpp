@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/ModelTestSupport.h"
-#include "model/attributes/ModelSettings.h"
+#include "model/tree/SubtreeExport.h"
 #include "model/tree/TreeIterator.h"
 #include "model/tree/TreeVisitors.h"
 #include "shared/log/Exception.h"
@@ -287,13 +287,11 @@ protected:
         path_ =
             (std::filesystem::temp_directory_path() / ("qdx-export-" + std::to_string(::getpid()) + ".txt")).string();
         std::ofstream(path_) << "old content\n";
-        TheModelSettings().ExportDataFilePath = path_;
-        TheModelSettings().RecordWriter = &writer_;
     }
-    void TearDown() override
+    void TearDown() override { std::filesystem::remove(path_); }
+    SubtreeExport Target(int32_t inspectionKind = InspectionKinds::FileSystem)
     {
-        TheModelSettings() = ModelSettings();
-        std::filesystem::remove(path_);
+        return SubtreeExport{path_, writer_, inspectionKind};
     }
     std::string File() const
     {
@@ -310,7 +308,7 @@ protected:
 TEST_F(ExportSubtreeTest, ExportsADeepCopyOneLinePerNode)
 {
     OwnedTree tree(ThreeLevels());
-    OwnedTree copy = tree->ExportSubtree();
+    OwnedTree copy = tree->ExportSubtree(Target());
     ASSERT_TRUE(copy);
     EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "sub", "x", "y"}));
     EXPECT_EQ(File(), "root\nsub\nx\ny\n");
@@ -336,20 +334,18 @@ TEST_F(ExportSubtreeTest, FlaggedNodesAndOutlookMailsHaveNoLines)
     TreeNode* mail = Node(NodeKind::Mail, "mail");
     tree->AddChild(mail);
     mail->AddChild(Node(NodeKind::Leaf, "attachment"));
-    tree->ExportSubtree();
+    tree->ExportSubtree(Target());
     EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "x", "mail", "attachment", "y"}));
 
     writer_.names.clear();
-    TheModelSettings().InspectionKind = 2;
-    tree->ExportSubtree();
+    tree->ExportSubtree(Target(InspectionKinds::Outlook));
     EXPECT_EQ(writer_.names, (std::vector<std::string>{"root", "x", "attachment", "y"}));
 }
 
 TEST_F(ExportSubtreeTest, UnwritableExportFileThrows)
 {
     OwnedTree tree(ThreeLevels());
-    TheModelSettings().ExportDataFilePath = "/nonexistent-folder/Export.txt";
-    EXPECT_THROW(tree->ExportSubtree(), Exception);
+    EXPECT_THROW(tree->ExportSubtree(SubtreeExport{"/nonexistent-folder/Export.txt", writer_}), Exception);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ class TreeNodeTest : public ::testing::Test {
 protected:
     TreeNode* Node(int32_t kind, const char* name)
     {
-        auto node =
-            CreateTreeNode(kind, MakeOwned<FATFile, FATVirtualFolder>(catalogue_.Get(), name, 1u, nullptr, nullptr));
+        auto node = CreateTreeNode(
+            kind, MakeOwned<FATFile, FATVirtualFolder>(catalogue_.Get(), KindSettings{}, name, 1u, nullptr, nullptr));
         return node.Release();
     }
     TreeNode* Root(const char* name = "root")
@@ -188,7 +188,8 @@ TEST_F(TreeNodeTest, SetPropertyNeedsASlotAndWidens)
 TEST_F(TreeNodeTest, CreateTreeNodeKnowsThreeKinds)
 {
     EXPECT_FALSE(CreateTreeNode(0, nullptr));
-    EXPECT_FALSE(CreateTreeNode(4, MakeOwned<FATFile>(catalogue_.Get(), 0u, 0u))); // the object is freed
+    EXPECT_FALSE(
+        CreateTreeNode(4, MakeOwned<FATFile>(catalogue_.Get(), KindSettings{}, 0u, 0u))); // the object is freed
     auto leaf = CreateTreeNode(NodeKind::Leaf, nullptr);
     EXPECT_TRUE(leaf->IsLeaf());
     EXPECT_TRUE(leaf->HasNoChildren());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "model/kinds/FATFile.h"
-#include "model/attributes/ModelSettings.h"
 #include "model/values/SharedText.h"
 #include "model/values/TextPropertyValue.h"
 #include "model/ModelTestSupport.h"
@@ -201,14 +200,13 @@ TEST(SharedText, JoinedTextValuesAnswerAsPlainOnes)
 
 TEST(SharedText, StoredTextsJoinOnlyOntoTheirOwnBeginning)
 {
-    TheModelSettings() = ModelSettings();
     const CountedRef<AttributeTemplate> catalogue = NewTemplate();
     const std::string home = "/home/a user with a long name";
     const SharedText folder(home);
     for (const std::string& text :
          {home + "/b.txt", home, home + "b", "/other" + home + "/b.txt", "/ho"s, home + "/\0x"s}) {
         SCOPED_TRACE(text);
-        FATFile file(catalogue.Get(), 0, 0);
+        FATFile file(catalogue.Get(), KindSettings{}, 0, 0);
         ASSERT_TRUE(StoreText(file, INDEX_TAG, "an earlier tag")); // the value takes the new text in place
         ASSERT_TRUE(file.StoreTextAfter(INDEX_TAG, text, folder));
         const std::string raw = text.substr(0, text.find('\0'));
@@ -219,7 +217,7 @@ TEST(SharedText, StoredTextsJoinOnlyOntoTheirOwnBeginning)
         EXPECT_EQ(AsText(file.GetValue(TREE_PATH)).Value().SharesWith(AsText(file.GetValue(INDEX_TAG)).Value()),
                   raw.ends_with("b.txt"));
     }
-    FATFile file(catalogue.Get(), 0, 0);
+    FATFile file(catalogue.Get(), KindSettings{}, 0, 0);
     EXPECT_FALSE(file.StoreTextAfter(FILE_NAME, home + "/x", folder));
 }
 
@@ -248,9 +246,8 @@ TEST(SharedText, TextValueCopiesAnswerTheSameAndChangeApart)
 
 TEST(SharedText, EqualStoredTextsShareTheirCharacters)
 {
-    TheModelSettings() = ModelSettings();
     const CountedRef<AttributeTemplate> catalogue = NewTemplate();
-    FATFile file(catalogue.Get(), 0, 0);
+    FATFile file(catalogue.Get(), KindSettings{}, 0, 0);
     ASSERT_TRUE(StoreText(file, INDEX_TAG, "/home/a/long enough to leave the string's own buffer"));
     ASSERT_TRUE(file.StoreTextLike(TREE_PATH, "/home/a/long enough to leave the string's own buffer", INDEX_TAG));
     EXPECT_TRUE(AsText(file.GetValue(TREE_PATH)).Value().SharesWith(AsText(file.GetValue(INDEX_TAG)).Value()));

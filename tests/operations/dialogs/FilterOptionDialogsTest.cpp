@@ -5,6 +5,7 @@
 #include "ResourceIds.h"
 #include "inspection/FolderInspection.h"
 #include "model/results/InspectionParameters.h"
+#include "settings/ModelSettingsOf.h"
 #include "model/results/InspectionResult.h"
 #include "operations/filter/dialogs/DateFilterDlgProc.h"
 #include "operations/filter/dialogs/FileExtDialogProc.h"
@@ -110,7 +111,8 @@ TEST_F(FilterOptionDialogsTest, ExtensionsAreChosenFromTheKnownOnesAndReachTheEx
     anchor->Inspection.CurrentFolder = tree;
     FolderInspection inspection(FolderInspectionInputsOf(*TheAnchor));
     ASSERT_TRUE(anchor->PendingResult);
-    ASSERT_TRUE(anchor->PendingResult->GetParameters()->WriteExportParameters("\t", 1));
+    ASSERT_TRUE(anchor->PendingResult->GetParameters()->WriteExportParameters(
+        "\t", 1, ExportParametersSettingsOf(anchor->Folders, anchor->Inspection, anchor->Mail)));
     const std::string parameters = testsupport::ReadFile(temp.File("Home/Export/ExportParameters.txt"));
     const std::vector<std::string>& chosen = anchor->Inspection.ChosenExtensions.Extensions;
     EXPECT_NE(parameters.find("\"" + chosen[1] + "\"\t\"" + chosen[0] + "\""), std::string::npos) << parameters;

@@ -281,7 +281,7 @@ protected:
         std::ostringstream trace;
         std::streambuf* kept = std::cout.rdbuf(trace.rdbuf());
         const OwnedTree found = RunSearch(
-            root.Get(), catalogue.Get(), nullptr,
+            root.Get(), catalogue.Get(), KindSettings{}, nullptr,
             [&](Filter& filter, AttributeTemplate&, WindowHandle) {
                 AddTo(filter, 0, Make("File Name", Op::Containing, name));
                 return 1;

@@ -152,8 +152,8 @@ TEST_F(FindComparisonTest, FilteredResultsHoldWhatFindSelects)
 
 TEST_F(FindComparisonTest, NameSearchFindsWhatFindFindsFoldersAndRootIncluded)
 {
-    const OwnedTree found =
-        RunSearch(root, catalogue, nullptr, [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
+    const OwnedTree found = RunSearch(
+        root, catalogue, KindSettings{}, nullptr, [&](Filter& filter, AttributeTemplate& names, WindowHandle) {
             EXPECT_FALSE(ApplySearchRows({Row("File Name", Op::Containing, "7")}, names, filter).has_value());
             return 1;
         });

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedWorkbook workbook(std::string_view(reinterpret_cast<const char*>(data), size));
     const CountedRef<AttributeTemplate> catalogue(new AttributeTemplate(DefaultTemplateName));
-    ImportRows rows(workbook, *catalogue.Get());
+    ImportRows rows(workbook, *catalogue.Get(), KindSettings{});
     size_t read = 0;
     try {
         rows.CheckMarkers();

@@ -165,8 +165,8 @@ TEST_F(BucketTest, ComparesAgainstTheFoldersItMade)
     const BucketSpec kb = Spec(PropertyType::Int64, FILE_SIZE, BucketSubType::KB, 1);
     for (bool descending : {false, true}) {
         std::unique_ptr<GroupLevel> level = CreateBucket(catalogue_.Get(), FILE_SIZE, descending, &kb);
-        OwnedTree low(level->MakeVirtualFolder(Size(100).Get()).Release());
-        OwnedTree missing(level->MakeVirtualFolder(nullptr).Release());
+        OwnedTree low(level->MakeVirtualFolder(Size(100).Get(), KindSettings{}).Release());
+        OwnedTree missing(level->MakeVirtualFolder(nullptr, KindSettings{}).Release());
         const int forward = descending ? -1 : 1;
         EXPECT_EQ(low->GetName(), "Up to 00000001 KB");
         EXPECT_EQ(level->Compare(*low.Get(), Size(1023).Get()), 0);
@@ -178,8 +178,8 @@ TEST_F(BucketTest, ComparesAgainstTheFoldersItMade)
     BucketSpec ranges = Spec(PropertyType::Text, FILE_TYPE, BucketSubType::RangeWise);
     ranges.RangeStarts = {'A', 'G', 'N'};
     std::unique_ptr<GroupLevel> level = CreateBucket(catalogue_.Get(), FILE_TYPE, false, &ranges);
-    OwnedTree middle(level->MakeVirtualFolder(Text("kiwi").Get()).Release());
-    OwnedTree missing(level->MakeVirtualFolder(nullptr).Release());
+    OwnedTree middle(level->MakeVirtualFolder(Text("kiwi").Get(), KindSettings{}).Release());
+    OwnedTree missing(level->MakeVirtualFolder(nullptr, KindSettings{}).Release());
     EXPECT_EQ(level->Compare(*middle.Get(), Text("Mango").Get()), 0);
     EXPECT_EQ(level->Compare(*middle.Get(), Text("apple").Get()), -1);
     EXPECT_EQ(level->Compare(*middle.Get(), Text("Nut").Get()), 1);

@@ -11,6 +11,7 @@
 #include "support/ProgramLayout.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestEnvironment.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ protected:
     OwnedTree Group(const GroupBoxes& boxes, std::string_view name = "")
     {
         auto grouping = BuildGroupLevels(catalogue, boxes, name);
-        return GroupLeaves(root, catalogue, *grouping, GroupTrims{});
+        return GroupLeaves(root, catalogue, KindSettings{}, *grouping, GroupTrims{});
     }
 
     testsupport::ScopedTimeZone zone{"UTC"};
@@ -217,13 +218,15 @@ TEST_F(GroupingTest, LeavesByNameEqualNamesInWalkOrderTheNamelessFirst)
 {
     TreeNode* sub = const_cast<TreeNode*>(Child(*root, "sub"));
     ASSERT_NE(sub, nullptr);
-    OwnedPtr<FATFile> unnamed = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue);
+    OwnedPtr<FATFile> unnamed =
+        CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue, testsupport::AnchorKindSettings());
     ASSERT_TRUE(unnamed->SetPropertyFromText(FILE_TYPE, "txt"));
     const int64_t none = 0;
     const int64_t seven = 7;
     ASSERT_TRUE(unnamed->SetAttribute(FILE_SIZE, &none, true));
     sub->AddChild(CreateTreeNode(NodeKind::Leaf, std::move(unnamed)).Release());
-    OwnedPtr<FATFile> upper = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue);
+    OwnedPtr<FATFile> upper =
+        CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue, testsupport::AnchorKindSettings());
     ASSERT_TRUE(upper->SetPropertyFromText(FILE_NAME, "A.TXT"));
     ASSERT_TRUE(upper->SetPropertyFromText(FILE_TYPE, "txt"));
     ASSERT_TRUE(upper->SetAttribute(FILE_SIZE, &seven, true));
@@ -272,13 +275,14 @@ TEST_F(GroupingTest, CommandChecksTheBoxesAndReports)
     boxes[1].PropertyId = FILE_TYPE;
     EXPECT_EQ(CheckGroupBoxes(boxes), std::nullopt);
 
-    EXPECT_FALSE(RunGrouping(nullptr, catalogue, nullptr, {}));
+    EXPECT_FALSE(RunGrouping(nullptr, catalogue, KindSettings{}, nullptr, {}));
     EXPECT_EQ(ui.TextsOf("box").back(), "No inspection result is found. Please inspect before Grouping.");
-    EXPECT_FALSE(RunGrouping(root, catalogue, nullptr,
+    EXPECT_FALSE(RunGrouping(root, catalogue, KindSettings{}, nullptr,
                              [](AttributeTemplate&, WindowHandle) { return std::optional<GroupingChoices>(); }));
-    const OwnedTree grouped = RunGrouping(root, catalogue, nullptr, [&](AttributeTemplate& names, WindowHandle) {
-        return std::optional<GroupingChoices>(GroupingChoices{BuildGroupLevels(&names, boxes, ""), {}});
-    });
+    const OwnedTree grouped =
+        RunGrouping(root, catalogue, KindSettings{}, nullptr, [&](AttributeTemplate& names, WindowHandle) {
+            return std::optional<GroupingChoices>(GroupingChoices{BuildGroupLevels(&names, boxes, ""), {}});
+        });
     ASSERT_TRUE(grouped);
     EXPECT_EQ(grouped->GetName(), "Type(+)Type(+)Size(+)");
     EXPECT_EQ(ui.Shown().back().caption, "Group By Attribute");

@@ -6,6 +6,7 @@
 #include "model/objects/FileAttributesFactory.h"
 #include "model/ModelTestSupport.h"
 #include "shared/log/Exception.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 OwnedPtr<FATFile> Record(AttributeTemplate& catalogue, const char* name, const char* tag, const char* type,
                          const char* location = "/data/x")
 {
-    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, &catalogue);
+    OwnedPtr<FATFile> file = CreateEmptyFileAttributes(4, &catalogue, testsupport::AnchorKindSettings());
     StoreText(*file, FILE_NAME, name);
     if (*tag)
         file->SetAttribute(INDEX_TAG, tag, true);

@@ -17,6 +17,7 @@
 #include "support/RunTool.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/SmallFileSystem.h"
+#include "support/AnchorKindSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ protected:
         document.Root = result->GetRoot();
         document.Template = Find("notes.txt")->GetAttributes()->GetTemplate();
         document.InspectionKind = 1;
+        document.Settings = &anchor->Impose;
         ui.Clear();
     }
 
@@ -292,7 +294,8 @@ TEST_F(ImposeRunTest, FilesWithoutFingerprintsAreAskedForOnce)
             const std::string path = folder + "/" + name;
             std::ofstream(path) << "imported\n";
             ::chmod(path.c_str(), 0644);
-            OwnedPtr<FATFile> imported = CreateEmptyFileAttributes(FileKind::SimpleFile, document.Template);
+            OwnedPtr<FATFile> imported =
+                CreateEmptyFileAttributes(FileKind::SimpleFile, document.Template, testsupport::AnchorKindSettings());
             ASSERT_TRUE(imported);
             ASSERT_FALSE(imported->GetFingerprint());
             ASSERT_TRUE(imported->SetPropertyFromText(FILE_NAME, name));

@@ -152,7 +152,7 @@ protected:
         GroupBoxes boxes;
         boxes[0] = {FILE_TYPE, false, std::nullopt};
         auto grouping = BuildGroupLevels(catalogue, boxes, "ByType");
-        return GroupLeaves(root, catalogue, *grouping, GroupTrims{});
+        return GroupLeaves(root, catalogue, KindSettings{}, *grouping, GroupTrims{});
     }
 
     int Run(TreeNode* node, const ReFolderChoices& choices, const std::string& target, const std::string& rootName = "")
@@ -408,7 +408,7 @@ TEST_F(ReFolderTest, GroupedNamesLinksReverseLinksCleaningAndTheDesktopLink)
     GroupBoxes boxes;
     boxes[0] = {FILE_MODIFY_DATE, false, months};
     auto grouping = BuildGroupLevels(catalogue, boxes, "");
-    OwnedTree grouped = GroupLeaves(root, catalogue, *grouping, GroupTrims{});
+    OwnedTree grouped = GroupLeaves(root, catalogue, KindSettings{}, *grouping, GroupTrims{});
 
     ReFolderChoices move = Choices(ReFolderMode::Move, ReFolderWriteMode::Overwrite);
     move.ReverseLink = true;

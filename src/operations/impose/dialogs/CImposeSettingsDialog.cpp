@@ -1,7 +1,6 @@
 #include "operations/impose/dialogs/CImposeSettingsDialog.h"
 
 #include "ResourceIds.h"
-#include "model/attributes/ModelSettings.h"
 #include "operations/impose/dialogs/ImposeAttributeLists.h"
 #include "platform/widgets/NamedWidget.h"
 #include "platform/widgets/QtText.h"
@@ -17,16 +16,24 @@
 
 namespace {
 
+// The box's answer without an Anchor, kept for the next time the dialog opens.
+bool& KeepModifyTimeWithoutAnchor()
+{
+    static bool keep = ImposeSettings().KeepModifyTime;
+    return keep;
+}
+
 bool KeepModifyTime()
 {
-    return TheAnchor != nullptr ? TheAnchor->Impose.KeepModifyTime : TheModelSettings().KeepModifyTime;
+    return TheAnchor != nullptr ? TheAnchor->Impose.KeepModifyTime : KeepModifyTimeWithoutAnchor();
 }
 
 void SetKeepModifyTime(bool keep)
 {
     if (TheAnchor != nullptr)
         TheAnchor->Impose.KeepModifyTime = keep;
-    TheModelSettings().KeepModifyTime = keep;
+    else
+        KeepModifyTimeWithoutAnchor() = keep;
 }
 
 QPushButton* Button(QWidget* parent, const char* text, int id)
