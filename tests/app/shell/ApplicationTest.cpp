@@ -1,6 +1,7 @@
 // The program from start-up to exit: the empty frame, File > Inspect > Folder opening a document
 // window over the new result, and the setup file written at exit.
 #include "app/ApplicationFixture.h"
+#include "app/shell/RequestedSleeps.h"
 
 #include "app/views/CLeftView.h"
 #include "app/documents/CQuiddexDoc.h"
@@ -113,6 +114,19 @@ TEST_F(ApplicationTest, TheSplashStaysUpWhileTheStartRunsAndGoesWithTheMainFrame
     EXPECT_TRUE(upDuringStart);
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_FALSE(SplashIsUp());
+}
+
+// The start used to sleep for a second and a half under its splash, which made a built program
+// take 1.6 s to its main window: now it asks for no sleep but the splash's short waits for the
+// main frame to be drawn (10 ms each, a few at most).
+TEST_F(ApplicationTest, TheStartReachesTheMainFrameWithoutSleeping)
+{
+    const RequestedSleeps sleeps;
+    ASSERT_TRUE(app->InitInstance(true));
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(SplashIsUp());
+    EXPECT_LE(sleeps.Longest(), std::chrono::milliseconds(10));
+    EXPECT_LT(sleeps.Total(), std::chrono::milliseconds(250));
 }
 
 TEST_F(ApplicationTest, ABoxOfTheStartIsNotHiddenUnderTheSplash)
