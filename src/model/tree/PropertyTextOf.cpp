@@ -6,6 +6,13 @@
 
 #include <algorithm>
 
+void BlankTabsAndLineBreaks(std::span<char> text, bool cleanLineBreaks)
+{
+    std::replace_if(
+        text.begin(), text.end(),
+        [cleanLineBreaks](char c) { return c == '\t' || (cleanLineBreaks && (c == '\r' || c == '\n')); }, ' ');
+}
+
 std::string PropertyTextOf(const TreeNode& node, int32_t id, bool cleanLineBreaks)
 {
     const FATFile* attributes = node.GetAttributes();
@@ -13,8 +20,6 @@ std::string PropertyTextOf(const TreeNode& node, int32_t id, bool cleanLineBreak
     if (value == nullptr)
         return {};
     std::string text = value->GetText(false);
-    std::replace_if(
-        text.begin(), text.end(),
-        [cleanLineBreaks](char c) { return c == '\t' || (cleanLineBreaks && (c == '\r' || c == '\n')); }, ' ');
+    BlankTabsAndLineBreaks(text, cleanLineBreaks);
     return text;
 }

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class TreeNode;
+
+// Makes the TABs (and, on request, CR and LF) of a cell's text blanks: the one rule of the lists,
+// the status bar and the titles.
+void BlankTabsAndLineBreaks(std::span<char> text, bool cleanLineBreaks);
 
 // The property's text with TABs (and, on request, CR and LF) made blanks; empty when the node does
 // not hold the property.

@@ -1,9 +1,11 @@
 #include "model/tree/TreeNodeImpl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "model/objects/FileAttributesList.h"
+#include "model/tree/PropertyTextOf.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/values/ValuePool.h"
 #include "shared/log/Exception.h"
@@ -129,12 +131,9 @@ char* TreeNodeImpl::GetPropertyText(int32_t id, std::span<char> buffer, bool cle
     }
     std::size_t length = buffer.size();
     value->GetText(buffer, length, false);
-    for (char& c : buffer) {
-        if (c == '\0')
-            break;
-        if (c == '\t' || (cleanLineBreaks && (c == '\r' || c == '\n')))
-            c = ' ';
-    }
+    // The text ends at its null; what lies beyond is no part of it.
+    const auto end = std::find(buffer.begin(), buffer.end(), '\0');
+    BlankTabsAndLineBreaks(std::span<char>(buffer.begin(), end), cleanLineBreaks);
     return buffer.data();
 }
 
