@@ -82,9 +82,6 @@ public:
     // The absolute form of a folder path by the folder rule.
     std::string ResolveFolderPath(std::string_view value) const;
 
-    // Services of the programming facade. The item-field file gets the chosen export fields of
-    // every attribute object, oldest first: 1 written, 0 when it cannot be made (the old file stays).
-    int32_t WriteItemFieldFile(std::string_view path);
     // A word kept for the facade's hosts; nothing sets it.
     int32_t GetFacadeStatus() const { return FacadeStatus; }
     int32_t FacadeStatus = 0;
@@ -159,8 +156,9 @@ auto& SettingOf(Anchor& anchor)
     return (anchor.*Record).*Setting;
 }
 
-// The item-field file of the objects with the chosen fields of `master`, as Anchor::WriteItemFieldFile
-// writes it; a line end alone when either is null.
+// The item-field file: the chosen export fields of `master` for every attribute object, oldest
+// first, or a line end alone when either is null. 1 written, 0 when it cannot be made (the old
+// file stays).
 int32_t WriteItemFieldFile(std::string_view path, FileAttributesList* objects, const ExportMaster* master);
 
 // Whether an export file may stand at the path for the hyperlink type: a relative link (1) needs the

@@ -28,11 +28,6 @@ void WriteItemFields(::FileAttributesList& objects, const ::ExportMaster& master
 
 } // namespace
 
-int32_t Anchor::WriteItemFieldFile(std::string_view path)
-{
-    return ::WriteItemFieldFile(path, FileAttributesList.Get(), ExportMaster.get());
-}
-
 int32_t WriteItemFieldFile(std::string_view path, ::FileAttributesList* objects, const ::ExportMaster* master)
 {
     // Written beside the old file and renamed over it only when whole.
