@@ -21,7 +21,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,15 +88,25 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &facts) == 0;
 }
 
+struct FreeResolved {
+    void operator()(char* resolved) const { std::free(resolved); }
+};
+
+// The path with its links, dots and repeated slashes resolved; none when it cannot be.
+std::optional<std::string> RealPath(const std::string& path)
+{
+    const std::unique_ptr<char, FreeResolved> resolved(::realpath(path.c_str(), nullptr));
+    if (!resolved)
+        return std::nullopt;
+    return std::string(resolved.get());
+}
+
 // The folder the path lies in, resolved, so that links in the path cannot hide an overlap.
 std::string ResolvedFolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    char resolved[PATH_MAX];
-    if (::realpath(folder.c_str(), resolved) == nullptr)
-        return folder;
-    return resolved;
+    return RealPath(folder).value_or(folder);
 }
 
 // A source is used only when it is still the file that was inspected: a plain absolute path that
@@ -153,9 +165,8 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
                         __LINE__);
     while (target_.size() > 1 && target_.back() == '/')
         target_.pop_back();
-    char resolved[PATH_MAX];
-    if (::realpath(target_.c_str(), resolved) != nullptr)
-        target_ = resolved;
+    if (std::optional<std::string> resolved = RealPath(target_))
+        target_ = std::move(*resolved);
 
     Progress progress;
     progress.Show(Format("Preparing to Re-Folder Items from: %.*s", static_cast<int>(root_->GetName().size()),
