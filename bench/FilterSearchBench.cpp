@@ -11,6 +11,8 @@
 #include "model/results/InspectionResult.h"
 #include "operations/filter/FilterCommand.h"
 #include "operations/filter/FilterDialogLogic.h"
+#include "settings/Anchor.h"
+#include "settings/ModelSettingsOf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,8 +119,9 @@ void BM_StatisticsOfTheSearchResult(benchmark::State& state)
     std::vector<double> walls, cpus;
     for (auto _ : state) {
         state.PauseTiming();
-        OwnedPtr<InspectionResult> result = NewFileSystemInspectionResult(
-            Search(inspected, {Row("File Name", Op::Containing, "")}).Release(), ResultOrigin::Search);
+        OwnedPtr<InspectionResult> result =
+            NewFileSystemInspectionResult(Search(inspected, {Row("File Name", Op::Containing, "")}).Release(),
+                                          ResultOrigin::Search, ResultSettingsOf(*TheAnchor));
         discard.str({});
         state.ResumeTiming();
         const benchtools::Sample sample = benchtools::TimeOurs([&] { result->ComputeStatistics(); });

@@ -5,13 +5,13 @@
 
 #include "shared/base/Base.h"
 
-struct ChosenExtensionList;
-struct ExportParametersSettings;
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct ChosenExtensionList;
+struct ExportParametersSettings;
 
 struct TimingEntry {
     std::string stepName;         // the summary's name without the ":" behind it
