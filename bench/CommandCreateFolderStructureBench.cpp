@@ -44,6 +44,14 @@ struct Prepared {
     }
 };
 
+double FoldersBelow(const std::string& folder)
+{
+    double folders = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        folders += entry.is_directory() ? 1 : 0;
+    return folders;
+}
+
 void Empty(const std::string& folder)
 {
     std::filesystem::remove_all(folder);
@@ -63,6 +71,7 @@ void BM_CommandCreateFolderStructure(benchmark::State& state)
                            "cd " + Quoted(files.theirs) + " && xargs -d '\\n' mkdir -p < " + Quoted(files.folders)};
     RunCommandPairs(state, pair);
     state.counters["folders"] = TheSession().tree.folders + 1;
+    state.counters["folders_made"] = FoldersBelow(files.ours);
 }
 BENCHMARK(BM_CommandCreateFolderStructure)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

@@ -70,10 +70,13 @@ const std::string& ExportedWorkbook()
     return workbook;
 }
 
+// The nodes of the last import's result.
+int imported = 0;
+
 // The import's result goes as the document window would take it, before the next run.
 void DropImported()
 {
-    TheSession().anchor->PendingResult.Reset();
+    imported = TakePendingNodes();
 }
 
 void BM_CommandExcelImport(benchmark::State& state)
@@ -91,6 +94,7 @@ void BM_CommandExcelImport(benchmark::State& state)
     RunCommandPairs(state, pair);
     DropImported();
     state.counters["rows"] = TheSession().Nodes();
+    state.counters["imported_nodes"] = imported;
 }
 BENCHMARK(BM_CommandExcelImport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

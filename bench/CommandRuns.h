@@ -8,7 +8,10 @@
 //   peak_rss_kb        the absolute peak resident size of this process during our runs (VmHWM,
 //                      reset before each run), the inspected tree it holds included
 //   peak_rss_delta_kb  that peak less the resident size just before the run: what the command adds
-//   <tool>_peak_rss_kb the peak resident size of the tool's largest process
+//   <tool>_peak_rss_kb the peak resident size of the tool's largest process, as GNU time reports
+//                      it (0 without /usr/bin/time; its start is inside the tool's time). Our own
+//                      rusage cannot tell it: a process started from ours takes our high-water mark
+//                      with it through its exec.
 //   rss_ratio_to_<tool> peak_rss_kb over the tool's
 //   load_1m, load_5m   /proc/loadavg at the end of the runs
 #pragma once
@@ -19,8 +22,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,6 +77,42 @@ inline double LoadAverage5()
     double oneMinute = 0, fiveMinutes = 0;
     std::ifstream("/proc/loadavg") >> oneMinute >> fiveMinutes;
     return fiveMinutes;
+}
+
+struct ToolSample {
+    double wall = 0, cpu = 0, peakKb = 0;
+};
+
+// The shell command run under GNU time, which reports the peak of the largest process into a
+// file; nothing when it could not start or did not exit with 0.
+inline std::optional<ToolSample> RunTimedTool(const std::string& command)
+{
+    static const bool timed = ::access("/usr/bin/time", X_OK) == 0;
+    const std::string report = "/tmp/qdx-command-bench-time-" + std::to_string(::getpid());
+    std::vector<std::string> words = {"/bin/sh", "-c", command};
+    if (timed)
+        words.insert(words.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return std::nullopt;
+    ToolSample sample{benchtools::Seconds(std::chrono::steady_clock::now() - start), benchtools::RusageSeconds(usage),
+                      0};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    if (timed) {
+        std::ifstream(report) >> sample.peakKb;
+        std::remove(report.c_str());
+    }
+    return sample;
 }
 
 class CommandRuns {
@@ -123,7 +168,7 @@ private:
     {
         if (pair_.prepareTool)
             pair_.prepareTool();
-        const std::optional<benchtools::Sample> sample = benchtools::RunCommand(pair_.toolCommand);
+        const std::optional<ToolSample> sample = RunTimedTool(pair_.toolCommand);
         if (!sample) {
             failure_ = pair_.tool + " failed: " + pair_.toolCommand;
             return;

@@ -20,6 +20,7 @@
 #include "model/attributes/AttributeTable.h"
 #include "model/attributes/InspectionKinds.h"
 #include "model/results/InspectionResult.h"
+#include "model/tree/TreeNode.h"
 #include "platform/box/MessageBox.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
@@ -165,6 +166,25 @@ inline Session& TheSession()
 {
     static Session& session = *std::make_unique<Session>().release();
     return session;
+}
+
+// The nodes of a tree, its root included.
+inline int CountNodes(const TreeNode* node)
+{
+    int nodes = 1;
+    for (const TreeNode* child = node->GetFirstChild(); child; child = child->GetNext())
+        nodes += CountNodes(child);
+    return nodes;
+}
+
+// The nodes of the result an import left pending (0: none); the result goes, as the document
+// window would take it.
+inline int TakePendingNodes()
+{
+    HeldObject<InspectionResult>& pending = TheSession().anchor->PendingResult;
+    const int nodes = pending && pending->GetRoot() ? CountNodes(pending->GetRoot()) : 0;
+    pending.Reset();
+    return nodes;
 }
 
 // Empty when no box of the run told of a failure, else that box's caption and text.

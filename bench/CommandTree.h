@@ -24,9 +24,10 @@ inline constexpr int Deepest = 61;
 inline constexpr int RealFileEvery = 50; // folders
 inline constexpr const char* Extensions[] = {".txt", ".doc", ".pdf", ".mp3", ".dat", ""};
 inline constexpr const char* RealFiles[] = {
-    "word/foreign.docx",   "storage/report.doc", "storage/TestRobert_Flaherty.doc", "storage/budget.xls",
-    "storage/slides.ppt",  "office/excel/seed-openpyxl.xlsx", "pdf/letter.pdf", "pdf/unicode.pdf",
-    "media/tone.mp3",      "media/v24.mp3",      "media/tone.wma",                  "media/tiny.wmv"};
+    "word/foreign.docx",  "storage/report.doc", "storage/TestRobert_Flaherty.doc",
+    "storage/budget.xls", "storage/slides.ppt", "office/excel/seed-openpyxl.xlsx",
+    "pdf/letter.pdf",     "pdf/unicode.pdf",    "media/tone.mp3",
+    "media/v24.mp3",      "media/tone.wma",     "media/tiny.wmv"};
 
 // The number of files asked for: QDX_BENCH_FILES, at least one folder's worth.
 inline int FilesWanted()
@@ -35,13 +36,17 @@ inline int FilesWanted()
     return wanted ? std::max(FilesPerFolder, std::atoi(wanted)) : DefaultFiles;
 }
 
-// A name of `length` characters that starts with `stem`, padded with a readable filler.
+// A name of `length` characters that starts with `stem`, padded with a readable filler. It never
+// ends with a space: the XML export trims its cells, and the folders below such a name would be
+// missing from the document the XML benches read.
 inline std::string PaddedName(const std::string& stem, std::size_t length)
 {
     std::string name = stem;
     while (name.size() < length)
         name += " and more of the name";
     name.resize(length);
+    if (name.back() == ' ')
+        name.back() = '_';
     return name;
 }
 
@@ -60,8 +65,11 @@ struct CommandTree {
         stdfs::create_directories(tree);
         Fill(FilesWanted() / FilesPerFolder);
     }
+    // QDX_BENCH_KEEP=1 keeps the folder, to look at what the commands wrote.
     ~CommandTree()
     {
+        if (const char* keep = std::getenv("QDX_BENCH_KEEP"); keep && std::string(keep) == "1")
+            return;
         std::error_code ignored;
         stdfs::remove_all(app, ignored);
     }

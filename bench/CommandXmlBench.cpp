@@ -139,8 +139,7 @@ void BM_CommandDataViewPage(benchmark::State& state)
     const CommandPair pair{"xsltproc", [page] { Remove(page); },
                            [&xml] { return RunScripted([&xml] { return WriteRenderedPage(xml); }); },
                            [theirs] { Remove(theirs); },
-                           "xsltproc --nonet -o " + Quoted(theirs) + " " + Quoted(stylesheet) + " "
-                               + Quoted(xml)};
+                           "xsltproc --nonet -o " + Quoted(theirs) + " " + Quoted(stylesheet) + " " + Quoted(xml)};
     RunCommandPairs(state, pair);
     state.counters["xml_bytes"] = static_cast<double>(std::filesystem::file_size(xml));
     state.counters["page_bytes"] = static_cast<double>(std::filesystem::file_size(page));
@@ -152,7 +151,8 @@ BENCHMARK(BM_CommandDataViewPage)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_CommandXMLImport(benchmark::State& state)
 {
     const std::string& xml = ExportedDocument();
-    const CommandPair pair{"xmllint", [] { TheSession().anchor->PendingResult.Reset(); },
+    int imported = 0;
+    const CommandPair pair{"xmllint", [&imported] { imported = TakePendingNodes(); },
                            [&xml] {
                                return RunScripted([&xml] {
                                    CountedRef<AttributeTemplate> catalogue;
@@ -162,7 +162,8 @@ void BM_CommandXMLImport(benchmark::State& state)
                            },
                            nullptr, Xmllint(xml)};
     RunCommandPairs(state, pair);
-    TheSession().anchor->PendingResult.Reset();
+    imported = TakePendingNodes();
+    state.counters["imported_nodes"] = imported;
     state.counters["xml_bytes"] = static_cast<double>(std::filesystem::file_size(xml));
     state.counters["rows"] = TheSession().Nodes();
 }

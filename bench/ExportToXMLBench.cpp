@@ -24,20 +24,22 @@ std::string ExportXml(const std::string& file, bool append)
 void BM_PieceXmlExporterNew(benchmark::State& state)
 {
     const std::string xml = TheSession().WorkFile("piece-new.xml");
-    RunCommandPairs(state, {"xmllint", nullptr, [xml] { return ExportXml(xml, false); }, nullptr,
-                            "xmllint --noout " + Quoted(xml)});
+    RunCommandPairs(
+        state,
+        {"xmllint", nullptr, [xml] { return ExportXml(xml, false); }, nullptr, "xmllint --noout " + Quoted(xml)});
 }
 BENCHMARK(BM_PieceXmlExporterNew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_PieceXmlExporterAppend(benchmark::State& state)
 {
     const std::string xml = TheSession().WorkFile("piece-appended.xml");
-    RunCommandPairs(state, {"xmllint",
-                            [xml] {
-                                if (!ExportXml(xml, false).empty())
-                                    std::abort();
-                            },
-                            [xml] { return ExportXml(xml, true); }, nullptr, "xmllint --noout " + Quoted(xml)});
+    RunCommandPairs(state,
+                    {"xmllint",
+                     [xml] {
+                         if (!ExportXml(xml, false).empty())
+                             std::abort();
+                     },
+                     [xml] { return ExportXml(xml, true); }, nullptr, "xmllint --noout " + Quoted(xml)});
 }
 BENCHMARK(BM_PieceXmlExporterAppend)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

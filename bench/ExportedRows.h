@@ -62,7 +62,8 @@ struct ExportedRows {
         schema = OutputOf("sqlite3 " + Quoted(db) + " \"SELECT sql FROM sqlite_master WHERE name = 'Quiddex'\"");
         while (!schema.empty() && (schema.back() == '\n' || schema.back() == '\r'))
             schema.pop_back();
-        columns = std::stoi(OutputOf("sqlite3 " + Quoted(db) + " \"SELECT count(*) FROM pragma_table_info('Quiddex')\""));
+        columns =
+            std::stoi(OutputOf("sqlite3 " + Quoted(db) + " \"SELECT count(*) FROM pragma_table_info('Quiddex')\""));
     }
 };
 

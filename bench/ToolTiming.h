@@ -25,7 +25,6 @@ inline double Seconds(std::chrono::steady_clock::duration duration)
 struct Sample {
     double wall = 0; // seconds
     double cpu = 0;  // seconds of user and system time, all threads or all processes of the command
-    double peakKb = 0; // a tool's: the peak resident size of its largest process
 };
 
 inline double ProcessCpuSeconds()
@@ -73,7 +72,7 @@ inline std::optional<Sample> RunCommand(const std::string& command)
     const double wall = Seconds(std::chrono::steady_clock::now() - start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    return Sample{wall, RusageSeconds(usage), static_cast<double>(usage.ru_maxrss)};
+    return Sample{wall, RusageSeconds(usage)};
 }
 
 inline double Median(std::vector<double> values)
