@@ -6,7 +6,8 @@
 //   ours_cpu_ms, <tool>_cpu_ms, cpu_ratio_to_<tool>   CPU time of all our threads, of all the
 //     tool's processes
 //   peak_rss_kb        the absolute peak resident size of this process during our runs (VmHWM,
-//                      reset before each run), the inspected tree it holds included
+//                      reset before each run, after the freed heap went back to the system), the
+//                      inspected tree it holds included
 //   peak_rss_delta_kb  that peak less the resident size just before the run: what the command adds
 //   <tool>_peak_rss_kb the peak resident size of the tool's largest process, as GNU time reports
 //                      it (0 without /usr/bin/time; its start is inside the tool's time). Our own
@@ -26,13 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <optional>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace commandbench {
@@ -149,6 +151,8 @@ private:
     {
         if (pair_.prepareOurs)
             pair_.prepareOurs();
+        // The heap that earlier work freed goes back to the system, so the peak is this run's.
+        ::malloc_trim(0);
         ResetPeakRss();
         const double before = StatusKb("VmRSS:");
         std::string failed;
