@@ -3,7 +3,8 @@
 // - The export: the options answered, absolute links, a new workbook with its summary, nested and
 //   raw sheets, Excel started and quit; beside it, openpyxl in write-only mode writing the same
 //   rows and columns (ExportedRows.h) into as many data sheets, each name a link to its file.
-//   Goal: ratio_to_openpyxl_write_only at most 1.
+//   Goal: ratio_to_openpyxl_write_only at most 1. Appended onto a workbook of one export, beside
+//   openpyxl writing the rows twice.
 // - The import: the workbook read back into a pending result, as the command runs it once its
 //   file dialog has given the path; beside it, openpyxl's read-only load reading every value of
 //   the two sheets the import reads. Goal: ratio_to_openpyxl_read_only at most 1.5.
@@ -25,9 +26,10 @@ void Remove(const std::string& path)
     std::filesystem::remove(path, ignored);
 }
 
-std::string ExportWorkbook(const std::string& file)
+std::string ExportWorkbook(const std::string& file, bool append = false)
 {
     Session& session = TheSession();
+    session.anchor->AccessExport.AccessRight = append ? 1 : 0;
     ExcelExportSettings& excel = session.anchor->ExcelExport;
     excel.ExcelFile = file;
     excel.ExcelHyperlink = HyperlinkType::Absolute;
@@ -55,6 +57,25 @@ void BM_CommandExcelExport(benchmark::State& state)
     state.counters["rows"] = TheSession().Nodes();
 }
 BENCHMARK(BM_CommandExcelExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Each run appends one export onto a workbook holding one; openpyxl writes the rows twice.
+void BM_CommandExcelExportAppend(benchmark::State& state)
+{
+    const std::string ours = TheSession().WorkFile("appended.xlsx");
+    const std::string theirs = TheSession().WorkFile("openpyxl-appended.xlsx");
+    const CommandPair pair{"openpyxl_write_only",
+                           [ours] {
+                               Remove(ours);
+                               if (!ExportWorkbook(ours).empty())
+                                   std::abort();
+                           },
+                           [ours] { return ExportWorkbook(ours, true); }, [theirs] { Remove(theirs); },
+                           Tool("openpyxl_write_rows.py") + Quoted(TheExportedRows().csv) + " " + Quoted(theirs)
+                               + " 2 2"};
+    RunCommandPairs(state, pair);
+    state.counters["rows"] = TheSession().Nodes();
+}
+BENCHMARK(BM_CommandExcelExportAppend)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The workbook of one export, written once outside every timing.
 const std::string& ExportedWorkbook()
