@@ -30,6 +30,7 @@
 #include "platform/registry/RegistryFile.h"
 #include "settings/Anchor.h"
 #include "shared/boxes/UserInterface.h"
+#include "shared/log/ExceptionLog.h"
 #include "shared/log/TraceOutput.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -96,6 +97,10 @@ inline std::unique_ptr<Anchor> MakeBenchAnchor(const CommandTree& tree)
     anchor->Inspection.ComputeMd5 = true;
     anchor->Inspection.ComputeCrc = false;
     anchor->Inspection.CurrentFolder = tree.tree.string();
+    // The log of the files the walk could not read (the tree's .pdf files of plain text) stays in
+    // the bench's folder, not beside the executable.
+    anchor->Folders.ExceptionLogPath = platform::fs::JoinPath(app, "ExceptionLog.txt");
+    SetExceptionLogPath(anchor->Folders.ExceptionLogPath);
     return anchor;
 }
 
