@@ -28,6 +28,10 @@ std::string ExportWord(const std::string& file, bool append = false)
     });
 }
 
+// One pair unless QDX_BENCH_RUNS asks for more: python-docx takes minutes and gigabytes for the
+// lines of the full tree.
+constexpr int Pairs = 1;
+
 void Remove(const std::string& path)
 {
     std::error_code ignored;
@@ -46,7 +50,7 @@ void BM_CommandWordExport(benchmark::State& state)
     const std::string ours = TheSession().WorkFile("export.docx");
     const CommandPair pair{"python_docx", [ours] { Remove(ours); }, [ours] { return ExportWord(ours); }, nullptr,
                            PythonDocx(TheSession().WorkFile("python-docx.docx"), 1)};
-    RunCommandPairs(state, pair);
+    RunCommandPairs(state, pair, Pairs);
     state.counters["rows"] = TheSession().Nodes();
 }
 BENCHMARK(BM_CommandWordExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -63,7 +67,7 @@ void BM_CommandWordExportAppend(benchmark::State& state)
                            },
                            [ours] { return ExportWord(ours, true); }, nullptr,
                            PythonDocx(TheSession().WorkFile("python-docx-appended.docx"), 2)};
-    RunCommandPairs(state, pair);
+    RunCommandPairs(state, pair, Pairs);
     state.counters["rows"] = TheSession().Nodes();
 }
 BENCHMARK(BM_CommandWordExportAppend)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
