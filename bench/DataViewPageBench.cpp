@@ -188,7 +188,7 @@ double ChildCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void DataViewOfLargeTree(benchmark::State& state)
+void BM_PieceDataViewOfWrittenRows(benchmark::State& state)
 {
     platform::box::InstallHandler([](std::string_view, std::string_view, platform::box::Icon) {});
     merrowbind::views::InstallFolderViews();
@@ -224,4 +224,4 @@ void DataViewOfLargeTree(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DataViewOfLargeTree)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PieceDataViewOfWrittenRows)->Unit(benchmark::kSecond)->Iterations(1);

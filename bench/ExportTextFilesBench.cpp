@@ -79,20 +79,20 @@ void RowsOf(benchmark::State& state, const ExportRowForm& form)
     state.SetItemsProcessed(state.iterations() * NodeCount);
 }
 
-void BM_AccessRows(benchmark::State& state)
+void BM_PieceAccessRows(benchmark::State& state)
 {
     RowsOf(state, AccessRowForm());
 }
-void BM_DynamicViewRows(benchmark::State& state)
+void BM_PieceDynamicViewRows(benchmark::State& state)
 {
     RowsOf(state, DynamicViewRowForm(true));
 }
-void BM_XmlRows(benchmark::State& state)
+void BM_PieceXmlRows(benchmark::State& state)
 {
     RowsOf(state, XmlRowForm(true));
 }
 
-void BM_FieldLists(benchmark::State& state)
+void BM_PieceFieldLists(benchmark::State& state)
 {
     BenchResult& result = TheResult();
     for (auto _ : state) {
@@ -102,7 +102,7 @@ void BM_FieldLists(benchmark::State& state)
 }
 
 // Python reads the XML rows and writes them again; only its rewrite is timed, by itself.
-void BM_PythonCsvRewrite(benchmark::State& state)
+void BM_PiecePythonCsvRewrite(benchmark::State& state)
 {
     BenchResult& result = TheResult();
     result.WriteRows(XmlRowForm(true));
@@ -131,8 +131,8 @@ void BM_PythonCsvRewrite(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AccessRows)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DynamicViewRows)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_XmlRows)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FieldLists)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PythonCsvRewrite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PieceAccessRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PieceDynamicViewRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PieceXmlRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PieceFieldLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PiecePythonCsvRewrite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -1,55 +1,46 @@
-// The XML export as the user runs it: the tree a user inspected (ExportBenchSupport.h), the
-// columns a user picks (name, type, location, size, dates and office properties), the program's
-// exporter writing its text files and the library writing the document and the view the export
-// opens (the stylesheet with its companion folder), into a new document and appended onto one;
-// beside xmllint --noout reading the document written. Goals: ratio_to_xmllint at most 2 for a new
-// document, 1.5 for an appended one.
-#include "export/frame/ExportCommandFrame.h"
-#include "ExportBenchSupport.h"
+// A piece of File > Export > XML, to find where its time goes: the exporter alone on the session's
+// tree (CommandSession.h), the text files and the library writing the document and its
+// stylesheet, without the command frame's boxes and without the page written after them; new and
+// appended onto a document of one. Beside it, xmllint --noout reading the document written.
+#include "CommandRuns.h"
+#include "CommandSession.h"
 
 #include "export/xml/XmlExporter.h"
-#include "merrowbind/views/CompanionFolder.h"
-#include "merrowbind/views/FolderViews.h"
 
 namespace {
 
-using namespace exportbench;
+using namespace commandbench;
 
-void ExportXml(bool append)
+std::string ExportXml(const std::string& file, bool append)
 {
-    static const bool views = [] {
-        merrowbind::views::InstallFolderViews();
-        merrowbind::views::ReplacePageFilesFolder(std::string(QDX_HOME_SOURCE) + "/Export/");
-        return true;
-    }();
-    (void)views;
     Session& session = TheSession();
-    session.anchor->AccessRight = append ? 1 : 0;
-    session.anchor->BrowserIsVersion6 = true;
-    session.anchor->ShowFilesInXml = true;
+    session.anchor->XmlExport.XmlFile = file;
+    session.anchor->XmlExport.BrowserIsVersion6 = true;
+    session.anchor->AccessExport.AccessRight = append ? 1 : 0;
     XmlExporter exporter(session.Document(), TheExportSettings());
-    if (!exporter.Run(nullptr, ""))
-        std::abort();
+    return exporter.Run(nullptr, "") ? std::string() : std::string("the exporter failed");
 }
 
-void BM_XmlExportNew(benchmark::State& state)
+void BM_PieceXmlExporterNew(benchmark::State& state)
 {
-    Session& session = TheSession();
-    const std::string xml = session.WorkFile("new.xml");
-    session.anchor->XmlFile = xml;
-    RunPair(state, "xmllint", {nullptr, [] { ExportXml(false); }, nullptr, "xmllint --noout " + Quoted(xml)});
+    const std::string xml = TheSession().WorkFile("piece-new.xml");
+    RunCommandPairs(
+        state,
+        {"xmllint", nullptr, [xml] { return ExportXml(xml, false); }, nullptr, "xmllint --noout " + Quoted(xml)});
 }
-BENCHMARK(BM_XmlExportNew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PieceXmlExporterNew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// Each run appends one inspection onto a document of one, and xmllint reads the document of two.
-void BM_XmlExportAppend(benchmark::State& state)
+void BM_PieceXmlExporterAppend(benchmark::State& state)
 {
-    Session& session = TheSession();
-    const std::string xml = session.WorkFile("appended.xml");
-    session.anchor->XmlFile = xml;
-    RunPair(state, "xmllint",
-            {[] { ExportXml(false); }, [] { ExportXml(true); }, nullptr, "xmllint --noout " + Quoted(xml)});
+    const std::string xml = TheSession().WorkFile("piece-appended.xml");
+    RunCommandPairs(state,
+                    {"xmllint",
+                     [xml] {
+                         if (!ExportXml(xml, false).empty())
+                             std::abort();
+                     },
+                     [xml] { return ExportXml(xml, true); }, nullptr, "xmllint --noout " + Quoted(xml)});
 }
-BENCHMARK(BM_XmlExportAppend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PieceXmlExporterAppend)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -14,8 +14,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 # The value pool is off under AddressSanitizer, so that every value stays checked there: its own
-# tests run in an optimised build of the model's tests.
+# tests run in an optimised build of the model's tests. The benches are built in the same tree,
+# so that they keep compiling; they are run by hand (docs/ARCHITECTURE.md, Benches).
 pool="$here/build/pool"
-cmake -S "$here" -B "$pool" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_WERROR=ON >/dev/null
-cmake --build "$pool" --target test_model
+"$here/scripts/build.sh" "$pool" -DCMAKE_BUILD_TYPE=Release -DQDX_WERROR=ON -DQDX_BUILD_BENCH=ON -- test_model bench
 "$pool/tests/test_model" --gtest_filter='ValuePool*'
