@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace merrowbind::xml {
 
@@ -69,24 +70,10 @@ std::string OneLine(std::string_view text)
     return out;
 }
 
-std::string RequiredValue(const XmlNode& element, const std::string& name)
-{
-    auto value = element.GetAttribute(name);
-    if (!value)
-        throw RunTimeError(ErrInvalidUseOfNull);
-    return std::move(*value);
-}
-
-std::string RequiredAttribute(const XmlNode& element, const std::string& name)
-{
-    return ImposeFieldText(RequiredValue(element, name));
-}
-
 // The location as the file system's bytes: the document shows a byte that is no UTF-8 as
 // U+FFFD, while the element's link (F_L_ORG) keeps it percent-encoded.
-std::string LocationField(const XmlNode& element, const std::string& name, std::string_view linkFolder)
+std::string LocationField(const XmlNode& element, const std::string& shown, std::string_view linkFolder)
 {
-    const std::string shown = RequiredValue(element, name);
     if (shown.find("\xEF\xBF\xBD") == std::string::npos) // no U+FFFD: the bytes as they are
         return ImposeFieldText(shown);
     const auto link = element.GetAttribute("F_L_ORG");
@@ -230,22 +217,32 @@ int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, std:
         if (m >= 0 && ToUpperAscii(s.ListXmlNames[m]) == "TREE_PATH")
             --m;
         const std::string indexTagName = TrimValue(s.ListXmlNames[m + 2]);
+        // The attributes of a line in its order, their names read once for all the children: the
+        // kind, the index tag, the fields and the edited mark.
+        std::vector<std::string> names{"O_T_H", indexTagName};
+        std::vector<bool> location(2, false);
+        for (int32_t i = 2; i <= m; ++i) {
+            std::string name = TrimValue(s.ListXmlNames[i]);
+            const std::string upper = ToUpperAscii(name);
+            if (upper == "O_T_H")
+                continue;
+            names.push_back(std::move(name));
+            location.push_back(upper == "F_L_H");
+        }
+        names.emplace_back("ED");
+        location.push_back(false);
         for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
             if (!child.IsElement() || IsPropertyElement(child))
                 continue;
+            std::vector<std::optional<std::string>> values = child.GetAttributes(names);
             ImposeLine line;
-            line.Add(RequiredAttribute(child, "O_T_H"));
-            line.Add(std::to_string(inspectionId));
-            line.Add(RequiredAttribute(child, indexTagName));
-            for (int32_t i = 2; i <= m; ++i) {
-                const std::string name = TrimValue(s.ListXmlNames[i]);
-                const std::string upper = ToUpperAscii(name);
-                if (upper == "F_L_H")
-                    line.Add(LocationField(child, name, linkFolder));
-                else if (upper != "O_T_H")
-                    line.Add(RequiredAttribute(child, name));
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!values[i])
+                    throw RunTimeError(ErrInvalidUseOfNull);
+                line.Add(location[i] ? LocationField(child, *values[i], linkFolder) : ImposeFieldText(*values[i]));
+                if (i == 0)
+                    line.Add(std::to_string(inspectionId));
             }
-            line.Add(RequiredAttribute(child, "ED"));
             dataFile.WriteLine(line.Text());
             if (child.HasChildNodes())
                 if (const int32_t status = fnGetChild_For_Impose(child, inspectionId, linkFolder, dataFile);

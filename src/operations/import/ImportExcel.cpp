@@ -1,6 +1,7 @@
 #include "operations/import/ImportExcel.h"
 
 #include "operations/import/ImportedResult.h"
+#include "operations/import/ReadShareBar.h"
 #include "model/results/InspectionResult.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
@@ -196,7 +197,13 @@ void ImportExcel::ReadRows()
 bool ImportExcel::Run()
 {
     progress_ = std::make_unique<ProgressWindow>(context_.Owner, "Checking validity of the Excel Sheet");
-    if (!StartExcel() || !OpenWorkbook()) {
+    bool opened = false;
+    {
+        // Reading a large workbook's sheets is most of the open.
+        const ReadShareBar bar(*progress_);
+        opened = StartExcel() && OpenWorkbook();
+    }
+    if (!opened) {
         progress_.reset();
         return false;
     }

@@ -6,21 +6,22 @@ std::vector<std::string> SplitImportLine(std::string_view line)
     size_t at = line.find('"');
     while (at != std::string_view::npos) {
         std::string value;
-        size_t close = at + 1;
-        for (;; ++close) {
-            if (close >= line.size())
+        // The field up to its closing quote, taken a run between quotes at a time.
+        size_t from = at + 1;
+        for (;;) {
+            const size_t quote = line.find('"', from);
+            if (quote == std::string_view::npos)
                 return values; // an unclosed field is no field
-            if (line[close] != '"') {
-                value += line[close];
-            } else if (close + 1 < line.size() && line[close + 1] == '"') {
+            value.append(line.substr(from, quote - from));
+            if (quote + 1 < line.size() && line[quote + 1] == '"') {
                 value += '"';
-                ++close;
-            } else {
-                break;
+                from = quote + 2;
+                continue;
             }
+            values.push_back(std::move(value));
+            at = line.find('"', quote + 1);
+            break;
         }
-        values.push_back(std::move(value));
-        at = line.find('"', close + 1);
     }
     return values;
 }

@@ -44,8 +44,9 @@ void ImportRows::Fail(int32_t code, const std::string& detail)
     throw Refusal{code, detail};
 }
 
-// A data row of sheet 2 is read whole, with one call for its n + 5 cells.
-Variant ImportRows::ReadValue(int sheet, int32_t row, int32_t column)
+// A data row of sheet 2 is read whole, with one call for its n + 5 cells. The value stays until
+// the next read: a text cell is not copied once more.
+const Variant& ImportRows::ReadValue(int sheet, int32_t row, int32_t column)
 {
     if (sheet == 2 && row >= 2 && tailBase_ > 5 && column >= 1 && column <= tailBase_) {
         if (cachedRow_ != row) {
@@ -55,12 +56,13 @@ Variant ImportRows::ReadValue(int sheet, int32_t row, int32_t column)
         }
         return rowValues_[static_cast<size_t>(column - 1)];
     }
-    return source_.Cell(sheet, row, column);
+    single_ = source_.Cell(sheet, row, column);
+    return single_;
 }
 
 ImportedField ImportRows::ReadCell(int sheet, int32_t row, int32_t column, uint32_t type)
 {
-    const Variant value = ReadValue(sheet, row, column);
+    const Variant& value = ReadValue(sheet, row, column);
     ImportedField field = ReadCellField(type, value);
     if (field.reading == ImportedField::Reading::Refused)
         Fail(ImportExcelError::InvalidDataType,
@@ -124,7 +126,7 @@ bool ImportRows::StoreCell(FATFile& attributes, int32_t row, int32_t column, int
     const AttributeDefinition* definition = catalogue_.FindDefinition(id);
     if (!definition)
         return false;
-    const Variant value = ReadValue(2, row, column);
+    const Variant& value = ReadValue(2, row, column);
     if (value.vt == VT_EMPTY)
         return false;
     const ImportedField field = ReadCellField(definition->GetValueType(), value);

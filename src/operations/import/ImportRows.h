@@ -45,7 +45,7 @@ public:
     const std::vector<int32_t>& Columns() const { return columns_; }
 
 private:
-    platform::com::Variant ReadValue(int sheet, int32_t row, int32_t column);
+    const platform::com::Variant& ReadValue(int sheet, int32_t row, int32_t column);
     ImportedField ReadCell(int sheet, int32_t row, int32_t column, uint32_t type);
     int32_t ReadMarker(int32_t row, std::string_view columnLetters);
     OwnedPtr<FATFile> ReadRow(int32_t row);
@@ -57,6 +57,7 @@ private:
     const KindSettings settings_;
     std::vector<int32_t> columns_;
     std::vector<platform::com::Variant> rowValues_;
+    platform::com::Variant single_;                        // the last cell read alone
     std::unordered_map<int32_t, std::string> linkedPaths_; // by row: the path a name links to
     int32_t cachedRow_ = 0;
     int32_t tailBase_ = 5;

@@ -10,6 +10,7 @@
 #include "operations/import/ImportedResult.h"
 #include "operations/import/LinkedNames.h"
 #include "operations/grouping/IndexTagPlacement.h"
+#include "platform/box/Heartbeat.h"
 #include "platform/com/Apartment.h"
 #include "shared/automation/LibraryBinding.h"
 #include "platform/text/Parse32.h"
@@ -22,6 +23,7 @@
 #include "shared/automation/XmlLibrary.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -68,6 +70,36 @@ bool ReadImportRecord(std::istream& in, std::string& record)
         record.pop_back();
     return true;
 }
+
+// The progress of the records' read: each record beats, and the box's second line tells the share
+// of the file read whenever it moves on by a percent.
+class RecordsShown {
+public:
+    RecordsShown(InfoBox& box, uintmax_t size) : box_(box), size_(size) {}
+
+    void Record(std::istream& in)
+    {
+        platform::box::Beat();
+        ++records_;
+        if (size_ == 0 || records_ % RecordsPerLook != 0)
+            return;
+        const std::streamoff at = in.tellg();
+        const auto percent = at < 0 ? 100 : static_cast<uintmax_t>(at) * 100 / size_;
+        if (percent == percent_)
+            return;
+        percent_ = percent;
+        box_.Update(std::nullopt, std::to_string(records_) + " records read (" + std::to_string(percent) + " %)");
+    }
+
+private:
+    // Asking the file where it is costs a call: a look every few records is often enough.
+    static constexpr size_t RecordsPerLook = 256;
+
+    InfoBox& box_;
+    uintmax_t size_;
+    size_t records_ = 0;
+    uintmax_t percent_ = 0;
+};
 
 } // namespace
 
@@ -243,12 +275,20 @@ bool ImportXML::ReadImportLines()
         failure_ = "Import.txt cannot be read.";
         return false;
     }
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(dataPath_, sizeError);
+    // A large tree's records take a while to read, and its statistics as long again.
+    InfoBox progress("Import From XML Progress Information", "");
+    progress.HideStopButton();
+    progress.Update("Reading the records converted from " + path_, std::nullopt);
     StartTiming(HomeFile("Export/Timing.txt"));
     IndexTagPlacement placement;
     {
         FuncTimer timer("ALL");
+        RecordsShown shown(progress, sizeError ? 0 : size);
         std::string line;
         for (size_t number = 1; ReadImportRecord(in, line); ++number) {
+            shown.Record(in);
             if (line.empty())
                 continue;
             OwnedPtr<FATFile> attributes = ReadLine(line, number);
@@ -265,6 +305,7 @@ bool ImportXML::ReadImportLines()
     if (inspectionKind_ == 1)
         if (const auto refused = FindRefusedLocation(*tree.Get()))
             throw ReadFault{*refused};
+    progress.Update(std::nullopt, "Summing up the imported tree");
     HandOverImportedResult(std::move(tree), inspectionKind_, ResultOrigin::XmlImport, context_);
     return true;
 }

@@ -58,36 +58,76 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// Both conversions write into room made once, ASCII a unit at a time: the cells of a large
+// workbook pass through them twice each.
 std::u16string Utf8ToUtf16(std::string_view text)
 {
-    std::u16string out;
-    out.reserve(text.size());
+    // No sequence gives more units than it has bytes.
+    std::u16string out(text.size(), u'\0');
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out[n++] = static_cast<char16_t>(byte);
+            ++i;
+            continue;
+        }
         const char32_t cp = DecodeUtf8(text, i);
         if (cp >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            out[n++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            out[n++] = static_cast<char16_t>(cp);
         }
     }
+    out.resize(n);
     return out;
 }
 
+namespace {
+
+// The code point at `i` of UTF-16 text, a lone surrogate as U+FFFD; `i` moves past a pair.
+char32_t DecodeUtf16(std::u16string_view text, std::size_t& i)
+{
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        ++i;
+        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i] - 0xDC00);
+    }
+    return unit >= 0xD800 && unit <= 0xDFFF ? Replacement : unit;
+}
+
+std::size_t Utf8Length(char32_t cp)
+{
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+} // namespace
+
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        length += text[i] < 0x80 ? 1 : Utf8Length(DecodeUtf16(text, i));
+    std::string out(length, '\0');
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        char32_t cp = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            cp = Replacement;
+        if (text[i] < 0x80) {
+            out[n++] = static_cast<char>(text[i]);
+            continue;
         }
-        AppendUtf8(out, cp);
+        const char32_t cp = DecodeUtf16(text, i);
+        if (cp < 0x800) {
+            out[n++] = static_cast<char>(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            out[n++] = static_cast<char>(0xE0 | (cp >> 12));
+            out[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            out[n++] = static_cast<char>(0xF0 | (cp >> 18));
+            out[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        out[n++] = static_cast<char>(0x80 | (cp & 0x3F));
     }
     return out;
 }

@@ -10,11 +10,14 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 namespace platform::xml {
 
@@ -92,6 +95,25 @@ void XmlDocument::Reset(_xmlDoc* document)
     document_ = document;
 }
 
+namespace {
+
+// The whole file at once where its size is known: a large document read a character at a time
+// into a growing text costs more than its parse.
+std::string ReadWhole(std::ifstream& in, std::uintmax_t expected)
+{
+    std::string bytes(static_cast<std::size_t>(expected), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in) { // the file may have grown since its size was read
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += std::move(rest).str();
+    }
+    return bytes;
+}
+
+} // namespace
+
 bool XmlDocument::Load(std::string_view path)
 {
     std::ifstream in(std::string(path), std::ios::binary);
@@ -100,8 +122,9 @@ bool XmlDocument::Load(std::string_view path)
         parseError_ = {-2146697210, "The system cannot locate the object specified.", 0};
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Parse(bytes, nullptr, nullptr);
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), sizeError);
+    return Parse(ReadWhole(in, sizeError ? 0 : size), nullptr, nullptr);
 }
 
 bool XmlDocument::LoadXml(std::string_view text)

@@ -5,6 +5,8 @@
 
 #include <libxml/tree.h>
 
+#include <cstring>
+
 namespace platform::xml {
 
 namespace {
@@ -17,6 +19,15 @@ const xmlChar* Chars(const std::string& text)
 std::string Text(const xmlChar* text)
 {
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// No name holds a NUL; the compare stops at the first byte that differs rather than measuring
+// every attribute's name first.
+bool IsNamed(const xmlAttr* attribute, std::string_view name)
+{
+    const char* own = reinterpret_cast<const char*>(attribute->name);
+    return own && name.find('\0') == std::string_view::npos && std::strncmp(own, name.data(), name.size()) == 0
+        && own[name.size()] == '\0';
 }
 
 // The text of an attribute: the concatenated content of its text children.
@@ -93,9 +104,34 @@ std::optional<std::string> XmlNode::GetAttribute(std::string_view name) const
     if (!IsElement())
         return std::nullopt;
     for (const xmlAttr* a = node_->properties; a; a = a->next)
-        if (a->ns == nullptr && Text(a->name) == name)
+        if (a->ns == nullptr && IsNamed(a, name))
             return AttributeValue(a);
     return std::nullopt;
+}
+
+std::vector<std::optional<std::string>> XmlNode::GetAttributes(std::span<const std::string> names) const
+{
+    std::vector<std::optional<std::string>> values(names.size());
+    if (!IsElement())
+        return values;
+    std::size_t next = 0;
+    for (const xmlAttr* a = node_->properties; a; a = a->next) {
+        if (a->ns != nullptr)
+            continue;
+        std::size_t found = next < names.size() && IsNamed(a, names[next]) ? next : names.size();
+        for (std::size_t i = 0; found == names.size() && i < names.size(); ++i)
+            if (IsNamed(a, names[i]))
+                found = i;
+        if (found < names.size() && !values[found]) {
+            values[found] = AttributeValue(a);
+            next = found + 1;
+        }
+    }
+    // A name asked twice, or one the pass missed, is looked up on its own.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!values[i])
+            values[i] = GetAttribute(names[i]);
+    return values;
 }
 
 void XmlNode::SetAttribute(std::string_view name, std::string_view value) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     XmlNode FirstAttributeNode() const;
     // The value of the attribute of exactly that name; nothing when it is absent.
     std::optional<std::string> GetAttribute(std::string_view name) const;
+    // The attributes of each of the names, as GetAttribute gives them, in one pass over the
+    // element's attributes: quickest when the names come in the order the element holds them.
+    std::vector<std::optional<std::string>> GetAttributes(std::span<const std::string> names) const;
     // Sets or replaces the value (an existing attribute keeps its place). The name must be a valid
     // XML name; the value is stored literally, only characters XML can't hold become U+FFFD.
     // Throws XmlError.

@@ -2,6 +2,8 @@
 // an XML document the export wrote from a document window, each through the file dialog into a
 // new document window of its inspection kind.
 #include "app/ApplicationFixture.h"
+#include "app/boxes/CProgressDialog.h"
+#include "app/boxes/CProgressStrip.h"
 #include "export/frame/ExportCommandFrame.h"
 
 #include "app/documents/CQuiddexDoc.h"
@@ -15,13 +17,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QTimer>
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -95,6 +100,26 @@ protected:
     }
 
     const CQuiddexDoc& ActiveDocument() const { return Frame().ActiveChild()->GetDocument(); }
+
+    // The active document exported to XML as the menu command does, the export library
+    // registered; gives the document's path.
+    std::string ExportActiveDocumentToXml()
+    {
+        platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
+        const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
+            + QDX_MERROWBIND + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
+                                   temp.File("Home/Export/ExportFieldMaster_XML.txt"),
+                                   std::filesystem::copy_options::skip_existing);
+        TheAnchor->XmlExport.XmlFile = temp.File("Work/tree.xml");
+        TheAnchor->XmlExport.BrowserIsVersion6 = true;
+        const CQuiddexDoc& document = ActiveDocument();
+        XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr},
+                             TheExportSettings());
+        EXPECT_TRUE(exporter.Run(nullptr, "help"));
+        return *TheAnchor->XmlExport.XmlFile;
+    }
 };
 
 } // namespace
@@ -127,28 +152,13 @@ TEST_F(ImportCommandTest, CtrlOInADocumentWindowOpensAnXmlDocumentInItsOwnWindow
 {
     InspectTree();
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
-    platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
-    const std::string command = std::string("'") + QDX_REGSVR + "' --registry '" + temp.File("Registry.txt") + "' '"
-        + QDX_MERROWBIND + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-                               temp.File("Home/Export/ExportFieldMaster_XML.txt"),
-                               std::filesystem::copy_options::skip_existing);
-    TheAnchor->XmlExport.XmlFile = temp.File("Work/tree.xml");
-    TheAnchor->XmlExport.BrowserIsVersion6 = true;
-    {
-        const CQuiddexDoc& document = ActiveDocument();
-        XmlExporter exporter(ExportDocument{1, document.Template.Get(), document.GetResult(), nullptr},
-                             TheExportSettings());
-        ASSERT_TRUE(exporter.Run(nullptr, "help"));
-    }
+    const std::string xml = ExportActiveDocumentToXml();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     const auto boxes = ImportThrough(
-        [&] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_O, Qt::ControlModifier); },
-        *TheAnchor->XmlExport.XmlFile);
+        [&] { QTest::keyClick(Frame().ActiveChild()->GetListView()->Table(), Qt::Key_O, Qt::ControlModifier); }, xml);
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2) << (boxes.empty() ? "" : boxes.back());
-    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + *TheAnchor->XmlExport.XmlFile});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + xml});
     EXPECT_EQ(ActiveDocument().InspectionKind, 1);
     EXPECT_EQ(ActiveDocument().GetResult()->GetOrigin(), ResultOrigin::XmlImport);
 }
@@ -188,6 +198,8 @@ TEST_F(ImportCommandTest, NoExportTakesAnImportedResult)
     }
 }
 
+namespace {
+
 // The turn a built program keeps to; the sanitized build runs the same code two to three times
 // slower, so its turns are allowed three times as long.
 #if defined(__SANITIZE_ADDRESS__)
@@ -196,41 +208,131 @@ constexpr qint64 QuarterSecondTurn = 3 * 250;
 constexpr qint64 QuarterSecondTurn = 250;
 #endif
 
+// Watches from a timer on the GUI thread while an import runs: how long the event loop went
+// without a turn, and how long a progress window stood with the same text (its title, lines and
+// bar), from the first progress window on.
+class ProgressWatch {
+public:
+    ProgressWatch()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        clock_.start();
+        timer_.start(10);
+    }
+    ~ProgressWatch() { timer_.stop(); }
+    ProgressWatch(const ProgressWatch&) = delete;
+    ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+    // The progress texts seen, each change once.
+    const QStringList& Texts() const { return texts_; }
+    // Whether any text was seen that holds `part`.
+    bool Saw(const QString& part) const
+    {
+        return std::any_of(texts_.begin(), texts_.end(), [&](const QString& text) { return text.contains(part); });
+    }
+    // Whether a window captioned so showed its bar between its bottom and its top.
+    bool SawBarBetween(const QString& caption) const
+    {
+        return std::any_of(texts_.begin(), texts_.end(), [&](const QString& text) {
+            if (!text.startsWith(caption + " | "))
+                return false;
+            const int percent = text.mid(caption.size() + 3).section('%', 0, 0).toInt();
+            return percent > 0 && percent < 100;
+        });
+    }
+    qint64 LongestTurn() const { return longestTurn_; }
+    qint64 LongestStill() const { return longestStill_; }
+    std::string StillAt() const { return stillAt_.toStdString(); }
+
+private:
+    static QString ProgressText()
+    {
+        QString now;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()
+                || (qobject_cast<CProgressStrip*>(top) == nullptr && qobject_cast<CProgressDialog*>(top) == nullptr))
+                continue;
+            now += top->windowTitle();
+            for (const QLabel* label : top->findChildren<QLabel*>())
+                now += " | " + label->text();
+            for (const QProgressBar* bar : top->findChildren<QProgressBar*>())
+                now += " | " + bar->text();
+        }
+        return now;
+    }
+
+    void Look()
+    {
+        const QString now = ProgressText();
+        const qint64 at = clock_.elapsed();
+        if (!now.isEmpty() && (texts_.isEmpty() || texts_.back() != now)) {
+            texts_.push_back(now);
+            changedAt_ = at;
+        }
+        if (texts_.isEmpty())
+            return; // the import has not begun
+        if (lastTurn_ >= 0)
+            longestTurn_ = std::max(longestTurn_, at - lastTurn_);
+        lastTurn_ = at;
+        // A box after the progress windows closed keeps its text as long as it is open.
+        if (now.isEmpty()) {
+            changedAt_ = -1;
+        } else if (changedAt_ >= 0 && at - changedAt_ > longestStill_) {
+            longestStill_ = at - changedAt_;
+            stillAt_ = now;
+        }
+    }
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    QStringList texts_;
+    qint64 lastTurn_ = -1;
+    qint64 changedAt_ = -1;
+    qint64 longestTurn_ = 0;
+    qint64 longestStill_ = 0;
+    QString stillAt_;
+};
+
+} // namespace
+
 // A workbook of 50,601 rows imports beside the event loop: a timer on the GUI thread sees it turn
-// at least every quarter second, and the progress strip's text moves on while the import runs
-// (the summing up of the rebuilt tree at its end beats too).
+// at least every quarter second, and the progress strip's text moves on as often while the
+// workbook is opened, its rows are read and the rebuilt tree is summed up; the bar moves while
+// the sheets are read.
 TEST_F(ImportCommandTest, ALargeWorkbookImportsWhileTheWindowKeepsTurning)
 {
     const std::string workbook = MakeLargeWorkbook(500);
-    QElapsedTimer clock;
-    qint64 lastTurn = -1;
-    qint64 longestGap = 0;
-    QString beforeGap;
-    QString afterGap;
-    QStringList texts;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QString now;
-        for (const QWidget* top : QApplication::topLevelWidgets())
-            for (QProgressBar* bar : top->findChildren<QProgressBar*>())
-                now = top->windowTitle() + ": " + bar->text();
-        if (!now.isEmpty() && (texts.isEmpty() || texts.back() != now))
-            texts.push_back(now);
-        if (texts.isEmpty())
-            return; // the import has not begun
-        const qint64 at = clock.elapsed();
-        if (lastTurn >= 0 && at - lastTurn > longestGap) {
-            longestGap = at - lastTurn;
-            beforeGap = texts.size() > 1 ? texts[texts.size() - 2] : QString();
-            afterGap = now;
-        }
-        lastTurn = at;
-    });
-    clock.start();
-    watch.start(10);
+    ProgressWatch watch;
     const auto boxes = ImportThrough([&] { Frame().FindAction("File/Import...")->trigger(); }, workbook);
-    watch.stop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully from " + workbook});
-    EXPECT_GT(texts.size(), 3);
-    EXPECT_LE(longestGap, QuarterSecondTurn) << (beforeGap + " -> " + afterGap).toStdString();
+    EXPECT_GT(watch.Texts().size(), 3);
+    EXPECT_LE(watch.LongestTurn(), QuarterSecondTurn);
+    EXPECT_LE(watch.LongestStill(), QuarterSecondTurn) << watch.StillAt();
+    EXPECT_TRUE(watch.SawBarBetween("Checking validity of the Excel Sheet")) << watch.Texts().join("\n").toStdString();
+    EXPECT_TRUE(watch.Saw("Importing data from Excel Sheet")) << watch.Texts().join("\n").toStdString();
+}
+
+// An XML document of 20,000 files imports beside the event loop: while the export library
+// converts it, while the records it made are read and while the tree is summed up, the loop turns
+// at least every quarter second and the progress box's text (its count of beats in the title)
+// moves on as often.
+TEST_F(ImportCommandTest, ALargeXmlDocumentImportsWhileTheWindowKeepsTurning)
+{
+    const std::string large = temp.File("Large");
+    for (int folder = 0; folder < 80; ++folder) {
+        const std::string path = large + "/folder " + std::to_string(folder);
+        std::filesystem::create_directories(path);
+        for (int file = 0; file < 250; ++file)
+            std::ofstream(path + "/file " + std::to_string(file) + ".txt");
+    }
+    InspectThrough([this] { Frame().FindAction("File/Inspect/Folder...")->trigger(); }, large);
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+    const std::string xml = ExportActiveDocumentToXml();
+    ProgressWatch watch;
+    const auto boxes = ImportThrough([&] { Frame().FindAction("File/Import...")->trigger(); }, xml);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Import Completed Successfully From " + xml});
+    EXPECT_LE(watch.LongestTurn(), QuarterSecondTurn);
+    EXPECT_LE(watch.LongestStill(), QuarterSecondTurn) << watch.StillAt();
+    // The records' own texts come too fast here to be seen; LargeImportTest reads them.
+    EXPECT_TRUE(watch.Saw("Import From XML Progress Information")) << watch.Texts().join("\n").toStdString();
 }

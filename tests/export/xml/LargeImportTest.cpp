@@ -10,6 +10,7 @@
 #include "operations/import/ImportXML.h"
 #include "support/AnchorImportContext.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -96,4 +97,16 @@ TEST_F(ImportTest, AnExportPastTheLookupLimitImportsBackWhole)
     CollectNames(anchor->PendingResult->GetRoot(), imported);
     EXPECT_EQ(imported.size(), 3u + 5 * 901);
     EXPECT_EQ(imported, exported);
+
+    // The read of the converted records tells how far it is, and then that the tree is summed up.
+    std::vector<std::string> read;
+    for (const std::string& text : watch.TextsOf("progress"))
+        if (text.find("records read (") != std::string::npos)
+            read.push_back(text);
+    EXPECT_GE(read.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(read.begin(), read.end(),
+                               [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); }));
+    const std::vector<std::string> texts = watch.TextsOf("progress");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Reading the records converted from " + xml), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Summing up the imported tree"), texts.end());
 }

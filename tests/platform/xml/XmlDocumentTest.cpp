@@ -130,3 +130,26 @@ TEST(XmlNames, AnyTextMadeAName)
               "ber_");
     EXPECT_TRUE(IsValidXmlName(ToXmlName("a:b c<d>")));
 }
+
+// The attributes of many names at once are what each name's own lookup gives, whatever the
+// order of the names: repeated, missing, a prefix of another and one only a namespace holds.
+TEST(XmlNode, AttributesOfManyNamesAreEachNamesOwn)
+{
+    TempFolder temp;
+    const std::string path = temp.File("a.xml");
+    WriteAll(path, "<r xmlns:n='urn:x'><e a='1' ab='2' b='3' n:c='4' d='5 &amp; 6'/></r>");
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    const XmlNode element = doc.DocumentElement().FirstChild();
+    const std::vector<std::string> orders[] = {
+        {"a", "ab", "b", "d"}, {"d", "b", "ab", "a"}, {"a", "a", "x", "c", "ab", ""}, {"ab", "a", "b", "b", "d"}, {}};
+    for (const std::vector<std::string>& names : orders) {
+        const std::vector<std::optional<std::string>> values = element.GetAttributes(names);
+        ASSERT_EQ(values.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(values[i], element.GetAttribute(names[i])) << names[i];
+    }
+    EXPECT_EQ(element.GetAttributes(std::vector<std::string>{"d", "c"}),
+              (std::vector<std::optional<std::string>>{"5 & 6", std::nullopt}));
+    EXPECT_EQ(element.GetAttribute(std::string_view("a\0b", 3)), std::nullopt);
+}

@@ -3,6 +3,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -88,6 +89,8 @@ void EndElement(void* context, const xmlChar* localName, const xmlChar* prefix, 
     } else if (state.container && element->parent == state.container) {
         try {
             state.handler.take(element);
+            if (state.handler.read)
+                state.handler.read(static_cast<std::size_t>(std::max(0L, xmlByteConsumed(Context(context)))));
         } catch (...) {
             Stop(context, std::current_exception());
         }

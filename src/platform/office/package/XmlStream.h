@@ -3,6 +3,7 @@
 // whole in memory, which for libxml2's tree costs far more than the parse itself.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -15,6 +16,9 @@ struct StreamedChildren {
     std::function<bool(const xmlNode* element, int depth)> isContainer;
     // Each element child of the container, whole, while still linked to it; freed after.
     std::function<void(xmlNode* child)> take;
+    // After each child taken, the bytes of the part read so far (may be empty): a reader of a
+    // large part tells how far it is.
+    std::function<void(std::size_t bytesRead)> read;
 };
 
 // The document without the container's children (text, comments and elements). Throws

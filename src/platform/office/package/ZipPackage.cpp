@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/box/Heartbeat.h"
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/office/package/PackageError.h"
@@ -66,6 +67,8 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint
     bytes.reserve(static_cast<size_t>(std::min({entry.declared, maxTotal - std::min(total, maxTotal), MaxReserve})));
     char chunk[65536];
     for (;;) {
+        // Inflating a large sheet is one long call otherwise.
+        platform::box::Beat();
         const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
         if (n < 0)
             throw PackageError("A part of the workbook is damaged.");

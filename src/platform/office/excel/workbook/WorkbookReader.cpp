@@ -28,7 +28,12 @@ namespace relationship = office::package::relationship;
 
 class WorkbookReader {
 public:
-    WorkbookReader(PackageParts parts, std::string folder) : parts_(std::move(parts)), folder_(std::move(folder)) {}
+    WorkbookReader(PackageParts parts, std::string folder) : parts_(std::move(parts)), folder_(std::move(folder))
+    {
+        for (const auto& [name, bytes] : parts_)
+            if (name.ends_with(".xml") || name.ends_with(".rels"))
+                total_ += bytes.size();
+    }
 
     std::unique_ptr<Workbook> Read()
     {
@@ -47,6 +52,7 @@ public:
         ReadStyles(*book);
         ReadSheets(*book);
         book->otherParts_ = std::move(parts_);
+        ReadShare{done_, total_}.Report(0);
         return book;
     }
 
@@ -64,6 +70,9 @@ private:
         }
         std::string bytes = std::move(found->second);
         parts_.erase(found);
+        share_ = {done_, total_};
+        share_.Report(0);
+        done_ += bytes.size();
         return bytes;
     }
 
@@ -92,8 +101,10 @@ private:
                                                         ? ParseXml(Take(book.stylesPart_, true), book.stylesPart_)
                                                         : ParseXml(EmptyStylesPart(), "styles"));
         book.sharedStringsPart_ = PartOf(book.workbookRelationships_, relationship::SharedStrings, book.workbookPart_);
-        if (!book.sharedStringsPart_.empty() && Has(book.sharedStringsPart_))
-            strings_ = ReadSharedStrings(Take(book.sharedStringsPart_, true), book.sharedStringsPart_, *book.texts_);
+        if (!book.sharedStringsPart_.empty() && Has(book.sharedStringsPart_)) {
+            const std::string bytes = Take(book.sharedStringsPart_, true);
+            strings_ = ReadSharedStrings(bytes, book.sharedStringsPart_, *book.texts_, share_);
+        }
     }
 
     void ReadSheets(Workbook& book)
@@ -117,7 +128,8 @@ private:
             std::vector<Relationship> relationships;
             if (Has(relationshipsPart))
                 relationships = ParseRelationships(Take(relationshipsPart, true), relationshipsPart);
-            ReadWorksheet(*sheet, Take(sheet->partName, true), std::move(relationships), strings_, folder_);
+            const std::string bytes = Take(sheet->partName, true);
+            ReadWorksheet(*sheet, bytes, std::move(relationships), strings_, folder_, share_);
             book.sheets_.push_back(std::move(sheet));
         }
         if (book.sheets_.empty())
@@ -127,6 +139,10 @@ private:
     PackageParts parts_;
     std::string folder_;
     ReadStrings strings_;
+    // The bytes of the XML parts, and of those taken so far: how far the open is.
+    std::size_t total_ = 0;
+    std::size_t done_ = 0;
+    ReadShare share_; // of the part taken last
 };
 
 std::unique_ptr<Workbook> Workbook::CreateNew(int sheetCount)

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "platform/box/Heartbeat.h"
+#include "platform/box/ReadShare.h"
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -217,11 +218,20 @@ void ReadHyperlinks(Worksheet& sheet, xmlNode* links, const std::vector<Relation
 
 } // namespace
 
-ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName, TextPool& texts)
+void ReadShare::Report(std::size_t readInPart) const
+{
+    if (total != 0)
+        platform::box::ReportReadShare(
+            std::min(1.0, static_cast<double>(before + readInPart) / static_cast<double>(total)));
+}
+
+ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName, TextPool& texts,
+                              const ReadShare& share)
 {
     ReadStrings strings;
     const StreamedChildren items{[](const xmlNode*, int depth) { return depth == 1; },
                                  [&](xmlNode* item) {
+                                     platform::box::Beat();
                                      if (!IsElement(item, "si"))
                                          return;
                                      const xmlNode* root = item->parent;
@@ -230,13 +240,14 @@ ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName,
                                      // Formatted runs are kept where they can be written back under the default namespace.
                                      if (FirstChild(item, "r") && !(root->ns && root->ns->prefix))
                                          strings.richTexts.emplace(index, InnerXml(item->doc, item));
-                                 }};
+                                 },
+                                 [&](std::size_t read) { share.Report(read); }};
     ParseXmlStreamed(bytes, partName, items);
     return strings;
 }
 
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
-                   const ReadStrings& strings, const std::string& folder)
+                   const ReadStrings& strings, const std::string& folder, const ReadShare& share)
 {
     RowReader rows(sheet, strings);
     const StreamedChildren data{
@@ -244,7 +255,8 @@ void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relatio
         [&](xmlNode* child) {
             if (IsElement(child, "row"))
                 rows.Read(child);
-        }};
+        },
+        [&](std::size_t read) { share.Report(read); }};
     sheet.document = ParseXmlStreamed(bytes, sheet.partName, data);
     xmlNode* root = xmlDocGetRootElement(sheet.document.get());
     if (!IsElement(root, "worksheet"))

@@ -2,6 +2,7 @@
 // the folder of the workbook file (empty when it has none).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,17 @@ struct ReadStrings {
     std::vector<uint32_t> texts;
     std::unordered_map<uint32_t, std::string> richTexts;
 };
-ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName, TextPool& texts);
+
+// Where a part lies among the bytes an open reads: `before` bytes of the parts read ahead of it,
+// of `total` in all. A streamed part reports the share read after each row or string.
+struct ReadShare {
+    std::size_t before = 0;
+    std::size_t total = 0; // 0: nothing is reported
+    void Report(std::size_t readInPart) const;
+};
+
+ReadStrings ReadSharedStrings(std::string_view bytes, std::string_view partName, TextPool& texts,
+                              const ReadShare& share = {});
 
 // The shared strings of a workbook being saved: each text once, in the order cells first use it.
 // The texts are the pool's, which must outlive the writer.
@@ -51,7 +62,7 @@ private:
 // Fills the sheet from its part; its relationships are given (hyperlink ones are taken into the
 // links, the others kept).
 void ReadWorksheet(Worksheet& sheet, std::string_view bytes, std::vector<Relationship> relationships,
-                   const ReadStrings& strings, const std::string& folder);
+                   const ReadStrings& strings, const std::string& folder, const ReadShare& share = {});
 
 // A sheet made ready to be written: its texts taken into the shared strings in the order its
 // cells are written.
