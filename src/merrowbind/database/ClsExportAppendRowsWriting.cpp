@@ -155,7 +155,8 @@ std::string_view ClsExportAppend::HyperlinkAddress(std::string_view location, st
 
 // Every row of an earlier export that has a location gets its FILE_NAME link anew from it: the
 // location's last component shows, the address follows this export's link settings. A row
-// without a location keeps its FILE_NAME.
+// without a location keeps its FILE_NAME. A row whose link is that text already is not written
+// again: an append with the settings of the export before it rewrites no row.
 void ClsExportAppend::RebuildExistingLinks()
 {
     if (!HyperlinksWanted())
@@ -165,20 +166,23 @@ void ClsExportAppend::RebuildExistingLinks()
     if (fileName.Type != FieldType::Memo)
         return;
     const std::string table = QuoteIdentifier(DataTable);
-    Statement rows =
-        Db->Prepare("SELECT rowid, " + QuoteStoredName(location.Name) + " FROM " + table + " ORDER BY rowid");
+    Statement rows = Db->Prepare("SELECT rowid, " + QuoteStoredName(location.Name) + ", "
+                                 + QuoteStoredName(fileName.Name) + " FROM " + table + " ORDER BY rowid");
     Statement update =
         Db->Prepare("UPDATE " + table + " SET " + QuoteStoredName(fileName.Name) + " = ?1 WHERE rowid = ?2");
+    std::string link;
     while (rows.Step()) {
         platform::box::Beat();
         const std::string stored = rows.Text(1);
         std::string kept;
-        const std::string address(HyperlinkAddress(stored, kept));
+        const std::string_view address = HyperlinkAddress(stored, kept);
         if (address.empty())
             continue;
+        link.assign(LinkDisplayText(CutByRelativePath(stored, Relative_path))).append("#").append(address).append("#");
+        if (rows.TextIs(2, link))
+            continue;
         update.Reset();
-        const std::string display = LinkDisplayText(CutByRelativePath(stored, Relative_path));
-        const Value values[] = {Value(display + "#" + address + "#"), Value(rows.Integer(0))};
+        const Value values[] = {Value(link), Value(rows.Integer(0))};
         update.Bind(values).Run();
     }
 }

@@ -15,15 +15,18 @@ std::string PercentEncoded(std::string_view path)
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(path.size() + 16);
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += Hex[c >> 4];
-            out += Hex[c & 0xF];
-        }
+    // A path is mostly unreserved characters: each run of them is copied at once.
+    for (std::size_t at = 0; at < path.size();) {
+        std::size_t end = at;
+        while (end < path.size() && IsUnreserved(static_cast<unsigned char>(path[end])))
+            ++end;
+        out.append(path.substr(at, end - at));
+        if (end == path.size())
+            break;
+        const auto c = static_cast<unsigned char>(path[end]);
+        const char escaped[] = {'%', Hex[c >> 4], Hex[c & 0xF]};
+        out.append(escaped, sizeof escaped);
+        at = end + 1;
     }
     return out;
 }

@@ -101,6 +101,21 @@ TEST_F(AppendTest, RowsThatAreLinksAlreadyAreRebuiltFromTheirLocation)
               "report.doc#report.doc#\nodd.txt#odd.txt#\n");
 }
 
+// A new database has pages of 16 KiB; one an earlier program made with SQLite's 4 KiB takes the
+// append as well and keeps its pages, its earlier rows as they were.
+TEST_F(AppendTest, ADatabaseOfSmallerPagesTakesTheAppend)
+{
+    EXPECT_EQ(Sql(db_, "PRAGMA page_size"), "16384\n");
+    Alter("PRAGMA page_size = 4096; VACUUM;");
+    ASSERT_EQ(Sql(db_, "PRAGMA page_size"), "4096\n");
+    const std::string oldValues = Sql(db_, OldValues);
+    ASSERT_EQ(Export("Append"), 0) << message_;
+    EXPECT_EQ(Sql(db_, "PRAGMA page_size"), "4096\n");
+    EXPECT_EQ(Sql(db_, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(Sql(db_, OldValues), oldValues);
+    EXPECT_EQ(Sql(db_, "SELECT count(*) FROM Quiddex"), "12\n");
+}
+
 TEST_F(AppendTest, OutlookOntoAFileSystemDatabaseIsRefused)
 {
     EXPECT_EQ(Export("Append", "Outlook Folder"), 2);

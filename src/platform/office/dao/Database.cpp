@@ -17,6 +17,12 @@ namespace {
 
 constexpr int BusyMilliseconds = 2000;
 
+// An export's row holds its path four times over (name link, location and the helpers): at
+// SQLite's 4 KiB a row of a deep tree takes most of a page and leaves the rest empty. Pages of
+// 16 KiB hold such rows closely, so a large export writes, syncs and checks a smaller file in fewer
+// pieces; the file is a database like any other to every reader.
+constexpr std::string_view NewDatabasePageSize = "PRAGMA page_size = 16384";
+
 std::string PropertiesDdl()
 {
     return "CREATE TABLE IF NOT EXISTS " + QuoteIdentifier(PropertiesTable)
@@ -86,6 +92,7 @@ void Database::CreateEmpty(std::string_view path)
     if (::lstat(std::string(path).c_str(), &info) == 0)
         throw DaoError(ErrFileExists, "The database already exists.");
     Database created(OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE));
+    created.Execute(NewDatabasePageSize);
     created.Execute(PropertiesDdl());
 }
 
@@ -95,6 +102,7 @@ void Database::CreateInEmptyFile(std::string_view path)
     if (::lstat(std::string(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
         throw DaoError(ErrFileExists, "The database already exists.");
     Database created(OpenHandle(path, SQLITE_OPEN_READWRITE));
+    created.Execute(NewDatabasePageSize);
     created.Execute(PropertiesDdl());
 }
 

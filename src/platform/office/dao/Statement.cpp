@@ -130,6 +130,16 @@ std::string Statement::Text(int index) const
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_.get(), index))) : std::string();
 }
 
+bool Statement::TextIs(int index, std::string_view text) const
+{
+    sqlite3_stmt* s = statement_.get();
+    if (sqlite3_column_type(s, index) != SQLITE_TEXT)
+        return false;
+    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(s, index));
+    return stored != nullptr && std::string_view(stored, size) == text;
+}
+
 int64_t Statement::Integer(int index) const
 {
     return sqlite3_column_int64(statement_.get(), index);

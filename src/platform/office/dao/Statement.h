@@ -38,6 +38,8 @@ public:
     void Reset();
     Value Column(int index) const;
     std::string Text(int index) const;
+    // Whether the column holds a text (not a number or Null) equal to `text`.
+    bool TextIs(int index, std::string_view text) const;
     int64_t Integer(int index) const;
 
 private:
