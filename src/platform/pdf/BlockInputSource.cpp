@@ -20,6 +20,17 @@ constexpr qpdf_offset_t BlockSize = 64 * 1024;
 // back and would otherwise keep all of it.
 constexpr std::size_t BlocksHeld = 32;
 
+// Block buffers kept by each thread from the documents it read for the next ones: a walk reads
+// thousands of PDFs, and a fresh 64 KiB buffer for each block costs the allocator a sweep of its
+// small free chunks every time.
+constexpr std::size_t SpareBlocksKept = 4;
+
+std::vector<std::vector<char>>& SpareBlocks()
+{
+    thread_local std::vector<std::vector<char>> spare;
+    return spare;
+}
+
 bool IsLineEnd(char c)
 {
     return c == '\r' || c == '\n';
@@ -36,10 +47,24 @@ BlockInputSource::BlockInputSource(int fd, std::string name) : fd_(fd), name_(st
     blocks_.reserve(BlocksHeld);
 }
 
+BlockInputSource::~BlockInputSource()
+{
+    std::vector<std::vector<char>>& spare = SpareBlocks();
+    for (Block& block : blocks_)
+        if (spare.size() < SpareBlocksKept && block.bytes.capacity() >= static_cast<std::size_t>(BlockSize))
+            spare.push_back(std::move(block.bytes));
+}
+
 BlockInputSource::Block& BlockInputSource::FreeBlock()
 {
-    if (blocks_.size() < BlocksHeld)
-        return blocks_.emplace_back();
+    if (blocks_.size() < BlocksHeld) {
+        Block& block = blocks_.emplace_back();
+        if (std::vector<std::vector<char>>& spare = SpareBlocks(); !spare.empty()) {
+            block.bytes = std::move(spare.back());
+            spare.pop_back();
+        }
+        return block;
+    }
     return *std::min_element(blocks_.begin(), blocks_.end(),
                              [](const Block& a, const Block& b) { return a.used < b.used; });
 }
@@ -56,6 +81,8 @@ const BlockInputSource::Block& BlockInputSource::BlockAt(qpdf_offset_t offset)
         }
     Block& block = FreeBlock();
     block.start = -1;
+    // Room for a whole block, so that the buffer can serve a later document.
+    block.bytes.reserve(static_cast<std::size_t>(BlockSize));
     block.bytes.resize(static_cast<std::size_t>(std::min(BlockSize, size_ - start)));
     std::size_t filled = 0;
     while (filled < block.bytes.size()) {

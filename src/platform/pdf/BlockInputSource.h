@@ -20,6 +20,9 @@ class QPDF_DLL_CLASS BlockInputSource final : public InputSource {
 public:
     // Reads the open regular file `fd` (owned from here on), named `name` in qpdf's messages.
     BlockInputSource(int fd, std::string name);
+    ~BlockInputSource() override;
+    BlockInputSource(const BlockInputSource&) = delete;
+    BlockInputSource& operator=(const BlockInputSource&) = delete;
 
     qpdf_offset_t findAndSkipNextEOL() override;
     std::string const& getName() const override;
