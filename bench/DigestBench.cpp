@@ -1,8 +1,9 @@
 // MD5 and CRC-32 of a 256 MiB file, beside md5sum on the same file (all from the page cache);
-// and the folder walk with both digests over the generated tree of 100,000 files beside md5sum
-// over the same files, serially through one pipe (ratio_to_md5sum) and as `xargs -P $(nproc)`
-// spreads it over every core (ratio_to_md5sum_parallel; the goal is at most 1.1). Both sides'
-// CPU seconds are printed with them.
+// and the folder walk with both digests, over the tree of real documents (with its folder of
+// links to files and its large files) and over the generated tree of 100,000 small files, beside
+// md5sum and rhash computing the same two digests over the same bytes as `xargs -P` spreads them
+// over every core (ratio_to_md5sum_parallel, ratio_to_rhash_parallel; the goal is at most 1.1x
+// rhash on 8 processes, ratio_to_rhash_p8). Both sides' CPU seconds are printed with them.
 #include "WalkRuns.h"
 #include "model/digests/FileCRC32.h"
 #include "model/digests/FileMD5.h"
@@ -81,18 +82,31 @@ void Md5sumThroughput(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileSize));
 }
 
+// The same bytes as the walk reads: every file and every link to a file (md5sum and rhash read
+// the link's target as the walk does), a few dozen names to a command line so that every core
+// gets work until the end.
+std::vector<benchtools::Tool> DigestTools(const walkbench::GeneratedTree& generated)
+{
+    const std::string files =
+        "find " + walkbench::Quoted(generated.tree) + " \\( -type f -o -xtype f \\) -print0 | xargs -0 -n 32 ";
+    return {{"md5sum_parallel", files + "-P \"$(nproc)\" md5sum > /dev/null"},
+            {"rhash_parallel", files + "-P \"$(nproc)\" rhash --crc32 --md5 > /dev/null"},
+            {"rhash_p8", files + "-P 8 rhash --crc32 --md5 > /dev/null"}};
+}
+
 void DigestWalk(benchmark::State& state)
 {
-    using namespace walkbench;
-    const std::string files = "find '" + Tree().tree.string() + "' -type f -print0 | xargs -0 ";
-    // xargs splits the names into command lines of its default length, each to one md5sum.
-    RunWalks(
-        state, Tree(), true,
-        {{"md5sum", files + "md5sum > /dev/null"}, {"md5sum_parallel", files + "-P \"$(nproc)\" md5sum > /dev/null"}});
+    walkbench::RunWalks(state, walkbench::Tree(), true, DigestTools(walkbench::Tree()));
+}
+
+void DocumentsDigestWalk(benchmark::State& state)
+{
+    walkbench::RunWalks(state, walkbench::DocumentsTree(), true, DigestTools(walkbench::DocumentsTree()));
 }
 
 } // namespace
 
+BENCHMARK(DocumentsDigestWalk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(DigestWalk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(FileMD5Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(FileCRC32Throughput)->Unit(benchmark::kMillisecond);

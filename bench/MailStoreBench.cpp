@@ -1,12 +1,12 @@
 // Reading 20,000 mails (headers and bodies) from a Maildir and from one mbox through the mail
-// layer, beside Python's mailbox and email packages reading the same mails; "ratio_to_python" is
-// ours over theirs (below 1 is faster), as every bench counts.
+// layer, beside Python's mailbox and email packages reading the same mails, run in turn as many
+// times; "ratio_to_python" is ours over theirs (below 1 is faster), as every bench counts.
+#include "InterleavedRuns.h"
 #include "platform/mail/store/FolderStores.h"
 #include "platform/mail/store/MailStore.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,37 +76,42 @@ size_t ReadAll(const platform::mail::MailFolder& folder)
     return bytes;
 }
 
-double PythonSeconds(const std::string& kind, const std::string& path)
+// Python's side reads what ours reads of each mail through the compat32 API, the one of its
+// email package that parses as lazily as ours: the decoded subject, the sender's address, the date
+// and the decoded plain-text body.
+std::string PythonCommand(const std::string& kind, const std::string& path)
 {
-    const std::string script =
-        "import email, email.policy, mailbox, sys\n"
-        "box = mailbox.Maildir(sys.argv[2], create=False) if sys.argv[1] == 'maildir' else mailbox.mbox(sys.argv[2])\n"
-        "n = 0\n"
-        "for key in box.keys():\n"
-        "    m = email.message_from_bytes(box.get_bytes(key), policy=email.policy.default)\n"
-        "    n += len(str(m['subject'])) + len(str(m['from'])) + len(str(m['date']))\n"
-        "    n += len(m.get_body(preferencelist=('plain',)).get_content())\n";
-    const std::string command = "/usr/bin/python3 -c \"$QDX_SCRIPT\" " + kind + " '" + path + "'";
-    setenv("QDX_SCRIPT", script.c_str(), 1);
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    return status == 0 ? taken.count() : 0.0;
+    static const bool scriptSet = [] {
+        const char* script =
+            "import email, email.header, email.utils, mailbox, sys\n"
+            "box = mailbox.Maildir(sys.argv[2], create=False) if sys.argv[1] == 'maildir' else "
+            "mailbox.mbox(sys.argv[2])\n"
+            "n = 0\n"
+            "for key in box.keys():\n"
+            "    m = email.message_from_bytes(box.get_bytes(key))\n"
+            "    n += len(str(email.header.make_header(email.header.decode_header(m['subject'] or ''))))\n"
+            "    n += len(email.utils.parseaddr(m['from'] or '')[1]) + len(m['date'] or '')\n"
+            "    for part in m.walk():\n"
+            "        if part.get_content_type() == 'text/plain':\n"
+            "            payload = part.get_payload(decode=True)\n"
+            "            n += len(payload.decode(part.get_content_charset() or 'ascii', 'replace'))\n"
+            "            break\n";
+        return ::setenv("QDX_SCRIPT", script, 1) == 0;
+    }();
+    (void)scriptSet;
+    return "/usr/bin/python3 -c \"$QDX_SCRIPT\" " + kind + " '" + path + "'";
 }
 
+// Ours and Python's in turn, as many times each, the order swapped every other time.
 void ReadStore(benchmark::State& state, bool mbox)
 {
     const BenchStores& stores = Stores();
-    static const double python[2] = {PythonSeconds("maildir", stores.Maildir()),
-                                     PythonSeconds("mbox", stores.MboxFile())};
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    benchtools::InterleavedRuns runs(
+        {{"python", PythonCommand(mbox ? "mbox" : "maildir", mbox ? stores.MboxFile() : stores.Maildir())}});
+    runs.Run(state, [&] {
         const auto store = platform::mail::ReadProfileFolder(mbox ? stores.MboxFolder() : stores.Maildir());
         benchmark::DoNotOptimize(ReadAll(store->Root()));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ratio_to_python"] = seconds / static_cast<double>(state.iterations()) / python[mbox ? 1 : 0];
+    });
     state.SetItemsProcessed(state.iterations() * MailCount);
 }
 
@@ -121,5 +126,5 @@ void MboxHeadersAndBodies(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(MaildirHeadersAndBodies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(MboxHeadersAndBodies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(MaildirHeadersAndBodies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(MboxHeadersAndBodies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

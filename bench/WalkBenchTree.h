@@ -4,8 +4,12 @@
 // ones; a wide folder of 100,000 files; a tree 200 levels deep with 500 files on each level;
 // 100,000 files of 200-character names under folders of such names; and a tree as a script makes
 // it, 100,000 files in 5,000 folders of chains 1 to 61 levels deep, names and sizes of every
-// length. With an Anchor over a tree's application folder, a user interface that keeps the run
-// off the terminal and the node trace sent to /dev/null.
+// length. Beside them the trees the walk is measured on against fd and find: plain trees of small
+// files (105,000, and 1.1 million or QDX_BENCH_LARGE_FILES), and a tree of real documents: copies
+// of /usr/share and /usr/include with 5,000 documents, PDFs and media files of several producers
+// under many names, a folder of links to files and a few large files. With an Anchor over a
+// tree's application folder, a user interface that keeps the run off the terminal and the node
+// trace sent to /dev/null.
 #pragma once
 
 #include "inspection/FolderInspection.h"
@@ -16,12 +20,15 @@
 #include "shared/boxes/UserInterface.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace walkbench {
 
@@ -44,6 +51,43 @@ inline constexpr int ScriptDeepest = 61;
 inline constexpr const char* RealFiles[] = {
     "word/foreign.docx", "storage/report.doc", "storage/budget.xls", "office/excel/seed-openpyxl.xlsx",
     "pdf/letter.pdf",    "pdf/unicode.pdf",    "media/tone.mp3",     "media/v24.mp3"};
+
+inline constexpr const char* PlainExtensions[] = {".txt", ".c", ".h", ".html", ".json", ""};
+inline constexpr int PlainFiles = 105'000;
+inline constexpr int LargePlainFiles = 1'100'000;
+inline constexpr int PlainFilesPerFolder = 20;
+inline constexpr int PlainFoldersEach = 100; // folders of files under each top folder
+inline constexpr int DocumentCopies = 5'000;
+inline constexpr int DocumentsPerFolder = 50;
+inline constexpr int LinkCount = 861;
+// Large files of the documents tree, in MiB.
+inline constexpr int LargeFileMiB[] = {23, 41, 58, 76, 97, 117};
+// Documents of the fixtures and of this machine, each copied under many names into the documents
+// tree: Word, Excel and PowerPoint files of several producers, PDFs of hand, qpdf, pdfTeX, Quartz
+// and StarOffice, MPEG audio and Windows Media files.
+inline constexpr const char* DocumentFixtures[] = {"word/foreign.docx",
+                                                   "office/excel/seed-openpyxl.xlsx",
+                                                   "storage/report.doc",
+                                                   "storage/budget.xls",
+                                                   "storage/slides.ppt",
+                                                   "storage/TestRobert_Flaherty.doc",
+                                                   "storage/version4.doc",
+                                                   "storage/unicode-1200.doc",
+                                                   "storage/cyrillic-cp1251.doc",
+                                                   "storage/NoGutsRecords.xls",
+                                                   "pdf/letter.pdf",
+                                                   "pdf/unicode.pdf",
+                                                   "pdf/a4-noinfo.pdf",
+                                                   "pdf/zones.pdf",
+                                                   "pdf/truncated.pdf",
+                                                   "media/tone.mp3",
+                                                   "media/v24.mp3",
+                                                   "media/tone.wma",
+                                                   "media/tiny.wmv"};
+inline constexpr const char* MachinePdfs[] = {"/usr/share/doc/libtasn1-doc/libtasn1.pdf",
+                                              "/usr/share/doc/libimage-exiftool-perl/html/MIE1.1-20070121.pdf",
+                                              "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
+                                              "/usr/lib/libreoffice/share/xpdfimport/xpdfimport_err.pdf"};
 
 // Nothing of the run reaches the terminal: the walk would report every folder.
 class SilentUserInterface : public ConsoleUserInterface {
@@ -117,7 +161,126 @@ inline int CopyRealFiles(const stdfs::path& tree)
     return copied;
 }
 
-enum class TreeShape { Generated, Wide, Deep, LongNames, ScriptLike };
+// Plain small files, 20 to a folder, 100 folders to a top folder; the nodes made.
+inline int FillPlainTree(const stdfs::path& tree, int files)
+{
+    int folders = 0;
+    int tops = 0;
+    for (int made = 0; made < files; ++folders) {
+        if (folders % PlainFoldersEach == 0)
+            ++tops;
+        const stdfs::path folder = tree / ("t" + std::to_string(folders / PlainFoldersEach))
+            / ("s" + std::to_string(folders % PlainFoldersEach));
+        stdfs::create_directories(folder);
+        for (int i = 0; i < PlainFilesPerFolder && made < files; ++i, ++made)
+            std::ofstream(folder / ("file" + std::to_string(i) + PlainExtensions[i % 6]))
+                << std::string(static_cast<std::size_t>(made * 37 % 700), 'p');
+    }
+    return 1 + tops + folders + files;
+}
+
+inline std::string Quoted(const stdfs::path& path)
+{
+    std::string quoted = "'";
+    for (const char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The documents: the fixtures and this machine's PDFs, with qpdf's rewrites of those (object
+// streams, linearized), copied in turn under many names.
+inline std::vector<stdfs::path> DocumentSources(const stdfs::path& scratch)
+{
+    std::vector<stdfs::path> sources;
+    for (const char* fixture : DocumentFixtures)
+        sources.push_back(stdfs::path(QDX_FIXTURES) / fixture);
+    stdfs::create_directories(scratch);
+    for (const char* pdf : MachinePdfs)
+        if (stdfs::exists(pdf)) {
+            sources.emplace_back(pdf);
+            const stdfs::path packed = scratch / ("packed-" + stdfs::path(pdf).filename().string());
+            std::system(("qpdf --object-streams=generate --linearize " + Quoted(pdf) + " " + Quoted(packed)
+                         + " > /dev/null 2>&1")
+                            .c_str());
+            if (stdfs::exists(packed))
+                sources.push_back(packed);
+        }
+    return sources;
+}
+
+// Random bytes, so that no file system or cache makes less of them.
+inline void WriteRandomFile(const stdfs::path& path, std::size_t mebibytes, std::uint64_t seed)
+{
+    std::mt19937_64 generator(seed);
+    std::vector<std::uint64_t> block(1 << 17);
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t written = 0; written < mebibytes; ++written) {
+        for (std::uint64_t& word : block)
+            word = generator();
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+    }
+}
+
+// Every entry below the tree, the tree itself with them.
+inline int CountNodes(const stdfs::path& tree)
+{
+    int nodes = 1;
+    for (auto it = stdfs::recursive_directory_iterator(tree); it != stdfs::recursive_directory_iterator(); ++it)
+        ++nodes;
+    return nodes;
+}
+
+// The copies of /usr/share and /usr/include, the documents, the large files and a folder of
+// links: to the large files and to documents and files of the copies; the nodes made.
+inline int FillDocumentsTree(const stdfs::path& tree, const stdfs::path& scratch)
+{
+    stdfs::create_directories(tree);
+    if (std::system(
+            ("cp -a /usr/share " + Quoted(tree / "share") + " && cp -a /usr/include " + Quoted(tree / "include"))
+                .c_str())
+        != 0)
+        throw std::runtime_error("the copies of /usr/share and /usr/include failed");
+    const std::vector<stdfs::path> sources = DocumentSources(scratch);
+    std::vector<stdfs::path> targets;
+    for (int i = 0; i < DocumentCopies; ++i) {
+        const stdfs::path& source = sources[static_cast<std::size_t>(i) % sources.size()];
+        const stdfs::path folder = tree / "documents" / ("set" + std::to_string(i / DocumentsPerFolder));
+        stdfs::create_directories(folder);
+        const stdfs::path copy =
+            folder / (source.stem().string() + "-" + std::to_string(i) + source.extension().string());
+        stdfs::copy_file(source, copy);
+        targets.push_back(copy);
+    }
+    stdfs::create_directories(tree / "large");
+    std::vector<stdfs::path> large;
+    for (std::size_t i = 0; i < std::size(LargeFileMiB); ++i) {
+        large.push_back(tree / "large" / ("recording" + std::to_string(i) + ".dat"));
+        WriteRandomFile(large.back(), static_cast<std::size_t>(LargeFileMiB[i]), 60 + i);
+    }
+    // Links in one folder: to every large file and to files of the copies and the documents.
+    std::vector<stdfs::path> copied;
+    for (const auto& entry : stdfs::recursive_directory_iterator(tree / "share"))
+        if (entry.is_regular_file() && !entry.is_symlink() && entry.file_size() > 64 * 1024)
+            copied.push_back(entry.path());
+    stdfs::create_directories(tree / "links");
+    for (int i = 0; i < LinkCount; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const stdfs::path& target = at < large.size() ? large[at]
+            : i % 2 == 0                              ? copied[(at * 7) % copied.size()]
+                                                      : targets[(at * 13) % targets.size()];
+        stdfs::create_symlink(target, tree / "links" / ("l" + std::to_string(i) + "-" + target.filename().string()));
+    }
+    return CountNodes(tree);
+}
+
+enum class TreeShape { Generated, Wide, Deep, LongNames, ScriptLike, Plain, LargePlain, Documents };
+
+// The files of the large plain tree: QDX_BENCH_LARGE_FILES where it is set.
+inline int LargePlainFileCount()
+{
+    const char* set = std::getenv("QDX_BENCH_LARGE_FILES");
+    return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : LargePlainFiles;
+}
 
 struct GeneratedTree {
     stdfs::path app;
@@ -164,6 +327,9 @@ struct GeneratedTree {
             nodes = 1 + LongTopFolders * LongLevels * (1 + LongFilesEach);
             break;
         case TreeShape::ScriptLike: nodes = FillScriptTree(tree); break;
+        case TreeShape::Plain: nodes = FillPlainTree(tree, PlainFiles); break;
+        case TreeShape::LargePlain: nodes = FillPlainTree(tree, LargePlainFileCount()); break;
+        case TreeShape::Documents: nodes = FillDocumentsTree(tree, app / "Scratch"); break;
         }
     }
     ~GeneratedTree()
@@ -200,6 +366,24 @@ inline const GeneratedTree& LongNamesTree()
 inline const GeneratedTree& ScriptLikeTree()
 {
     static const GeneratedTree tree(TreeShape::ScriptLike);
+    return tree;
+}
+
+inline const GeneratedTree& PlainTree()
+{
+    static const GeneratedTree tree(TreeShape::Plain);
+    return tree;
+}
+
+inline const GeneratedTree& LargePlainTree()
+{
+    static const GeneratedTree tree(TreeShape::LargePlain);
+    return tree;
+}
+
+inline const GeneratedTree& DocumentsTree()
+{
+    static const GeneratedTree tree(TreeShape::Documents);
     return tree;
 }
 

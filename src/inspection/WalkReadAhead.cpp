@@ -3,6 +3,7 @@
 #include "inspection/FileAttributeKind.h"
 #include "inspection/WalkOrder.h"
 #include "model/kinds/FileSignature.h"
+#include "model/kinds/PdfReadAhead.h"
 #include "platform/box/Heartbeat.h"
 #include "platform/box/StopQuery.h"
 #include "platform/fs/Descriptor.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <utility>
 
 using platform::fs::FindRecord;
@@ -28,7 +30,11 @@ constexpr std::size_t ListingsAhead = 16;    // sibling folders listed ahead of 
 constexpr std::size_t EarlyRoom = 32'768;    // entries of the folders listed early, not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;    // what the walk is done with, handed to the helpers at once
-constexpr std::chrono::milliseconds BeatWhileWaiting{20}; // the walk's beat while it waits for a helper
+constexpr std::chrono::milliseconds BeatWhileWaiting{20};    // the walk's beat while it waits for a helper
+constexpr std::size_t FilesAtATime = 16;                     // files a helper takes at once, at most
+constexpr std::uint64_t BatchBytes = std::uint64_t{4} << 20; // what they read together, at most
+// What reading a PDF's table and page tree costs a helper beside its bytes, reckoned as bytes.
+constexpr std::uint64_t PdfReadCost = std::uint64_t{1} << 20;
 
 WalkPosition Below(const WalkPosition& folder, std::uint32_t index)
 {
@@ -52,6 +58,18 @@ bool EarlierInWalk(const WalkPosition& a, const WalkPosition& b)
 
 } // namespace
 
+std::size_t ReadBatchLength(std::size_t queued, const std::function<std::uint64_t(std::size_t)>& cost)
+{
+    std::size_t taken = 0;
+    for (std::uint64_t bytes = 0; taken < queued && taken < FilesAtATime; ++taken) {
+        const std::uint64_t next = cost(taken);
+        if (taken > 0 && bytes + next > BatchBytes)
+            break;
+        bytes += next;
+    }
+    return taken;
+}
+
 unsigned& WalkReadAheadThreads()
 {
     // The walk's own thread and the one that plans the reading keep a core each; from six cores on
@@ -64,11 +82,14 @@ unsigned& WalkReadAheadThreads()
     return threads;
 }
 
-unsigned WalkReadAheadThreadsFor(bool digests)
+unsigned WalkReadAheadThreadsFor(bool)
 {
-    // Digests keep a core busy per file, so they take every core the walk's own thread leaves.
+    // A file read whole for its digests, or a PDF read for its information, keeps a core busy, so
+    // the files take every core the walk's own thread leaves; only WalkReadAheadThreads of them
+    // list folders where no digests are asked (more mostly contend in the kernel for the same
+    // folders), while digests keep the listings far enough ahead of the reading anyway.
     const unsigned threads = WalkReadAheadThreads();
-    if (threads == 0 || !digests)
+    if (threads == 0)
         return threads;
     // A machine that cannot say its cores (0) keeps the helpers it has.
     const unsigned cores = std::thread::hardware_concurrency();
@@ -134,6 +155,8 @@ struct WalkReadAhead::Job {
         std::string path;
         std::size_t nameSize;     // of a file's name, the end of the path
         std::size_t leadingBytes; // of a file, what its kind's looks read
+        std::uint64_t cost;       // of a file, the bytes its reading is reckoned at
+        bool pdf;                 // of a file, whether it is read as a PDF too
     };
 
     bool listing = false;
@@ -141,6 +164,8 @@ struct WalkReadAhead::Job {
     std::string path;
     std::size_t nameSize = 0;                         // of a file's name in its folder, the end of `path`
     std::size_t leadingBytes = ReadAheadLeadingBytes; // of a file, kept for its kind's looks
+    std::uint64_t cost = 0;                           // of a file, the bytes its reading is reckoned at
+    bool pdf = false;                                 // of a file, read as a PDF too where it carries the marker
     std::shared_ptr<FolderHandle> folder;             // a file's folder, held until the file is read
     // Whoever sets it first has the job: a helper runs it, the walk passes it or reads the file
     // itself. Every job queued for the helpers is marked done, run or not.
@@ -171,13 +196,14 @@ bool WalkReadAhead::LaterInWalk(const JobPtr& a, const JobPtr& b)
     return EarlierInWalk(b->position, a->position);
 }
 
-WalkReadAhead::WalkReadAhead(WalkReadAheadPlan plan, unsigned threads) : plan_(std::move(plan)), helpers_(threads)
+WalkReadAhead::WalkReadAhead(WalkReadAheadPlan plan, unsigned threads)
+    : plan_(std::move(plan)), helpers_(plan_.digests ? threads : std::min(threads, WalkReadAheadThreads()))
 {
     try {
         threads_.reserve(threads + 1);
         threads_.emplace_back([this] { Scout(); });
         for (unsigned i = 0; i < threads; ++i)
-            threads_.emplace_back([this] { Work(); });
+            threads_.emplace_back([this, lists = i < helpers_] { Work(lists); });
     } catch (...) {
         Stop();
         throw;
@@ -200,6 +226,7 @@ void WalkReadAhead::Stop()
             Finish(*job);
     }
     work_.notify_all();
+    listWork_.notify_all();
     changed_.notify_all();
     threads_.clear();
     queue_.clear();
@@ -226,7 +253,8 @@ void WalkReadAhead::Spent::MoveInto(Spent& other)
 
 bool WalkReadAhead::ReadsAhead(const FindRecord& entry, std::int32_t kind) const
 {
-    if (!entry.fingerprint.Regular || (entry.attributes & platform::fs::AttributeSymbolicLink) != 0)
+    // A link is read ahead where its target is a regular file: the listing looks at that.
+    if (!entry.fingerprint.Regular && (entry.attributes & platform::fs::AttributeSymbolicLink) == 0)
         return false;
     if (plan_.digests)
         return true;
@@ -356,8 +384,10 @@ bool WalkReadAhead::Refill()
     hold.unlock();
     if (wake)
         changed_.notify_all();
-    if (handedOver)
+    if (handedOver) {
         work_.notify_one();
+        listWork_.notify_one();
+    }
     return true;
 }
 
@@ -452,6 +482,8 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         job->path = std::move(child.path);
         job->nameSize = child.nameSize;
         job->leadingBytes = child.leadingBytes;
+        job->cost = child.cost;
+        job->pdf = child.pdf;
         job->folder = handle;
         files.push_back(std::move(job));
     }
@@ -491,8 +523,10 @@ bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool dispatch)
             queue_.insert(queue_.end(), batch.begin(), batch.end());
         at += count;
         changed_.notify_all();
-        if (dispatch)
+        if (dispatch) {
             work_.notify_all();
+            listWork_.notify_all();
+        }
     }
     return true;
 }
@@ -516,7 +550,7 @@ void WalkReadAhead::Dispatch(const JobPtr& job)
         listingQueue_.push_back(job);
         std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
     }
-    work_.notify_one();
+    listWork_.notify_one();
 }
 
 bool WalkReadAhead::WaitDone(const JobPtr& job)
@@ -526,26 +560,28 @@ bool WalkReadAhead::WaitDone(const JobPtr& job)
     return job->records.has_value() && !stop_;
 }
 
-// Takes a folder to list, or else a few files to read, at a time.
-void WalkReadAhead::Work()
+// Takes a folder to list (a helper that `lists`), or else a batch of files to read, at a time.
+void WalkReadAhead::Work(bool lists)
 {
-    constexpr std::size_t FilesAtATime = 4;
     std::vector<JobPtr> jobs;
     for (;;) {
         Spent freed; // after the jobs, outside the lock
         {
             std::unique_lock hold(lock_);
-            work_.wait(hold,
-                       [&] { return stop_ || !queue_.empty() || !listingQueue_.empty() || toFree_.Count() != 0; });
+            (lists ? listWork_ : work_).wait(hold, [&] {
+                return stop_ || !queue_.empty() || (lists && !listingQueue_.empty()) || toFree_.Count() != 0;
+            });
             if (stop_)
                 return;
             toFree_.MoveInto(freed);
-            if (!listingQueue_.empty()) {
+            if (lists && !listingQueue_.empty()) {
                 std::pop_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
                 jobs.push_back(std::move(listingQueue_.back()));
                 listingQueue_.pop_back();
             } else {
-                for (; !queue_.empty() && jobs.size() < FilesAtATime; queue_.pop_front())
+                const std::size_t batch =
+                    ReadBatchLength(queue_.size(), [&](std::size_t at) { return queue_[at]->cost; });
+                for (std::size_t taken = 0; taken < batch; ++taken, queue_.pop_front())
                     jobs.push_back(std::move(queue_.front()));
             }
         }
@@ -605,15 +641,35 @@ void WalkReadAhead::RunListing(Job& job)
         const FindRecord& entry = (*records)[index];
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
-                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0});
+                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false});
             continue;
         }
         const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
-        if (ReadsAhead(entry, kind))
-            job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size(),
-                                    kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
+        if (!ReadsAhead(entry, kind))
+            continue;
+        std::string path = platform::fs::JoinPath(job.path, entry.name);
+        const std::optional<std::uint64_t> size = RegularSize(entry, path);
+        if (!size)
+            continue;
+        const std::size_t leading = kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes;
+        const bool pdf = kind == FileKind::PDFFile;
+        const std::uint64_t bytes = plan_.digests ? *size : std::min<std::uint64_t>(*size, leading);
+        job.children.push_back(
+            {index, false, std::move(path), entry.name.size(), leading, bytes + (pdf ? PdfReadCost : 0), pdf});
     }
     job.records = std::move(records);
+}
+
+// The size of the file an entry reads, a link's target's: nothing where a link leads to no regular
+// file (the walk then reports it as it finds it).
+std::optional<std::uint64_t> WalkReadAhead::RegularSize(const FindRecord& entry, const std::string& path)
+{
+    if ((entry.attributes & platform::fs::AttributeSymbolicLink) == 0)
+        return entry.size;
+    struct statx target {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_SIZE, &target) != 0 || !S_ISREG(target.stx_mode))
+        return std::nullopt;
+    return target.stx_size;
 }
 
 // Puts the entries in the walk's order before they are looked at, where the folder says the kind
@@ -684,7 +740,7 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
         }
         job.early = std::move(early);
     }
-    work_.notify_all();
+    listWork_.notify_all();
 }
 
 // Puts in place of the first planned subfolders the listings begun early for the same folders at
@@ -751,7 +807,7 @@ void WalkReadAhead::ShareLook(Job& listing, const std::shared_ptr<SharedLook>& l
             std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
         }
     }
-    work_.notify_all();
+    listWork_.notify_all();
 }
 
 void WalkReadAhead::RunFile(Job& job, const std::function<bool()>& stopped) const
@@ -772,6 +828,24 @@ void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped) con
         return;
     auto file = std::make_shared<FileReadAhead>();
     file->path = std::move(job.path); // the job is done with it once the file is open
-    if (ReadFileAhead(*source, plan_.digests, stopped, *file, job.leadingBytes))
-        job.file = std::move(file);
+    if (!ReadFileAhead(*source, plan_.digests, stopped, *file, job.leadingBytes))
+        return;
+    if (job.pdf && CarriesPdfMarker(*file)) {
+        const std::string_view name = std::string_view(file->path).substr(file->path.size() - job.nameSize);
+        file->pdf =
+            ReadPdfAhead(inFolder ? job.folder->Get() : AT_FDCWD, inFolder ? name : file->path, file->path, stopped);
+        // Given up for a stop: the walk reads it, if it goes on.
+        if (!file->pdf)
+            return;
+    }
+    job.file = std::move(file);
+}
+
+// Whether the walk's look for the PDF marker finds it in what was read: only then does it open
+// the document.
+bool WalkReadAhead::CarriesPdfMarker(const FileReadAhead& file)
+{
+    static constexpr std::string_view Marker = "%PDF-";
+    const auto leading = std::span(file.leading).first(std::min<std::size_t>(file.leading.size(), 1024));
+    return std::search(leading.begin(), leading.end(), Marker.begin(), Marker.end()) != leading.end();
 }

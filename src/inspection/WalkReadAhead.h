@@ -36,9 +36,16 @@ struct WalkReadAheadPlan {
     bool storageReported = false;   // refusals of the storage layer are reported (VerboseCom)
 };
 
+// How many of the files queued for the helpers one of them takes at once, `cost` giving the bytes
+// each is reckoned at (its whole size where it is digested): files until they come to a batch's
+// bytes, a large file alone, and never more than a few dozen, so that every helper reads until the
+// last bytes are read and none holds files the others could read.
+std::size_t ReadBatchLength(std::size_t queued, const std::function<std::uint64_t(std::size_t)>& cost);
+
 // The number of helper threads a walk starts; 0 walks without them.
 unsigned& WalkReadAheadThreads();
-// The helpers a walk starts, with or without digests; 0 when WalkReadAheadThreads is 0.
+// The helpers a walk starts, with or without digests (WalkReadAheadThreads of them list folders
+// where there are no digests); 0 when WalkReadAheadThreads is 0.
 unsigned WalkReadAheadThreadsFor(bool digests);
 
 class WalkReadAhead {
@@ -90,7 +97,7 @@ private:
     void Dispatch(const JobPtr& job);
     void Finish(Job& job);
     bool WaitDone(const JobPtr& job);
-    void Work();
+    void Work(bool lists);
     void Run(Job& job);
     void RunListing(Job& job);
     static std::optional<std::size_t> OrderAsListed(platform::fs::FolderReading& reading);
@@ -101,16 +108,19 @@ private:
     struct SharedLook;
     void ShareLook(Job& listing, const std::shared_ptr<SharedLook>& look);
     void JoinLook(Job& listing, const std::function<bool()>& goOn);
+    static std::optional<std::uint64_t> RegularSize(const platform::fs::FindRecord& entry, const std::string& path);
+    static bool CarriesPdfMarker(const FileReadAhead& file);
     void RunFile(Job& job, const std::function<bool()>& stopped) const;
     void ReadFile(Job& job, const std::function<bool()>& stopped) const;
     bool LookForStop();
     void WaitBeating(FlagWaker::Flag& flag);
 
     const WalkReadAheadPlan plan_;
-    const unsigned helpers_;
+    const unsigned helpers_; // that list folders; the others only read files
     std::mutex lock_;
     std::condition_variable changed_;  // the stream longer or shorter, a folder closed, the plan finished
-    std::condition_variable work_;     // a job queued, or the stop
+    std::condition_variable work_;     // a file queued, something to free, or the stop
+    std::condition_variable listWork_; // the same, or a folder queued: for the helpers that list
     std::deque<JobPtr> stream_;        // in the walk's order, made and not yet taken
     std::deque<JobPtr> taken_;         // the walk's own: the front of the stream, taken in one step
     std::deque<JobPtr> queue_;         // files for the helpers, in the order they should be read

@@ -17,12 +17,14 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace stdfs = std::filesystem;
@@ -41,12 +43,15 @@ private:
     unsigned previous_;
 };
 
-// Every file opened through the file layer is counted; the ones named "locked*" fail to open.
+// Every file opened through the file layer is counted, and so are those opened on another thread
+// than the one that installed the opener (the walk's); the ones named "locked*" fail to open.
 class CountingOpener {
 public:
     CountingOpener()
-        : previous_(platform::fs::ReplaceReadOpener([this](const std::string& path) {
+        : previous_(platform::fs::ReplaceReadOpener([this, walk = std::this_thread::get_id()](const std::string& path) {
               ++opens[path];
+              if (std::this_thread::get_id() != walk)
+                  ++opensOffTheWalk[path];
               // A folder is no file to read, as for the real opener.
               if (stdfs::path(path).filename().string().starts_with("locked") || stdfs::is_directory(path))
                   return std::unique_ptr<platform::fs::ByteSource>();
@@ -58,6 +63,7 @@ public:
     CountingOpener& operator=(const CountingOpener&) = delete;
 
     std::map<std::string, int> opens;
+    std::map<std::string, int> opensOffTheWalk;
 
 private:
     platform::fs::ReadOpener previous_;
@@ -122,6 +128,44 @@ void MakeTree(const stdfs::path& root)
     MakeUnlistableChain(root / "docs");
 }
 
+// PDFs of several makers, sound, repaired, damaged and refused ones, each under a few names in a
+// few folders; with the documents of other makers this machine holds and qpdf's rewrites of them.
+void MakePdfTree(const stdfs::path& root)
+{
+    const stdfs::path fixtures = stdfs::path(QDX_FIXTURES_DIR) / "pdf";
+    std::vector<stdfs::path> sources;
+    for (const auto& entry : stdfs::directory_iterator(fixtures))
+        if (entry.path().extension() == ".pdf")
+            sources.push_back(entry.path());
+    // Hand-written ones without a cross-reference table, rebuilt on opening.
+    for (const auto& entry : stdfs::directory_iterator(fixtures / "src"))
+        sources.push_back(entry.path());
+    for (const char* shared :
+         {"/usr/share/doc/libtasn1-doc/libtasn1.pdf", "/usr/share/doc/libimage-exiftool-perl/html/MIE1.1-20070121.pdf",
+          "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
+          "/usr/lib/libreoffice/share/xpdfimport/xpdfimport_err.pdf"})
+        if (stdfs::exists(shared))
+            sources.emplace_back(shared);
+    stdfs::create_directories(root / "made");
+    int made = 0;
+    for (const stdfs::path& source : std::vector<stdfs::path>(sources)) {
+        const stdfs::path packed = root / "made" / ("packed" + std::to_string(made++) + ".pdf");
+        std::system(("qpdf --object-streams=generate --linearize '" + source.string() + "' '" + packed.string()
+                     + "' >/dev/null 2>&1")
+                        .c_str());
+        // Cut at half: the table is gone and the objects are searched for.
+        std::ifstream in(source, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Write(root / "made" / ("cut" + std::to_string(made++) + ".pdf"), bytes.substr(0, bytes.size() / 2));
+    }
+    int copies = 0;
+    for (const stdfs::path& source : sources)
+        for (const char* folder : {"", "a", "a/b"}) {
+            stdfs::create_directories(root / folder);
+            stdfs::copy_file(source, root / folder / (source.stem().string() + std::to_string(copies++) + ".pdf"));
+        }
+}
+
 std::string Text(const TreeNode& node, int32_t id)
 {
     std::array<char, 4096> buffer{};
@@ -157,6 +201,8 @@ struct Outcome {
     std::string printed;
     std::string trace;
     std::map<std::string, int> opens;
+    std::map<std::string, int> opensOffTheWalk;
+    std::vector<std::string> shown; // the texts of the boxes and reports, in order
 };
 
 class WalkReadAheadTest : public testing::Test {
@@ -181,6 +227,7 @@ protected:
         anchor->Inspection.CurrentFolder = tree;
         anchor->Inspection.ComputeMd5 = anchor->Inspection.ComputeCrc = digests;
         stdfs::remove(anchor->Folders.ExceptionLogPath);
+        const std::size_t shownBefore = ui.Shown().size();
         std::FILE* trace = std::tmpfile();
         std::FILE* previousTrace = SetTraceStream(trace);
         Outcome outcome;
@@ -195,7 +242,10 @@ protected:
             }
             outcome.printed = testing::internal::GetCapturedStdout();
             outcome.opens = opener.opens;
+            outcome.opensOffTheWalk = opener.opensOffTheWalk;
         }
+        for (std::size_t at = shownBefore; at < ui.Shown().size(); ++at)
+            outcome.shown.push_back(ui.Shown()[at].kind + ": " + ui.Shown()[at].caption + ": " + ui.Shown()[at].text);
         SetTraceStream(previousTrace);
         std::fflush(trace);
         std::rewind(trace);
@@ -233,15 +283,17 @@ TEST_F(WalkReadAheadTest, HelpersChangeNothingThatTheWalkBuildsLogsOrPrints)
         EXPECT_EQ(helped.log, alone.log);
         EXPECT_EQ(helped.printed, alone.printed);
         EXPECT_EQ(helped.trace, alone.trace);
+        EXPECT_EQ(helped.shown, alone.shown);
         // One read stands in for every read of the walk's; a file that failed to open is tried
-        // once more by the walk, which reports the failure; links are left to the walk.
+        // once more by the walk, which reports the failure; a link that leads to no regular file
+        // is left to the walk.
         ASSERT_FALSE(alone.opens.empty());
         for (const auto& [path, opens] : alone.opens) {
             const int helpedOpens = helped.opens.count(path) ? helped.opens.at(path) : 0;
             const std::string name = stdfs::path(path).filename().string();
             if (name.starts_with("locked"))
                 EXPECT_EQ(helpedOpens, opens + 1) << path;
-            else if (stdfs::is_symlink(path))
+            else if (stdfs::is_symlink(path) && !stdfs::is_regular_file(path))
                 EXPECT_EQ(helpedOpens, opens) << path;
             else
                 EXPECT_EQ(helpedOpens, 1) << path;
@@ -345,4 +397,83 @@ TEST_F(WalkReadAheadTest, AStopMidWalkLeavesNoHelperRunning)
     }
     ui.StopAtPoll(0);
     EXPECT_TRUE(Inspect(4, false).succeeded);
+}
+
+// One tree of PDFs, read on the walk's thread and then on the helpers: the same attributes, logs,
+// prints and boxes; and the helpers did read them.
+TEST_F(WalkReadAheadTest, PdfsReadOnTheHelpersGiveWhatTheWalksOwnThreadReads)
+{
+    tree = temp.File("Pdfs");
+    MakePdfTree(tree);
+    for (const bool digests : {false, true}) {
+        SCOPED_TRACE(digests ? "with digests" : "without digests");
+        const Outcome alone = Inspect(0, digests);
+        const Outcome helped = Inspect(4, digests);
+        ASSERT_TRUE(alone.succeeded);
+        ASSERT_TRUE(helped.succeeded);
+        EXPECT_EQ(helped.tree, alone.tree);
+        EXPECT_EQ(helped.log, alone.log);
+        EXPECT_EQ(helped.printed, alone.printed);
+        EXPECT_EQ(helped.shown, alone.shown);
+        // Read, repaired and refused ones are all there.
+        EXPECT_NE(alone.tree.find("Quarterly Report"), std::string::npos);
+        EXPECT_NE(alone.tree.find("Zürich – 東京"), std::string::npos);
+        EXPECT_NE(alone.log.find("is an invalid PDF file"), std::string::npos);
+        EXPECT_TRUE(alone.opensOffTheWalk.empty());
+        std::size_t offTheWalk = 0;
+        for (const auto& [path, opens] : helped.opensOffTheWalk)
+            offTheWalk += path.ends_with(".pdf") ? 1u : 0u;
+        EXPECT_GT(offTheWalk, 10u);
+    }
+}
+
+// Links to files are digested as their targets are, by the helpers; a link to a folder and a
+// dangling one are left to the walk, which reports them as it does without helpers.
+TEST_F(WalkReadAheadTest, LinksToFilesAreDigestedByTheHelpers)
+{
+    tree = temp.File("Links");
+    stdfs::create_directories(tree + "/files");
+    stdfs::create_directories(tree + "/links");
+    for (int i = 0; i < 40; ++i) {
+        const std::string target = tree + "/files/f" + std::to_string(i) + ".bin";
+        Write(target,
+              std::string(static_cast<std::size_t>(i) * 7'919 + (i % 5 == 0 ? 1'000'000 : 0),
+                          static_cast<char>('a' + i % 26)));
+        stdfs::create_symlink(target, tree + "/links/l" + std::to_string(i) + ".bin");
+    }
+    stdfs::create_symlink(tree + "/files", tree + "/links/folder-link");
+    stdfs::create_symlink(tree + "/nowhere", tree + "/links/dangling.txt");
+    const Outcome alone = Inspect(0, true);
+    const Outcome helped = Inspect(4, true);
+    ASSERT_TRUE(alone.succeeded);
+    ASSERT_TRUE(helped.succeeded);
+    EXPECT_EQ(helped.tree, alone.tree);
+    EXPECT_EQ(helped.log, alone.log);
+    EXPECT_EQ(helped.printed, alone.printed);
+    std::size_t linksOffTheWalk = 0;
+    for (const auto& [path, opens] : helped.opensOffTheWalk)
+        linksOffTheWalk += path.find("/links/l") != std::string::npos ? 1u : 0u;
+    EXPECT_GT(linksOffTheWalk, 0u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(helped.opens.at(tree + "/links/l" + std::to_string(i) + ".bin"), 1) << i;
+    EXPECT_EQ(helped.opensOffTheWalk.count(tree + "/links/dangling.txt"), 0u);
+}
+
+// A helper takes files by their bytes: a large one alone, small ones many at a time.
+TEST(ReadBatchLengthTest, TakesFilesByTheirBytes)
+{
+    constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+    const struct {
+        std::vector<std::uint64_t> costs;
+        std::size_t taken;
+    } cases[] = {
+        {{}, 0},
+        {{200 * MiB, 1, 1}, 1},                       // a large file alone
+        {{1, 1, 200 * MiB}, 2},                       // small ones, up to the large one
+        {{3 * MiB, 3 * MiB}, 1},                      // two that would go past a batch's bytes
+        {{MiB, MiB, MiB, MiB, MiB}, 4},               // as many as fill a batch
+        {std::vector<std::uint64_t>(100, 1'024), 16}, // many small ones, a few dozen at most
+    };
+    for (const auto& [costs, taken] : cases)
+        EXPECT_EQ(ReadBatchLength(costs.size(), [&](std::size_t at) { return costs[at]; }), taken) << costs.size();
 }

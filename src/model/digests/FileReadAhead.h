@@ -1,11 +1,12 @@
 // A file read before its node is made, on another thread: its first bytes and, when both digests
-// are asked, their texts from the same pass. While a FileReadAheadUse lives, the signature looks
+// are asked, their texts from the same pass; of a PDF also what the inspection reads of it. While a FileReadAheadUse lives, the signature looks
 // and the digest reading of that one file take what was read instead of opening the file again.
 #pragma once
 
 #include "model/digests/FileDigests.h"
 #include "platform/fs/SequentialRead.h"
 #include "platform/media/KnownStart.h"
+#include "platform/pdf/DocumentReading.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct FileReadAhead {
     std::vector<std::uint8_t> leading; // the first bytes, up to the count the read was asked for
     bool wholeFile = false;            // the file ends within `leading`
     std::optional<FileDigestTexts> digests;
+    std::optional<platform::pdf::DocumentReading> pdf; // of a file named as a PDF that carries the marker
 };
 
 // Reads the first `leadingBytes` of the source (at most a stream block), or with `digests` the whole

@@ -14,6 +14,9 @@
 namespace platform::com {
 class IDispatch;
 }
+namespace platform::pdf {
+struct DocumentReading;
+}
 
 class FATPDFFile : public FATSimpleFile {
 public:
@@ -53,10 +56,8 @@ private:
     // Logs (and shows, unless PDF errors are suppressed) why the file gives no PDF information.
     void ReportInvalidPdf(std::string_view documentPath, bool suppressErrors,
                           std::string_view cause = "is an invalid PDF file");
-    void ReadInfoTexts(platform::com::IDispatch& pdf);
-    void ReadInfoDate(platform::com::IDispatch& pdf, int32_t dateId, int32_t timeId);
-    void ReadPageCount(platform::com::IDispatch& pdf);
-    void ReadPageSize(platform::com::IDispatch& pdf);
+    void ReadInfoTexts(const platform::pdf::DocumentReading& reading);
+    void ReadInfoDate(const std::optional<std::string>& text, int32_t dateId, int32_t timeId);
 
     bool ImposePdfInfo(platform::com::IDispatch& pdf, const std::string& path);
     // Sets the entry when it differs from the file's; `changed` is set then. The caller saves.

@@ -1,11 +1,13 @@
 // Reading a PDF file's document information, page count and first page size through the shared
-// PDF document object.
+// PDF document object, or taking what a helper read of them ahead of the walk.
 #include "model/kinds/FATPDFFile.h"
 
 #include <cerrno>
 #include <optional>
 
+#include "model/digests/FileReadAhead.h"
 #include "model/kinds/FileSignature.h"
+#include "model/kinds/PdfReadAhead.h"
 #include "shared/automation/ComReportSettings.h"
 #include "model/access/PdfAutomation.h"
 #include "model/access/PdfInfoTexts.h"
@@ -100,6 +102,43 @@ std::string UnreadableCause()
     return "could not be read: " + platform::error::ErrorText(error).value_or("the system gave no reason");
 }
 
+std::optional<platform::pdf::PagePoints> FirstPageSize(IDispatch& pdf)
+{
+    const ComPtr<IDispatch> page = ObjectOf(Call(pdf, u"AcquirePage", Variant(int16_t{0})));
+    if (!page)
+        return std::nullopt;
+    const ComPtr<IDispatch> point = ObjectOf(Call(*page.Get(), u"GetSize"));
+    if (!point)
+        return std::nullopt;
+    const std::optional<Variant> x = Call(*point.Get(), u"x", DISPATCH_PROPERTYGET);
+    const std::optional<Variant> y = Call(*point.Get(), u"y", DISPATCH_PROPERTYGET);
+    const std::optional<int32_t> width = x ? AsInt32(*x) : std::nullopt;
+    const std::optional<int32_t> height = y ? AsInt32(*y) : std::nullopt;
+    if (!width || !height)
+        return std::nullopt;
+    return platform::pdf::PagePoints{*width, *height};
+}
+
+// The reading of the document object, on the walk's own thread. A file that does not open as a
+// PDF leaves the document closed: GetFlags then fails.
+platform::pdf::DocumentReading ReadThroughObject(IDispatch& pdf, std::string_view documentPath)
+{
+    platform::pdf::DocumentReading reading;
+    Call(pdf, u"Open", Variant(documentPath));
+    if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {
+        Call(pdf, u"Close");
+        return reading;
+    }
+    reading.opened = true;
+    for (const std::string_view key : InspectedPdfInfoKeys())
+        reading.info.push_back(InfoText(pdf, key));
+    if (const std::optional<Variant> pages = Call(pdf, u"GetNumPages"))
+        reading.pages = AsInt32(*pages);
+    reading.firstPage = FirstPageSize(pdf);
+    Call(pdf, u"Close");
+    return reading;
+}
+
 } // namespace
 
 void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath, bool suppressErrors)
@@ -112,25 +151,27 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath, bool
     case SignatureMatch::Differs: ReportInvalidPdf(documentPath, suppressErrors); return;
     case SignatureMatch::Unreadable: ReportInvalidPdf(documentPath, suppressErrors, UnreadableCause()); return;
     }
-    // A file that does not open as a PDF leaves the document closed: GetFlags then fails.
-    Call(pdf, u"Open", Variant(documentPath));
-    if (const std::optional<Variant> flags = Call(pdf, u"GetFlags"); !flags) {
+    const FileReadAhead* ahead = FileReadAheadOf(documentPath);
+    std::optional<platform::pdf::DocumentReading> own;
+    const platform::pdf::DocumentReading& reading =
+        ahead && ahead->pdf ? *ahead->pdf : own.emplace(ReadThroughObject(pdf, documentPath));
+    if (!reading.opened) {
         // A read given up for a Stop says nothing of the file.
         if (!platform::box::StopPending())
             ReportInvalidPdf(documentPath, suppressErrors);
-        Call(pdf, u"Close");
         return;
     }
     // Room for the readings.
     pdf_ = std::make_unique<PdfStorage>();
     pdfInfoRead_ = true;
     // The information texts, the two dates, the page count and the page size.
-    ReadInfoTexts(pdf);
-    ReadInfoDate(pdf, PDF_CREATED_ON, PDF_CREATED_AT);
-    ReadInfoDate(pdf, PDF_MODIFIED_ON, PDF_MODIFIED_AT);
-    ReadPageCount(pdf);
-    ReadPageSize(pdf);
-    Call(pdf, u"Close");
+    ReadInfoTexts(reading);
+    ReadInfoDate(reading.info[6], PDF_CREATED_ON, PDF_CREATED_AT);
+    ReadInfoDate(reading.info[7], PDF_MODIFIED_ON, PDF_MODIFIED_AT);
+    if (reading.pages)
+        StoreValue(PDF_NUMBER_OF_PAGES, &*reading.pages);
+    if (reading.firstPage)
+        StoreText(PDF_PAGE_SIZE, FormatPdfPageSize(reading.firstPage->x, reading.firstPage->y));
 }
 
 void FATPDFFile::ReportInvalidPdf(std::string_view documentPath, bool suppressErrors, std::string_view cause)
@@ -141,45 +182,19 @@ void FATPDFFile::ReportInvalidPdf(std::string_view documentPath, bool suppressEr
         MemoBox(InspectionErrorCaption, text, MainWindow());
 }
 
-void FATPDFFile::ReadInfoTexts(IDispatch& pdf)
+void FATPDFFile::ReadInfoTexts(const platform::pdf::DocumentReading& reading)
 {
     for (int32_t id = PDF_TITLE; id <= PDF_PRODUCER; ++id)
-        if (const std::optional<std::string> text = InfoText(pdf, PdfInfoKey(id)))
+        if (const std::optional<std::string>& text = reading.info[static_cast<std::size_t>(id - PDF_TITLE)])
             StoreText(id, *text);
 }
 
-void FATPDFFile::ReadInfoDate(IDispatch& pdf, int32_t dateId, int32_t timeId)
+void FATPDFFile::ReadInfoDate(const std::optional<std::string>& text, int32_t dateId, int32_t timeId)
 {
-    const std::optional<std::string> text = InfoText(pdf, PdfInfoKey(dateId));
     if (!text)
         return;
     if (const std::optional<platform::time::FileTime> time = ParsePdfDate(*text)) {
         StoreValue(dateId, &*time);
         StoreValue(timeId, &*time);
     }
-}
-
-void FATPDFFile::ReadPageCount(IDispatch& pdf)
-{
-    const std::optional<Variant> pages = Call(pdf, u"GetNumPages");
-    if (!pages)
-        return;
-    if (const std::optional<int32_t> count = AsInt32(*pages))
-        StoreValue(PDF_NUMBER_OF_PAGES, &*count);
-}
-
-void FATPDFFile::ReadPageSize(IDispatch& pdf)
-{
-    const ComPtr<IDispatch> page = ObjectOf(Call(pdf, u"AcquirePage", Variant(int16_t{0})));
-    if (!page)
-        return;
-    const ComPtr<IDispatch> point = ObjectOf(Call(*page.Get(), u"GetSize"));
-    if (!point)
-        return;
-    const std::optional<Variant> x = Call(*point.Get(), u"x", DISPATCH_PROPERTYGET);
-    const std::optional<Variant> y = Call(*point.Get(), u"y", DISPATCH_PROPERTYGET);
-    const std::optional<int32_t> width = x ? AsInt32(*x) : std::nullopt;
-    const std::optional<int32_t> height = y ? AsInt32(*y) : std::nullopt;
-    if (width && height)
-        StoreText(PDF_PAGE_SIZE, FormatPdfPageSize(*width, *height));
 }

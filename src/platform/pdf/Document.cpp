@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <qpdf/Buffer.hh>
-#include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -26,6 +25,7 @@
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
+#include "platform/pdf/BlockInputSource.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/WatchedInputSource.h"
 #include "platform/pdf/XmpMirror.h"
@@ -132,10 +132,11 @@ constexpr std::uint64_t OpeningReadBudget = std::uint64_t{32} << 20;
 
 // qpdf is handed only a regular file that carries the PDF marker in its first kilobyte: a pipe
 // would block its open for good, and on a large file without the marker its recovery scans every
-// byte before it gives up. The descriptor that was checked is the one qpdf reads.
-std::shared_ptr<WatchedInputSource> OpenCheckedPdf(const std::string& file, StopRule stop)
+// byte before it gives up. The descriptor that was checked is the one qpdf reads. `name` is opened
+// in the folder `folder` (AT_FDCWD: as a path); `file` names it in the errors.
+std::shared_ptr<InputSource> OpenCheckedPdf(int folder, const std::string& name, const std::string& file)
 {
-    platform::fs::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    platform::fs::Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw PdfError("The file " + file + " is not a readable PDF: it is no regular file");
@@ -147,11 +148,8 @@ std::shared_ptr<WatchedInputSource> OpenCheckedPdf(const std::string& file, Stop
     const std::string_view bytes(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
     if (bytes.find("%PDF-") == std::string_view::npos)
         throw PdfError("The file " + file + " is not a readable PDF: it has no PDF header");
-    FILE* stream = ::fdopen(fd.Get(), "rb");
-    if (stream == nullptr)
-        throw PdfError("The file " + file + " cannot be read");
-    fd.Release();
-    return std::make_shared<WatchedInputSource>(std::make_shared<FileInputSource>(file.c_str(), stream, true), stop);
+    return Guarded("The file " + file + " cannot be read",
+                   [&] { return std::make_shared<BlockInputSource>(fd.Release(), file); });
 }
 
 // The document's XMP metadata stream, or null when it has none.
@@ -233,7 +231,19 @@ void Document::Open(std::string_view path, StopRule stop)
 {
     Close();
     const std::string file(path);
-    std::shared_ptr<WatchedInputSource> source = OpenCheckedPdf(file, stop);
+    Open(file, std::make_shared<WatchedInputSource>(OpenCheckedPdf(AT_FDCWD, file, file), stop));
+}
+
+void Document::OpenAt(int folder, std::string_view name, std::string_view path, std::function<bool()> stopped)
+{
+    Close();
+    const std::string file(path);
+    Open(file,
+         std::make_shared<WatchedInputSource>(OpenCheckedPdf(folder, std::string(name), file), std::move(stopped)));
+}
+
+void Document::Open(const std::string& file, const std::shared_ptr<WatchedInputSource>& source)
+{
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     // Opening a sound PDF reads its cross-reference table and page tree, a small part of it; one

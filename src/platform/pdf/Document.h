@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 #include "platform/pdf/StopRule.h"
 
 class QPDF;
+
+namespace platform::pdf {
+class WatchedInputSource;
+}
 
 namespace platform::pdf {
 
@@ -35,6 +40,10 @@ public:
     // page tree cannot be walked) is refused with PdfError and leaves the document closed, as is
     // one whose read a Stop ended (platform::box::StopPending).
     void Open(std::string_view path);
+    // The same for the file `name` of the folder whose descriptor is given (AT_FDCWD: `path`
+    // itself), `path` naming it, on a thread other than the windows': no beats, and `stopped`,
+    // asked at every read, ends the read as a Stop does.
+    void OpenAt(int folder, std::string_view name, std::string_view path, std::function<bool()> stopped);
     bool IsOpen() const { return qpdf_ != nullptr; }
     const std::string& Path() const { return path_; }
 
@@ -60,6 +69,7 @@ public:
 
 private:
     void Open(std::string_view path, StopRule stop);
+    void Open(const std::string& file, const std::shared_ptr<WatchedInputSource>& source);
     QPDF& Pdf() const;
 
     std::unique_ptr<QPDF> qpdf_;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace platform::pdf {
 
@@ -10,6 +13,14 @@ struct PageSize {
     double x = 0;
     double y = 0;
 };
+
+// A length in whole points as the automation hands it out: rounded and held to 16 bits.
+inline std::int16_t PointsOf(double value)
+{
+    const double rounded = std::round(value);
+    return static_cast<std::int16_t>(std::clamp(rounded, double(std::numeric_limits<std::int16_t>::min()),
+                                                double(std::numeric_limits<std::int16_t>::max())));
+}
 
 class Page {
 public:

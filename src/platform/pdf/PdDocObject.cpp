@@ -1,9 +1,5 @@
 #include "platform/pdf/PdDocObject.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "platform/pdf/PdDocAutomation.h"
 #include "platform/pdf/PdfError.h"
 
@@ -23,13 +19,6 @@ HRESULT Guarded(DispatchCall& call, Fn&& fn)
     } catch (const PdfError& e) {
         return call.Raise(PdDocProgId, e.what());
     }
-}
-
-int16_t ToPoints(double value)
-{
-    const double rounded = std::round(value);
-    return static_cast<int16_t>(
-        std::clamp(rounded, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max())));
 }
 
 } // namespace
@@ -111,7 +100,7 @@ const DispatchTable<PdPageObject>& PdPageObject::Members()
 {
     static const auto table = DispatchTable<PdPageObject>().Method(
         u"GetSize", 1, {}, VT_DISPATCH, [](PdPageObject& self, DispatchCall& call) {
-            return ReturnNewObject<PdPointObject>(call, ToPoints(self.size_.x), ToPoints(self.size_.y));
+            return ReturnNewObject<PdPointObject>(call, PointsOf(self.size_.x), PointsOf(self.size_.y));
         });
     return table;
 }

@@ -19,11 +19,22 @@ WatchedInputSource::WatchedInputSource(std::shared_ptr<InputSource> inner, StopR
     : inner_(std::move(inner)), stop_(stop)
 {}
 
+WatchedInputSource::WatchedInputSource(std::shared_ptr<InputSource> inner, std::function<bool()> stopped)
+    : inner_(std::move(inner)), stop_(StopRule::Stoppable), stoppedBy_(std::move(stopped))
+{}
+
+bool WatchedInputSource::StopAsked() const
+{
+    if (stoppedBy_)
+        return stoppedBy_();
+    return stop_ == StopRule::Stoppable && platform::box::StopPending();
+}
+
 // Once stopped, every call throws, tell() and seek() too: a loop of qpdf's that caught the first
 // refusal cannot go on scanning.
 void WatchedInputSource::Watch(std::uint64_t bytes)
 {
-    if (stopped_ || (stop_ == StopRule::Stoppable && platform::box::StopPending())) {
+    if (stopped_ || StopAsked()) {
         stopped_ = true;
         throw PdfError("The read of " + inner_->getName() + " was stopped");
     }
@@ -33,7 +44,7 @@ void WatchedInputSource::Watch(std::uint64_t bytes)
         throw PdfError("The read of " + inner_->getName() + " went past its bound");
     }
     sinceBeat_ += bytes;
-    if (sinceBeat_ >= BytesPerBeat) {
+    if (sinceBeat_ >= BytesPerBeat && !stoppedBy_) {
         sinceBeat_ = 0;
         platform::box::Beat();
     }

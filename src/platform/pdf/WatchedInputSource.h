@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class QPDF_DLL_CLASS WatchedInputSource final : public InputSource {
 public:
     // Reads through `inner`, named as it is; the beats go on whatever the rule.
     WatchedInputSource(std::shared_ptr<InputSource> inner, StopRule stop);
+    // For a read off the windows' thread: no beats, and `stopped`, asked at every call, ends the
+    // read as a Stop would.
+    WatchedInputSource(std::shared_ptr<InputSource> inner, std::function<bool()> stopped);
 
     // Whether a read was refused for a pending Stop; every later call is refused as well.
     bool Stopped() const { return stopped_; }
@@ -38,9 +42,11 @@ public:
 
 private:
     void Watch(std::uint64_t bytes);
+    bool StopAsked() const;
 
     std::shared_ptr<InputSource> inner_;
     StopRule stop_;
+    std::function<bool()> stoppedBy_; // off the windows' thread: in place of the rule and the beats
     std::uint64_t sinceBeat_ = 0;
     bool stopped_ = false;
     std::optional<std::uint64_t> budget_;

@@ -25,6 +25,10 @@ void Document::Open(std::string_view, StopRule)
 {
     std::abort();
 }
+void Document::OpenAt(int, std::string_view, std::string_view, std::function<bool()>)
+{
+    std::abort();
+}
 int32_t Document::GetFlags() const
 {
     std::abort();
