@@ -202,10 +202,20 @@ inline std::string FailureShown(const testsupport::ScriptedUserInterface& boxes)
         for (char& c : lower)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (lower.find("fail") != std::string::npos || lower.find("error") != std::string::npos
-            || shown.icon == BoxIcon::Error)
+            || lower.find("problem") != std::string::npos || shown.icon == BoxIcon::Error)
             return shown.caption + ": " + shown.text;
     }
     return {};
+}
+
+// QDX_BENCH_BOXES=1 prints every box a command showed, to see how a run ended.
+inline void PrintBoxes(const testsupport::ScriptedUserInterface& boxes)
+{
+    if (const char* print = std::getenv("QDX_BENCH_BOXES"); !print || std::string(print) != "1")
+        return;
+    for (const testsupport::ShownText& shown : boxes.Shown())
+        if (shown.kind == "box")
+            std::fprintf(stderr, "box %s: %s\n", shown.caption.c_str(), shown.text.c_str());
 }
 
 // Runs the command under a fresh scripted box interface: empty when it returned `wanted` and no
@@ -215,6 +225,7 @@ std::string RunScripted(Command&& command, int wanted = 0)
 {
     testsupport::ScriptedUserInterface boxes;
     const int status = command();
+    PrintBoxes(boxes);
     if (std::string shown = FailureShown(boxes); !shown.empty())
         return shown;
     if (status != wanted)
