@@ -1,6 +1,7 @@
 #include "inspection/WalkReadAhead.h"
 
 #include "inspection/FileAttributeKind.h"
+#include "inspection/InspectionTree.h"
 #include "inspection/WalkOrder.h"
 #include "model/kinds/FileSignature.h"
 #include "platform/box/Heartbeat.h"
@@ -150,6 +151,7 @@ struct WalkReadAhead::Job {
     std::optional<std::vector<FindRecord>> records;
     std::vector<Child> children; // for the planning thread; the walk takes `records`
     std::shared_ptr<FileReadAhead> file;
+    EntriesAhead entries;             // of a listing, what the plan's maker made of its entries
     std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
     // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
     // plan found this listing begun early in the wrong place (it then begins none of its own).
@@ -243,12 +245,14 @@ bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
     return plan_.recursive && IsWalkedFolder(entry) && !IsSkippedFolderName(entry.name);
 }
 
-std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position)
+std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position, EntriesAhead* entries)
 {
     JobPtr job = Take(position, true);
     if (!job)
         return std::nullopt;
     std::optional<std::vector<FindRecord>> records = std::move(job->records);
+    if (entries != nullptr && records)
+        *entries = std::move(job->entries);
     spent_.jobs.push_back(std::move(job));
     return records;
 }
@@ -613,7 +617,20 @@ void WalkReadAhead::RunListing(Job& job)
             job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size(),
                                     kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
     }
+    MakeEntries(job, *records);
     job.records = std::move(records);
+}
+
+// Whatever the maker could not make, the walk makes: nothing made ahead is used then.
+void WalkReadAhead::MakeEntries(Job& job, std::span<const FindRecord> records) const
+{
+    if (!plan_.makeEntries)
+        return;
+    try {
+        plan_.makeEntries(job.path, records, job.entries);
+    } catch (...) {
+        job.entries = {};
+    }
 }
 
 // Puts the entries in the walk's order before they are looked at, where the folder says the kind

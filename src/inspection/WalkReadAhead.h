@@ -27,6 +27,11 @@
 #include <vector>
 
 using WalkPosition = std::vector<std::uint32_t>;
+struct EntriesAhead;
+// Makes what it can of a listed folder's entries on the helper that listed it (the nodes of the
+// result); what fails to be made the walk makes itself.
+using EntriesAheadMaker =
+    std::function<void(const std::string& folder, std::span<const platform::fs::FindRecord>, EntriesAhead&)>;
 
 struct WalkReadAheadPlan {
     std::string folder;             // the inspected folder
@@ -34,6 +39,7 @@ struct WalkReadAheadPlan {
     bool digests = false;           // MD5 and CRC-32 of every file
     std::int32_t executionMode = 0; // decides which files get a signature look
     bool storageReported = false;   // refusals of the storage layer are reported (VerboseCom)
+    EntriesAheadMaker makeEntries;  // none: the walk makes every node
 };
 
 // The number of helper threads a walk starts; 0 walks without them.
@@ -54,8 +60,10 @@ public:
     bool ReadsAhead(const platform::fs::FindRecord& entry, std::int32_t kind) const;
     bool ListsAhead(const platform::fs::FindRecord& entry) const;
 
-    // The folder's listing in the walk's order, or nothing: the walk then lists it itself.
-    std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position);
+    // The folder's listing in the walk's order, or nothing: the walk then lists it itself. With
+    // `entries`, what the plan's maker made of the entries goes there (nothing made without it).
+    std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position,
+                                                                     EntriesAhead* entries = nullptr);
     // What was read of the file, or null: the walk then reads it itself.
     std::shared_ptr<const FileReadAhead> TakeFile(const WalkPosition& position);
     // Takes back what the walk is done with: helpers free it, as most of it was made on theirs.
@@ -93,6 +101,7 @@ private:
     void Work();
     void Run(Job& job);
     void RunListing(Job& job);
+    void MakeEntries(Job& job, std::span<const platform::fs::FindRecord> records) const;
     static std::optional<std::size_t> OrderAsListed(platform::fs::FolderReading& reading);
     static bool LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files);
     void ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files);

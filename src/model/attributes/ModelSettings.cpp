@@ -5,6 +5,7 @@
 namespace {
 
 ModelSettingsSource installedSource = nullptr;
+thread_local ModelSettings* heldSettings = nullptr;
 
 ModelSettings& StoredSettings()
 {
@@ -23,8 +24,19 @@ ModelSettingsSource SetModelSettingsSource(ModelSettingsSource source)
 
 ModelSettings& TheModelSettings()
 {
+    if (heldSettings != nullptr)
+        return *heldSettings;
     ModelSettings& settings = StoredSettings();
     if (installedSource != nullptr)
         installedSource(settings);
     return settings;
+}
+
+HeldModelSettings::HeldModelSettings(ModelSettings settings)
+    : settings_(std::move(settings)), previous_(std::exchange(heldSettings, &settings_))
+{}
+
+HeldModelSettings::~HeldModelSettings()
+{
+    heldSettings = previous_;
 }

@@ -61,3 +61,18 @@ ModelSettings& TheModelSettings();
 // Installs the source (null: none, which also drops the owner's settings) and gives back the one
 // it replaces.
 ModelSettingsSource SetModelSettingsSource(ModelSettingsSource source);
+
+// While it lives, TheModelSettings() on the thread that made it gives this copy and never asks
+// the source: a thread that builds attribute objects beside a walk reads the settings the walk
+// began with, and neither writes the shared ones nor reads their owner while the walk does.
+class HeldModelSettings {
+public:
+    explicit HeldModelSettings(ModelSettings settings);
+    ~HeldModelSettings();
+    HeldModelSettings(const HeldModelSettings&) = delete;
+    HeldModelSettings& operator=(const HeldModelSettings&) = delete;
+
+private:
+    ModelSettings settings_;
+    ModelSettings* previous_;
+};

@@ -158,8 +158,8 @@ protected:
 
 private:
     bool StoreTextFrom(int32_t id, std::string_view text, int32_t sameAs, const SharedText* start);
-    // A text joined onto `start` when it begins with it and goes on; else the characters of the
-    // value of `sameAs` when they are or end with the text; else a new block.
+    // `start` itself when it is the text, a text joined onto it when the text begins with it; else
+    // the characters of the value of `sameAs` when they are or end with the text; else a new block.
     SharedText TextLike(std::string_view text, int32_t sameAs, const SharedText* start) const;
     // Gives a Text value in the slot the text (see StoreTextLike); false without one.
     bool KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs, const SharedText* start);
