@@ -10,14 +10,14 @@
 #include <memory>
 #include <span>
 
-#include "model/values/PropertyValue.h"
+#include "model/values/ValueSlot.h"
 
 template <std::size_t Count, std::size_t Inline>
 class CompactSlots {
     static_assert(Inline > 0 && Inline <= Count && Count < 255);
 
 public:
-    using Slot = OwnedPtr<PropertyValue>;
+    using Slot = ValueSlot;
 
     CompactSlots() = default;
     CompactSlots(const CompactSlots&) = delete;

@@ -15,13 +15,12 @@
 #include "model/attributes/PropertyIds.h"
 #include "model/values/PropertyValue.h"
 #include "model/values/SharedText.h"
+#include "model/values/ValueSlot.h"
 #include "platform/fs/FileFingerprint.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/base/RefCounted.h"
 
 class ImposeFileAccess;
-
-using ValueSlot = OwnedPtr<PropertyValue>;
 
 // How one file's impose ended: written whole, written with a warning, or not (or not wholly)
 // written. Only Written and Warned clear the file's mark.
