@@ -46,7 +46,7 @@ private:
     void ReadEntry(const platform::fs::FindRecord& record, std::string_view path);
     void ReadDigests(std::string_view path);
 
-    // A walked file fills twelve of its twenty ids (the totals of a folder among them), a folder
-    // thirteen: they lie in the object; a flag or a digest more goes to a block made for it.
-    CompactSlots<20, 13> fileSlots_;
+    // A walked file fills twelve of its twenty ids (the totals of a folder among them): they lie
+    // in the object; a folder's thirteenth, a flag or a digest goes to a block made for it.
+    CompactSlots<20, 12> fileSlots_;
 };
