@@ -151,7 +151,12 @@ struct WalkReadAhead::Job {
     std::optional<std::vector<FindRecord>> records;
     std::vector<Child> children; // for the planning thread; the walk takes `records`
     std::shared_ptr<FileReadAhead> file;
-    EntriesAhead entries;             // of a listing, what the plan's maker made of its entries
+    // Of a listing, what the plan's maker made of its entries: made after the listing is done, by
+    // a helper that claims it first, or by none when the walk claims it (it then makes them itself).
+    EntriesAhead entries;
+    bool listed = false; // by the helper that ran the listing, which alone reads it
+    std::atomic<bool> makeClaimed = false;
+    FlagWaker::Flag made;
     std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
     // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
     // plan found this listing begun early in the wrong place (it then begins none of its own).
@@ -200,12 +205,16 @@ void WalkReadAhead::Stop()
             Finish(*job);
         for (const JobPtr& job : listingQueue_)
             Finish(*job);
+        for (const JobPtr& job : makeQueue_)
+            if (!job->makeClaimed.exchange(true))
+                doneWaker_.Set(job->made);
     }
     work_.notify_all();
     changed_.notify_all();
     threads_.clear();
     queue_.clear();
     listingQueue_.clear();
+    makeQueue_.clear();
     stream_.clear();
     taken_.clear();
     spent_ = {};
@@ -250,8 +259,13 @@ std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosi
     JobPtr job = Take(position, true);
     if (!job)
         return std::nullopt;
+    // Nodes a helper is making (from the records) are waited for; nodes no helper began the walk
+    // makes itself.
+    const bool madeAhead = job->makeClaimed.exchange(true);
+    if (madeAhead)
+        WaitBeating(job->made);
     std::optional<std::vector<FindRecord>> records = std::move(job->records);
-    if (entries != nullptr && records)
+    if (entries != nullptr && records && madeAhead)
         *entries = std::move(job->entries);
     spent_.jobs.push_back(std::move(job));
     return records;
@@ -287,6 +301,7 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
             // Only the thread that claims a job touches its folder handle.
             if (!taken_.front()->claimed.exchange(true))
                 taken_.front()->folder.reset();
+            taken_.front()->makeClaimed = true; // its nodes are not needed
             spent_.jobs.push_back(std::move(taken_.front()));
             taken_.pop_front();
         }
@@ -535,12 +550,15 @@ void WalkReadAhead::Work()
 {
     constexpr std::size_t FilesAtATime = 4;
     std::vector<JobPtr> jobs;
+    JobPtr making;
     for (;;) {
         Spent freed; // after the jobs, outside the lock
         {
             std::unique_lock hold(lock_);
-            work_.wait(hold,
-                       [&] { return stop_ || !queue_.empty() || !listingQueue_.empty() || toFree_.Count() != 0; });
+            work_.wait(hold, [&] {
+                return stop_ || !queue_.empty() || !listingQueue_.empty() || !makeQueue_.empty()
+                    || toFree_.Count() != 0;
+            });
             if (stop_)
                 return;
             toFree_.MoveInto(freed);
@@ -548,18 +566,28 @@ void WalkReadAhead::Work()
                 std::pop_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
                 jobs.push_back(std::move(listingQueue_.back()));
                 listingQueue_.pop_back();
+            } else if (!makeQueue_.empty()) {
+                making = std::move(makeQueue_.front());
+                makeQueue_.pop_front();
             } else {
                 for (; !queue_.empty() && jobs.size() < FilesAtATime; queue_.pop_front())
                     jobs.push_back(std::move(queue_.front()));
             }
         }
+        // The walk may have claimed the listing's entries and be making their nodes itself.
+        if (making && !making->makeClaimed.exchange(true))
+            MakeEntries(*making);
+        making.reset();
         for (const JobPtr& job : jobs) {
             // The walk may have claimed the job and be reading the file through the handle.
-            if (!stop_ && !job->claimed.exchange(true)) {
+            const bool ran = !stop_ && !job->claimed.exchange(true);
+            if (ran) {
                 Run(*job);
                 job->folder.reset();
             }
             doneWaker_.Set(job->done);
+            if (ran)
+                QueueMaking(job);
         }
         jobs.clear();
     }
@@ -617,20 +645,36 @@ void WalkReadAhead::RunListing(Job& job)
             job.children.push_back({index, false, platform::fs::JoinPath(job.path, entry.name), entry.name.size(),
                                     kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes});
     }
-    MakeEntries(job, *records);
     job.records = std::move(records);
+    job.listed = true;
+}
+
+// Once a listing is done, its entries' nodes are made by the next helper that comes free; the
+// plan and the folders below go on meanwhile.
+void WalkReadAhead::QueueMaking(const JobPtr& job)
+{
+    if (!plan_.makeEntries || !job->listed || job->makeClaimed.load())
+        return;
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_ || job->dropped)
+            return;
+        makeQueue_.push_back(job);
+    }
+    work_.notify_one();
 }
 
 // Whatever the maker could not make, the walk makes: nothing made ahead is used then.
-void WalkReadAhead::MakeEntries(Job& job, std::span<const FindRecord> records) const
+void WalkReadAhead::MakeEntries(Job& job)
 {
-    if (!plan_.makeEntries)
-        return;
-    try {
-        plan_.makeEntries(job.path, records, job.entries);
-    } catch (...) {
-        job.entries = {};
+    if (!stop_ && job.records) {
+        try {
+            plan_.makeEntries(job.path, *job.records, job.entries);
+        } catch (...) {
+            job.entries = {};
+        }
     }
+    doneWaker_.Set(job.made);
 }
 
 // Puts the entries in the walk's order before they are looked at, where the folder says the kind

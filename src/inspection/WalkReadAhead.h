@@ -101,7 +101,8 @@ private:
     void Work();
     void Run(Job& job);
     void RunListing(Job& job);
-    void MakeEntries(Job& job, std::span<const platform::fs::FindRecord> records) const;
+    void QueueMaking(const JobPtr& job);
+    void MakeEntries(Job& job);
     static std::optional<std::size_t> OrderAsListed(platform::fs::FolderReading& reading);
     static bool LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files);
     void ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files);
@@ -124,6 +125,7 @@ private:
     std::deque<JobPtr> taken_;         // the walk's own: the front of the stream, taken in one step
     std::deque<JobPtr> queue_;         // files for the helpers, in the order they should be read
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
+    std::deque<JobPtr> makeQueue_;     // listed folders whose entries' nodes are to be made, in the walk's order
     Spent spent_;                      // the walk's own, handed over a batch at a time
     Spent toFree_;                     // for the next helper that comes free
     int liveHandles_ = 0;
