@@ -34,7 +34,7 @@ TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const st
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, int32_t kind, const std::string& path,
                       const platform::fs::FindRecord& entry);
 
-// The nodes of a folder's entries made ahead of the walk, on the thread that listed the folder: one
+// The nodes of a folder's entries made ahead of the walk, on a helper thread once it is listed: one
 // slot per record, null where the walk makes the node itself. Only plain files are made ahead,
 // whose record holds all they store (no document to read, no link to follow, no digest); the
 // walk links them in its order. `location` is the folder's path: the files' locations begin with

@@ -1,9 +1,10 @@
 // Reads a folder tree ahead of the walk that builds its result: helper threads list the folders
 // (each entry with its own statx) as soon as their parent's listing names them, and read each
 // file's first bytes, or the whole file into both digests, while the walk builds the nodes of the
-// entries before it. The helpers only make system calls and compute into their own results; the
-// walk takes them in its own order and does the work itself wherever a result is missing or failed,
-// so what it builds, logs and reports stays what it would be without them.
+// entries before it; with the plan's maker they also make the nodes of listed folders' entries.
+// The helpers compute into their own results; the walk takes them in its own order and does the
+// work itself wherever a result is missing or failed, so what it builds, logs and reports stays
+// what it would be without them.
 //
 // Entries are named by their position in the walk: the index of each step from the inspected
 // folder down, in the order the walk takes a folder's entries.
@@ -28,8 +29,8 @@
 
 using WalkPosition = std::vector<std::uint32_t>;
 struct EntriesAhead;
-// Makes what it can of a listed folder's entries on the helper that listed it (the nodes of the
-// result); what fails to be made the walk makes itself.
+// Makes what it can of a listed folder's entries on a helper, once the folder is listed (the
+// nodes of the result); what is not made there the walk makes itself.
 using EntriesAheadMaker =
     std::function<void(const std::string& folder, std::span<const platform::fs::FindRecord>, EntriesAhead&)>;
 
