@@ -18,6 +18,7 @@
 #include "platform/box/StopQuery.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/SequentialRead.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
 #include "shared/log/Exception.h"
@@ -53,6 +54,18 @@ std::string WithoutLastCharacter(std::string_view text)
 }
 
 } // namespace
+
+// A folder's listing as the read-ahead gave it, with the nodes made of its entries there; none
+// where the walk lists the folder itself.
+struct FolderInspection::Listing {
+    std::optional<std::vector<FindRecord>> records;
+    EntriesAhead entries;
+
+    OwnedPtr<TreeNode> MadeNode(std::size_t at)
+    {
+        return entries.nodes.size() == records->size() ? std::move(entries.nodes[at]) : OwnedPtr<TreeNode>();
+    }
+};
 
 FolderInspection::FolderInspection(const FolderInspectionInputs& given)
     : inputs(given), traversalMode(given.Inspection.TraversalMode),
@@ -111,10 +124,13 @@ bool FolderInspection::Run()
         const FindRecord* record = inputs.Inspection.InspectRootIsVolume || !self ? nullptr : &*self;
         root = NewInspectedFolder(attributeTemplate, kindSettings, folder, record);
         EnterWalkedNode(*root.Get()); // it has no parent to leave its totals in
-        Walk(folder, *root.Get(), readAhead != nullptr);
+        Listing listing = TakeListing(readAhead != nullptr);
+        Walk(folder, *root.Get(), listing);
         readAhead = nullptr;
         progress.reset();
     }
+    // What the readers and the helpers freed while the tree grew would stay resident beside it.
+    platform::memory::GiveBackFreedMemory();
     StopTiming(TimingSummaryPath(inputs.Folders.HomeFolder));
     HandOver(root.Release());
     ShowSummary();
@@ -136,6 +152,12 @@ std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
     plan.digests = digests;
     plan.executionMode = inputs.Inspection.ExecutionMode;
     plan.storageReported = inputs.VerboseCom;
+    // A digest is read with the file, in the walk's order: only walks without one make nodes ahead.
+    if (!inputs.Inspection.ComputeMd5 && !inputs.Inspection.ComputeCrc)
+        plan.makeEntries = [made = EntriesAheadPlan{attributeTemplate, &kindSettings, plan.executionMode}](
+                               const std::string& path, std::span<const FindRecord> records, EntriesAhead& into) {
+            MakeEntriesAhead(made, path, records, into);
+        };
     return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }
 
@@ -178,12 +200,20 @@ bool FolderInspection::Prepare() const
     return true;
 }
 
+// `ahead`: the folder at the walk's position was planned by the read-ahead, so its listing may wait there.
+FolderInspection::Listing FolderInspection::TakeListing(bool ahead) const
+{
+    Listing listing;
+    if (ahead)
+        listing.records = readAhead->TakeListing(position, &listing.entries);
+    return listing;
+}
+
 // Each folder is read once; every entry comes with its own metadata. A link is listed as the link
 // itself and never followed, so a link back up the tree cannot make the walk go round.
-// `ahead`: the folder was planned by the read-ahead, so its listing and entries may wait there.
-void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
+void FolderInspection::Walk(const std::string& path, TreeNode& node, Listing& taken)
 {
-    std::optional<std::vector<FindRecord>> listing = ahead ? readAhead->TakeListing(position) : std::nullopt;
+    std::optional<std::vector<FindRecord>>& listing = taken.records;
     const bool listedAhead = listing.has_value();
     if (!listedAhead)
         listing = platform::fs::ListFolder(path, platform::fs::LinkRecords::OwnEntry);
@@ -200,13 +230,14 @@ void FolderInspection::Walk(const std::string& path, TreeNode& node, bool ahead)
     position.push_back(0);
     // One buffer for the paths of all entries: the folder's part is copied in place, not allocated anew.
     std::string entryPath;
-    for (const FindRecord& entry : *listing) {
+    for (std::size_t at = 0; at < listing->size(); ++at) {
+        const FindRecord& entry = (*listing)[at];
         platform::fs::JoinPathInto(entryPath, path, entry.name);
         if (IsWalkedFolder(entry)) {
             if (!IsSkippedFolderName(entry.name))
                 AddFolder(entryPath, entry, node, listedAhead && readAhead->ListsAhead(entry));
         } else {
-            AddFile(entryPath, entry, node, listedAhead);
+            AddFile(entryPath, entry, node, listedAhead, taken.MadeNode(at));
         }
         ++position.back();
     }
@@ -226,15 +257,23 @@ void FolderInspection::PollStop(const std::string& path)
     throw Exception("Inspection terminated at user request", ExceptionSeverity::Note, "Inspect", __LINE__);
 }
 
+// The folder's listing is taken before its node is made, so that the node's location is the one
+// its entries made ahead begin with.
 void FolderInspection::AddFolder(const std::string& path, const FindRecord& entry, TreeNode& node, bool ahead)
 {
-    TreeNode* child =
-        KeptByPreInspectionFilter(AddFolderNode(node, attributeTemplate, kindSettings, path, entry), true);
-    if (child == nullptr)
+    Listing listing = TakeListing(ahead && traversalMode == 2);
+    TreeNode* made = listing.entries.location.IsNull()
+        ? AddFolderNode(node, attributeTemplate, kindSettings, path, entry)
+        : AddFolderNodeAt(node, attributeTemplate, kindSettings, path, entry, listing.entries.location);
+    TreeNode* child = KeptByPreInspectionFilter(made, true);
+    if (child == nullptr) {
+        if (listing.records)
+            readAhead->GiveBack(std::move(*listing.records));
         return;
+    }
     EnterWalkedNode(*child);
     if (traversalMode == 2) {
-        Walk(path, *child, ahead);
+        Walk(path, *child, listing);
         if (DroppedIfBlank(*child))
             return;
     }
@@ -242,8 +281,18 @@ void FolderInspection::AddFolder(const std::string& path, const FindRecord& entr
 }
 
 // `listedAhead`: the file's folder was listed by the read-ahead, so the file may wait there.
-void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead)
+void FolderInspection::AddFile(const std::string& path, const FindRecord& entry, TreeNode& node, bool listedAhead,
+                               OwnedPtr<TreeNode> made)
 {
+    if (made) {
+        if (TreeNode* child = KeptByPreInspectionFilter(AddMadeNode(node, std::move(made)), false)) {
+            EnterWalkedNode(*child);
+            LeaveWalkedNode(*child);
+        }
+        if (platform::box::StopPending())
+            PollStop(path);
+        return;
+    }
     const int32_t kind =
         CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, inputs.Inspection.ExecutionMode));
     const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);

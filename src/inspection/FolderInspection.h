@@ -8,6 +8,7 @@
 #include "platform/fs/FindRecord.h"
 #include "settings/InspectionInputs.h"
 #include "shared/base/Base.h"
+#include "shared/base/OwnedPtr.h"
 #include "shared/boxes/UserInterface.h"
 
 #include <cstdint>
@@ -44,9 +45,12 @@ private:
     void ReportStart() const;
     bool Prepare() const;
     std::unique_ptr<WalkReadAhead> StartReadAhead() const;
-    void Walk(const std::string& path, TreeNode& node, bool ahead);
+    struct Listing;
+    Listing TakeListing(bool ahead) const;
+    void Walk(const std::string& path, TreeNode& node, Listing& listing);
     void AddFolder(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool ahead);
-    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool listedAhead);
+    void AddFile(const std::string& path, const platform::fs::FindRecord& entry, TreeNode& node, bool listedAhead,
+                 OwnedPtr<TreeNode> made);
     void PollStop(const std::string& path);
     // Whether the folder was dropped for having no child (it is deleted then).
     bool DroppedIfBlank(TreeNode& node) const;

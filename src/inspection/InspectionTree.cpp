@@ -8,6 +8,7 @@
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeNode.h"
 #include "model/values/TextPropertyValue.h"
+#include "platform/fs/Path.h"
 #include "shared/log/Exception.h"
 
 #include <memory>
@@ -81,6 +82,45 @@ TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const Ki
                         const std::string& path, const platform::fs::FindRecord& entry)
 {
     return AddNode(parent, NodeKind::Folder, NewAttributes(catalogue, settings, FileKind::SimpleFile, path, &entry));
+}
+
+TreeNode* AddFolderNodeAt(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings,
+                          const std::string& path, const platform::fs::FindRecord& entry, const SharedText& location)
+{
+    return AddNode(parent, NodeKind::Folder,
+                   NewAttributes(catalogue, settings, FileKind::SimpleFile, path, &entry, &location));
+}
+
+// A link's attributes look at its target and a document's at its content, which the walk does in
+// its own order; a plain file's come from its record alone. The catalogue is only read here, while
+// the walk's documents may add custom definitions to it: those go to the ends of the bucket chains,
+// and the fixed definitions a plain file stores head theirs, so a look-up never reaches them.
+void MakeEntriesAhead(const EntriesAheadPlan& plan, const std::string& folder,
+                      std::span<const platform::fs::FindRecord> records, EntriesAhead& into)
+{
+    into.location = SharedText(folder);
+    into.nodes.clear();
+    into.nodes.resize(records.size());
+    std::string path;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const platform::fs::FindRecord& entry = records[at];
+        if ((entry.attributes & (platform::fs::AttributeDirectory | platform::fs::AttributeSymbolicLink)) != 0)
+            continue;
+        if (CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan.executionMode)) != FileKind::SimpleFile)
+            continue;
+        platform::fs::JoinPathInto(path, folder, entry.name);
+        into.nodes[at] = CreateTreeNode(
+            NodeKind::Leaf, NewAttributes(plan.catalogue, *plan.settings, FileKind::SimpleFile, path, &entry, &into.location));
+    }
+}
+
+TreeNode* AddMadeNode(TreeNode& parent, OwnedPtr<TreeNode> node)
+{
+    if (!node)
+        return nullptr;
+    TreeNode* added = node.Release();
+    parent.AddChild(added);
+    return added;
 }
 
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings, int32_t kind,

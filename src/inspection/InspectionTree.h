@@ -4,11 +4,14 @@
 #pragma once
 
 #include "model/tree/TreeNode.h"
+#include "model/values/SharedText.h"
 #include "platform/fs/FindRecord.h"
 #include "shared/base/OwnedPtr.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 class AttributeTemplate;
 class InspectionResult;
@@ -32,6 +35,34 @@ TreeNode* AddFolderNode(TreeNode& parent, AttributeTemplate* catalogue, const Ki
 // A leaf of the given attribute kind added to the parent; PDF and media files also read the document path.
 TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings, int32_t kind,
                       const std::string& path, const platform::fs::FindRecord& entry);
+
+// The nodes of a folder's entries made ahead of the walk, on a helper thread once it is listed: one
+// slot per record, null where the walk makes the node itself. Only plain files are made ahead,
+// whose record holds all they store (no document to read, no link to follow, no digest); the
+// walk links them in its order. `location` is the folder's path: the files' locations begin with
+// it, and the folder's node, made with it, shares it with them.
+struct EntriesAhead {
+    SharedText location;
+    std::vector<OwnedPtr<TreeNode>> nodes;
+};
+
+// What the nodes made ahead are made of; the plain files of a walk that computes no digest.
+struct EntriesAheadPlan {
+    AttributeTemplate* catalogue = nullptr;
+    const KindSettings* settings = nullptr; // read only, by every helper: it outlives the walk
+    int32_t executionMode = 0;
+};
+
+// Makes the nodes of the plain-file entries of the folder (see EntriesAhead).
+void MakeEntriesAhead(const EntriesAheadPlan& plan, const std::string& folder,
+                      std::span<const platform::fs::FindRecord> records, EntriesAhead& into);
+
+// A folder node as AddFolderNode makes it, whose location is `location` when that is its path.
+TreeNode* AddFolderNodeAt(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings,
+                          const std::string& path, const platform::fs::FindRecord& entry, const SharedText& location);
+
+// Adds a node made ahead to the parent's children; null for a null node.
+TreeNode* AddMadeNode(TreeNode& parent, OwnedPtr<TreeNode> node);
 
 // Unlinks and deletes a folder node that has a parent and no child; whether it did.
 bool DropBlankFolder(TreeNode& node);

@@ -1,6 +1,7 @@
 #include "inspection/WalkReadAhead.h"
 
 #include "inspection/FileAttributeKind.h"
+#include "inspection/InspectionTree.h"
 #include "inspection/WalkOrder.h"
 #include "model/kinds/FileSignature.h"
 #include "model/kinds/PdfReadAhead.h"
@@ -175,6 +176,12 @@ struct WalkReadAhead::Job {
     std::optional<std::vector<FindRecord>> records;
     std::vector<Child> children; // for the planning thread; the walk takes `records`
     std::shared_ptr<FileReadAhead> file;
+    // Of a listing, what the plan's maker made of its entries: made after the listing is done, by
+    // a helper that claims it first, or by none when the walk claims it (it then makes them itself).
+    EntriesAhead entries;
+    bool listed = false; // by the helper that ran the listing, which alone reads it
+    std::atomic<bool> makeClaimed = false;
+    FlagWaker::Flag made;
     std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
     // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
     // plan found this listing begun early in the wrong place (it then begins none of its own).
@@ -224,6 +231,9 @@ void WalkReadAhead::Stop()
             Finish(*job);
         for (const JobPtr& job : listingQueue_)
             Finish(*job);
+        for (const JobPtr& job : makeQueue_)
+            if (!job->makeClaimed.exchange(true))
+                doneWaker_.Set(job->made);
     }
     work_.notify_all();
     listWork_.notify_all();
@@ -231,6 +241,7 @@ void WalkReadAhead::Stop()
     threads_.clear();
     queue_.clear();
     listingQueue_.clear();
+    makeQueue_.clear();
     stream_.clear();
     taken_.clear();
     spent_ = {};
@@ -271,12 +282,19 @@ bool WalkReadAhead::ListsAhead(const FindRecord& entry) const
     return plan_.recursive && IsWalkedFolder(entry) && !IsSkippedFolderName(entry.name);
 }
 
-std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position)
+std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosition& position, EntriesAhead* entries)
 {
     JobPtr job = Take(position, true);
     if (!job)
         return std::nullopt;
+    // Nodes a helper is making (from the records) are waited for; nodes no helper began the walk
+    // makes itself.
+    const bool madeAhead = job->makeClaimed.exchange(true);
+    if (madeAhead)
+        WaitBeating(job->made);
     std::optional<std::vector<FindRecord>> records = std::move(job->records);
+    if (entries != nullptr && records && madeAhead)
+        *entries = std::move(job->entries);
     spent_.jobs.push_back(std::move(job));
     return records;
 }
@@ -311,6 +329,7 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
             // Only the thread that claims a job touches its folder handle.
             if (!taken_.front()->claimed.exchange(true))
                 taken_.front()->folder.reset();
+            taken_.front()->makeClaimed = true; // its nodes are not needed
             spent_.jobs.push_back(std::move(taken_.front()));
             taken_.pop_front();
         }
@@ -564,12 +583,14 @@ bool WalkReadAhead::WaitDone(const JobPtr& job)
 void WalkReadAhead::Work(bool lists)
 {
     std::vector<JobPtr> jobs;
+    JobPtr making;
     for (;;) {
         Spent freed; // after the jobs, outside the lock
         {
             std::unique_lock hold(lock_);
             (lists ? listWork_ : work_).wait(hold, [&] {
-                return stop_ || !queue_.empty() || (lists && !listingQueue_.empty()) || toFree_.Count() != 0;
+                return stop_ || !queue_.empty() || (lists && !listingQueue_.empty()) || !makeQueue_.empty()
+                    || toFree_.Count() != 0;
             });
             if (stop_)
                 return;
@@ -578,6 +599,9 @@ void WalkReadAhead::Work(bool lists)
                 std::pop_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
                 jobs.push_back(std::move(listingQueue_.back()));
                 listingQueue_.pop_back();
+            } else if (!makeQueue_.empty()) {
+                making = std::move(makeQueue_.front());
+                makeQueue_.pop_front();
             } else {
                 const std::size_t batch =
                     ReadBatchLength(queue_.size(), [&](std::size_t at) { return queue_[at]->cost; });
@@ -585,13 +609,20 @@ void WalkReadAhead::Work(bool lists)
                     jobs.push_back(std::move(queue_.front()));
             }
         }
+        // The walk may have claimed the listing's entries and be making their nodes itself.
+        if (making && !making->makeClaimed.exchange(true))
+            MakeEntries(*making);
+        making.reset();
         for (const JobPtr& job : jobs) {
             // The walk may have claimed the job and be reading the file through the handle.
-            if (!stop_ && !job->claimed.exchange(true)) {
+            const bool ran = !stop_ && !job->claimed.exchange(true);
+            if (ran) {
                 Run(*job);
                 job->folder.reset();
             }
             doneWaker_.Set(job->done);
+            if (ran)
+                QueueMaking(job);
         }
         jobs.clear();
     }
@@ -658,6 +689,37 @@ void WalkReadAhead::RunListing(Job& job)
             {index, false, std::move(path), entry.name.size(), leading, bytes + (pdf ? PdfReadCost : 0), pdf});
     }
     job.records = std::move(records);
+    job.listed = true;
+}
+
+// Once a listing is done, its entries' nodes are made by the next helper that comes free; the
+// plan and the folders below go on meanwhile.
+void WalkReadAhead::QueueMaking(const JobPtr& job)
+{
+    if (!plan_.makeEntries || !job->listed || job->makeClaimed.load())
+        return;
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_ || job->dropped)
+            return;
+        makeQueue_.push_back(job);
+    }
+    // Any helper makes nodes: those that list wait on their own signal.
+    work_.notify_one();
+    listWork_.notify_one();
+}
+
+// Whatever the maker could not make, the walk makes: nothing made ahead is used then.
+void WalkReadAhead::MakeEntries(Job& job)
+{
+    if (!stop_ && job.records) {
+        try {
+            plan_.makeEntries(job.path, *job.records, job.entries);
+        } catch (...) {
+            job.entries = {};
+        }
+    }
+    doneWaker_.Set(job.made);
 }
 
 // The size of the file an entry reads, a link's target's: nothing where a link leads to no regular

@@ -1,9 +1,10 @@
 // Reads a folder tree ahead of the walk that builds its result: helper threads list the folders
 // (each entry with its own statx) as soon as their parent's listing names them, and read each
 // file's first bytes, or the whole file into both digests, while the walk builds the nodes of the
-// entries before it. The helpers only make system calls and compute into their own results; the
-// walk takes them in its own order and does the work itself wherever a result is missing or failed,
-// so what it builds, logs and reports stays what it would be without them.
+// entries before it; with the plan's maker they also make the nodes of listed folders' entries.
+// The helpers compute into their own results; the walk takes them in its own order and does the
+// work itself wherever a result is missing or failed, so what it builds, logs and reports stays
+// what it would be without them.
 //
 // Entries are named by their position in the walk: the index of each step from the inspected
 // folder down, in the order the walk takes a folder's entries.
@@ -27,6 +28,11 @@
 #include <vector>
 
 using WalkPosition = std::vector<std::uint32_t>;
+struct EntriesAhead;
+// Makes what it can of a listed folder's entries on a helper, once the folder is listed (the
+// nodes of the result); what is not made there the walk makes itself.
+using EntriesAheadMaker =
+    std::function<void(const std::string& folder, std::span<const platform::fs::FindRecord>, EntriesAhead&)>;
 
 struct WalkReadAheadPlan {
     std::string folder;             // the inspected folder
@@ -34,6 +40,7 @@ struct WalkReadAheadPlan {
     bool digests = false;           // MD5 and CRC-32 of every file
     std::int32_t executionMode = 0; // decides which files get a signature look
     bool storageReported = false;   // refusals of the storage layer are reported (VerboseCom)
+    EntriesAheadMaker makeEntries;  // none: the walk makes every node
 };
 
 // How many of the files queued for the helpers one of them takes at once, `cost` giving the bytes
@@ -61,8 +68,10 @@ public:
     bool ReadsAhead(const platform::fs::FindRecord& entry, std::int32_t kind) const;
     bool ListsAhead(const platform::fs::FindRecord& entry) const;
 
-    // The folder's listing in the walk's order, or nothing: the walk then lists it itself.
-    std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position);
+    // The folder's listing in the walk's order, or nothing: the walk then lists it itself. With
+    // `entries`, what the plan's maker made of the entries goes there (nothing made without it).
+    std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position,
+                                                                     EntriesAhead* entries = nullptr);
     // What was read of the file, or null: the walk then reads it itself.
     std::shared_ptr<const FileReadAhead> TakeFile(const WalkPosition& position);
     // Takes back what the walk is done with: helpers free it, as most of it was made on theirs.
@@ -100,6 +109,8 @@ private:
     void Work(bool lists);
     void Run(Job& job);
     void RunListing(Job& job);
+    void QueueMaking(const JobPtr& job);
+    void MakeEntries(Job& job);
     static std::optional<std::size_t> OrderAsListed(platform::fs::FolderReading& reading);
     static bool LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files);
     void ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files);
@@ -125,6 +136,7 @@ private:
     std::deque<JobPtr> taken_;         // the walk's own: the front of the stream, taken in one step
     std::deque<JobPtr> queue_;         // files for the helpers, in the order they should be read
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
+    std::deque<JobPtr> makeQueue_;     // listed folders whose entries' nodes are to be made, in the walk's order
     Spent spent_;                      // the walk's own, handed over a batch at a time
     Spent toFree_;                     // for the next helper that comes free
     int liveHandles_ = 0;

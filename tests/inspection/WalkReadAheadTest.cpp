@@ -3,6 +3,7 @@
 #include "inspection/FolderInspection.h"
 #include "inspection/WalkReadAhead.h"
 #include "model/results/InspectionResult.h"
+#include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/tree/TreeNode.h"
 #include "platform/fs/SequentialRead.h"
@@ -126,6 +127,28 @@ void MakeTree(const stdfs::path& root)
         Write(root / "docs" / "deep" / "deeper" / ("f" + std::to_string(i) + (i % 3 ? ".txt" : ".doc")),
               std::string(static_cast<std::size_t>(i * 11), static_cast<char>('a' + i % 26)));
     MakeUnlistableChain(root / "docs");
+    // Plain files of every name length, a read-only one among them, in many folders: their nodes
+    // are made by the helpers that list them.
+    for (int folder = 0; folder < 40; ++folder) {
+        const stdfs::path plain = root / "plain" / ("folder" + std::to_string(folder));
+        stdfs::create_directories(plain);
+        for (int i = 0; i < 30; ++i)
+            Write(plain
+                      / (std::string(static_cast<std::size_t>(1 + (folder * 7 + i) % 90), 'p') + std::to_string(i)
+                         + (i % 4 ? ".txt" : "")),
+                  std::string(static_cast<std::size_t>(folder * 13 + i), 'c'));
+    }
+    stdfs::permissions(root / "plain" / "folder0" / "pp1.txt", stdfs::perms::owner_write, stdfs::perm_options::remove);
+}
+
+// The widest value text of every attribute of the result's catalogue.
+std::string Widths(const TreeNode& root)
+{
+    std::ostringstream out;
+    for (AttributeTemplateIterator walk(*root.GetAttributes()->GetTemplate()); walk.GetNode(); walk.Next())
+        out << walk.GetNode()->GetDefinition().GetId() << ':' << walk.GetNode()->GetDefinition().GetMaxValueWidth()
+            << ' ';
+    return out.str();
 }
 
 // PDFs of several makers, sound, repaired, damaged and refused ones, each under a few names in a
@@ -197,6 +220,7 @@ std::string WithoutTimeLines(const std::string& log)
 struct Outcome {
     bool succeeded = false;
     std::string tree;
+    std::string widths;
     std::string log;
     std::string printed;
     std::string trace;
@@ -257,6 +281,7 @@ protected:
             std::ostringstream out;
             Dump(*anchor->PendingResult->GetRoot(), out);
             outcome.tree = out.str();
+            outcome.widths = Widths(*anchor->PendingResult->GetRoot());
         }
         anchor->PendingResult.Reset();
         outcome.log = WithoutTimeLines(testsupport::ReadFile(anchor->Folders.ExceptionLogPath));
@@ -280,6 +305,7 @@ TEST_F(WalkReadAheadTest, HelpersChangeNothingThatTheWalkBuildsLogsOrPrints)
         ASSERT_TRUE(alone.succeeded);
         ASSERT_TRUE(helped.succeeded);
         EXPECT_EQ(helped.tree, alone.tree);
+        EXPECT_EQ(helped.widths, alone.widths);
         EXPECT_EQ(helped.log, alone.log);
         EXPECT_EQ(helped.printed, alone.printed);
         EXPECT_EQ(helped.trace, alone.trace);

@@ -18,8 +18,8 @@ AttributeDefinition::AttributeDefinition(const AttributeDefinitionFields& fields
 
 AttributeDefinitionFields AttributeDefinition::Fields() const
 {
-    return {id_,    key_,         controlId_,   category_,         valueType_,     alignment_,
-            state_, columnWidth_, displayName_, savedColumnWidth_, maxValueWidth_, flags_};
+    return {id_,    key_,         controlId_,   category_,         valueType_,         alignment_,
+            state_, columnWidth_, displayName_, savedColumnWidth_, GetMaxValueWidth(), flags_};
 }
 
 OwnedPtr<AttributeDefinition> AttributeDefinition::Clone() const

@@ -1,6 +1,7 @@
 // One attribute of a catalogue: its id, texts, type, widths and impose flags.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,14 +59,17 @@ public:
     int32_t GetSavedColumnWidth() const { return savedColumnWidth_; }
     void SetSavedColumnWidth(int32_t width) { savedColumnWidth_ = width; }
 
-    uint32_t GetMaxValueWidth() const { return maxValueWidth_; }
-    // Raises the widest value text seen so far; it never shrinks here.
+    uint32_t GetMaxValueWidth() const { return maxValueWidth_.load(std::memory_order_relaxed); }
+    // Raises the widest value text seen so far; it never shrinks here. Threads that build a walk's
+    // attribute objects together may widen it at once: the widest of all is kept, in any order.
     void WidenMaxValueWidth(uint32_t textLength)
     {
-        if (textLength > maxValueWidth_)
-            maxValueWidth_ = textLength;
+        uint32_t widest = maxValueWidth_.load(std::memory_order_relaxed);
+        while (textLength > widest
+               && !maxValueWidth_.compare_exchange_weak(widest, textLength, std::memory_order_relaxed)) {
+        }
     }
-    void ResetMaxValueWidth(uint32_t width) { maxValueWidth_ = width; }
+    void ResetMaxValueWidth(uint32_t width) { maxValueWidth_.store(width, std::memory_order_relaxed); }
 
     uint32_t GetFlags() const { return flags_; }
     bool IsImposeable() const { return (flags_ & AttributeFlags::Imposeable) != 0; }
@@ -90,7 +94,7 @@ private:
     std::string displayName_;
     int32_t pixelWidth_ = InitialPixelWidth;
     int32_t savedColumnWidth_;
-    uint32_t maxValueWidth_;
+    std::atomic<uint32_t> maxValueWidth_;
     uint32_t flags_;
 };
 

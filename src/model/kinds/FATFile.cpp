@@ -283,8 +283,8 @@ bool FATFile::KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs,
 
 SharedText FATFile::TextLike(std::string_view text, int32_t sameAs, const SharedText* start) const
 {
-    if (start && start->Size() > 0 && text.size() > start->Size() && start->Equals(text.substr(0, start->Size())))
-        return SharedText::Joined(*start, text.substr(start->Size()));
+    if (start && start->Size() > 0 && text.size() >= start->Size() && start->Equals(text.substr(0, start->Size())))
+        return text.size() == start->Size() ? *start : SharedText::Joined(*start, text.substr(start->Size()));
     const TextPropertyValue* held = AsTextValue(GetValue(sameAs));
     if (held && !held->Value().IsNull() && held->Value().EndsWith(text))
         return held->Value().Tail(text.size());

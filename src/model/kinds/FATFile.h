@@ -17,14 +17,13 @@
 #include "model/kinds/KindSettings.h"
 #include "model/values/PropertyValue.h"
 #include "model/values/SharedText.h"
+#include "model/values/ValueSlot.h"
 #include "platform/fs/FileFingerprint.h"
 #include "shared/base/OwnedPtr.h"
 #include "shared/base/RefCounted.h"
 
 class ExportMaster;
 class ImposeFileAccess;
-
-using ValueSlot = OwnedPtr<PropertyValue>;
 
 // How one file's impose ended: written whole, written with a warning, or not (or not wholly)
 // written. Only Written and Warned clear the file's mark.
@@ -162,8 +161,8 @@ protected:
 
 private:
     bool StoreTextFrom(int32_t id, std::string_view text, int32_t sameAs, const SharedText* start);
-    // A text joined onto `start` when it begins with it and goes on; else the characters of the
-    // value of `sameAs` when they are or end with the text; else a new block.
+    // `start` itself when it is the text, a text joined onto it when the text begins with it; else
+    // the characters of the value of `sameAs` when they are or end with the text; else a new block.
     SharedText TextLike(std::string_view text, int32_t sameAs, const SharedText* start) const;
     // Gives a Text value in the slot the text (see StoreTextLike); false without one.
     bool KeepTextIn(ValueSlot& slot, std::string_view text, int32_t sameAs, const SharedText* start);

@@ -18,7 +18,7 @@ public:
     // Reads the entry once. Without a record the entry is looked up by its path (FILE_NAME is then
     // the whole path); a volume root gets its label and no dates or flags. Throws Exception "Error in
     // Finding First File" when there is no record and the path names nothing. A path that begins
-    // with `folderLocation` (the location of the entry's folder) keeps those characters shared.
+    // with `folderLocation` (the location of the entry's folder, or its own) keeps those characters shared.
     FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings, const platform::fs::FindRecord* record,
                   std::string_view path, const SharedText* folderLocation = nullptr);
     // Twenty empty slots; nothing is read (the imports fill them).
@@ -46,6 +46,7 @@ private:
     void ReadEntry(const platform::fs::FindRecord& record, std::string_view path, const KindSettings& settings);
     void ReadDigests(std::string_view path, const KindSettings& settings);
 
-    // A file fills twelve of its twenty ids, a folder thirteen, a file with digests fourteen.
+    // A walked file fills twelve of its twenty ids (the totals of a folder among them): they lie
+    // in the object; a folder's thirteenth, a flag or a digest goes to a block made for it.
     CompactSlots<20, 12> fileSlots_;
 };

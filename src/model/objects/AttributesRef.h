@@ -4,7 +4,8 @@
 #include "model/kinds/FATFile.h"
 #include "shared/base/RefCounted.h"
 
-class AttributesRef : public Base {
+// No virtual operation: a node holds it inline, and a vtable would cost every node a word.
+class AttributesRef {
 public:
     AttributesRef() = default;
     explicit AttributesRef(FATFile* attributes) : held_(attributes) {}

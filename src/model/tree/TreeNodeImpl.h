@@ -4,10 +4,9 @@
 #pragma once
 
 #include "model/objects/AttributesRef.h"
-#include "model/tree/NodeStatistics.h"
 #include "model/tree/TreeNode.h"
 
-class TreeNodeImpl : public NodeStatistics, public TreeNode {
+class TreeNodeImpl : public TreeNode {
 public:
     explicit TreeNodeImpl(FATFile* attributes);
     ~TreeNodeImpl() override;
@@ -28,8 +27,15 @@ public:
     void PropagateStatistics() override;
     void PropagateFileStatistics() override;
     void PropagateMailStatistics() override;
+    // The statistics a node adds into its parent: counts and sizes of its subtree. Declared here
+    // rather than in a base of their own, whose table would cost every node a word.
+    virtual void AddFileCount() = 0;
+    virtual void AddFolderCount() = 0;
     // Every node adds its own size into its parent, except into a mail.
-    void AddSize() override;
+    virtual void AddSize();
+    virtual void AddMailFolderCount() = 0;
+    virtual void AddMailCount() = 0;
+    virtual void AddAttachmentCount() = 0;
     uint32_t GetDebugSize() const override;
     TreeNode* GetParent() const override { return parent_; }
     void SetParent(TreeNode* parent) override { parent_ = parent; }

@@ -16,12 +16,12 @@ OwnedPtr<PropertyValue> Int64(int64_t number)
     return value;
 }
 
-int64_t Number(const OwnedPtr<PropertyValue>& slot)
+int64_t Number(const ValueSlot& slot)
 {
     return *static_cast<const int64_t*>(slot->GetRawValue());
 }
 
-uint32_t Sizes(std::span<const OwnedPtr<PropertyValue>> slots)
+uint32_t Sizes(std::span<const ValueSlot> slots)
 {
     uint32_t total = 0;
     for (const auto& slot : slots)
@@ -34,7 +34,7 @@ TEST(CompactSlots, SlotsAreMadeWhenReachedAndNeverMove)
     CompactSlots<20, 3> slots;
     EXPECT_EQ(slots.Find(7), nullptr);
     EXPECT_EQ(slots.SizeOfValues(&Sizes), 0u);
-    std::vector<OwnedPtr<PropertyValue>*> reached;
+    std::vector<ValueSlot*> reached;
     for (const std::size_t index :
          {19u, 0u, 7u, 3u, 12u, 5u, 6u, 1u, 2u, 4u, 8u, 9u, 10u, 11u, 13u, 14u, 15u, 16u, 17u, 18u}) {
         reached.push_back(&slots.Reach(index));
