@@ -1,10 +1,14 @@
 #include "platform/xml/PageRenderer.h"
 
-#include "platform/fs/ReplacementWriter.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/xml/PageOutput.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxslt/documents.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
@@ -12,14 +16,17 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::xml {
 
@@ -55,15 +62,44 @@ struct FileRead {
     std::string error; // the parser's first message when it failed
 };
 
-// A document read for a page: no network, no DOCTYPE, and as large as an export writes it.
-FileRead ReadWithoutDoctype(const std::string& path)
+// The document's file read for the parser, counting the bytes for a progress display.
+struct CountedFile {
+    int fd;
+    std::atomic<std::uint64_t>* read;
+};
+
+int ReadCounted(void* context, char* buffer, int length)
+{
+    auto& file = *static_cast<CountedFile*>(context);
+    ssize_t got = 0;
+    do
+        got = ::read(file.fd, buffer, static_cast<size_t>(length));
+    while (got < 0 && errno == EINTR);
+    if (got > 0)
+        file.read->fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
+    return got < 0 ? -1 : static_cast<int>(got);
+}
+
+// A document read for a page: no network, no DOCTYPE, and as large as an export writes it. With
+// `counter` the bytes read are counted there.
+FileRead ReadWithoutDoctype(const std::string& path, std::atomic<std::uint64_t>* counter = nullptr)
 {
     FileRead read;
     std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
     if (!parser)
         return read;
     parser->sax->internalSubset = StopAtDoctype;
-    read.doc.reset(xmlCtxtReadFile(parser.get(), path.c_str(), nullptr, ReadOptions));
+    if (counter) {
+        const fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0) {
+            read.error = "cannot read " + path + ": " + std::system_category().message(errno);
+            return read;
+        }
+        CountedFile file{fd.Get(), counter};
+        read.doc.reset(xmlCtxtReadIO(parser.get(), ReadCounted, nullptr, &file, path.c_str(), nullptr, ReadOptions));
+    } else {
+        read.doc.reset(xmlCtxtReadFile(parser.get(), path.c_str(), nullptr, ReadOptions));
+    }
     read.doctype = parser->_private != nullptr;
     if (read.doctype || !parser->wellFormed)
         read.doc.reset();
@@ -200,9 +236,9 @@ bool IsPlainRelative(std::string_view href)
     return true;
 }
 
-DocHolder ReadDocument(const std::string& path, std::string& message)
+DocHolder ReadDocument(const std::string& path, std::string& message, std::atomic<std::uint64_t>* counter = nullptr)
 {
-    FileRead read = ReadWithoutDoctype(path);
+    FileRead read = ReadWithoutDoctype(path, counter);
     if (read.doctype)
         message = "a document type declaration is refused: " + path;
     else if (!read.doc)
@@ -234,94 +270,109 @@ private:
 
 RenderOutcome Refused(std::string message)
 {
-    return {false, {}, std::move(message)};
+    RenderOutcome outcome;
+    outcome.message = std::move(message);
+    return outcome;
 }
 
-std::string Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope)
+RenderOutcome Refused(std::string message, bool styled)
+{
+    RenderOutcome outcome = Refused(std::move(message));
+    outcome.styled = styled;
+    return outcome;
+}
+
+// Counts the nodes made on this thread while it lives (libxml2 calls its node hook for each), and
+// hands the count on in steps, so that the count costs no shared write per node.
+class NodeCount {
+public:
+    explicit NodeCount(std::atomic<std::uint64_t>* counter) : counter_(counter)
+    {
+        if (!counter_)
+            return;
+        current = this;
+        previous_ = xmlRegisterNodeDefault(Count);
+    }
+    ~NodeCount()
+    {
+        if (!counter_)
+            return;
+        xmlRegisterNodeDefault(previous_);
+        current = nullptr;
+    }
+    NodeCount(const NodeCount&) = delete;
+    NodeCount& operator=(const NodeCount&) = delete;
+
+private:
+    static constexpr std::uint64_t Step = 4096;
+    static void Count(xmlNodePtr)
+    {
+        if (current && ++current->made_ % Step == 0)
+            current->counter_->store(current->made_, std::memory_order_relaxed);
+    }
+    static thread_local NodeCount* current;
+
+    std::atomic<std::uint64_t>* counter_;
+    xmlRegisterNodeFunc previous_ = nullptr;
+    std::uint64_t made_ = 0;
+};
+thread_local NodeCount* NodeCount::current = nullptr;
+
+// The page's tree; null (with the scope's message) when the stylesheet fails.
+DocHolder Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope, std::atomic<std::uint64_t>* made)
 {
     std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
         xsltNewTransformContext(style, document), xsltFreeTransformContext);
     if (!context)
         return {};
     xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
+    const NodeCount count(made);
     DocHolder result(xsltApplyStylesheetUser(style, document, nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) {
         if (scope.message.empty())
             scope.message = "the stylesheet could not be applied";
         return {};
     }
-    xmlChar* text = nullptr;
-    int size = 0;
-    if (xsltSaveResultToString(&text, &size, result.get(), style) != 0) {
-        scope.message = "the page could not be serialised";
-        return {};
+    return result;
+}
+
+int WritePiece(void* context, const char* bytes, int length)
+{
+    static_cast<PageOutput*>(context)->Write(std::string_view(bytes, static_cast<size_t>(length)));
+    return length;
+}
+
+// Serialises the page into `out` as xsltSaveResultToString would into a string: in the
+// stylesheet's output encoding, nothing for an empty tree.
+bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out)
+{
+    if (!page->children)
+        return true;
+    const xmlChar* encoding = nullptr;
+    XSLT_GET_IMPORT_PTR(encoding, style, encoding)
+    xmlCharEncodingHandlerPtr encoder = nullptr;
+    if (encoding) {
+        encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(encoding));
+        if (encoder
+            && xmlStrEqual(reinterpret_cast<const xmlChar*>(encoder->name), reinterpret_cast<const xmlChar*>("UTF-8")))
+            encoder = nullptr;
     }
-    std::string page(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(size));
-    xmlFree(text);
-    return page;
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WritePiece, nullptr, &out, encoder);
+    if (!buffer)
+        return false;
+    const int saved = xsltSaveResultTo(buffer, page, style);
+    const int closed = xmlOutputBufferClose(buffer);
+    return saved >= 0 && closed >= 0;
 }
 
-std::string Base64(std::string_view bytes)
+std::uint64_t FileSize(const fsys::path& path)
 {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - at);
-        uint32_t group = 0;
-        for (size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[at + k]) : 0u);
-        for (size_t k = 0; k < 4; ++k)
-            out += k <= n ? digits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
-}
-
-size_t LastBodyEnd(const std::string& page)
-{
-    for (size_t at = page.size(); at >= 7; --at) {
-        size_t k = 0;
-        for (; k < 7; ++k) {
-            const char c = page[at - 7 + k];
-            const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            if (lower != "</body>"[k])
-                break;
-        }
-        if (k == 7)
-            return at - 7;
-    }
-    return std::string::npos;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WritePage(const std::string& path, const std::string& page)
-{
-    fs::ReplacementWriter file(path);
-    file.Write(page);
-    file.Commit();
+    std::error_code ec;
+    const std::uintmax_t size = fsys::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
 }
 
 } // namespace
-
-std::string WithDocumentCopy(std::string page, std::string_view documentBytes)
-{
-    const std::string encoded = Base64(documentBytes);
-    std::string copy = "<script type=\"text/plain\" id=\"" + std::string(DocumentCopyId) + "\">";
-    for (size_t at = 0; at < encoded.size() || at == 0; at += DocumentPartChars) {
-        if (at > 0)
-            copy += "</script><script type=\"text/plain\" class=\"" + std::string(DocumentPartClass) + "\">";
-        copy.append(encoded, at, DocumentPartChars);
-    }
-    copy += "</script>\n";
-    const size_t at = LastBodyEnd(page);
-    page.insert(at == std::string::npos ? page.size() : at, copy);
-    return page;
-}
 
 std::optional<std::string> StylesheetHref(std::string_view xmlPath)
 {
@@ -347,7 +398,7 @@ std::string RenderedPagePath(std::string_view xmlPath)
     return path + ".html";
 }
 
-RenderOutcome RenderPage(std::string_view xmlPath)
+RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
 {
     InitialiseOnce();
     std::error_code ec;
@@ -357,40 +408,54 @@ RenderOutcome RenderPage(std::string_view xmlPath)
     RenderScope scope;
     scope.folder = documentPath.parent_path();
     MessageCapture capture(scope);
+    if (progress)
+        progress->documentBytes = FileSize(documentPath);
 
-    DocHolder document = ReadDocument(documentPath.string(), scope.message);
+    DocHolder document = ReadDocument(documentPath.string(), scope.message, progress ? &progress->read : nullptr);
     if (!document)
         return Refused(scope.message);
     const std::optional<std::string> href = StylesheetHrefOf(document.get());
     if (!href)
         return Refused("the document names no text/xsl stylesheet");
     if (!IsPlainRelative(*href))
-        return Refused("the stylesheet must lie inside the document's folder: " + *href);
+        return Refused("the stylesheet must lie inside the document's folder: " + *href, true);
     const std::string stylePath = (scope.folder / *href).string();
     if (!InsideScope(stylePath))
-        return Refused("the stylesheet must lie inside the document's folder: " + *href);
+        return Refused("the stylesheet must lie inside the document's folder: " + *href, true);
 
     std::string message;
     DocHolder styleDocument = ReadDocument(stylePath, message);
     if (!styleDocument)
-        return Refused(message);
+        return Refused(message, true);
     std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> style(xsltParseStylesheetDoc(styleDocument.get()),
                                                                        xsltFreeStylesheet);
     if (!style)
-        return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message);
+        return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message, true);
     styleDocument.release(); // the stylesheet owns it now
 
-    std::string page = Transform(document.get(), style.get(), scope);
-    if (!scope.message.empty() && page.empty())
-        return Refused(scope.message);
-    page = WithDocumentCopy(std::move(page), ReadBytes(documentPath.string()));
+    if (progress)
+        progress->step = RenderProgress::Styling;
+    const DocHolder page = Transform(document.get(), style.get(), scope, progress ? &progress->made : nullptr);
+    if (!page || (!page->children && !scope.message.empty()))
+        return Refused(scope.message, true);
+    // The page's tree holds its own copies of what it shows: the document's tree goes before the
+    // page is written, so the two are never held with the page's text.
+    document.reset();
+    if (progress)
+        progress->step = RenderProgress::Writing;
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
-        WritePage(htmlPath, page);
+        PageOutput out(htmlPath, progress ? &progress->written : nullptr);
+        if (!Serialise(page.get(), style.get(), out))
+            return Refused("the page could not be serialised", true);
+        out.Finish(documentPath.string());
     } catch (const std::exception& e) {
-        return Refused(e.what());
+        return Refused(e.what(), true);
     }
-    return {true, htmlPath, {}};
+    RenderOutcome rendered;
+    rendered.styled = rendered.rendered = true;
+    rendered.htmlPath = htmlPath;
+    return rendered;
 }
 
 } // namespace platform::xml

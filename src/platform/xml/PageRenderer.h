@@ -10,7 +10,9 @@
 // long text node at quadratic cost, so a large document loads in parts).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 namespace platform::xml {
 
 struct RenderOutcome {
+    bool styled = false; // the document was read and names a text/xsl stylesheet
     bool rendered = false;
     std::string htmlPath; // the page written (when rendered)
     std::string message;  // libxslt's or our own reason (when not)
@@ -41,8 +44,19 @@ inline constexpr size_t DocumentPartChars = 65536;
 // when it has none.
 std::string WithDocumentCopy(std::string page, std::string_view documentBytes);
 
+// How far a render is: written by the render, read by another thread to show it.
+struct RenderProgress {
+    enum Step : int { Reading, Styling, Writing };
+    std::atomic<int> step{Reading};
+    std::atomic<std::uint64_t> documentBytes{0}; // the size of the document's file
+    std::atomic<std::uint64_t> read{0};          // bytes of it parsed
+    std::atomic<std::uint64_t> made{0};          // nodes the stylesheet made, in steps of a few thousand
+    std::atomic<std::uint64_t> written{0};       // bytes of the page written
+};
+
 // Transforms the document through its stylesheet into RenderedPagePath (a temporary file renamed
-// over it, so a failure leaves an older page whole).
-RenderOutcome RenderPage(std::string_view xmlPath);
+// over it, so a failure leaves an older page whole). The document is freed once the page's tree
+// is made, and the page goes to its file as it is serialised.
+RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress = nullptr);
 
 } // namespace platform::xml
