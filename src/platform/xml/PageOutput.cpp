@@ -1,11 +1,11 @@
 #include "platform/xml/PageOutput.h"
 
-#include "platform/xml/PageRenderer.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <fstream>
+#include <future>
 #include <system_error>
 
 namespace platform::xml {
@@ -77,10 +77,7 @@ std::string WithDocumentCopy(std::string page, std::string_view documentBytes)
     return page;
 }
 
-PageOutput::PageOutput(std::string_view pagePath, std::atomic<std::uint64_t>* written)
-    : file_(pagePath), written_(written)
-{
-}
+PageOutput::PageOutput(std::string_view pagePath, RenderProgress* progress) : file_(pagePath), progress_(progress) {}
 
 void PageOutput::Write(std::string_view bytes)
 {
@@ -131,14 +128,30 @@ void PageOutput::Finish(const std::string& documentPath)
     Pass(CopyEnd);
     Pass(held_);
     held_.clear();
-    file_.Commit();
+    Commit();
+}
+
+// The commit syncs the whole page to the disk, which for a large page takes a while: it runs on a
+// thread of its own while this one goes on ticking.
+void PageOutput::Commit()
+{
+    if (!progress_) {
+        file_.Commit();
+        return;
+    }
+    std::future<void> committed = std::async(std::launch::async, [this] { file_.Commit(); });
+    while (committed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        progress_->Tick();
+    committed.get();
 }
 
 void PageOutput::Pass(std::string_view bytes)
 {
     file_.Write(bytes);
-    if (written_)
-        written_->fetch_add(bytes.size(), std::memory_order_relaxed);
+    if (progress_) {
+        progress_->written += bytes.size();
+        progress_->Tick();
+    }
 }
 
 } // namespace platform::xml

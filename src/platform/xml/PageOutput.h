@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/fs/ReplacementWriter.h"
+#include "platform/xml/PageRenderer.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +15,8 @@ namespace platform::xml {
 
 class PageOutput {
 public:
-    // `written` (may be null) counts the bytes handed on, for a progress display on another thread.
-    PageOutput(std::string_view pagePath, std::atomic<std::uint64_t>* written);
+    // `progress` (may be null) counts the bytes handed on and is ticked with each piece.
+    PageOutput(std::string_view pagePath, RenderProgress* progress);
 
     // A piece of the serialised page.
     void Write(std::string_view bytes);
@@ -26,10 +26,11 @@ public:
 
 private:
     void Pass(std::string_view bytes);
+    void Commit();
 
     fs::ReplacementWriter file_;
-    std::atomic<std::uint64_t>* written_;
-    std::string held_;       // from the last body end on, or the last bytes that may begin one
+    RenderProgress* progress_;
+    std::string held_;         // from the last body end on, or the last bytes that may begin one
     bool heldBodyEnd_ = false; // whether held_ begins with a body end
 };
 

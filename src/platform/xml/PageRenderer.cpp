@@ -3,7 +3,6 @@
 #include "platform/fs/Descriptor.h"
 #include "platform/xml/PageOutput.h"
 
-#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
@@ -20,6 +19,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -62,10 +62,10 @@ struct FileRead {
     std::string error; // the parser's first message when it failed
 };
 
-// The document's file read for the parser, counting the bytes for a progress display.
+// The document's file read for the parser, counting the bytes for a progress display (if any).
 struct CountedFile {
     int fd;
-    std::atomic<std::uint64_t>* read;
+    RenderProgress* progress;
 };
 
 int ReadCounted(void* context, char* buffer, int length)
@@ -75,28 +75,36 @@ int ReadCounted(void* context, char* buffer, int length)
     do
         got = ::read(file.fd, buffer, static_cast<size_t>(length));
     while (got < 0 && errno == EINTR);
-    if (got > 0)
-        file.read->fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
+    if (got > 0 && file.progress) {
+        file.progress->read += static_cast<std::uint64_t>(got);
+        file.progress->Tick();
+    }
     return got < 0 ? -1 : static_cast<int>(got);
 }
 
-// A document read for a page: no network, no DOCTYPE, and as large as an export writes it. With
-// `counter` the bytes read are counted there.
-FileRead ReadWithoutDoctype(const std::string& path, std::atomic<std::uint64_t>* counter = nullptr)
+// What is read: the document a page is made of is only read after its parse, so its small texts
+// are kept inside their nodes (XML_PARSE_COMPACT: fewer blocks to allocate and free); a stylesheet
+// is changed by libxslt as it is compiled, and is read plain.
+enum class Read { Stylesheet, PageDocument };
+
+// A document read for a page: no network, no DOCTYPE, and as large as an export writes it. The
+// bytes of a page's document are counted in `progress` (if any).
+FileRead ReadWithoutDoctype(const std::string& path, Read kind = Read::Stylesheet, RenderProgress* progress = nullptr)
 {
     FileRead read;
     std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
     if (!parser)
         return read;
     parser->sax->internalSubset = StopAtDoctype;
-    if (counter) {
+    if (kind == Read::PageDocument) {
         const fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.Get() < 0) {
             read.error = "cannot read " + path + ": " + std::system_category().message(errno);
             return read;
         }
-        CountedFile file{fd.Get(), counter};
-        read.doc.reset(xmlCtxtReadIO(parser.get(), ReadCounted, nullptr, &file, path.c_str(), nullptr, ReadOptions));
+        CountedFile file{fd.Get(), progress};
+        read.doc.reset(xmlCtxtReadIO(parser.get(), ReadCounted, nullptr, &file, path.c_str(), nullptr,
+                                     ReadOptions | XML_PARSE_COMPACT));
     } else {
         read.doc.reset(xmlCtxtReadFile(parser.get(), path.c_str(), nullptr, ReadOptions));
     }
@@ -169,6 +177,32 @@ int AllowInsideScope(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* 
     return value && InsideScope(value) ? 1 : 0;
 }
 
+// The render on this thread that the stylesheet's steps tick: libxslt hands each instruction it
+// runs to the debugger handler of a context whose debug status is set, and a transform is one long
+// call otherwise.
+thread_local RenderProgress* stepsTicked = nullptr;
+constexpr std::uint64_t TickEvery = 256;
+
+void StepRun(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformContextPtr)
+{
+    if (stepsTicked && ++stepsTicked->applied % TickEvery == 0)
+        stepsTicked->Tick();
+}
+
+int NoCallKept(xsltTemplatePtr, xmlNodePtr)
+{
+    return 0;
+}
+
+void NoCallDropped() {}
+
+// libxslt's debugger callbacks, in the order it takes them.
+struct StepCallbacks {
+    xsltHandleDebuggerCallback handler;
+    xsltAddCallCallback add;
+    xsltDropCallCallback drop;
+};
+
 void InitialiseOnce()
 {
     static std::once_flag once;
@@ -184,6 +218,9 @@ void InitialiseOnce()
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowInsideScope);
         xsltSetDefaultSecurityPrefs(prefs);
+        // Only a context whose debug status a render sets calls these.
+        static StepCallbacks steps{StepRun, NoCallKept, NoCallDropped};
+        xsltSetDebuggerCallbacks(3, &steps);
     });
 }
 
@@ -236,9 +273,10 @@ bool IsPlainRelative(std::string_view href)
     return true;
 }
 
-DocHolder ReadDocument(const std::string& path, std::string& message, std::atomic<std::uint64_t>* counter = nullptr)
+DocHolder ReadDocument(const std::string& path, std::string& message, Read kind = Read::Stylesheet,
+                       RenderProgress* progress = nullptr)
 {
-    FileRead read = ReadWithoutDoctype(path, counter);
+    FileRead read = ReadWithoutDoctype(path, kind, progress);
     if (read.doctype)
         message = "a document type declaration is refused: " + path;
     else if (!read.doc)
@@ -282,51 +320,69 @@ RenderOutcome Refused(std::string message, bool styled)
     return outcome;
 }
 
-// Counts the nodes made on this thread while it lives (libxml2 calls its node hook for each), and
-// hands the count on in steps, so that the count costs no shared write per node.
-class NodeCount {
+class StepTicks {
 public:
-    explicit NodeCount(std::atomic<std::uint64_t>* counter) : counter_(counter)
+    StepTicks(xsltTransformContextPtr context, RenderProgress* progress) : previous_(stepsTicked)
     {
-        if (!counter_)
+        if (!progress)
             return;
-        current = this;
-        previous_ = xmlRegisterNodeDefault(Count);
+        stepsTicked = progress;
+        context->debugStatus = XSLT_DEBUG_RUN;
     }
-    ~NodeCount()
-    {
-        if (!counter_)
-            return;
-        xmlRegisterNodeDefault(previous_);
-        current = nullptr;
-    }
-    NodeCount(const NodeCount&) = delete;
-    NodeCount& operator=(const NodeCount&) = delete;
+    ~StepTicks() { stepsTicked = previous_; }
+    StepTicks(const StepTicks&) = delete;
+    StepTicks& operator=(const StepTicks&) = delete;
 
 private:
-    static constexpr std::uint64_t Step = 4096;
-    static void Count(xmlNodePtr)
-    {
-        if (current && ++current->made_ % Step == 0)
-            current->counter_->store(current->made_, std::memory_order_relaxed);
-    }
-    static thread_local NodeCount* current;
-
-    std::atomic<std::uint64_t>* counter_;
-    xmlRegisterNodeFunc previous_ = nullptr;
-    std::uint64_t made_ = 0;
+    RenderProgress* previous_;
 };
-thread_local NodeCount* NodeCount::current = nullptr;
+
+// The C library gathers small freed blocks lazily, all at its next large request: after a large
+// tree is freed that one request takes a second or more. A large request after every few hundred
+// nodes freed keeps each gathering small.
+void GatherFreedBlocks()
+{
+    constexpr size_t LargeRequest = 4096;
+    const std::unique_ptr<void, void (*)(void*)> block(std::malloc(LargeRequest), std::free);
+    asm volatile("" : : "r"(block.get()) : "memory"); // the request must really be made
+}
+
+void FreeChildren(xmlNodePtr parent, RenderProgress& progress, std::uint64_t& freed)
+{
+    while (xmlNodePtr child = parent->children) {
+        if (child->type == XML_ELEMENT_NODE && child->children)
+            FreeChildren(child, progress, freed);
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+        if (++freed % TickEvery == 0) {
+            GatherFreedBlocks();
+            progress.Tick();
+        }
+    }
+}
+
+// Frees a document; with a progress, the content of its elements a node at a time, ticking
+// between them, as freeing a large tree is one long call otherwise.
+void FreeDocument(DocHolder& doc, RenderProgress* progress)
+{
+    if (doc && progress) {
+        std::uint64_t freed = 0;
+        for (xmlNodePtr top = doc->children; top; top = top->next)
+            if (top->type == XML_ELEMENT_NODE)
+                FreeChildren(top, *progress, freed);
+    }
+    doc.reset();
+}
 
 // The page's tree; null (with the scope's message) when the stylesheet fails.
-DocHolder Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope, std::atomic<std::uint64_t>* made)
+DocHolder Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope, RenderProgress* progress)
 {
     std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
         xsltNewTransformContext(style, document), xsltFreeTransformContext);
     if (!context)
         return {};
     xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
-    const NodeCount count(made);
+    const StepTicks ticks(context.get(), progress);
     DocHolder result(xsltApplyStylesheetUser(style, document, nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) {
         if (scope.message.empty())
@@ -379,7 +435,7 @@ std::optional<std::string> StylesheetHref(std::string_view xmlPath)
     InitialiseOnce();
     RenderScope scope;
     MessageCapture capture(scope);
-    DocHolder doc = ReadDocument(std::string(xmlPath), scope.message);
+    DocHolder doc = ReadDocument(std::string(xmlPath), scope.message, Read::PageDocument);
     return doc ? StylesheetHrefOf(doc.get()) : std::nullopt;
 }
 
@@ -411,7 +467,7 @@ RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
     if (progress)
         progress->documentBytes = FileSize(documentPath);
 
-    DocHolder document = ReadDocument(documentPath.string(), scope.message, progress ? &progress->read : nullptr);
+    DocHolder document = ReadDocument(documentPath.string(), scope.message, Read::PageDocument, progress);
     if (!document)
         return Refused(scope.message);
     const std::optional<std::string> href = StylesheetHrefOf(document.get());
@@ -435,23 +491,25 @@ RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
 
     if (progress)
         progress->step = RenderProgress::Styling;
-    const DocHolder page = Transform(document.get(), style.get(), scope, progress ? &progress->made : nullptr);
+    DocHolder page = Transform(document.get(), style.get(), scope, progress);
     if (!page || (!page->children && !scope.message.empty()))
         return Refused(scope.message, true);
     // The page's tree holds its own copies of what it shows: the document's tree goes before the
     // page is written, so the two are never held with the page's text.
-    document.reset();
+    FreeDocument(document, progress);
     if (progress)
         progress->step = RenderProgress::Writing;
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
-        PageOutput out(htmlPath, progress ? &progress->written : nullptr);
+        PageOutput out(htmlPath, progress);
         if (!Serialise(page.get(), style.get(), out))
             return Refused("the page could not be serialised", true);
         out.Finish(documentPath.string());
     } catch (const std::exception& e) {
+        FreeDocument(page, progress);
         return Refused(e.what(), true);
     }
+    FreeDocument(page, progress);
     RenderOutcome rendered;
     rendered.styled = rendered.rendered = true;
     rendered.htmlPath = htmlPath;

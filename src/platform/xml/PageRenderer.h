@@ -10,9 +10,9 @@
 // long text node at quadratic cost, so a large document loads in parts).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,14 +44,23 @@ inline constexpr size_t DocumentPartChars = 65536;
 // when it has none.
 std::string WithDocumentCopy(std::string page, std::string_view documentBytes);
 
-// How far a render is: written by the render, read by another thread to show it.
+// How far a render is. The render calls `tick` on its own thread every few kilobytes read or
+// written, every few hundred instructions of the stylesheet run and nodes freed, so a caller can
+// show it and keep its windows alive meanwhile; `tick` must not throw.
 struct RenderProgress {
     enum Step : int { Reading, Styling, Writing };
-    std::atomic<int> step{Reading};
-    std::atomic<std::uint64_t> documentBytes{0}; // the size of the document's file
-    std::atomic<std::uint64_t> read{0};          // bytes of it parsed
-    std::atomic<std::uint64_t> made{0};          // nodes the stylesheet made, in steps of a few thousand
-    std::atomic<std::uint64_t> written{0};       // bytes of the page written
+    int step = Reading;
+    std::uint64_t documentBytes = 0; // the size of the document's file
+    std::uint64_t read = 0;          // bytes of it parsed
+    std::uint64_t applied = 0;       // instructions of the stylesheet run
+    std::uint64_t written = 0;       // bytes of the page written
+    std::function<void(const RenderProgress&)> tick;
+
+    void Tick() const
+    {
+        if (tick)
+            tick(*this);
+    }
 };
 
 // Transforms the document through its stylesheet into RenderedPagePath (a temporary file renamed

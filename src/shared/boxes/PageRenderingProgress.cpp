@@ -5,16 +5,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 using platform::xml::RenderProgress;
 using Clock = std::chrono::steady_clock;
 
-// A page made within this time shows no window; after it, the box is redrawn this often.
+// A page made within this time shows no window; after it, the box is redrawn and the event loop
+// given a turn this often.
 constexpr std::chrono::milliseconds QuietTime(150);
 constexpr std::chrono::milliseconds UpdateInterval(20);
 
@@ -35,11 +36,11 @@ std::string WithThousands(std::uint64_t count)
 
 std::string StepText(const RenderProgress& progress)
 {
-    switch (progress.step.load()) {
+    switch (progress.step) {
     case RenderProgress::Reading:
-        return "Reading the document: " + Megabytes(progress.read) + " of " + Megabytes(progress.documentBytes)
-            + " MB";
-    case RenderProgress::Styling: return "Applying the stylesheet: " + WithThousands(progress.made) + " nodes made";
+        return "Reading the document: " + Megabytes(progress.read) + " of " + Megabytes(progress.documentBytes) + " MB";
+    case RenderProgress::Styling:
+        return "Applying the stylesheet: " + WithThousands(progress.applied) + " instructions run";
     default: return "Writing the page: " + Megabytes(progress.written) + " MB";
     }
 }
@@ -64,8 +65,7 @@ public:
         if (!box_)
             return;
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f",
-                      std::chrono::duration<double>(elapsed).count());
+        std::snprintf(seconds, sizeof seconds, "%.1f", std::chrono::duration<double>(elapsed).count());
         box_->SetFirstLine(what_ + " (" + seconds + " s)");
         box_->SetSecondLine(StepText(progress));
     }
@@ -75,21 +75,41 @@ private:
     std::string what_;
 };
 
+// The render's ticks on the calling thread: after the quiet time the box opens, then at most every
+// update interval its lines are set and the event loop is given its turn.
+class RenderingWatch {
+public:
+    explicit RenderingWatch(std::string pagePath) : pagePath_(std::move(pagePath)) {}
+
+    void Tick(const RenderProgress& progress) noexcept
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - lastUpdate_ < UpdateInterval || now - start_ < QuietTime)
+            return;
+        lastUpdate_ = now;
+        try {
+            if (!shown_)
+                shown_ = std::make_unique<RenderingShown>(pagePath_);
+            shown_->Update(progress, now - start_);
+            platform::box::Beat();
+        } catch (...) {
+            // A window that cannot be drawn leaves the page to be made without it.
+        }
+    }
+
+private:
+    std::string pagePath_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point lastUpdate_{};
+    std::unique_ptr<RenderingShown> shown_;
+};
+
 } // namespace
 
 platform::xml::RenderOutcome RenderPageShowingProgress(std::string_view xmlPath)
 {
-    const Clock::time_point start = Clock::now();
+    RenderingWatch watch(platform::xml::RenderedPagePath(xmlPath));
     RenderProgress progress;
-    // The future waits for the worker on every path out, so the progress outlives it.
-    std::future<platform::xml::RenderOutcome> done = std::async(
-        std::launch::async, [&progress, path = std::string(xmlPath)] { return platform::xml::RenderPage(path, &progress); });
-    if (done.wait_for(QuietTime) == std::future_status::ready)
-        return done.get();
-    RenderingShown shown(platform::xml::RenderedPagePath(xmlPath));
-    do {
-        shown.Update(progress, Clock::now() - start);
-        platform::box::Beat();
-    } while (done.wait_for(UpdateInterval) != std::future_status::ready);
-    return done.get();
+    progress.tick = [&watch](const RenderProgress& now) { watch.Tick(now); };
+    return platform::xml::RenderPage(xmlPath, &progress);
 }

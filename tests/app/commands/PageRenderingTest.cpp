@@ -30,18 +30,17 @@ constexpr qint64 QuarterSecondTurn = 250;
 std::string MakeDataView(const std::string& folder, int nodes)
 {
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::string(QDX_FIXTURES_DIR) + "/views/data-view-table.xsl",
-                               folder + "/view.xsl");
+    std::filesystem::copy_file(std::string(QDX_FIXTURES_DIR) + "/views/data-view-table.xsl", folder + "/view.xsl");
     std::ofstream xml(folder + "/Data.xml", std::ios::binary);
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml-stylesheet type=\"text/xsl\" href=\"view.xsl\"?>"
            "<Root><Inspection Folder=\"/data/proj\">";
     for (int n = 0; n < nodes; ++n) {
         const bool folderNode = n % 20 == 0;
         const std::string name = (folderNode ? "folder " : "file ") + std::to_string(n);
-        xml << "<" << (folderNode ? "Folder" : "File") << " FT=\"" << (folderNode ? 0 : 1) << "\" level=\""
-            << (n % 7) << "\" F_Nm=\"" << name << "\" F_TP=\"" << (folderNode ? "FLD" : "TXT")
-            << "\" F_L=\"/data/proj/" << name << "\" F_L_ORG=\"/data/proj/" << name << "\" TTL=\"Title " << n
-            << "\" C_P_1=\"Ann\" F_Sz=\"" << 1000 + n << "\"/>";
+        xml << "<" << (folderNode ? "Folder" : "File") << " FT=\"" << (folderNode ? 0 : 1) << "\" level=\"" << (n % 7)
+            << "\" F_Nm=\"" << name << "\" F_TP=\"" << (folderNode ? "FLD" : "TXT") << "\" F_L=\"/data/proj/" << name
+            << "\" F_L_ORG=\"/data/proj/" << name << "\" TTL=\"Title " << n << "\" C_P_1=\"Ann\" F_Sz=\"" << 1000 + n
+            << "\"/>";
     }
     xml << "</Inspection></Root>";
     return folder + "/Data.xml";

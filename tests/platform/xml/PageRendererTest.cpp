@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace platform::xml;
 
@@ -97,7 +98,7 @@ TEST(PageRenderer, CarriesAnInertCopyOfTheDocumentBeforeTheLastBodyEnd)
 // The page is streamed to its file with the copy put in as it goes: byte for byte what xsltproc
 // writes with WithDocumentCopy applied, wherever the body ends fall in the serialiser's pieces, in
 // another output encoding, without a body, and with a document of several parts. The progress
-// counts the document read and the page written.
+// counts the document read and the page written, and ticks in every step.
 TEST(PageRenderer, StreamedPageIsTheSerialisedPageWithItsCopy)
 {
     testsupport::TempFolder temp;
@@ -127,6 +128,8 @@ TEST(PageRenderer, StreamedPageIsTheSerialisedPageWithItsCopy)
     for (const std::string& text : sheets) {
         WriteAll(temp.File("s.xsl"), text);
         RenderProgress progress;
+        std::set<int> ticked;
+        progress.tick = [&ticked](const RenderProgress& now) { ticked.insert(now.step); };
         const RenderOutcome page = RenderPage(temp.File("d.xml"), &progress);
         ASSERT_TRUE(page.rendered) << page.message;
         EXPECT_TRUE(page.styled);
@@ -136,10 +139,11 @@ TEST(PageRenderer, StreamedPageIsTheSerialisedPageWithItsCopy)
         const std::string html = ReadAll(page.htmlPath);
         const std::string expected = WithDocumentCopy(reference.output, document);
         EXPECT_TRUE(html == expected) << text;
-        EXPECT_EQ(progress.step.load(), RenderProgress::Writing);
-        EXPECT_EQ(progress.documentBytes.load(), document.size());
-        EXPECT_EQ(progress.read.load(), document.size());
-        EXPECT_EQ(progress.written.load(), html.size());
+        EXPECT_EQ(progress.step, RenderProgress::Writing);
+        EXPECT_EQ(progress.documentBytes, document.size());
+        EXPECT_EQ(progress.read, document.size());
+        EXPECT_EQ(progress.written, html.size());
+        EXPECT_EQ(ticked, (std::set<int>{RenderProgress::Reading, RenderProgress::Styling, RenderProgress::Writing}));
     }
     // What is not a styled document says so, for the caller to open it as it is.
     WriteAll(temp.File("plain.xml"), "<r/>");
