@@ -9,7 +9,9 @@
 #include "ResourceIds.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 namespace {
 
@@ -215,6 +217,17 @@ std::unique_ptr<ProgressStrip> QtUserInterface::OpenProgressStrip(WindowHandle p
         return nullptr;
     }
     return std::make_unique<QtStrip>(ToWidget(parent), caption);
+}
+
+void QtUserInterface::ShowStatus(std::string_view text)
+{
+    auto* frame = qobject_cast<QMainWindow*>(MainWindow());
+    if (frame == nullptr)
+        return;
+    if (text.empty())
+        frame->statusBar()->clearMessage();
+    else
+        frame->statusBar()->showMessage(ToQString(text));
 }
 
 void QtUserInterface::ReportMessage(std::string_view text, const char* sourceFile, int line)

@@ -32,6 +32,7 @@ public:
     std::unique_ptr<NoticeWindow> OpenNotice(WindowHandle owner) override;
     std::unique_ptr<ProgressBox> OpenProgressBox(std::string_view title) override;
     std::unique_ptr<ProgressStrip> OpenProgressStrip(WindowHandle parent, std::string_view caption) override;
+    void ShowStatus(std::string_view text) override;
     void ReportMessage(std::string_view text, const char* sourceFile, int line) override;
     void ReportError(std::string_view text, const char* sourceFile, int line) override;
 

@@ -1,10 +1,13 @@
 #include "platform/xml/PageRenderer.h"
 
-#include "platform/fs/ReplacementWriter.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/xml/PageOutput.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxslt/documents.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
@@ -12,14 +15,18 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::xml {
 
@@ -55,15 +62,52 @@ struct FileRead {
     std::string error; // the parser's first message when it failed
 };
 
-// A document read for a page: no network, no DOCTYPE, and as large as an export writes it.
-FileRead ReadWithoutDoctype(const std::string& path)
+// The document's file read for the parser, counting the bytes for a progress display (if any).
+struct CountedFile {
+    int fd;
+    RenderProgress* progress;
+};
+
+int ReadCounted(void* context, char* buffer, int length)
+{
+    auto& file = *static_cast<CountedFile*>(context);
+    ssize_t got = 0;
+    do
+        got = ::read(file.fd, buffer, static_cast<size_t>(length));
+    while (got < 0 && errno == EINTR);
+    if (got > 0 && file.progress) {
+        file.progress->read += static_cast<std::uint64_t>(got);
+        file.progress->Tick();
+    }
+    return got < 0 ? -1 : static_cast<int>(got);
+}
+
+// What is read: the document a page is made of is only read after its parse, so its small texts
+// are kept inside their nodes (XML_PARSE_COMPACT: fewer blocks to allocate and free); a stylesheet
+// is changed by libxslt as it is compiled, and is read plain.
+enum class Read { Stylesheet, PageDocument };
+
+// A document read for a page: no network, no DOCTYPE, and as large as an export writes it. The
+// bytes of a page's document are counted in `progress` (if any).
+FileRead ReadWithoutDoctype(const std::string& path, Read kind = Read::Stylesheet, RenderProgress* progress = nullptr)
 {
     FileRead read;
     std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
     if (!parser)
         return read;
     parser->sax->internalSubset = StopAtDoctype;
-    read.doc.reset(xmlCtxtReadFile(parser.get(), path.c_str(), nullptr, ReadOptions));
+    if (kind == Read::PageDocument) {
+        const fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0) {
+            read.error = "cannot read " + path + ": " + std::system_category().message(errno);
+            return read;
+        }
+        CountedFile file{fd.Get(), progress};
+        read.doc.reset(xmlCtxtReadIO(parser.get(), ReadCounted, nullptr, &file, path.c_str(), nullptr,
+                                     ReadOptions | XML_PARSE_COMPACT));
+    } else {
+        read.doc.reset(xmlCtxtReadFile(parser.get(), path.c_str(), nullptr, ReadOptions));
+    }
     read.doctype = parser->_private != nullptr;
     if (read.doctype || !parser->wellFormed)
         read.doc.reset();
@@ -133,6 +177,32 @@ int AllowInsideScope(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* 
     return value && InsideScope(value) ? 1 : 0;
 }
 
+// The render on this thread that the stylesheet's steps tick: libxslt hands each instruction it
+// runs to the debugger handler of a context whose debug status is set, and a transform is one long
+// call otherwise.
+thread_local RenderProgress* stepsTicked = nullptr;
+constexpr std::uint64_t TickEvery = 256;
+
+void StepRun(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformContextPtr)
+{
+    if (stepsTicked && ++stepsTicked->applied % TickEvery == 0)
+        stepsTicked->Tick();
+}
+
+int NoCallKept(xsltTemplatePtr, xmlNodePtr)
+{
+    return 0;
+}
+
+void NoCallDropped() {}
+
+// libxslt's debugger callbacks, in the order it takes them.
+struct StepCallbacks {
+    xsltHandleDebuggerCallback handler;
+    xsltAddCallCallback add;
+    xsltDropCallCallback drop;
+};
+
 void InitialiseOnce()
 {
     static std::once_flag once;
@@ -148,6 +218,9 @@ void InitialiseOnce()
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowInsideScope);
         xsltSetDefaultSecurityPrefs(prefs);
+        // Only a context whose debug status a render sets calls these.
+        static StepCallbacks steps{StepRun, NoCallKept, NoCallDropped};
+        xsltSetDebuggerCallbacks(3, &steps);
     });
 }
 
@@ -200,9 +273,10 @@ bool IsPlainRelative(std::string_view href)
     return true;
 }
 
-DocHolder ReadDocument(const std::string& path, std::string& message)
+DocHolder ReadDocument(const std::string& path, std::string& message, Read kind = Read::Stylesheet,
+                       RenderProgress* progress = nullptr)
 {
-    FileRead read = ReadWithoutDoctype(path);
+    FileRead read = ReadWithoutDoctype(path, kind, progress);
     if (read.doctype)
         message = "a document type declaration is refused: " + path;
     else if (!read.doc)
@@ -234,101 +308,134 @@ private:
 
 RenderOutcome Refused(std::string message)
 {
-    return {false, {}, std::move(message)};
+    RenderOutcome outcome;
+    outcome.message = std::move(message);
+    return outcome;
 }
 
-std::string Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope)
+RenderOutcome Refused(std::string message, bool styled)
+{
+    RenderOutcome outcome = Refused(std::move(message));
+    outcome.styled = styled;
+    return outcome;
+}
+
+class StepTicks {
+public:
+    StepTicks(xsltTransformContextPtr context, RenderProgress* progress) : previous_(stepsTicked)
+    {
+        if (!progress)
+            return;
+        stepsTicked = progress;
+        context->debugStatus = XSLT_DEBUG_RUN;
+    }
+    ~StepTicks() { stepsTicked = previous_; }
+    StepTicks(const StepTicks&) = delete;
+    StepTicks& operator=(const StepTicks&) = delete;
+
+private:
+    RenderProgress* previous_;
+};
+
+// The C library gathers small freed blocks lazily, all at its next large request: after a large
+// tree is freed that one request takes a second or more. A large request after every few hundred
+// nodes freed keeps each gathering small.
+void GatherFreedBlocks()
+{
+    constexpr size_t LargeRequest = 4096;
+    const std::unique_ptr<void, void (*)(void*)> block(std::malloc(LargeRequest), std::free);
+    asm volatile("" : : "r"(block.get()) : "memory"); // the request must really be made
+}
+
+void FreeChildren(xmlNodePtr parent, RenderProgress& progress, std::uint64_t& freed)
+{
+    while (xmlNodePtr child = parent->children) {
+        if (child->type == XML_ELEMENT_NODE && child->children)
+            FreeChildren(child, progress, freed);
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+        if (++freed % TickEvery == 0) {
+            GatherFreedBlocks();
+            progress.Tick();
+        }
+    }
+}
+
+// Frees a document; with a progress, the content of its elements a node at a time, ticking
+// between them, as freeing a large tree is one long call otherwise.
+void FreeDocument(DocHolder& doc, RenderProgress* progress)
+{
+    if (doc && progress) {
+        std::uint64_t freed = 0;
+        for (xmlNodePtr top = doc->children; top; top = top->next)
+            if (top->type == XML_ELEMENT_NODE)
+                FreeChildren(top, *progress, freed);
+    }
+    doc.reset();
+}
+
+// The page's tree; null (with the scope's message) when the stylesheet fails.
+DocHolder Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& scope, RenderProgress* progress)
 {
     std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
         xsltNewTransformContext(style, document), xsltFreeTransformContext);
     if (!context)
         return {};
     xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
+    const StepTicks ticks(context.get(), progress);
     DocHolder result(xsltApplyStylesheetUser(style, document, nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) {
         if (scope.message.empty())
             scope.message = "the stylesheet could not be applied";
         return {};
     }
-    xmlChar* text = nullptr;
-    int size = 0;
-    if (xsltSaveResultToString(&text, &size, result.get(), style) != 0) {
-        scope.message = "the page could not be serialised";
-        return {};
+    return result;
+}
+
+int WritePiece(void* context, const char* bytes, int length)
+{
+    static_cast<PageOutput*>(context)->Write(std::string_view(bytes, static_cast<size_t>(length)));
+    return length;
+}
+
+// Serialises the page into `out` as xsltSaveResultToString would into a string: in the
+// stylesheet's output encoding, nothing for an empty tree.
+bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out)
+{
+    if (!page->children)
+        return true;
+    const xmlChar* encoding = nullptr;
+    XSLT_GET_IMPORT_PTR(encoding, style, encoding)
+    xmlCharEncodingHandlerPtr encoder = nullptr;
+    if (encoding) {
+        encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(encoding));
+        if (encoder
+            && xmlStrEqual(reinterpret_cast<const xmlChar*>(encoder->name), reinterpret_cast<const xmlChar*>("UTF-8")))
+            encoder = nullptr;
     }
-    std::string page(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(size));
-    xmlFree(text);
-    return page;
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WritePiece, nullptr, &out, encoder);
+    if (!buffer)
+        return false;
+    const int saved = xsltSaveResultTo(buffer, page, style);
+    const int closed = xmlOutputBufferClose(buffer);
+    return saved >= 0 && closed >= 0;
 }
 
-std::string Base64(std::string_view bytes)
+std::uint64_t FileSize(const fsys::path& path)
 {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - at);
-        uint32_t group = 0;
-        for (size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[at + k]) : 0u);
-        for (size_t k = 0; k < 4; ++k)
-            out += k <= n ? digits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
-}
-
-size_t LastBodyEnd(const std::string& page)
-{
-    for (size_t at = page.size(); at >= 7; --at) {
-        size_t k = 0;
-        for (; k < 7; ++k) {
-            const char c = page[at - 7 + k];
-            const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            if (lower != "</body>"[k])
-                break;
-        }
-        if (k == 7)
-            return at - 7;
-    }
-    return std::string::npos;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WritePage(const std::string& path, const std::string& page)
-{
-    fs::ReplacementWriter file(path);
-    file.Write(page);
-    file.Commit();
+    std::error_code ec;
+    const std::uintmax_t size = fsys::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
 }
 
 } // namespace
-
-std::string WithDocumentCopy(std::string page, std::string_view documentBytes)
-{
-    const std::string encoded = Base64(documentBytes);
-    std::string copy = "<script type=\"text/plain\" id=\"" + std::string(DocumentCopyId) + "\">";
-    for (size_t at = 0; at < encoded.size() || at == 0; at += DocumentPartChars) {
-        if (at > 0)
-            copy += "</script><script type=\"text/plain\" class=\"" + std::string(DocumentPartClass) + "\">";
-        copy.append(encoded, at, DocumentPartChars);
-    }
-    copy += "</script>\n";
-    const size_t at = LastBodyEnd(page);
-    page.insert(at == std::string::npos ? page.size() : at, copy);
-    return page;
-}
 
 std::optional<std::string> StylesheetHref(std::string_view xmlPath)
 {
     InitialiseOnce();
     RenderScope scope;
     MessageCapture capture(scope);
-    DocHolder doc = ReadDocument(std::string(xmlPath), scope.message);
+    DocHolder doc = ReadDocument(std::string(xmlPath), scope.message, Read::PageDocument);
     return doc ? StylesheetHrefOf(doc.get()) : std::nullopt;
 }
 
@@ -347,7 +454,7 @@ std::string RenderedPagePath(std::string_view xmlPath)
     return path + ".html";
 }
 
-RenderOutcome RenderPage(std::string_view xmlPath)
+RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
 {
     InitialiseOnce();
     std::error_code ec;
@@ -357,40 +464,56 @@ RenderOutcome RenderPage(std::string_view xmlPath)
     RenderScope scope;
     scope.folder = documentPath.parent_path();
     MessageCapture capture(scope);
+    if (progress)
+        progress->documentBytes = FileSize(documentPath);
 
-    DocHolder document = ReadDocument(documentPath.string(), scope.message);
+    DocHolder document = ReadDocument(documentPath.string(), scope.message, Read::PageDocument, progress);
     if (!document)
         return Refused(scope.message);
     const std::optional<std::string> href = StylesheetHrefOf(document.get());
     if (!href)
         return Refused("the document names no text/xsl stylesheet");
     if (!IsPlainRelative(*href))
-        return Refused("the stylesheet must lie inside the document's folder: " + *href);
+        return Refused("the stylesheet must lie inside the document's folder: " + *href, true);
     const std::string stylePath = (scope.folder / *href).string();
     if (!InsideScope(stylePath))
-        return Refused("the stylesheet must lie inside the document's folder: " + *href);
+        return Refused("the stylesheet must lie inside the document's folder: " + *href, true);
 
     std::string message;
     DocHolder styleDocument = ReadDocument(stylePath, message);
     if (!styleDocument)
-        return Refused(message);
+        return Refused(message, true);
     std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> style(xsltParseStylesheetDoc(styleDocument.get()),
                                                                        xsltFreeStylesheet);
     if (!style)
-        return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message);
+        return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message, true);
     styleDocument.release(); // the stylesheet owns it now
 
-    std::string page = Transform(document.get(), style.get(), scope);
-    if (!scope.message.empty() && page.empty())
-        return Refused(scope.message);
-    page = WithDocumentCopy(std::move(page), ReadBytes(documentPath.string()));
+    if (progress)
+        progress->step = RenderProgress::Styling;
+    DocHolder page = Transform(document.get(), style.get(), scope, progress);
+    if (!page || (!page->children && !scope.message.empty()))
+        return Refused(scope.message, true);
+    // The page's tree holds its own copies of what it shows: the document's tree goes before the
+    // page is written, so the two are never held with the page's text.
+    FreeDocument(document, progress);
+    if (progress)
+        progress->step = RenderProgress::Writing;
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
-        WritePage(htmlPath, page);
+        PageOutput out(htmlPath, progress);
+        if (!Serialise(page.get(), style.get(), out))
+            return Refused("the page could not be serialised", true);
+        out.Finish(documentPath.string());
     } catch (const std::exception& e) {
-        return Refused(e.what());
+        FreeDocument(page, progress);
+        return Refused(e.what(), true);
     }
-    return {true, htmlPath, {}};
+    FreeDocument(page, progress);
+    RenderOutcome rendered;
+    rendered.styled = rendered.rendered = true;
+    rendered.htmlPath = htmlPath;
+    return rendered;
 }
 
 } // namespace platform::xml

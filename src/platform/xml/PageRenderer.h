@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 namespace platform::xml {
 
 struct RenderOutcome {
+    bool styled = false; // the document was read and names a text/xsl stylesheet
     bool rendered = false;
     std::string htmlPath; // the page written (when rendered)
     std::string message;  // libxslt's or our own reason (when not)
@@ -41,8 +44,28 @@ inline constexpr size_t DocumentPartChars = 65536;
 // when it has none.
 std::string WithDocumentCopy(std::string page, std::string_view documentBytes);
 
+// How far a render is. The render calls `tick` on its own thread every few kilobytes read or
+// written, every few hundred instructions of the stylesheet run and nodes freed, so a caller can
+// show it and keep its windows alive meanwhile; `tick` must not throw.
+struct RenderProgress {
+    enum Step : int { Reading, Styling, Writing };
+    int step = Reading;
+    std::uint64_t documentBytes = 0; // the size of the document's file
+    std::uint64_t read = 0;          // bytes of it parsed
+    std::uint64_t applied = 0;       // instructions of the stylesheet run
+    std::uint64_t written = 0;       // bytes of the page written
+    std::function<void(const RenderProgress&)> tick;
+
+    void Tick() const
+    {
+        if (tick)
+            tick(*this);
+    }
+};
+
 // Transforms the document through its stylesheet into RenderedPagePath (a temporary file renamed
-// over it, so a failure leaves an older page whole).
-RenderOutcome RenderPage(std::string_view xmlPath);
+// over it, so a failure leaves an older page whole). The document is freed once the page's tree
+// is made, and the page goes to its file as it is serialised.
+RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress = nullptr);
 
 } // namespace platform::xml

@@ -10,6 +10,7 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/xml/PageRenderer.h"
 #include "shared/boxes/MessageBoxes.h"
+#include "shared/boxes/PageRenderingProgress.h"
 
 #include <cstdlib>
 
@@ -24,25 +25,21 @@ bool IsRefusedFolderPath(std::string_view path)
 // The shell's generic failure status.
 constexpr int32_t ShellFailure = static_cast<int32_t>(0x80004005u);
 
-// An .xml file (any case) whose stylesheet instruction names a text/xsl stylesheet: browsers no
-// longer run XSLT over file addresses, so the page is rendered here.
-bool IsStyledXmlDocument(std::string_view path)
+// An .xml file (any case): browsers no longer run XSLT over file addresses, so the page of one that
+// names a text/xsl stylesheet is rendered here.
+bool IsXmlDocument(std::string_view path)
 {
-    if (path.size() < 4)
-        return false;
-    return platform::text::EqualsIgnoreAsciiCase(path.substr(path.size() - 4), ".xml")
-        && platform::xml::StylesheetHref(path).has_value();
+    return path.size() >= 4 && platform::text::EqualsIgnoreAsciiCase(path.substr(path.size() - 4), ".xml");
 }
 
-// The rendered page of a styled document; nothing (after a box that says why) when it can't be made.
-std::optional<std::string> RenderedPageOf(std::string_view path)
+// The render of an XML document, beside the event loop; a styled document whose page can't be
+// made is not rendered (after a box that says why).
+platform::xml::RenderOutcome RenderedPageOf(std::string_view path)
 {
-    const platform::xml::RenderOutcome page = platform::xml::RenderPage(path);
-    if (!page.rendered) {
+    platform::xml::RenderOutcome page = RenderPageShowingProgress(path);
+    if (page.styled && !page.rendered)
         ShowMessageBox("Open Page", "The page could not be made from " + std::string(path) + ":\n" + page.message);
-        return std::nullopt;
-    }
-    return page.htmlPath;
+    return page;
 }
 
 } // namespace
@@ -152,12 +149,14 @@ int32_t OpenWithShell(std::string_view path)
     // A failure reaches the opener's listener, which tells the user.
     if (path.empty())
         return 0;
-    if (IsStyledXmlDocument(path)) {
-        const std::optional<std::string> page = RenderedPageOf(path);
-        if (!page)
+    if (IsXmlDocument(path)) {
+        const platform::xml::RenderOutcome page = RenderedPageOf(path);
+        if (page.styled && !page.rendered)
             return ShellFailure;
-        platform::shell::OpenWithDefaultProgram(*page);
-        return 0;
+        if (page.rendered) {
+            platform::shell::OpenWithDefaultProgram(page.htmlPath);
+            return 0;
+        }
     }
     platform::shell::OpenWithDefaultProgram(path);
     return 0;
@@ -165,9 +164,10 @@ int32_t OpenWithShell(std::string_view path)
 
 int32_t WriteRenderedPage(std::string_view path)
 {
-    if (!IsStyledXmlDocument(path))
+    if (!IsXmlDocument(path))
         return 0;
-    return RenderedPageOf(path) ? 0 : ShellFailure;
+    const platform::xml::RenderOutcome page = RenderedPageOf(path);
+    return page.styled && !page.rendered ? ShellFailure : 0;
 }
 
 int32_t CreateShortcut(std::string_view target, std::string_view shortcutFile, std::string_view)

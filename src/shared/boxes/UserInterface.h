@@ -80,6 +80,8 @@ public:
     virtual std::unique_ptr<NoticeWindow> OpenNotice(WindowHandle owner) = 0;
     virtual std::unique_ptr<ProgressBox> OpenProgressBox(std::string_view title) = 0;
     virtual std::unique_ptr<ProgressStrip> OpenProgressStrip(WindowHandle parent, std::string_view caption) = 0;
+    // What runs, in the main frame's status bar (empty: cleared); nothing where there is none.
+    virtual void ShowStatus(std::string_view) {}
 
     // The report hooks: progress and summary texts, and setup-file errors. `sourceFile` may be null.
     virtual void ReportMessage(std::string_view text, const char* sourceFile, int line) = 0;

@@ -1,5 +1,5 @@
 // The data export view through the registered library: each layout's stylesheet judged by
-// xmllint, rendered by our renderer as xsltproc renders it and pinned by a golden file; the
+// xmllint, rendered by our renderer byte for byte as xsltproc renders it with the document's copy put in and pinned by a golden file; the
 // structure of the rendered pages by document and flags; the failures.
 #include "DataViewSupport.h"
 
@@ -25,7 +25,7 @@ TEST_F(DataViewTest, EachLayoutPassesTheToolsAndRendersAsXsltproc)
         const auto reference = RunTool("cd " + ShellQuote(temp_.Path())
                                        + " && xsltproc --nonet Data_FILES/QuiddexXSLT_Export.xsl Data.xml");
         ASSERT_EQ(reference.exitCode, 0);
-        EXPECT_EQ(WithoutDocumentCopy(xmltest::ReadAll(page)), reference.output);
+        EXPECT_EQ(xmltest::ReadAll(page), platform::xml::WithDocumentCopy(reference.output, xmltest::ReadAll(xml)));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace platform::xml;
 
@@ -92,6 +93,68 @@ TEST(PageRenderer, CarriesAnInertCopyOfTheDocumentBeforeTheLastBodyEnd)
     EXPECT_EQ(parts, 3u);
     WriteAll(temp.File("parts.b64"), encoded);
     EXPECT_EQ(testsupport::RunTool("base64 -d " + testsupport::ShellQuote(temp.File("parts.b64"))).output, large);
+}
+
+// The page is streamed to its file with the copy put in as it goes: byte for byte what xsltproc
+// writes with WithDocumentCopy applied, wherever the body ends fall in the serialiser's pieces, in
+// another output encoding, without a body, and with a document of several parts. The progress
+// counts the document read and the page written, and ticks in every step.
+TEST(PageRenderer, StreamedPageIsTheSerialisedPageWithItsCopy)
+{
+    testsupport::TempFolder temp;
+    const auto sheet = [](std::string_view output, std::string_view body) {
+        return "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>" + std::string(output)
+            + "<xsl:template match='/'>" + std::string(body) + "</xsl:template></xsl:stylesheet>";
+    };
+    const std::string rows = "<xsl:for-each select='/r/i'><tr><td><xsl:value-of select='@n'/></td></tr></xsl:for-each>";
+    // Text output puts body ends where the test says, around the serialiser's 4,000-byte pieces.
+    const std::string endsInText = "<xsl:for-each select='/r/i'>"
+                                   "<xsl:value-of select='@n'/><xsl:if test='position() mod 97 = 0'>"
+                                   "<xsl:text>&lt;/BoDy&gt;</xsl:text></xsl:if></xsl:for-each>"
+                                   "<xsl:text>&lt;/body&gt;tail</xsl:text>";
+    const std::vector<std::string> sheets = {
+        sheet("<xsl:output method='html'/>", "<html><body><table>" + rows + "</table></body></html>"),
+        sheet("<xsl:output method='html' encoding='ISO-8859-1'/>", "<html><body><p>&#233;&#8364;</p></body></html>"),
+        sheet("<xsl:output method='text'/>", endsInText),
+        sheet("<xsl:output method='xml'/>", "<page>" + rows + "</page>"),
+        sheet("<xsl:output method='text'/>", ""),
+    };
+    std::string items;
+    for (int i = 0; i < 9000; ++i)
+        items += "<i n='" + std::to_string(i) + " &#233;'/>";
+    const std::string document = Styled("s.xsl", "<r>" + items + "</r>");
+    ASSERT_GT(document.size(), 2 * DocumentPartChars); // three parts at least
+    WriteAll(temp.File("d.xml"), document);
+    for (const std::string& text : sheets) {
+        WriteAll(temp.File("s.xsl"), text);
+        RenderProgress progress;
+        std::set<int> ticked;
+        progress.tick = [&ticked](const RenderProgress& now) { ticked.insert(now.step); };
+        const RenderOutcome page = RenderPage(temp.File("d.xml"), &progress);
+        ASSERT_TRUE(page.rendered) << page.message;
+        EXPECT_TRUE(page.styled);
+        const auto reference =
+            testsupport::RunTool("cd " + testsupport::ShellQuote(temp.Path()) + " && xsltproc --nonet s.xsl d.xml");
+        ASSERT_EQ(reference.exitCode, 0) << text;
+        const std::string html = ReadAll(page.htmlPath);
+        const std::string expected = WithDocumentCopy(reference.output, document);
+        EXPECT_TRUE(html == expected) << text;
+        EXPECT_EQ(progress.step, RenderProgress::Writing);
+        EXPECT_EQ(progress.documentBytes, document.size());
+        EXPECT_EQ(progress.read, document.size());
+        EXPECT_EQ(progress.written, html.size());
+        EXPECT_EQ(ticked, (std::set<int>{RenderProgress::Reading, RenderProgress::Styling, RenderProgress::Writing}));
+    }
+    // What is not a styled document says so, for the caller to open it as it is.
+    WriteAll(temp.File("plain.xml"), "<r/>");
+    WriteAll(temp.File("broken.xml"), Styled("s.xsl", "<r"));
+    WriteAll(temp.File("absent.xml"), Styled("absent.xsl"));
+    EXPECT_FALSE(RenderPage(temp.File("plain.xml")).styled);
+    EXPECT_FALSE(RenderPage(temp.File("broken.xml")).styled);
+    EXPECT_FALSE(RenderPage(temp.File("missing.xml")).styled);
+    const RenderOutcome absent = RenderPage(temp.File("absent.xml"));
+    EXPECT_TRUE(absent.styled);
+    EXPECT_FALSE(absent.rendered);
 }
 
 TEST(PageRenderer, RefusesWhatReachesOutsideTheFolder)

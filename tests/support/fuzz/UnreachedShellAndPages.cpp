@@ -26,7 +26,11 @@ std::optional<std::string> StylesheetHref(std::string_view)
 {
     std::abort();
 }
-RenderOutcome RenderPage(std::string_view)
+RenderOutcome RenderPage(std::string_view, RenderProgress*)
+{
+    std::abort();
+}
+std::string RenderedPagePath(std::string_view)
 {
     std::abort();
 }

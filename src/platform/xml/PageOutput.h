@@ -1,0 +1,37 @@
+// The rendered page on its way to the file: the serialiser's bytes pass straight to the
+// replacement file, except the part from the last "</body>" (any case) on, which is held until the
+// end, so that the document's copy goes in before it as WithDocumentCopy puts it into a whole
+// page. The copy itself is read from the document's file in parts and never held whole.
+#pragma once
+
+#include "platform/fs/ReplacementWriter.h"
+#include "platform/xml/PageRenderer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+class PageOutput {
+public:
+    // `progress` (may be null) counts the bytes handed on and is ticked with each piece.
+    PageOutput(std::string_view pagePath, RenderProgress* progress);
+
+    // A piece of the serialised page.
+    void Write(std::string_view bytes);
+    // Writes the copy of the document at `documentPath` and the held end, then replaces the page.
+    // Throws std::system_error when the document cannot be read or the page cannot be written.
+    void Finish(const std::string& documentPath);
+
+private:
+    void Pass(std::string_view bytes);
+    void Commit();
+
+    fs::ReplacementWriter file_;
+    RenderProgress* progress_;
+    std::string held_;         // from the last body end on, or the last bytes that may begin one
+    bool heldBodyEnd_ = false; // whether held_ begins with a body end
+};
+
+} // namespace platform::xml
