@@ -110,7 +110,8 @@ void MakeEntriesAhead(const EntriesAheadPlan& plan, const std::string& folder,
             continue;
         platform::fs::JoinPathInto(path, folder, entry.name);
         into.nodes[at] = CreateTreeNode(
-            NodeKind::Leaf, NewAttributes(plan.catalogue, *plan.settings, FileKind::SimpleFile, path, &entry, &into.location));
+            NodeKind::Leaf,
+            NewAttributes(plan.catalogue, *plan.settings, FileKind::SimpleFile, path, &entry, &into.location));
     }
 }
 
