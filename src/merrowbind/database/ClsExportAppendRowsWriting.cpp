@@ -46,10 +46,11 @@ std::string FirstLineOf(const std::string& path)
     return line;
 }
 
-// The location trimmed and, with a relative path set, without it and the separator after it.
+// The location (its blanks at the ends belong to its names) and, with a relative path set, without
+// it and the separator after it.
 std::string_view CutByRelativePath(std::string_view location, const std::string& relativePath)
 {
-    const std::string_view loc = xml::TrimmedView(location);
+    const std::string_view loc = xml::NameCellValue(location);
     if (relativePath.empty())
         return loc;
     return relativePath.size() + 1 < loc.size() ? loc.substr(relativePath.size() + 1) : std::string_view();

@@ -136,7 +136,9 @@ DataRowWriter::DataRowWriter(Recordset& rows, const std::vector<std::string>& co
 {
     std::vector<std::size_t> fields;
     for (std::size_t column = 0; column < columns_; ++column) {
-        const std::size_t field = rows_.IndexOf(xml::TrimValue(columns[column]));
+        const std::string name = xml::TrimValue(columns[column]);
+        nameColumns_.push_back(xml::IsNameColumn(name));
+        const std::size_t field = rows_.IndexOf(name);
         const auto same = std::ranges::find(bound_, field, &Bound::field);
         if (same != bound_.end()) {
             same->column = column;
@@ -155,7 +157,8 @@ DataRowWriter::DataRowWriter(Recordset& rows, const std::vector<std::string>& co
     }
 }
 
-// The row's values: its cells trimmed, blank ones left out, read by the quoting rule and trimmed.
+// The row's values: its cells trimmed, blank ones left out, read by the quoting rule and trimmed,
+// but for names and paths, which keep the blanks inside their quotes.
 bool DataRowWriter::ReadValues(std::string_view line)
 {
     xml::SplitCellViews(line, '\t', cells_);
@@ -163,8 +166,12 @@ bool DataRowWriter::ReadValues(std::string_view line)
         return false;
     values_.clear();
     for (const std::string_view cell : cells_)
-        if (const std::string_view trimmed = TrimmedView(cell); !trimmed.empty())
-            values_.push_back(TrimmedView(CellView(trimmed, cellTexts_[values_.size()])));
+        if (const std::string_view trimmed = TrimmedView(cell); !trimmed.empty()) {
+            const std::size_t column = values_.size();
+            const std::string_view value = CellView(trimmed, cellTexts_[column]);
+            const bool names = column < nameColumns_.size() && nameColumns_[column];
+            values_.push_back(names ? xml::NameCellValue(value) : TrimmedView(value));
+        }
     if (values_.size() < columns_)
         throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
     return true;

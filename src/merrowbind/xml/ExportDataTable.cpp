@@ -83,6 +83,7 @@ void ExtendFieldLists(ExportToXMLState& s)
 {
     s.DataRowCount = 1;
     s.FileTypeColumn = s.FileLocationColumn = s.TreePathColumn = s.AttributeKindColumn = 0;
+    s.NameColumns.clear();
     const int32_t u = s.ListKeys.UpperBound();
     s.LastFieldColumn = u - 1;
     if (u < 1)
@@ -98,6 +99,23 @@ void ExtendFieldLists(ExportToXMLState& s)
     s.TreePathColumn = u + 2;
     s.AttributeKindColumn = u + 3;
     s.DataLastColumn = u + 4;
+    for (int32_t column = 0; column <= s.ListKeys.UpperBound(); ++column)
+        s.NameColumns.push_back(IsNameColumn(TrimmedView(s.ListKeys[column])));
+}
+
+bool HoldsNames(int32_t column)
+{
+    const std::vector<bool>& names = State().NameColumns;
+    return column >= 0 && static_cast<size_t>(column) < names.size() && names[static_cast<size_t>(column)];
+}
+
+// The value a column stores: a name or path as it stood inside its quotes, column 4 with the
+// blanks inside its quotes (unless it follows a mail body), any other trimmed.
+std::string_view StoredValue(int32_t column, std::string_view value, bool afterMailBody = false)
+{
+    if (HoldsNames(column))
+        return NameCellValue(value);
+    return column == 4 && !afterMailBody ? value : TrimmedView(value);
 }
 
 // The row type of a full line (its F_T_H cell, cleaned and upper-cased).
@@ -209,8 +227,10 @@ void FillMailBodyLine(ExportToXMLState& s, Filling& f, std::string_view line)
     table.Append(f.row, f.openingLastCell, "\n" + TrimValue(CleanPiece(pieces[0], false)));
     const std::vector<std::string> rest = CellsAfterBody(TrimValue(pieces[1]));
     if (rest.size() >= 2)
-        for (size_t k = 1; k < rest.size(); ++k)
-            table.SetKept(f.row, f.openingLastCell + static_cast<int32_t>(k), TrimValue(CleanCell(rest[k])));
+        for (size_t k = 1; k < rest.size(); ++k) {
+            const int32_t column = f.openingLastCell + static_cast<int32_t>(k);
+            table.SetKept(f.row, column, std::string(StoredValue(column, CleanCell(rest[k]), true)));
+        }
     f.inMailBody = false;
 }
 
@@ -218,8 +238,7 @@ void FillMailBodyLine(ExportToXMLState& s, Filling& f, std::string_view line)
 // cleaned into a text of their own, and their markers open or close a mail body.
 void FillCell(CellTable& table, Filling& f, std::string_view cell, int32_t i, int32_t last, bool stores)
 {
-    // Column 4 keeps the blanks inside its quotes; the others are trimmed.
-    const auto stored = [i](std::string_view value) { return i == 4 ? value : TrimmedView(value); };
+    const auto stored = [i](std::string_view value) { return StoredValue(i, value); };
     // A mail body that goes on below opens here, its closing quote lines further down.
     const bool opensBody = i == last && Contains(cell, MailBodyStart) && !Contains(cell, MailBodyEnd);
     if (const std::optional<std::string_view> plain = opensBody ? std::nullopt : PlainCellView(cell)) {

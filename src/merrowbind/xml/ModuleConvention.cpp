@@ -113,6 +113,19 @@ std::string CellValue(std::string_view cell)
     return RemoveAll(cell, "\"");
 }
 
+bool IsNameColumn(std::string_view key)
+{
+    for (const std::string_view name : {"FILE_NAME", "FILE_DOS_NAME", "FILE_LOCATION", "TREE_PATH", "F_L_H", "T_P_H"})
+        if (platform::text::EqualsIgnoreAsciiCase(key, name))
+            return true;
+    return false;
+}
+
+std::string_view NameCellValue(std::string_view value)
+{
+    return value == " " ? std::string_view() : value;
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> parts;

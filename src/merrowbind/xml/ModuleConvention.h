@@ -65,6 +65,15 @@ std::string QuotedCellText(std::string_view piece, bool opens, bool closes);
 // One whole cell: the text between its quotes with doubled quotes made single; a cell that is not
 // quoted loses every double quote.
 std::string CellValue(std::string_view cell);
+
+// Whether a column of the export data files holds a name or a path of the tree (the file name,
+// the location, the tree path and their helper columns): its value keeps the blanks at its ends,
+// for a folder "a " holds "Tree/a /x" and a file "c  " is not "c". Other cells are trimmed.
+bool IsNameColumn(std::string_view key);
+// The value of a name or path cell as it stood inside its quotes; the lone blank that the writers
+// put for a missing text is empty, as trimming made it.
+std::string_view NameCellValue(std::string_view value);
+
 bool ContainsIgnoreCase(std::string_view text, std::string_view what);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 

@@ -124,7 +124,7 @@ std::string FileLink(const ExportToXMLState& s, CellRow row, bool isRoot, bool r
 {
     if (s.FileLocationColumn == 0)
         return {};
-    const std::string location = TrimValue(At(row, s.FileLocationColumn));
+    const std::string location(NameCellValue(At(row, s.FileLocationColumn)));
     if (s.RHlink != 1)
         return FileUrl(location);
     if (isRoot && rootIsRowZero)
@@ -136,7 +136,9 @@ std::string FileLink(const ExportToXMLState& s, CellRow row, bool isRoot, bool r
 void SetFieldAttributes(const ExportToXMLState& s, XmlStreamWriter& out, CellRow row, bool isRoot, bool rootIsRowZero)
 {
     for (int32_t column = 2; column <= s.AttributeKindColumn; ++column) {
-        std::string_view value = TrimmedView(At(row, column));
+        const auto at = static_cast<size_t>(column);
+        const bool names = at < s.NameColumns.size() && s.NameColumns[at];
+        std::string_view value = names ? NameCellValue(At(row, column)) : TrimmedView(At(row, column));
         if (value.empty() && !isRoot)
             value = " ";
         out.Attribute(TrimmedView(s.ListXmlNames[column]), value);

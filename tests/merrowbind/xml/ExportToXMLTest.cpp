@@ -313,6 +313,41 @@ TEST_F(ExportToXMLTest, NodesLandUnderTheirOwnFolderWhateverTheRowOrder)
     EXPECT_EQ(d.GetAttribute("level"), "3");
 }
 
+// A folder "a " holds "a /…", which must not be read as below "a"; the cells after a mail body
+// over lines keep their blanks too.
+TEST_F(ExportToXMLTest, NamesAndPathsKeepTheBlanksAtTheirEnds)
+{
+    ExportInput input = SampleExport();
+    const std::string& f = input.folder;
+    const auto node = [&](const std::string& tag, const std::string& below, const std::string& body,
+                          const std::string& type) {
+        return Node{tag, {below.substr(below.rfind('/') + 1), "", "", body}, type, f + "/" + below, "my proj/" + below,
+                    "2"};
+    };
+    input.nodes = {input.nodes[0],
+                   node("1", "a", " ", "FLD"),
+                   node("2", "a ", " ", "FLD"),
+                   node("3", "a / b", " ", "FLD"),
+                   node("4", "a / b/m  ", MailBodyStart + "one\r\ntwo" + MailBodyEnd, "EML"),
+                   node("5", " c ", " ", "TXT")};
+    input.Write(temp_.Path());
+    const std::string xml = temp_.File("blanks.xml");
+    ASSERT_EQ(Export(xml), 0);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(xml));
+    const XmlNode root = RootFolder(Inspections(doc)[0]);
+    const XmlNode b = ChildNamed(ChildNamed(root, "Folder", "a "), "Folder", " b");
+    const XmlNode mail = ChildNamed(b, "File", "m  ");
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail.GetAttribute("F_Nm"), "m  ");
+    EXPECT_EQ(mail.GetAttribute("F_L_H"), f + "/a / b/m  ");
+    EXPECT_EQ(mail.GetAttribute("T_P_H"), "my proj/a / b/m  ");
+    EXPECT_EQ(mail.GetAttribute("Ml_Bd"), "one\ntwo");
+    EXPECT_TRUE(ChildNamed(root, "Folder", "a"));
+    EXPECT_EQ(ChildNamed(root, "File", " c ").GetAttribute("F_Nm"), " c ");
+    EXPECT_EQ(root.ChildNodes().size(), 3u);
+}
+
 TEST_F(ExportToXMLTest, WithoutFilesOnlyFoldersAreWritten)
 {
     SampleExport().Write(temp_.Path());

@@ -1,0 +1,156 @@
+// Folders and files whose names begin or end with blanks ("a ", " b", "c  ", beside "a"), with
+// children: the XML and database exports hold every node under its own parent with its name
+// whole, judged by Python's XML parser and sqlite3; the XML import and Create Folder Structure
+// give the same names back.
+#include "ImportSupport.h"
+#include "support/AnchorImportContext.h"
+
+#include "export/access/AccessExporter.h"
+#include "export/folderview/CreateFolderStructure.h"
+#include "model/attributes/PropertyIds.h"
+#include "operations/import/ImportXML.h"
+#include "support/RunTool.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace stdfs = std::filesystem;
+using testsupport::ShellQuote;
+
+namespace {
+
+// Below the tree: folders end with "/".
+const std::vector<std::string> TreeEntries = {
+    "a /",   "a /x.txt", "a / b/",   "a / b/c  ", "a/",     "a/y",     " b/",
+    " b/a ", " b/c  /",  " b/c  /d", "c  /",      "c  / b", " e.txt ",
+};
+
+class SpacedNamesRoundTrip : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        tree = temp.File("Tree");
+        for (const std::string& entry : TreeEntries) {
+            if (entry.ends_with('/'))
+                stdfs::create_directories(tree + "/" + entry);
+            else
+                std::ofstream(tree + "/" + entry) << "x";
+        }
+        Inspect(tree);
+        anchor->XmlExport.XmlHyperlink = anchor->AccessExport.AccessHyperlink = 2;
+        Select({FILE_NAME, FILE_LOCATION, FILE_SIZE});
+    }
+
+    void Select(std::initializer_list<int32_t> ids) const
+    {
+        AttributeTemplate& catalogue = *SourceCatalogue();
+        catalogue.ClearSelected();
+        for (const int32_t id : ids)
+            catalogue.AppendSelected(id);
+    }
+
+    // What a judge prints for a file that holds the whole tree as it is.
+    static std::string EveryEntry()
+    {
+        std::vector<std::string> paths;
+        for (std::string entry : TreeEntries) {
+            if (entry.ends_with('/'))
+                entry.pop_back();
+            paths.push_back(entry);
+        }
+        std::ranges::sort(paths);
+        std::string text;
+        for (const std::string& path : paths)
+            text += "<" + path + ">\n";
+        return text;
+    }
+
+    std::string Judge(const std::string& kind, const std::string& path) const
+    {
+        const auto result = testsupport::RunTool(
+            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/spaced_names_judge.py") + " "
+            + kind + " " + ShellQuote(path) + " " + ShellQuote(tree) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return result.output;
+    }
+
+    std::string ExportAccess()
+    {
+        RegisterLibrary();
+        stdfs::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
+                         temp.File("Home/Export/ExportMaster.txt"));
+        anchor->AccessExport.AccessFile = temp.File("Work/export.db");
+        anchor->AccessExport.AccessRight = 0;
+        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
+        AccessExporter exporter(document, TheExportSettings());
+        EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
+        return *anchor->AccessExport.AccessFile;
+    }
+
+    // The imported tree as the judges print it, each node placed by its parents' FILE_NAME; a
+    // location that disagrees is printed as a problem.
+    std::string Imported(const std::string& xml)
+    {
+        CountedRef<AttributeTemplate> catalogue;
+        testing::internal::CaptureStdout();
+        const int status = RunXmlImport(xml, catalogue, testsupport::ImportContextOf(*anchor));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
+        if (!anchor->PendingResult)
+            return {};
+        std::vector<std::string> paths, problems;
+        for (const TreeNode* child = anchor->PendingResult->GetRoot()->GetFirstChild(); child; child = child->GetNext())
+            Collect(*child, "", paths, problems);
+        anchor->PendingResult.Reset();
+        std::ranges::sort(paths);
+        std::string text;
+        for (const std::string& problem : problems)
+            text += "! " + problem + "\n";
+        for (const std::string& path : paths)
+            text += "<" + path + ">\n";
+        return text;
+    }
+    void Collect(const TreeNode& node, const std::string& above, std::vector<std::string>& paths,
+                 std::vector<std::string>& problems) const
+    {
+        const FATFile* attributes = node.GetAttributes();
+        const std::string path = above + std::string(attributes->GetTextValue(FILE_NAME));
+        paths.push_back(path);
+        if (attributes->GetTextValue(FILE_LOCATION) != tree + "/" + path)
+            problems.push_back("location of " + path + " is " + std::string(attributes->GetTextValue(FILE_LOCATION)));
+        for (const TreeNode* child = node.GetFirstChild(); child; child = child->GetNext())
+            Collect(*child, path + "/", paths, problems);
+    }
+
+    std::string tree;
+};
+
+} // namespace
+
+TEST_F(SpacedNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
+{
+    const std::string xml = ExportXml();
+    EXPECT_EQ(Judge("xml", xml), EveryEntry());
+    EXPECT_EQ(Judge("db", ExportAccess()), EveryEntry());
+
+    // Create Folder Structure makes the folders under their own names.
+    const std::string destination = temp.File("Made/");
+    stdfs::create_directories(destination);
+    anchor->Folders.StructureFolderName = destination;
+    FolderStructureCreator creator;
+    EXPECT_EQ(creator.Run(TheExportSettings().XmlExport, TheExportSettings().Folders), 0);
+    std::vector<std::string> made, wanted;
+    for (const auto& entry : stdfs::recursive_directory_iterator(destination + "Tree"))
+        made.push_back(stdfs::relative(entry.path(), destination + "Tree").string() + "/");
+    for (const std::string& entry : TreeEntries)
+        if (entry.ends_with('/'))
+            wanted.push_back(entry);
+    std::ranges::sort(made);
+    std::ranges::sort(wanted);
+    EXPECT_EQ(made, wanted);
+
+    // The imports take the location from the fixed columns, never as a chosen attribute.
+    Select({FILE_NAME, FILE_SIZE});
+    EXPECT_EQ(Imported(ExportXml()), EveryEntry());
+}
