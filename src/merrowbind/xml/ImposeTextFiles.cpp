@@ -2,14 +2,13 @@
 
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/FieldTables.h"
+#include "merrowbind/xml/ImposeLines.h"
 #include "merrowbind/xml/InspectionFieldLists.h"
 #include "merrowbind/xml/ModuleConvention.h"
 #include "merrowbind/xml/XmlValidation.h"
 
-#include "merrowbind/xml/FileUrl.h"
 #include "platform/fso/TextStream.h"
 #include "platform/text/PercentEncoding.h"
-#include "platform/xml/XmlNames.h"
 
 #include <algorithm>
 #include <array>
@@ -24,20 +23,8 @@ using platform::xml::XmlNode;
 
 namespace {
 
-constexpr std::array<const char*, 6> PropertyElements = {"ATTPROPWIDTH", "ATTPROPTYPE",   "CUSTPROPWIDTH",
-                                                         "CUSTPROPTYPE", "CUSTPROPPRINT", "CUSTPROPXML"};
-
 constexpr std::array<const char*, 9> ParameterAttributes = {
     "ID", "DATE", "TIME", "FOLDER", "MODE", "NOOFFOLDERSINSPECTED", "NOOFFILESINSPECTED", "TAG", "FILEEXTENSIONS"};
-
-bool IsPropertyElement(const XmlNode& node)
-{
-    const std::string name = ToUpperAscii(node.NodeName());
-    for (const char* property : PropertyElements)
-        if (name == property)
-            return true;
-    return false;
-}
 
 std::string Quoted(std::string_view text)
 {
@@ -45,21 +32,6 @@ std::string Quoted(std::string_view text)
     out.reserve(text.size() + 2);
     return out.append(1, '"').append(text).append(1, '"');
 }
-
-// One impose line: the fields in quotes, one TAB between them.
-class ImposeLine {
-public:
-    void Add(std::string_view field)
-    {
-        if (!text_.empty())
-            text_.append(1, '\t');
-        text_.append(Quoted(field));
-    }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 // The parameters file is one line: its line ends become blanks.
 std::string OneLine(std::string_view text)
@@ -70,23 +42,37 @@ std::string OneLine(std::string_view text)
     return out;
 }
 
-// The location as the file system's bytes: the document shows a byte that is no UTF-8 as
-// U+FFFD, while the element's link (F_L_ORG) keeps it percent-encoded.
-std::string LocationField(const XmlNode& element, const std::string& shown, std::string_view linkFolder)
-{
-    if (shown.find("\xEF\xBF\xBD") == std::string::npos) // no U+FFFD: the bytes as they are
-        return ImposeFieldText(shown);
-    const auto link = element.GetAttribute("F_L_ORG");
-    const auto path = link ? LinkedPath(*link, linkFolder) : std::nullopt;
-    return ImposeFieldText(path && platform::xml::XmlSafeText(*path) == shown ? *path : shown);
-}
-
 // The folder relative links of an Inspection start from, from its own file URL.
 std::string LinkFolderOf(const XmlNode& inspection)
 {
     const auto url = inspection.GetAttribute("InsFolderLocationPass");
     const auto folder = url ? platform::text::FileUriPath(*url) : std::nullopt;
     return folder.value_or(std::string());
+}
+
+// The outline the impose reads whole: the document element, its Inspections and their children
+// with all their attributes; nothing below them.
+platform::xml::OutlineShape ImposeOutlineShape()
+{
+    platform::xml::OutlineShape shape;
+    shape.fullLevels = 3;
+    shape.keepElement = [](std::string_view) { return false; };
+    return shape;
+}
+
+// The walk over a loaded tree: an element's line, then the lines below it.
+int32_t WriteChildLines(const XmlNode& element, const ImposeLineShape& shape, platform::fso::TextWriter& dataFile)
+{
+    for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
+        if (!child.IsElement() || IsImposePropertyName(child.NodeName()))
+            continue;
+        const std::vector<std::optional<std::string>> values = child.GetAttributes(shape.names);
+        std::vector<std::optional<std::string_view>> views(values.begin(), values.end());
+        dataFile.WriteLine(ImposeLineText(shape, views, [&child] { return child.GetAttribute("F_L_ORG"); }));
+        if (child.HasChildNodes())
+            WriteChildLines(child, shape, dataFile);
+    }
+    return 0;
 }
 
 } // namespace
@@ -106,16 +92,23 @@ std::string ImposeNameText(std::string_view name)
     return out;
 }
 
-int32_t fnPrepareText_For_Impose()
+int32_t fnPrepareText_For_Impose(ImposeWalk walk)
 {
-    return RunProcedure("fnPrepareText_For_Impose", [] {
+    return RunProcedure("fnPrepareText_For_Impose", [walk] {
         ExportToXMLState& s = State();
         s.XsltMode = 0;
         s.WithFieldAttributes = 1;
         if (const int32_t status = fnExportFieldNameWhole(1); status != 0)
             return status;
+        // Streamed, the checks and the field lists read an outline (the Inspections and their
+        // children) and the lines are written as the document is streamed once more, so a large
+        // export's whole tree is never built.
         s.XmlDocument = std::make_unique<XmlDocument>();
-        if (!s.XmlDocument->Load(s.XMLDataFileName)) {
+        platform::xml::DocumentSplit split;
+        const bool loaded = walk == ImposeWalk::Streamed
+            ? s.XmlDocument->LoadOutline(s.XMLDataFileName, split, ImposeOutlineShape())
+            : s.XmlDocument->Load(s.XMLDataFileName);
+        if (!loaded) {
             ShowBox("You have error " + s.XmlDocument->LastParseError().reason, DefaultTitle, Icon::None);
             s.XmlDocument.reset();
             return 1;
@@ -126,7 +119,7 @@ int32_t fnPrepareText_For_Impose()
         }
         // The document stays loaded until the walk over it has ended.
         platform::fso::TextWriter dataFile(s.ExportDataFilePath);
-        int32_t status = fnPrepareText_For_Impose_for_EachInspect(dataFile);
+        int32_t status = fnPrepareText_For_Impose_for_EachInspect(dataFile, walk);
         try {
             dataFile.Close();
         } catch (...) {
@@ -138,14 +131,16 @@ int32_t fnPrepareText_For_Impose()
     });
 }
 
-int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile)
+int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile, ImposeWalk walk)
 {
-    return RunProcedure("fnPrepareText_For_Impose_for_EachInspect", [&dataFile] {
+    return RunProcedure("fnPrepareText_For_Impose_for_EachInspect", [&dataFile, walk] {
         ExportToXMLState& s = State();
+        size_t ordinal = 0;
         for (XmlNode inspection = s.XmlDocument->DocumentElement().FirstChild(); inspection;
              inspection = inspection.NextSibling()) {
             if (!IsInspection(inspection))
                 continue;
+            const size_t number = ordinal++;
             std::string parameterLine;
             int32_t inspectionId = 0;
             if (const int32_t status = fnGetParameterForImpose(inspection, parameterLine, inspectionId); status != 0)
@@ -156,11 +151,14 @@ int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& data
                 return status;
             if (const int32_t status = fnCreateFieldList_for_Impose(parameterLine); status != 0)
                 return status;
-            if (inspection.HasChildNodes())
-                if (const int32_t status =
-                        fnGetChild_For_Impose(inspection, inspectionId, LinkFolderOf(inspection), dataFile);
-                    status != 0)
-                    return status;
+            if (!inspection.HasChildNodes())
+                continue;
+            const int32_t status = walk == ImposeWalk::Streamed
+                ? fnStreamChild_For_Impose(s.XMLDataFileName, number,
+                                           CurrentImposeLineShape(inspectionId, LinkFolderOf(inspection)), dataFile)
+                : fnGetChild_For_Impose(inspection, inspectionId, LinkFolderOf(inspection), dataFile);
+            if (status != 0)
+                return status;
         }
         return 0;
     });
@@ -211,44 +209,15 @@ int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, std:
                               platform::fso::TextWriter& dataFile)
 {
     return RunProcedure("fnGetChild_For_Impose", [&] {
-        ExportToXMLState& s = State();
-        const int32_t u = s.ListXmlNames.UpperBound();
-        int32_t m = u - 4;
-        if (m >= 0 && ToUpperAscii(s.ListXmlNames[m]) == "TREE_PATH")
-            --m;
-        const std::string indexTagName = TrimValue(s.ListXmlNames[m + 2]);
-        // The attributes of a line in its order, their names read once for all the children: the
-        // kind, the index tag, the fields and the edited mark.
-        std::vector<std::string> names{"O_T_H", indexTagName};
-        std::vector<bool> location(2, false);
-        for (int32_t i = 2; i <= m; ++i) {
-            std::string name = TrimValue(s.ListXmlNames[i]);
-            const std::string upper = ToUpperAscii(name);
-            if (upper == "O_T_H")
-                continue;
-            names.push_back(std::move(name));
-            location.push_back(upper == "F_L_H");
-        }
-        names.emplace_back("ED");
-        location.push_back(false);
-        for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
-            if (!child.IsElement() || IsPropertyElement(child))
-                continue;
-            std::vector<std::optional<std::string>> values = child.GetAttributes(names);
-            ImposeLine line;
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (!values[i])
-                    throw RunTimeError(ErrInvalidUseOfNull);
-                line.Add(location[i] ? LocationField(child, *values[i], linkFolder) : ImposeFieldText(*values[i]));
-                if (i == 0)
-                    line.Add(std::to_string(inspectionId));
-            }
-            dataFile.WriteLine(line.Text());
-            if (child.HasChildNodes())
-                if (const int32_t status = fnGetChild_For_Impose(child, inspectionId, linkFolder, dataFile);
-                    status != 0)
-                    return status;
-        }
+        return WriteChildLines(element, CurrentImposeLineShape(inspectionId, std::string(linkFolder)), dataFile);
+    });
+}
+
+int32_t fnStreamChild_For_Impose(std::string_view path, size_t inspection, const ImposeLineShape& shape,
+                                 platform::fso::TextWriter& dataFile)
+{
+    return RunProcedure("fnGetChild_For_Impose", [&] {
+        StreamImposeLines(path, inspection, shape, dataFile);
         return 0;
     });
 }

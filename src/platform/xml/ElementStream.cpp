@@ -71,7 +71,7 @@ void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix
         std::string_view value = View(a[3], a[4]);
         if (value.find('&') != std::string_view::npos)
             value = s.values.emplace_back(DecodedAmpersands(value));
-        s.attributes.push_back({View(a[0]), value});
+        s.attributes.push_back({View(a[0]), value, View(a[1])});
     }
     s.handler.Start(s.name, s.attributes);
 }

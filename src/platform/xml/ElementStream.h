@@ -12,8 +12,9 @@
 namespace platform::xml {
 
 struct StreamAttribute {
-    std::string_view name;
-    std::string_view value; // references and entities resolved
+    std::string_view name;   // the local name
+    std::string_view value;  // references and entities resolved
+    std::string_view prefix; // empty for an attribute in no namespace
 };
 
 class ElementHandler {

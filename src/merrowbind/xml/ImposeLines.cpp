@@ -1,0 +1,205 @@
+#include "merrowbind/xml/ImposeLines.h"
+
+#include "merrowbind/xml/ExportToXMLState.h"
+#include "merrowbind/xml/FileUrl.h"
+#include "merrowbind/xml/ImposeTextFiles.h"
+#include "merrowbind/xml/ModuleConvention.h"
+
+#include "platform/fso/TextStream.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/xml/ElementStream.h"
+#include "platform/xml/XmlError.h"
+#include "platform/xml/XmlNames.h"
+
+#include <array>
+#include <exception>
+
+namespace merrowbind::xml {
+
+using platform::text::EqualsIgnoreAsciiCase;
+using platform::xml::StreamAttribute;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> PropertyNames = {"ATTPROPWIDTH", "ATTPROPTYPE",   "CUSTPROPWIDTH",
+                                                           "CUSTPROPTYPE", "CUSTPROPPRINT", "CUSTPROPXML"};
+
+void AddField(std::string& line, std::string_view field)
+{
+    if (!line.empty())
+        line += '\t';
+    line += '"';
+    line += field;
+    line += '"';
+}
+
+// The location as the file system's bytes: the document shows a byte that is no UTF-8 as
+// U+FFFD, while the element's link (F_L_ORG) keeps it percent-encoded.
+std::string LocationField(std::string_view shown, std::string_view linkFolder,
+                          const std::function<std::optional<std::string>()>& link)
+{
+    if (shown.find("\xEF\xBF\xBD") == std::string_view::npos) // no U+FFFD: the bytes as they are
+        return ImposeFieldText(shown);
+    const auto linked = link();
+    const auto path = linked ? LinkedPath(*linked, linkFolder) : std::nullopt;
+    return ImposeFieldText(path && platform::xml::XmlSafeText(*path) == shown ? *path : shown);
+}
+
+// An element's name without its prefix, as the loaded tree names it.
+std::string_view LocalName(std::string_view name)
+{
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The value of each name as the loaded tree's lookup gives it: the first attribute in no
+// namespace of exactly that name.
+void ValuesOf(std::span<const StreamAttribute> attributes, std::span<const std::string> names,
+              std::vector<std::optional<std::string_view>>& values)
+{
+    values.assign(names.size(), std::nullopt);
+    size_t next = 0;
+    for (const StreamAttribute& a : attributes) {
+        if (!a.prefix.empty())
+            continue;
+        size_t found = next < names.size() && names[next] == a.name ? next : names.size();
+        for (size_t i = 0; found == names.size() && i < names.size(); ++i)
+            if (names[i] == a.name)
+                found = i;
+        if (found == names.size())
+            continue;
+        // A name asked twice takes the same first attribute each time.
+        for (size_t i = found; i < names.size(); ++i)
+            if (!values[i] && names[i] == a.name)
+                values[i] = a.value;
+        next = found + 1;
+    }
+}
+
+// The walk of one Inspection over the streamed elements: the depth of the open element, the one
+// whose content is passed over, and the first failure, which ends the lines as the tree walk's
+// throw does (nothing may be thrown through the parser).
+class LineWriter : public platform::xml::ElementHandler {
+public:
+    LineWriter(size_t inspection, const ImposeLineShape& shape, platform::fso::TextWriter& dataFile)
+        : inspection_(inspection), shape_(shape), dataFile_(dataFile)
+    {}
+
+    void Start(std::string_view name, std::span<const StreamAttribute> attributes) override
+    {
+        ++depth_;
+        if (passedFrom_ != 0 || failure_)
+            return;
+        if (depth_ == 2) {
+            inside_ = EqualsIgnoreAsciiCase(LocalName(name), "INSPECTION") && seen_++ == inspection_;
+            return;
+        }
+        if (depth_ < 2 || !inside_)
+            return;
+        if (IsImposePropertyName(LocalName(name))) {
+            passedFrom_ = depth_;
+            return;
+        }
+        try {
+            Write(attributes);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+    void End() override
+    {
+        if (passedFrom_ == depth_)
+            passedFrom_ = 0;
+        if (depth_ == 2)
+            inside_ = false;
+        --depth_;
+    }
+    const std::exception_ptr& Failure() const { return failure_; }
+
+private:
+    void Write(std::span<const StreamAttribute> attributes)
+    {
+        ValuesOf(attributes, shape_.names, values_);
+        const auto link = [attributes]() -> std::optional<std::string> {
+            for (const StreamAttribute& a : attributes)
+                if (a.prefix.empty() && a.name == "F_L_ORG")
+                    return std::string(a.value);
+            return std::nullopt;
+        };
+        dataFile_.WriteLine(ImposeLineText(shape_, values_, link));
+    }
+
+    size_t inspection_;
+    const ImposeLineShape& shape_;
+    platform::fso::TextWriter& dataFile_;
+    int depth_ = 0;
+    int passedFrom_ = 0;
+    size_t seen_ = 0;
+    bool inside_ = false;
+    std::vector<std::optional<std::string_view>> values_;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+bool IsImposePropertyName(std::string_view name)
+{
+    for (const std::string_view property : PropertyNames)
+        if (EqualsIgnoreAsciiCase(name, property))
+            return true;
+    return false;
+}
+
+ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder)
+{
+    ExportToXMLState& s = State();
+    const int32_t u = s.ListXmlNames.UpperBound();
+    int32_t m = u - 4;
+    if (m >= 0 && ToUpperAscii(s.ListXmlNames[m]) == "TREE_PATH")
+        --m;
+    ImposeLineShape shape;
+    shape.inspectionId = inspectionId;
+    shape.linkFolder = std::move(linkFolder);
+    shape.names = {"O_T_H", TrimValue(s.ListXmlNames[m + 2])};
+    shape.location.assign(2, false);
+    for (int32_t i = 2; i <= m; ++i) {
+        std::string name = TrimValue(s.ListXmlNames[i]);
+        const std::string upper = ToUpperAscii(name);
+        if (upper == "O_T_H")
+            continue;
+        shape.names.push_back(std::move(name));
+        shape.location.push_back(upper == "F_L_H");
+    }
+    shape.names.emplace_back("ED");
+    shape.location.push_back(false);
+    return shape;
+}
+
+std::string ImposeLineText(const ImposeLineShape& shape, std::span<const std::optional<std::string_view>> values,
+                           const std::function<std::optional<std::string>()>& link)
+{
+    std::string line;
+    for (size_t i = 0; i < shape.names.size(); ++i) {
+        if (!values[i])
+            throw RunTimeError(ErrInvalidUseOfNull);
+        AddField(line,
+                 shape.location[i] ? LocationField(*values[i], shape.linkFolder, link) : ImposeFieldText(*values[i]));
+        if (i == 0)
+            AddField(line, std::to_string(shape.inspectionId));
+    }
+    return line;
+}
+
+void StreamImposeLines(std::string_view path, size_t inspection, const ImposeLineShape& shape,
+                       platform::fso::TextWriter& dataFile)
+{
+    LineWriter writer(inspection, shape, dataFile);
+    platform::xml::ParseError error;
+    const bool read = platform::xml::StreamElements(path, writer, error);
+    if (writer.Failure())
+        std::rethrow_exception(writer.Failure());
+    if (!read)
+        throw platform::xml::XmlError(error.reason, error.errorCode);
+}
+
+} // namespace merrowbind::xml

@@ -1,0 +1,50 @@
+// The lines of the impose data file: one for each Folder and File element below an Inspection,
+// written either from the loaded document or as the document is streamed, which a large export
+// needs (its tree costs more than its parse).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::fso {
+class TextWriter;
+}
+
+namespace merrowbind::xml {
+
+// What every line of one Inspection shares: the attributes it takes in their order (the kind, the
+// index tag, the fields and the edited mark), which of them is the location, the Inspection's ID
+// and the folder its relative links start from.
+struct ImposeLineShape {
+    std::vector<std::string> names;
+    std::vector<bool> location;
+    int32_t inspectionId = 0;
+    std::string linkFolder;
+};
+
+// The shape from the module's current field lists (ListXmlNames).
+ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder);
+
+// One line of an element whose values of `shape.names` are `values`; `link` gives its F_L_ORG
+// attribute, asked only for a location that shows a byte that is no UTF-8. Throws RunTimeError 94
+// for a value that is missing.
+std::string ImposeLineText(const ImposeLineShape& shape, std::span<const std::optional<std::string_view>> values,
+                           const std::function<std::optional<std::string>()>& link);
+
+// An element of these names (any letter case) holds field lists, not a node: it gets no line, nor
+// does anything below it.
+bool IsImposePropertyName(std::string_view name);
+
+// Streams the document and writes the line of every element below its Inspection number
+// `inspection` (0 the first), in document order, as the walk over the loaded tree does. Throws
+// what the line's writing throws (RunTimeError 94 after the lines before it), and XmlError with
+// the parser's reason when the document no longer reads whole.
+void StreamImposeLines(std::string_view path, size_t inspection, const ImposeLineShape& shape,
+                       platform::fso::TextWriter& dataFile);
+
+} // namespace merrowbind::xml
