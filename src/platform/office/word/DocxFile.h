@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -11,9 +12,12 @@
 
 namespace platform::office::word {
 
-// Limits that keep a hostile file from taking the process's memory.
+// Limits that keep a hostile file from taking the process's memory. The body is read as it
+// inflates, a paragraph at a time, so a document the program wrote takes no size limit of its
+// own: the package layer's zip-bomb ratio over the main part's stored size bounds what it may
+// inflate to. Bytes handed over in memory are bounded as well.
 inline constexpr size_t MaxPackageBytes = 256u << 20;
-inline constexpr size_t MaxPartBytes = 64u << 20;
+inline constexpr uint64_t MaxPartBytes = UINT64_MAX;
 
 void SaveDocx(const Document& document, const std::string& path);
 
