@@ -1,5 +1,5 @@
 // Reading and writing .docx files. Saving replaces the target only once the new file is
-// complete; reading takes the body (paragraphs, runs, tabs, page breaks, PAGE and NUMPAGES
+// complete and reads back; reading takes the body (paragraphs, runs, tabs, page breaks, PAGE and NUMPAGES
 // fields, bookmarks) from any document and refuses what it cannot read with a WordError.
 #pragma once
 
@@ -23,5 +23,8 @@ void SaveDocx(const Document& document, const std::string& path);
 
 BodyContent ReadDocxBody(std::span<const std::byte> bytes);
 BodyContent ReadDocxBodyFile(const std::string& path);
+// Reads the file's body through as ReadDocxBodyFile does, keeping nothing: a WordError when it
+// could not be read back.
+void CheckDocxFile(const std::string& path);
 
 } // namespace platform::office::word

@@ -337,17 +337,29 @@ BodyContent ReadDocxBody(std::span<const std::byte> bytes)
     return ReadBody(*package);
 }
 
-BodyContent ReadDocxBodyFile(const std::string& path)
+namespace {
+
+package::PackageReader OpenDocxFile(const std::string& path)
 {
     if (!std::ifstream(path, std::ios::binary))
         throw WordError("The file " + path + " cannot be opened.");
-    std::optional<package::PackageReader> package;
     try {
-        package.emplace(package::PackageReader::OpenFile(path));
+        return package::PackageReader::OpenFile(path);
     } catch (const package::PackageError&) {
         NotReadable("not a ZIP package");
     }
-    return ReadBody(*package);
+}
+
+} // namespace
+
+void CheckDocxFile(const std::string& path)
+{
+    ParseBody(OpenDocxFile(path), [](const xmlNode*) { platform::box::Beat(); });
+}
+
+BodyContent ReadDocxBodyFile(const std::string& path)
+{
+    return ReadBody(OpenDocxFile(path));
 }
 
 } // namespace platform::office::word
