@@ -38,7 +38,8 @@ struct ExportOutcome {
     // Access 1 failed with a message, 2 another inspection type; ExportStatusNotReached when the
     // library was not called.
     int32_t Status = ExportStatusNotReached;
-    // The library's error text (Access, after status 1); the box shows its first 1023 characters.
+    // The library's error text (Access, after status 1; Word, the cause its failed step gave); the
+    // box shows its first 1023 characters.
     std::string LibraryMessage;
     // The library has shown the failure in its own box, which names the cause: the summary goes
     // to the report only, so that no box follows the true one.

@@ -46,5 +46,8 @@ std::string AccessResultText(const ExportOutcome& outcome, const std::string& fi
 
 std::string WordResultText(const ExportOutcome& outcome, const std::string& file, bool)
 {
-    return outcome.Succeeded ? SuccessText("Word", file) : ExportFailureText("Word");
+    if (outcome.Succeeded)
+        return SuccessText("Word", file);
+    // The cause Word gave for the step that failed, as the Access box names its library's.
+    return ExportFailureText("Word") + outcome.LibraryMessage.substr(0, MaxLibraryMessage);
 }

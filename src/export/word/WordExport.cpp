@@ -9,5 +9,7 @@ ExportOutcome WordExport::Run(const ExportRun& run)
     ExportOutcome outcome;
     outcome.Succeeded = done;
     outcome.Status = done ? 0 : 1;
+    if (!done)
+        outcome.LibraryMessage = exporter.Failure();
     return outcome;
 }

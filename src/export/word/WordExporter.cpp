@@ -53,6 +53,7 @@ WordExporter::~WordExporter()
 int WordExporter::InvokeMember(int member, WORD flags, VARIANT* result, IDispatch* target,
                                std::span<const Variant> argumentsLastFirst)
 {
+    failure_.clear();
     if (!target)
         return 0;
     WordMemberSlot& slot = members_.at(static_cast<size_t>(member));
@@ -69,8 +70,10 @@ int WordExporter::InvokeMember(int member, WORD flags, VARIANT* result, IDispatc
     if (Succeeded(hr))
         return 1;
     std::fputs("Error in Invoke - \n", stdout);
-    if (description)
+    if (description) {
         std::printf("%s\n", description->c_str());
+        failure_ = *description;
+    }
     return 0;
 }
 

@@ -58,6 +58,9 @@ public:
     // Puts the object of a property get's result into a holder, releasing what it held.
     void StoreObject(platform::com::ComPtr<platform::com::IDispatch>& holder, platform::com::VARIANT& result);
     bool QuitWord();
+    // The description Word gave for the last call when it failed, empty after a call that worked:
+    // once a run has failed, the cause of the step that ended it.
+    const std::string& Failure() const { return failure_; }
 
     // The label lines of one node into the export data file's stream, then one progress step.
     void WriteRow(FATFile* attributes, std::FILE* stream);
@@ -111,6 +114,7 @@ private:
     WordDocumentShare share_;
     uint64_t rowsEnd_ = 0;   // the beats done once every block is written
     uint64_t dataLines_ = 0; // the lines written into the data file
+    std::string failure_;
 
     Holder application_;
     Holder applicationObject_;

@@ -19,7 +19,8 @@ BeatsAdvance* active = nullptr;
 WordDocumentShare ReckonDocumentShare(uint64_t lines)
 {
     // The data part's font and the end mark are quick and beat nothing: one beat stands for them.
-    return {lines, 1, lines + OtherSaveBeats};
+    // Saving beats each paragraph as it is written out and again as the file is read back.
+    return {lines, 1, 2 * lines + OtherSaveBeats};
 }
 
 void WordProgress::Plan(uint64_t beats)

@@ -13,7 +13,7 @@ class ProgressWindow;
 struct WordDocumentShare {
     uint64_t insert = 0; // the data file's paragraphs read into the document
     uint64_t layOut = 0; // the data part's font, the end mark, an append
-    uint64_t save = 0;   // the paragraphs written out and the package compressed
+    uint64_t save = 0;   // the paragraphs written out and read back, the package compressed
     uint64_t Total() const { return insert + layOut + save; }
 };
 

@@ -1,5 +1,7 @@
 // Whole Word exports through the Word layer, judged by python-docx, xmllint and LibreOffice.
 #include "WordExportSupport.h"
+#include "export/frame/ExportResultTexts.h"
+#include "export/word/WordExport.h"
 
 using testsupport::RunTool;
 using testsupport::ShellQuote;
@@ -185,4 +187,60 @@ TEST_F(WordExportTest, AnAppendTargetThatIsNoDocumentStaysAsItWas)
     EXPECT_NE(invokeErrors.find("Error in Invoke - \nThe file is not a readable Word document"), std::string::npos)
         << invokeErrors;
     EXPECT_EQ(testsupport::ReadFile(*anchor->WordExport.WordFile), "plain notes");
+}
+
+TEST_F(WordExportTest, TheFailureBoxNamesWhyTheDocumentTakesNoAppend)
+{
+    MakeResult();
+    std::ofstream(*anchor->WordExport.WordFile) << "plain notes";
+    anchor->WordExport.WordAccessRight = 1;
+    ExportOptionsState options;
+    const ExportSettings settings = TheExportSettings();
+    testing::internal::CaptureStdout();
+    const ExportOutcome outcome = WordExport().Run({document, options, ui, settings});
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(outcome.Succeeded);
+    const std::string cause = "The file is not a readable Word document (not a ZIP package).";
+    EXPECT_EQ(outcome.LibraryMessage, cause);
+    EXPECT_EQ(WordResultText(outcome, *anchor->WordExport.WordFile, true), ExportFailureText("Word") + cause);
+    EXPECT_EQ(testsupport::ReadFile(*anchor->WordExport.WordFile), "plain notes");
+}
+
+// A document.xml beyond what any part bound in memory would allow still takes an append: it is
+// read as it inflates. The padding is deleted text, which the reader passes over, in pieces of
+// random digits that deflate no better than a real document's rows.
+TEST_F(WordExportTest, AnAppendReadsADocumentLargerThanAnyPartBoundInMemory)
+{
+    MakeResult();
+    ASSERT_EQ(Export(), 1) << invokeErrors;
+    const std::string& path = *anchor->WordExport.WordFile;
+    const size_t rows = Count(Lines(Report(path), "body"), "body 'File Name");
+    ASSERT_GT(rows, 0u);
+    const std::string pad = R"(
+import os, sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path) as z:
+    parts = [(i, z.read(i.filename)) for i in z.infolist()]
+text = os.urandom(36 << 20).hex()
+step = 1 << 16
+padding = "".join('<w:del w:id="%d" w:author="pad"><w:r><w:delText>%s</w:delText></w:r></w:del>'
+                  % (n, text[at:at + step]) for n, at in enumerate(range(0, len(text), step))).encode()
+with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    for info, data in parts:
+        if info.filename == "word/document.xml":
+            at = data.rindex(b"<w:sectPr")
+            data = data[:at] + padding + data[at:]
+        z.writestr(info.filename, data)
+)";
+    ASSERT_EQ(RunTool("/usr/bin/python3 -c " + ShellQuote(pad) + " " + ShellQuote(path)).exitCode, 0);
+    const auto partSize = [&] {
+        return std::stoull(testsupport::ToolLine("unzip -p " + ShellQuote(path) + " word/document.xml | wc -c"));
+    };
+    ASSERT_GT(partSize(), uint64_t{64} << 20);
+
+    anchor->WordExport.WordAccessRight = 1;
+    ASSERT_EQ(Export(), 1) << invokeErrors;
+    EXPECT_LT(partSize(), uint64_t{1} << 20); // the padding carried nothing to keep
+    const std::string body = Lines(Report(path), "body");
+    EXPECT_EQ(Count(body, "body 'File Name"), 2 * rows) << body;
 }

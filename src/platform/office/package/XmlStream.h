@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/office/package/XmlDom.h"
@@ -25,5 +26,27 @@ struct StreamedChildren {
 // PackageError as ParseXml does; a DTD is refused as soon as it starts; what `take` throws ends the
 // parse and is thrown on.
 XmlDocPtr ParseXmlStreamed(std::string_view bytes, std::string_view partName, const StreamedChildren& handler);
+
+} // namespace platform::office::package
+
+namespace platform::office::package {
+
+// The same parse fed a piece at a time, as a part inflates, so that not even its bytes stand
+// whole in memory. Feed throws what the parse found wrong so far; Finish what ParseXmlStreamed
+// would throw.
+class XmlStreamParser {
+public:
+    XmlStreamParser(std::string_view partName, const StreamedChildren& handler);
+    ~XmlStreamParser();
+    XmlStreamParser(const XmlStreamParser&) = delete;
+    XmlStreamParser& operator=(const XmlStreamParser&) = delete;
+
+    void Feed(std::string_view piece);
+    XmlDocPtr Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace platform::office::package

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "platform/box/Heartbeat.h"
 #include "platform/fs/FullDisk.h"
@@ -56,29 +57,37 @@ EntryBound InflateBound(zip_t* archive, zip_uint64_t index, uint64_t maxSize)
     return {bound, (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0};
 }
 
-std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint64_t& total, uint64_t maxTotal)
+// Hands the entry's bytes to `take` as they inflate, within its bound and the package's total.
+void InflateEntry(zip_t* archive, zip_uint64_t index, const EntryBound& entry, uint64_t& total, uint64_t maxTotal,
+                  const std::function<void(std::string_view)>& take)
 {
-    const EntryBound entry = InflateBound(archive, index, maxSize);
-    maxSize = entry.bound;
     std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
     if (!file)
         throw PackageError("A part of the workbook cannot be read.");
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(std::min({entry.declared, maxTotal - std::min(total, maxTotal), MaxReserve})));
-    char chunk[65536];
+    uint64_t size = 0;
+    std::vector<char> chunk(65536);
     for (;;) {
         // Inflating a large sheet is one long call otherwise.
         platform::box::Beat();
-        const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
+        const zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
         if (n < 0)
             throw PackageError("A part of the workbook is damaged.");
         if (n == 0)
             break;
         total += static_cast<uint64_t>(n);
-        if (bytes.size() + static_cast<size_t>(n) > maxSize || total > maxTotal)
+        size += static_cast<uint64_t>(n);
+        if (size > entry.bound || total > maxTotal)
             throw PackageError("The workbook is larger than this program reads.");
-        bytes.append(chunk, static_cast<size_t>(n));
+        take(std::string_view(chunk.data(), static_cast<size_t>(n)));
     }
+}
+
+std::string ReadEntry(zip_t* archive, zip_uint64_t index, uint64_t maxSize, uint64_t& total, uint64_t maxTotal)
+{
+    const EntryBound entry = InflateBound(archive, index, maxSize);
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(std::min({entry.declared, maxTotal - std::min(total, maxTotal), MaxReserve})));
+    InflateEntry(archive, index, entry, total, maxTotal, [&bytes](std::string_view piece) { bytes.append(piece); });
     return bytes;
 }
 
@@ -197,6 +206,28 @@ PackageParts ReadPackageBytes(std::string_view bytes, const PackageLimits& limit
 
 PackageReader::PackageReader(std::string_view bytes) : archive_(OpenBytes(bytes, ZIP_RDONLY | ZIP_CHECKCONS).release())
 {}
+
+PackageReader PackageReader::OpenFile(const std::string& path)
+{
+    int error = 0;
+    PackageReader reader;
+    reader.archive_.reset(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!reader.archive_)
+        throw PackageError("The file " + path + " is not a zip package that can be opened.");
+    return reader;
+}
+
+bool PackageReader::PartPieces(const std::string& name, uint64_t maxSize,
+                               const std::function<void(std::string_view)>& take) const
+{
+    const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), 0);
+    if (index < 0)
+        return false;
+    uint64_t total = 0;
+    const auto at = static_cast<zip_uint64_t>(index);
+    InflateEntry(archive_.get(), at, InflateBound(archive_.get(), at, maxSize), total, maxSize, take);
+    return true;
+}
 
 PackageReader::~PackageReader() = default;
 PackageReader::PackageReader(PackageReader&&) noexcept = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class PackageReader {
 public:
     // Throws PackageError when the bytes are no zip archive with a consistent directory.
     explicit PackageReader(std::string_view bytes);
+    // The package of a file, read from the file part by part as asked.
+    static PackageReader OpenFile(const std::string& path);
     ~PackageReader();
     PackageReader(PackageReader&&) noexcept;
     PackageReader& operator=(PackageReader&&) noexcept;
@@ -42,8 +45,12 @@ public:
     // The part's bytes, or none when the package has no such part. Throws PackageError when the
     // part is damaged or inflates beyond maxSize.
     std::optional<std::string> Part(const std::string& name, uint64_t maxSize) const;
+    // The part's bytes handed to `take` a piece at a time as they inflate, so that a large part
+    // never stands whole in memory; false when there is no such part. Throws as Part does.
+    bool PartPieces(const std::string& name, uint64_t maxSize, const std::function<void(std::string_view)>& take) const;
 
 private:
+    PackageReader() = default;
     struct Close {
         void operator()(struct ::zip* archive) const;
     };

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/box/Heartbeat.h"
 #include "platform/office/package/XmlDom.h"
+#include "platform/office/package/XmlStream.h"
 #include "platform/office/package/ZipPackage.h"
 #include "platform/office/word/TextItems.h"
 #include "platform/office/word/WordError.h"
@@ -26,39 +28,6 @@ constexpr const char* MainPart = "word/document.xml";
 [[noreturn]] void NotReadable(const std::string& why)
 {
     throw WordError("The file is not a readable Word document (" + why + ").");
-}
-
-std::string ReadMainPart(std::span<const std::byte> bytes)
-{
-    if (bytes.size() > MaxPackageBytes)
-        NotReadable("too large");
-    std::optional<package::PackageReader> package;
-    try {
-        package.emplace(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const package::PackageError&) {
-        NotReadable("not a ZIP package");
-    }
-    std::optional<std::string> part;
-    try {
-        part = package->Part(MainPart, MaxPartBytes);
-    } catch (const package::PackageError&) {
-        NotReadable(std::string(MainPart) + " is damaged or too large");
-    }
-    if (!part)
-        NotReadable(std::string("no ") + MainPart);
-    return std::move(*part);
-}
-
-package::XmlDocPtr ParseMainPart(const std::string& xml)
-{
-    // A document type declaration has no place in a Word part and is where entity tricks live.
-    if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
-        NotReadable("document type declaration");
-    try {
-        return package::ParseXml(xml, MainPart);
-    } catch (const package::PackageError&) {
-        NotReadable("malformed XML");
-    }
 }
 
 bool IsWord(const xmlNode* node, std::string_view name)
@@ -135,30 +104,52 @@ RunFormat ReadRunProperties(const xmlNode* properties)
     return format;
 }
 
-// Walks the body in document order and collects its items.
+// The main part's bytes, a piece at a time, into a streamed parse that hands each child of the
+// body to `take` and frees it then: a document of any size is read in the memory of its largest
+// paragraph. A DTD is refused as soon as it starts: it is where entity tricks live.
+void ParseBody(const package::PackageReader& package, const std::function<void(const xmlNode*)>& take)
+{
+    bool bodyFound = false;
+    const package::StreamedChildren handler{[&bodyFound](const xmlNode* element, int depth) {
+                                                if (depth == 1 && !IsWord(element, "document"))
+                                                    NotReadable("no document element");
+                                                bodyFound = depth == 2 && IsWord(element, "body");
+                                                return bodyFound;
+                                            },
+                                            [&take](xmlNode* child) { take(child); }};
+    package::XmlStreamParser parser(MainPart, handler);
+    bool found = false;
+    bool malformed = false;
+    const auto feed = [&](std::string_view piece) {
+        try {
+            parser.Feed(piece);
+        } catch (const package::PackageError&) {
+            malformed = true;
+            throw;
+        }
+    };
+    try {
+        found = package.PartPieces(MainPart, MaxPartBytes, feed);
+        if (found) {
+            malformed = true;
+            parser.Finish();
+        }
+    } catch (const package::PackageError&) {
+        NotReadable(malformed ? std::string("malformed XML or a document type declaration")
+                              : std::string(MainPart) + " is damaged or inflates beyond what its stored size allows");
+    }
+    if (!found)
+        NotReadable(std::string("no ") + MainPart);
+    if (!bodyFound)
+        NotReadable("no body");
+}
+
+// Collects the items of the body's children in document order.
 class BodyReader {
 public:
-    BodyContent Read(const xmlNode* body)
-    {
-        content_.formats.push_back(RunFormat{});
-        Children(body);
-        if (!content_.items.empty() && content_.items.back().kind == ItemKind::ParagraphEnd)
-            content_.items.pop_back(); // the last paragraph's mark is the document's own
-        const size_t size = content_.items.size();
-        for (Bookmark& mark : content_.bookmarks) {
-            mark.start = std::min(mark.start, size);
-            mark.end = std::clamp(mark.end, mark.start, size);
-        }
-        return std::move(content_);
-    }
+    BodyReader() { content_.formats.push_back(RunFormat{}); }
 
-private:
-    void Children(const xmlNode* node)
-    {
-        for (const xmlNode* child = node->children; child; child = child->next)
-            Element(child);
-    }
-
+    // One child of the body, in document order.
     void Element(const xmlNode* node)
     {
         if (node->type != XML_ELEMENT_NODE)
@@ -177,6 +168,25 @@ private:
         } else if (!Skipped(node)) {
             Children(node); // tables, hyperlinks, content controls, insertions
         }
+    }
+
+    BodyContent Finish()
+    {
+        if (!content_.items.empty() && content_.items.back().kind == ItemKind::ParagraphEnd)
+            content_.items.pop_back(); // the last paragraph's mark is the document's own
+        const size_t size = content_.items.size();
+        for (Bookmark& mark : content_.bookmarks) {
+            mark.start = std::min(mark.start, size);
+            mark.end = std::clamp(mark.end, mark.start, size);
+        }
+        return std::move(content_);
+    }
+
+private:
+    void Children(const xmlNode* node)
+    {
+        for (const xmlNode* child = node->children; child; child = child->next)
+            Element(child);
     }
 
     static bool Skipped(const xmlNode* node)
@@ -302,38 +312,54 @@ private:
     std::string instruction_;
 };
 
-const xmlNode* FindBody(const xmlDoc* doc)
+BodyContent ReadBody(const package::PackageReader& package)
 {
-    const xmlNode* root = xmlDocGetRootElement(const_cast<xmlDoc*>(doc));
-    if (!root || !IsWord(root, "document"))
-        NotReadable("no document element");
-    for (const xmlNode* child = root->children; child; child = child->next)
-        if (IsWord(child, "body"))
-            return child;
-    NotReadable("no body");
+    BodyReader reader;
+    ParseBody(package, [&reader](const xmlNode* child) {
+        reader.Element(child);
+        platform::box::Beat(); // a beat a paragraph, as the writer beats
+    });
+    return reader.Finish();
 }
 
 } // namespace
 
 BodyContent ReadDocxBody(std::span<const std::byte> bytes)
 {
-    const package::XmlDocPtr doc = ParseMainPart(ReadMainPart(bytes));
-    return BodyReader().Read(FindBody(doc.get()));
+    if (bytes.size() > MaxPackageBytes)
+        NotReadable("too large");
+    std::optional<package::PackageReader> package;
+    try {
+        package.emplace(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const package::PackageError&) {
+        NotReadable("not a ZIP package");
+    }
+    return ReadBody(*package);
+}
+
+namespace {
+
+package::PackageReader OpenDocxFile(const std::string& path)
+{
+    if (!std::ifstream(path, std::ios::binary))
+        throw WordError("The file " + path + " cannot be opened.");
+    try {
+        return package::PackageReader::OpenFile(path);
+    } catch (const package::PackageError&) {
+        NotReadable("not a ZIP package");
+    }
+}
+
+} // namespace
+
+void CheckDocxFile(const std::string& path)
+{
+    ParseBody(OpenDocxFile(path), [](const xmlNode*) { platform::box::Beat(); });
 }
 
 BodyContent ReadDocxBodyFile(const std::string& path)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in)
-        throw WordError("The file " + path + " cannot be opened.");
-    if (size > MaxPackageBytes)
-        NotReadable("too large");
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw WordError("The file " + path + " cannot be read.");
-    return ReadDocxBody(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    return ReadBody(OpenDocxFile(path));
 }
 
 } // namespace platform::office::word

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -78,7 +79,15 @@ void SaveDocx(const Document& document, const std::string& path)
     try {
         platform::fs::ReplacementFile file(path);
         WritePackage(document, file.TempPath());
-        file.Commit();
+        // The next append reads this file: it must read back before it replaces the user's.
+        file.Commit(std::nullopt, [&path](const std::string& temporary) {
+            try {
+                CheckDocxFile(temporary);
+            } catch (const WordError& e) {
+                throw WordError("The document " + path + " was left as it was: what was written does not read back. "
+                                + e.what());
+            }
+        });
     } catch (const std::system_error& e) {
         throw WordError("Cannot save the document " + path + ": " + e.what());
     }

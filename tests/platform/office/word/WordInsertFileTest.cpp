@@ -142,12 +142,29 @@ TEST_F(WordInsertFile, UnreadableDocumentsFailAndChangeNothing)
     ReplacePart(valid, broken, "word/document.xml", "<w:document><w:body>");
     const std::string noBody = folder_.File("nobody.docx");
     ReplacePart(valid, noBody, "word/document.xml", "<x/>");
+    // Empty paragraphs deflate about a thousandfold, past the ratio a real document reaches.
+    const std::string bomb = folder_.File("bomb.docx");
+    const std::string inflate =
+        "import sys, zipfile\n"
+        "src = zipfile.ZipFile(sys.argv[1]); dst = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+        "body = b'<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>'\n"
+        "for i in src.infolist():\n"
+        "    dst.writestr(i.filename, body + b'<w:p/>' * 2000000 + b'</w:body></w:document>'\n"
+        "                 if i.filename == 'word/document.xml' else src.read(i))\n"
+        "dst.close()\n";
+    ASSERT_EQ(RunTool("/usr/bin/python3 -c " + ShellQuote(inflate) + " " + ShellQuote(valid) + " " + ShellQuote(bomb))
+                  .exitCode,
+              0);
 
     auto selection = NewDocument();
     Type("kept");
-    for (const std::string& path : {notZip, doctype, broken, noBody, folder_.File("missing.docx")}) {
+    for (const std::string& path : {notZip, doctype, broken, noBody, bomb, folder_.File("missing.docx")}) {
         EXPECT_EQ(Call(Selection().Get(), u"InsertFile", {Variant(path)}), DISP_E_EXCEPTION) << path;
         EXPECT_FALSE(Description().empty());
+        if (path == bomb) {
+            EXPECT_NE(Description().find("inflates beyond what its stored size allows"), std::string::npos)
+                << Description();
+        }
     }
     EXPECT_THROW(ReadDocxBodyFile(doctype), WordError);
     const std::string path = folder_.File("kept.docx");
