@@ -116,7 +116,8 @@ void ParseBody(const package::PackageReader& package, const std::function<void(c
                                                 bodyFound = depth == 2 && IsWord(element, "body");
                                                 return bodyFound;
                                             },
-                                            [&take](xmlNode* child) { take(child); }};
+                                            [&take](xmlNode* child) { take(child); },
+                                            {}};
     package::XmlStreamParser parser(MainPart, handler);
     bool found = false;
     bool malformed = false;
