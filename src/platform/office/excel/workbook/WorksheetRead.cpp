@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/office/excel/ExcelError.h"
 #include "platform/office/excel/workbook/NumberText.h"
@@ -203,15 +205,20 @@ void ReadView(Worksheet& sheet, xmlNode* views)
 void ReadHyperlinks(Worksheet& sheet, xmlNode* links, const std::vector<Relationship>& relationships,
                     const std::string& folder)
 {
+    // A sheet of file links has a relationship a row: looked up by id, not searched for each link.
+    // Where two share an id the later one holds, as a search to the end would find.
+    std::unordered_map<std::string_view, const Relationship*> byId;
+    byId.reserve(relationships.size());
+    for (const auto& r : relationships)
+        byId.insert_or_assign(r.id, &r);
     for (xmlNode* link = FirstChild(links, "hyperlink"); link; link = NextSibling(link, "hyperlink")) {
         const auto area = ParseArea(Attribute(link, "ref"));
         if (!area)
             continue;
         std::string target;
         const std::string id = NamespacedAttribute(link, "id");
-        for (const auto& r : relationships)
-            if (!id.empty() && r.id == id)
-                target = LinkTargetFromAddress(r.target, folder);
+        if (const auto found = id.empty() ? byId.end() : byId.find(id); found != byId.end())
+            target = LinkTargetFromAddress(found->second->target, folder);
         sheet.SetHyperlink(area->first, target, Attribute(link, "location"), Attribute(link, "display"));
     }
 }
