@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-bool GroupSpecification::AddLevel(std::unique_ptr<GroupLevel>& level)
+bool GroupLevels::AddLevel(std::unique_ptr<GroupLevel>& level)
 {
     if (!level || GetLevelCount() >= capacity_)
         return false;
@@ -21,7 +21,7 @@ bool GroupSpecification::AddLevel(std::unique_ptr<GroupLevel>& level)
     return true;
 }
 
-std::string GroupSpecification::DefaultName() const
+std::string GroupLevels::DefaultName() const
 {
     std::string name;
     for (const auto& level : levels_)
@@ -86,8 +86,8 @@ bool IsDateSpec(const GroupBox& box)
 
 } // namespace
 
-std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
-                                                     std::string_view nameText)
+std::unique_ptr<GroupLevels> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
+                                              std::string_view nameText)
 {
     std::size_t used = 0;
     int capacity = 0;
@@ -95,7 +95,7 @@ std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogu
         capacity += IsDateSpec(boxes[used]) ? static_cast<int>(DateLevelsOf(*boxes[used].Spec).size()) : 1;
         ++used;
     }
-    auto grouping = std::make_unique<GroupSpecification>(capacity);
+    auto grouping = std::make_unique<GroupLevels>(capacity);
     for (std::size_t index = 0; index < used; ++index) {
         const GroupBox& box = boxes[index];
         if (IsDateSpec(box)) {
@@ -133,7 +133,7 @@ struct PendingFolder {
 
 class Grouper {
 public:
-    Grouper(const GroupSpecification& grouping, const GroupTrims& trims, const KindSettings& folders)
+    Grouper(const GroupLevels& grouping, const GroupTrims& trims, const KindSettings& folders)
         : grouping_(grouping), trims_(trims), folders_(folders)
     {}
 
@@ -212,7 +212,7 @@ private:
         return **folders.insert(at, std::move(made));
     }
 
-    const GroupSpecification& grouping_;
+    const GroupLevels& grouping_;
     const GroupTrims& trims_;
     const KindSettings& folders_;
     std::string text_;
@@ -264,7 +264,7 @@ void WalkPreOrder(TreeNode* root, Visit visit)
 } // namespace
 
 OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const KindSettings& folders,
-                      const GroupSpecification& grouping, const GroupTrims& trims, WindowHandle progressOwner)
+                      const GroupLevels& grouping, const GroupTrims& trims, WindowHandle progressOwner)
 {
     OwnedTree grouped = MakeGroupRoot(catalogue, folders, grouping.GetName());
     if (!grouped)

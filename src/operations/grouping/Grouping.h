@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-class GroupSpecification {
+class GroupLevels {
 public:
-    explicit GroupSpecification(int capacity) : capacity_(capacity) {}
+    explicit GroupLevels(int capacity) : capacity_(capacity) {}
 
     // False when the holder is empty or every level taken; else the level moves in.
     bool AddLevel(std::unique_ptr<GroupLevel>& level);
@@ -62,11 +62,11 @@ inline constexpr std::string_view GroupsDialogTitle = "Groups Specification";
 // The message of the first failed check of the boxes, or nothing.
 std::optional<std::string_view> CheckGroupBoxes(const GroupBoxes& boxes);
 // The levels of the leading boxes with an attribute; `name` trimmed, or the default name.
-std::unique_ptr<GroupSpecification> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
-                                                     std::string_view name);
+std::unique_ptr<GroupLevels> BuildGroupLevels(AttributeTemplate* catalogue, const GroupBoxes& boxes,
+                                              std::string_view name);
 
 struct GroupingChoices {
-    std::unique_ptr<GroupSpecification> Grouping;
+    std::unique_ptr<GroupLevels> Grouping;
     GroupTrims Trims;
 };
 
@@ -76,8 +76,7 @@ using GroupEditor = std::function<std::optional<GroupingChoices>(AttributeTempla
 // Groups the leaves of the source tree whose flag is clear, into virtual folders whose objects read
 // `folders`. The source is not changed.
 OwnedTree GroupLeaves(TreeNode* source, AttributeTemplate* catalogue, const KindSettings& folders,
-                      const GroupSpecification& grouping, const GroupTrims& trims,
-                      WindowHandle progressOwner = nullptr);
+                      const GroupLevels& grouping, const GroupTrims& trims, WindowHandle progressOwner = nullptr);
 
 // The whole command: the dialog, the grouping and its boxes; the grouped root, or none when there
 // is no result or the user cancelled.
