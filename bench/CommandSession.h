@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CommandTree.h"
+#include "TraceToNull.h"
 
 #include "export/folderview/FolderStructurePrompts.h"
 #include "export/frame/ExportCommandFrame.h"
@@ -49,24 +50,6 @@ public:
         return BoxAnswer::Ok;
     }
     void ReportMessage(std::string_view, const char*, int) override {}
-};
-
-// The node trace goes to /dev/null while it lives.
-class TraceToNull {
-public:
-    TraceToNull() : null_(std::fopen("/dev/null", "w")), previous_(SetTraceStream(null_)) {}
-    ~TraceToNull()
-    {
-        SetTraceStream(previous_);
-        if (null_)
-            std::fclose(null_);
-    }
-    TraceToNull(const TraceToNull&) = delete;
-    TraceToNull& operator=(const TraceToNull&) = delete;
-
-private:
-    std::FILE* null_;
-    std::FILE* previous_;
 };
 
 // The export options dialog answered with Export.

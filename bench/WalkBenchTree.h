@@ -12,6 +12,7 @@
 // trace sent to /dev/null.
 #pragma once
 
+#include "TraceToNull.h"
 #include "inspection/FolderInspection.h"
 #include "model/results/InspectionResult.h"
 #include "settings/Anchor.h"
@@ -386,24 +387,6 @@ inline const GeneratedTree& DocumentsTree()
     static const GeneratedTree tree(TreeShape::Documents);
     return tree;
 }
-
-// The node trace goes to /dev/null while it lives.
-class TraceToNull {
-public:
-    TraceToNull() : null_(std::fopen("/dev/null", "w")), previous_(SetTraceStream(null_)) {}
-    ~TraceToNull()
-    {
-        SetTraceStream(previous_);
-        if (null_)
-            std::fclose(null_);
-    }
-    TraceToNull(const TraceToNull&) = delete;
-    TraceToNull& operator=(const TraceToNull&) = delete;
-
-private:
-    std::FILE* null_;
-    std::FILE* previous_;
-};
 
 inline std::unique_ptr<Anchor> MakeAnchor(const GeneratedTree& generated)
 {
