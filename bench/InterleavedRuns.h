@@ -3,7 +3,8 @@
 // Both sides get one untimed run first and the same number of timed ones; the counters are the
 // medians: ratio_to_<tool> (ours over the tool's wall time, below 1 is faster), cpu_ratio_to_<tool>
 // (CPU seconds of all our threads over all of the tool's processes), <tool>_ms, ours_cpu_ms and
-// load_1m, the machine's load average at the end of the run.
+// load_1m, the machine's load average at the end of the run. A preparation, where one is set, runs
+// before every timed run of either side, outside the time (emptying the caches for a cold run).
 #pragma once
 
 #include "MachineReadings.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -31,6 +33,10 @@ public:
     InterleavedRuns(const InterleavedRuns&) = delete;
     InterleavedRuns& operator=(const InterleavedRuns&) = delete;
 
+    // Returns empty when it did its work, else why it could not: the bench then ends with that.
+    using Preparation = std::function<std::string()>;
+    void PrepareEachRun(Preparation prepare) { prepare_ = std::move(prepare); }
+
     // Runs the work once per iteration of the state, which must use manual time: the iteration's
     // time is our work's alone.
     template <typename Work>
@@ -38,12 +44,14 @@ public:
     {
         work();
         if (!RunTools(false)) {
-            state.SkipWithError(("a tool failed: " + failed_).c_str());
+            state.SkipWithError(failed_.c_str());
             return;
         }
         bool oursFirst = true;
         for (auto _ : state) {
             if (!oursFirst && !RunTools(true))
+                break;
+            if (!Prepared())
                 break;
             const Sample sample = TimeOurs(work);
             ours_.push_back(sample);
@@ -53,7 +61,7 @@ public:
             oursFirst = !oursFirst;
         }
         if (!failed_.empty()) {
-            state.SkipWithError(("a tool failed: " + failed_).c_str());
+            state.SkipWithError(failed_.c_str());
             return;
         }
         Report(state);
@@ -63,12 +71,22 @@ public:
     double OursSeconds() const { return Median(Walls(ours_)); }
 
 private:
+    bool Prepared()
+    {
+        if (prepare_)
+            failed_ = prepare_();
+        return failed_.empty();
+    }
+
+    // The untimed first runs go without the preparation.
     bool RunTools(bool keep)
     {
         for (std::size_t i = 0; i < tools_.size(); ++i) {
+            if (keep && !Prepared())
+                return false;
             const std::optional<Sample> sample = RunCommand(tools_[i].command);
             if (!sample) {
-                failed_ = tools_[i].command;
+                failed_ = "a tool failed: " + tools_[i].command;
                 return false;
             }
             if (keep)
@@ -113,6 +131,7 @@ private:
     std::vector<Tool> tools_;
     std::vector<std::vector<Sample>> toolSamples_;
     std::vector<Sample> ours_;
+    Preparation prepare_;
     std::string failed_;
 };
 

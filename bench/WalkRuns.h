@@ -5,9 +5,11 @@
 // that none of it stands in for memory the walk needs; the largest of the runs) and the process's
 // peak resident size. The tools that walk the same tree: find printing size, time and path of
 // every entry, and fd taking each entry's metadata (its time filter makes it look at every one).
+// A cold run empties the kernel's caches before each timed run of either side.
 #pragma once
 
 #include "InterleavedRuns.h"
+#include "PageCache.h"
 #include "WalkBenchTree.h"
 #include "inspection/FolderInspection.h"
 #include "shared/boxes/UserInterface.h"
@@ -50,6 +52,10 @@ inline void ResetResidentPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Warm: each run finds the tree in the caches that the runs before it filled; cold: the caches
+// are emptied before every timed run of ours and of each tool, none of which is then timed warm.
+enum class Cache { Warm, Cold };
+
 inline benchtools::Tool FindTool(const GeneratedTree& generated)
 {
     return {"find", "find " + Quoted(generated.tree) + " -printf '%s %T@ %p\\n' > /dev/null"};
@@ -61,7 +67,7 @@ inline benchtools::Tool FdTool(const GeneratedTree& generated)
 }
 
 inline void RunWalks(benchmark::State& state, const GeneratedTree& generated, bool digests,
-                     std::vector<benchtools::Tool> tools)
+                     std::vector<benchtools::Tool> tools, Cache cache = Cache::Warm)
 {
     SilentUserInterface silent;
     UserInterface* previous = SetUserInterface(&silent);
@@ -74,6 +80,8 @@ inline void RunWalks(benchmark::State& state, const GeneratedTree& generated, bo
     double rssPerNode = 0;
     bool failed = false;
     benchtools::InterleavedRuns runs(std::move(tools));
+    if (cache == Cache::Cold)
+        runs.PrepareEachRun(benchtools::DropCaches);
     runs.Run(state, [&] {
         anchor.Inspection.CurrentFolder = generated.tree.string();
         ResetResidentPeak();
