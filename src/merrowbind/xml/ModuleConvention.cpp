@@ -187,7 +187,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
         return false;
-    // Paths mostly agree in case too: one comparison settles them.
+    // Most texts agree in case too: one comparison settles them.
     const std::string_view start = text.substr(0, prefix.size());
     return start == prefix || platform::text::EqualsIgnoreAsciiCase(start, prefix);
 }

@@ -254,16 +254,17 @@ std::string_view ChildPrefix(std::string_view parentPath)
     return parentPath.ends_with('/') ? parentPath.substr(0, parentPath.size() - 1) : parentPath;
 }
 
-// Whether `path` lies below `upper`, its path and a "/" beginning the path.
+// Whether `path` lies below `upper`, its path and a "/" beginning the path. Paths are compared
+// in their case, as the file system tells them apart: "Tree/a/y" is not below "Tree/A".
 bool IsBelow(std::string_view path, std::string_view upper)
 {
-    return path.size() > upper.size() && path[upper.size()] == '/' && StartsWithIgnoreCase(path, upper);
+    return path.size() > upper.size() && path[upper.size()] == '/' && path.starts_with(upper);
 }
 
 RowPlace PlaceOf(std::string_view treePath, std::string_view prefix, bool parentIsEmpty, bool exemptable)
 {
     RowPlace place;
-    place.withinParent = StartsWithIgnoreCase(treePath, prefix);
+    place.withinParent = treePath.starts_with(prefix);
     place.below = !parentIsEmpty && place.withinParent ? treePath.substr(prefix.size()) : treePath;
     place.depthBelow = SeparatorCount(place.below);
     if (exemptable && place.depthBelow == 1) {

@@ -1,9 +1,9 @@
-"""Reads one export of a tree whose names begin or end with blanks by a reader of its own format.
+"""Reads one export of a tree whose names tell apart only by blanks or case, by a reader of its format.
 
 Usage: spaced_names_judge.py KIND FILE TREE
 KIND is xml or db; TREE is the inspected folder. Prints one line "! problem" for each node whose
-name, location, tree path or link disagrees with its place, then "<path>" for every node below
-the root (its path below TREE, as the tree of the document places it), sorted.
+name, location, tree path or link disagrees with its place, then "<path>" for every node below the root (its path below TREE,
+as the tree of the document places it), sorted.
 """
 
 import os

@@ -1,7 +1,7 @@
-// Folders and files whose names begin or end with blanks ("a ", " b", "c  ", beside "a"), with
-// children: the XML and database exports hold every node under its own parent with its name
-// whole, judged by Python's XML parser and sqlite3; the XML import and Create Folder Structure
-// give the same names back.
+// Folders and files whose names tell apart only by blanks or letter case ("a ", " b", "c  ",
+// beside "a" and "A"), with children: the XML and database exports hold every node under its own parent with its
+// name whole, judged by Python's XML parser and sqlite3; the XML import and Create Folder
+// Structure give the same names back.
 #include "ImportSupport.h"
 #include "support/AnchorImportContext.h"
 
@@ -21,11 +21,11 @@ namespace {
 
 // Below the tree: folders end with "/".
 const std::vector<std::string> TreeEntries = {
-    "a /",   "a /x.txt", "a / b/",   "a / b/c  ", "a/",     "a/y",     " b/",
-    " b/a ", " b/c  /",  " b/c  /d", "c  /",      "c  / b", " e.txt ",
+    "a /",  "a /x.txt", "a / b/",  "a / b/c  ", "a/",  "a/y",  " b/",   " b/a ", " b/c  /", " b/c  /d",
+    "c  /", "c  / b",   " e.txt ", "A/",        "A/z", "A/b/", "A/b/Y", "a/b/",  "a/b/y",
 };
 
-class SpacedNamesRoundTrip : public ImportTest {
+class LookalikeNamesRoundTrip : public ImportTest {
 protected:
     void SetUp() override
     {
@@ -69,8 +69,8 @@ protected:
     std::string Judge(const std::string& kind, const std::string& path) const
     {
         const auto result = testsupport::RunTool(
-            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/spaced_names_judge.py") + " "
-            + kind + " " + ShellQuote(path) + " " + ShellQuote(tree) + " 2>&1");
+            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/lookalike_names_judge.py")
+            + " " + kind + " " + ShellQuote(path) + " " + ShellQuote(tree) + " 2>&1");
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result.output;
     }
@@ -128,7 +128,7 @@ protected:
 
 } // namespace
 
-TEST_F(SpacedNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
+TEST_F(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
 {
     const std::string xml = ExportXml();
     EXPECT_EQ(Judge("xml", xml), EveryEntry());
