@@ -165,9 +165,10 @@ void SetParameterAttributes(const ExportToXMLState& s, XmlStreamWriter& out)
         out.Attribute(s.ParameterNames[i], s.ParameterValues[i]);
 }
 
+// The inspected folder as the parameters name it: its blanks at the ends belong to its name.
 void ComputeInspectedFolderTexts(ExportToXMLState& s)
 {
-    const std::string folder = TrimValue(s.ParameterValues[3]);
+    const std::string& folder = s.ParameterValues[3];
     s.InsFolderLocation = folder.ends_with('/') ? folder : folder + "/";
     s.InsFolderLocation1 = LastComponent(folder);
     const bool relative = s.RHlink == 1;

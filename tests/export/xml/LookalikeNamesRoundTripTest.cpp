@@ -1,7 +1,8 @@
 // Folders and files whose names tell apart only by blanks or letter case ("a ", " b", "c  ",
-// beside "a" and "A"), with children: the XML and database exports hold every node under its own parent with its
-// name whole, judged by Python's XML parser and sqlite3; the XML import and Create Folder
-// Structure give the same names back.
+// beside "a" and "A"), with children, below an inspected folder whose own name ends with a blank:
+// the XML and database exports name that folder whole and hold every node under its own parent
+// with its name whole, judged by Python's XML parser and sqlite3; the XML import and Create
+// Folder Structure give the same names back.
 #include "ImportSupport.h"
 #include "support/AnchorImportContext.h"
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        tree = temp.File("Tree");
+        tree = temp.File("Tree ");
         for (const std::string& entry : TreeEntries) {
             if (entry.ends_with('/'))
                 stdfs::create_directories(tree + "/" + entry);
@@ -141,8 +142,8 @@ TEST_F(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGive
     FolderStructureCreator creator;
     EXPECT_EQ(creator.Run(TheExportSettings().XmlExport, TheExportSettings().Folders), 0);
     std::vector<std::string> made, wanted;
-    for (const auto& entry : stdfs::recursive_directory_iterator(destination + "Tree"))
-        made.push_back(stdfs::relative(entry.path(), destination + "Tree").string() + "/");
+    for (const auto& entry : stdfs::recursive_directory_iterator(destination + "Tree "))
+        made.push_back(stdfs::relative(entry.path(), destination + "Tree ").string() + "/");
     for (const std::string& entry : TreeEntries)
         if (entry.ends_with('/'))
             wanted.push_back(entry);
