@@ -126,6 +126,17 @@ std::string_view NameCellValue(std::string_view value)
     return value == " " ? std::string_view() : value;
 }
 
+bool IsOwnNameColumn(std::string_view key)
+{
+    return platform::text::EqualsIgnoreAsciiCase(key, "FILE_NAME")
+        || platform::text::EqualsIgnoreAsciiCase(key, "FILE_DOS_NAME");
+}
+
+std::string_view OwnNameValue(std::string_view value, std::string_view location)
+{
+    return value.empty() && location.ends_with("/ ") ? location.substr(location.size() - 1) : value;
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> parts;
