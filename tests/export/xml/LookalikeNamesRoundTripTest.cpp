@@ -89,8 +89,7 @@ protected:
         return *anchor->AccessExport.AccessFile;
     }
 
-    // The imported tree as the judges print it, each node placed by its parents' FILE_NAME; a
-    // location that disagrees is printed as a problem.
+    // The imported tree as the judges print it.
     std::string Imported(const std::string& xml)
     {
         CountedRef<AttributeTemplate> catalogue;
@@ -100,10 +99,17 @@ protected:
         EXPECT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
         if (!anchor->PendingResult)
             return {};
-        std::vector<std::string> paths, problems;
-        for (const TreeNode* child = anchor->PendingResult->GetRoot()->GetFirstChild(); child; child = child->GetNext())
-            Collect(*child, "", paths, problems);
+        const std::string text = Listed(*anchor->PendingResult->GetRoot());
         anchor->PendingResult.Reset();
+        return text;
+    }
+    // A result's tree as the judges print it, each node placed by its parents' FILE_NAME; a
+    // location that disagrees is printed as a problem.
+    std::string Listed(const TreeNode& root) const
+    {
+        std::vector<std::string> paths, problems;
+        for (const TreeNode* child = root.GetFirstChild(); child; child = child->GetNext())
+            Collect(*child, "", paths, problems);
         std::ranges::sort(paths);
         std::string text;
         for (const std::string& problem : problems)
@@ -131,6 +137,7 @@ protected:
 
 TEST_F(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
 {
+    EXPECT_EQ(Listed(*source->GetRoot()), EveryEntry()) << "the inspection";
     const std::string xml = ExportXml();
     EXPECT_EQ(Judge("xml", xml), EveryEntry());
     EXPECT_EQ(Judge("db", ExportAccess()), EveryEntry());
