@@ -3,20 +3,17 @@
 // own name ends with a blank: the XML and database exports name that folder whole and hold every
 // node under its own parent with its name whole, judged by Python's XML parser and sqlite3; the
 // XML import and Create Folder Structure give the same names back.
-#include "ImportSupport.h"
+#include "NamesRoundTripFixture.h"
 #include "support/AnchorImportContext.h"
 
-#include "export/access/AccessExporter.h"
 #include "export/folderview/CreateFolderStructure.h"
 #include "model/attributes/PropertyIds.h"
 #include "operations/import/ImportXML.h"
-#include "support/RunTool.h"
 
 #include <algorithm>
 #include <fstream>
 
 namespace stdfs = std::filesystem;
-using testsupport::ShellQuote;
 
 namespace {
 
@@ -26,11 +23,11 @@ const std::vector<std::string> TreeEntries = {
     "c  / b", " e.txt ",  "A/",     "A/z",       "A/b/", "A/b/Y", "a/b/", "a/b/y", "A/ ",     " ",        " b/  ",
 };
 
-class LookalikeNamesRoundTrip : public ImportTest {
+class LookalikeNamesRoundTrip : public NamesRoundTripTest {
 protected:
     void SetUp() override
     {
-        ImportTest::SetUp();
+        NamesRoundTripTest::SetUp();
         tree = temp.File("Tree ");
         for (const std::string& entry : TreeEntries) {
             if (entry.ends_with('/'))
@@ -41,14 +38,6 @@ protected:
         Inspect(tree);
         anchor->XmlExport.XmlHyperlink = anchor->AccessExport.AccessHyperlink = 2;
         Select({FILE_NAME, FILE_LOCATION, FILE_SIZE});
-    }
-
-    void Select(std::initializer_list<int32_t> ids) const
-    {
-        AttributeTemplate& catalogue = *SourceCatalogue();
-        catalogue.ClearSelected();
-        for (const int32_t id : ids)
-            catalogue.AppendSelected(id);
     }
 
     // What a judge prints for a file that holds the whole tree as it is.
@@ -69,24 +58,7 @@ protected:
 
     std::string Judge(const std::string& kind, const std::string& path) const
     {
-        const auto result = testsupport::RunTool(
-            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/lookalike_names_judge.py")
-            + " " + kind + " " + ShellQuote(path) + " " + ShellQuote(tree) + " 2>&1");
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return result.output;
-    }
-
-    std::string ExportAccess()
-    {
-        RegisterLibrary();
-        stdfs::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
-                         temp.File("Home/Export/ExportMaster.txt"));
-        anchor->AccessExport.AccessFile = temp.File("Work/export.db");
-        anchor->AccessExport.AccessRight = 0;
-        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
-        AccessExporter exporter(document, TheExportSettings());
-        EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
-        return *anchor->AccessExport.AccessFile;
+        return NamesRoundTripTest::Judge("lookalike_names_judge.py", kind, path, tree);
     }
 
     // The imported tree as the judges print it.
