@@ -138,7 +138,7 @@ DataRowWriter::DataRowWriter(Recordset& rows, const std::vector<std::string>& co
     for (std::size_t column = 0; column < columns_; ++column) {
         const std::string name = xml::TrimValue(columns[column]);
         nameColumns_.push_back(xml::IsNameColumn(name));
-        ownNameColumns_.push_back(xml::IsOwnNameColumn(name));
+        ownNameColumns_.push_back(xml::EndsWithOwnName(name));
         const std::size_t field = rows_.IndexOf(name);
         const auto same = std::ranges::find(bound_, field, &Bound::field);
         if (same != bound_.end()) {

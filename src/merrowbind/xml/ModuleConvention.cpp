@@ -126,10 +126,12 @@ std::string_view NameCellValue(std::string_view value)
     return value == " " ? std::string_view() : value;
 }
 
-bool IsOwnNameColumn(std::string_view key)
+bool EndsWithOwnName(std::string_view key)
 {
-    return platform::text::EqualsIgnoreAsciiCase(key, "FILE_NAME")
-        || platform::text::EqualsIgnoreAsciiCase(key, "FILE_DOS_NAME");
+    for (const std::string_view name : {"FILE_NAME", "FILE_DOS_NAME", "TREE_PATH", "T_P_H"})
+        if (platform::text::EqualsIgnoreAsciiCase(key, name))
+            return true;
+    return false;
 }
 
 std::string_view OwnNameValue(std::string_view value, std::string_view location)

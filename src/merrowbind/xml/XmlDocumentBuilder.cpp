@@ -139,6 +139,8 @@ void SetFieldAttributes(const ExportToXMLState& s, XmlStreamWriter& out, CellRow
         const auto at = static_cast<size_t>(column);
         const bool names = at < s.NameColumns.size() && s.NameColumns[at];
         std::string_view value = names ? NameCellValue(At(row, column)) : TrimmedView(At(row, column));
+        if (at < s.OwnNameColumns.size() && s.OwnNameColumns[at])
+            value = OwnNameValue(value, NameCellValue(At(row, s.FileLocationColumn)));
         if (value.empty() && !isRoot)
             value = " ";
         out.Attribute(TrimmedView(s.ListXmlNames[column]), value);

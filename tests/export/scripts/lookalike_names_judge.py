@@ -27,7 +27,8 @@ def judge_xml(path, tree):
     root_name = root.get("Name")
     for element, attribute, wanted in ((inspection, "Folder", tree), (inspection, "InsFolderLocation", tree + "/"),
                                        (inspection, "InsFolderLocation1", os.path.basename(tree)),
-                                       (root, "Name", os.path.basename(tree)), (root, "F_L", tree)):
+                                       (root, "Name", os.path.basename(tree)), (root, "F_L", tree),
+                                       (root, "F_Nm", os.path.basename(tree)), (root, "T_P_H", root_name)):
         if element.get(attribute) != wanted:
             problems.append("%s of the root is %r" % (attribute, element.get(attribute)))
 
@@ -63,6 +64,8 @@ def judge_db(path, tree):
             problems.append("the inspected folder is %r" % folder)
     for name, location, helper, tree_path in rows:
         if tree_path == root_name:
+            if location != tree or not name.startswith(root_name + "#"):
+                problems.append("the root row is %r" % ((name, location, tree_path),))
             continue
         if not tree_path.startswith(root_name + "/"):
             problems.append("tree path %r is outside the root" % tree_path)

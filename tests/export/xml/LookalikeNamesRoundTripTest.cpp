@@ -1,7 +1,7 @@
 // Folders and files whose names tell apart only by blanks or letter case ("a ", " b", "c  ",
 // beside "a" and "A"; files named " " and "  "), with children, below an inspected folder whose
-// own name ends with a blank: the XML and database exports name that folder whole and hold every
-// node under its own parent with its name whole, judged by Python's XML parser and sqlite3; the
+// own name ends with a blank or is one: the XML and database exports name that folder whole and
+// hold every node under its own parent with its name whole, judged by Python's XML parser and sqlite3; the
 // XML import and Create Folder Structure give the same names back.
 #include "NamesRoundTripFixture.h"
 #include "support/AnchorImportContext.h"
@@ -23,12 +23,13 @@ const std::vector<std::string> TreeEntries = {
     "c  / b", " e.txt ",  "A/",     "A/z",       "A/b/", "A/b/Y", "a/b/", "a/b/y", "A/ ",     " ",        " b/  ",
 };
 
-class LookalikeNamesRoundTrip : public NamesRoundTripTest {
+// The inspected folder's own name ends with a blank, or is one.
+class LookalikeNamesRoundTrip : public NamesRoundTripTest, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
         NamesRoundTripTest::SetUp();
-        tree = temp.File("Tree ");
+        tree = temp.File(GetParam());
         for (const std::string& entry : TreeEntries) {
             if (entry.ends_with('/'))
                 stdfs::create_directories(tree + "/" + entry);
@@ -107,7 +108,7 @@ protected:
 
 } // namespace
 
-TEST_F(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
+TEST_P(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
 {
     EXPECT_EQ(Listed(*source->GetRoot()), EveryEntry()) << "the inspection";
     const std::string xml = ExportXml();
@@ -121,8 +122,8 @@ TEST_F(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGive
     FolderStructureCreator creator;
     EXPECT_EQ(creator.Run(TheExportSettings().XmlExport, TheExportSettings().Folders), 0);
     std::vector<std::string> made, wanted;
-    for (const auto& entry : stdfs::recursive_directory_iterator(destination + "Tree "))
-        made.push_back(stdfs::relative(entry.path(), destination + "Tree ").string() + "/");
+    for (const auto& entry : stdfs::recursive_directory_iterator(destination + GetParam()))
+        made.push_back(stdfs::relative(entry.path(), destination + GetParam()).string() + "/");
     for (const std::string& entry : TreeEntries)
         if (entry.ends_with('/'))
             wanted.push_back(entry);
@@ -134,3 +135,5 @@ TEST_F(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGive
     Select({FILE_NAME, FILE_SIZE});
     EXPECT_EQ(Imported(ExportXml()), EveryEntry());
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, LookalikeNamesRoundTrip, testing::Values("Tree ", " "));
