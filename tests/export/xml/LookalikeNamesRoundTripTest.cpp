@@ -1,8 +1,8 @@
 // Folders and files whose names tell apart only by blanks or letter case ("a ", " b", "c  ",
 // beside "a" and "A"; files named " " and "  "), with children, below an inspected folder whose
 // own name ends with a blank or is one: the XML and database exports name that folder whole and
-// hold every node under its own parent with its name whole, judged by Python's XML parser and sqlite3; the
-// XML import and Create Folder Structure give the same names back.
+// hold every node under its own parent with its name whole, judged by Python's XML parser and
+// sqlite3; the XML import and Create Folder Structure give the same names back.
 #include "NamesRoundTripFixture.h"
 #include "support/AnchorImportContext.h"
 
@@ -17,10 +17,11 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// Below the tree: folders end with "/".
+// Below the tree: folders end with "/". Names told apart by blanks, by letter case, and names of
+// blanks alone.
 const std::vector<std::string> TreeEntries = {
     "a /",    "a /x.txt", "a / b/", "a / b/c  ", "a/",   "a/y",   " b/",  " b/a ", " b/c  /", " b/c  /d", "c  /",
-    "c  / b", " e.txt ",  "A/",     "A/z",       "A/b/", "A/b/Y", "a/b/", "a/b/y", "A/ ",     " ",        " b/  ",
+    "c  / b", " e.txt ",  "A/",     "A/z",       "A/b/", "A/b/Y", "a/b/", "a/b/y", " ",       "A/ ",      " b/  ",
 };
 
 // The inspected folder's own name ends with a blank, or is one.
