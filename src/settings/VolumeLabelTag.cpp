@@ -23,6 +23,13 @@ std::optional<std::string> RootNameText(const FATFile& attributes)
     return text;
 }
 
+// The name is stored as it is: blanks at its ends belong to the folder's name ("Tree "), so the
+// name that comes off again is the one that went in.
+void SetRootName(FATFile& attributes, const std::string& name)
+{
+    attributes.SetAttribute(FILE_NAME, name.c_str(), true);
+}
+
 } // namespace
 
 void AddVolumeLabelTag(TreeNode* root, const std::optional<std::string>& label)
@@ -31,7 +38,7 @@ void AddVolumeLabelTag(TreeNode* root, const std::optional<std::string>& label)
         return;
     FATFile& attributes = *root->GetAttributes();
     if (const auto name = RootNameText(attributes))
-        attributes.SetPropertyFromText(FILE_NAME, "[" + *label + "]" + *name);
+        SetRootName(attributes, "[" + *label + "]" + *name);
 }
 
 void RemoveVolumeLabelTag(TreeNode* root)
@@ -44,5 +51,5 @@ void RemoveVolumeLabelTag(TreeNode* root)
         return;
     const auto bracket = name->rfind(']');
     if (bracket != std::string::npos)
-        attributes.SetPropertyFromText(FILE_NAME, name->substr(bracket + 1));
+        SetRootName(attributes, name->substr(bracket + 1));
 }

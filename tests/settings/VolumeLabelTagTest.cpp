@@ -35,6 +35,14 @@ TEST_F(VolumeLabelTagTest, LabelGoesInFrontOfTheRootNameAndComesOffAgain)
     EXPECT_EQ(NameOf(*root), "Documents");
     RemoveVolumeLabelTag(root.Get());
     EXPECT_EQ(NameOf(*root), "Documents");
+    // Blanks at the ends of a folder's name are its own.
+    for (const char* name : {"Tree ", " ", " Tree"}) {
+        auto blanks = Root(name);
+        AddVolumeLabelTag(blanks.Get(), anchor->Inspection.VolumeLabel);
+        EXPECT_EQ(NameOf(*blanks), std::string("[DATA]") + name);
+        RemoveVolumeLabelTag(blanks.Get());
+        EXPECT_EQ(NameOf(*blanks), name);
+    }
 
     auto several = Root("[a]b]c");
     RemoveVolumeLabelTag(several.Get());

@@ -138,6 +138,7 @@ DataRowWriter::DataRowWriter(Recordset& rows, const std::vector<std::string>& co
     for (std::size_t column = 0; column < columns_; ++column) {
         const std::string name = xml::TrimValue(columns[column]);
         nameColumns_.push_back(xml::IsNameColumn(name));
+        ownNameColumns_.push_back(xml::EndsWithOwnName(name));
         const std::size_t field = rows_.IndexOf(name);
         const auto same = std::ranges::find(bound_, field, &Bound::field);
         if (same != bound_.end()) {
@@ -158,7 +159,8 @@ DataRowWriter::DataRowWriter(Recordset& rows, const std::vector<std::string>& co
 }
 
 // The row's values: its cells trimmed, blank ones left out, read by the quoting rule and trimmed,
-// but for names and paths, which keep the blanks inside their quotes.
+// but for names and paths, which keep the blanks inside their quotes (a name " " given back by
+// the location).
 bool DataRowWriter::ReadValues(std::string_view line)
 {
     xml::SplitCellViews(line, '\t', cells_);
@@ -174,6 +176,11 @@ bool DataRowWriter::ReadValues(std::string_view line)
         }
     if (values_.size() < columns_)
         throw xml::RunTimeError(xml::ErrSubscriptOutOfRange);
+    // The location stands before the last helper column.
+    const std::string_view location = columns_ >= 2 ? values_[columns_ - 2] : std::string_view();
+    for (std::size_t column = 0; column < columns_; ++column)
+        if (ownNameColumns_[column])
+            values_[column] = xml::OwnNameValue(values_[column], location);
     return true;
 }
 

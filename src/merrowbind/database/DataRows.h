@@ -59,8 +59,9 @@ private:
     bool links_;
     Address address_;
     std::vector<Bound> bound_;
-    // For each column, whether it holds names or paths (xml::IsNameColumn).
-    std::vector<bool> nameColumns_;
+    // For each column, whether it holds names or paths (xml::IsNameColumn), and whether one ending
+    // with a node's own name (xml::EndsWithOwnName).
+    std::vector<bool> nameColumns_, ownNameColumns_;
     // FILE_NAME's place in the table, and its place among the bound fields when the export has it.
     std::optional<std::size_t> nameField_, nameBound_;
     std::optional<platform::dao::Statement> insert_;

@@ -84,6 +84,7 @@ void ExtendFieldLists(ExportToXMLState& s)
     s.DataRowCount = 1;
     s.FileTypeColumn = s.FileLocationColumn = s.TreePathColumn = s.AttributeKindColumn = 0;
     s.NameColumns.clear();
+    s.OwnNameColumns.clear();
     const int32_t u = s.ListKeys.UpperBound();
     s.LastFieldColumn = u - 1;
     if (u < 1)
@@ -99,8 +100,10 @@ void ExtendFieldLists(ExportToXMLState& s)
     s.TreePathColumn = u + 2;
     s.AttributeKindColumn = u + 3;
     s.DataLastColumn = u + 4;
-    for (int32_t column = 0; column <= s.ListKeys.UpperBound(); ++column)
+    for (int32_t column = 0; column <= s.ListKeys.UpperBound(); ++column) {
         s.NameColumns.push_back(IsNameColumn(TrimmedView(s.ListKeys[column])));
+        s.OwnNameColumns.push_back(EndsWithOwnName(TrimmedView(s.ListKeys[column])));
+    }
 }
 
 bool HoldsNames(int32_t column)

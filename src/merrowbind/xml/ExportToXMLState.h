@@ -72,8 +72,9 @@ struct ExportToXMLState {
     int32_t TreePathColumn = 0;
     int32_t AttributeKindColumn = 0;
     int32_t LastFieldColumn = 0;
-    // For each column, whether it holds names or paths, whose blanks at the ends stay (IsNameColumn).
-    std::vector<bool> NameColumns;
+    // For each column, whether it holds names or paths, whose blanks at the ends stay (IsNameColumn),
+    // and whether one ending with a node's own name (EndsWithOwnName).
+    std::vector<bool> NameColumns, OwnNameColumns;
     CellTable DataTable;
     int32_t DataRowCount = 0;
     // For each data row, the first later row not below it (see MarkRowsBelow).

@@ -126,6 +126,19 @@ std::string_view NameCellValue(std::string_view value)
     return value == " " ? std::string_view() : value;
 }
 
+bool EndsWithOwnName(std::string_view key)
+{
+    for (const std::string_view name : {"FILE_NAME", "FILE_DOS_NAME", "TREE_PATH", "T_P_H"})
+        if (platform::text::EqualsIgnoreAsciiCase(key, name))
+            return true;
+    return false;
+}
+
+std::string_view OwnNameValue(std::string_view value, std::string_view location)
+{
+    return value.empty() && location.ends_with("/ ") ? location.substr(location.size() - 1) : value;
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> parts;
@@ -187,7 +200,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
         return false;
-    // Paths mostly agree in case too: one comparison settles them.
+    // Most texts agree in case too: one comparison settles them.
     const std::string_view start = text.substr(0, prefix.size());
     return start == prefix || platform::text::EqualsIgnoreAsciiCase(start, prefix);
 }

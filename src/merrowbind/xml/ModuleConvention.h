@@ -73,6 +73,13 @@ bool IsNameColumn(std::string_view key);
 // The value of a name or path cell as it stood inside its quotes; the lone blank that the writers
 // put for a missing text is empty, as trimming made it.
 std::string_view NameCellValue(std::string_view value);
+// Whether a name column's value ends with the node's own name: the file name, the short name and
+// the tree path (the root's is its name), not the location.
+bool EndsWithOwnName(std::string_view key);
+// The value of such a column read beside its row's location: the lone blank of a file named " "
+// reads empty, as a missing text does, and the location, whose last component the name is, gives
+// it back.
+std::string_view OwnNameValue(std::string_view value, std::string_view location);
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view what);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);

@@ -139,6 +139,8 @@ void SetFieldAttributes(const ExportToXMLState& s, XmlStreamWriter& out, CellRow
         const auto at = static_cast<size_t>(column);
         const bool names = at < s.NameColumns.size() && s.NameColumns[at];
         std::string_view value = names ? NameCellValue(At(row, column)) : TrimmedView(At(row, column));
+        if (at < s.OwnNameColumns.size() && s.OwnNameColumns[at])
+            value = OwnNameValue(value, NameCellValue(At(row, s.FileLocationColumn)));
         if (value.empty() && !isRoot)
             value = " ";
         out.Attribute(TrimmedView(s.ListXmlNames[column]), value);
@@ -165,9 +167,10 @@ void SetParameterAttributes(const ExportToXMLState& s, XmlStreamWriter& out)
         out.Attribute(s.ParameterNames[i], s.ParameterValues[i]);
 }
 
+// The inspected folder as the parameters name it: its blanks at the ends belong to its name.
 void ComputeInspectedFolderTexts(ExportToXMLState& s)
 {
-    const std::string folder = TrimValue(s.ParameterValues[3]);
+    const std::string& folder = s.ParameterValues[3];
     s.InsFolderLocation = folder.ends_with('/') ? folder : folder + "/";
     s.InsFolderLocation1 = LastComponent(folder);
     const bool relative = s.RHlink == 1;
@@ -254,16 +257,17 @@ std::string_view ChildPrefix(std::string_view parentPath)
     return parentPath.ends_with('/') ? parentPath.substr(0, parentPath.size() - 1) : parentPath;
 }
 
-// Whether `path` lies below `upper`, its path and a "/" beginning the path.
+// Whether `path` lies below `upper`, its path and a "/" beginning the path. Paths are compared
+// in their case, as the file system tells them apart: "Tree/a/y" is not below "Tree/A".
 bool IsBelow(std::string_view path, std::string_view upper)
 {
-    return path.size() > upper.size() && path[upper.size()] == '/' && StartsWithIgnoreCase(path, upper);
+    return path.size() > upper.size() && path[upper.size()] == '/' && path.starts_with(upper);
 }
 
 RowPlace PlaceOf(std::string_view treePath, std::string_view prefix, bool parentIsEmpty, bool exemptable)
 {
     RowPlace place;
-    place.withinParent = StartsWithIgnoreCase(treePath, prefix);
+    place.withinParent = treePath.starts_with(prefix);
     place.below = !parentIsEmpty && place.withinParent ? treePath.substr(prefix.size()) : treePath;
     place.depthBelow = SeparatorCount(place.below);
     if (exemptable && place.depthBelow == 1) {

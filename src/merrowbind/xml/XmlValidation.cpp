@@ -41,16 +41,15 @@ int32_t CheckInspectionForAppend(const XmlNode& inspection, const std::string& a
 }
 
 // No Inspection, or two of the same inspected folder: no folders can be made from the document.
-int32_t CheckInspectedFolders(const std::vector<std::string>& folderTexts)
+// Folders are the same by every byte of their paths: "/x/Tree", "/x/tree" and "/x/Tree " are
+// three folders, whose trees stand side by side.
+int32_t CheckInspectedFolders(const std::vector<std::string>& folders)
 {
-    if (folderTexts.empty())
+    if (folders.empty())
         return Refuse(NotValid, Icon::Critical);
-    std::vector<std::string> folders;
-    for (const std::string& text : folderTexts)
-        folders.push_back(ToUpperAscii(TrimValue(text)));
     for (size_t i = 0; i < folders.size(); ++i)
         for (size_t j = i + 1; j < folders.size(); ++j)
-            if (!folders[i].empty() && folders[i] == folders[j])
+            if (!TrimValue(folders[i]).empty() && folders[i] == folders[j])
                 return Refuse("Exported Data contains multiple root folders with same name ! The selected XML "
                               "file is not valid for Folder Structure Creation !",
                               Icon::Critical);
@@ -141,7 +140,7 @@ int32_t fnValidXMLForFolderCreation()
         for (XmlNode child = s.XmlDocument->DocumentElement().FirstChild(); child; child = child.NextSibling()) {
             if (!IsInspection(child))
                 continue;
-            folders.push_back(AttributeText(child, "Folder"));
+            folders.push_back(child.GetAttribute("Folder").value_or(std::string()));
             s.OutInspectionType = InspectionKind(child);
         }
         return CheckInspectedFolders(folders);

@@ -23,6 +23,12 @@ bool MayBeCleaned(std::string_view shown)
     return shown.find(ReplacementUtf8) != std::string_view::npos;
 }
 
+// Empty, or blanks alone.
+bool IsBlanks(std::string_view text)
+{
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 void Store(FATFile& attributes, int32_t id, std::string_view text)
 {
     if (attributes.GetTextValue(id) == text)
@@ -54,7 +60,13 @@ void TakeLinkedLocation(FATFile& attributes, std::string_view linkedPath)
 
 void TakeNameFromLocation(FATFile& attributes)
 {
-    if (!attributes.Has(FILE_NAME) || !MayBeCleaned(attributes.GetTextValue(FILE_NAME)))
+    if (!attributes.Has(FILE_NAME))
+        return;
+    const std::string_view name = attributes.GetTextValue(FILE_NAME);
+    // The exports write a lone blank for a missing text, which reads back as none: a file named
+    // of blanks alone gets its name back from its location.
+    const bool blank = IsBlanks(name);
+    if (!blank && !MayBeCleaned(name))
         return;
     std::string_view location = attributes.GetTextValue(FILE_LOCATION);
     while (location.size() > 1 && location.back() == '/')
@@ -63,6 +75,6 @@ void TakeNameFromLocation(FATFile& attributes)
     if (slash == std::string_view::npos)
         return;
     const std::string_view last = location.substr(slash + 1);
-    if (!last.empty() && ShowsAs(last, attributes.GetTextValue(FILE_NAME)))
+    if (!last.empty() && (blank ? IsBlanks(last) : ShowsAs(last, name)))
         Store(attributes, FILE_NAME, last);
 }

@@ -172,7 +172,8 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
     progress.Show(Format("Preparing to Re-Folder Items from: %.*s", static_cast<int>(root_->GetName().size()),
                          root_->GetName().data()),
                   "");
-    // The root's name is replaced for the run only and put back on every path out.
+    // The root's name is replaced for the run only and put back on every path out, as it was: the
+    // blanks at its ends belong to it.
     const std::string savedName(root_->GetName());
     const bool renamed = settings_.RootName && !settings_.RootName->empty();
     struct NameRestore {
@@ -181,8 +182,8 @@ ReFolder::ReFolder(TreeNode* root, std::string_view target, const ReFolderChoice
         bool active;
         ~NameRestore()
         {
-            if (active)
-                node->SetPropertyFromText(FILE_NAME, name);
+            if (active && node->GetAttributes())
+                node->GetAttributes()->SetAttribute(FILE_NAME, name.c_str(), true);
         }
     } restore{root_, savedName, renamed};
     if (renamed)

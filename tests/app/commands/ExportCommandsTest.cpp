@@ -1,17 +1,11 @@
 // File > Export > Excel and XML run from the document menu over an inspected folder, offscreen:
 // the options dialog answered as a user would, and the written file judged by openpyxl and
 // xmllint.
-#include "app/ApplicationFixture.h"
+#include "MenuExportFixture.h"
 
-#include "export/frame/dialogs/CExportOptionsDialog.h"
 #include "export/xml/dialogs/CXmlExportSettingsDialog.h"
-#include "platform/registry/RegistryFile.h"
-#include "platform/shell/Opener.h"
-#include "platform/widgets/QtText.h"
-#include "support/RunTool.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 
 #include <sys/stat.h>
 
@@ -19,66 +13,14 @@ namespace {
 
 using testsupport::ShellQuote;
 
-// What the command prints; its exit status must be 0.
-std::string Output(const std::string& command)
-{
-    const testsupport::ToolResult result = testsupport::RunTool(command);
-    EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.output;
-    return result.output;
-}
-
-class ExportCommandsTest : public ApplicationTest {
+class ExportCommandsTest : public MenuExportTest {
 protected:
     void SetUp() override
     {
-        ApplicationTest::SetUp();
-        platform::registry::SetRegistryFilePath(temp.File("Registry.txt"));
-        previousOpener = platform::shell::InstallOpener(std::make_unique<platform::shell::RecordingOpener>());
+        MenuExportTest::SetUp();
         ASSERT_TRUE(app->InitInstance(0));
         InspectTree();
     }
-    void TearDown() override
-    {
-        platform::shell::InstallOpener(std::move(previousOpener));
-        ApplicationTest::TearDown();
-        platform::registry::SetRegistryFilePath("");
-    }
-
-    // Every box of the run is recorded and closed with its first button, while `armed` holds.
-    void CloseEveryBox(const std::shared_ptr<bool>& armed)
-    {
-        WhenModal<QMessageBox>([this, armed](QMessageBox* box) {
-            if (!*armed)
-                return;
-            boxes.push_back(box->text().toStdString());
-            box->buttons().front()->click();
-            CloseEveryBox(armed);
-        });
-    }
-
-    // Runs the menu item, choosing `file` in the options dialog; `more` then works in the dialog
-    // before Export is clicked.
-    void ExportThrough(const char* item, const std::string& file, const std::function<void(QWidget*)>& more)
-    {
-        QAction* action = Frame().FindAction(item);
-        ASSERT_NE(action, nullptr) << item;
-        WhenModal<CExportOptionsDialog>([file, more](CExportOptionsDialog* dialog) {
-            WhenModal<QFileDialog>([file](QFileDialog* files) {
-                files->selectFile(ToQString(file));
-                static_cast<QDialog*>(files)->accept();
-            });
-            Control<QPushButton>(dialog, IDC_EXPORT_BROWSE)->click();
-            more(dialog);
-            Control<QPushButton>(dialog, IDC_EXPORT_EXPORT)->click();
-        });
-        const auto armed = std::make_shared<bool>(true);
-        CloseEveryBox(armed);
-        action->trigger();
-        *armed = false;
-    }
-
-    std::vector<std::string> boxes;
-    std::unique_ptr<platform::shell::Opener> previousOpener;
 };
 
 } // namespace
@@ -113,10 +55,8 @@ TEST_F(ExportCommandsTest, ExcelWritesTheInspectedFolderIntoAWorkbook)
 
 TEST_F(ExportCommandsTest, XmlWritesTheInspectedFolderThroughTheExportLibrary)
 {
-    Output(ShellQuote(QDX_REGSVR) + " --registry " + ShellQuote(temp.File("Registry.txt")) + " "
-           + ShellQuote(QDX_MERROWBIND));
-    std::filesystem::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportFieldMaster_XML.txt",
-                               temp.File("Home/Export/ExportFieldMaster_XML.txt"));
+    RegisterLibrary();
+    CopyExportMasters({"ExportFieldMaster_XML.txt"});
     const std::string xml = temp.File("Work/Tree export.xml");
     bool settingsShown = false;
     const mode_t oldMask = ::umask(077);

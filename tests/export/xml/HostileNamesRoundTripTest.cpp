@@ -2,24 +2,21 @@
 // name of 255 bytes, a path over 300 bytes) through every export, each judged by a reader of its
 // format, and back through both imports: every link leads to its file, every name and location
 // comes back as the file system's bytes.
-#include "ImportSupport.h"
+#include "NamesRoundTripFixture.h"
 #include "support/AnchorImportContext.h"
 #include "export/frame/ExportCommandFrame.h"
 
-#include "export/access/AccessExporter.h"
 #include "export/word/WordExporter.h"
 #include "model/attributes/PropertyIds.h"
 #include "operations/import/ImportExcel.h"
 #include "operations/import/ImportXML.h"
 #include "platform/office/word/WordAutomation.h"
 #include "platform/xml/PageRenderer.h"
-#include "support/RunTool.h"
 
 #include <fstream>
 #include <map>
 
 namespace stdfs = std::filesystem;
-using testsupport::ShellQuote;
 
 namespace {
 
@@ -42,11 +39,11 @@ std::string Repeated(std::string_view piece, size_t times)
     return text;
 }
 
-class HostileNamesRoundTrip : public ImportTest {
+class HostileNamesRoundTrip : public NamesRoundTripTest {
 protected:
     void SetUp() override
     {
-        ImportTest::SetUp();
+        NamesRoundTripTest::SetUp();
         const std::string tree = temp.File("Tree");
         // The longest name Linux takes is 255 bytes; here 250 of them are two-byte letters.
         const std::string longName = Repeated("\xC3\xBC", 125) + "x.txt";
@@ -63,10 +60,7 @@ protected:
         Inspect(tree);
         // Absolute links everywhere: file URIs of the whole path.
         anchor->ExcelExport.ExcelHyperlink = anchor->XmlExport.XmlHyperlink = anchor->AccessExport.AccessHyperlink = 2;
-        AttributeTemplate& catalogue = *SourceCatalogue();
-        catalogue.ClearSelected();
-        for (const int32_t id : {FILE_NAME, FILE_LOCATION, FILE_SIZE})
-            catalogue.AppendSelected(id);
+        Select({FILE_NAME, FILE_LOCATION, FILE_SIZE});
         std::ofstream hex(temp.File("paths.hex"));
         for (const std::string& file : files)
             hex << Hex(file) << "\n";
@@ -75,26 +69,9 @@ protected:
     // The judge's problems and count for one written file.
     std::string Judge(const std::string& kind, const std::string& path) const
     {
-        const auto result = testsupport::RunTool(
-            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/hostile_names_judge.py") + " "
-            + kind + " " + ShellQuote(path) + " " + ShellQuote(temp.File("paths.hex")) + " 2>&1");
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return result.output;
+        return NamesRoundTripTest::Judge("hostile_names_judge.py", kind, path, temp.File("paths.hex"));
     }
     std::string AllFound() const { return "checked " + std::to_string(files.size()) + "\n"; }
-
-    std::string ExportAccess()
-    {
-        RegisterLibrary();
-        stdfs::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
-                         temp.File("Home/Export/ExportMaster.txt"));
-        anchor->AccessExport.AccessFile = temp.File("Work/export.db");
-        anchor->AccessExport.AccessRight = 0;
-        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
-        AccessExporter exporter(document, TheExportSettings());
-        EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
-        return *anchor->AccessExport.AccessFile;
-    }
 
     std::string ExportWord()
     {
@@ -114,9 +91,7 @@ protected:
     std::map<std::string, std::string> Imported(bool excel)
     {
         // The imports take the location from the fixed columns, never as a chosen attribute.
-        SourceCatalogue()->ClearSelected();
-        for (const int32_t id : {FILE_NAME, FILE_SIZE})
-            SourceCatalogue()->AppendSelected(id);
+        Select({FILE_NAME, FILE_SIZE});
         CountedRef<AttributeTemplate> catalogue;
         testing::internal::CaptureStdout();
         const std::string path = excel ? ExportExcel() : ExportXml();

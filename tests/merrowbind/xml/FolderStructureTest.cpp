@@ -224,3 +224,40 @@ TEST_F(FolderStructureTest, OnlyNestedFolderElementsAreMadeAndAFileInTheWayFails
     EXPECT_NE(Create(xml, target_), 0);
     EXPECT_FALSE(fs::is_directory(target_ + "/R/leaf"));
 }
+
+// Appended inspections are one folder twice only when their paths agree byte for byte: folders
+// that tell apart by case or a blank at the end each make their own tree.
+TEST_F(FolderStructureTest, InspectionsOfTheSameFolderAreRefusedAndOfLookalikeFoldersMadeSideBySide)
+{
+    const auto document = [](const std::vector<std::string>& folders) {
+        std::string xml = "<QuiddexFolders><Fields_XML/><Fields_Print/>";
+        for (const std::string& folder : folders)
+            xml += "<Inspection Folder=\"" + folder + "\" ExportView=\"0\"><AttPropType/><Folder Name=\""
+                + fs::path(folder).filename().string() + "\" FT=\"0\" level=\"0\"><Folder Name=\"A\" FT=\"0\" "
+                + "level=\"1\"/></Folder></Inspection>";
+        return xml + "</QuiddexFolders>";
+    };
+    struct Case {
+        std::vector<std::string> folders;
+        std::vector<std::string> made; // below the target; none when refused
+    };
+    const std::vector<Case> cases = {
+        {{"/data/Tree", "/data/tree", "/data/Tree "},
+         {"/Tree /", "/Tree /A/", "/Tree/", "/Tree/A/", "/tree/", "/tree/A/"}},
+        {{"/data/Tree", "/data/Tree"}, {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        const std::string xml = temp_.File("appended.xml");
+        WriteAll(xml, document(c.folders));
+        std::vector<std::string> made;
+        for (const std::string& entry : c.made)
+            made.push_back(target_ + entry);
+        EXPECT_EQ(Create(xml, target_), c.made.empty() ? 1 : 0) << c.folders.size() << " inspections";
+        EXPECT_EQ(TreeOf(target_), made);
+        if (c.made.empty()) {
+            EXPECT_NE(message_.find("multiple root folders with same name"), std::string::npos) << message_;
+        }
+    }
+}

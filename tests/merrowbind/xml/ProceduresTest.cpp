@@ -277,8 +277,12 @@ TEST_F(ProceduresTest, ValidatorsOfTheAppendCheck)
     EXPECT_EQ(fnValidXMLForExport(), 0);
 
     s.XmlDocument = std::make_unique<platform::xml::XmlDocument>();
-    ASSERT_TRUE(s.XmlDocument->LoadXml("<R><Inspection Folder=\"c:/data\"/><Inspection Folder=\"C:/DATA\"/></R>"));
+    // One folder twice is refused; folders that tell apart by case or a blank are not one.
+    ASSERT_TRUE(s.XmlDocument->LoadXml("<R><Inspection Folder=\"/data\"/><Inspection Folder=\"/data\"/></R>"));
     EXPECT_EQ(fnValidXMLForFolderCreation(), 1);
+    ASSERT_TRUE(s.XmlDocument->LoadXml(
+        "<R><Inspection Folder=\"/data\"/><Inspection Folder=\"/DATA\"/><Inspection Folder=\"/data \"/></R>"));
+    EXPECT_EQ(fnValidXMLForFolderCreation(), 0);
     ASSERT_TRUE(s.XmlDocument->LoadXml("<R><Inspection/><Inspection/><Inspection Folder=\"/a\" InsType=\"x\"/></R>"));
     EXPECT_EQ(fnValidXMLForFolderCreation(), 0);
     EXPECT_EQ(s.OutInspectionType, "OL");

@@ -202,17 +202,18 @@ protected:
     std::vector<std::string> warnings;
 };
 
+// The root's name ends with a blank, which is its own.
 TEST_F(ReFolderTest, CopyRebuildsTheTreeUnderTheRootAndPutsTheRootNameBack)
 {
-    MakeTree("Docs", 2, 3);
+    MakeTree("Docs ", 2, 3);
     Inspect();
     ASSERT_EQ(Run(root, Choices(ReFolderMode::Copy, ReFolderWriteMode::Overwrite), temp.File("Out")), 0);
-    EXPECT_EQ(Read(temp.File("Out/Docs/d1/n2.bin")), Read(tree + "/d1/n2.bin"));
-    EXPECT_EQ(Digests(temp.File("Out/Docs")), Digests(tree));
+    EXPECT_EQ(Read(temp.File("Out/Docs /d1/n2.bin")), Read(tree + "/d1/n2.bin"));
+    EXPECT_EQ(Digests(temp.File("Out/Docs ")), Digests(tree));
 
     ASSERT_EQ(Run(root, Choices(ReFolderMode::Copy, ReFolderWriteMode::Overwrite), temp.File("Out"), "New"), 0);
     EXPECT_TRUE(fs::is_regular_file(temp.File("Out/New/d0/n0.txt")));
-    EXPECT_EQ(root->GetName(), "Docs");
+    EXPECT_EQ(root->GetName(), "Docs ");
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(ui.TextsOf("box").back(),
               "Re-Folder to \r\n\r\n\"" + temp.File("Out") + "\"\r\n\r\nhas been successfully completed.");

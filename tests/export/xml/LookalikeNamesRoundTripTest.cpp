@@ -1,36 +1,36 @@
-// Folders and files whose names begin or end with blanks ("a ", " b", "c  ", beside "a"), with
-// children: the XML and database exports hold every node under its own parent with its name
-// whole, judged by Python's XML parser and sqlite3; the XML import and Create Folder Structure
-// give the same names back.
-#include "ImportSupport.h"
+// Folders and files whose names tell apart only by blanks or letter case ("a ", " b", "c  ",
+// beside "a" and "A"; files named " " and "  "), with children, below an inspected folder whose
+// own name ends with a blank or is one: the XML and database exports name that folder whole and
+// hold every node under its own parent with its name whole, judged by Python's XML parser and
+// sqlite3; the XML import and Create Folder Structure give the same names back.
+#include "NamesRoundTripFixture.h"
 #include "support/AnchorImportContext.h"
 
-#include "export/access/AccessExporter.h"
 #include "export/folderview/CreateFolderStructure.h"
 #include "model/attributes/PropertyIds.h"
 #include "operations/import/ImportXML.h"
-#include "support/RunTool.h"
 
 #include <algorithm>
 #include <fstream>
 
 namespace stdfs = std::filesystem;
-using testsupport::ShellQuote;
 
 namespace {
 
-// Below the tree: folders end with "/".
+// Below the tree: folders end with "/". Names told apart by blanks, by letter case, and names of
+// blanks alone.
 const std::vector<std::string> TreeEntries = {
-    "a /",   "a /x.txt", "a / b/",   "a / b/c  ", "a/",     "a/y",     " b/",
-    " b/a ", " b/c  /",  " b/c  /d", "c  /",      "c  / b", " e.txt ",
+    "a /",    "a /x.txt", "a / b/", "a / b/c  ", "a/",   "a/y",   " b/",  " b/a ", " b/c  /", " b/c  /d", "c  /",
+    "c  / b", " e.txt ",  "A/",     "A/z",       "A/b/", "A/b/Y", "a/b/", "a/b/y", " ",       "A/ ",      " b/  ",
 };
 
-class SpacedNamesRoundTrip : public ImportTest {
+// The inspected folder's own name ends with a blank, or is one.
+class LookalikeNamesRoundTrip : public NamesRoundTripTest, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        ImportTest::SetUp();
-        tree = temp.File("Tree");
+        NamesRoundTripTest::SetUp();
+        tree = temp.File(GetParam());
         for (const std::string& entry : TreeEntries) {
             if (entry.ends_with('/'))
                 stdfs::create_directories(tree + "/" + entry);
@@ -40,14 +40,6 @@ protected:
         Inspect(tree);
         anchor->XmlExport.XmlHyperlink = anchor->AccessExport.AccessHyperlink = 2;
         Select({FILE_NAME, FILE_LOCATION, FILE_SIZE});
-    }
-
-    void Select(std::initializer_list<int32_t> ids) const
-    {
-        AttributeTemplate& catalogue = *SourceCatalogue();
-        catalogue.ClearSelected();
-        for (const int32_t id : ids)
-            catalogue.AppendSelected(id);
     }
 
     // What a judge prints for a file that holds the whole tree as it is.
@@ -68,28 +60,10 @@ protected:
 
     std::string Judge(const std::string& kind, const std::string& path) const
     {
-        const auto result = testsupport::RunTool(
-            "/usr/bin/python3 " + ShellQuote(std::string(QDX_EXPORT_TEST_DIR) + "/scripts/spaced_names_judge.py") + " "
-            + kind + " " + ShellQuote(path) + " " + ShellQuote(tree) + " 2>&1");
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return result.output;
+        return NamesRoundTripTest::Judge("lookalike_names_judge.py", kind, path, tree);
     }
 
-    std::string ExportAccess()
-    {
-        RegisterLibrary();
-        stdfs::copy_file(std::string(QDX_HOME_SOURCE) + "/Export/ExportMaster.txt",
-                         temp.File("Home/Export/ExportMaster.txt"));
-        anchor->AccessExport.AccessFile = temp.File("Work/export.db");
-        anchor->AccessExport.AccessRight = 0;
-        const ExportDocument document{anchor->InspectionKind, SourceCatalogue(), source.get(), nullptr};
-        AccessExporter exporter(document, TheExportSettings());
-        EXPECT_EQ(exporter.Run(nullptr, "help"), 0) << exporter.LibraryMessage();
-        return *anchor->AccessExport.AccessFile;
-    }
-
-    // The imported tree as the judges print it, each node placed by its parents' FILE_NAME; a
-    // location that disagrees is printed as a problem.
+    // The imported tree as the judges print it.
     std::string Imported(const std::string& xml)
     {
         CountedRef<AttributeTemplate> catalogue;
@@ -99,10 +73,17 @@ protected:
         EXPECT_EQ(status, 0) << (Boxes().empty() ? "" : Boxes().back());
         if (!anchor->PendingResult)
             return {};
-        std::vector<std::string> paths, problems;
-        for (const TreeNode* child = anchor->PendingResult->GetRoot()->GetFirstChild(); child; child = child->GetNext())
-            Collect(*child, "", paths, problems);
+        const std::string text = Listed(*anchor->PendingResult->GetRoot());
         anchor->PendingResult.Reset();
+        return text;
+    }
+    // A result's tree as the judges print it, each node placed by its parents' FILE_NAME; a
+    // location that disagrees is printed as a problem.
+    std::string Listed(const TreeNode& root) const
+    {
+        std::vector<std::string> paths, problems;
+        for (const TreeNode* child = root.GetFirstChild(); child; child = child->GetNext())
+            Collect(*child, "", paths, problems);
         std::ranges::sort(paths);
         std::string text;
         for (const std::string& problem : problems)
@@ -128,8 +109,9 @@ protected:
 
 } // namespace
 
-TEST_F(SpacedNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
+TEST_P(LookalikeNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesThemBack)
 {
+    EXPECT_EQ(Listed(*source->GetRoot()), EveryEntry()) << "the inspection";
     const std::string xml = ExportXml();
     EXPECT_EQ(Judge("xml", xml), EveryEntry());
     EXPECT_EQ(Judge("db", ExportAccess()), EveryEntry());
@@ -141,8 +123,8 @@ TEST_F(SpacedNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesTh
     FolderStructureCreator creator;
     EXPECT_EQ(creator.Run(TheExportSettings().XmlExport, TheExportSettings().Folders), 0);
     std::vector<std::string> made, wanted;
-    for (const auto& entry : stdfs::recursive_directory_iterator(destination + "Tree"))
-        made.push_back(stdfs::relative(entry.path(), destination + "Tree").string() + "/");
+    for (const auto& entry : stdfs::recursive_directory_iterator(destination + GetParam()))
+        made.push_back(stdfs::relative(entry.path(), destination + GetParam()).string() + "/");
     for (const std::string& entry : TreeEntries)
         if (entry.ends_with('/'))
             wanted.push_back(entry);
@@ -154,3 +136,5 @@ TEST_F(SpacedNamesRoundTrip, ExportsKeepEveryNodeAndNameWholeAndTheImportGivesTh
     Select({FILE_NAME, FILE_SIZE});
     EXPECT_EQ(Imported(ExportXml()), EveryEntry());
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, LookalikeNamesRoundTrip, testing::Values("Tree ", " "));

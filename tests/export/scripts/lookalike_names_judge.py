@@ -1,9 +1,10 @@
-"""Reads one export of a tree whose names begin or end with blanks by a reader of its own format.
+"""Reads one export of a tree whose names tell apart only by blanks or case, by a reader of its format.
 
 Usage: spaced_names_judge.py KIND FILE TREE
-KIND is xml or db; TREE is the inspected folder. Prints one line "! problem" for each node whose
-name, location, tree path or link disagrees with its place, then "<path>" for every node below
-the root (its path below TREE, as the tree of the document places it), sorted.
+KIND is xml or db; TREE is the inspected folder. Prints one line "! problem" for the inspected
+folder when the export names another one, and for each node whose name, location, tree path or
+link disagrees with its place, then "<path>" for every node below the root (its path below TREE,
+as the tree of the document places it), sorted.
 """
 
 import os
@@ -24,6 +25,12 @@ def judge_xml(path, tree):
     inspection = next(ElementTree.parse(path).getroot().iter("Inspection"))
     root = inspection.find("Folder")
     root_name = root.get("Name")
+    for element, attribute, wanted in ((inspection, "Folder", tree), (inspection, "InsFolderLocation", tree + "/"),
+                                       (inspection, "InsFolderLocation1", os.path.basename(tree)),
+                                       (root, "Name", os.path.basename(tree)), (root, "F_L", tree),
+                                       (root, "F_Nm", os.path.basename(tree)), (root, "T_P_H", root_name)):
+        if element.get(attribute) != wanted:
+            problems.append("%s of the root is %r" % (attribute, element.get(attribute)))
 
     def walk(element, above):
         for child in element:
@@ -52,8 +59,13 @@ def judge_db(path, tree):
     connection = sqlite3.connect("file:%s?mode=ro" % urllib.parse.quote(path), uri=True)
     rows = connection.execute("SELECT FILE_NAME, FILE_LOCATION, F_L_H, T_P_H FROM Quiddex").fetchall()
     root_name = os.path.basename(tree)
+    for (folder,) in connection.execute('SELECT "Inspection Folder" FROM "Quiddex Parameters"'):
+        if folder != tree:
+            problems.append("the inspected folder is %r" % folder)
     for name, location, helper, tree_path in rows:
         if tree_path == root_name:
+            if location != tree or not name.startswith(root_name + "#"):
+                problems.append("the root row is %r" % ((name, location, tree_path),))
             continue
         if not tree_path.startswith(root_name + "/"):
             problems.append("tree path %r is outside the root" % tree_path)
