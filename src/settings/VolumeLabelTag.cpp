@@ -32,24 +32,20 @@ void SetRootName(FATFile& attributes, const std::string& name)
 
 } // namespace
 
-void AddVolumeLabelTag(TreeNode* root, const std::optional<std::string>& label)
+std::optional<std::string> AddVolumeLabelTag(TreeNode* root, const std::optional<std::string>& label)
 {
     if (!label || !root || !root->GetAttributes())
-        return;
+        return std::nullopt;
     FATFile& attributes = *root->GetAttributes();
-    if (const auto name = RootNameText(attributes))
+    auto name = RootNameText(attributes);
+    if (name)
         SetRootName(attributes, "[" + *label + "]" + *name);
+    return name;
 }
 
-void RemoveVolumeLabelTag(TreeNode* root)
+void RemoveVolumeLabelTag(TreeNode* root, const std::optional<std::string>& untagged)
 {
-    if (!root || !root->GetAttributes())
+    if (!untagged || !root || !root->GetAttributes())
         return;
-    FATFile& attributes = *root->GetAttributes();
-    const auto name = RootNameText(attributes);
-    if (!name)
-        return;
-    const auto bracket = name->rfind(']');
-    if (bracket != std::string::npos)
-        SetRootName(attributes, name->substr(bracket + 1));
+    SetRootName(*root->GetAttributes(), *untagged);
 }

@@ -25,28 +25,28 @@ TEST_F(VolumeLabelTagTest, LabelGoesInFrontOfTheRootNameAndComesOffAgain)
     anchor = MakeAnchor();
     ASSERT_TRUE(anchor->FileAttributesList);
     auto root = Root("Documents");
-    AddVolumeLabelTag(root.Get(), anchor->Inspection.VolumeLabel);
-    EXPECT_EQ(NameOf(*root), "Documents"); // no label set
+    {
+        const VolumeLabelTagForRun tag(root.Get(), anchor->Inspection.VolumeLabel);
+        EXPECT_EQ(NameOf(*root), "Documents"); // no label set
+    }
+    EXPECT_EQ(NameOf(*root), "Documents");
 
     anchor->Inspection.SetVolumeLabel("DATA");
-    AddVolumeLabelTag(root.Get(), anchor->Inspection.VolumeLabel);
-    EXPECT_EQ(NameOf(*root), "[DATA]Documents");
-    RemoveVolumeLabelTag(root.Get());
-    EXPECT_EQ(NameOf(*root), "Documents");
-    RemoveVolumeLabelTag(root.Get());
-    EXPECT_EQ(NameOf(*root), "Documents");
-    // Blanks at the ends of a folder's name are its own.
-    for (const char* name : {"Tree ", " ", " Tree"}) {
-        auto blanks = Root(name);
-        AddVolumeLabelTag(blanks.Get(), anchor->Inspection.VolumeLabel);
-        EXPECT_EQ(NameOf(*blanks), std::string("[DATA]") + name);
-        RemoveVolumeLabelTag(blanks.Get());
-        EXPECT_EQ(NameOf(*blanks), name);
+    // Blanks at the ends of a folder's name and a "]" in it are its own: only the tag comes off.
+    for (const char* name : {"Documents", "Tree ", " ", " Tree", "x]y", "[a]b]c"}) {
+        auto folder = Root(name);
+        {
+            const VolumeLabelTagForRun tag(folder.Get(), anchor->Inspection.VolumeLabel);
+            EXPECT_EQ(NameOf(*folder), std::string("[DATA]") + name);
+        }
+        EXPECT_EQ(NameOf(*folder), name);
     }
-
-    auto several = Root("[a]b]c");
-    RemoveVolumeLabelTag(several.Get());
-    EXPECT_EQ(NameOf(*several), "c");
+    // Without a label nothing is put on, so nothing is cut off a name holding a "]".
     anchor->Inspection.SetVolumeLabel(std::nullopt);
     EXPECT_FALSE(anchor->Inspection.VolumeLabel.has_value());
+    auto bracketed = Root("x]y");
+    {
+        const VolumeLabelTagForRun tag(bracketed.Get(), anchor->Inspection.VolumeLabel);
+    }
+    EXPECT_EQ(NameOf(*bracketed), "x]y");
 }

@@ -53,8 +53,7 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
         MemoBox(excel_texts::FailureCaption, excel_texts::TooManyAttributes);
         return 1;
     }
-    TreeNode* root = document.Root();
-    AddVolumeLabelTag(root, settings.Inspection.VolumeLabel);
+    const VolumeLabelTagForRun tag(document.Root(), settings.Inspection.VolumeLabel);
     exporter.ReportStart();
     // The export in Excel; a failed call ends the run as a failed one and quits Excel.
     bool succeeded = false;
@@ -77,14 +76,12 @@ int RunExcelExport(const ExportDocument& document, ExcelExportOptionsState& opti
     }
     if (const int error = fullDisk.Error(); error != 0) {
         exporter.ShowFullDiskStop(error, existedBefore);
-        RemoveVolumeLabelTag(root);
         return 0;
     }
     exporter.SetSucceeded(succeeded);
     exporter.ShowResult();
-    // The workbook opens when the user asked to see it; the volume label comes off the root.
+    // The workbook opens when the user asked to see it.
     if (succeeded && settings.AccessExport.ViewAfterExport)
         OpenWithShell(exporter.ExportPath());
-    RemoveVolumeLabelTag(root);
     return 0;
 }

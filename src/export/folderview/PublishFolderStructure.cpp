@@ -17,27 +17,13 @@ namespace {
 
 constexpr std::string_view Caption = "Dynamic Folder View";
 
-// COM stays initialised, and the root tagged, only for the run: whatever way it ends.
+// COM stays initialised only for the run, whatever way it ends.
 class ComForRun {
 public:
     explicit ComForRun(bool verbose) { InitializeComOrThrow(verbose); }
     ~ComForRun() { UninitializeComForThread(); }
     ComForRun(const ComForRun&) = delete;
     ComForRun& operator=(const ComForRun&) = delete;
-};
-
-class VolumeTagForRun {
-public:
-    VolumeTagForRun(TreeNode* root, const std::optional<std::string>& label) : root_(root)
-    {
-        AddVolumeLabelTag(root_, label);
-    }
-    ~VolumeTagForRun() { RemoveVolumeLabelTag(root_); }
-    VolumeTagForRun(const VolumeTagForRun&) = delete;
-    VolumeTagForRun& operator=(const VolumeTagForRun&) = delete;
-
-private:
-    TreeNode* root_;
 };
 
 } // namespace
@@ -70,7 +56,7 @@ int PublishDynamicFolderView(const ExportDocument* document, const ExportSetting
     if (!prompts || !prompts->AskDynamicFolderView())
         return 1;
     // The view written with the volume label in front of the root, then opened.
-    const VolumeTagForRun tag(document->Root(), settings.Inspection.VolumeLabel);
+    const VolumeLabelTagForRun tag(document->Root(), settings.Inspection.VolumeLabel);
     try {
         DynamicFolderViewExporter exporter(*document, settings);
         if (exporter.Run() == 0) {

@@ -103,21 +103,6 @@ void ReportStart(const ExportCommand& command, const ExportDocument& document)
     ReportMessage(text);
 }
 
-// The volume tag stays on the root only while the export runs.
-class VolumeLabelTag {
-public:
-    VolumeLabelTag(TreeNode* root, const std::optional<std::string>& label) : root_(root)
-    {
-        AddVolumeLabelTag(root_, label);
-    }
-    ~VolumeLabelTag() { RemoveVolumeLabelTag(root_); }
-    VolumeLabelTag(const VolumeLabelTag&) = delete;
-    VolumeLabelTag& operator=(const VolumeLabelTag&) = delete;
-
-private:
-    TreeNode* root_;
-};
-
 struct FinishedExport {
     ExportOutcome Outcome;
     std::optional<std::string> ExceptionText;
@@ -163,7 +148,7 @@ int RunExportCommand(const ExportCommand& command, const ExportDocument& documen
     // The settings of the run, the dialog's choices among them.
     const ExportSettings settings = TheExportSettings();
     // The volume label stands in front of the root's name for the run and is taken off after it.
-    const VolumeLabelTag tag(document.Root(), settings.Inspection.VolumeLabel);
+    const VolumeLabelTagForRun tag(document.Root(), settings.Inspection.VolumeLabel);
     // The run's start in the report.
     ReportStart(command, document);
     // The export itself, between the object services' start and end.
