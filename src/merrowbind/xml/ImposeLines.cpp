@@ -66,14 +66,17 @@ void ValuesOf(std::span<const StreamAttribute> attributes, std::span<const std::
         for (size_t i = 0; found == names.size() && i < names.size(); ++i)
             if (names[i] == a.name)
                 found = i;
-        if (found == names.size())
+        if (found == names.size() || values[found])
             continue;
-        // A name asked twice takes the same first attribute each time.
-        for (size_t i = found; i < names.size(); ++i)
-            if (!values[i] && names[i] == a.name)
-                values[i] = a.value;
+        values[found] = a.value;
         next = found + 1;
     }
+    // A name asked twice (a chosen Index Tag column and the index tag), or one the pass missed, is
+    // looked up on its own.
+    for (size_t i = 0; i < names.size(); ++i)
+        for (auto a = attributes.begin(); !values[i] && a != attributes.end(); ++a)
+            if (a->prefix.empty() && a->name == names[i])
+                values[i] = a->value;
 }
 
 // The walk of one Inspection over the streamed elements: the depth of the open element, the one
@@ -150,17 +153,54 @@ bool IsImposePropertyName(std::string_view name)
     return false;
 }
 
-ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder)
+namespace {
+
+bool NameIs(const SpareList& list, int32_t at, std::string_view upper)
+{
+    return at >= 0 && at <= list.UpperBound() && ToUpperAscii(TrimValue(list[at])) == upper;
+}
+
+// The index tag's attribute when a chosen column holds it: the field the master names INDEX_TAG,
+// else the master's name for it (none: the lines find no value and fail as for a missing one).
+std::string IndexTagAmongFields(const ExportToXMLState& s, int32_t lastField)
+{
+    for (int32_t i = 2; i <= lastField; ++i)
+        if (NameIs(s.ListKeys, i, "INDEX_TAG"))
+            return TrimValue(s.ListXmlNames[i]);
+    for (int32_t j = 0; j < s.MasterKeys.UpperBound(); ++j)
+        if (ToUpperAscii(TrimValue(s.MasterKeys[j])) == "INDEX_TAG")
+            return TrimValue(s.MasterXmlNames[j]);
+    return {};
+}
+
+} // namespace
+
+ImposeNameLayout CurrentImposeNameLayout()
 {
     ExportToXMLState& s = State();
     const int32_t u = s.ListXmlNames.UpperBound();
-    int32_t m = u - 4;
-    if (m >= 0 && ToUpperAscii(s.ListXmlNames[m]) == "TREE_PATH")
-        --m;
+    // The list ends with ED twice (its spare entry repeats the last name).
+    const bool indexAmongFields = NameIs(s.ListXmlNames, u - 2, "F_L_ORG") && NameIs(s.ListXmlNames, u - 1, "ED");
+    const int32_t shift = indexAmongFields ? 1 : 0;
+    ImposeNameLayout layout;
+    layout.lastField = u - 8 + shift;
+    layout.lastHelper = u - 4 + shift;
+    if (layout.lastHelper >= 0 && ToUpperAscii(s.ListXmlNames[layout.lastHelper]) == "TREE_PATH")
+        --layout.lastHelper;
+    layout.indexName =
+        indexAmongFields ? IndexTagAmongFields(s, layout.lastField) : TrimValue(s.ListXmlNames[layout.lastHelper + 2]);
+    return layout;
+}
+
+ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder)
+{
+    ExportToXMLState& s = State();
+    const ImposeNameLayout layout = CurrentImposeNameLayout();
+    const int32_t m = layout.lastHelper;
     ImposeLineShape shape;
     shape.inspectionId = inspectionId;
     shape.linkFolder = std::move(linkFolder);
-    shape.names = {"O_T_H", TrimValue(s.ListXmlNames[m + 2])};
+    shape.names = {"O_T_H", layout.indexName};
     shape.location.assign(2, false);
     for (int32_t i = 2; i <= m; ++i) {
         std::string name = TrimValue(s.ListXmlNames[i]);

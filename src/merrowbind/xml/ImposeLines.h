@@ -27,6 +27,17 @@ struct ImposeLineShape {
     std::string linkFolder;
 };
 
+// Where the module's current field lists (ListXmlNames, read from an Inspection's first Folder)
+// end the fields. The export writes the fields, the helpers F_T_H, F_L_H, T_P_H and O_T_H, then
+// F_L_ORG, the index tag and ED; a chosen Index Tag column has the index tag's name, so the element
+// holds that attribute once, where the column stands, and F_L_ORG is followed by ED alone.
+struct ImposeNameLayout {
+    int32_t lastField = 0;  // the index of the last field the field list names
+    int32_t lastHelper = 0; // the index of the last name before ED a line may take
+    std::string indexName;  // the index tag's attribute
+};
+ImposeNameLayout CurrentImposeNameLayout();
+
 // The shape from the module's current field lists (ListXmlNames).
 ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder);
 

@@ -193,9 +193,9 @@ int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine)
 {
     return RunProcedure("fnCreateFieldList_for_Impose", [&parameterLine] {
         ExportToXMLState& s = State();
-        const int32_t u = s.ListKeys.UpperBound();
+        const int32_t lastField = CurrentImposeNameLayout().lastField;
         platform::fso::TextWriter fieldList(s.FilePropOrgMaster);
-        for (int32_t i = 2; i <= u - 8; ++i)
+        for (int32_t i = 2; i <= lastField; ++i)
             fieldList.WriteLine(ImposeNameText(TrimValue(s.ListPrintNames[i])) + "\t" + TrimValue(s.ListTypes[i]));
         fieldList.Close();
         platform::fso::TextWriter parameters(s.ExportParameterFileName);

@@ -205,6 +205,18 @@ TEST_F(FolderRoundTrip, AnXmlDocumentImportsAsItsSource)
     ExpectRoundTrip(Route::Xml, ExportXml());
 }
 
+// Every column chosen, the index tag's and the helpers' included: the index tag column and the
+// attribute the export always writes share one name, so the document holds it once.
+TEST_F(FolderRoundTrip, AnXmlDocumentWithEveryColumnChosenImportsAsItsSource)
+{
+    AttributeTemplate& catalogue = *SourceCatalogue();
+    catalogue.ClearSelected();
+    for (int32_t id = 0; id < catalogue.GetCount(); ++id)
+        if (catalogue.FindDefinition(id))
+            catalogue.AppendSelected(id);
+    ExpectRoundTrip(Route::Xml, ExportXml());
+}
+
 TEST_F(FolderRoundTrip, AWorkbookResavedByOpenpyxlKeepsItsOneEdit)
 {
     const std::string path = ExportExcel();
