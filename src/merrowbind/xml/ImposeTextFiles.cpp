@@ -104,9 +104,8 @@ int32_t fnPrepareText_For_Impose(ImposeWalk walk)
         // children) and the lines are written as the document is streamed once more, so a large
         // export's whole tree is never built.
         s.XmlDocument = std::make_unique<XmlDocument>();
-        platform::xml::DocumentSplit split;
         const bool loaded = walk == ImposeWalk::Streamed
-            ? s.XmlDocument->LoadOutline(s.XMLDataFileName, split, ImposeOutlineShape())
+            ? s.XmlDocument->LoadOutline(s.XMLDataFileName, ImposeOutlineShape())
             : s.XmlDocument->Load(s.XMLDataFileName);
         if (!loaded) {
             ShowBox("You have error " + s.XmlDocument->LastParseError().reason, DefaultTitle, Icon::None);

@@ -132,14 +132,63 @@ bool XmlDocument::LoadXml(std::string_view text)
     return Parse(text, nullptr, nullptr);
 }
 
+namespace {
+
+// Above what a parse of memory takes; a document read a block at a time is held to it as well.
+constexpr std::uintmax_t LargestDocument = 0x7FFFFFFF;
+
+ParseError TooLarge()
+{
+    return {-1072896760, "The document is too large.", 0};
+}
+
+int ReadBlock(void* file, char* buffer, int length)
+{
+    const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), static_cast<std::FILE*>(file));
+    return got == 0 && std::ferror(static_cast<std::FILE*>(file)) ? -1 : static_cast<int>(got);
+}
+
+} // namespace
+
+bool XmlDocument::LoadOutline(std::string_view path, const OutlineShape& shape)
+{
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), sizeError);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(std::string(path).c_str(), "rb"), std::fclose);
+    if (!file || sizeError)
+        return Load(path);
+    if (size >= LargestDocument) {
+        Reset(NewDocument());
+        parseError_ = TooLarge();
+        return false;
+    }
+    return ParseWith(
+        [&file](xmlParserCtxtPtr parser) {
+            return xmlCtxtReadIO(parser, ReadBlock, nullptr, file.get(), nullptr, nullptr, LoadOptions);
+        },
+        nullptr, &shape);
+}
+
 bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape)
 {
     parseError_ = {};
-    if (bytes.size() >= 0x7FFFFFFF) {
+    if (bytes.size() >= LargestDocument) {
         Reset(NewDocument());
-        parseError_ = {-1072896760, "The document is too large.", 0};
+        parseError_ = TooLarge();
         return false;
     }
+    return ParseWith(
+        [bytes](xmlParserCtxtPtr parser) {
+            return xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                     LoadOptions);
+        },
+        rootEnd, shape);
+}
+
+bool XmlDocument::ParseWith(const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
+                            const OutlineShape* shape)
+{
+    parseError_ = {};
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!parser)
         throw XmlError("Out of memory.");
@@ -157,8 +206,7 @@ bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShap
         parse::PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
-    xmlDocPtr parsed =
-        xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, LoadOptions);
+    xmlDocPtr parsed = read(parser.get());
     const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
     if (wellFormed && xmlDocGetRootElement(parsed)) {
         Reset(parsed);

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct _xmlDoc;
+struct _xmlParserCtxt;
 
 namespace platform::xml {
 
@@ -54,6 +55,9 @@ public:
     // same checks, but the tree keeps only what `shape` says (by default the document element and
     // its children with their attributes); `split` says where the document element ends.
     bool LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape = {});
+    // The same outline for a reader that needs no split: the file is parsed a block at a time, so
+    // a large document is never held whole in memory.
+    bool LoadOutline(std::string_view path, const OutlineShape& shape);
     const ParseError& LastParseError() const { return parseError_; }
 
     XmlNode DocumentElement() const;
@@ -76,6 +80,8 @@ private:
     // With `shape`, an outline parse, which puts in `rootEnd` the offset after the document element,
     // or -1 when the bytes were not UTF-8.
     bool Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape);
+    // The parse of what `read` hands the parser it is given.
+    bool ParseWith(const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd, const OutlineShape* shape);
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;

@@ -90,3 +90,44 @@ TEST(XmlDocument, AnOutlineKeepsTheShapeItIsGiven)
     ASSERT_EQ(deepest.size(), 1u) << "the Folder inside a File goes with it";
     EXPECT_EQ(deepest[0].GetAttribute("LEVEL"), "2");
 }
+
+// Read a block at a time, an outline holds what the outline of the whole text holds, and refuses
+// what it refuses with the same error, a document many blocks long included.
+TEST(XmlDocument, AnOutlineReadABlockAtATimeIsTheOutlineOfTheWholeText)
+{
+    TempFolder temp;
+    std::string large = "<R>";
+    for (int i = 0; i < 40000; ++i)
+        large += "<I n=\"" + std::to_string(i) + "\"><F a=\"&amp;&lt;\">text</F></I>\n";
+    const std::string laughs = "<!DOCTYPE R [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><R>&c;</R>";
+    const std::string read = temp.File("read.xml");
+    for (const std::string& text :
+         {std::string("<R><I UnkID=\"3\"><F><F/></F></I></R>\n"),
+          std::string("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<R>\n  <I/>\n</R  >\n<!-- after -->\n"),
+          std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><I N=\"\xFC\"/></R>"), large + "</R>"}) {
+        WriteAll(read, text);
+        XmlDocument whole, blocks;
+        DocumentSplit split;
+        ASSERT_TRUE(whole.LoadOutline(read, split)) << text.substr(0, 80);
+        ASSERT_TRUE(blocks.LoadOutline(read, OutlineShape{})) << blocks.LastParseError().reason;
+        EXPECT_EQ(blocks.Xml(), whole.Xml()) << text.substr(0, 80);
+    }
+    for (const std::string& refused :
+         {laughs, std::string("<!DOCTYPE R [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><R>&x;</R>"),
+          std::string("<!DOCTYPE R SYSTEM \"http://example.com/r.dtd\"><R/>"), std::string("<R><I></R>"), std::string(),
+          std::string("<R/><S/>"), large + "<I>", large + "</I></R>"}) {
+        WriteAll(read, refused);
+        XmlDocument whole, blocks;
+        DocumentSplit split;
+        EXPECT_FALSE(whole.LoadOutline(read, split));
+        EXPECT_FALSE(blocks.LoadOutline(read, OutlineShape{})) << refused.substr(0, 80);
+        EXPECT_FALSE(blocks.DocumentElement());
+        EXPECT_EQ(blocks.LastParseError().reason, whole.LastParseError().reason) << refused.substr(0, 80);
+        EXPECT_EQ(blocks.LastParseError().errorCode, whole.LastParseError().errorCode);
+        EXPECT_EQ(blocks.LastParseError().line, whole.LastParseError().line);
+    }
+    XmlDocument missing;
+    EXPECT_FALSE(missing.LoadOutline(temp.File("none.xml"), OutlineShape{}));
+    EXPECT_EQ(missing.LastParseError().errorCode, -2146697210);
+}
