@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace platform::xml {
 
@@ -142,11 +144,9 @@ ParseError TooLarge()
     return {-1072896760, "The document is too large.", 0};
 }
 
-int ReadBlock(void* file, char* buffer, int length)
-{
-    const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), static_cast<std::FILE*>(file));
-    return got == 0 && std::ferror(static_cast<std::FILE*>(file)) ? -1 : static_cast<int>(got);
-}
+// The parser is handed the file in blocks this large: it parses pushed text fastest, and a block
+// read whole costs less than the parser reading on as it goes.
+constexpr size_t PushedBlock = 256 * 1024;
 
 } // namespace
 
@@ -162,11 +162,25 @@ bool XmlDocument::LoadOutline(std::string_view path, const OutlineShape& shape)
         parseError_ = TooLarge();
         return false;
     }
-    return ParseWith(
-        [&file](xmlParserCtxtPtr parser) {
-            return xmlCtxtReadIO(parser, ReadBlock, nullptr, file.get(), nullptr, nullptr, LoadOptions);
-        },
-        nullptr, &shape);
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
+        xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr), xmlFreeParserCtxt);
+    const auto pushBlocks = [&file](xmlParserCtxtPtr pushed) {
+        xmlCtxtUseOptions(pushed, LoadOptions);
+        std::vector<char> block(PushedBlock);
+        for (bool last = false; !last && !pushed->disableSAX;) {
+            const size_t got = std::fread(block.data(), 1, block.size(), file.get());
+            last = got < block.size();
+            xmlParseChunk(pushed, block.data(), static_cast<int>(got), last ? 1 : 0);
+        }
+        return std::exchange(pushed->myDoc, nullptr);
+    };
+    if (ParseWith(parser.get(), pushBlocks, nullptr, &shape))
+        return true;
+    // A refusal is worded as the parse of the whole text words it.
+    file.reset();
+    parser.reset();
+    DocumentSplit split;
+    return LoadOutline(path, split, shape);
 }
 
 bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape)
@@ -177,19 +191,19 @@ bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShap
         parseError_ = TooLarge();
         return false;
     }
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
     return ParseWith(
-        [bytes](xmlParserCtxtPtr parser) {
-            return xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                     LoadOptions);
+        parser.get(),
+        [bytes](xmlParserCtxtPtr read) {
+            return xmlCtxtReadMemory(read, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, LoadOptions);
         },
         rootEnd, shape);
 }
 
-bool XmlDocument::ParseWith(const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
+bool XmlDocument::ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
                             const OutlineShape* shape)
 {
     parseError_ = {};
-    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!parser)
         throw XmlError("Out of memory.");
     ParseWatch watch;
@@ -206,7 +220,7 @@ bool XmlDocument::ParseWith(const std::function<_xmlDoc*(_xmlParserCtxt*)>& read
         parse::PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
-    xmlDocPtr parsed = read(parser.get());
+    xmlDocPtr parsed = read(parser);
     const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
     if (wellFormed && xmlDocGetRootElement(parsed)) {
         Reset(parsed);

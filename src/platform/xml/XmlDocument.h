@@ -56,7 +56,7 @@ public:
     // its children with their attributes); `split` says where the document element ends.
     bool LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape = {});
     // The same outline for a reader that needs no split: the file is parsed a block at a time, so
-    // a large document is never held whole in memory.
+    // a large document is never held whole in memory. A refusal reads as LoadOutline's above.
     bool LoadOutline(std::string_view path, const OutlineShape& shape);
     const ParseError& LastParseError() const { return parseError_; }
 
@@ -80,8 +80,9 @@ private:
     // With `shape`, an outline parse, which puts in `rootEnd` the offset after the document element,
     // or -1 when the bytes were not UTF-8.
     bool Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape);
-    // The parse of what `read` hands the parser it is given.
-    bool ParseWith(const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd, const OutlineShape* shape);
+    // The parse `read` runs with `parser`, its handlers set first.
+    bool ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
+                   const OutlineShape* shape);
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;
