@@ -11,8 +11,10 @@
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <utility>
 
 namespace merrowbind::xml {
 
@@ -79,6 +81,20 @@ void ValuesOf(std::span<const StreamAttribute> attributes, std::span<const std::
                 values[i] = a->value;
 }
 
+// The line of a streamed element; `values` is the space its values are looked up in.
+std::string StreamedLineText(const ImposeLineShape& shape, std::span<const StreamAttribute> attributes,
+                             std::vector<std::optional<std::string_view>>& values)
+{
+    ValuesOf(attributes, shape.names, values);
+    const auto link = [attributes]() -> std::optional<std::string> {
+        for (const StreamAttribute& a : attributes)
+            if (a.prefix.empty() && a.name == "F_L_ORG")
+                return std::string(a.value);
+        return std::nullopt;
+    };
+    return ImposeLineText(shape, values, link);
+}
+
 // The walk of one Inspection over the streamed elements: the depth of the open element, the one
 // whose content is passed over, and the first failure, which ends the lines as the tree walk's
 // throw does (nothing may be thrown through the parser).
@@ -122,14 +138,7 @@ public:
 private:
     void Write(std::span<const StreamAttribute> attributes)
     {
-        ValuesOf(attributes, shape_.names, values_);
-        const auto link = [attributes]() -> std::optional<std::string> {
-            for (const StreamAttribute& a : attributes)
-                if (a.prefix.empty() && a.name == "F_L_ORG")
-                    return std::string(a.value);
-            return std::nullopt;
-        };
-        dataFile_.WriteLine(ImposeLineText(shape_, values_, link));
+        dataFile_.WriteLine(StreamedLineText(shape_, attributes, values_));
     }
 
     size_t inspection_;
@@ -240,6 +249,97 @@ void StreamImposeLines(std::string_view path, size_t inspection, const ImposeLin
         std::rethrow_exception(writer.Failure());
     if (!read)
         throw platform::xml::XmlError(error.reason, error.errorCode);
+}
+
+ImposeLineRecorder::ImposeLineRecorder(ShapeOf shapeOf) : shapeOf_(std::move(shapeOf)) {}
+
+void ImposeLineRecorder::Start(std::string_view name, std::span<const StreamAttribute> attributes)
+{
+    Begin(name, attributes, nullptr);
+}
+
+void ImposeLineRecorder::StartKept(std::string_view name, std::span<const StreamAttribute> attributes,
+                                   const platform::xml::XmlNode& kept)
+{
+    Begin(name, attributes, &kept);
+}
+
+// Counts the Inspections and passes over field lists as LineWriter does; after a failure nothing
+// more is made, as the walk stops there.
+void ImposeLineRecorder::Begin(std::string_view name, std::span<const StreamAttribute> attributes,
+                               const platform::xml::XmlNode* kept)
+{
+    ++depth_;
+    if (passedFrom_ != 0 || failed_)
+        return;
+    if (depth_ == 2) {
+        inside_ = EqualsIgnoreAsciiCase(LocalName(name), "INSPECTION");
+        if (inside_)
+            inspections_.emplace_back();
+        inspection_ = inside_ && kept ? *kept : platform::xml::XmlNode();
+        return;
+    }
+    if (depth_ < 2 || !inside_)
+        return;
+    if (IsImposePropertyName(LocalName(name))) {
+        passedFrom_ = depth_;
+        return;
+    }
+    Lines& lines = inspections_.back();
+    if (!lines.shaped) {
+        lines.shaped = true;
+        try {
+            if (inspection_)
+                lines.shape = shapeOf_(inspection_);
+        } catch (...) {
+            lines.shape.reset();
+        }
+    }
+    if (lines.shape)
+        Add(lines, attributes);
+}
+
+void ImposeLineRecorder::Add(Lines& lines, std::span<const StreamAttribute> attributes)
+{
+    // Blocks of about this size: a large export's lines are never copied to grow one text.
+    constexpr size_t BlockSize = 1 << 20;
+    try {
+        const std::string line = StreamedLineText(*lines.shape, attributes, values_);
+        if (lines.blocks.empty() || lines.blocks.back().size() + line.size() >= BlockSize) {
+            lines.blocks.emplace_back();
+            lines.blocks.back().reserve(std::max(BlockSize, line.size() + 1));
+        }
+        lines.blocks.back().append(line).append(1, '\n');
+    } catch (...) {
+        lines.failure = std::current_exception();
+        failed_ = true;
+    }
+}
+
+void ImposeLineRecorder::End()
+{
+    if (passedFrom_ == depth_)
+        passedFrom_ = 0;
+    if (depth_ == 2)
+        inside_ = false;
+    --depth_;
+}
+
+bool ImposeLineRecorder::WriteIfMadeWith(size_t inspection, const ImposeLineShape& shape,
+                                         platform::fso::TextWriter& dataFile) const
+{
+    if (inspection >= inspections_.size())
+        return false;
+    const Lines& lines = inspections_[inspection];
+    if (!lines.shaped) // no element of it takes a line
+        return true;
+    if (!lines.shape || !(*lines.shape == shape))
+        return false;
+    for (const std::string& block : lines.blocks)
+        dataFile.Write(block);
+    if (lines.failure)
+        std::rethrow_exception(lines.failure);
+    return true;
 }
 
 } // namespace merrowbind::xml

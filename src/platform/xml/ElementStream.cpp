@@ -20,9 +20,7 @@ struct Stream {
     bool doctype = false;
     std::string firstError;
     int firstLine = 0;
-    std::vector<StreamAttribute> attributes;
-    std::vector<std::string> values; // attribute values that needed decoding
-    std::string name;
+    parse::HandedElement element;
 };
 
 Stream& StreamOf(void* context)
@@ -61,19 +59,8 @@ void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix
                   int attributeCount, int, const xmlChar** attributes)
 {
     Stream& s = StreamOf(context);
-    s.name = prefix ? std::string(View(prefix)) + ":" + std::string(View(localName)) : std::string(View(localName));
-    s.attributes.clear();
-    s.values.clear();
-    s.values.reserve(static_cast<size_t>(attributeCount));
-    // Each attribute is localname, prefix, URI, value and value end.
-    for (int i = 0; i < attributeCount; ++i) {
-        const xmlChar** a = attributes + 5 * i;
-        std::string_view value = View(a[3], a[4]);
-        if (value.find('&') != std::string_view::npos)
-            value = s.values.emplace_back(DecodedAmpersands(value));
-        s.attributes.push_back({View(a[0]), value, View(a[1])});
-    }
-    s.handler.Start(s.name, s.attributes);
+    s.element.Take(localName, prefix, attributeCount, attributes);
+    s.handler.Start(s.element.Name(), s.element.Attributes());
 }
 
 void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -98,6 +85,23 @@ constexpr int StreamOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NO
 constexpr size_t ChunkSize = 256 * 1024;
 
 } // namespace
+
+void parse::HandedElement::Take(const xmlChar* localName, const xmlChar* prefix, int attributeCount,
+                                const xmlChar** attributes)
+{
+    name_ = prefix ? std::string(View(prefix)) + ":" + std::string(View(localName)) : std::string(View(localName));
+    attributes_.clear();
+    values_.clear();
+    values_.reserve(static_cast<size_t>(attributeCount));
+    // Each attribute is localname, prefix, URI, value and value end.
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** a = attributes + 5 * i;
+        std::string_view value = View(a[3], a[4]);
+        if (value.find('&') != std::string_view::npos)
+            value = values_.emplace_back(DecodedAmpersands(value));
+        attributes_.push_back({View(a[0]), value, View(a[1])});
+    }
+}
 
 bool StreamElements(std::string_view path, ElementHandler& handler, ParseError& error)
 {

@@ -82,23 +82,36 @@ void StartElementBeating(void* context, const xmlChar* localName, const xmlChar*
     platform::box::Beat();
     ParseWatch& watch = WatchOf(context);
     ++watch.depth;
-    if (watch.prunedAt != 0)
-        return;
-    if (Pruned(context)) {
+    const int givenCount = attributeCount;
+    const xmlChar** given = attributes;
+    bool kept = watch.prunedAt == 0;
+    if (kept && Pruned(context)) {
         if (!watch.shape->keepElement || !watch.shape->keepElement(View(localName))) {
             watch.prunedAt = watch.depth;
-            return;
+            kept = false;
+        } else {
+            attributes = KeptAttributes(watch, attributeCount, attributes);
+            defaultedCount = 0;
         }
-        attributes = KeptAttributes(watch, attributeCount, attributes);
-        defaultedCount = 0;
     }
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
-                          attributes);
+    if (kept)
+        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                              defaultedCount, attributes);
+    if (!watch.observer)
+        return;
+    watch.handed.Take(localName, prefix, givenCount, given);
+    const xmlNodePtr node = static_cast<xmlParserCtxtPtr>(context)->node;
+    if (kept && node)
+        watch.observer->StartKept(watch.handed.Name(), watch.handed.Attributes(), XmlNode(node));
+    else
+        watch.observer->Start(watch.handed.Name(), watch.handed.Attributes());
 }
 
 void EndElementCounting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
 {
     ParseWatch& watch = WatchOf(context);
+    if (watch.observer)
+        watch.observer->End();
     if (watch.prunedAt == 0)
         xmlSAX2EndElementNs(context, localName, prefix, uri);
     else if (watch.prunedAt == watch.depth)

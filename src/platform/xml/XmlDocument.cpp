@@ -150,7 +150,7 @@ constexpr size_t PushedBlock = 256 * 1024;
 
 } // namespace
 
-bool XmlDocument::LoadOutline(std::string_view path, const OutlineShape& shape)
+bool XmlDocument::LoadOutline(std::string_view path, const OutlineShape& shape, ElementHandler* told)
 {
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), sizeError);
@@ -174,7 +174,7 @@ bool XmlDocument::LoadOutline(std::string_view path, const OutlineShape& shape)
         }
         return std::exchange(pushed->myDoc, nullptr);
     };
-    if (ParseWith(parser.get(), pushBlocks, nullptr, &shape))
+    if (ParseWith(parser.get(), pushBlocks, nullptr, &shape, told))
         return true;
     // A refusal is worded as the parse of the whole text words it.
     file.reset();
@@ -201,7 +201,7 @@ bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShap
 }
 
 bool XmlDocument::ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
-                            const OutlineShape* shape)
+                            const OutlineShape* shape, ElementHandler* told)
 {
     parseError_ = {};
     if (!parser)
@@ -216,6 +216,7 @@ bool XmlDocument::ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*
         parser->sax->startElementNs = parse::StartElementBeating;
     parser->sax->endElementNs = parse::EndElementCounting;
     watch.shape = shape;
+    watch.observer = told;
     if (shape)
         parse::PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;

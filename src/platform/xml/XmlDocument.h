@@ -18,6 +18,8 @@ struct _xmlParserCtxt;
 
 namespace platform::xml {
 
+class ElementHandler;
+
 struct ParseError {
     int32_t errorCode = 0; // 0: the last load succeeded
     std::string reason;
@@ -57,7 +59,9 @@ public:
     bool LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape = {});
     // The same outline for a reader that needs no split: the file is parsed a block at a time, so
     // a large document is never held whole in memory. A refusal reads as LoadOutline's above.
-    bool LoadOutline(std::string_view path, const OutlineShape& shape);
+    // `told` hears of every element as it is parsed, those the outline drops included, so one
+    // parse serves a reader of the whole document as well; after a failure it hears nothing more.
+    bool LoadOutline(std::string_view path, const OutlineShape& shape, ElementHandler* told = nullptr);
     const ParseError& LastParseError() const { return parseError_; }
 
     XmlNode DocumentElement() const;
@@ -82,7 +86,7 @@ private:
     bool Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape);
     // The parse `read` runs with `parser`, its handlers set first.
     bool ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
-                   const OutlineShape* shape);
+                   const OutlineShape* shape, ElementHandler* told = nullptr);
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;

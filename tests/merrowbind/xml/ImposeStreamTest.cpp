@@ -102,6 +102,14 @@ TEST_F(ImposeStreamTest, WritesTheLinesOfTheTreeWalk)
         {"the index tag among the fields",
          std::regex_replace(fixture, std::regex(R"re(( F_T_H="[^"]*"[^>]*?) Idx_Tag="([^"]*)")re"),
                             " Idx_Tag=\"$2\"$1")},
+        // With a field list fewer, a second root Folder gives the Inspection its names: the lines
+        // made while the first one was read are not taken.
+        {"names from a later root Folder",
+         ReplaceAll(ReplaceAll(fixture, "<CustPropWidth CUST_PROP_x1=\"0004\"/>", ""),
+                    "</Folder></Folder></Inspection>",
+                    "</Folder></Folder><Folder Name=\"q\" FT=\"0\" level=\"0\" F_Nm=\"q\" Ml_Bd=\"\" F_T_H=\"FLD\" "
+                    "F_L_H=\"/data/q\" T_P_H=\"q\" O_T_H=\"2\" F_L_ORG=\"file:///data/q\" Idx_Tag=\"0\" "
+                    "ED=\"0\"/></Inspection>")},
         // A missing field ends the lines after the ones before it.
         {"a missing field", ReplaceAll(fixture, " ED=\"1\"", "")},
         {"two Inspections",
@@ -117,7 +125,7 @@ TEST_F(ImposeStreamTest, WritesTheLinesOfTheTreeWalk)
         ExpectSameAsTheTreeWalk(xml, d.label);
     }
     // The cases above took the paths they name.
-    WriteAll(temp_.File("document.xml"), documents[7].text);
+    WriteAll(temp_.File("document.xml"), documents[8].text);
     EXPECT_EQ(Impose(temp_.File("document.xml"), ImposeWalk::Streamed).status, 94);
     // Each line holds a value for every name of the field list and the seven it leaves out.
     WriteAll(temp_.File("document.xml"), documents[6].text);
