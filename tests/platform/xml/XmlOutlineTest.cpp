@@ -4,6 +4,8 @@
 
 #include "FileText.h"
 
+#include "platform/xml/ElementStream.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform::xml;
@@ -130,4 +132,81 @@ TEST(XmlDocument, AnOutlineReadABlockAtATimeIsTheOutlineOfTheWholeText)
     XmlDocument missing;
     EXPECT_FALSE(missing.LoadOutline(temp.File("none.xml"), OutlineShape{}));
     EXPECT_EQ(missing.LastParseError().errorCode, -2146697210);
+}
+
+namespace {
+
+// Each element told as "<depth>name a=value ...", with "+" for one the outline keeps, whose node
+// then holds its attributes and nothing that follows it.
+class Told : public ElementHandler {
+public:
+    void Start(std::string_view name, std::span<const StreamAttribute> attributes) override
+    {
+        lines.push_back(Line(name, attributes));
+    }
+    void StartKept(std::string_view name, std::span<const StreamAttribute> attributes, const XmlNode& kept) override
+    {
+        std::string line = "+" + Line(name, attributes);
+        if (kept.Attributes().size() != attributes.size() || kept.NodeName() != name)
+            line += " (the node differs)";
+        if (kept.NextSibling() || kept.FirstChild())
+            line += " (what follows it is read already)";
+        lines.push_back(line);
+    }
+    void End() override { --depth_; }
+    std::vector<std::string> lines;
+
+private:
+    std::string Line(std::string_view name, std::span<const StreamAttribute> attributes)
+    {
+        std::string line = std::to_string(depth_++) + std::string(name);
+        for (const StreamAttribute& a : attributes)
+            line += " " + std::string(a.name) + "=" + std::string(a.value);
+        return line;
+    }
+    int depth_ = 0;
+};
+
+} // namespace
+
+// An outline load tells every element as the stream of elements gives it, those it drops included,
+// and tells nothing once the document turns out not to be well-formed.
+TEST(XmlDocument, AnOutlineLoadTellsEveryElementAsTheStreamGivesIt)
+{
+    TempFolder temp;
+    const std::string path = temp.File("told.xml");
+    WriteAll(path,
+             "<R xmlns:q=\"u\"><I a=\"x &amp; y\"><P/><Folder Name=\"r\"><File Name=\"f &#38; g\"/>"
+             "<q:Folder q:n=\"1\">text<File/></q:Folder></Folder></I><I/></R>");
+    OutlineShape shape;
+    shape.fullLevels = 3;
+    shape.keepElement = [](std::string_view) { return false; };
+    XmlDocument outline;
+    Told told;
+    ASSERT_TRUE(outline.LoadOutline(path, shape, &told)) << outline.LastParseError().reason;
+    class Streamed : public ElementHandler {
+    public:
+        explicit Streamed(Told& into) : into_(into) {}
+        void Start(std::string_view name, std::span<const StreamAttribute> attributes) override
+        {
+            into_.Start(name, attributes);
+        }
+        void End() override { into_.End(); }
+
+    private:
+        Told& into_;
+    };
+    Told streamed;
+    Streamed forward(streamed);
+    ParseError error;
+    ASSERT_TRUE(StreamElements(path, forward, error));
+    std::vector<std::string> expected = streamed.lines;
+    for (const size_t kept : {0u, 1u, 2u, 3u, 7u})
+        expected[kept] = "+" + expected[kept];
+    EXPECT_EQ(told.lines, expected);
+
+    WriteAll(path, "<R><I><Folder/></I><I></R>");
+    Told refused;
+    EXPECT_FALSE(outline.LoadOutline(path, shape, &refused));
+    EXPECT_EQ(refused.lines, (std::vector<std::string>{"+0R", "+1I", "+2Folder", "+1I"}));
 }
