@@ -11,8 +11,10 @@
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNames.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <utility>
 
 namespace merrowbind::xml {
 
@@ -66,14 +68,31 @@ void ValuesOf(std::span<const StreamAttribute> attributes, std::span<const std::
         for (size_t i = 0; found == names.size() && i < names.size(); ++i)
             if (names[i] == a.name)
                 found = i;
-        if (found == names.size())
+        if (found == names.size() || values[found])
             continue;
-        // A name asked twice takes the same first attribute each time.
-        for (size_t i = found; i < names.size(); ++i)
-            if (!values[i] && names[i] == a.name)
-                values[i] = a.value;
+        values[found] = a.value;
         next = found + 1;
     }
+    // A name asked twice (a chosen Index Tag column and the index tag), or one the pass missed, is
+    // looked up on its own.
+    for (size_t i = 0; i < names.size(); ++i)
+        for (auto a = attributes.begin(); !values[i] && a != attributes.end(); ++a)
+            if (a->prefix.empty() && a->name == names[i])
+                values[i] = a->value;
+}
+
+// The line of a streamed element; `values` is the space its values are looked up in.
+std::string StreamedLineText(const ImposeLineShape& shape, std::span<const StreamAttribute> attributes,
+                             std::vector<std::optional<std::string_view>>& values)
+{
+    ValuesOf(attributes, shape.names, values);
+    const auto link = [attributes]() -> std::optional<std::string> {
+        for (const StreamAttribute& a : attributes)
+            if (a.prefix.empty() && a.name == "F_L_ORG")
+                return std::string(a.value);
+        return std::nullopt;
+    };
+    return ImposeLineText(shape, values, link);
 }
 
 // The walk of one Inspection over the streamed elements: the depth of the open element, the one
@@ -119,14 +138,7 @@ public:
 private:
     void Write(std::span<const StreamAttribute> attributes)
     {
-        ValuesOf(attributes, shape_.names, values_);
-        const auto link = [attributes]() -> std::optional<std::string> {
-            for (const StreamAttribute& a : attributes)
-                if (a.prefix.empty() && a.name == "F_L_ORG")
-                    return std::string(a.value);
-            return std::nullopt;
-        };
-        dataFile_.WriteLine(ImposeLineText(shape_, values_, link));
+        dataFile_.WriteLine(StreamedLineText(shape_, attributes, values_));
     }
 
     size_t inspection_;
@@ -150,17 +162,54 @@ bool IsImposePropertyName(std::string_view name)
     return false;
 }
 
-ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder)
+namespace {
+
+bool NameIs(const SpareList& list, int32_t at, std::string_view upper)
+{
+    return at >= 0 && at <= list.UpperBound() && ToUpperAscii(TrimValue(list[at])) == upper;
+}
+
+// The index tag's attribute when a chosen column holds it: the field the master names INDEX_TAG,
+// else the master's name for it (none: the lines find no value and fail as for a missing one).
+std::string IndexTagAmongFields(const ExportToXMLState& s, int32_t lastField)
+{
+    for (int32_t i = 2; i <= lastField; ++i)
+        if (NameIs(s.ListKeys, i, "INDEX_TAG"))
+            return TrimValue(s.ListXmlNames[i]);
+    for (int32_t j = 0; j < s.MasterKeys.UpperBound(); ++j)
+        if (ToUpperAscii(TrimValue(s.MasterKeys[j])) == "INDEX_TAG")
+            return TrimValue(s.MasterXmlNames[j]);
+    return {};
+}
+
+} // namespace
+
+ImposeNameLayout CurrentImposeNameLayout()
 {
     ExportToXMLState& s = State();
     const int32_t u = s.ListXmlNames.UpperBound();
-    int32_t m = u - 4;
-    if (m >= 0 && ToUpperAscii(s.ListXmlNames[m]) == "TREE_PATH")
-        --m;
+    // The list ends with ED twice (its spare entry repeats the last name).
+    const bool indexAmongFields = NameIs(s.ListXmlNames, u - 2, "F_L_ORG") && NameIs(s.ListXmlNames, u - 1, "ED");
+    const int32_t shift = indexAmongFields ? 1 : 0;
+    ImposeNameLayout layout;
+    layout.lastField = u - 8 + shift;
+    layout.lastHelper = u - 4 + shift;
+    if (layout.lastHelper >= 0 && ToUpperAscii(s.ListXmlNames[layout.lastHelper]) == "TREE_PATH")
+        --layout.lastHelper;
+    layout.indexName =
+        indexAmongFields ? IndexTagAmongFields(s, layout.lastField) : TrimValue(s.ListXmlNames[layout.lastHelper + 2]);
+    return layout;
+}
+
+ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder)
+{
+    ExportToXMLState& s = State();
+    const ImposeNameLayout layout = CurrentImposeNameLayout();
+    const int32_t m = layout.lastHelper;
     ImposeLineShape shape;
     shape.inspectionId = inspectionId;
     shape.linkFolder = std::move(linkFolder);
-    shape.names = {"O_T_H", TrimValue(s.ListXmlNames[m + 2])};
+    shape.names = {"O_T_H", layout.indexName};
     shape.location.assign(2, false);
     for (int32_t i = 2; i <= m; ++i) {
         std::string name = TrimValue(s.ListXmlNames[i]);
@@ -200,6 +249,97 @@ void StreamImposeLines(std::string_view path, size_t inspection, const ImposeLin
         std::rethrow_exception(writer.Failure());
     if (!read)
         throw platform::xml::XmlError(error.reason, error.errorCode);
+}
+
+ImposeLineRecorder::ImposeLineRecorder(ShapeOf shapeOf) : shapeOf_(std::move(shapeOf)) {}
+
+void ImposeLineRecorder::Start(std::string_view name, std::span<const StreamAttribute> attributes)
+{
+    Begin(name, attributes, nullptr);
+}
+
+void ImposeLineRecorder::StartKept(std::string_view name, std::span<const StreamAttribute> attributes,
+                                   const platform::xml::XmlNode& kept)
+{
+    Begin(name, attributes, &kept);
+}
+
+// Counts the Inspections and passes over field lists as LineWriter does; after a failure nothing
+// more is made, as the walk stops there.
+void ImposeLineRecorder::Begin(std::string_view name, std::span<const StreamAttribute> attributes,
+                               const platform::xml::XmlNode* kept)
+{
+    ++depth_;
+    if (passedFrom_ != 0 || failed_)
+        return;
+    if (depth_ == 2) {
+        inside_ = EqualsIgnoreAsciiCase(LocalName(name), "INSPECTION");
+        if (inside_)
+            inspections_.emplace_back();
+        inspection_ = inside_ && kept ? *kept : platform::xml::XmlNode();
+        return;
+    }
+    if (depth_ < 2 || !inside_)
+        return;
+    if (IsImposePropertyName(LocalName(name))) {
+        passedFrom_ = depth_;
+        return;
+    }
+    Lines& lines = inspections_.back();
+    if (!lines.shaped) {
+        lines.shaped = true;
+        try {
+            if (inspection_)
+                lines.shape = shapeOf_(inspection_);
+        } catch (...) {
+            lines.shape.reset();
+        }
+    }
+    if (lines.shape)
+        Add(lines, attributes);
+}
+
+void ImposeLineRecorder::Add(Lines& lines, std::span<const StreamAttribute> attributes)
+{
+    // Blocks of about this size: a large export's lines are never copied to grow one text.
+    constexpr size_t BlockSize = 1 << 20;
+    try {
+        const std::string line = StreamedLineText(*lines.shape, attributes, values_);
+        if (lines.blocks.empty() || lines.blocks.back().size() + line.size() >= BlockSize) {
+            lines.blocks.emplace_back();
+            lines.blocks.back().reserve(std::max(BlockSize, line.size() + 1));
+        }
+        lines.blocks.back().append(line).append(1, '\n');
+    } catch (...) {
+        lines.failure = std::current_exception();
+        failed_ = true;
+    }
+}
+
+void ImposeLineRecorder::End()
+{
+    if (passedFrom_ == depth_)
+        passedFrom_ = 0;
+    if (depth_ == 2)
+        inside_ = false;
+    --depth_;
+}
+
+bool ImposeLineRecorder::WriteIfMadeWith(size_t inspection, const ImposeLineShape& shape,
+                                         platform::fso::TextWriter& dataFile) const
+{
+    if (inspection >= inspections_.size())
+        return false;
+    const Lines& lines = inspections_[inspection];
+    if (!lines.shaped) // no element of it takes a line
+        return true;
+    if (!lines.shape || !(*lines.shape == shape))
+        return false;
+    for (const std::string& block : lines.blocks)
+        dataFile.Write(block);
+    if (lines.failure)
+        std::rethrow_exception(lines.failure);
+    return true;
 }
 
 } // namespace merrowbind::xml

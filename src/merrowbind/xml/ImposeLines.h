@@ -3,7 +3,10 @@
 // needs (its tree costs more than its parse).
 #pragma once
 
+#include "platform/xml/ElementStream.h"
+
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -25,7 +28,20 @@ struct ImposeLineShape {
     std::vector<bool> location;
     int32_t inspectionId = 0;
     std::string linkFolder;
+
+    bool operator==(const ImposeLineShape&) const = default;
 };
+
+// Where the module's current field lists (ListXmlNames, read from an Inspection's first Folder)
+// end the fields. The export writes the fields, the helpers F_T_H, F_L_H, T_P_H and O_T_H, then
+// F_L_ORG, the index tag and ED; a chosen Index Tag column has the index tag's name, so the element
+// holds that attribute once, where the column stands, and F_L_ORG is followed by ED alone.
+struct ImposeNameLayout {
+    int32_t lastField = 0;  // the index of the last field the field list names
+    int32_t lastHelper = 0; // the index of the last name before ED a line may take
+    std::string indexName;  // the index tag's attribute
+};
+ImposeNameLayout CurrentImposeNameLayout();
 
 // The shape from the module's current field lists (ListXmlNames).
 ImposeLineShape CurrentImposeLineShape(int32_t inspectionId, std::string linkFolder);
@@ -46,5 +62,45 @@ bool IsImposePropertyName(std::string_view name);
 // the parser's reason when the document no longer reads whole.
 void StreamImposeLines(std::string_view path, size_t inspection, const ImposeLineShape& shape,
                        platform::fso::TextWriter& dataFile);
+
+// The lines of every Inspection made while the document's outline is parsed, so the document is
+// parsed once: an Inspection's shape is read from its outline when its first line comes (its
+// field lists and root Folder stand before it), and its lines are kept for its turn in the walk,
+// which takes them only when the shape it reads from the whole outline is the same.
+class ImposeLineRecorder : public platform::xml::ElementHandler {
+public:
+    // The shape of the Inspection whose outline is read so far; none leaves its lines unmade.
+    using ShapeOf = std::function<std::optional<ImposeLineShape>(const platform::xml::XmlNode& inspection)>;
+    explicit ImposeLineRecorder(ShapeOf shapeOf);
+
+    void Start(std::string_view name, std::span<const platform::xml::StreamAttribute> attributes) override;
+    void StartKept(std::string_view name, std::span<const platform::xml::StreamAttribute> attributes,
+                   const platform::xml::XmlNode& kept) override;
+    void End() override;
+
+    // Writes the lines of Inspection number `inspection` (as StreamImposeLines counts them) when
+    // they were made with `shape`, then throws what failed among them; false when they were not.
+    bool WriteIfMadeWith(size_t inspection, const ImposeLineShape& shape, platform::fso::TextWriter& dataFile) const;
+
+private:
+    struct Lines {
+        bool shaped = false;
+        std::optional<ImposeLineShape> shape;
+        std::vector<std::string> blocks; // the lines, a block at a time
+        std::exception_ptr failure;
+    };
+    void Begin(std::string_view name, std::span<const platform::xml::StreamAttribute> attributes,
+               const platform::xml::XmlNode* kept);
+    void Add(Lines& lines, std::span<const platform::xml::StreamAttribute> attributes);
+
+    ShapeOf shapeOf_;
+    std::vector<Lines> inspections_;
+    platform::xml::XmlNode inspection_;
+    int depth_ = 0;
+    int passedFrom_ = 0;
+    bool inside_ = false;
+    bool failed_ = false;
+    std::vector<std::optional<std::string_view>> values_;
+};
 
 } // namespace merrowbind::xml

@@ -75,6 +75,20 @@ int32_t WriteChildLines(const XmlNode& element, const ImposeLineShape& shape, pl
     return 0;
 }
 
+// The shape of an Inspection from its outline as read so far, as the walk reads it below.
+std::optional<ImposeLineShape> ShapeWhileParsed(const XmlNode& inspection)
+{
+    std::string parameterLine;
+    int32_t inspectionId = 0;
+    if (fnGetParameterForImpose(inspection, parameterLine, inspectionId) != 0)
+        return std::nullopt;
+    std::vector<Attribute> types, widths;
+    ReadInspectionFieldLists(inspection, types, widths);
+    if (fnPrepareFieldNameFromXML(&types, &widths) != 0)
+        return std::nullopt;
+    return CurrentImposeLineShape(inspectionId, LinkFolderOf(inspection));
+}
+
 } // namespace
 
 std::string ImposeFieldText(std::string_view value)
@@ -101,12 +115,12 @@ int32_t fnPrepareText_For_Impose(ImposeWalk walk)
         if (const int32_t status = fnExportFieldNameWhole(1); status != 0)
             return status;
         // Streamed, the checks and the field lists read an outline (the Inspections and their
-        // children) and the lines are written as the document is streamed once more, so a large
-        // export's whole tree is never built.
+        // children) and the lines are made as that outline is parsed, so a large export's whole
+        // tree is never built and the document is parsed once.
         s.XmlDocument = std::make_unique<XmlDocument>();
-        platform::xml::DocumentSplit split;
+        ImposeLineRecorder made(ShapeWhileParsed);
         const bool loaded = walk == ImposeWalk::Streamed
-            ? s.XmlDocument->LoadOutline(s.XMLDataFileName, split, ImposeOutlineShape())
+            ? s.XmlDocument->LoadOutline(s.XMLDataFileName, ImposeOutlineShape(), &made)
             : s.XmlDocument->Load(s.XMLDataFileName);
         if (!loaded) {
             ShowBox("You have error " + s.XmlDocument->LastParseError().reason, DefaultTitle, Icon::None);
@@ -119,7 +133,7 @@ int32_t fnPrepareText_For_Impose(ImposeWalk walk)
         }
         // The document stays loaded until the walk over it has ended.
         platform::fso::TextWriter dataFile(s.ExportDataFilePath);
-        int32_t status = fnPrepareText_For_Impose_for_EachInspect(dataFile, walk);
+        int32_t status = fnPrepareText_For_Impose_for_EachInspect(dataFile, walk, &made);
         try {
             dataFile.Close();
         } catch (...) {
@@ -131,9 +145,10 @@ int32_t fnPrepareText_For_Impose(ImposeWalk walk)
     });
 }
 
-int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile, ImposeWalk walk)
+int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile, ImposeWalk walk,
+                                                 const ImposeLineRecorder* made)
 {
-    return RunProcedure("fnPrepareText_For_Impose_for_EachInspect", [&dataFile, walk] {
+    return RunProcedure("fnPrepareText_For_Impose_for_EachInspect", [&dataFile, walk, made] {
         ExportToXMLState& s = State();
         size_t ordinal = 0;
         for (XmlNode inspection = s.XmlDocument->DocumentElement().FirstChild(); inspection;
@@ -155,7 +170,8 @@ int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& data
                 continue;
             const int32_t status = walk == ImposeWalk::Streamed
                 ? fnStreamChild_For_Impose(s.XMLDataFileName, number,
-                                           CurrentImposeLineShape(inspectionId, LinkFolderOf(inspection)), dataFile)
+                                           CurrentImposeLineShape(inspectionId, LinkFolderOf(inspection)), dataFile,
+                                           made)
                 : fnGetChild_For_Impose(inspection, inspectionId, LinkFolderOf(inspection), dataFile);
             if (status != 0)
                 return status;
@@ -193,9 +209,9 @@ int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine)
 {
     return RunProcedure("fnCreateFieldList_for_Impose", [&parameterLine] {
         ExportToXMLState& s = State();
-        const int32_t u = s.ListKeys.UpperBound();
+        const int32_t lastField = CurrentImposeNameLayout().lastField;
         platform::fso::TextWriter fieldList(s.FilePropOrgMaster);
-        for (int32_t i = 2; i <= u - 8; ++i)
+        for (int32_t i = 2; i <= lastField; ++i)
             fieldList.WriteLine(ImposeNameText(TrimValue(s.ListPrintNames[i])) + "\t" + TrimValue(s.ListTypes[i]));
         fieldList.Close();
         platform::fso::TextWriter parameters(s.ExportParameterFileName);
@@ -214,10 +230,11 @@ int32_t fnGetChild_For_Impose(const XmlNode& element, int32_t inspectionId, std:
 }
 
 int32_t fnStreamChild_For_Impose(std::string_view path, size_t inspection, const ImposeLineShape& shape,
-                                 platform::fso::TextWriter& dataFile)
+                                 platform::fso::TextWriter& dataFile, const ImposeLineRecorder* made)
 {
     return RunProcedure("fnGetChild_For_Impose", [&] {
-        StreamImposeLines(path, inspection, shape, dataFile);
+        if (!made || !made->WriteIfMadeWith(inspection, shape, dataFile))
+            StreamImposeLines(path, inspection, shape, dataFile);
         return 0;
     });
 }

@@ -20,8 +20,10 @@ namespace merrowbind::xml {
 enum class ImposeWalk { Streamed, LoadedTree };
 
 int32_t fnPrepareText_For_Impose(ImposeWalk walk = ImposeWalk::Streamed);
+// Streamed, the lines `made` while the outline was parsed are taken where they are as the walk's.
 int32_t fnPrepareText_For_Impose_for_EachInspect(platform::fso::TextWriter& dataFile,
-                                                 ImposeWalk walk = ImposeWalk::Streamed);
+                                                 ImposeWalk walk = ImposeWalk::Streamed,
+                                                 const ImposeLineRecorder* made = nullptr);
 int32_t fnGetParameterForImpose(const platform::xml::XmlNode& inspection, std::string& parameterLine,
                                 int32_t& inspectionId);
 int32_t fnCreateFieldList_for_Impose(const std::string& parameterLine);
@@ -32,7 +34,7 @@ int32_t fnGetChild_For_Impose(const platform::xml::XmlNode& element, int32_t ins
 // The lines of the elements below the document's Inspection number `inspection` (0 the first),
 // written as the document at `path` is streamed.
 int32_t fnStreamChild_For_Impose(std::string_view path, size_t inspection, const ImposeLineShape& shape,
-                                 platform::fso::TextWriter& dataFile);
+                                 platform::fso::TextWriter& dataFile, const ImposeLineRecorder* made = nullptr);
 
 // A value as one quoted impose field, by the quoting rule of the export text files: a double quote
 // is doubled; every other byte stays, TABs and line ends (a mail body's lines) included.

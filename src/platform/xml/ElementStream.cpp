@@ -20,9 +20,7 @@ struct Stream {
     bool doctype = false;
     std::string firstError;
     int firstLine = 0;
-    std::vector<StreamAttribute> attributes;
-    std::vector<std::string> values; // attribute values that needed decoding
-    std::string name;
+    parse::HandedElement element;
 };
 
 Stream& StreamOf(void* context)
@@ -30,50 +28,12 @@ Stream& StreamOf(void* context)
     return *static_cast<Stream*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-std::string_view View(const xmlChar* text)
-{
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-std::string_view View(const xmlChar* begin, const xmlChar* end)
-{
-    return {reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin)};
-}
-
-// Without entity substitution the parser hands a "&" of an attribute on as "&#38;", the only
-// reference left in a value (a document without a DOCTYPE declares no entity).
-std::string DecodedAmpersands(std::string_view value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (size_t at = 0; at < value.size();) {
-        if (value.compare(at, 5, "&#38;") == 0) {
-            out += '&';
-            at += 5;
-        } else {
-            out += value[at++];
-        }
-    }
-    return out;
-}
-
 void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int, const xmlChar**,
                   int attributeCount, int, const xmlChar** attributes)
 {
     Stream& s = StreamOf(context);
-    s.name = prefix ? std::string(View(prefix)) + ":" + std::string(View(localName)) : std::string(View(localName));
-    s.attributes.clear();
-    s.values.clear();
-    s.values.reserve(static_cast<size_t>(attributeCount));
-    // Each attribute is localname, prefix, URI, value and value end.
-    for (int i = 0; i < attributeCount; ++i) {
-        const xmlChar** a = attributes + 5 * i;
-        std::string_view value = View(a[3], a[4]);
-        if (value.find('&') != std::string_view::npos)
-            value = s.values.emplace_back(DecodedAmpersands(value));
-        s.attributes.push_back({View(a[0]), value, View(a[1])});
-    }
-    s.handler.Start(s.name, s.attributes);
+    s.element.Take(localName, prefix, attributeCount, attributes);
+    s.handler.Start(s.element.Name(), s.element.Attributes());
 }
 
 void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)

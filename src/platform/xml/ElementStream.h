@@ -22,6 +22,12 @@ public:
     virtual ~ElementHandler() = default;
     // An element's start with its attributes in document order, valid during the call.
     virtual void Start(std::string_view name, std::span<const StreamAttribute> attributes) = 0;
+    // The start of an element an outline keeps, told as the outline is parsed: `kept` is its node,
+    // whose ancestors hold every earlier sibling (the nodes that follow are not read yet).
+    virtual void StartKept(std::string_view name, std::span<const StreamAttribute> attributes, const XmlNode&)
+    {
+        Start(name, attributes);
+    }
     virtual void End() = 0;
 };
 

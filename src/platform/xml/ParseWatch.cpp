@@ -13,6 +13,28 @@ std::string_view View(const xmlChar* text)
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
 
+std::string_view View(const xmlChar* begin, const xmlChar* end)
+{
+    return {reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin)};
+}
+
+// Without entity substitution the parser hands a "&" of an attribute on as "&#38;", the only
+// reference left in a value (a document without a DOCTYPE declares no entity).
+std::string DecodedAmpersands(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t at = 0; at < value.size();) {
+        if (value.compare(at, 5, "&#38;") == 0) {
+            out += '&';
+            at += 5;
+        } else {
+            out += value[at++];
+        }
+    }
+    return out;
+}
+
 // Whether an outline parse is below the levels it keeps whole.
 bool Pruned(void* context)
 {
@@ -59,6 +81,23 @@ void OutlineInstruction(void* context, const xmlChar* target, const xmlChar* dat
 
 } // namespace
 
+void HandedElement::Take(const xmlChar* localName, const xmlChar* prefix, int attributeCount,
+                         const xmlChar** attributes)
+{
+    name_ = prefix ? std::string(View(prefix)) + ":" + std::string(View(localName)) : std::string(View(localName));
+    attributes_.clear();
+    values_.clear();
+    values_.reserve(static_cast<size_t>(attributeCount));
+    // Each attribute is localname, prefix, URI, value and value end.
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** a = attributes + 5 * i;
+        std::string_view value = View(a[3], a[4]);
+        if (value.find('&') != std::string_view::npos)
+            value = values_.emplace_back(DecodedAmpersands(value));
+        attributes_.push_back({View(a[0]), value, View(a[1])});
+    }
+}
+
 void NoteFirstError(const xmlError* error, std::string& firstError, int& firstLine)
 {
     if (!error || !firstError.empty())
@@ -82,23 +121,36 @@ void StartElementBeating(void* context, const xmlChar* localName, const xmlChar*
     platform::box::Beat();
     ParseWatch& watch = WatchOf(context);
     ++watch.depth;
-    if (watch.prunedAt != 0)
-        return;
-    if (Pruned(context)) {
+    const int givenCount = attributeCount;
+    const xmlChar** given = attributes;
+    bool kept = watch.prunedAt == 0;
+    if (kept && Pruned(context)) {
         if (!watch.shape->keepElement || !watch.shape->keepElement(View(localName))) {
             watch.prunedAt = watch.depth;
-            return;
+            kept = false;
+        } else {
+            attributes = KeptAttributes(watch, attributeCount, attributes);
+            defaultedCount = 0;
         }
-        attributes = KeptAttributes(watch, attributeCount, attributes);
-        defaultedCount = 0;
     }
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
-                          attributes);
+    if (kept)
+        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                              defaultedCount, attributes);
+    if (!watch.observer)
+        return;
+    watch.handed.Take(localName, prefix, givenCount, given);
+    const xmlNodePtr node = static_cast<xmlParserCtxtPtr>(context)->node;
+    if (kept && node)
+        watch.observer->StartKept(watch.handed.Name(), watch.handed.Attributes(), XmlNode(node));
+    else
+        watch.observer->Start(watch.handed.Name(), watch.handed.Attributes());
 }
 
 void EndElementCounting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
 {
     ParseWatch& watch = WatchOf(context);
+    if (watch.observer)
+        watch.observer->End();
     if (watch.prunedAt == 0)
         xmlSAX2EndElementNs(context, localName, prefix, uri);
     else if (watch.prunedAt == watch.depth)

@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace platform::xml {
 
@@ -132,15 +134,76 @@ bool XmlDocument::LoadXml(std::string_view text)
     return Parse(text, nullptr, nullptr);
 }
 
+namespace {
+
+// Above what a parse of memory takes; a document read a block at a time is held to it as well.
+constexpr std::uintmax_t LargestDocument = 0x7FFFFFFF;
+
+ParseError TooLarge()
+{
+    return {-1072896760, "The document is too large.", 0};
+}
+
+// The parser is handed the file in blocks this large: it parses pushed text fastest, and a block
+// read whole costs less than the parser reading on as it goes.
+constexpr size_t PushedBlock = 256 * 1024;
+
+} // namespace
+
+bool XmlDocument::LoadOutline(std::string_view path, const OutlineShape& shape, ElementHandler* told)
+{
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), sizeError);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(std::string(path).c_str(), "rb"), std::fclose);
+    if (!file || sizeError)
+        return Load(path);
+    if (size >= LargestDocument) {
+        Reset(NewDocument());
+        parseError_ = TooLarge();
+        return false;
+    }
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
+        xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr), xmlFreeParserCtxt);
+    const auto pushBlocks = [&file](xmlParserCtxtPtr pushed) {
+        xmlCtxtUseOptions(pushed, LoadOptions);
+        std::vector<char> block(PushedBlock);
+        for (bool last = false; !last && !pushed->disableSAX;) {
+            const size_t got = std::fread(block.data(), 1, block.size(), file.get());
+            last = got < block.size();
+            xmlParseChunk(pushed, block.data(), static_cast<int>(got), last ? 1 : 0);
+        }
+        return std::exchange(pushed->myDoc, nullptr);
+    };
+    if (ParseWith(parser.get(), pushBlocks, nullptr, &shape, told))
+        return true;
+    // A refusal is worded as the parse of the whole text words it.
+    file.reset();
+    parser.reset();
+    DocumentSplit split;
+    return LoadOutline(path, split, shape);
+}
+
 bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape)
 {
     parseError_ = {};
-    if (bytes.size() >= 0x7FFFFFFF) {
+    if (bytes.size() >= LargestDocument) {
         Reset(NewDocument());
-        parseError_ = {-1072896760, "The document is too large.", 0};
+        parseError_ = TooLarge();
         return false;
     }
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    return ParseWith(
+        parser.get(),
+        [bytes](xmlParserCtxtPtr read) {
+            return xmlCtxtReadMemory(read, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, LoadOptions);
+        },
+        rootEnd, shape);
+}
+
+bool XmlDocument::ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
+                            const OutlineShape* shape, ElementHandler* told)
+{
+    parseError_ = {};
     if (!parser)
         throw XmlError("Out of memory.");
     ParseWatch watch;
@@ -153,12 +216,12 @@ bool XmlDocument::Parse(std::string_view bytes, long* rootEnd, const OutlineShap
         parser->sax->startElementNs = parse::StartElementBeating;
     parser->sax->endElementNs = parse::EndElementCounting;
     watch.shape = shape;
+    watch.observer = told;
     if (shape)
         parse::PruneBelowTopLevels(*parser->sax);
     parser->vctxt.error = nullptr;
     parser->vctxt.warning = nullptr;
-    xmlDocPtr parsed =
-        xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, LoadOptions);
+    xmlDocPtr parsed = read(parser);
     const bool wellFormed = parsed && parser->wellFormed && !watch.doctype;
     if (wellFormed && xmlDocGetRootElement(parsed)) {
         Reset(parsed);

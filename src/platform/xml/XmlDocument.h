@@ -14,8 +14,11 @@
 #include <vector>
 
 struct _xmlDoc;
+struct _xmlParserCtxt;
 
 namespace platform::xml {
+
+class ElementHandler;
 
 struct ParseError {
     int32_t errorCode = 0; // 0: the last load succeeded
@@ -54,6 +57,11 @@ public:
     // same checks, but the tree keeps only what `shape` says (by default the document element and
     // its children with their attributes); `split` says where the document element ends.
     bool LoadOutline(std::string_view path, DocumentSplit& split, const OutlineShape& shape = {});
+    // The same outline for a reader that needs no split: the file is parsed a block at a time, so
+    // a large document is never held whole in memory. A refusal reads as LoadOutline's above.
+    // `told` hears of every element as it is parsed, those the outline drops included, so one
+    // parse serves a reader of the whole document as well; after a failure it hears nothing more.
+    bool LoadOutline(std::string_view path, const OutlineShape& shape, ElementHandler* told = nullptr);
     const ParseError& LastParseError() const { return parseError_; }
 
     XmlNode DocumentElement() const;
@@ -76,6 +84,9 @@ private:
     // With `shape`, an outline parse, which puts in `rootEnd` the offset after the document element,
     // or -1 when the bytes were not UTF-8.
     bool Parse(std::string_view bytes, long* rootEnd, const OutlineShape* shape);
+    // The parse `read` runs with `parser`, its handlers set first.
+    bool ParseWith(_xmlParserCtxt* parser, const std::function<_xmlDoc*(_xmlParserCtxt*)>& read, long* rootEnd,
+                   const OutlineShape* shape, ElementHandler* told = nullptr);
     XmlNode Track(struct _xmlNode* node);
 
     _xmlDoc* document_ = nullptr;

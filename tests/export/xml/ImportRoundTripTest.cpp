@@ -99,6 +99,15 @@ protected:
             catalogue.AppendSelected(id);
     }
 
+    void SelectEveryAttribute()
+    {
+        AttributeTemplate& catalogue = *SourceCatalogue();
+        catalogue.ClearSelected();
+        for (int32_t id = 0; id < catalogue.GetCount(); ++id)
+            if (catalogue.FindDefinition(id))
+                catalogue.AppendSelected(id);
+    }
+
     // The imported tree agrees with the source in shape, kinds, the fixed columns and the text of
     // every exported attribute.
     void ExpectSameTree(Route route, const TreeNode& from, const TreeNode& to, AttributeTemplate& imported,
@@ -128,7 +137,9 @@ protected:
             const int32_t id = match->GetDefinition().GetId();
             const bool exported = a.Has(definition.GetId()) && a.GetValue(definition.GetId());
             std::string expected = exported ? TextOf(a, definition.GetId()) : "<none>";
-            if (exported && definition.GetValueType() == PropertyType::Text)
+            // The document keeps a mail body's lines as they are.
+            const bool wholeBody = route == Route::Xml && definition.GetId() == MAIL_BODY;
+            if (exported && definition.GetValueType() == PropertyType::Text && !wholeBody)
                 expected = Carried(route, expected);
             if (expected.empty() || expected == " ")
                 expected = "<none>";
@@ -205,6 +216,14 @@ TEST_F(FolderRoundTrip, AnXmlDocumentImportsAsItsSource)
     ExpectRoundTrip(Route::Xml, ExportXml());
 }
 
+// Every column chosen, the index tag's and the helpers' included: the index tag column and the
+// attribute the export always writes share one name, so the document holds it once.
+TEST_F(FolderRoundTrip, AnXmlDocumentWithEveryColumnChosenImportsAsItsSource)
+{
+    SelectEveryAttribute();
+    ExpectRoundTrip(Route::Xml, ExportXml());
+}
+
 TEST_F(FolderRoundTrip, AWorkbookResavedByOpenpyxlKeepsItsOneEdit)
 {
     const std::string path = ExportExcel();
@@ -224,5 +243,11 @@ TEST_F(MailRoundTrip, AWorkbookImportsAsItsSource)
 
 TEST_F(MailRoundTrip, AnXmlDocumentImportsAsItsSource)
 {
+    ExpectRoundTrip(Route::Xml, ExportXml());
+}
+
+TEST_F(MailRoundTrip, AnXmlDocumentWithEveryColumnChosenImportsAsItsSource)
+{
+    SelectEveryAttribute();
     ExpectRoundTrip(Route::Xml, ExportXml());
 }

@@ -6,6 +6,9 @@
 #include "merrowbind/xml/ExportToXMLState.h"
 #include "merrowbind/xml/ImposeTextFiles.h"
 
+#include <algorithm>
+#include <regex>
+
 using namespace xmltest;
 using merrowbind::xml::ImposeWalk;
 
@@ -94,6 +97,19 @@ TEST_F(ImposeStreamTest, WritesTheLinesOfTheTreeWalk)
         {"a location from its link",
          ReplaceAll(ReplaceAll(fixture, "F_L_H=\"/data/p/a/f\"", "F_L_H=\"/data/p/a/\xEF\xBF\xBD\""),
                     "F_L_ORG=\"file:///data/p/a/f\"", "F_L_ORG=\"file:///data/p/a/%FF\"")},
+        // A chosen Index Tag column holds the index tag where the column stands: F_L_ORG is
+        // followed by ED alone, and the lines take the one attribute twice.
+        {"the index tag among the fields",
+         std::regex_replace(fixture, std::regex(R"re(( F_T_H="[^"]*"[^>]*?) Idx_Tag="([^"]*)")re"),
+                            " Idx_Tag=\"$2\"$1")},
+        // With a field list fewer, a second root Folder gives the Inspection its names: the lines
+        // made while the first one was read are not taken.
+        {"names from a later root Folder",
+         ReplaceAll(ReplaceAll(fixture, "<CustPropWidth CUST_PROP_x1=\"0004\"/>", ""),
+                    "</Folder></Folder></Inspection>",
+                    "</Folder></Folder><Folder Name=\"q\" FT=\"0\" level=\"0\" F_Nm=\"q\" Ml_Bd=\"\" F_T_H=\"FLD\" "
+                    "F_L_H=\"/data/q\" T_P_H=\"q\" O_T_H=\"2\" F_L_ORG=\"file:///data/q\" Idx_Tag=\"0\" "
+                    "ED=\"0\"/></Inspection>")},
         // A missing field ends the lines after the ones before it.
         {"a missing field", ReplaceAll(fixture, " ED=\"1\"", "")},
         {"two Inspections",
@@ -109,8 +125,16 @@ TEST_F(ImposeStreamTest, WritesTheLinesOfTheTreeWalk)
         ExpectSameAsTheTreeWalk(xml, d.label);
     }
     // The cases above took the paths they name.
-    WriteAll(temp_.File("document.xml"), documents[6].text);
+    WriteAll(temp_.File("document.xml"), documents[8].text);
     EXPECT_EQ(Impose(temp_.File("document.xml"), ImposeWalk::Streamed).status, 94);
+    // Each line holds a value for every name of the field list and the seven it leaves out.
+    WriteAll(temp_.File("document.xml"), documents[6].text);
+    const Outcome moved = Impose(temp_.File("document.xml"), ImposeWalk::Streamed);
+    EXPECT_EQ(moved.status, 0);
+    EXPECT_NE(moved.fieldList.find("Index Tag\t"), std::string::npos) << moved.fieldList;
+    const auto count = [](const std::string& text, char c) { return std::count(text.begin(), text.end(), c); };
+    const std::string firstLine = moved.data.substr(0, moved.data.find('\n'));
+    EXPECT_EQ(count(firstLine, '\t') + 1, count(moved.fieldList, '\n') + 7) << firstLine;
     WriteAll(temp_.File("document.xml"), documents[5].text);
     EXPECT_NE(Impose(temp_.File("document.xml"), ImposeWalk::Streamed).data.find("/data/p/a/\xFF\""),
               std::string::npos);

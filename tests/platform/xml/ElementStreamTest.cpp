@@ -57,6 +57,19 @@ TEST(ElementStream, GivesNamesAndValuesAsALoadDoes)
               (std::vector<std::string>{"0r", "1Folder Name=a & b & <c> \"q\" \xC3\xBF \n FT=0", "2x:File Name=f"}));
 }
 
+// A document many of the parser's reads long: every element in order.
+TEST(ElementStream, ReadsADocumentOfManyBlocksWhole)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 30000; ++i)
+        text += "<File Name=\"f" + std::to_string(i) + " &amp; more of the name\"/>";
+    const Streamed s = Stream(text + "</r>");
+    ASSERT_TRUE(s.read) << s.error.reason;
+    ASSERT_EQ(s.lines.size(), 30001u);
+    EXPECT_EQ(s.lines.back(), "1File Name=f29999 & more of the name");
+    EXPECT_FALSE(Stream(text + "<File>").read);
+}
+
 TEST(ElementStream, RefusesWhatALoadRefuses)
 {
     const struct {
@@ -64,6 +77,8 @@ TEST(ElementStream, RefusesWhatALoadRefuses)
         int32_t code;
     } cases[] = {
         {"<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r a=\"&e;\"/>", -1072898035},
+        {"<!DOCTYPE r [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><r>&b;</r>", -1072898035},
+        {"<!DOCTYPE r SYSTEM \"http://example.com/r.dtd\"><r/>", -1072898035},
         {"<r><a></r>", -1072896760},
         {"<r a=\"&undeclared;\"/>", -1072896760},
         {"", -1072896760},

@@ -4,6 +4,8 @@
 
 #include "FileText.h"
 
+#include "platform/xml/ElementStream.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform::xml;
@@ -89,4 +91,122 @@ TEST(XmlDocument, AnOutlineKeepsTheShapeItIsGiven)
     const std::vector<XmlNode> deepest = below[0].ChildNodes();
     ASSERT_EQ(deepest.size(), 1u) << "the Folder inside a File goes with it";
     EXPECT_EQ(deepest[0].GetAttribute("LEVEL"), "2");
+}
+
+// Read a block at a time, an outline holds what the outline of the whole text holds, and refuses
+// what it refuses with the same error, a document many blocks long included.
+TEST(XmlDocument, AnOutlineReadABlockAtATimeIsTheOutlineOfTheWholeText)
+{
+    TempFolder temp;
+    std::string large = "<R>";
+    for (int i = 0; i < 40000; ++i)
+        large += "<I n=\"" + std::to_string(i) + "\"><F a=\"&amp;&lt;\">text</F></I>\n";
+    const std::string laughs = "<!DOCTYPE R [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><R>&c;</R>";
+    const std::string read = temp.File("read.xml");
+    for (const std::string& text :
+         {std::string("<R><I UnkID=\"3\"><F><F/></F></I></R>\n"),
+          std::string("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<R>\n  <I/>\n</R  >\n<!-- after -->\n"),
+          std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><I N=\"\xFC\"/></R>"), large + "</R>"}) {
+        WriteAll(read, text);
+        XmlDocument whole, blocks;
+        DocumentSplit split;
+        ASSERT_TRUE(whole.LoadOutline(read, split)) << text.substr(0, 80);
+        ASSERT_TRUE(blocks.LoadOutline(read, OutlineShape{})) << blocks.LastParseError().reason;
+        EXPECT_EQ(blocks.Xml(), whole.Xml()) << text.substr(0, 80);
+    }
+    for (const std::string& refused :
+         {laughs, std::string("<!DOCTYPE R [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><R>&x;</R>"),
+          std::string("<!DOCTYPE R SYSTEM \"http://example.com/r.dtd\"><R/>"), std::string("<R><I></R>"), std::string(),
+          std::string("<R/><S/>"), large + "<I>", large + "</I></R>"}) {
+        WriteAll(read, refused);
+        XmlDocument whole, blocks;
+        DocumentSplit split;
+        EXPECT_FALSE(whole.LoadOutline(read, split));
+        EXPECT_FALSE(blocks.LoadOutline(read, OutlineShape{})) << refused.substr(0, 80);
+        EXPECT_FALSE(blocks.DocumentElement());
+        EXPECT_EQ(blocks.LastParseError().reason, whole.LastParseError().reason) << refused.substr(0, 80);
+        EXPECT_EQ(blocks.LastParseError().errorCode, whole.LastParseError().errorCode);
+        EXPECT_EQ(blocks.LastParseError().line, whole.LastParseError().line);
+    }
+    XmlDocument missing;
+    EXPECT_FALSE(missing.LoadOutline(temp.File("none.xml"), OutlineShape{}));
+    EXPECT_EQ(missing.LastParseError().errorCode, -2146697210);
+}
+
+namespace {
+
+// Each element told as "<depth>name a=value ...", with "+" for one the outline keeps, whose node
+// then holds its attributes and nothing that follows it.
+class Told : public ElementHandler {
+public:
+    void Start(std::string_view name, std::span<const StreamAttribute> attributes) override
+    {
+        lines.push_back(Line(name, attributes));
+    }
+    void StartKept(std::string_view name, std::span<const StreamAttribute> attributes, const XmlNode& kept) override
+    {
+        std::string line = "+" + Line(name, attributes);
+        if (kept.Attributes().size() != attributes.size() || kept.NodeName() != name)
+            line += " (the node differs)";
+        if (kept.NextSibling() || kept.FirstChild())
+            line += " (what follows it is read already)";
+        lines.push_back(line);
+    }
+    void End() override { --depth_; }
+    std::vector<std::string> lines;
+
+private:
+    std::string Line(std::string_view name, std::span<const StreamAttribute> attributes)
+    {
+        std::string line = std::to_string(depth_++) + std::string(name);
+        for (const StreamAttribute& a : attributes)
+            line += " " + std::string(a.name) + "=" + std::string(a.value);
+        return line;
+    }
+    int depth_ = 0;
+};
+
+} // namespace
+
+// An outline load tells every element as the stream of elements gives it, those it drops included,
+// and tells nothing once the document turns out not to be well-formed.
+TEST(XmlDocument, AnOutlineLoadTellsEveryElementAsTheStreamGivesIt)
+{
+    TempFolder temp;
+    const std::string path = temp.File("told.xml");
+    WriteAll(path,
+             "<R xmlns:q=\"u\"><I a=\"x &amp; y\"><P/><Folder Name=\"r\"><File Name=\"f &#38; g\"/>"
+             "<q:Folder q:n=\"1\">text<File/></q:Folder></Folder></I><I/></R>");
+    OutlineShape shape;
+    shape.fullLevels = 3;
+    shape.keepElement = [](std::string_view) { return false; };
+    XmlDocument outline;
+    Told told;
+    ASSERT_TRUE(outline.LoadOutline(path, shape, &told)) << outline.LastParseError().reason;
+    class Streamed : public ElementHandler {
+    public:
+        explicit Streamed(Told& into) : into_(into) {}
+        void Start(std::string_view name, std::span<const StreamAttribute> attributes) override
+        {
+            into_.Start(name, attributes);
+        }
+        void End() override { into_.End(); }
+
+    private:
+        Told& into_;
+    };
+    Told streamed;
+    Streamed forward(streamed);
+    ParseError error;
+    ASSERT_TRUE(StreamElements(path, forward, error));
+    std::vector<std::string> expected = streamed.lines;
+    for (const size_t kept : {0u, 1u, 2u, 3u, 7u})
+        expected[kept] = "+" + expected[kept];
+    EXPECT_EQ(told.lines, expected);
+
+    WriteAll(path, "<R><I><Folder/></I><I></R>");
+    Told refused;
+    EXPECT_FALSE(outline.LoadOutline(path, shape, &refused));
+    EXPECT_EQ(refused.lines, (std::vector<std::string>{"+0R", "+1I", "+2Folder", "+1I"}));
 }
