@@ -8,6 +8,7 @@
 #include "platform/xml/PageRenderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,13 +21,14 @@ public:
 
     // A piece of the serialised page.
     void Write(std::string_view bytes);
-    // Writes the copy of the document at `documentPath` and the held end, then replaces the page.
-    // Throws std::system_error when the document cannot be read or the page cannot be written.
-    void Finish(const std::string& documentPath);
+    // Writes the copy of the document at `documentPath` and the held end, then replaces the page,
+    // running `meanwhile` (if any) on this thread while that is done beside it. Throws
+    // std::system_error when the document cannot be read or the page cannot be written.
+    void Finish(const std::string& documentPath, const std::function<void()>& meanwhile = {});
 
 private:
     void Pass(std::string_view bytes);
-    void Commit();
+    std::uint64_t WriteCopyAndCommit(const std::string& documentPath);
 
     fs::ReplacementWriter file_;
     RenderProgress* progress_;

@@ -2,6 +2,7 @@
 
 #include "platform/fs/Descriptor.h"
 #include "platform/xml/PageOutput.h"
+#include "platform/xml/TreeRelease.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -337,16 +338,6 @@ private:
     RenderProgress* previous_;
 };
 
-// The C library gathers small freed blocks lazily, all at its next large request: after a large
-// tree is freed that one request takes a second or more. A large request after every few hundred
-// nodes freed keeps each gathering small.
-void GatherFreedBlocks()
-{
-    constexpr size_t LargeRequest = 4096;
-    const std::unique_ptr<void, void (*)(void*)> block(std::malloc(LargeRequest), std::free);
-    asm volatile("" : : "r"(block.get()) : "memory"); // the request must really be made
-}
-
 void FreeChildren(xmlNodePtr parent, RenderProgress& progress, std::uint64_t& freed)
 {
     while (xmlNodePtr child = parent->children) {
@@ -362,7 +353,7 @@ void FreeChildren(xmlNodePtr parent, RenderProgress& progress, std::uint64_t& fr
 }
 
 // Frees a document; with a progress, the content of its elements a node at a time, ticking
-// between them, as freeing a large tree is one long call otherwise.
+// between them and gathering the freed blocks, as freeing a large tree is one long call otherwise.
 void FreeDocument(DocHolder& doc, RenderProgress* progress)
 {
     if (doc && progress) {
@@ -392,15 +383,27 @@ DocHolder Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& sc
     return result;
 }
 
+// Where the serialiser's pieces go; while the document's tree is freed beside it, every few
+// pieces also gather the blocks freed so far.
+struct PageSink {
+    PageOutput& out;
+    const TreeRelease& release;
+    std::uint64_t pieces = 0;
+};
+
 int WritePiece(void* context, const char* bytes, int length)
 {
-    static_cast<PageOutput*>(context)->Write(std::string_view(bytes, static_cast<size_t>(length)));
+    constexpr std::uint64_t GatherEvery = 16;
+    auto& sink = *static_cast<PageSink*>(context);
+    sink.out.Write(std::string_view(bytes, static_cast<size_t>(length)));
+    if (++sink.pieces % GatherEvery == 0 && !sink.release.Done())
+        GatherFreedBlocks();
     return length;
 }
 
-// Serialises the page into `out` as xsltSaveResultToString would into a string: in the
+// Serialises the page into `sink` as xsltSaveResultToString would into a string: in the
 // stylesheet's output encoding, nothing for an empty tree.
-bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out)
+bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageSink& sink)
 {
     if (!page->children)
         return true;
@@ -413,7 +416,7 @@ bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out)
             && xmlStrEqual(reinterpret_cast<const xmlChar*>(encoder->name), reinterpret_cast<const xmlChar*>("UTF-8")))
             encoder = nullptr;
     }
-    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WritePiece, nullptr, &out, encoder);
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WritePiece, nullptr, &sink, encoder);
     if (!buffer)
         return false;
     const int saved = xsltSaveResultTo(buffer, page, style);
@@ -489,27 +492,35 @@ RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
         return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message, true);
     styleDocument.release(); // the stylesheet owns it now
 
-    if (progress)
+    if (progress) {
         progress->step = RenderProgress::Styling;
+        progress->Tick();
+    }
     DocHolder page = Transform(document.get(), style.get(), scope, progress);
     if (!page || (!page->children && !scope.message.empty()))
         return Refused(scope.message, true);
-    // The page's tree holds its own copies of what it shows: the document's tree goes before the
-    // page is written, so the two are never held with the page's text.
-    FreeDocument(document, progress);
+    // The page's tree holds its own copies of what it shows: the document's tree is freed beside
+    // the writing of the page, the page's while its copy of the document is written.
+    TreeRelease documentRelease(document.release());
     if (progress)
         progress->step = RenderProgress::Writing;
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
         PageOutput out(htmlPath, progress);
-        if (!Serialise(page.get(), style.get(), out))
+        PageSink sink{out, documentRelease};
+        if (!Serialise(page.get(), style.get(), sink))
             return Refused("the page could not be serialised", true);
-        out.Finish(documentPath.string());
+        out.Finish(documentPath.string(), [&] {
+            FreeDocument(page, progress);
+            documentRelease.Wait([progress] {
+                if (progress)
+                    progress->Tick();
+            });
+        });
     } catch (const std::exception& e) {
         FreeDocument(page, progress);
         return Refused(e.what(), true);
     }
-    FreeDocument(page, progress);
     RenderOutcome rendered;
     rendered.styled = rendered.rendered = true;
     rendered.htmlPath = htmlPath;

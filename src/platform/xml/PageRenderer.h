@@ -44,6 +44,10 @@ inline constexpr size_t DocumentPartChars = 65536;
 // when it has none.
 std::string WithDocumentCopy(std::string page, std::string_view documentBytes);
 
+// The copy of the document at `documentPath` as WithDocumentCopy puts it in, handed to `sink` a
+// part at a time as the file is read. Throws std::system_error when the document cannot be read.
+void WriteDocumentCopy(const std::string& documentPath, const std::function<void(std::string_view)>& sink);
+
 // How far a render is. The render calls `tick` on its own thread every few kilobytes read or
 // written, every few hundred instructions of the stylesheet run and nodes freed, so a caller can
 // show it and keep its windows alive meanwhile; `tick` must not throw.
