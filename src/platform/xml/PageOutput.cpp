@@ -153,6 +153,14 @@ void WriteDocumentCopy(const std::string& documentPath, const std::function<void
     sink(CopyEnd);
 }
 
+void PageOutput::Show()
+{
+    if (progress_) {
+        progress_->written = written_.load();
+        progress_->Tick();
+    }
+}
+
 // The copy and the commit, which syncs the whole page to the disk, run on a thread of their own
 // while this one does the work given and goes on ticking.
 void PageOutput::Finish(const std::string& documentPath, const std::function<void()>& meanwhile)
@@ -162,42 +170,28 @@ void PageOutput::Finish(const std::string& documentPath, const std::function<voi
         Pass(held_);
         held_.clear();
     }
-    std::future<std::uint64_t> finished =
-        std::async(std::launch::async, [this, &documentPath] { return WriteCopyAndCommit(documentPath); });
+    std::future<void> finished =
+        std::async(std::launch::async, [this, &documentPath] { WriteCopyAndCommit(documentPath); });
     if (meanwhile)
         meanwhile();
     while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        if (progress_)
-            progress_->Tick();
-    const std::uint64_t copied = finished.get();
-    if (progress_) {
-        progress_->written += copied;
-        progress_->Tick();
-    }
+        Show();
+    finished.get();
+    Show();
 }
 
-// On the copy's thread: only the file and the held end are touched, and nothing is ticked.
-std::uint64_t PageOutput::WriteCopyAndCommit(const std::string& documentPath)
+void PageOutput::WriteCopyAndCommit(const std::string& documentPath)
 {
-    std::uint64_t written = 0;
-    const auto put = [this, &written](std::string_view bytes) {
-        file_.Write(bytes);
-        written += bytes.size();
-    };
-    WriteDocumentCopy(documentPath, put);
-    put(held_);
+    WriteDocumentCopy(documentPath, [this](std::string_view bytes) { Pass(bytes); });
+    Pass(held_);
     held_.clear();
     file_.Commit();
-    return written;
 }
 
 void PageOutput::Pass(std::string_view bytes)
 {
     file_.Write(bytes);
-    if (progress_) {
-        progress_->written += bytes.size();
-        progress_->Tick();
-    }
+    written_ += bytes.size();
 }
 
 } // namespace platform::xml

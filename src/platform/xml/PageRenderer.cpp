@@ -2,7 +2,6 @@
 
 #include "platform/fs/Descriptor.h"
 #include "platform/xml/PageOutput.h"
-#include "platform/xml/TreeRelease.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -21,7 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -338,6 +339,16 @@ private:
     RenderProgress* previous_;
 };
 
+// The C library gathers small freed blocks lazily, all at its next large request: after a large
+// tree is freed that one request takes a second or more. A large request after every few hundred
+// nodes freed keeps each gathering small.
+void GatherFreedBlocks()
+{
+    constexpr size_t LargeRequest = 4096;
+    const std::unique_ptr<void, void (*)(void*)> block(std::malloc(LargeRequest), std::free);
+    asm volatile("" : : "r"(block.get()) : "memory"); // the request must really be made
+}
+
 void FreeChildren(xmlNodePtr parent, RenderProgress& progress, std::uint64_t& freed)
 {
     while (xmlNodePtr child = parent->children) {
@@ -383,27 +394,15 @@ DocHolder Transform(xmlDocPtr document, xsltStylesheetPtr style, RenderScope& sc
     return result;
 }
 
-// Where the serialiser's pieces go; while the document's tree is freed beside it, every few
-// pieces also gather the blocks freed so far.
-struct PageSink {
-    PageOutput& out;
-    const TreeRelease& release;
-    std::uint64_t pieces = 0;
-};
-
 int WritePiece(void* context, const char* bytes, int length)
 {
-    constexpr std::uint64_t GatherEvery = 16;
-    auto& sink = *static_cast<PageSink*>(context);
-    sink.out.Write(std::string_view(bytes, static_cast<size_t>(length)));
-    if (++sink.pieces % GatherEvery == 0 && !sink.release.Done())
-        GatherFreedBlocks();
+    static_cast<PageOutput*>(context)->Write(std::string_view(bytes, static_cast<size_t>(length)));
     return length;
 }
 
-// Serialises the page into `sink` as xsltSaveResultToString would into a string: in the
+// Serialises the page into `out` as xsltSaveResultToString would into a string: in the
 // stylesheet's output encoding, nothing for an empty tree.
-bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageSink& sink)
+bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out)
 {
     if (!page->children)
         return true;
@@ -416,12 +415,24 @@ bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageSink& sink)
             && xmlStrEqual(reinterpret_cast<const xmlChar*>(encoder->name), reinterpret_cast<const xmlChar*>("UTF-8")))
             encoder = nullptr;
     }
-    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WritePiece, nullptr, &sink, encoder);
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WritePiece, nullptr, &out, encoder);
     if (!buffer)
         return false;
     const int saved = xsltSaveResultTo(buffer, page, style);
     const int closed = xmlOutputBufferClose(buffer);
     return saved >= 0 && closed >= 0;
+}
+
+// The page serialised on a thread of its own (it only reads the page's tree and the stylesheet)
+// while this one frees the document's tree, which the page's tree shares nothing with, and ticks.
+bool SerialiseBeside(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out, DocHolder& document,
+                     RenderProgress* progress)
+{
+    std::future<bool> serialised = std::async(std::launch::async, [=, &out] { return Serialise(page, style, out); });
+    FreeDocument(document, progress);
+    while (serialised.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        out.Show();
+    return serialised.get();
 }
 
 std::uint64_t FileSize(const fsys::path& path)
@@ -499,25 +510,18 @@ RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
     DocHolder page = Transform(document.get(), style.get(), scope, progress);
     if (!page || (!page->children && !scope.message.empty()))
         return Refused(scope.message, true);
-    // The page's tree holds its own copies of what it shows: the document's tree is freed beside
-    // the writing of the page, the page's while its copy of the document is written.
-    TreeRelease documentRelease(document.release());
+    // The page's tree holds its own copies of what it shows: the document's tree is freed while
+    // the page is serialised, the page's while its copy of the document is written.
     if (progress)
         progress->step = RenderProgress::Writing;
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
         PageOutput out(htmlPath, progress);
-        PageSink sink{out, documentRelease};
-        if (!Serialise(page.get(), style.get(), sink))
+        if (!SerialiseBeside(page.get(), style.get(), out, document, progress))
             return Refused("the page could not be serialised", true);
-        out.Finish(documentPath.string(), [&] {
-            FreeDocument(page, progress);
-            documentRelease.Wait([progress] {
-                if (progress)
-                    progress->Tick();
-            });
-        });
+        out.Finish(documentPath.string(), [&] { FreeDocument(page, progress); });
     } catch (const std::exception& e) {
+        FreeDocument(document, progress);
         FreeDocument(page, progress);
         return Refused(e.what(), true);
     }
