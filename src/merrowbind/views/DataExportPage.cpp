@@ -18,9 +18,6 @@
 #include "platform/xml/PageRenderer.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace merrowbind::views {
 
 using namespace merrowbind::xml;
@@ -73,16 +70,15 @@ void WriteHead(PageWriter& page, const std::string& filesFolder)
          "</td></tr>", "</tbody></table></td></tr>"});
 }
 
+// The copy of the document goes in a part at a time, as it is read, before the body's end.
 void WriteFoot(PageWriter& page)
 {
-    const std::string& path = State().XMLDataFileName;
-    std::ifstream in(path, std::ios::binary);
-    const std::string document{std::istreambuf_iterator<char>(in), {}};
     page.Lines({"<tr><td><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\">",
                 "<tbody><tr><td align='middle' valign='top' bgcolor='#000000'><font size='3' color='#ffffff'>",
                 "    " + std::string(FooterText) + "</font></td>", "</tr></tbody></table>",
                 "</td></tr></tbody></table>"});
-    page.Line(platform::xml::WithDocumentCopy("</body></html>", document));
+    platform::xml::WriteDocumentCopy(State().XMLDataFileName, [&page](std::string_view part) { page.Text(part); });
+    page.Line("</body></html>");
 }
 
 // S6 and S11: a header cell that folds the section.

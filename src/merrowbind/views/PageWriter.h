@@ -15,6 +15,8 @@ class PageWriter {
 public:
     explicit PageWriter(std::string_view path) : stream_(path) {}
     void Line(std::string_view text) { stream_.WriteLine(text); }
+    // Text that goes on the current line.
+    void Text(std::string_view text) { stream_.Write(text); }
     void Lines(std::initializer_list<std::string_view> lines)
     {
         for (const std::string_view line : lines)

@@ -13,6 +13,9 @@ namespace platform::fs {
 namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
+// A large file is handed to the disk as it is written, so the commit's flush waits only for the
+// last of it rather than for all of it at once.
+constexpr std::uint64_t WritebackStep = 8 * 1024 * 1024;
 
 } // namespace
 
@@ -58,6 +61,12 @@ void ReplacementWriter::WriteOut(std::string_view rest)
         }
         rest.remove_prefix(static_cast<std::size_t>(done));
         written_ += static_cast<std::uint64_t>(done);
+    }
+    if (written_ - handedOn_ >= WritebackStep) {
+        // Only a start: the commit's flush reports what the disk refused.
+        ::sync_file_range(fd_.Get(), static_cast<off_t>(handedOn_), static_cast<off_t>(written_ - handedOn_),
+                          SYNC_FILE_RANGE_WRITE);
+        handedOn_ = written_;
     }
 }
 

@@ -38,6 +38,7 @@ private:
     Descriptor fd_;
     std::string buffer_;
     std::uint64_t written_ = 0;
+    std::uint64_t handedOn_ = 0; // the bytes whose writing to the disk was started
     int error_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "platform/xml/PageOutput.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <system_error>
@@ -27,17 +29,39 @@ std::string PartSeparator()
     return "</script><script type=\"text/plain\" class=\"" + std::string(DocumentPartClass) + "\">";
 }
 
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two digits of every 12 bits: a large copy is encoded two digits a look-up.
+const std::array<std::array<char, 2>, 4096>& DigitPairs()
+{
+    static const auto pairs = [] {
+        std::array<std::array<char, 2>, 4096> table{};
+        for (size_t bits = 0; bits < table.size(); ++bits)
+            table[bits] = {Base64Digits[bits >> 6], Base64Digits[bits & 63]};
+        return table;
+    }();
+    return pairs;
+}
+
 void AppendBase64(std::string& out, std::string_view bytes)
 {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - at);
-        uint32_t group = 0;
-        for (size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[at + k]) : 0u);
-        for (size_t k = 0; k < 4; ++k)
-            out += k <= n ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+    const auto& pairs = DigitPairs();
+    const size_t start = out.size();
+    out.resize(start + (bytes.size() + 2) / 3 * 4);
+    char* to = out.data() + start;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t whole = bytes.size() - bytes.size() % 3;
+    for (size_t at = 0; at < whole; at += 3, to += 4) {
+        const uint32_t group = uint32_t{from[at]} << 16 | uint32_t{from[at + 1]} << 8 | from[at + 2];
+        std::memcpy(to, pairs[group >> 12].data(), 2);
+        std::memcpy(to + 2, pairs[group & 0xfff].data(), 2);
+    }
+    if (const size_t rest = bytes.size() - whole; rest > 0) {
+        const uint32_t group = uint32_t{from[whole]} << 16 | (rest == 2 ? uint32_t{from[whole + 1]} << 8 : 0u);
+        to[0] = Base64Digits[group >> 18];
+        to[1] = Base64Digits[(group >> 12) & 63];
+        to[2] = rest == 2 ? Base64Digits[(group >> 6) & 63] : '=';
+        to[3] = '=';
     }
 }
 
@@ -52,12 +76,18 @@ bool IsBodyEndAt(std::string_view text, size_t at)
     return true;
 }
 
-// Where the last body end that starts at or after `from` starts.
+// Where the last body end that starts at or after `from` starts: only a '<' can begin one.
 size_t LastBodyEndFrom(std::string_view text, size_t from)
 {
-    for (size_t end = text.size(); end >= from + BodyEndChars; --end)
-        if (IsBodyEndAt(text, end - BodyEndChars))
-            return end - BodyEndChars;
+    for (size_t end = text.size(); end >= from + BodyEndChars;) {
+        const void* found = ::memrchr(text.data() + from, '<', end - BodyEndChars + 1 - from);
+        if (!found)
+            break;
+        const auto at = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        if (IsBodyEndAt(text, at))
+            return at;
+        end = at + BodyEndChars - 1; // the next start lies before `at`
+    }
     return std::string_view::npos;
 }
 
@@ -97,17 +127,12 @@ void PageOutput::Write(std::string_view bytes)
     }
 }
 
-void PageOutput::Finish(const std::string& documentPath)
+void WriteDocumentCopy(const std::string& documentPath, const std::function<void(std::string_view)>& sink)
 {
     std::ifstream in(documentPath, std::ios::binary);
     if (!in)
         throw std::system_error(errno, std::generic_category(), "cannot read " + documentPath);
-    // Without a body end the copy goes last.
-    if (!heldBodyEnd_) {
-        Pass(held_);
-        held_.clear();
-    }
-    Pass(CopyStart());
+    sink(CopyStart());
     std::string part(PartBytes, '\0');
     std::string encoded;
     for (bool first = true;; first = false) {
@@ -118,40 +143,55 @@ void PageOutput::Finish(const std::string& documentPath)
         if (got == 0 && !first)
             break;
         if (!first)
-            Pass(PartSeparator());
+            sink(PartSeparator());
         encoded.clear();
         AppendBase64(encoded, std::string_view(part).substr(0, got));
-        Pass(encoded);
+        sink(encoded);
         if (got < PartBytes)
             break;
     }
-    Pass(CopyEnd);
-    Pass(held_);
-    held_.clear();
-    Commit();
+    sink(CopyEnd);
 }
 
-// The commit syncs the whole page to the disk, which for a large page takes a while: it runs on a
-// thread of its own while this one goes on ticking.
-void PageOutput::Commit()
+void PageOutput::Show()
 {
-    if (!progress_) {
-        file_.Commit();
-        return;
-    }
-    std::future<void> committed = std::async(std::launch::async, [this] { file_.Commit(); });
-    while (committed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    if (progress_) {
+        progress_->written = written_.load();
         progress_->Tick();
-    committed.get();
+    }
+}
+
+// The copy and the commit, which syncs the whole page to the disk, run on a thread of their own
+// while this one does the work given and goes on ticking.
+void PageOutput::Finish(const std::string& documentPath, const std::function<void()>& meanwhile)
+{
+    // Without a body end the copy goes last.
+    if (!heldBodyEnd_) {
+        Pass(held_);
+        held_.clear();
+    }
+    std::future<void> finished =
+        std::async(std::launch::async, [this, &documentPath] { WriteCopyAndCommit(documentPath); });
+    if (meanwhile)
+        meanwhile();
+    while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        Show();
+    finished.get();
+    Show();
+}
+
+void PageOutput::WriteCopyAndCommit(const std::string& documentPath)
+{
+    WriteDocumentCopy(documentPath, [this](std::string_view bytes) { Pass(bytes); });
+    Pass(held_);
+    held_.clear();
+    file_.Commit();
 }
 
 void PageOutput::Pass(std::string_view bytes)
 {
     file_.Write(bytes);
-    if (progress_) {
-        progress_->written += bytes.size();
-        progress_->Tick();
-    }
+    written_ += bytes.size();
 }
 
 } // namespace platform::xml

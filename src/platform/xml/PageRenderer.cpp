@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -362,7 +364,7 @@ void FreeChildren(xmlNodePtr parent, RenderProgress& progress, std::uint64_t& fr
 }
 
 // Frees a document; with a progress, the content of its elements a node at a time, ticking
-// between them, as freeing a large tree is one long call otherwise.
+// between them and gathering the freed blocks, as freeing a large tree is one long call otherwise.
 void FreeDocument(DocHolder& doc, RenderProgress* progress)
 {
     if (doc && progress) {
@@ -419,6 +421,18 @@ bool Serialise(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out)
     const int saved = xsltSaveResultTo(buffer, page, style);
     const int closed = xmlOutputBufferClose(buffer);
     return saved >= 0 && closed >= 0;
+}
+
+// The page serialised on a thread of its own (it only reads the page's tree and the stylesheet)
+// while this one frees the document's tree, which the page's tree shares nothing with, and ticks.
+bool SerialiseBeside(xmlDocPtr page, xsltStylesheetPtr style, PageOutput& out, DocHolder& document,
+                     RenderProgress* progress)
+{
+    std::future<bool> serialised = std::async(std::launch::async, [=, &out] { return Serialise(page, style, out); });
+    FreeDocument(document, progress);
+    while (serialised.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        out.Show();
+    return serialised.get();
 }
 
 std::uint64_t FileSize(const fsys::path& path)
@@ -489,27 +503,28 @@ RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress)
         return Refused(scope.message.empty() ? "the stylesheet is not valid XSLT: " + stylePath : scope.message, true);
     styleDocument.release(); // the stylesheet owns it now
 
-    if (progress)
+    if (progress) {
         progress->step = RenderProgress::Styling;
+        progress->Tick();
+    }
     DocHolder page = Transform(document.get(), style.get(), scope, progress);
     if (!page || (!page->children && !scope.message.empty()))
         return Refused(scope.message, true);
-    // The page's tree holds its own copies of what it shows: the document's tree goes before the
-    // page is written, so the two are never held with the page's text.
-    FreeDocument(document, progress);
+    // The page's tree holds its own copies of what it shows: the document's tree is freed while
+    // the page is serialised, the page's while its copy of the document is written.
     if (progress)
         progress->step = RenderProgress::Writing;
     const std::string htmlPath = RenderedPagePath(documentPath.string());
     try {
         PageOutput out(htmlPath, progress);
-        if (!Serialise(page.get(), style.get(), out))
+        if (!SerialiseBeside(page.get(), style.get(), out, document, progress))
             return Refused("the page could not be serialised", true);
-        out.Finish(documentPath.string());
+        out.Finish(documentPath.string(), [&] { FreeDocument(page, progress); });
     } catch (const std::exception& e) {
+        FreeDocument(document, progress);
         FreeDocument(page, progress);
         return Refused(e.what(), true);
     }
-    FreeDocument(page, progress);
     RenderOutcome rendered;
     rendered.styled = rendered.rendered = true;
     rendered.htmlPath = htmlPath;

@@ -44,9 +44,14 @@ inline constexpr size_t DocumentPartChars = 65536;
 // when it has none.
 std::string WithDocumentCopy(std::string page, std::string_view documentBytes);
 
-// How far a render is. The render calls `tick` on its own thread every few kilobytes read or
-// written, every few hundred instructions of the stylesheet run and nodes freed, so a caller can
-// show it and keep its windows alive meanwhile; `tick` must not throw.
+// The copy of the document at `documentPath` as WithDocumentCopy puts it in, handed to `sink` a
+// part at a time as the file is read. Throws std::system_error when the document cannot be read.
+void WriteDocumentCopy(const std::string& documentPath, const std::function<void(std::string_view)>& sink);
+
+// How far a render is. The render calls `tick` on the calling thread every few kilobytes read,
+// every few hundred instructions of the stylesheet run and nodes freed, and every few milliseconds
+// while the page is written beside it, so a caller can show it and keep its windows alive
+// meanwhile; `tick` must not throw.
 struct RenderProgress {
     enum Step : int { Reading, Styling, Writing };
     int step = Reading;
@@ -64,8 +69,8 @@ struct RenderProgress {
 };
 
 // Transforms the document through its stylesheet into RenderedPagePath (a temporary file renamed
-// over it, so a failure leaves an older page whole). The document is freed once the page's tree
-// is made, and the page goes to its file as it is serialised.
+// over it, so a failure leaves an older page whole). The document's tree is freed while the page
+// is serialised beside the caller, and the page goes to its file as it is serialised.
 RenderOutcome RenderPage(std::string_view xmlPath, RenderProgress* progress = nullptr);
 
 } // namespace platform::xml

@@ -76,6 +76,16 @@ TEST(PageRenderer, CarriesAnInertCopyOfTheDocumentBeforeTheLastBodyEnd)
               "<p>a</p></BODY>x<script type=\"text/plain\" id=\"qdxDocument\">YWI=</script>\n</body>");
     EXPECT_EQ(WithDocumentCopy("<p/>", "abc"), "<p/><script type=\"text/plain\" id=\"qdxDocument\">YWJj</script>\n");
     EXPECT_EQ(WithDocumentCopy("", ""), "<script type=\"text/plain\" id=\"qdxDocument\"></script>\n");
+    // Every byte value, at every length modulo three, is encoded as base64(1) encodes it.
+    for (const int length : {256, 257, 258}) {
+        std::string bytes;
+        for (int i = 0; i < length; ++i)
+            bytes += static_cast<char>((i * 151 + length) % 256);
+        WriteAll(temp.File("bytes"), bytes);
+        const auto reference = testsupport::RunTool("base64 -w0 " + testsupport::ShellQuote(temp.File("bytes")));
+        EXPECT_EQ(WithDocumentCopy("", bytes),
+                  "<script type=\"text/plain\" id=\"qdxDocument\">" + reference.output + "</script>\n");
+    }
 
     // A large document comes in parts of whole base64 groups that decode together to its bytes.
     std::string large;
