@@ -40,8 +40,9 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
 }
 
 FATFile::FATFile(const FATFile& source)
-    : RefCounted(source), atRecordStart_(source.atRecordStart_), hasFingerprint_(source.hasFingerprint_),
-      catalogue_(source.catalogue_), constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
+    : RefCounted(source), kindBits_(source.kindBits_), atRecordStart_(source.atRecordStart_),
+      hasFingerprint_(source.hasFingerprint_), catalogue_(source.catalogue_), constructedSize_(source.constructedSize_),
+      fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -215,7 +216,19 @@ bool FATFile::StoreWholeNumber(int32_t id, int64_t number)
     if (!Has(id))
         return false;
     AttributeDefinition* definition = FindDefinition(id);
-    return definition && StoreWholeNumberIn(GetSlot(id), *definition, id, number);
+    if (!definition)
+        return false;
+    if (number == 0 && KeepZero(id, definition->GetValueType())) {
+        // Widened as storing the 0 would have done.
+        definition->WidenMaxValueWidth(static_cast<uint32_t>(FindSlot(id)->GetTextLength()));
+        return true;
+    }
+    return StoreWholeNumberIn(GetSlot(id), *definition, id, number);
+}
+
+bool FATFile::KeepZero(int32_t, uint32_t)
+{
+    return false;
 }
 
 bool FATFile::AddToWholeNumber(int32_t id, int64_t amount)

@@ -147,6 +147,9 @@ protected:
     // The reading side of GetSlot; kinds that make their slots when first reached give an empty
     // slot for one not made yet, instead of making it.
     virtual const ValueSlot& FindSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
+    // Lets a kind keep a stored 0 of a whole-number type without a value of its own (every file
+    // has counts of 0); it then reads as that 0 until it is changed. False when the kind stores it.
+    virtual bool KeepZero(int32_t id, uint32_t type);
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
 
@@ -158,6 +161,10 @@ protected:
     bool StoreValue(int32_t id, const void* raw) { return SetAttribute(id, raw, false); }
     // The same for a text; a Text value takes the one copy made of it.
     bool StoreText(int32_t id, std::string_view text);
+
+    // A byte of the kind's own, copied with the object: with the two flags below it fills the
+    // room the reference count leaves.
+    std::uint8_t kindBits_ = 0;
 
 private:
     bool StoreTextFrom(int32_t id, std::string_view text, int32_t sameAs, const SharedText* start);

@@ -137,6 +137,40 @@ TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
     EXPECT_EQ(CompareFileAttributes(a, b, FILE_SIZE), 0); // neither can hold it
 }
 
+// Every walked file stores counts of 0: they read as a 0 of the definition's type, and whichever
+// object's count changes later changes alone.
+TEST_F(FATFileTest, CountsOfZeroReadAsZeroAndChangeOnlyTheirOwnObject)
+{
+    OwnedPtr<FATFile> first = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
+    OwnedPtr<FATFile> second = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
+    auto* definition = catalogue_->FindDefinition(FILE_COUNT);
+    definition->ResetMaxValueWidth(0);
+    for (FATFile* file : {first.Get(), second.Get()})
+        for (int32_t id : {FILE_COUNT, FOLDER_COUNT})
+            ASSERT_TRUE(file->StoreWholeNumber(id, 0));
+    EXPECT_EQ(definition->GetMaxValueWidth(), 2u);
+    ASSERT_NE(first->GetValue(FILE_COUNT), nullptr);
+    EXPECT_EQ(first->GetValue(FILE_COUNT)->GetType(), PropertyType::Int);
+    EXPECT_EQ(first->GetValue(FILE_COUNT)->GetText(), "0");
+    EXPECT_EQ(first->GetWholeNumber(FOLDER_COUNT), 0);
+
+    ASSERT_TRUE(first->AddToWholeNumber(FILE_COUNT, 3));
+    ASSERT_TRUE(second->SetPropertyFromText(FOLDER_COUNT, "5"));
+    auto copy = second->Clone();
+    ASSERT_TRUE(copy->AddToWholeNumber(FILE_COUNT, 1));
+    EXPECT_EQ(first->GetWholeNumber(FILE_COUNT), 3);
+    EXPECT_EQ(first->GetWholeNumber(FOLDER_COUNT), 0);
+    EXPECT_EQ(second->GetWholeNumber(FILE_COUNT), 0);
+    EXPECT_EQ(second->GetWholeNumber(FOLDER_COUNT), 5);
+    EXPECT_EQ(copy->GetWholeNumber(FILE_COUNT), 1);
+    EXPECT_EQ(copy->GetWholeNumber(FOLDER_COUNT), 5);
+    const PropertyValue* held = second->GetValue(FOLDER_COUNT);
+    ASSERT_TRUE(second->StoreWholeNumber(FOLDER_COUNT, 0)); // a count held already keeps its value object
+    EXPECT_EQ(second->GetValue(FOLDER_COUNT), held);
+    EXPECT_EQ(second->GetWholeNumber(FOLDER_COUNT), 0);
+    EXPECT_EQ(copy->GetWholeNumber(FOLDER_COUNT), 5);
+}
+
 TEST_F(FATFileTest, CloneCopiesValuesDeeplyAndStartsUnreferenced)
 {
     FATFile file(catalogue_.Get(), settings_, 0, 0);
