@@ -1,6 +1,7 @@
 #include "model/kinds/FATFile.h"
 
 #include "model/kinds/FileKind.h"
+#include "model/values/PropertyType.h"
 #include "model/values/TextPropertyValue.h"
 #include "model/values/ValuePool.h"
 
@@ -39,10 +40,27 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
     StoreValue(INSPECTION_ID, &inspectionId);
 }
 
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
+                 KeepImposeAsNo)
+    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+{
+    const int32_t inspectionId = settings.InspectionId;
+    if (AttributeDefinition* impose = FindDefinition(DO_IMPOSE);
+        impose && impose->GetValueType() == PropertyType::YesNo) {
+        // Widened as storing the "no" would have done.
+        impose->WidenMaxValueWidth(static_cast<uint32_t>(KeptNo()->GetTextLength()));
+        imposeKeptAsNo_ = true;
+    } else {
+        const uint8_t no = 0;
+        StoreValue(DO_IMPOSE, &no);
+    }
+    StoreValue(INSPECTION_ID, &inspectionId);
+}
+
 FATFile::FATFile(const FATFile& source)
     : RefCounted(source), kindBits_(source.kindBits_), atRecordStart_(source.atRecordStart_),
-      hasFingerprint_(source.hasFingerprint_), catalogue_(source.catalogue_), constructedSize_(source.constructedSize_),
-      fingerprint_(source.fingerprint_)
+      hasFingerprint_(source.hasFingerprint_), imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_),
+      constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -95,7 +113,22 @@ uint32_t FATFile::GetStorageSize() const
 
 ValueSlot& FATFile::GetSlot(int32_t id)
 {
-    return IsBaseId(id) ? baseSlots_[BaseIndex(id)] : EmptySlot();
+    if (!IsBaseId(id))
+        return EmptySlot();
+    ValueSlot& slot = baseSlots_[BaseIndex(id)];
+    // The kept "no" becomes a value of the object's own before anyone may change it.
+    if (id == DO_IMPOSE && imposeKeptAsNo_) {
+        slot = PropertyValue::Copy(KeptNo().Get());
+        imposeKeptAsNo_ = false;
+    }
+    return slot;
+}
+
+const ValueSlot& FATFile::KeptNo()
+{
+    // Never changed: every object that keeps its DO_IMPOSE as "no" reads this one.
+    static const ValueSlot no(PropertyValue::Create(PropertyType::YesNo));
+    return no;
 }
 
 bool FATFile::Allocate(int32_t)

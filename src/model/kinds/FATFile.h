@@ -152,6 +152,15 @@ protected:
     virtual bool KeepZero(int32_t id, uint32_t type);
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
+    // As the public constructor, for kinds whose reading side gives KeptNo() for DO_IMPOSE while
+    // it holds no value (see ImposeKeptAsNo): every walked entry starts unselected, and a value
+    // each would cost it 16 bytes.
+    struct KeepImposeAsNo {};
+    FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
+            KeepImposeAsNo);
+    // Whether DO_IMPOSE reads as the shared "no" until GetSlot first hands its slot out.
+    bool ImposeKeptAsNo() const { return imposeKeptAsNo_; }
+    static const ValueSlot& KeptNo();
 
     static bool IsBaseId(int32_t id) { return id >= DO_IMPOSE && id <= INSPECTION_ID; }
     static void CopyValues(std::span<const ValueSlot> source, std::span<ValueSlot> target);
@@ -176,9 +185,10 @@ private:
     static int64_t WholeNumberOf(const PropertyValue* value);
     bool StoreWholeNumberIn(ValueSlot& slot, AttributeDefinition& definition, int32_t id, int64_t number);
 
-    // The two flags first: they fill the room the reference count leaves.
+    // The flags first: they fill the room the reference count leaves.
     bool atRecordStart_ = true;
     bool hasFingerprint_ = false;
+    bool imposeKeptAsNo_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
     uint64_t constructedSize_ = 0;

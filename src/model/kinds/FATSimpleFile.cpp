@@ -67,7 +67,7 @@ bool IsListedVolumeRoot(const fs::FindRecord* record, std::string_view path)
 
 FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings, const fs::FindRecord* record,
                              std::string_view path, const SharedText* folderLocation)
-    : FATFile(catalogue, settings, Low(record ? record->size : 0), High(record ? record->size : 0))
+    : FATFile(catalogue, settings, Low(record ? record->size : 0), High(record ? record->size : 0), KeepImposeAsNo())
 {
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
     StoreValue(FILE_SIZE, &size);
@@ -94,7 +94,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& s
 }
 
 FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings)
-    : FATFile(catalogue, settings, 0, 0)
+    : FATFile(catalogue, settings, 0, 0, KeepImposeAsNo())
 {}
 
 FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
@@ -232,6 +232,8 @@ bool FATSimpleFile::KeepZero(int32_t id, uint32_t type)
 
 const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
 {
+    if (id == DO_IMPOSE && ImposeKeptAsNo())
+        return KeptNo();
     if (!IsFileId(id))
         return FATFile::FindSlot(id);
     if (const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id)))

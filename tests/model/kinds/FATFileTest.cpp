@@ -137,9 +137,9 @@ TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
     EXPECT_EQ(CompareFileAttributes(a, b, FILE_SIZE), 0); // neither can hold it
 }
 
-// Every walked file stores counts of 0: they read as a 0 of the definition's type, and whichever
-// object's count changes later changes alone.
-TEST_F(FATFileTest, CountsOfZeroReadAsZeroAndChangeOnlyTheirOwnObject)
+// Every walked file stores counts of 0 and an impose selection of "no": they read as values of the
+// definition's type, and whichever object's value changes later changes alone.
+TEST_F(FATFileTest, CountsOfZeroAndUnselectedImposeChangeOnlyTheirOwnObject)
 {
     OwnedPtr<FATFile> first = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
     OwnedPtr<FATFile> second = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
@@ -164,6 +164,16 @@ TEST_F(FATFileTest, CountsOfZeroReadAsZeroAndChangeOnlyTheirOwnObject)
     EXPECT_EQ(second->GetWholeNumber(FOLDER_COUNT), 5);
     EXPECT_EQ(copy->GetWholeNumber(FILE_COUNT), 1);
     EXPECT_EQ(copy->GetWholeNumber(FOLDER_COUNT), 5);
+    // Every walked entry starts unselected for impose in the same way.
+    const uint8_t yes = 1;
+    EXPECT_EQ(RawOf<uint8_t>(*first, DO_IMPOSE), 0);
+    EXPECT_EQ(first->GetValue(DO_IMPOSE)->GetType(), PropertyType::YesNo);
+    ASSERT_TRUE(first->SetAttribute(DO_IMPOSE, &yes, false));
+    EXPECT_EQ(RawOf<uint8_t>(*first, DO_IMPOSE), 1);
+    EXPECT_EQ(RawOf<uint8_t>(*second, DO_IMPOSE), 0);
+    EXPECT_EQ(RawOf<uint8_t>(*first->Clone(), DO_IMPOSE), 1);
+    EXPECT_EQ(RawOf<uint8_t>(*second->Clone(), DO_IMPOSE), 0);
+
     const PropertyValue* held = second->GetValue(FOLDER_COUNT);
     ASSERT_TRUE(second->StoreWholeNumber(FOLDER_COUNT, 0)); // a count held already keeps its value object
     EXPECT_EQ(second->GetValue(FOLDER_COUNT), held);
