@@ -5,11 +5,40 @@
 #include "model/values/TextPropertyValue.h"
 #include "model/values/ValuePool.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace {
 
 std::size_t BaseIndex(int32_t id)
 {
     return static_cast<std::size_t>(id - DO_IMPOSE);
+}
+
+// The one value of an inspection id that the objects of its walk read, of the type Int or Long;
+// made when the id is first asked for and kept for the process's life (one per inspection run).
+const PropertyValue& SharedInspectionId(uint32_t type, int32_t id)
+{
+    struct Last {
+        uint32_t type = 0;
+        int32_t id = 0;
+        const PropertyValue* value = nullptr;
+    };
+    // Each thread remembers the one it asked for last: a walk asks once per entry.
+    thread_local Last last;
+    if (last.value != nullptr && last.type == type && last.id == id)
+        return *last.value;
+    static std::mutex lock;
+    static std::map<std::pair<uint32_t, int32_t>, ValueSlot> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    ValueSlot& slot = made[{type, id}];
+    if (!slot) {
+        slot = PropertyValue::Create(type);
+        slot->SetRawValue(&id);
+    }
+    last = {type, id, slot.Get()};
+    return *slot;
 }
 
 } // namespace
@@ -45,6 +74,14 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
     : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
 {
     const int32_t inspectionId = settings.InspectionId;
+    if (AttributeDefinition* id = FindDefinition(INSPECTION_ID);
+        id && (id->GetValueType() == PropertyType::Int || id->GetValueType() == PropertyType::Long)) {
+        const PropertyValue& shared = SharedInspectionId(id->GetValueType(), inspectionId);
+        id->WidenMaxValueWidth(static_cast<uint32_t>(shared.GetTextLength()));
+        baseSlots_[BaseIndex(INSPECTION_ID)] = ValueSlot::Lent(shared);
+    } else {
+        StoreValue(INSPECTION_ID, &inspectionId);
+    }
     if (AttributeDefinition* impose = FindDefinition(DO_IMPOSE);
         impose && impose->GetValueType() == PropertyType::YesNo) {
         // Widened as storing the "no" would have done.
@@ -54,7 +91,6 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
         const uint8_t no = 0;
         StoreValue(DO_IMPOSE, &no);
     }
-    StoreValue(INSPECTION_ID, &inspectionId);
 }
 
 FATFile::FATFile(const FATFile& source)
@@ -116,12 +152,19 @@ ValueSlot& FATFile::GetSlot(int32_t id)
     if (!IsBaseId(id))
         return EmptySlot();
     ValueSlot& slot = baseSlots_[BaseIndex(id)];
-    // The kept "no" becomes a value of the object's own before anyone may change it.
+    // A kept "no" or a lent value becomes a value of the object's own before anyone may change it.
     if (id == DO_IMPOSE && imposeKeptAsNo_) {
         slot = PropertyValue::Copy(KeptNo().Get());
         imposeKeptAsNo_ = false;
+    } else if (slot.IsLent()) {
+        slot = PropertyValue::Copy(slot.Get());
     }
     return slot;
+}
+
+const ValueSlot& FATFile::BaseSlot(int32_t id) const
+{
+    return baseSlots_[BaseIndex(id)];
 }
 
 const ValueSlot& FATFile::KeptNo()

@@ -153,14 +153,17 @@ protected:
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
     // As the public constructor, for kinds whose reading side gives KeptNo() for DO_IMPOSE while
-    // it holds no value (see ImposeKeptAsNo): every walked entry starts unselected, and a value
-    // each would cost it 16 bytes.
+    // it holds no value (see ImposeKeptAsNo) and reads the base slots without GetSlot (BaseSlot):
+    // every walked entry starts unselected, and its INSPECTION_ID slot is lent the one value of
+    // the walk's id; a value each would cost it 32 bytes.
     struct KeepImposeAsNo {};
     FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
             KeepImposeAsNo);
     // Whether DO_IMPOSE reads as the shared "no" until GetSlot first hands its slot out.
     bool ImposeKeptAsNo() const { return imposeKeptAsNo_; }
     static const ValueSlot& KeptNo();
+    // The slot of a base id as it is, lent or not; GetSlot makes it the object's own.
+    const ValueSlot& BaseSlot(int32_t id) const;
 
     static bool IsBaseId(int32_t id) { return id >= DO_IMPOSE && id <= INSPECTION_ID; }
     static void CopyValues(std::span<const ValueSlot> source, std::span<ValueSlot> target);

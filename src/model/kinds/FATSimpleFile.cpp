@@ -234,6 +234,9 @@ const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
 {
     if (id == DO_IMPOSE && ImposeKeptAsNo())
         return KeptNo();
+    // Through GetSlot a lent value would be copied.
+    if (IsBaseId(id))
+        return BaseSlot(id);
     if (!IsFileId(id))
         return FATFile::FindSlot(id);
     if (const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id)))

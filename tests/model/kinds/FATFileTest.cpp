@@ -137,9 +137,10 @@ TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
     EXPECT_EQ(CompareFileAttributes(a, b, FILE_SIZE), 0); // neither can hold it
 }
 
-// Every walked file stores counts of 0 and an impose selection of "no": they read as values of the
-// definition's type, and whichever object's value changes later changes alone.
-TEST_F(FATFileTest, CountsOfZeroAndUnselectedImposeChangeOnlyTheirOwnObject)
+// Every walked file stores counts of 0, an impose selection of "no" and its walk's inspection id:
+// they read as values of the definition's type, and whichever object's value changes later
+// changes alone.
+TEST_F(FATFileTest, ValuesEveryWalkedFileSharesChangeOnlyInTheirOwnObject)
 {
     OwnedPtr<FATFile> first = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
     OwnedPtr<FATFile> second = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
@@ -173,6 +174,16 @@ TEST_F(FATFileTest, CountsOfZeroAndUnselectedImposeChangeOnlyTheirOwnObject)
     EXPECT_EQ(RawOf<uint8_t>(*second, DO_IMPOSE), 0);
     EXPECT_EQ(RawOf<uint8_t>(*first->Clone(), DO_IMPOSE), 1);
     EXPECT_EQ(RawOf<uint8_t>(*second->Clone(), DO_IMPOSE), 0);
+
+    // And with the inspection id of its walk.
+    const int32_t changed = 9;
+    ASSERT_TRUE(first->SetAttribute(INSPECTION_ID, &changed, false));
+    const KindSettings nextWalk{.InspectionId = 8};
+    OwnedPtr<FATFile> third = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), nextWalk);
+    EXPECT_EQ(RawOf<int32_t>(*first, INSPECTION_ID), 9);
+    EXPECT_EQ(RawOf<int32_t>(*second, INSPECTION_ID), 7);
+    EXPECT_EQ(RawOf<int32_t>(*second->Clone(), INSPECTION_ID), 7);
+    EXPECT_EQ(RawOf<int32_t>(*third, INSPECTION_ID), 8);
 
     const PropertyValue* held = second->GetValue(FOLDER_COUNT);
     ASSERT_TRUE(second->StoreWholeNumber(FOLDER_COUNT, 0)); // a count held already keeps its value object
