@@ -1,14 +1,44 @@
 #include "model/kinds/FATFile.h"
 
 #include "model/kinds/FileKind.h"
+#include "model/values/PropertyType.h"
 #include "model/values/TextPropertyValue.h"
 #include "model/values/ValuePool.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 std::size_t BaseIndex(int32_t id)
 {
     return static_cast<std::size_t>(id - DO_IMPOSE);
+}
+
+// The one value of an inspection id that the objects of its walk read, of the type Int or Long;
+// made when the id is first asked for and kept for the process's life (one per inspection run).
+const PropertyValue& SharedInspectionId(uint32_t type, int32_t id)
+{
+    struct Last {
+        uint32_t type = 0;
+        int32_t id = 0;
+        const PropertyValue* value = nullptr;
+    };
+    // Each thread remembers the one it asked for last: a walk asks once per entry.
+    thread_local Last last;
+    if (last.value != nullptr && last.type == type && last.id == id)
+        return *last.value;
+    static std::mutex lock;
+    static std::map<std::pair<uint32_t, int32_t>, ValueSlot> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    ValueSlot& slot = made[{type, id}];
+    if (!slot) {
+        slot = PropertyValue::Create(type);
+        slot->SetRawValue(&id);
+    }
+    last = {type, id, slot.Get()};
+    return *slot;
 }
 
 } // namespace
@@ -39,9 +69,34 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
     StoreValue(INSPECTION_ID, &inspectionId);
 }
 
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
+                 KeepImposeAsNo)
+    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+{
+    const int32_t inspectionId = settings.InspectionId;
+    if (AttributeDefinition* id = FindDefinition(INSPECTION_ID);
+        id && (id->GetValueType() == PropertyType::Int || id->GetValueType() == PropertyType::Long)) {
+        const PropertyValue& shared = SharedInspectionId(id->GetValueType(), inspectionId);
+        id->WidenMaxValueWidth(static_cast<uint32_t>(shared.GetTextLength()));
+        baseSlots_[BaseIndex(INSPECTION_ID)] = ValueSlot::Lent(shared);
+    } else {
+        StoreValue(INSPECTION_ID, &inspectionId);
+    }
+    if (AttributeDefinition* impose = FindDefinition(DO_IMPOSE);
+        impose && impose->GetValueType() == PropertyType::YesNo) {
+        // Widened as storing the "no" would have done.
+        impose->WidenMaxValueWidth(static_cast<uint32_t>(KeptNo()->GetTextLength()));
+        imposeKeptAsNo_ = true;
+    } else {
+        const uint8_t no = 0;
+        StoreValue(DO_IMPOSE, &no);
+    }
+}
+
 FATFile::FATFile(const FATFile& source)
-    : RefCounted(source), atRecordStart_(source.atRecordStart_), hasFingerprint_(source.hasFingerprint_),
-      catalogue_(source.catalogue_), constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
+    : RefCounted(source), kindBits_(source.kindBits_), atRecordStart_(source.atRecordStart_),
+      hasFingerprint_(source.hasFingerprint_), imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_),
+      constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -94,7 +149,29 @@ uint32_t FATFile::GetStorageSize() const
 
 ValueSlot& FATFile::GetSlot(int32_t id)
 {
-    return IsBaseId(id) ? baseSlots_[BaseIndex(id)] : EmptySlot();
+    if (!IsBaseId(id))
+        return EmptySlot();
+    ValueSlot& slot = baseSlots_[BaseIndex(id)];
+    // A kept "no" or a lent value becomes a value of the object's own before anyone may change it.
+    if (id == DO_IMPOSE && imposeKeptAsNo_) {
+        slot = PropertyValue::Copy(KeptNo().Get());
+        imposeKeptAsNo_ = false;
+    } else if (slot.IsLent()) {
+        slot = PropertyValue::Copy(slot.Get());
+    }
+    return slot;
+}
+
+const ValueSlot& FATFile::BaseSlot(int32_t id) const
+{
+    return baseSlots_[BaseIndex(id)];
+}
+
+const ValueSlot& FATFile::KeptNo()
+{
+    // Never changed: every object that keeps its DO_IMPOSE as "no" reads this one.
+    static const ValueSlot no(PropertyValue::Create(PropertyType::YesNo));
+    return no;
 }
 
 bool FATFile::Allocate(int32_t)
@@ -215,7 +292,19 @@ bool FATFile::StoreWholeNumber(int32_t id, int64_t number)
     if (!Has(id))
         return false;
     AttributeDefinition* definition = FindDefinition(id);
-    return definition && StoreWholeNumberIn(GetSlot(id), *definition, id, number);
+    if (!definition)
+        return false;
+    if (number == 0 && KeepZero(id, definition->GetValueType())) {
+        // Widened as storing the 0 would have done.
+        definition->WidenMaxValueWidth(static_cast<uint32_t>(FindSlot(id)->GetTextLength()));
+        return true;
+    }
+    return StoreWholeNumberIn(GetSlot(id), *definition, id, number);
+}
+
+bool FATFile::KeepZero(int32_t, uint32_t)
+{
+    return false;
 }
 
 bool FATFile::AddToWholeNumber(int32_t id, int64_t amount)

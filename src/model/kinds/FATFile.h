@@ -147,8 +147,23 @@ protected:
     // The reading side of GetSlot; kinds that make their slots when first reached give an empty
     // slot for one not made yet, instead of making it.
     virtual const ValueSlot& FindSlot(int32_t id) const { return const_cast<FATFile*>(this)->GetSlot(id); }
+    // Lets a kind keep a stored 0 of a whole-number type without a value of its own (every file
+    // has counts of 0); it then reads as that 0 until it is changed. False when the kind stores it.
+    virtual bool KeepZero(int32_t id, uint32_t type);
     // The base part of a clone: deep copies of its values, the same template and record byte.
     FATFile(const FATFile& source);
+    // As the public constructor, for kinds whose reading side gives KeptNo() for DO_IMPOSE while
+    // it holds no value (see ImposeKeptAsNo) and reads the base slots without GetSlot (BaseSlot):
+    // every walked entry starts unselected, and its INSPECTION_ID slot is lent the one value of
+    // the walk's id; a value each would cost it 32 bytes.
+    struct KeepImposeAsNo {};
+    FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
+            KeepImposeAsNo);
+    // Whether DO_IMPOSE reads as the shared "no" until GetSlot first hands its slot out.
+    bool ImposeKeptAsNo() const { return imposeKeptAsNo_; }
+    static const ValueSlot& KeptNo();
+    // The slot of a base id as it is, lent or not; GetSlot makes it the object's own.
+    const ValueSlot& BaseSlot(int32_t id) const;
 
     static bool IsBaseId(int32_t id) { return id >= DO_IMPOSE && id <= INSPECTION_ID; }
     static void CopyValues(std::span<const ValueSlot> source, std::span<ValueSlot> target);
@@ -158,6 +173,10 @@ protected:
     bool StoreValue(int32_t id, const void* raw) { return SetAttribute(id, raw, false); }
     // The same for a text; a Text value takes the one copy made of it.
     bool StoreText(int32_t id, std::string_view text);
+
+    // A byte of the kind's own, copied with the object: with the two flags below it fills the
+    // room the reference count leaves.
+    std::uint8_t kindBits_ = 0;
 
 private:
     bool StoreTextFrom(int32_t id, std::string_view text, int32_t sameAs, const SharedText* start);
@@ -169,9 +188,10 @@ private:
     static int64_t WholeNumberOf(const PropertyValue* value);
     bool StoreWholeNumberIn(ValueSlot& slot, AttributeDefinition& definition, int32_t id, int64_t number);
 
-    // The two flags first: they fill the room the reference count leaves.
+    // The flags first: they fill the room the reference count leaves.
     bool atRecordStart_ = true;
     bool hasFingerprint_ = false;
+    bool imposeKeptAsNo_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
     uint64_t constructedSize_ = 0;

@@ -35,6 +35,22 @@ constexpr std::pair<int32_t, std::uint32_t> FlagBits[] = {
     {IS_COMPRESSED, fs::AttributeCompressed}, {IS_HIDDEN, fs::AttributeHidden},   {IS_SYSTEM, fs::AttributeSystem},
 };
 
+// The types a count kept as a 0 may have, and their zeros, which such a count reads as: never
+// changed, so every object may share them.
+constexpr std::uint32_t WholeNumberTypes[] = {PropertyType::Int, PropertyType::Long, PropertyType::ULong,
+                                              PropertyType::Int64};
+
+const ValueSlot& ZeroOf(unsigned place)
+{
+    static const std::array<ValueSlot, std::size(WholeNumberTypes)> zeros = [] {
+        std::array<ValueSlot, std::size(WholeNumberTypes)> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = PropertyValue::Create(WholeNumberTypes[i]);
+        return made;
+    }();
+    return zeros[place];
+}
+
 // A listed plain file cannot be a volume root, and a listed folder's own look mostly tells
 // already; asking would cost every entry of a walk one more look at the disk. Links are asked, as
 // the test follows them.
@@ -51,7 +67,7 @@ bool IsListedVolumeRoot(const fs::FindRecord* record, std::string_view path)
 
 FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings, const fs::FindRecord* record,
                              std::string_view path, const SharedText* folderLocation)
-    : FATFile(catalogue, settings, Low(record ? record->size : 0), High(record ? record->size : 0))
+    : FATFile(catalogue, settings, Low(record ? record->size : 0), High(record ? record->size : 0), KeepImposeAsNo())
 {
     const int64_t size = record ? static_cast<int64_t>(record->size) : 0;
     StoreValue(FILE_SIZE, &size);
@@ -78,7 +94,7 @@ FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& s
 }
 
 FATSimpleFile::FATSimpleFile(AttributeTemplate* catalogue, const KindSettings& settings)
-    : FATFile(catalogue, settings, 0, 0)
+    : FATFile(catalogue, settings, 0, 0, KeepImposeAsNo())
 {}
 
 FATSimpleFile::FATSimpleFile(const FATSimpleFile& source) : FATFile(source)
@@ -190,15 +206,40 @@ uint32_t FATSimpleFile::GetStorageSize() const
 
 ValueSlot& FATSimpleFile::GetSlot(int32_t id)
 {
-    if (IsFileId(id))
+    if (!IsFileId(id))
+        return FATFile::GetSlot(id);
+    if (!IsCount(id) || ZeroTypeOf(id) == 0)
         return fileSlots_.Reach(static_cast<std::size_t>(id));
-    return FATFile::GetSlot(id);
+    // A count kept as a 0 gets a value of its own before anyone may change it.
+    OwnedPtr<PropertyValue> zero = PropertyValue::Copy(ZeroOf(ZeroTypeOf(id) - 1).Get());
+    ValueSlot& slot = fileSlots_.Reach(static_cast<std::size_t>(id));
+    slot = std::move(zero);
+    SetZeroType(id, 0);
+    return slot;
+}
+
+bool FATSimpleFile::KeepZero(int32_t id, uint32_t type)
+{
+    if (!IsCount(id) || fileSlots_.Find(static_cast<std::size_t>(id)) != nullptr)
+        return false;
+    for (unsigned place = 0; place < std::size(WholeNumberTypes); ++place)
+        if (WholeNumberTypes[place] == type) {
+            SetZeroType(id, place + 1);
+            return true;
+        }
+    return false;
 }
 
 const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
 {
+    if (id == DO_IMPOSE && ImposeKeptAsNo())
+        return KeptNo();
+    // Through GetSlot a lent value would be copied.
+    if (IsBaseId(id))
+        return BaseSlot(id);
     if (!IsFileId(id))
         return FATFile::FindSlot(id);
-    const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id));
-    return slot ? *slot : EmptySlot();
+    if (const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id)))
+        return *slot;
+    return IsCount(id) && ZeroTypeOf(id) != 0 ? ZeroOf(ZeroTypeOf(id) - 1) : EmptySlot();
 }

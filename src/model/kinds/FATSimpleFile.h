@@ -7,6 +7,7 @@
 #include "model/kinds/FATFile.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace platform::fs {
@@ -39,6 +40,7 @@ protected:
     FATSimpleFile(const FATSimpleFile& source);
     const ValueSlot& FindSlot(int32_t id) const override;
     static bool IsFileId(int32_t id) { return id >= FILE_NAME && id <= CRC_32; }
+    bool KeepZero(int32_t id, uint32_t type) override;
     uint32_t SizeOfFileValues() const { return fileSlots_.SizeOfValues(&SizeOfValues); }
 
 private:
@@ -46,7 +48,18 @@ private:
     void ReadEntry(const platform::fs::FindRecord& record, std::string_view path, const KindSettings& settings);
     void ReadDigests(std::string_view path, const KindSettings& settings);
 
-    // A walked file fills twelve of its twenty ids (the totals of a folder among them): they lie
-    // in the object; a folder's thirteenth, a flag or a digest goes to a block made for it.
-    CompactSlots<20, 12> fileSlots_;
+    // A walked file fills ten of its twenty ids: they lie in the object; a folder's flag and
+    // totals, a file's other flags or digests go to a block made for them.
+    CompactSlots<20, 10> fileSlots_;
+
+    // The file and folder counts that read as a 0 of a whole-number type without a slot, in the
+    // kind's byte: per count three bits, 0 for none or 1 + the type's place among the whole-number
+    // types. Every file has counts of 0; a value and a slot each would cost it 48 bytes.
+    static int ZeroShift(int32_t id) { return id == FILE_COUNT ? 3 : 0; }
+    static bool IsCount(int32_t id) { return id == FILE_COUNT || id == FOLDER_COUNT; }
+    unsigned ZeroTypeOf(int32_t id) const { return (kindBits_ >> ZeroShift(id)) & 7u; }
+    void SetZeroType(int32_t id, unsigned type)
+    {
+        kindBits_ = static_cast<std::uint8_t>((kindBits_ & ~(7u << ZeroShift(id))) | type << ZeroShift(id));
+    }
 };

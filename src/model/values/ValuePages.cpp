@@ -1,5 +1,6 @@
 #include "model/values/ValuePages.h"
 
+#include "platform/memory/FreedMemory.h"
 #include "platform/memory/PresentPages.h"
 
 #include <algorithm>
@@ -37,6 +38,9 @@ char* PageStore::TakeKept()
 
 char* PageStore::TakeMapped()
 {
+    // A walk's values grow the pool while its helpers read documents, whose arenas keep what each
+    // read freed; that goes back before more memory is mapped, now and then.
+    platform::memory::GiveBackFreedMemoryAtMostEvery(std::chrono::milliseconds(100));
     auto* base = static_cast<char*>(platform::memory::MapPresentAlignedPages(SegmentBytes, PageBytes));
     try {
         const std::lock_guard<std::mutex> hold(lock_);

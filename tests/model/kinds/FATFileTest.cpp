@@ -137,6 +137,61 @@ TEST_F(FATFileTest, CompareSortsAbsentValuesFirst)
     EXPECT_EQ(CompareFileAttributes(a, b, FILE_SIZE), 0); // neither can hold it
 }
 
+// Every walked file stores counts of 0, an impose selection of "no" and its walk's inspection id:
+// they read as values of the definition's type, and whichever object's value changes later
+// changes alone.
+TEST_F(FATFileTest, ValuesEveryWalkedFileSharesChangeOnlyInTheirOwnObject)
+{
+    OwnedPtr<FATFile> first = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
+    OwnedPtr<FATFile> second = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), settings_);
+    auto* definition = catalogue_->FindDefinition(FILE_COUNT);
+    definition->ResetMaxValueWidth(0);
+    for (FATFile* file : {first.Get(), second.Get()})
+        for (int32_t id : {FILE_COUNT, FOLDER_COUNT})
+            ASSERT_TRUE(file->StoreWholeNumber(id, 0));
+    EXPECT_EQ(definition->GetMaxValueWidth(), 2u);
+    ASSERT_NE(first->GetValue(FILE_COUNT), nullptr);
+    EXPECT_EQ(first->GetValue(FILE_COUNT)->GetType(), PropertyType::Int);
+    EXPECT_EQ(first->GetValue(FILE_COUNT)->GetText(), "0");
+    EXPECT_EQ(first->GetWholeNumber(FOLDER_COUNT), 0);
+
+    ASSERT_TRUE(first->AddToWholeNumber(FILE_COUNT, 3));
+    ASSERT_TRUE(second->SetPropertyFromText(FOLDER_COUNT, "5"));
+    auto copy = second->Clone();
+    ASSERT_TRUE(copy->AddToWholeNumber(FILE_COUNT, 1));
+    EXPECT_EQ(first->GetWholeNumber(FILE_COUNT), 3);
+    EXPECT_EQ(first->GetWholeNumber(FOLDER_COUNT), 0);
+    EXPECT_EQ(second->GetWholeNumber(FILE_COUNT), 0);
+    EXPECT_EQ(second->GetWholeNumber(FOLDER_COUNT), 5);
+    EXPECT_EQ(copy->GetWholeNumber(FILE_COUNT), 1);
+    EXPECT_EQ(copy->GetWholeNumber(FOLDER_COUNT), 5);
+    // Every walked entry starts unselected for impose in the same way.
+    const uint8_t yes = 1;
+    EXPECT_EQ(RawOf<uint8_t>(*first, DO_IMPOSE), 0);
+    EXPECT_EQ(first->GetValue(DO_IMPOSE)->GetType(), PropertyType::YesNo);
+    ASSERT_TRUE(first->SetAttribute(DO_IMPOSE, &yes, false));
+    EXPECT_EQ(RawOf<uint8_t>(*first, DO_IMPOSE), 1);
+    EXPECT_EQ(RawOf<uint8_t>(*second, DO_IMPOSE), 0);
+    EXPECT_EQ(RawOf<uint8_t>(*first->Clone(), DO_IMPOSE), 1);
+    EXPECT_EQ(RawOf<uint8_t>(*second->Clone(), DO_IMPOSE), 0);
+
+    // And with the inspection id of its walk.
+    const int32_t changed = 9;
+    ASSERT_TRUE(first->SetAttribute(INSPECTION_ID, &changed, false));
+    const KindSettings nextWalk{.InspectionId = 8};
+    OwnedPtr<FATFile> third = CreateEmptyFileAttributes(FileKind::SimpleFile, catalogue_.Get(), nextWalk);
+    EXPECT_EQ(RawOf<int32_t>(*first, INSPECTION_ID), 9);
+    EXPECT_EQ(RawOf<int32_t>(*second, INSPECTION_ID), 7);
+    EXPECT_EQ(RawOf<int32_t>(*second->Clone(), INSPECTION_ID), 7);
+    EXPECT_EQ(RawOf<int32_t>(*third, INSPECTION_ID), 8);
+
+    const PropertyValue* held = second->GetValue(FOLDER_COUNT);
+    ASSERT_TRUE(second->StoreWholeNumber(FOLDER_COUNT, 0)); // a count held already keeps its value object
+    EXPECT_EQ(second->GetValue(FOLDER_COUNT), held);
+    EXPECT_EQ(second->GetWholeNumber(FOLDER_COUNT), 0);
+    EXPECT_EQ(copy->GetWholeNumber(FOLDER_COUNT), 5);
+}
+
 TEST_F(FATFileTest, CloneCopiesValuesDeeplyAndStartsUnreferenced)
 {
     FATFile file(catalogue_.Get(), settings_, 0, 0);
