@@ -154,10 +154,12 @@ struct WalkReadAhead::Job {
         std::uint32_t index;
         bool folder;
         std::string path;
-        std::size_t nameSize;     // of a file's name, the end of the path
-        std::size_t leadingBytes; // of a file, what its kind's looks read
-        std::uint64_t cost;       // of a file, the bytes its reading is reckoned at
-        bool pdf;                 // of a file, whether it is read as a PDF too
+        std::size_t nameSize;            // of a file's name, the end of the path
+        std::size_t leadingBytes;        // of a file, what its kind's looks read
+        std::uint64_t cost;              // of a file, the bytes its reading is reckoned at
+        bool pdf;                        // of a file, whether it is read as a PDF too
+        std::int32_t kind;               // of a file, its attribute kind
+        std::optional<FindRecord> entry; // of a file whose node a helper makes, its listed entry
     };
 
     bool listing = false;
@@ -168,6 +170,12 @@ struct WalkReadAhead::Job {
     std::uint64_t cost = 0;                           // of a file, the bytes its reading is reckoned at
     bool pdf = false;                                 // of a file, read as a PDF too where it carries the marker
     std::shared_ptr<FolderHandle> folder;             // a file's folder, held until the file is read
+    std::int32_t kind = 0;                            // of a file, its attribute kind
+    std::optional<FindRecord> entry;                  // of a file whose node is made ahead, its listed entry
+    // Of a listing whose entries' nodes are made ahead, the folder's location they begin with; of
+    // such a file, the same.
+    SharedText location;
+    std::unique_ptr<FileMadeAhead> node; // of a file, made with it, written before `done`
     // Whoever sets it first has the job: a helper runs it, the walk passes it or reads the file
     // itself. Every job queued for the helpers is marked done, run or not.
     std::atomic<bool> claimed = false;
@@ -299,14 +307,21 @@ std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosi
     return records;
 }
 
-std::shared_ptr<const FileReadAhead> WalkReadAhead::TakeFile(const WalkPosition& position)
+FileTakenAhead::FileTakenAhead() = default;
+FileTakenAhead::FileTakenAhead(FileTakenAhead&&) noexcept = default;
+FileTakenAhead& FileTakenAhead::operator=(FileTakenAhead&&) noexcept = default;
+FileTakenAhead::~FileTakenAhead() = default;
+
+FileTakenAhead WalkReadAhead::TakeFile(const WalkPosition& position)
 {
+    FileTakenAhead taken;
     JobPtr job = Take(position, false);
     if (!job)
-        return nullptr;
-    std::shared_ptr<const FileReadAhead> file = std::move(job->file);
+        return taken;
+    taken.file = std::move(job->file);
+    taken.made = std::move(job->node);
     spent_.jobs.push_back(std::move(job));
-    return file;
+    return taken;
 }
 
 void WalkReadAhead::GiveBack(std::vector<FindRecord>&& listing)
@@ -343,11 +358,14 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
     // A file no helper has begun is read here rather than waited for, the same way.
     if (!listing && !job->claimed.exchange(true)) {
         // It beats after each block it read, as a digest read on the walk's thread does.
-        RunFile(*job, [this, started = false]() mutable {
-            if (std::exchange(started, true))
-                platform::box::Beat();
-            return LookForStop();
-        });
+        RunFile(
+            *job,
+            [this, started = false]() mutable {
+                if (std::exchange(started, true))
+                    platform::box::Beat();
+                return LookForStop();
+            },
+            false);
         job->folder.reset();
         return job;
     }
@@ -503,6 +521,10 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         job->leadingBytes = child.leadingBytes;
         job->cost = child.cost;
         job->pdf = child.pdf;
+        job->kind = child.kind;
+        job->entry = std::move(child.entry);
+        if (job->entry)
+            job->location = folder->location;
         job->folder = handle;
         files.push_back(std::move(job));
     }
@@ -576,7 +598,8 @@ bool WalkReadAhead::WaitDone(const JobPtr& job)
 {
     JoinLook(*job, [this] { return !stop_; });
     doneWaker_.Wait(job->done);
-    return job->records.has_value() && !stop_;
+    // `listed`, not the records: the walk may be moving those out by now.
+    return job->listed && !stop_;
 }
 
 // Takes a folder to list (a helper that `lists`), or else a batch of files to read, at a time.
@@ -636,12 +659,15 @@ void WalkReadAhead::Run(Job& job)
         else if (job.listing)
             RunListing(job);
         else
-            RunFile(job, [this] { return stop_ || abandoned_; });
+            RunFile(
+                job, [this] { return stop_ || abandoned_; }, true);
     } catch (...) {
         // Whatever failed here the walk does itself, with its own errors.
         job.records.reset();
+        job.listed = false;
         job.children.clear();
         job.file.reset();
+        job.node.reset();
     }
 }
 
@@ -668,11 +694,14 @@ void WalkReadAhead::RunListing(Job& job)
     std::optional<std::vector<FindRecord>> records = std::move(reading).Records();
     if (!ordered)
         OrderForInsertion(*records);
+    if (plan_.makeEntries || plan_.makeFiles)
+        job.location = SharedText(job.path);
     for (std::uint32_t index = 0; index < records->size(); ++index) {
         const FindRecord& entry = (*records)[index];
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
-                job.children.push_back({index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false});
+                job.children.push_back(
+                    {index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false, 0, std::nullopt});
             continue;
         }
         const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
@@ -685,8 +714,9 @@ void WalkReadAhead::RunListing(Job& job)
         const std::size_t leading = kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes;
         const bool pdf = kind == FileKind::PDFFile;
         const std::uint64_t bytes = plan_.digests ? *size : std::min<std::uint64_t>(*size, leading);
-        job.children.push_back(
-            {index, false, std::move(path), entry.name.size(), leading, bytes + (pdf ? PdfReadCost : 0), pdf});
+        job.children.push_back({index, false, std::move(path), entry.name.size(), leading,
+                                bytes + (pdf ? PdfReadCost : 0), pdf, kind,
+                                plan_.makeFiles ? std::optional<FindRecord>(entry) : std::nullopt});
     }
     job.records = std::move(records);
     job.listed = true;
@@ -714,6 +744,7 @@ void WalkReadAhead::MakeEntries(Job& job)
 {
     if (!stop_ && job.records) {
         try {
+            job.entries.location = job.location;
             plan_.makeEntries(job.path, *job.records, job.entries);
         } catch (...) {
             job.entries = {};
@@ -872,16 +903,18 @@ void WalkReadAhead::ShareLook(Job& listing, const std::shared_ptr<SharedLook>& l
     listWork_.notify_all();
 }
 
-void WalkReadAhead::RunFile(Job& job, const std::function<bool()>& stopped) const
+// `makes`: the file's node is made here too, where the plan makes nodes ahead.
+void WalkReadAhead::RunFile(Job& job, const std::function<bool()>& stopped, bool makes) const
 {
     try {
-        ReadFile(job, stopped);
+        ReadFile(job, stopped, makes);
     } catch (...) {
         job.file.reset();
+        job.node.reset();
     }
 }
 
-void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped) const
+void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped, bool makes) const
 {
     const bool inFolder = job.folder && job.folder->Get() != AT_FDCWD;
     const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenRegularFileAt(
@@ -901,6 +934,21 @@ void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped) con
             return;
     }
     job.file = std::move(file);
+    if (makes)
+        MakeFile(job);
+}
+
+// A node that could not be made here the walk makes from what was read.
+void WalkReadAhead::MakeFile(Job& job) const
+{
+    if (!plan_.makeFiles || !job.entry || stop_ || abandoned_)
+        return;
+    try {
+        job.node = plan_.makeFiles(job.file->path, *job.entry, job.kind, job.location, *job.file);
+    } catch (...) {
+        job.node.reset();
+    }
+    job.entry.reset();
 }
 
 // Whether the walk's look for the PDF marker finds it in what was read: only then does it open
