@@ -144,6 +144,9 @@ ExceptionLogBatch::~ExceptionLogBatch()
 
 void WriteOutExceptionLog()
 {
+    // The held log is the reporting thread's: a thread that refuses reports leaves it alone.
+    if (ReportRefusedHere())
+        return;
     if (TheHeldLog().gathered)
         TheHeldLog().WriteOut();
 }
