@@ -153,11 +153,16 @@ std::unique_ptr<WalkReadAhead> FolderInspection::StartReadAhead() const
     plan.executionMode = inputs.Inspection.ExecutionMode;
     plan.storageReported = inputs.VerboseCom;
     // A digest is read with the file, in the walk's order: only walks without one make nodes ahead.
-    if (!inputs.Inspection.ComputeMd5 && !inputs.Inspection.ComputeCrc)
-        plan.makeEntries = [made = EntriesAheadPlan{attributeTemplate, &kindSettings, plan.executionMode}](
-                               const std::string& path, std::span<const FindRecord> records, EntriesAhead& into) {
+    if (!inputs.Inspection.ComputeMd5 && !inputs.Inspection.ComputeCrc) {
+        const EntriesAheadPlan made{attributeTemplate, &kindSettings, plan.executionMode, plan.storageReported};
+        plan.makeEntries = [made](const std::string& path, std::span<const FindRecord> records, EntriesAhead& into) {
             MakeEntriesAhead(made, path, records, into);
         };
+        plan.makeFiles = [made](const std::string& path, const FindRecord& entry, int32_t kind,
+                                const SharedText& location, const FileReadAhead& file) {
+            return MakeFileAhead(made, kind, path, entry, location, file);
+        };
+    }
     return std::make_unique<WalkReadAhead>(std::move(plan), threads);
 }
 
@@ -296,17 +301,18 @@ void FolderInspection::AddFile(const std::string& path, const FindRecord& entry,
     const int32_t kind =
         CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, inputs.Inspection.ExecutionMode));
     const bool ahead = listedAhead && readAhead->ReadsAhead(entry, kind);
-    std::shared_ptr<const FileReadAhead> read = ahead ? readAhead->TakeFile(position) : nullptr;
+    FileTakenAhead read = ahead ? readAhead->TakeFile(position) : FileTakenAhead();
     {
-        const FileReadAheadUse use(read.get());
-        if (TreeNode* child = KeptByPreInspectionFilter(
-                AddFileNode(node, attributeTemplate, kindSettings, kind, path, entry), false)) {
+        const FileReadAheadUse use(read.file.get());
+        TreeNode* added = read.made ? AddMadeNode(node, read.made->Finished())
+                                    : AddFileNode(node, attributeTemplate, kindSettings, kind, path, entry);
+        if (TreeNode* child = KeptByPreInspectionFilter(added, false)) {
             EnterWalkedNode(*child);
             LeaveWalkedNode(*child);
         }
     }
-    if (read)
-        readAhead->GiveBack(std::move(read));
+    if (read.file)
+        readAhead->GiveBack(std::move(read.file));
     // A Stop clicked while the file was read (a reader may have given up on it for that) ends the
     // walk here rather than at the next folder.
     if (platform::box::StopPending())

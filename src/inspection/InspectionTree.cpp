@@ -4,6 +4,9 @@
 #include "inspection/FileAttributeKind.h"
 #include "model/results/InspectionParameters.h"
 #include "model/attributes/AttributeTemplate.h"
+#include "model/digests/FileReadAhead.h"
+#include "model/kinds/FileSignature.h"
+#include "model/kinds/MadeAhead.h"
 #include "model/objects/FileAttributesFactory.h"
 #include "model/results/InspectionResult.h"
 #include "model/tree/TreeNode.h"
@@ -91,28 +94,63 @@ TreeNode* AddFolderNodeAt(TreeNode& parent, AttributeTemplate* catalogue, const 
                    NewAttributes(catalogue, settings, FileKind::SimpleFile, path, &entry, &location));
 }
 
-// A link's attributes look at its target and a document's at its content, which the walk does in
-// its own order; a plain file's come from its record alone. The catalogue is only read here, while
-// the walk's documents may add custom definitions to it: those go to the ends of the bucket chains,
-// and the fixed definitions a plain file stores head theirs, so a look-up never reaches them.
+// A document's attributes look at its content, which the helper that read it does (see
+// MakeFileAhead); a plain file's come from its record alone, a link's from its record and a look
+// at its target. The catalogue is only read here, while the walk's documents may add custom
+// definitions to it: those go to the ends of the bucket chains, and the fixed definitions a file
+// stores head theirs, so a look-up never reaches them.
 void MakeEntriesAhead(const EntriesAheadPlan& plan, const std::string& folder,
                       std::span<const platform::fs::FindRecord> records, EntriesAhead& into)
 {
-    into.location = SharedText(folder);
+    if (into.location.IsNull())
+        into.location = SharedText(folder);
     into.nodes.clear();
     into.nodes.resize(records.size());
     std::string path;
     for (std::size_t at = 0; at < records.size(); ++at) {
         const platform::fs::FindRecord& entry = records[at];
-        if ((entry.attributes & (platform::fs::AttributeDirectory | platform::fs::AttributeSymbolicLink)) != 0)
+        if ((entry.attributes & platform::fs::AttributeDirectory) != 0)
             continue;
-        if (CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan.executionMode)) != FileKind::SimpleFile)
+        const int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan.executionMode));
+        const bool link = (entry.attributes & platform::fs::AttributeSymbolicLink) != 0;
+        if (kind != FileKind::SimpleFile
+            && !(kind == FileKind::CompoundFile && PassedOverAsNoDocument(entry, plan.refusalsReported)))
             continue;
         platform::fs::JoinPathInto(path, folder, entry.name);
-        into.nodes[at] = CreateTreeNode(
-            NodeKind::Leaf,
-            NewAttributes(plan.catalogue, *plan.settings, FileKind::SimpleFile, path, &entry, &into.location));
+        if (kind == FileKind::SimpleFile && !link) {
+            into.nodes[at] = CreateTreeNode(
+                NodeKind::Leaf, NewAttributes(plan.catalogue, *plan.settings, kind, path, &entry, &into.location));
+            continue;
+        }
+        // A link to a volume's root would tell the walk's sink its label: the walk makes it.
+        MadeAhead made;
+        OwnedPtr<TreeNode> node = CreateTreeNode(
+            NodeKind::Leaf, NewAttributes(plan.catalogue, *plan.settings, kind, path, &entry, &into.location));
+        if (made.Usable() && !made.TakeFinish())
+            into.nodes[at] = std::move(node);
     }
+}
+
+std::unique_ptr<FileMadeAhead> MakeFileAhead(const EntriesAheadPlan& plan, int32_t kind, const std::string& path,
+                                             const platform::fs::FindRecord& entry, const SharedText& location,
+                                             const FileReadAhead& file)
+{
+    const FileReadAheadUse use(&file);
+    MadeAhead made;
+    auto ahead = std::make_unique<FileMadeAhead>();
+    ahead->node =
+        CreateTreeNode(NodeKind::Leaf, NewAttributes(plan.catalogue, *plan.settings, kind, path, &entry, &location));
+    ahead->finish = made.TakeFinish();
+    if (!made.Usable() || !ahead->node)
+        return nullptr;
+    return ahead;
+}
+
+OwnedPtr<TreeNode> FileMadeAhead::Finished()
+{
+    if (finish)
+        std::exchange(finish, {})();
+    return std::move(node);
 }
 
 TreeNode* AddMadeNode(TreeNode& parent, OwnedPtr<TreeNode> node)

@@ -9,11 +9,14 @@
 #include "shared/base/OwnedPtr.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 class AttributeTemplate;
+struct FileReadAhead;
 class InspectionResult;
 struct InspectionHandOver;
 struct KindSettings;
@@ -37,10 +40,11 @@ TreeNode* AddFileNode(TreeNode& parent, AttributeTemplate* catalogue, const Kind
                       const std::string& path, const platform::fs::FindRecord& entry);
 
 // The nodes of a folder's entries made ahead of the walk, on a helper thread once it is listed: one
-// slot per record, null where the walk makes the node itself. Only plain files are made ahead,
-// whose record holds all they store (no document to read, no link to follow, no digest); the
-// walk links them in its order. `location` is the folder's path: the files' locations begin with
-// it, and the folder's node, made with it, shares it with them.
+// slot per record, null where the walk makes the node itself. Made there are the plain files and
+// links, whose record and a look at the target hold all they store (no document to read, no
+// digest), and documents too short to be looked into; the walk links them in its order.
+// `location` is the folder's path: the files' locations begin with it, and the folder's node,
+// made with it, shares it with them.
 struct EntriesAhead {
     SharedText location;
     std::vector<OwnedPtr<TreeNode>> nodes;
@@ -51,11 +55,29 @@ struct EntriesAheadPlan {
     AttributeTemplate* catalogue = nullptr;
     const KindSettings* settings = nullptr; // read only, by every helper: it outlives the walk
     int32_t executionMode = 0;
+    bool refusalsReported = false; // of the storage layer (VerboseCom): short documents are opened then
 };
 
-// Makes the nodes of the plain-file entries of the folder (see EntriesAhead).
+// Makes the nodes of the entries of the folder that need no reading of their content (see
+// EntriesAhead); `into.location`, where it is set, is the folder's path.
 void MakeEntriesAhead(const EntriesAheadPlan& plan, const std::string& folder,
                       std::span<const platform::fs::FindRecord> records, EntriesAhead& into);
+
+// A document's or link's node made ahead of the walk by the helper that read the file, from what
+// it read, with the step the walk runs as it links the node (see MadeAhead).
+struct FileMadeAhead {
+    OwnedPtr<TreeNode> node;
+    std::function<void()> finish;
+
+    // Runs the finishing step, once, and hands the node over.
+    OwnedPtr<TreeNode> Finished();
+};
+
+// The node of the file at `path` (of `kind`, listed as `entry`, in the folder whose location is
+// given), made while `file` stands for its reads; null where the walk must make it itself.
+std::unique_ptr<FileMadeAhead> MakeFileAhead(const EntriesAheadPlan& plan, int32_t kind, const std::string& path,
+                                             const platform::fs::FindRecord& entry, const SharedText& location,
+                                             const FileReadAhead& file);
 
 // A folder node as AddFolderNode makes it, whose location is `location` when that is its path.
 TreeNode* AddFolderNodeAt(TreeNode& parent, AttributeTemplate* catalogue, const KindSettings& settings,

@@ -12,6 +12,7 @@
 
 #include "inspection/FlagWaker.h"
 #include "model/digests/FileReadAhead.h"
+#include "model/values/SharedText.h"
 #include "platform/fs/FindRecord.h"
 
 #include <atomic>
@@ -29,10 +30,16 @@
 
 using WalkPosition = std::vector<std::uint32_t>;
 struct EntriesAhead;
+struct FileMadeAhead;
 // Makes what it can of a listed folder's entries on a helper, once the folder is listed (the
 // nodes of the result); what is not made there the walk makes itself.
 using EntriesAheadMaker =
     std::function<void(const std::string& folder, std::span<const platform::fs::FindRecord>, EntriesAhead&)>;
+// Makes a file's node on the helper that read it (the file's path, its listed entry, its attribute
+// kind, its folder's location and what was read); null where the walk makes it.
+using FileAheadMaker =
+    std::function<std::unique_ptr<FileMadeAhead>(const std::string& path, const platform::fs::FindRecord&,
+                                                 std::int32_t kind, const SharedText& location, const FileReadAhead&)>;
 
 struct WalkReadAheadPlan {
     std::string folder;             // the inspected folder
@@ -41,6 +48,18 @@ struct WalkReadAheadPlan {
     std::int32_t executionMode = 0; // decides which files get a signature look
     bool storageReported = false;   // refusals of the storage layer are reported (VerboseCom)
     EntriesAheadMaker makeEntries;  // none: the walk makes every node
+    FileAheadMaker makeFiles;       // none: the walk makes the nodes of the files read ahead
+};
+
+// What was read of a file ahead of the walk, and the node made of it there.
+struct FileTakenAhead {
+    std::shared_ptr<const FileReadAhead> file;
+    std::unique_ptr<FileMadeAhead> made;
+
+    FileTakenAhead();
+    FileTakenAhead(FileTakenAhead&&) noexcept;
+    FileTakenAhead& operator=(FileTakenAhead&&) noexcept;
+    ~FileTakenAhead();
 };
 
 // How many of the files queued for the helpers one of them takes at once, `cost` giving the bytes
@@ -72,8 +91,9 @@ public:
     // `entries`, what the plan's maker made of the entries goes there (nothing made without it).
     std::optional<std::vector<platform::fs::FindRecord>> TakeListing(const WalkPosition& position,
                                                                      EntriesAhead* entries = nullptr);
-    // What was read of the file, or null: the walk then reads it itself.
-    std::shared_ptr<const FileReadAhead> TakeFile(const WalkPosition& position);
+    // What was read of the file and the node made of it, or nothing: the walk then reads the file
+    // and makes the node itself.
+    FileTakenAhead TakeFile(const WalkPosition& position);
     // Takes back what the walk is done with: helpers free it, as most of it was made on theirs.
     void GiveBack(std::vector<platform::fs::FindRecord>&& listing);
     void GiveBack(std::shared_ptr<const FileReadAhead>&& file);
@@ -121,8 +141,9 @@ private:
     void JoinLook(Job& listing, const std::function<bool()>& goOn);
     static std::optional<std::uint64_t> RegularSize(const platform::fs::FindRecord& entry, const std::string& path);
     static bool CarriesPdfMarker(const FileReadAhead& file);
-    void RunFile(Job& job, const std::function<bool()>& stopped) const;
-    void ReadFile(Job& job, const std::function<bool()>& stopped) const;
+    void RunFile(Job& job, const std::function<bool()>& stopped, bool makes) const;
+    void ReadFile(Job& job, const std::function<bool()>& stopped, bool makes) const;
+    void MakeFile(Job& job) const;
     bool LookForStop();
     void WaitBeating(FlagWaker::Flag& flag);
 

@@ -1,7 +1,11 @@
 // The walk with helpers reading ahead builds, logs and prints exactly what the walk without them
 // does, also where files and folders fail; a stop leaves no helper running.
 #include "inspection/FolderInspection.h"
+#include "inspection/InspectionTree.h"
 #include "inspection/WalkReadAhead.h"
+#include "model/digests/FileReadAhead.h"
+#include "model/kinds/FileKind.h"
+#include "model/kinds/KindSettings.h"
 #include "model/results/InspectionResult.h"
 #include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/PropertyIds.h"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -146,8 +151,8 @@ std::string Widths(const TreeNode& root)
 {
     std::ostringstream out;
     for (AttributeTemplateIterator walk(*root.GetAttributes()->GetTemplate()); walk.GetNode(); walk.Next())
-        out << walk.GetNode()->GetDefinition().GetId() << ':' << walk.GetNode()->GetDefinition().GetMaxValueWidth()
-            << ' ';
+        out << walk.GetNode()->GetDefinition().GetId() << ' ' << walk.GetNode()->GetDefinition().GetDisplayName() << ':'
+            << walk.GetNode()->GetDefinition().GetMaxValueWidth() << '\n';
     return out.str();
 }
 
@@ -189,6 +194,48 @@ void MakePdfTree(const stdfs::path& root)
         }
 }
 
+// Documents of every kind, each under a few names in several folders, so that the names of their
+// custom attributes come to the catalogue in the walk's order: office files with user-defined
+// properties (names other attributes have among them), PDFs and media files with names the
+// catalogue does not know; damaged ones (cut at half), links to each kind, to a folder, to the
+// root of the file system and to nothing.
+void MakeDocumentTree(const stdfs::path& root)
+{
+    const stdfs::path fixtures(QDX_FIXTURES_DIR);
+    std::vector<stdfs::path> sources;
+    for (const char* kind : {"storage", "media", "pdf"})
+        for (const auto& entry : stdfs::directory_iterator(fixtures / kind))
+            if (entry.is_regular_file() && entry.path().extension() != ".md")
+                sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end());
+    int copies = 0;
+    for (const char* folder : {"b", "a", "a/c", "d"}) {
+        stdfs::create_directories(root / folder);
+        // Each folder takes the documents in another order.
+        std::rotate(sources.begin(), sources.begin() + 3, sources.end());
+        for (const stdfs::path& source : sources) {
+            const stdfs::path copy = root / folder / (std::to_string(copies++) + source.filename().string());
+            stdfs::copy_file(source, copy);
+            if (copies % 3 == 0) {
+                std::ifstream in(source, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                Write(root / folder / ("cut" + std::to_string(copies) + source.filename().string()),
+                      bytes.substr(0, bytes.size() / 2));
+            }
+            if (copies % 4 == 0)
+                stdfs::create_symlink(copy,
+                                      root / folder / ("link" + std::to_string(copies) + source.extension().string()));
+        }
+    }
+    stdfs::create_directories(root / "links");
+    for (const char* name : {"nowhere.pdf", "nowhere.doc", "nowhere.mp3", "nowhere.txt"})
+        stdfs::create_symlink(root / name, root / "links" / name);
+    stdfs::create_directory_symlink(root / "a", root / "links" / "folder.doc");
+    stdfs::create_directory_symlink("/", root / "links" / "root");
+    Write(root / "links" / "plain.txt", "plain");
+    stdfs::create_symlink(root / "links" / "plain.txt", root / "links" / "to-plain.txt");
+}
+
 std::string Text(const TreeNode& node, int32_t id)
 {
     std::array<char, 4096> buffer{};
@@ -196,12 +243,14 @@ std::string Text(const TreeNode& node, int32_t id)
     return text ? text : "<none>";
 }
 
-// Every node with every attribute it answers, depth first; the run's own number left out.
+// Every node with every attribute it answers, the custom ones of the catalogue among them, depth
+// first; the run's own number left out.
 void Dump(const TreeNode& node, std::ostringstream& out)
 {
     out << "node kind=" << static_cast<int>(node.GetKind()) << " class=" << node.GetAttributes()->GetKind() << "\n";
-    for (int32_t id = 0; id < FixedAttributeCount; ++id)
-        if (id != INSPECTION_ID)
+    const int32_t ids = std::max(FixedAttributeCount, node.GetAttributes()->GetTemplate()->GetCount());
+    for (int32_t id = 0; id < ids; ++id)
+        if (id != INSPECTION_ID && (id < FixedAttributeCount || node.HasProperty(id)))
             out << id << '=' << Text(node, id) << '\n';
     for (const TreeNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
         Dump(*child, out);
@@ -451,6 +500,108 @@ TEST_F(WalkReadAheadTest, PdfsReadOnTheHelpersGiveWhatTheWalksOwnThreadReads)
             offTheWalk += path.ends_with(".pdf") ? 1u : 0u;
         EXPECT_GT(offTheWalk, 10u);
     }
+}
+
+// One tree of documents of every kind, made on the walk's thread and then on the helpers, with and
+// without digests and with the storage layer's refusals reported or not: the same attributes (the
+// custom ones with the same ids), widths, logs, prints and boxes.
+TEST_F(WalkReadAheadTest, DocumentsMadeOnTheHelpersGiveWhatTheWalksOwnThreadMakes)
+{
+    tree = temp.File("Documents");
+    MakeDocumentTree(tree);
+    for (const bool verbose : {false, true})
+        for (const bool digests : {false, true}) {
+            SCOPED_TRACE(std::string(digests ? "with digests" : "without digests") + (verbose ? ", verbose" : ""));
+            anchor->VerboseCom = verbose;
+            const Outcome alone = Inspect(0, digests);
+            const Outcome helped = Inspect(4, digests);
+            anchor->VerboseCom = false;
+            ASSERT_TRUE(alone.succeeded);
+            ASSERT_TRUE(helped.succeeded);
+            EXPECT_EQ(helped.tree, alone.tree);
+            EXPECT_EQ(helped.widths, alone.widths);
+            EXPECT_EQ(helped.log, alone.log);
+            EXPECT_EQ(helped.printed, alone.printed);
+            EXPECT_EQ(helped.shown, alone.shown);
+            // Custom attributes of documents and media files, and failures, are really there.
+            EXPECT_NE(alone.widths.find("Mixer"), std::string::npos);
+            EXPECT_NE(alone.widths.find("Project"), std::string::npos);
+            EXPECT_NE(alone.tree.find("Someone"), std::string::npos);
+            EXPECT_NE(alone.log.find("is an invalid PDF file"), std::string::npos);
+            if (verbose) {
+                EXPECT_FALSE(alone.shown.empty());
+            }
+        }
+}
+
+// A document's node made on another thread leaves the catalogue to the walk's thread until the
+// walk finishes it, and then holds what the walk's own node holds; a node that would report, or
+// needs the walk's PDF object, is not made there and reports nothing.
+TEST_F(WalkReadAheadTest, ANodeMadeAheadLeavesTheCatalogueAndEveryReportToTheWalk)
+{
+    const stdfs::path fixtures(QDX_FIXTURES_DIR);
+    AttributeTemplate* ownCatalogue = NewInspectionTemplate();
+    AttributeTemplate* aheadCatalogue = NewInspectionTemplate();
+    const KindSettings settings;
+    const EntriesAheadPlan plan{aheadCatalogue, &settings, 0, false};
+    const auto readAhead = [](const std::string& path) {
+        FileReadAhead file;
+        file.path = path;
+        const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenSequentialRead(path);
+        EXPECT_TRUE(source
+                    && ReadFileAhead(
+                        *source, false, [] { return false; }, file, MediaReadAheadLeadingBytes));
+        return file;
+    };
+    const auto madeAhead = [&](int32_t kind, const std::string& path) {
+        const FileReadAhead file = readAhead(path);
+        const platform::fs::FindRecord entry = *platform::fs::FindEntry(path);
+        std::unique_ptr<FileMadeAhead> made;
+        std::thread([&] {
+            made = MakeFileAhead(plan, kind, path, entry, SharedText(stdfs::path(path).parent_path().string()), file);
+        }).join();
+        return made;
+    };
+    OwnedTree ownRoot = NewInspectedFolder(ownCatalogue, settings, tree, nullptr);
+    OwnedTree aheadRoot = NewInspectedFolder(aheadCatalogue, settings, tree, nullptr);
+    const int32_t before = aheadCatalogue->GetCount();
+    for (const auto& [kind, file] : {std::pair{FileKind::CompoundFile, "storage/report.doc"},
+                                     {FileKind::CompoundFile, "storage/fixed-names.doc"},
+                                     {FileKind::WMFFile, "media/tone.mp3"}}) {
+        SCOPED_TRACE(file);
+        const std::string path = (fixtures / file).string();
+        const int32_t count = aheadCatalogue->GetCount();
+        std::unique_ptr<FileMadeAhead> made = madeAhead(kind, path);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(aheadCatalogue->GetCount(), count);
+        TreeNode* ahead = AddMadeNode(*aheadRoot.Get(), made->Finished());
+        TreeNode* own = AddFileNode(*ownRoot.Get(), ownCatalogue, settings, kind, path, *platform::fs::FindEntry(path));
+        ASSERT_NE(ahead, nullptr);
+        ASSERT_NE(own, nullptr);
+        std::ostringstream aheadDump;
+        std::ostringstream ownDump;
+        Dump(*ahead, aheadDump);
+        Dump(*own, ownDump);
+        EXPECT_EQ(aheadDump.str(), ownDump.str());
+        EXPECT_EQ(Widths(*ahead), Widths(*own));
+    }
+    EXPECT_GT(aheadCatalogue->GetCount(), before);
+    // A damaged PDF is reported by the walk alone; no PDF is made ahead before the walk has its
+    // document object.
+    const std::size_t shown = ui.Shown().size();
+    EXPECT_EQ(madeAhead(FileKind::PDFFile, (fixtures / "pdf" / "not-a-pdf.pdf").string()), nullptr);
+    EXPECT_EQ(madeAhead(FileKind::PDFFile, (fixtures / "pdf" / "letter.pdf").string()), nullptr);
+    EXPECT_EQ(ui.Shown().size(), shown);
+    EXPECT_EQ(testsupport::ReadFile(anchor->Folders.ExceptionLogPath), "");
+    // The trees go before their catalogues.
+    {
+        const OwnedTree gone = std::move(ownRoot);
+    }
+    {
+        const OwnedTree gone = std::move(aheadRoot);
+    }
+    DropInspectionTemplate(ownCatalogue);
+    DropInspectionTemplate(aheadCatalogue);
 }
 
 // Links to files are digested as their targets are, by the helpers; a link to a folder and a

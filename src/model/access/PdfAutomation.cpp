@@ -1,6 +1,7 @@
 #include "model/access/PdfAutomation.h"
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 #include "model/access/PdfAutomationClose.h"
@@ -28,6 +29,7 @@ struct PdfAutomationState {
     BuiltInClassRegistration registration = platform::pdf::RegisterPdDocClass();
     ComPtr<IDispatch> object;
     bool comInitialized = false;
+    std::atomic<bool> made = false; // object is set: read by other threads than the one that sets it
 };
 
 // Every inspection closes the shared object at its end; the close is in place before any walk runs.
@@ -100,7 +102,13 @@ IDispatch* GetPdfAutomation(const ComStart& start)
         UninitializeCom(state); // nothing holds the apartment open
         return nullptr;
     }
+    state.made.store(true, std::memory_order_release);
     return state.object.Get();
+}
+
+bool PdfAutomationMade() noexcept
+{
+    return State().made.load(std::memory_order_acquire);
 }
 
 void ClosePdfAutomation() noexcept
@@ -109,6 +117,7 @@ void ClosePdfAutomation() noexcept
     if (!state.object)
         return;
     // The shared object is gone from here on, whatever the Close does.
+    state.made.store(false, std::memory_order_release);
     ComPtr<IDispatch> object = std::move(state.object);
     try {
         CloseDocument(object.Get());

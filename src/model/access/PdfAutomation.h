@@ -12,6 +12,9 @@
 // The shared object, or null when it cannot be created (COM unavailable or the class unknown). The
 // first call after a close starts the object services with `start`.
 platform::com::IDispatch* GetPdfAutomation(const ComStart& start);
+// Whether the shared object is there now, asked on any thread; only the thread that uses the
+// object makes and closes it (a walk's helpers ask whether the walk has it).
+bool PdfAutomationMade() noexcept;
 
 // Closes the document of the shared object and releases it. It runs on cleanup paths, so a failing
 // Close is reported by the automation wrapper and logged, never thrown.

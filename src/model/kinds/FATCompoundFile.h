@@ -47,7 +47,11 @@ private:
 
     void ReadSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
     void ReadDocumentSummary(platform::storage::IPropertySetStorage& sets, std::string_view path);
-    void ReadUserDefined(platform::storage::IPropertySetStorage& sets, std::string_view path);
+    struct UserDefinedProperty;
+    // None where the file has no user-defined set (which is reported).
+    std::optional<std::vector<UserDefinedProperty>> ReadUserDefined(platform::storage::IPropertySetStorage& sets,
+                                                                    std::string_view path);
+    void StoreUserDefined(const std::vector<UserDefinedProperty>& properties);
     static int32_t CollisionAttribute(AttributeTemplate& catalogue, const AttributeDefinition& existing,
                                       const std::string& name, uint16_t varType);
     // Fixed ids whose values the reading took from a user-defined property, with that property's name.

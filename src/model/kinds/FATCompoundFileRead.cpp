@@ -3,6 +3,8 @@
 // is passed over, never read as the type its id usually has.
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "model/kinds/CompoundCustomValue.h"
 #include "model/kinds/FATCompoundFile.h"
 #include "model/kinds/FileSignature.h"
+#include "model/kinds/MadeAhead.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TaggedNumber.h"
 #include "platform/storage/StructuredStorage.h"
@@ -230,7 +233,17 @@ int32_t FATCompoundFile::CollisionAttribute(AttributeTemplate& catalogue, const 
     return id;
 }
 
-void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string_view path)
+// A user-defined property as the file holds it, read in one go; it is stored, with the custom
+// attributes of the catalogue it needs, in the walk's order.
+struct FATCompoundFile::UserDefinedProperty {
+    st::PROPID propid;
+    std::string name;
+    uint16_t varType;
+    std::optional<CompoundCustomValue> value; // none where it could not be read or holds nothing
+};
+
+std::optional<std::vector<FATCompoundFile::UserDefinedProperty>>
+FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string_view path)
 {
     std::unique_ptr<st::IPropertyStorage> set;
     std::unique_ptr<st::IEnumSTATPROPSTG> entries;
@@ -239,50 +252,55 @@ void FATCompoundFile::ReadUserDefined(st::IPropertySetStorage& sets, std::string
         code = set->Enum(entries);
     if (st::Failed(code)) {
         ReportPropertySetFailure(path, code);
-        return;
+        return std::nullopt;
     }
-    AttributeTemplate& catalogue = *GetTemplate();
+    std::vector<UserDefinedProperty> properties;
     std::array<st::STATPROPSTG, 1> entry;
     std::uint32_t fetched = 0;
+    while (entries->Next(entry, fetched) == st::S_OK) {
+        if (!entry[0].lpwstrName)
+            continue;
+        const st::PROPSPEC spec = st::PROPSPEC::ById(entry[0].propid);
+        st::PROPVARIANT value;
+        const bool read = set->ReadMultiple(std::span(&spec, 1), std::span(&value, 1)) == st::S_OK;
+        properties.push_back({entry[0].propid, WideChar2MultiByte(*entry[0].lpwstrName), entry[0].vt,
+                              read ? CompoundCustomValueOf(value) : std::nullopt});
+    }
+    return properties;
+}
+
+void FATCompoundFile::StoreUserDefined(const std::vector<UserDefinedProperty>& properties)
+{
+    AttributeTemplate& catalogue = *GetTemplate();
     // First pass: every new name becomes a custom attribute of the catalogue; a name that an
     // attribute of another type has keeps its value under a name of its own.
     std::map<st::PROPID, int32_t> collisions;
-    while (entries->Next(entry, fetched) == st::S_OK) {
-        if (!entry[0].lpwstrName)
-            continue;
-        const std::string name = WideChar2MultiByte(*entry[0].lpwstrName);
-        const AttributeTemplateNode* node = catalogue.FindByDisplayName(name);
+    for (const UserDefinedProperty& property : properties) {
+        const AttributeTemplateNode* node = catalogue.FindByDisplayName(property.name);
         if (!node)
-            catalogue.Add(
-                CreateCustomAttributeDefinition(name, entry[0].vt, CustomTypeMode::FromVarType, catalogue.GetCount()));
-        else if (const int32_t id = CollisionAttribute(catalogue, node->GetDefinition(), name, entry[0].vt); id >= 0)
-            collisions[entry[0].propid] = id;
+            catalogue.Add(CreateCustomAttributeDefinition(property.name, property.varType, CustomTypeMode::FromVarType,
+                                                          catalogue.GetCount()));
+        else if (const int32_t id =
+                     CollisionAttribute(catalogue, node->GetDefinition(), property.name, property.varType);
+                 id >= 0)
+            collisions[property.propid] = id;
     }
-    entries->Reset();
     customCount_ = catalogue.GetCount() - catalogue.GetCustomBase();
     custom_ = NewStorage(static_cast<std::size_t>(std::max(customCount_, 0)));
     // Second pass: the values, each under its definition when the types agree.
-    while (entries->Next(entry, fetched) == st::S_OK) {
-        if (!entry[0].lpwstrName)
-            continue;
-        const AttributeTemplateNode* node = catalogue.FindByDisplayName(WideChar2MultiByte(*entry[0].lpwstrName));
-        if (!node)
+    for (const UserDefinedProperty& property : properties) {
+        const AttributeTemplateNode* node = catalogue.FindByDisplayName(property.name);
+        if (!node || !property.value)
             continue;
         const AttributeDefinition& definition = node->GetDefinition();
-        const st::PROPSPEC spec = st::PROPSPEC::ById(entry[0].propid);
-        st::PROPVARIANT value;
-        if (set->ReadMultiple(std::span(&spec, 1), std::span(&value, 1)) != st::S_OK)
-            continue;
-        const auto custom = CompoundCustomValueOf(value);
-        if (!custom)
-            continue;
+        const CompoundCustomValue& custom = *property.value;
         int32_t id = definition.GetId();
-        if (custom->type != definition.GetValueType()) {
-            const auto collision = collisions.find(entry[0].propid);
+        if (custom.type != definition.GetValueType()) {
+            const auto collision = collisions.find(property.propid);
             id = collision == collisions.end() ? -1 : collision->second;
         }
         if (id >= 0 && Has(id))
-            SetAttribute(id, custom->Raw(), false);
+            SetAttribute(id, custom.Raw(), false);
     }
 }
 
@@ -309,5 +327,12 @@ FATCompoundFile::FATCompoundFile(AttributeTemplate* catalogue, const KindSetting
     }
     ReadSummary(*sets, path);
     ReadDocumentSummary(*sets, path);
-    ReadUserDefined(*sets, path);
+    auto properties = ReadUserDefined(*sets, path);
+    if (!properties)
+        return;
+    // Ahead of the walk the catalogue is left to the walk's own thread.
+    if (MadeAhead* ahead = MadeAhead::Current())
+        ahead->Defer([this, held = std::move(*properties)] { StoreUserDefined(held); });
+    else
+        StoreUserDefined(*properties);
 }

@@ -52,7 +52,7 @@ private:
     using PdfStorage = std::array<ValueSlot, PdfSlotCount>;
     static bool IsPdfId(int32_t id) { return id >= PDF_TITLE && id <= PDF_PAGE_SIZE; }
 
-    void ReadPdfInfo(platform::com::IDispatch& pdf, std::string_view documentPath, bool suppressErrors);
+    void ReadPdfInfo(platform::com::IDispatch* pdf, std::string_view documentPath, bool suppressErrors);
     // Logs (and shows, unless PDF errors are suppressed) why the file gives no PDF information.
     void ReportInvalidPdf(std::string_view documentPath, bool suppressErrors,
                           std::string_view cause = "is an invalid PDF file");

@@ -7,6 +7,7 @@
 
 #include "model/digests/FileReadAhead.h"
 #include "model/kinds/FileSignature.h"
+#include "model/kinds/MadeAhead.h"
 #include "model/kinds/PdfReadAhead.h"
 #include "shared/automation/ComReportSettings.h"
 #include "model/access/PdfAutomation.h"
@@ -81,8 +82,17 @@ FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, const KindSettings& setting
                        const platform::fs::FindRecord* record, std::string_view path, const SharedText* folderLocation)
     : FATSimpleFile(catalogue, settings, record, path, folderLocation)
 {
+    // Ahead of the walk only the walk's own object, once it has one, says that PDFs are read:
+    // what was read ahead stands in for it.
+    if (MadeAhead* ahead = MadeAhead::Current()) {
+        if (PdfAutomationMade())
+            ReadPdfInfo(nullptr, documentPath, settings.SuppressPdfErrors);
+        else
+            ahead->Refuse();
+        return;
+    }
     if (IDispatch* pdf = GetPdfAutomation(settings.StartCom)) {
-        ReadPdfInfo(*pdf, documentPath, settings.SuppressPdfErrors);
+        ReadPdfInfo(pdf, documentPath, settings.SuppressPdfErrors);
         return;
     }
     if (MissingPdfNoticeDue()) {
@@ -141,7 +151,8 @@ platform::pdf::DocumentReading ReadThroughObject(IDispatch& pdf, std::string_vie
 
 } // namespace
 
-void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath, bool suppressErrors)
+// `pdf` is null ahead of the walk, where only what a helper read is taken.
+void FATPDFFile::ReadPdfInfo(IDispatch* pdf, std::string_view documentPath, bool suppressErrors)
 {
     // A file without the PDF marker is reported as the reader would report it, without its
     // recovery scan of the whole file; one that cannot be read (a pipe, a device, a file the user
@@ -152,12 +163,19 @@ void FATPDFFile::ReadPdfInfo(IDispatch& pdf, std::string_view documentPath, bool
     case SignatureMatch::Unreadable: ReportInvalidPdf(documentPath, suppressErrors, UnreadableCause()); return;
     }
     const FileReadAhead* ahead = FileReadAheadOf(documentPath);
+    if (!(ahead && ahead->pdf) && !pdf) {
+        if (MadeAhead* made = MadeAhead::Current())
+            made->Refuse();
+        return;
+    }
     std::optional<platform::pdf::DocumentReading> own;
     const platform::pdf::DocumentReading& reading =
-        ahead && ahead->pdf ? *ahead->pdf : own.emplace(ReadThroughObject(pdf, documentPath));
+        ahead && ahead->pdf ? *ahead->pdf : own.emplace(ReadThroughObject(*pdf, documentPath));
     if (!reading.opened) {
-        // A read given up for a Stop says nothing of the file.
-        if (!platform::box::StopPending())
+        // A read given up for a Stop says nothing of the file; the walk reports it in its order.
+        if (MadeAhead* made = MadeAhead::Current())
+            made->Refuse();
+        else if (!platform::box::StopPending())
             ReportInvalidPdf(documentPath, suppressErrors);
         return;
     }

@@ -5,6 +5,7 @@
 #include "model/digests/FileMD5.h"
 #include "model/digests/VolumeInfo.h"
 #include "model/kinds/FileKind.h"
+#include "model/kinds/MadeAhead.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"
@@ -106,6 +107,11 @@ FATSimpleFile::~FATSimpleFile() = default;
 
 void FATSimpleFile::ReadVolumeRoot(std::string_view path, const KindSettings& settings)
 {
+    // The label goes to the walk's sink, in the walk's order.
+    if (MadeAhead* ahead = MadeAhead::Current()) {
+        ahead->Refuse();
+        return;
+    }
     const VolumeInfo volume{path};
     const std::string label = volume.GetLabel();
     if (settings.VolumeLabel)

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "model/attributes/CustomAttributeDefinition.h"
 #include "model/digests/FileReadAhead.h"
+#include "model/kinds/MadeAhead.h"
 #include "model/access/MediaAttributeText.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TaggedNumber.h"
@@ -68,6 +70,20 @@ bool FATWMFFile::ReadMediaAttributes()
         return false;
     }
     attributeCount_ = editor.GetAttributeCount();
+    // Ahead of the walk the catalogue is left to the walk's own thread: the attributes are kept
+    // for it as read.
+    if (MadeAhead* made = MadeAhead::Current()) {
+        std::vector<media::Attribute> attributes;
+        attributes.reserve(attributeCount_);
+        for (uint16_t index = 0; index < attributeCount_; ++index)
+            attributes.push_back(editor.GetAttributeByIndex(index));
+        editor.Close();
+        made->Defer([this, held = std::move(attributes)] {
+            for (const media::Attribute& attribute : held)
+                ProcessMediaAttribute(attribute);
+        });
+        return true;
+    }
     for (uint16_t index = 0; index < attributeCount_; ++index)
         ProcessMediaAttribute(editor.GetAttributeByIndex(index));
     editor.Close();

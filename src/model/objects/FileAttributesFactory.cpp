@@ -13,6 +13,7 @@
 #include "model/kinds/FATWMFFile.h"
 #include "model/kinds/FileKind.h"
 #include "platform/fs/FindRecord.h"
+#include "shared/base/ReportRefusal.h"
 
 namespace {
 
@@ -138,11 +139,13 @@ const KindEntry* FindKind(int32_t kind)
 
 void ReportUnknownKind()
 {
-    std::fputs("Unknown File Attributes Class.\n", stdout);
+    if (!ReportRefusedHere())
+        std::fputs("Unknown File Attributes Class.\n", stdout);
 }
 void ReportFailure()
 {
-    std::fputs("Failed to create File Attributes Object.\n", stdout);
+    if (!ReportRefusedHere())
+        std::fputs("Failed to create File Attributes Object.\n", stdout);
 }
 
 template <class Build>

@@ -9,5 +9,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b);
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return CompareIgnoringCase(a, b) == 0;
+    // Case is folded a byte at a time, so texts of other lengths never match: a catalogue's names
+    // are mostly told apart without a look at their characters.
+    return a.size() == b.size() && CompareIgnoringCase(a, b) == 0;
 }

@@ -1,5 +1,6 @@
 #include "shared/boxes/LibraryBoxes.h"
 
+#include "shared/base/ReportRefusal.h"
 #include "shared/log/ExceptionLog.h"
 #include "shared/boxes/UserInterface.h"
 
@@ -24,6 +25,8 @@ BoxIcon IconOf(platform::box::Icon icon)
 
 void ShowLibraryBox(std::string_view text, std::string_view title, platform::box::Icon icon)
 {
+    if (ReportRefusedHere())
+        return;
     WriteOutExceptionLog();
     TheUserInterface().ShowBox(title, text, nullptr, BoxButtons::Ok, IconOf(icon));
 }
@@ -43,6 +46,8 @@ std::vector<HeldBox>& Held()
 
 void HoldLibraryBox(std::string_view text, std::string_view title, platform::box::Icon icon)
 {
+    if (ReportRefusedHere())
+        return;
     Held().push_back({std::string(text), std::string(title), icon});
 }
 

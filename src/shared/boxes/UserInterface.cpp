@@ -2,6 +2,8 @@
 
 #include "shared/boxes/LibraryBoxes.h"
 
+#include "shared/base/ReportRefusal.h"
+
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,21 @@ BoxAnswer FirstButton(BoxButtons buttons)
 {
     return buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel ? BoxAnswer::Yes : BoxAnswer::Ok;
 }
+
+// What a thread that refuses reports is given: its boxes and reports go nowhere.
+class RefusingUserInterface : public ConsoleUserInterface {
+public:
+    BoxAnswer ShowBox(std::string_view, std::string_view, WindowHandle, BoxButtons buttons, BoxIcon) override
+    {
+        return FirstButton(buttons);
+    }
+    int ShowConfirm(std::string_view, std::string_view, WindowHandle, std::string_view, std::string_view) override
+    {
+        return 1;
+    }
+    void ReportMessage(std::string_view, const char*, int) override {}
+    void ReportError(std::string_view, const char*, int) override {}
+};
 
 UserInterface*& Installed()
 {
@@ -71,6 +88,10 @@ void ConsoleUserInterface::ReportError(std::string_view text, const char* source
 UserInterface& TheUserInterface()
 {
     static ConsoleUserInterface console;
+    if (ReportRefusedHere()) {
+        static RefusingUserInterface refusing;
+        return refusing;
+    }
     UserInterface* ui = Installed();
     return ui ? *ui : console;
 }

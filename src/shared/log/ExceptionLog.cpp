@@ -1,5 +1,7 @@
 #include "shared/log/ExceptionLog.h"
 
+#include "shared/base/ReportRefusal.h"
+
 #include "platform/text/NumberFormat.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
@@ -142,6 +144,9 @@ ExceptionLogBatch::~ExceptionLogBatch()
 
 void WriteOutExceptionLog()
 {
+    // The held log is the reporting thread's: a thread that refuses reports leaves it alone.
+    if (ReportRefusedHere())
+        return;
     if (TheHeldLog().gathered)
         TheHeldLog().WriteOut();
 }
@@ -160,6 +165,8 @@ std::optional<std::string> ExceptionLogPath()
 
 bool AppendToExceptionLog(std::string_view text)
 {
+    if (ReportRefusedHere())
+        return false;
     const auto& path = LogPath();
     if (!path || path->empty())
         return false;

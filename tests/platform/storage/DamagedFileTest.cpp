@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <unistd.h>
 
 #include "StorageTestSupport.h"
 #include "fuzz/ExerciseStorage.h"
@@ -189,6 +193,30 @@ TEST(DamagedFile, AnExclusivelyOpenFileCannotBeOpenedAgain)
     EXPECT_EQ(StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, second), S_OK);
     EXPECT_EQ(StgOpenStorage(path, STGM_READWRITE | STGM_WRITE, second), STG_E_INVALIDFLAG);
     EXPECT_EQ(StgOpenStorage(path, STGM_READ | STGM_DELETEONRELEASE, second), STG_E_INVALIDFUNCTION);
+}
+
+// The lock keeps other programs out; another thread of this one, reaching the file under another
+// name, waits for it instead of being refused.
+TEST(DamagedFile, AnotherThreadWaitsForAnExclusivelyOpenFile)
+{
+    const TempFolder folder;
+    const std::string path = folder.CopyOf("report.doc");
+    const std::string link = folder.Path() + "/link.doc";
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    std::unique_ptr<IStorage> first;
+    ASSERT_EQ(StgOpenStorage(path, STGM_READ | STGM_SHARE_EXCLUSIVE, first), S_OK);
+    std::atomic<bool> opened = false;
+    StatusCode code = S_OK;
+    std::thread other([&] {
+        std::unique_ptr<IStorage> second;
+        code = StgOpenStorage(link, STGM_READ | STGM_SHARE_EXCLUSIVE, second);
+        opened = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(opened);
+    first.reset();
+    other.join();
+    EXPECT_EQ(code, S_OK);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/fs/ReplacementIdentity.h"
 #include "platform/storage/compound/ByteSource.h"
 #include "platform/storage/compound/CompoundFile.h"
+#include "platform/storage/compound/ThreadFileClaim.h"
 #include "platform/storage/ReplacementCheck.h"
 #include "platform/storage/StorageFailure.h"
 
@@ -152,8 +153,8 @@ void CopyContents(int from, int to, std::uint64_t size)
 
 class FileByteSource final : public ByteSource {
 public:
-    FileByteSource(FileDescriptor fd, std::string path, struct stat info, FileLock lock)
-        : fd_(std::move(fd)), path_(std::move(path)), info_(info), lock_(lock)
+    FileByteSource(FileDescriptor fd, std::string path, struct stat info, FileLock lock, ThreadFileClaim claim)
+        : claim_(std::move(claim)), fd_(std::move(fd)), path_(std::move(path)), info_(info), lock_(lock)
     {}
 
     std::uint64_t Size() const override { return static_cast<std::uint64_t>(info_.st_size); }
@@ -256,6 +257,7 @@ private:
         }
     }
 
+    ThreadFileClaim claim_; // first: it is let go after the file is closed
     FileDescriptor fd_;
     std::string path_;
     struct stat info_;
@@ -290,11 +292,14 @@ std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, bool writabl
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         Fail(STG_E_ACCESSDENIED);
     }
+    ThreadFileClaim claim =
+        lock != FileLock::None ? ThreadFileClaim::Claim(info.st_dev, info.st_ino) : ThreadFileClaim();
     if (lock != FileLock::None && ::flock(fd.Get(), (lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0
         && errno == EWOULDBLOCK) {
         Fail(STG_E_SHAREVIOLATION);
     }
-    return std::make_unique<FileByteSource>(std::move(fd), writable ? ResolvedPath(path) : path, info, lock);
+    return std::make_unique<FileByteSource>(std::move(fd), writable ? ResolvedPath(path) : path, info, lock,
+                                            std::move(claim));
 }
 
 } // namespace platform::storage

@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace platform::storage {
 namespace {
@@ -174,6 +178,20 @@ private:
     iconv_t handle_;
 };
 
+// The converter between two encodings, kept for the thread's later texts: opening one loads the
+// code page's module and closing the last one unloads it again, which cost every text of a
+// document a load of its own, and on many threads at once a wait for the loader's lock. Each
+// run starts from the converter's initial state.
+Converter& KeptConverter(const std::string& to, const std::string& from)
+{
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Converter>> kept;
+    std::unique_ptr<Converter>& converter = kept[{to, from}];
+    if (!converter) {
+        converter = std::make_unique<Converter>(to, from);
+    }
+    return *converter;
+}
+
 } // namespace
 
 std::string Utf16ToUtf8(std::u16string_view text)
@@ -219,7 +237,7 @@ std::string DecodeCodePage(std::span<const std::uint8_t> bytes, std::uint16_t co
     if (codePage == CP_WINUNICODE) {
         return Utf16ToUtf8(Utf16FromLittleEndian(bytes));
     }
-    Converter converter("UTF-8", IconvName(codePage));
+    Converter& converter = KeptConverter("UTF-8", IconvName(codePage));
     std::string out;
     while (!bytes.empty()) {
         const std::size_t taken = converter.Valid() ? converter.Run(bytes, out) : 0;
@@ -250,7 +268,7 @@ std::optional<std::vector<std::uint8_t>> EncodeCodePage(std::string_view utf8, s
     if (codePage == CP_WINUNICODE) {
         return Utf16ToLittleEndian(*wide);
     }
-    Converter converter(IconvName(codePage), "UTF-8");
+    Converter& converter = KeptConverter(IconvName(codePage), "UTF-8");
     if (!converter.Valid()) {
         return std::nullopt;
     }

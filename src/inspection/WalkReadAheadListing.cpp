@@ -1,0 +1,173 @@
+// A folder listed on a helper: its entries looked at (a large folder's by several helpers), put in
+// the walk's order, sorted into folders to list and files to read, and their nodes made.
+#include "inspection/WalkReadAheadJob.h"
+
+#include "inspection/FileAttributeKind.h"
+#include "inspection/WalkOrder.h"
+#include "model/kinds/FileSignature.h"
+#include "platform/fs/Path.h"
+
+#include <sys/stat.h>
+
+using platform::fs::FindRecord;
+using namespace walkreadahead;
+
+void WalkReadAhead::RunListing(Job& job)
+{
+    const auto look = std::make_shared<SharedLook>(job.path, doneWaker_);
+    platform::fs::FolderReading& reading = look->reading;
+    if (!reading.Opened())
+        return;
+    const std::optional<std::size_t> files = OrderAsListed(reading);
+    if (files)
+        ListEarly(job, reading, *files);
+    ShareLook(job, look);
+    look->LookAtRanges();
+    look->WaitForRanges();
+    {
+        const std::lock_guard hold(lock_);
+        job.joinable.reset();
+    }
+    // The looks tell the kinds apart where the folder's word on them no longer holds.
+    const bool ordered = files && LookedAsListed(reading, *files);
+    if (files && !ordered)
+        reading.InListingOrder();
+    std::optional<std::vector<FindRecord>> records = std::move(reading).Records();
+    if (!ordered)
+        OrderForInsertion(*records);
+    if (plan_.makeEntries || plan_.makeFiles)
+        job.location = SharedText(job.path);
+    for (std::uint32_t index = 0; index < records->size(); ++index) {
+        const FindRecord& entry = (*records)[index];
+        if (IsWalkedFolder(entry)) {
+            if (ListsAhead(entry))
+                job.children.push_back(
+                    {index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false, 0, std::nullopt});
+            continue;
+        }
+        const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
+        if (!ReadsAhead(entry, kind))
+            continue;
+        std::string path = platform::fs::JoinPath(job.path, entry.name);
+        const std::optional<std::uint64_t> size = RegularSize(entry, path);
+        if (!size)
+            continue;
+        const std::size_t leading = kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes;
+        const bool pdf = kind == FileKind::PDFFile;
+        const std::uint64_t bytes = plan_.digests ? *size : std::min<std::uint64_t>(*size, leading);
+        job.children.push_back({index, false, std::move(path), entry.name.size(), leading,
+                                bytes + (pdf ? PdfReadCost : 0), pdf, kind,
+                                plan_.makeFiles ? std::optional<FindRecord>(entry) : std::nullopt});
+    }
+    job.records = std::move(records);
+    job.listed = true;
+}
+
+// Once a listing is done, its entries' nodes are made by the next helper that comes free; the
+// plan and the folders below go on meanwhile.
+void WalkReadAhead::QueueMaking(const JobPtr& job)
+{
+    if (!plan_.makeEntries || !job->listed || job->makeClaimed.load())
+        return;
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_ || job->dropped)
+            return;
+        makeQueue_.push_back(job);
+    }
+    // Any helper makes nodes: those that list wait on their own signal.
+    work_.notify_one();
+    listWork_.notify_one();
+}
+
+// Whatever the maker could not make, the walk makes: nothing made ahead is used then.
+void WalkReadAhead::MakeEntries(Job& job)
+{
+    if (!stop_ && job.records) {
+        try {
+            job.entries.location = job.location;
+            plan_.makeEntries(job.path, *job.records, job.entries);
+        } catch (...) {
+            job.entries = {};
+        }
+    }
+    doneWaker_.Set(job.made);
+}
+
+// The size of the file an entry reads, a link's target's: nothing where a link leads to no regular
+// file (the walk then reports it as it finds it).
+std::optional<std::uint64_t> WalkReadAhead::RegularSize(const FindRecord& entry, const std::string& path)
+{
+    if ((entry.attributes & platform::fs::AttributeSymbolicLink) == 0)
+        return entry.size;
+    struct statx target {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_SIZE, &target) != 0 || !S_ISREG(target.stx_mode))
+        return std::nullopt;
+    return target.stx_size;
+}
+
+// Puts the entries in the walk's order before they are looked at, where the folder says the kind
+// of each (the records then need no sorting); the number of entries before the folders, or
+// nothing where the order waits for the looks.
+std::optional<std::size_t> WalkReadAhead::OrderAsListed(platform::fs::FolderReading& reading)
+{
+    std::vector<ListedEntry> entries;
+    entries.reserve(reading.Count());
+    std::size_t files = 0;
+    for (std::size_t at = 0; at < reading.Count(); ++at) {
+        const std::optional<bool> folder = reading.ListedAsFolder(at);
+        if (!folder)
+            return std::nullopt;
+        entries.push_back({reading.Name(at), *folder});
+        if (!*folder)
+            ++files;
+    }
+    reading.Reorder(InsertionOrder(entries));
+    return files;
+}
+
+// Whether every looked-at entry is of the kind its place in the order took it to be.
+bool WalkReadAhead::LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files)
+{
+    for (std::size_t at = 0; at < reading.Count(); ++at)
+        if (const FindRecord* record = reading.Record(at); record && IsWalkedFolder(*record) != (at >= files))
+            return false;
+    return true;
+}
+
+// A thread that would wait for a large folder's listing looks at its entries with the helpers.
+void WalkReadAhead::JoinLook(Job& listing, const std::function<bool()>& goOn)
+{
+    if (!listing.shared.load())
+        return;
+    std::shared_ptr<SharedLook> look;
+    {
+        const std::lock_guard hold(lock_);
+        look = listing.joinable;
+    }
+    if (look)
+        look->LookAtRanges(goOn);
+}
+
+// Asks the other helpers to look at a large folder's entries too.
+void WalkReadAhead::ShareLook(Job& listing, const std::shared_ptr<SharedLook>& look)
+{
+    const std::size_t ranges = (look->reading.Count() + EntriesAtATime - 1) / EntriesAtATime;
+    if (ranges < 2)
+        return;
+    const std::size_t helpers = std::min<std::size_t>(ranges, helpers_) - 1;
+    {
+        const std::lock_guard hold(lock_);
+        listing.joinable = look;
+        listing.shared = true;
+        for (std::size_t i = 0; i < helpers && !stop_; ++i) {
+            auto share = std::make_shared<Job>();
+            share->listing = true;
+            share->position = listing.position;
+            share->look = look;
+            listingQueue_.push_back(std::move(share));
+            std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
+        }
+    }
+    listWork_.notify_all();
+}

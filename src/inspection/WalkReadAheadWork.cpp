@@ -1,0 +1,137 @@
+// The helpers' work: a folder to list or a batch of files to read taken at a time, and a file read
+// (its first bytes or its digests, a PDF's information) with its node made of what was read.
+#include "inspection/WalkReadAheadJob.h"
+
+#include "model/kinds/PdfReadAhead.h"
+#include "platform/fs/SequentialRead.h"
+
+#include <span>
+
+using platform::fs::FindRecord;
+using namespace walkreadahead;
+
+// Takes a folder to list (a helper that `lists`), or else a batch of files to read, at a time.
+void WalkReadAhead::Work(bool lists)
+{
+    std::vector<JobPtr> jobs;
+    JobPtr making;
+    for (;;) {
+        Spent freed; // after the jobs, outside the lock
+        {
+            std::unique_lock hold(lock_);
+            (lists ? listWork_ : work_).wait(hold, [&] {
+                return stop_ || !queue_.empty() || (lists && !listingQueue_.empty()) || !makeQueue_.empty()
+                    || toFree_.Count() != 0;
+            });
+            if (stop_)
+                return;
+            toFree_.MoveInto(freed);
+            if (lists && !listingQueue_.empty()) {
+                std::pop_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
+                jobs.push_back(std::move(listingQueue_.back()));
+                listingQueue_.pop_back();
+            } else if (!makeQueue_.empty()) {
+                making = std::move(makeQueue_.front());
+                makeQueue_.pop_front();
+            } else {
+                const std::size_t batch =
+                    ReadBatchLength(queue_.size(), [&](std::size_t at) { return queue_[at]->cost; });
+                for (std::size_t taken = 0; taken < batch; ++taken, queue_.pop_front())
+                    jobs.push_back(std::move(queue_.front()));
+            }
+        }
+        // The walk may have claimed the listing's entries and be making their nodes itself.
+        if (making && !making->makeClaimed.exchange(true))
+            MakeEntries(*making);
+        making.reset();
+        for (const JobPtr& job : jobs) {
+            // The walk may have claimed the job and be reading the file through the handle.
+            const bool ran = !stop_ && !job->claimed.exchange(true);
+            if (ran) {
+                Run(*job);
+                job->folder.reset();
+            }
+            doneWaker_.Set(job->done);
+            if (ran)
+                QueueMaking(job);
+        }
+        jobs.clear();
+    }
+}
+
+void WalkReadAhead::Run(Job& job)
+{
+    try {
+        if (job.look)
+            job.look->LookAtRanges();
+        else if (job.listing)
+            RunListing(job);
+        else
+            RunFile(
+                job, [this] { return stop_ || abandoned_; }, true);
+    } catch (...) {
+        // Whatever failed here the walk does itself, with its own errors.
+        job.records.reset();
+        job.listed = false;
+        job.children.clear();
+        job.file.reset();
+        job.node.reset();
+    }
+}
+
+// `makes`: the file's node is made here too, where the plan makes nodes ahead.
+void WalkReadAhead::RunFile(Job& job, const std::function<bool()>& stopped, bool makes) const
+{
+    try {
+        ReadFile(job, stopped, makes);
+    } catch (...) {
+        job.file.reset();
+        job.node.reset();
+    }
+}
+
+void WalkReadAhead::ReadFile(Job& job, const std::function<bool()>& stopped, bool makes) const
+{
+    const bool inFolder = job.folder && job.folder->Get() != AT_FDCWD;
+    const std::unique_ptr<platform::fs::ByteSource> source = platform::fs::OpenRegularFileAt(
+        job.folder ? job.folder->Get() : AT_FDCWD, inFolder ? job.Name() : job.path, job.path);
+    if (!source)
+        return;
+    auto file = std::make_shared<FileReadAhead>();
+    file->path = std::move(job.path); // the job is done with it once the file is open
+    if (!ReadFileAhead(*source, plan_.digests, stopped, *file, job.leadingBytes))
+        return;
+    if (job.pdf && CarriesPdfMarker(*file)) {
+        const std::string_view name = std::string_view(file->path).substr(file->path.size() - job.nameSize);
+        file->pdf =
+            ReadPdfAhead(inFolder ? job.folder->Get() : AT_FDCWD, inFolder ? name : file->path, file->path, stopped);
+        // Given up for a stop: the walk reads it, if it goes on.
+        if (!file->pdf)
+            return;
+    }
+    job.file = std::move(file);
+    if (makes)
+        MakeFile(job);
+}
+
+// A node that could not be made here the walk makes from what was read.
+void WalkReadAhead::MakeFile(Job& job) const
+{
+    if (!plan_.makeFiles || !job.entry || stop_ || abandoned_)
+        return;
+    try {
+        job.node = plan_.makeFiles(job.file->path, *job.entry, job.kind, job.location, *job.file);
+    } catch (...) {
+        job.node.reset();
+    }
+    job.entry.reset();
+}
+
+// Whether the walk's look for the PDF marker finds it in what was read: only then does it open
+// the document.
+bool WalkReadAhead::CarriesPdfMarker(const FileReadAhead& file)
+{
+    static constexpr std::string_view Marker = "%PDF-";
+    const auto leading = std::span(file.leading).first(std::min<std::size_t>(file.leading.size(), 1024));
+    return std::search(leading.begin(), leading.end(), Marker.begin(), Marker.end()) != leading.end();
+}
