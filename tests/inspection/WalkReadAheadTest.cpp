@@ -278,6 +278,19 @@ struct Outcome {
     std::vector<std::string> shown; // the texts of the boxes and reports, in order
 };
 
+// What a walk helped by other threads must give as the walk alone: the same attributes, widths,
+// logs, prints and boxes.
+void ExpectTheSameOutcome(const Outcome& helped, const Outcome& alone)
+{
+    ASSERT_TRUE(alone.succeeded);
+    ASSERT_TRUE(helped.succeeded);
+    EXPECT_EQ(helped.tree, alone.tree);
+    EXPECT_EQ(helped.widths, alone.widths);
+    EXPECT_EQ(helped.log, alone.log);
+    EXPECT_EQ(helped.printed, alone.printed);
+    EXPECT_EQ(helped.shown, alone.shown);
+}
+
 class WalkReadAheadTest : public testing::Test {
 protected:
     void SetUp() override
@@ -351,14 +364,8 @@ TEST_F(WalkReadAheadTest, HelpersChangeNothingThatTheWalkBuildsLogsOrPrints)
         SCOPED_TRACE(digests ? "with digests" : "without digests");
         const Outcome alone = Inspect(0, digests);
         const Outcome helped = Inspect(4, digests);
-        ASSERT_TRUE(alone.succeeded);
-        ASSERT_TRUE(helped.succeeded);
-        EXPECT_EQ(helped.tree, alone.tree);
-        EXPECT_EQ(helped.widths, alone.widths);
-        EXPECT_EQ(helped.log, alone.log);
-        EXPECT_EQ(helped.printed, alone.printed);
+        ExpectTheSameOutcome(helped, alone);
         EXPECT_EQ(helped.trace, alone.trace);
-        EXPECT_EQ(helped.shown, alone.shown);
         // One read stands in for every read of the walk's; a file that failed to open is tried
         // once more by the walk, which reports the failure; a link that leads to no regular file
         // is left to the walk.
@@ -484,12 +491,7 @@ TEST_F(WalkReadAheadTest, PdfsReadOnTheHelpersGiveWhatTheWalksOwnThreadReads)
         SCOPED_TRACE(digests ? "with digests" : "without digests");
         const Outcome alone = Inspect(0, digests);
         const Outcome helped = Inspect(4, digests);
-        ASSERT_TRUE(alone.succeeded);
-        ASSERT_TRUE(helped.succeeded);
-        EXPECT_EQ(helped.tree, alone.tree);
-        EXPECT_EQ(helped.log, alone.log);
-        EXPECT_EQ(helped.printed, alone.printed);
-        EXPECT_EQ(helped.shown, alone.shown);
+        ExpectTheSameOutcome(helped, alone);
         // Read, repaired and refused ones are all there.
         EXPECT_NE(alone.tree.find("Quarterly Report"), std::string::npos);
         EXPECT_NE(alone.tree.find("Zürich – 東京"), std::string::npos);
@@ -516,13 +518,7 @@ TEST_F(WalkReadAheadTest, DocumentsMadeOnTheHelpersGiveWhatTheWalksOwnThreadMake
             const Outcome alone = Inspect(0, digests);
             const Outcome helped = Inspect(4, digests);
             anchor->VerboseCom = false;
-            ASSERT_TRUE(alone.succeeded);
-            ASSERT_TRUE(helped.succeeded);
-            EXPECT_EQ(helped.tree, alone.tree);
-            EXPECT_EQ(helped.widths, alone.widths);
-            EXPECT_EQ(helped.log, alone.log);
-            EXPECT_EQ(helped.printed, alone.printed);
-            EXPECT_EQ(helped.shown, alone.shown);
+            ExpectTheSameOutcome(helped, alone);
             // Custom attributes of documents and media files, and failures, are really there.
             EXPECT_NE(alone.widths.find("Mixer"), std::string::npos);
             EXPECT_NE(alone.widths.find("Project"), std::string::npos);
@@ -622,11 +618,7 @@ TEST_F(WalkReadAheadTest, LinksToFilesAreDigestedByTheHelpers)
     stdfs::create_symlink(tree + "/nowhere", tree + "/links/dangling.txt");
     const Outcome alone = Inspect(0, true);
     const Outcome helped = Inspect(4, true);
-    ASSERT_TRUE(alone.succeeded);
-    ASSERT_TRUE(helped.succeeded);
-    EXPECT_EQ(helped.tree, alone.tree);
-    EXPECT_EQ(helped.log, alone.log);
-    EXPECT_EQ(helped.printed, alone.printed);
+    ExpectTheSameOutcome(helped, alone);
     std::size_t linksOffTheWalk = 0;
     for (const auto& [path, opens] : helped.opensOffTheWalk)
         linksOffTheWalk += path.find("/links/l") != std::string::npos ? 1u : 0u;
