@@ -1,6 +1,7 @@
 // File > Import... and Ctrl+O, offscreen: a workbook written by openpyxl from the empty frame and
 // an XML document the export wrote from a document window, each through the file dialog into a
 // new document window of its inspection kind.
+#include "support/WindowTurn.h"
 #include "app/ApplicationFixture.h"
 #include "app/boxes/CProgressDialog.h"
 #include "app/boxes/CProgressStrip.h"
@@ -200,13 +201,7 @@ TEST_F(ImportCommandTest, NoExportTakesAnImportedResult)
 
 namespace {
 
-// The turn a built program keeps to; the sanitized build runs the same code two to three times
-// slower, so its turns are allowed three times as long.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 QuarterSecondTurn = 3 * 250;
-#else
-constexpr qint64 QuarterSecondTurn = 250;
-#endif
+using testsupport::QuarterSecondTurn;
 
 // Watches from a timer on the GUI thread while an import runs: how long the event loop went
 // without a turn, and how long a progress window stood with the same text (its title, lines and

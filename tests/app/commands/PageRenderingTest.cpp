@@ -2,6 +2,7 @@
 // offscreen: the render runs beside the event loop, which a timer of the GUI thread sees turn,
 // while a progress box without Stop says how far it is and the main frame's status bar says what
 // runs; both are gone when the page is there.
+#include "support/WindowTurn.h"
 #include "app/ApplicationFixture.h"
 
 #include "app/boxes/CProgressDialog.h"
@@ -17,13 +18,7 @@
 
 namespace {
 
-// The turn a built program keeps to; the sanitized build runs the same code two to three times
-// slower, so its turns are allowed three times as long.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 QuarterSecondTurn = 3 * 250;
-#else
-constexpr qint64 QuarterSecondTurn = 250;
-#endif
+using testsupport::QuarterSecondTurn;
 
 // A data view document of `nodes` folders and files in the shape the export writes, styled by
 // the table layout's stylesheet.
