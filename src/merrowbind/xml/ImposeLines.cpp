@@ -95,9 +95,8 @@ std::string StreamedLineText(const ImposeLineShape& shape, std::span<const Strea
     return ImposeLineText(shape, values, link);
 }
 
-// The walk of one Inspection over the streamed elements: the depth of the open element, the one
-// whose content is passed over, and the first failure, which ends the lines as the tree walk's
-// throw does (nothing may be thrown through the parser).
+// The walk of one Inspection over the streamed elements; the first failure ends the lines as the
+// tree walk's throw does (nothing may be thrown through the parser).
 class LineWriter : public platform::xml::ElementHandler {
 public:
     LineWriter(size_t inspection, const ImposeLineShape& shape, platform::fso::TextWriter& dataFile)
@@ -106,33 +105,19 @@ public:
 
     void Start(std::string_view name, std::span<const StreamAttribute> attributes) override
     {
-        ++depth_;
-        if (passedFrom_ != 0 || failure_)
+        switch (position_.Enter(name, failure_ != nullptr)) {
+        case ImposeStreamPosition::Element::Passed: return;
+        case ImposeStreamPosition::Element::Inspection:
+            if (position_.Inside() && seen_++ != inspection_)
+                position_.PassOverInspection();
             return;
-        if (depth_ == 2) {
-            inside_ = EqualsIgnoreAsciiCase(LocalName(name), "INSPECTION") && seen_++ == inspection_;
-            return;
-        }
-        if (depth_ < 2 || !inside_)
-            return;
-        if (IsImposePropertyName(LocalName(name))) {
-            passedFrom_ = depth_;
-            return;
-        }
-        try {
-            Write(attributes);
-        } catch (...) {
-            failure_ = std::current_exception();
+        case ImposeStreamPosition::Element::Line: try { Write(attributes);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
         }
     }
-    void End() override
-    {
-        if (passedFrom_ == depth_)
-            passedFrom_ = 0;
-        if (depth_ == 2)
-            inside_ = false;
-        --depth_;
-    }
+    void End() override { position_.Leave(); }
     const std::exception_ptr& Failure() const { return failure_; }
 
 private:
@@ -144,10 +129,8 @@ private:
     size_t inspection_;
     const ImposeLineShape& shape_;
     platform::fso::TextWriter& dataFile_;
-    int depth_ = 0;
-    int passedFrom_ = 0;
+    ImposeStreamPosition position_;
     size_t seen_ = 0;
-    bool inside_ = false;
     std::vector<std::optional<std::string_view>> values_;
     std::exception_ptr failure_;
 };
@@ -251,6 +234,33 @@ void StreamImposeLines(std::string_view path, size_t inspection, const ImposeLin
         throw platform::xml::XmlError(error.reason, error.errorCode);
 }
 
+ImposeStreamPosition::Element ImposeStreamPosition::Enter(std::string_view name, bool ended)
+{
+    ++depth_;
+    if (passedFrom_ != 0 || ended)
+        return Element::Passed;
+    if (depth_ == 2) {
+        inside_ = EqualsIgnoreAsciiCase(LocalName(name), "INSPECTION");
+        return Element::Inspection;
+    }
+    if (depth_ < 2 || !inside_)
+        return Element::Passed;
+    if (IsImposePropertyName(LocalName(name))) {
+        passedFrom_ = depth_;
+        return Element::Passed;
+    }
+    return Element::Line;
+}
+
+void ImposeStreamPosition::Leave()
+{
+    if (passedFrom_ == depth_)
+        passedFrom_ = 0;
+    if (depth_ == 2)
+        inside_ = false;
+    --depth_;
+}
+
 ImposeLineRecorder::ImposeLineRecorder(ShapeOf shapeOf) : shapeOf_(std::move(shapeOf)) {}
 
 void ImposeLineRecorder::Start(std::string_view name, std::span<const StreamAttribute> attributes)
@@ -269,21 +279,14 @@ void ImposeLineRecorder::StartKept(std::string_view name, std::span<const Stream
 void ImposeLineRecorder::Begin(std::string_view name, std::span<const StreamAttribute> attributes,
                                const platform::xml::XmlNode* kept)
 {
-    ++depth_;
-    if (passedFrom_ != 0 || failed_)
-        return;
-    if (depth_ == 2) {
-        inside_ = EqualsIgnoreAsciiCase(LocalName(name), "INSPECTION");
-        if (inside_)
+    switch (position_.Enter(name, failed_)) {
+    case ImposeStreamPosition::Element::Passed: return;
+    case ImposeStreamPosition::Element::Inspection:
+        if (position_.Inside())
             inspections_.emplace_back();
-        inspection_ = inside_ && kept ? *kept : platform::xml::XmlNode();
+        inspection_ = position_.Inside() && kept ? *kept : platform::xml::XmlNode();
         return;
-    }
-    if (depth_ < 2 || !inside_)
-        return;
-    if (IsImposePropertyName(LocalName(name))) {
-        passedFrom_ = depth_;
-        return;
+    case ImposeStreamPosition::Element::Line: break;
     }
     Lines& lines = inspections_.back();
     if (!lines.shaped) {
@@ -318,11 +321,7 @@ void ImposeLineRecorder::Add(Lines& lines, std::span<const StreamAttribute> attr
 
 void ImposeLineRecorder::End()
 {
-    if (passedFrom_ == depth_)
-        passedFrom_ = 0;
-    if (depth_ == 2)
-        inside_ = false;
-    --depth_;
+    position_.Leave();
 }
 
 bool ImposeLineRecorder::WriteIfMadeWith(size_t inspection, const ImposeLineShape& shape,

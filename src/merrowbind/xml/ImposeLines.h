@@ -56,6 +56,30 @@ std::string ImposeLineText(const ImposeLineShape& shape, std::span<const std::op
 // does anything below it.
 bool IsImposePropertyName(std::string_view name);
 
+// Where the streamed document stands for its lines: the depth of the open element, the field list
+// whose content is passed over and whether the element lies inside an Inspection, as both
+// streamed handlers follow it.
+class ImposeStreamPosition {
+public:
+    enum class Element {
+        Passed,     // over, outside an Inspection, or after the walk ended: no line
+        Inspection, // an element of the Inspections' level; Inside() says whether it is one
+        Line,       // an element below an Inspection that takes a line
+    };
+    // On the start of an element; `ended` passes over everything, as the walk stops at a failure.
+    Element Enter(std::string_view name, bool ended);
+    // On its end.
+    void Leave();
+    bool Inside() const { return inside_; }
+    // The Inspection just entered is not the one whose lines are wanted.
+    void PassOverInspection() { inside_ = false; }
+
+private:
+    int depth_ = 0;
+    int passedFrom_ = 0;
+    bool inside_ = false;
+};
+
 // Streams the document and writes the line of every element below its Inspection number
 // `inspection` (0 the first), in document order, as the walk over the loaded tree does. Throws
 // what the line's writing throws (RunTimeError 94 after the lines before it), and XmlError with
@@ -96,9 +120,7 @@ private:
     ShapeOf shapeOf_;
     std::vector<Lines> inspections_;
     platform::xml::XmlNode inspection_;
-    int depth_ = 0;
-    int passedFrom_ = 0;
-    bool inside_ = false;
+    ImposeStreamPosition position_;
     bool failed_ = false;
     std::vector<std::optional<std::string_view>> values_;
 };
