@@ -4,7 +4,8 @@
 // trees (105,000 and 1.1 million small files), 1.5x fd on the tree of real documents, and at most
 // 1.0x find on every tree; at most 600 bytes of resident memory a node (rss_bytes_per_node). The
 // other shapes (wide, deep, long names, script-like, the generated tree with a few documents)
-// show a regression on any of them. QDX_BENCH_LARGE_FILES sets the files of the large plain tree.
+// show a regression on any of them. QDX_BENCH_LARGE_FILES sets the files of the large plain tree;
+// QDX_BENCH_TREES names a folder that keeps the trees for later processes.
 // The ColdCache benches walk the plain and document trees, each run of either side after the
 // kernel's caches were emptied, as the first walk after a boot reads the disk; the goal there is
 // no slower against find than before (0.53x on the plain tree, 1.01x on the real documents).

@@ -283,6 +283,52 @@ inline int LargePlainFileCount()
     return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : LargePlainFiles;
 }
 
+// Makes a tree of `shape` at `tree`; the nodes made.
+inline int MakeTree(TreeShape shape, const stdfs::path& tree, const stdfs::path& scratch)
+{
+    switch (shape) {
+    case TreeShape::Generated:
+        for (int top = 0; top < TopFolders; ++top) {
+            const stdfs::path upper = tree / ("top" + std::to_string(top));
+            FillFolder(upper);
+            for (int sub = 0; sub < SubFoldersEach; ++sub)
+                FillFolder(upper / ("sub" + std::to_string(sub)));
+        }
+        return 1 + TopFolders * (1 + SubFoldersEach) * (1 + FilesPerFolder) + CopyRealFiles(tree);
+    case TreeShape::Wide: FillFolder(tree, WideFiles); return 1 + WideFiles;
+    case TreeShape::Deep: {
+        stdfs::path level = tree;
+        for (int depth = 0; depth < DeepLevels; ++depth) {
+            level /= "level" + std::to_string(depth);
+            FillFolder(level, FilesPerLevel);
+        }
+        return 1 + DeepLevels * (1 + FilesPerLevel);
+    }
+    case TreeShape::LongNames:
+        for (int top = 0; top < LongTopFolders; ++top) {
+            stdfs::path folder = tree;
+            for (int level = 0; level < LongLevels; ++level) {
+                folder /= LongName("folder" + std::to_string(top) + "-" + std::to_string(level), LongNameLength);
+                FillLongNamedFolder(folder);
+            }
+        }
+        return 1 + LongTopFolders * LongLevels * (1 + LongFilesEach);
+    case TreeShape::ScriptLike: return FillScriptTree(tree);
+    case TreeShape::Plain: return FillPlainTree(tree, PlainFiles);
+    case TreeShape::LargePlain: return FillPlainTree(tree, LargePlainFileCount());
+    case TreeShape::Documents: return FillDocumentsTree(tree, scratch);
+    }
+    return 0;
+}
+
+// The folder QDX_BENCH_TREES names keeps the trees made, so that runs in processes of their own
+// walk one tree instead of each making it again; empty where it is not set.
+inline stdfs::path KeptTreesFolder()
+{
+    const char* set = std::getenv("QDX_BENCH_TREES");
+    return set != nullptr ? stdfs::path(set) : stdfs::path();
+}
+
 struct GeneratedTree {
     stdfs::path app;
     stdfs::path tree;
@@ -291,52 +337,35 @@ struct GeneratedTree {
     {
         app = stdfs::temp_directory_path()
             / ("qdx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(shape)));
-        tree = app / "Tree";
         stdfs::create_directories(app / "Home" / "Export");
         stdfs::create_directories(app / "Work");
-        switch (shape) {
-        case TreeShape::Generated:
-            for (int top = 0; top < TopFolders; ++top) {
-                const stdfs::path upper = tree / ("top" + std::to_string(top));
-                FillFolder(upper);
-                for (int sub = 0; sub < SubFoldersEach; ++sub)
-                    FillFolder(upper / ("sub" + std::to_string(sub)));
-            }
-            nodes = 1 + TopFolders * (1 + SubFoldersEach) * (1 + FilesPerFolder) + CopyRealFiles(tree);
-            break;
-        case TreeShape::Wide:
-            FillFolder(tree, WideFiles);
-            nodes = 1 + WideFiles;
-            break;
-        case TreeShape::Deep: {
-            stdfs::path level = tree;
-            for (int depth = 0; depth < DeepLevels; ++depth) {
-                level /= "level" + std::to_string(depth);
-                FillFolder(level, FilesPerLevel);
-            }
-            nodes = 1 + DeepLevels * (1 + FilesPerLevel);
-            break;
+        const stdfs::path kept = KeptTreesFolder();
+        if (kept.empty()) {
+            tree = app / "Tree";
+            nodes = MakeTree(shape, tree, app / "Scratch");
+            return;
         }
-        case TreeShape::LongNames:
-            for (int top = 0; top < LongTopFolders; ++top) {
-                stdfs::path folder = tree;
-                for (int level = 0; level < LongLevels; ++level) {
-                    folder /= LongName("folder" + std::to_string(top) + "-" + std::to_string(level), LongNameLength);
-                    FillLongNamedFolder(folder);
-                }
-            }
-            nodes = 1 + LongTopFolders * LongLevels * (1 + LongFilesEach);
-            break;
-        case TreeShape::ScriptLike: nodes = FillScriptTree(tree); break;
-        case TreeShape::Plain: nodes = FillPlainTree(tree, PlainFiles); break;
-        case TreeShape::LargePlain: nodes = FillPlainTree(tree, LargePlainFileCount()); break;
-        case TreeShape::Documents: nodes = FillDocumentsTree(tree, app / "Scratch"); break;
-        }
+        const stdfs::path home = kept / KeptName(shape);
+        tree = home / "Tree";
+        std::ifstream made(home / "nodes");
+        if (made >> nodes && nodes > 0)
+            return;
+        std::error_code ignored;
+        stdfs::remove_all(home, ignored);
+        nodes = MakeTree(shape, tree, home / "Scratch");
+        std::ofstream(home / "nodes") << nodes; // written last: a tree cut short is made again
     }
     ~GeneratedTree()
     {
         std::error_code ignored;
         stdfs::remove_all(app, ignored);
+    }
+
+private:
+    static std::string KeptName(TreeShape shape)
+    {
+        const std::string name = "tree" + std::to_string(static_cast<int>(shape));
+        return shape == TreeShape::LargePlain ? name + "-" + std::to_string(LargePlainFileCount()) : name;
     }
 };
 

@@ -5,6 +5,8 @@
 #   bench/run-walk-benches.sh [build-dir] [Executable:Bench ...]
 # e.g. bench/run-walk-benches.sh build/bench FolderInspectionBench:BM_PlainTreeInspectionColdCache
 # The build dir is build/bench unless named; the raw output stays in the folder printed at the end.
+# Every run walks the same trees, made by the first (QDX_BENCH_TREES keeps them; removed at the end
+# unless it was set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/bench}
@@ -14,6 +16,10 @@ benches=("$@")
     FolderInspectionBench:BM_LargePlainTreeInspection FolderInspectionBench:BM_DocumentsTreeInspection
     DigestBench:DocumentsDigestWalk DigestBench:DigestWalk)
 out=$(mktemp -d /tmp/qdx-walk-benches.XXXXXX)
+if [ -z "${QDX_BENCH_TREES:-}" ]; then
+    export QDX_BENCH_TREES=$out/trees
+    trap 'rm -rf "$QDX_BENCH_TREES"' EXIT
+fi
 for run in $(seq "${RUNS:-5}"); do
     for bench in "${benches[@]}"; do
         executable=$build/bin/bench_${bench%%:*} name=${bench#*:}
