@@ -5,7 +5,6 @@
 #include "platform/pdf/Document.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/SoundDocumentReading.h"
-#include "platform/pdf/WatchedInputSource.h"
 
 namespace platform::pdf {
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <qpdf/InputSource.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
@@ -18,6 +19,7 @@
 #include "platform/pdf/NotSound.h"
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PdfError.h"
+#include "platform/pdf/WatchedInputSource.h"
 
 namespace platform::pdf {
 
@@ -275,6 +277,12 @@ std::optional<DocumentReading> ReadSoundDocument(const std::shared_ptr<InputSour
     } catch (const std::exception&) {
     }
     return std::nullopt;
+}
+
+std::optional<DocumentReading> ReadSoundDocument(const std::shared_ptr<WatchedInputSource>& source,
+                                                 std::span<const std::string_view> keys)
+{
+    return ReadSoundDocument(std::shared_ptr<InputSource>(source), keys);
 }
 
 } // namespace platform::pdf

@@ -11,15 +11,19 @@
 #include <span>
 #include <string_view>
 
-#include <qpdf/InputSource.hh>
-
 #include "platform/pdf/DocumentReading.h"
 
+class InputSource;
+
 namespace platform::pdf {
+
+class WatchedInputSource;
 
 // Reads through `source` only; a PdfError of the source (a Stop, the read budget) goes on to the
 // caller.
 std::optional<DocumentReading> ReadSoundDocument(const std::shared_ptr<InputSource>& source,
+                                                 std::span<const std::string_view> keys);
+std::optional<DocumentReading> ReadSoundDocument(const std::shared_ptr<WatchedInputSource>& source,
                                                  std::span<const std::string_view> keys);
 
 } // namespace platform::pdf

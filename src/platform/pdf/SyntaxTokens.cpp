@@ -1,5 +1,6 @@
 #include "platform/pdf/SyntaxTokens.h"
 
+#include <array>
 #include <exception>
 
 #include <qpdf/QPDFTokenizer.hh>
@@ -256,46 +257,89 @@ std::string NameValue(const Token& token)
     return std::string(token.raw);
 }
 
+namespace {
+
+enum class ByteClass : unsigned char { Other, Digit, Special };
+
+constexpr std::array<ByteClass, 256> ByteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (char c = '0'; c <= '9'; ++c)
+        classes[static_cast<unsigned char>(c)] = ByteClass::Digit;
+    for (const char c : std::string_view("()/%<>[]"))
+        classes[static_cast<unsigned char>(c)] = ByteClass::Special;
+    return classes;
+}();
+
+// The bytes that end a name: space and delimiters.
+constexpr std::array<bool, 256> EndsName = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : std::string_view(" \n\r\t\f()<>[]{}/%"))
+        ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+
+} // namespace
+
 bool MayStopObjectStreamParse(std::string_view bytes)
 {
     constexpr int LongestNumber = 9;
     constexpr int DeepestNesting = 100;
     int depth = 0;
     int digits = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 0; at < size; ++at) {
         const char c = bytes[at];
-        if (IsDigit(c)) {
+        const ByteClass type = ByteClasses[static_cast<unsigned char>(c)];
+        if (type == ByteClass::Other) {
+            digits = 0;
+            continue;
+        }
+        if (type == ByteClass::Digit) {
             if (++digits > LongestNumber)
                 return true;
             continue;
         }
         digits = 0;
-        if (c == '(') {
-            int inner = 1;
-            for (++at; at < bytes.size() && inner > 0; ++at)
+        const char next = at + 1 < size ? bytes[at + 1] : '\0';
+        switch (c) {
+        case '(':
+            for (int inner = 1; inner > 0 && ++at < size;)
                 if (bytes[at] == '\\')
                     ++at;
                 else if (bytes[at] == '(')
                     ++inner;
                 else if (bytes[at] == ')')
                     --inner;
-            --at;
-        } else if (c == '/' || c == '%') {
-            while (at + 1 < bytes.size()
-                   && (c == '%' ? bytes[at + 1] != '\n' && bytes[at + 1] != '\r'
-                                : !IsPdfSpace(bytes[at + 1]) && !IsDelimiter(bytes[at + 1])))
+            break;
+        case '/':
+            while (at + 1 < size && !EndsName[static_cast<unsigned char>(bytes[at + 1])])
                 ++at;
-        } else if (c == '<' && at + 1 < bytes.size() && bytes[at + 1] != '<') {
-            while (at + 1 < bytes.size() && bytes[at + 1] != '>')
+            break;
+        case '%':
+            while (at + 1 < size && bytes[at + 1] != '\n' && bytes[at + 1] != '\r')
                 ++at;
-            ++at;
-        } else if (c == '[' || (c == '<' && at + 1 < bytes.size())) {
-            at += c == '<' ? 1 : 0;
+            break;
+        case '<':
+            if (next == '<') {
+                ++at;
+                if (++depth > DeepestNesting)
+                    return true;
+            } else {
+                while (at < size && bytes[at] != '>')
+                    ++at;
+            }
+            break;
+        case '[':
             if (++depth > DeepestNesting)
                 return true;
-        } else if (c == ']' || (c == '>' && at + 1 < bytes.size() && bytes[at + 1] == '>')) {
-            at += c == '>' ? 1 : 0;
+            break;
+        case '>':
+        case ']':
+            if (c == '>' && next == '>')
+                ++at;
             depth = depth > 0 ? depth - 1 : 0;
+            break;
+        default: break;
         }
     }
     return false;

@@ -57,7 +57,8 @@ std::optional<DocumentReading> Light(const std::string& file)
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    return platform::pdf::ReadSoundDocument(std::make_shared<platform::pdf::BlockInputSource>(fd, file), Keys);
+    const std::shared_ptr<InputSource> source = std::make_shared<platform::pdf::BlockInputSource>(fd, file);
+    return platform::pdf::ReadSoundDocument(source, Keys);
 }
 
 const auto NeverStopped = [] { return false; };
