@@ -295,7 +295,8 @@ TEST(SoundDocumentReading, AnswersOnlyWhatQpdfReadsOfDamagedFiles)
             for (int change = 0; change < 1 + static_cast<int>(random() % 3); ++change) {
                 const std::size_t at = random() % bytes.size();
                 const std::size_t length = std::min<std::size_t>(1 + random() % 8, bytes.size() - at);
-                switch (random() % 4) {
+                // Mostly in place, so that the tables still hold.
+                switch (random() % 9 < 7 ? random() % 2 : 2 + random() % 2) {
                 case 0: bytes[at] = static_cast<char>(random() % 256); break;
                 case 1: bytes[at] = syntax[random() % syntax.size()]; break;
                 case 2: bytes.erase(at, length); break;
@@ -317,4 +318,17 @@ TEST(SoundDocumentReading, AnswersOnlyWhatQpdfReadsOfDamagedFiles)
         }
     }
     std::printf("the light reading answered for %d of %d damaged files\n", answered, read);
+}
+
+// A Stop asked for at any read of a sound file, the light reading's own among them, leaves what
+// the file holds unknown.
+TEST(SoundDocumentReading, AStopAtAnyReadGivesNothing)
+{
+    const std::string file = std::string(QDX_FIXTURES_DIR) + "/pdf/unicode.pdf";
+    ASSERT_TRUE(Light(file));
+    for (const int reads : {0, 1, 3, 10, 40}) {
+        int asked = 0;
+        const auto stopped = [&] { return ++asked > reads; };
+        EXPECT_FALSE(platform::pdf::ReadDocumentAt(AT_FDCWD, file, file, Keys, stopped)) << reads;
+    }
 }
