@@ -188,6 +188,13 @@ CrossReference::CrossReference(FileBytes& file)
         visited.push_back(offset);
         offset = ReadSection(file, offset, static_cast<int>(visited.size()) - 1);
     }
+    // qpdf keeps a cross-reference stream as the object its header names: that object must be the
+    // stream itself, as the table says.
+    for (const auto& [id, at] : streams_) {
+        const CrossReferenceEntry& entry = Entry(id.number);
+        if (entry.type != CrossReferenceEntry::Type::InFile || entry.generation != id.generation || entry.offset != at)
+            throw NotSound{};
+    }
 }
 
 const CrossReferenceEntry& CrossReference::Entry(int number) const
@@ -216,6 +223,7 @@ std::int64_t CrossReference::ReadSection(FileBytes& file, std::int64_t offset, i
 std::int64_t CrossReference::ReadStream(FileBytes& file, std::int64_t offset, int section)
 {
     IndirectObject xref = ReadIndirectObject(file, offset, std::nullopt, {});
+    streams_.emplace_back(xref.id, offset);
     const SyntaxObject& dictionary = xref.object;
     if (!xref.isStream || !dictionary.Get("/Type").IsName("/XRef"))
         throw NotSound{};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/pdf/FileBytes.h"
@@ -38,6 +39,9 @@ private:
 
     std::vector<CrossReferenceEntry> entries_;
     SyntaxObject trailer_;
+    // Each cross-reference stream read, under the number its header gives and where it lies: qpdf
+    // keeps it as that object.
+    std::vector<std::pair<ObjectId, std::int64_t>> streams_;
 };
 
 } // namespace platform::pdf

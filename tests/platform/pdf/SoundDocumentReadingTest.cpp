@@ -233,7 +233,7 @@ TEST(SoundDocumentReading, LeavesToQpdfWhatQpdfWouldRepairOrWarnAbout)
     renumbered.replace(renumbered.find("3 0 obj"), 7, "7 0 obj");
     std::string badStart = pdf(tree("3 0 R"), page);
     badStart.replace(badStart.rfind("startxref\n") + 10, 1, " ");
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {"page-type-wrong", pdf(tree("3 0 R"), "<< /Type /Pagez /Parent 2 0 R /MediaBox [0 0 612 792] >>")},
         {"page-type-missing", pdf(tree("3 0 R"), "<< /Parent 2 0 R /MediaBox [0 0 612 792] >>")},
         {"pages-type-missing", pdf("<< /Kids [3 0 R] >>", page)},
@@ -258,6 +258,18 @@ TEST(SoundDocumentReading, LeavesToQpdfWhatQpdfWouldRepairOrWarnAbout)
         {"key-twice", pdf(tree("3 0 R"), "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /MediaBox [0 0 2 2] >>")},
         {"number-too-long", pdf(tree("3 0 R"), "<< /Type /Page /Parent 2 0 R /X 99999999999999999999999 >>")},
     };
+    // qpdf keeps a cross-reference stream as the object its header names, here another one.
+    const std::string packed = temp.File("packed.pdf");
+    ASSERT_EQ(RunTool("qpdf --object-streams=generate --compress-streams=n "
+                      + ShellQuote(std::string(QDX_FIXTURES_DIR) + "/pdf/letter.pdf") + " " + ShellQuote(packed))
+                  .exitCode,
+              0);
+    std::ifstream in(packed, std::ios::binary);
+    std::string renamed(std::istreambuf_iterator<char>(in), {});
+    const std::size_t xref = std::stoul(renamed.substr(renamed.rfind("startxref\n") + 10));
+    const std::size_t header = renamed.find(" 0 obj", xref) - xref;
+    renamed.replace(xref, header, std::string(header - 1, ' ') + "1");
+    cases.emplace_back("xref-stream-renamed", renamed);
     for (const auto& [name, bytes] : cases) {
         const std::string file = temp.File(name + ".pdf");
         Write(file, bytes);
