@@ -26,6 +26,7 @@
 #include "platform/fs/FullDisk.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/pdf/BlockInputSource.h"
+#include "platform/pdf/PageBox.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/WatchedInputSource.h"
 #include "platform/pdf/XmpMirror.h"
@@ -63,29 +64,12 @@ void CheckStructure(QPDF& pdf)
     QPDFPageDocumentHelper(pdf).getAllPages();
 }
 
-std::optional<QPDFObjectHandle::Rectangle> BoxOf(QPDFObjectHandle box)
+std::optional<PageBox> BoxOf(QPDFObjectHandle box)
 {
     if (!box.isRectangle())
         return std::nullopt;
-    return box.getArrayAsRectangle();
-}
-
-// The visible part of the page: the crop box clipped to the media box.
-QPDFObjectHandle::Rectangle VisibleBox(QPDFPageObjectHelper& page)
-{
-    const auto media = BoxOf(page.getMediaBox());
-    const auto crop = BoxOf(page.getCropBox());
-    if (!media && !crop)
-        throw PdfError("the page has no media box");
-    if (!media || !crop)
-        return media ? *media : *crop;
-    QPDFObjectHandle::Rectangle clipped(std::max(std::min(crop->llx, crop->urx), std::min(media->llx, media->urx)),
-                                        std::max(std::min(crop->lly, crop->ury), std::min(media->lly, media->ury)),
-                                        std::min(std::max(crop->llx, crop->urx), std::max(media->llx, media->urx)),
-                                        std::min(std::max(crop->lly, crop->ury), std::max(media->lly, media->ury)));
-    if (clipped.urx <= clipped.llx || clipped.ury <= clipped.lly)
-        return *media;
-    return clipped;
+    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
+    return PageBox{r.llx, r.lly, r.urx, r.ury};
 }
 
 bool IsTurnedSideways(QPDFPageObjectHelper& page)
@@ -236,10 +220,20 @@ void Document::Open(std::string_view path, StopRule stop)
 
 void Document::OpenAt(int folder, std::string_view name, std::string_view path, std::function<bool()> stopped)
 {
+    OpenAt(path, SourceAt(folder, name, path, std::move(stopped)));
+}
+
+std::shared_ptr<WatchedInputSource> Document::SourceAt(int folder, std::string_view name, std::string_view path,
+                                                       std::function<bool()> stopped)
+{
+    return std::make_shared<WatchedInputSource>(OpenCheckedPdf(folder, std::string(name), std::string(path)),
+                                                std::move(stopped));
+}
+
+void Document::OpenAt(std::string_view path, const std::shared_ptr<WatchedInputSource>& source)
+{
     Close();
-    const std::string file(path);
-    Open(file,
-         std::make_shared<WatchedInputSource>(OpenCheckedPdf(folder, std::string(name), file), std::move(stopped)));
+    Open(std::string(path), source);
 }
 
 void Document::Open(const std::string& file, const std::shared_ptr<WatchedInputSource>& source)
@@ -340,11 +334,11 @@ Page Document::AcquirePage(int32_t index) const
         if (index < 0 || static_cast<size_t>(index) >= pages.size())
             throw PdfError("The document " + path_ + " has no page " + std::to_string(index));
         QPDFPageObjectHelper& page = pages[static_cast<size_t>(index)];
-        const QPDFObjectHandle::Rectangle box = VisibleBox(page);
-        PageSize size{std::fabs(box.urx - box.llx), std::fabs(box.ury - box.lly)};
-        if (IsTurnedSideways(page))
-            std::swap(size.x, size.y);
-        return Page(size);
+        const std::optional<PageSize> size =
+            ShownPageSize(BoxOf(page.getMediaBox()), BoxOf(page.getCropBox()), IsTurnedSideways(page));
+        if (!size)
+            throw PdfError("the page has no media box");
+        return Page(*size);
     });
 }
 

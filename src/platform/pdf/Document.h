@@ -44,6 +44,12 @@ public:
     // itself), `path` naming it, on a thread other than the windows': no beats, and `stopped`,
     // asked at every read, ends the read as a Stop does.
     void OpenAt(int folder, std::string_view name, std::string_view path, std::function<bool()> stopped);
+    // The checked source OpenAt reads the file through (PdfError where it is no regular file or
+    // has no PDF header), and the open through such a source, `path` naming it: a reader that
+    // looked at the file first hands qpdf the blocks it already read.
+    static std::shared_ptr<WatchedInputSource> SourceAt(int folder, std::string_view name, std::string_view path,
+                                                        std::function<bool()> stopped);
+    void OpenAt(std::string_view path, const std::shared_ptr<WatchedInputSource>& source);
     bool IsOpen() const { return qpdf_ != nullptr; }
     const std::string& Path() const { return path_; }
 

@@ -29,10 +29,17 @@ struct DocumentReading {
 };
 
 // Reads the file `name` of the folder whose descriptor is given (AT_FDCWD: `path` itself), the
-// information texts of `keys` among the rest. Nothing where `stopped`, asked at every read, ended
+// information texts of `keys` among the rest (a file sound in every point read without qpdf's
+// parse of whole object streams, any other by qpdf). Nothing where `stopped`, asked at every read, ended
 // the read: what the file holds is then not known.
 std::optional<DocumentReading> ReadDocumentAt(int folder, std::string_view name, std::string_view path,
                                               std::span<const std::string_view> keys,
                                               const std::function<bool()>& stopped);
+
+// The same read by qpdf alone, which ReadDocumentAt leaves all but sound files to: what both give
+// must be the same.
+std::optional<DocumentReading> ReadDocumentThroughQpdfAt(int folder, std::string_view name, std::string_view path,
+                                                         std::span<const std::string_view> keys,
+                                                         const std::function<bool()>& stopped);
 
 } // namespace platform::pdf

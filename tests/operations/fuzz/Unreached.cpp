@@ -2,6 +2,7 @@
 // (qpdf's headers need another C++ standard than the model's; the shell and the page renderer are
 // the shared ones of tests/support/fuzz). Each one aborts, so rows that reach one are a finding.
 #include "platform/pdf/Document.h"
+#include "platform/pdf/SoundDocumentReading.h"
 
 #include <cstdlib>
 
@@ -58,6 +59,19 @@ void Document::Close()
     std::abort();
 }
 QPDF& Document::Pdf() const
+{
+    std::abort();
+}
+std::shared_ptr<WatchedInputSource> Document::SourceAt(int, std::string_view, std::string_view, std::function<bool()>)
+{
+    std::abort();
+}
+void Document::OpenAt(std::string_view, const std::shared_ptr<WatchedInputSource>&)
+{
+    std::abort();
+}
+std::optional<DocumentReading> ReadSoundDocument(const std::shared_ptr<WatchedInputSource>&,
+                                                 std::span<const std::string_view>)
 {
     std::abort();
 }
