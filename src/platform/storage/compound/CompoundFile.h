@@ -80,6 +80,7 @@ private:
     bool InMiniStream(const DirectoryEntry& entry) const;
     std::vector<std::uint32_t> ChainOf(const DirectoryEntry& entry);
     std::span<const std::uint8_t> MiniSector(std::uint32_t miniSector);
+    void PreloadMiniSectors(std::span<const std::uint32_t> miniSectors);
     std::vector<std::uint32_t> Children(std::uint32_t storage) const;
     std::optional<std::uint32_t> FindChild(std::u16string_view name) const;
 

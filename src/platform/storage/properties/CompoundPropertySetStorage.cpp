@@ -34,7 +34,24 @@ std::optional<PropertySetStream> ReadPropertySetStream(CompoundFile& file, const
     if (!bytes) {
         return std::nullopt;
     }
-    return PropertySetStream::Parse(*bytes);
+    return PropertySetStream::Parse(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+}
+
+std::shared_ptr<const PropertySetStream> ReadSharedPropertySetStream(CompoundFile& file, const std::u16string& name)
+{
+    auto stream = ReadPropertySetStream(file, name);
+    return stream ? std::make_shared<const PropertySetStream>(std::move(*stream)) : nullptr;
+}
+
+std::shared_ptr<const PropertySetStream> CompoundPropertySetStorage::Stream(const std::u16string& name)
+{
+    if (!last_ || last_->name != name || last_->generation != file_->Generation()) {
+        last_.reset();
+        const std::uint64_t generation = file_->Generation();
+        auto stream = ReadSharedPropertySetStream(*file_, name);
+        last_ = Parsed{name, generation, std::move(stream)};
+    }
+    return last_->stream;
 }
 
 StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mode,
@@ -46,11 +63,11 @@ StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mo
     }
     return Guarded([&] {
         const auto name = StreamNameOf(fmtid);
-        auto stream = name ? ReadPropertySetStream(*file_, *name) : std::nullopt;
+        auto stream = name ? Stream(*name) : nullptr;
         if (!stream || !stream->Find(fmtid)) {
             return STG_E_FILENOTFOUND;
         }
-        storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, WantsWrite(mode));
+        storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, WantsWrite(mode), std::move(stream));
         return S_OK;
     });
 }
