@@ -270,28 +270,51 @@ std::vector<std::u16string> CompoundFile::StreamNames() const
     return names;
 }
 
-std::optional<std::vector<std::uint8_t>> CompoundFile::ReadStream(std::u16string_view name)
+std::optional<CompoundFile::StreamReader> CompoundFile::OpenStream(std::u16string_view name)
 {
     const auto index = FindChild(name);
     if (!index || entries_[*index].type != EntryType::Stream) {
         return std::nullopt;
     }
     const DirectoryEntry& entry = entries_[*index];
-    const auto chain = ChainOf(entry); // the size fits the chain, so it fits the file
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(entry.size));
-    if (!InMiniStream(entry)) {
-        sectors_->Copy(chain, data);
-        return data;
+    // The size fits the chain, so it fits the file.
+    return StreamReader(*this, ChainOf(entry), InMiniStream(entry), entry.size);
+}
+
+std::optional<std::vector<std::uint8_t>> CompoundFile::ReadStream(std::u16string_view name)
+{
+    auto reader = OpenStream(name);
+    if (!reader) {
+        return std::nullopt;
     }
-    PreloadMiniSectors(chain);
-    std::size_t at = 0;
-    for (std::uint32_t sector : chain) {
-        const auto bytes = MiniSector(sector);
-        const std::size_t take = std::min(bytes.size(), data.size() - at);
-        std::copy_n(bytes.begin(), take, data.begin() + static_cast<std::ptrdiff_t>(at));
-        at += take;
-    }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(reader->Size()));
+    reader->Read(0, data);
     return data;
+}
+
+void CompoundFile::StreamReader::Read(std::uint64_t offset, std::span<std::uint8_t> out)
+{
+    if (offset > size_ || out.size() > size_ - offset) {
+        Fail(STG_E_INVALIDPARAMETER);
+    }
+    const std::uint64_t unit = mini_ ? MiniSectorSize : file_.header_.SectorSize();
+    const auto chain = std::span<const std::uint32_t>(chain_).subspan(static_cast<std::size_t>(offset / unit));
+    auto skip = static_cast<std::size_t>(offset % unit);
+    if (!mini_) {
+        file_.sectors_->Copy(chain, out, skip);
+        return;
+    }
+    file_.PreloadMiniSectors(chain.first(std::min<std::size_t>(chain.size(), (skip + out.size() + unit - 1) / unit)));
+    for (std::uint32_t sector : chain) {
+        if (out.empty()) {
+            break;
+        }
+        const auto bytes = file_.MiniSector(sector).subspan(skip);
+        const std::size_t take = std::min(bytes.size(), out.size());
+        std::copy_n(bytes.begin(), take, out.begin());
+        out = out.subspan(take);
+        skip = 0;
+    }
 }
 
 // The sectors of the mini stream that hold the mini sectors, read together where they lie side

@@ -110,20 +110,20 @@ void SectorStore::Preload(std::span<const std::uint32_t> indices)
     }
 }
 
-void SectorStore::Copy(std::span<const std::uint32_t> indices, std::span<std::uint8_t> out)
+void SectorStore::Copy(std::span<const std::uint32_t> indices, std::span<std::uint8_t> out, std::size_t skip)
 {
-    for (std::size_t at = 0; at < indices.size() && !out.empty();) {
+    for (std::size_t at = 0; at < indices.size() && !out.empty(); skip = 0) {
         const std::uint32_t index = indices[at];
         CheckExists(index);
-        std::size_t take = std::min<std::size_t>(sectorSize_, out.size());
+        std::size_t take = std::min<std::size_t>(sectorSize_ - skip, out.size());
         if (auto held = cache_.find(index); held != cache_.end()) {
-            std::memcpy(out.data(), held->second, take);
+            std::memcpy(out.data(), held->second + skip, take);
             ++at;
         } else {
-            const std::size_t sectorsLeft = (out.size() + sectorSize_ - 1) / sectorSize_;
+            const std::size_t sectorsLeft = (skip + out.size() + sectorSize_ - 1) / sectorSize_;
             const std::uint32_t run = UnheldRun(indices, at, sectorsLeft);
-            take = std::min<std::size_t>(std::size_t{run} * sectorSize_, out.size());
-            source_.Read(OffsetOf(index), out.first(take));
+            take = std::min<std::size_t>(std::size_t{run} * sectorSize_ - skip, out.size());
+            source_.Read(OffsetOf(index) + skip, out.first(take));
             at += run;
         }
         out = out.subspan(take);

@@ -29,10 +29,10 @@ public:
     std::uint32_t Append();
     // Reads the sectors not held yet, each run of neighbours at once, so that Sector finds them.
     void Preload(std::span<const std::uint32_t> indices);
-    // The bytes of the sectors in their order, as Sector gives them, as far as `out` goes. A run of
-    // neighbours not held is read straight into `out` at once and not kept: a stream read once
-    // costs neither a copy of each sector nor a read of its own.
-    void Copy(std::span<const std::uint32_t> indices, std::span<std::uint8_t> out);
+    // The bytes of the sectors in their order, as Sector gives them, from byte `skip` of the first
+    // on, as far as `out` goes. A run of neighbours not held is read straight into `out` at once
+    // and not kept: a stream read once costs neither a copy of each sector nor a read of its own.
+    void Copy(std::span<const std::uint32_t> indices, std::span<std::uint8_t> out, std::size_t skip = 0);
 
     bool Dirty() const { return !dirty_.empty(); }
     std::vector<Patch> DirtyPatches() const;

@@ -1,6 +1,7 @@
 #include "platform/storage/properties/CodePage.h"
 #include "platform/storage/properties/CompoundPropertySetStorage.h"
 #include "platform/storage/properties/CompoundPropertyStorage.h"
+#include "platform/storage/properties/PropertySetValuesRead.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {
@@ -34,12 +35,13 @@ std::optional<PropertySetStream> ReadPropertySetStream(CompoundFile& file, const
     if (!bytes) {
         return std::nullopt;
     }
-    return PropertySetStream::Parse(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+    return PropertySetStream::Parse(std::make_shared<const StreamBytes>(std::move(*bytes)));
 }
 
+// A file opened only for reading is never written back: what no reading looks at may stay unread.
 std::shared_ptr<const PropertySetStream> ReadSharedPropertySetStream(CompoundFile& file, const std::u16string& name)
 {
-    auto stream = ReadPropertySetStream(file, name);
+    auto stream = file.Writable() ? ReadPropertySetStream(file, name) : ReadPropertySetValues(file, name);
     return stream ? std::make_shared<const PropertySetStream>(std::move(*stream)) : nullptr;
 }
 

@@ -38,6 +38,8 @@ private:
 std::optional<std::u16string> StreamNameOf(const FMTID& fmtid);
 // The stream parsed, or none when the file has no such stream. Throws on damage.
 std::optional<PropertySetStream> ReadPropertySetStream(CompoundFile& file, const std::u16string& name);
+// The same, shared by the property storages that read it; of a file opened only for reading, for
+// its values alone (see ReadPropertySetValues).
 std::shared_ptr<const PropertySetStream> ReadSharedPropertySetStream(CompoundFile& file, const std::u16string& name);
 
 } // namespace platform::storage

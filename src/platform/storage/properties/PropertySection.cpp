@@ -49,10 +49,9 @@ std::vector<std::size_t> ExtentEnds(const std::vector<std::uint32_t>& offsets, s
 
 } // namespace
 
-PropertySection PropertySection::Parse(const FMTID& fmtid, std::shared_ptr<const std::vector<std::uint8_t>> stream,
-                                       std::size_t start)
+PropertySection PropertySection::Parse(const FMTID& fmtid, std::shared_ptr<const StreamBytes> stream, std::size_t start)
 {
-    const auto bytes = std::span<const std::uint8_t>(*stream).subspan(start);
+    const auto bytes = stream->View().subspan(start);
     PropertySection section;
     section.fmtid_ = fmtid;
     // A section that holds no property, written with a size of nought or with no bytes at all at
@@ -177,7 +176,7 @@ void PropertySection::ReadDictionaryEntries(std::span<const std::uint8_t> bytes,
 std::span<const std::uint8_t> PropertySection::Stored(const Property& property) const
 {
     if (property.read) {
-        return std::span<const std::uint8_t>(*stream_).subspan(property.at, property.size);
+        return stream_->View().subspan(property.at, property.size);
     }
     return property.written;
 }

@@ -15,6 +15,7 @@
 #include "platform/storage/properties/PropSpec.h"
 #include "platform/storage/properties/PropVariant.h"
 #include "platform/storage/StorageStatus.h"
+#include "platform/storage/properties/StreamBytes.h"
 
 namespace platform::storage {
 
@@ -23,8 +24,7 @@ public:
     // The section that starts at stream[start] and runs at most to the stream's end. Its values
     // are the stream's bytes, kept with it, not copies. Throws STG_E_DOCFILECORRUPT when its table
     // or dictionary does not fit.
-    static PropertySection Parse(const FMTID& fmtid, std::shared_ptr<const std::vector<std::uint8_t>> stream,
-                                 std::size_t start);
+    static PropertySection Parse(const FMTID& fmtid, std::shared_ptr<const StreamBytes> stream, std::size_t start);
     // A new section with only its code page.
     static PropertySection Empty(const FMTID& fmtid, std::uint16_t codePage);
 
@@ -87,10 +87,10 @@ private:
     std::vector<Property> properties_;
     std::vector<Name> names_;
     bool changed_ = false;
-    bool damaged_ = false;                                    // a value does not fit where the table places it
-    bool dictionaryUnread_ = false;                           // the names could not be read, so none may be added
-    std::shared_ptr<const std::vector<std::uint8_t>> stream_; // what the section was read from
-    std::span<const std::uint8_t> original_;                  // the section's bytes in stream_
+    bool damaged_ = false;                      // a value does not fit where the table places it
+    bool dictionaryUnread_ = false;             // the names could not be read, so none may be added
+    std::shared_ptr<const StreamBytes> stream_; // what the section was read from
+    std::span<const std::uint8_t> original_;    // the section's bytes in stream_
 };
 
 } // namespace platform::storage

@@ -18,9 +18,9 @@ constexpr std::uint32_t MostSections = 16;
 
 } // namespace
 
-PropertySetStream PropertySetStream::Parse(std::shared_ptr<const std::vector<std::uint8_t>> stored)
+PropertySetStream PropertySetStream::Parse(std::shared_ptr<const StreamBytes> stored)
 {
-    const std::span<const std::uint8_t> bytes(*stored);
+    const std::span<const std::uint8_t> bytes = stored->View();
     if (bytes.size() < HeaderSize || ReadU16(bytes, 0) != ByteOrderMark) {
         Fail(STG_E_DOCFILECORRUPT);
     }

@@ -18,7 +18,7 @@ class PropertySetStream {
 public:
     // Throws STG_E_DOCFILECORRUPT for a stream that is not a property set or whose sections do
     // not fit in it. The sections keep the bytes.
-    static PropertySetStream Parse(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    static PropertySetStream Parse(std::shared_ptr<const StreamBytes> bytes);
     static PropertySetStream Empty();
 
     PropertySection* Find(const FMTID& fmtid);
