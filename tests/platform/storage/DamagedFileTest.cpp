@@ -13,6 +13,7 @@
 #include "fuzz/ExerciseStorage.h"
 #include "platform/storage/compound/ByteSource.h"
 #include "platform/storage/compound/CompoundFile.h"
+#include "platform/storage/StorageFailure.h"
 
 namespace {
 
@@ -100,6 +101,17 @@ TEST_P(DamagedFile, IsRefusedWithAStorageCode)
     code = StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, storage);
     ExpectRefusal(damage, code, std::move(storage));
     storage_fuzz::ExerciseStorage(bytes);
+}
+
+// The slides' directory starts the file's sector 893; the root's size says how long the mini
+// stream is, which no longer fits its chain. A stream of no bytes needs no mini stream.
+TEST(DamagedFile, AnEmptyStreamReadsWhenTheMiniStreamIsDamaged)
+{
+    auto bytes = ReadBytes(FixturePath("slides.ppt"));
+    Put32(bytes, 894 * 512 + 120, 0x00F00000);
+    CompoundFile file(MemorySource(bytes), false);
+    EXPECT_EQ(file.ReadStream(u"Pictures"), std::vector<std::uint8_t>{});
+    EXPECT_THROW(file.ReadStream(u"Current User"), StorageFailure);
 }
 
 // The file's last sector is part of a stream: what the cut left of it reads as it was, the rest

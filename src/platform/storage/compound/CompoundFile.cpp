@@ -297,6 +297,10 @@ void CompoundFile::StreamReader::Read(std::uint64_t offset, std::span<std::uint8
     if (offset > size_ || out.size() > size_ - offset) {
         Fail(STG_E_INVALIDPARAMETER);
     }
+    // An empty stream reads nothing, not even the mini stream's chain.
+    if (out.empty()) {
+        return;
+    }
     const std::uint64_t unit = mini_ ? MiniSectorSize : file_.header_.SectorSize();
     const auto chain = std::span<const std::uint32_t>(chain_).subspan(static_cast<std::size_t>(offset / unit));
     auto skip = static_cast<std::size_t>(offset % unit);
