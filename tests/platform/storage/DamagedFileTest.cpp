@@ -11,6 +11,9 @@
 
 #include "StorageTestSupport.h"
 #include "fuzz/ExerciseStorage.h"
+#include "platform/storage/compound/ByteSource.h"
+#include "platform/storage/compound/CompoundFile.h"
+#include "platform/storage/StorageFailure.h"
 
 namespace {
 
@@ -70,13 +73,9 @@ struct Damage {
 
 class DamagedFile : public testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedFile, IsRefusedWithAStorageCode)
+void ExpectRefusal(const Damage& damage, StatusCode atOpen, std::unique_ptr<IStorage> storage)
 {
-    const Damage& damage = GetParam();
-    auto bytes = ReadBytes(FixturePath("report.doc"));
-    Put32(bytes, damage.at, damage.value);
-    std::unique_ptr<IStorage> storage;
-    ASSERT_EQ(StgOpenStorageOnBytes(bytes, STGM_SHARE_EXCLUSIVE, storage), damage.atOpen);
+    ASSERT_EQ(atOpen, damage.atOpen);
     if (storage) {
         std::unique_ptr<IPropertySetStorage> sets;
         ASSERT_EQ(storage->QueryInterface(IID_IPropertySetStorage, sets), S_OK);
@@ -85,7 +84,65 @@ TEST_P(DamagedFile, IsRefusedWithAStorageCode)
         // The other sets still read, unless the damage is common to them.
         EXPECT_EQ(Succeeded(sets->Open(FMTID_UserDefinedProperties, STGM_SHARE_EXCLUSIVE, set)), damage.othersRead);
     }
+}
+
+// Read from memory and from the disk, which reads the sectors of a stream in runs.
+TEST_P(DamagedFile, IsRefusedWithAStorageCode)
+{
+    const Damage& damage = GetParam();
+    auto bytes = ReadBytes(FixturePath("report.doc"));
+    Put32(bytes, damage.at, damage.value);
+    std::unique_ptr<IStorage> storage;
+    StatusCode code = StgOpenStorageOnBytes(bytes, STGM_SHARE_EXCLUSIVE, storage);
+    ExpectRefusal(damage, code, std::move(storage));
+    const TempFolder folder;
+    const std::string path = folder.Path() + "/damaged.doc";
+    WriteBytes(path, bytes);
+    code = StgOpenStorage(path, STGM_SHARE_EXCLUSIVE, storage);
+    ExpectRefusal(damage, code, std::move(storage));
     storage_fuzz::ExerciseStorage(bytes);
+}
+
+// The slides' directory starts the file's sector 893; the root's size says how long the mini
+// stream is, which no longer fits its chain. A stream of no bytes needs no mini stream.
+TEST(DamagedFile, AnEmptyStreamReadsWhenTheMiniStreamIsDamaged)
+{
+    auto bytes = ReadBytes(FixturePath("slides.ppt"));
+    Put32(bytes, 894 * 512 + 120, 0x00F00000);
+    CompoundFile file(MemorySource(bytes), false);
+    EXPECT_EQ(file.ReadStream(u"Pictures"), std::vector<std::uint8_t>{});
+    EXPECT_THROW(file.ReadStream(u"Current User"), StorageFailure);
+}
+
+// The file's last sector is part of a stream: what the cut left of it reads as it was, the rest
+// as zeros, the same from the disk as from memory.
+TEST(DamagedFile, AFileCutInsideItsLastSectorReadsTheRestAsZeros)
+{
+    const auto whole = ReadBytes(FixturePath("version4.doc"));
+    constexpr std::size_t CutBytes = 3000;
+    auto cut = whole;
+    cut.resize(whole.size() - CutBytes);
+    const TempFolder folder;
+    const std::string path = folder.Path() + "/cut.doc";
+    WriteBytes(path, cut);
+    CompoundFile original(MemorySource(whole), false);
+    CompoundFile fromMemory(MemorySource(cut), false);
+    CompoundFile fromDisk(OpenFileSource(path, false, FileLock::None), false);
+    for (const std::u16string& name : original.StreamNames()) {
+        const auto memory = fromMemory.ReadStream(name);
+        ASSERT_TRUE(memory);
+        EXPECT_EQ(fromDisk.ReadStream(name), memory);
+    }
+    const auto full = original.ReadStream(u"WordDocument");
+    const auto read = fromDisk.ReadStream(u"WordDocument");
+    ASSERT_TRUE(full && read);
+    ASSERT_EQ(read->size(), full->size());
+    // The stream's 6,000 bytes end 2,192 bytes before the file's.
+    const std::size_t kept = full->size() - (CutBytes - 2192);
+    EXPECT_TRUE(std::equal(full->begin(), full->begin() + static_cast<std::ptrdiff_t>(kept), read->begin()));
+    EXPECT_TRUE(std::all_of(read->begin() + static_cast<std::ptrdiff_t>(kept), read->end(),
+                            [](std::uint8_t b) { return b == 0; }));
+    EXPECT_NE(*read, *full);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,7 +161,6 @@ public:
 
     void Read(std::uint64_t offset, std::span<std::uint8_t> out) override
     {
-        std::fill(out.begin(), out.end(), 0);
         std::size_t done = 0;
         while (done < out.size() && offset + done < Size()) {
             const ssize_t got =
@@ -177,6 +176,7 @@ public:
             }
             done += static_cast<std::size_t>(got);
         }
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), 0);
     }
 
     void Replace(const std::vector<Patch>& patches, std::uint64_t newSize) override

@@ -1,6 +1,7 @@
 #include "platform/storage/compound/CompoundFile.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/storage/compound/LittleEndian.h"
 #include "platform/storage/StorageFailure.h"
@@ -74,6 +75,8 @@ void CompoundFile::LoadDirectory()
     }
     entries_.clear();
     const auto perSector = static_cast<std::uint32_t>(header_.SectorSize() / DirectoryEntryBytes);
+    entries_.reserve(directoryChain_.size() * perSector);
+    sectors_->Preload(directoryChain_);
     for (std::uint32_t sector : directoryChain_) {
         const auto bytes = sectors_->Sector(sector);
         for (std::uint32_t i = 0; i < perSector; ++i) {
@@ -100,12 +103,9 @@ std::vector<std::uint32_t> CompoundFile::TreeEntries() const
         pending.pop_back();
         reached.push_back(index);
         const DirectoryEntry& entry = entries_[index];
-        std::vector<std::uint32_t> links{entry.child};
+        std::array<std::uint32_t, 3> links{entry.child, NOSTREAM, NOSTREAM};
         if (index != RootEntry) {
-            links = {entry.left, entry.right};
-            if (entry.type == EntryType::Storage) {
-                links.push_back(entry.child);
-            }
+            links = {entry.left, entry.right, entry.type == EntryType::Storage ? entry.child : NOSTREAM};
         }
         for (std::uint32_t link : links) {
             if (link == NOSTREAM) {
@@ -270,23 +270,75 @@ std::vector<std::u16string> CompoundFile::StreamNames() const
     return names;
 }
 
-std::optional<std::vector<std::uint8_t>> CompoundFile::ReadStream(std::u16string_view name)
+std::optional<CompoundFile::StreamReader> CompoundFile::OpenStream(std::u16string_view name)
 {
     const auto index = FindChild(name);
     if (!index || entries_[*index].type != EntryType::Stream) {
         return std::nullopt;
     }
     const DirectoryEntry& entry = entries_[*index];
-    const bool mini = InMiniStream(entry);
-    const auto chain = ChainOf(entry); // the size fits the chain, so it fits the file
-    std::vector<std::uint8_t> data;
-    data.reserve(static_cast<std::size_t>(entry.size));
-    for (std::uint32_t sector : chain) {
-        const auto bytes = mini ? MiniSector(sector) : sectors_->Sector(sector);
-        const std::size_t take = std::min<std::uint64_t>(bytes.size(), entry.size - data.size());
-        data.insert(data.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+    // The size fits the chain, so it fits the file.
+    return StreamReader(*this, ChainOf(entry), InMiniStream(entry), entry.size);
+}
+
+std::optional<std::vector<std::uint8_t>> CompoundFile::ReadStream(std::u16string_view name)
+{
+    auto reader = OpenStream(name);
+    if (!reader) {
+        return std::nullopt;
     }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(reader->Size()));
+    reader->Read(0, data);
     return data;
+}
+
+void CompoundFile::StreamReader::Read(std::uint64_t offset, std::span<std::uint8_t> out)
+{
+    if (offset > size_ || out.size() > size_ - offset) {
+        Fail(STG_E_INVALIDPARAMETER);
+    }
+    // An empty stream reads nothing, not even the mini stream's chain.
+    if (out.empty()) {
+        return;
+    }
+    const std::uint64_t unit = mini_ ? MiniSectorSize : file_.header_.SectorSize();
+    const auto chain = std::span<const std::uint32_t>(chain_).subspan(static_cast<std::size_t>(offset / unit));
+    auto skip = static_cast<std::size_t>(offset % unit);
+    if (!mini_) {
+        file_.sectors_->Copy(chain, out, skip);
+        return;
+    }
+    file_.PreloadMiniSectors(chain.first(std::min<std::size_t>(chain.size(), (skip + out.size() + unit - 1) / unit)));
+    for (std::uint32_t sector : chain) {
+        if (out.empty()) {
+            break;
+        }
+        const auto bytes = file_.MiniSector(sector).subspan(skip);
+        const std::size_t take = std::min(bytes.size(), out.size());
+        std::copy_n(bytes.begin(), take, out.begin());
+        out = out.subspan(take);
+        skip = 0;
+    }
+}
+
+// The sectors of the mini stream that hold the mini sectors, read together where they lie side
+// by side.
+void CompoundFile::PreloadMiniSectors(std::span<const std::uint32_t> miniSectors)
+{
+    const auto& container = MiniStreamChain();
+    const std::uint32_t perSector = header_.SectorSize() / MiniSectorSize;
+    std::vector<std::uint32_t> holding;
+    holding.reserve(miniSectors.size());
+    for (std::uint32_t miniSector : miniSectors) {
+        const std::uint32_t at = miniSector / perSector;
+        if (at >= container.size()) {
+            Fail(STG_E_DOCFILECORRUPT);
+        }
+        if (holding.empty() || holding.back() != container[at]) {
+            holding.push_back(container[at]);
+        }
+    }
+    sectors_->Preload(holding);
 }
 
 } // namespace platform::storage

@@ -27,6 +27,26 @@ namespace platform::storage {
 
 class CompoundFile {
 public:
+    // A stream below the root, read in pieces where only some of a large stream is needed. It
+    // reads the file as it was when it was opened; the file must outlive it.
+    class StreamReader {
+    public:
+        std::uint64_t Size() const { return size_; }
+        // Fills `out` from the stream's byte `offset` on; throws on damage or past the stream's end.
+        void Read(std::uint64_t offset, std::span<std::uint8_t> out);
+
+    private:
+        friend class CompoundFile;
+        StreamReader(CompoundFile& file, std::vector<std::uint32_t> chain, bool mini, std::uint64_t size)
+            : file_(file), chain_(std::move(chain)), mini_(mini), size_(size)
+        {}
+
+        CompoundFile& file_;
+        std::vector<std::uint32_t> chain_;
+        bool mini_;
+        std::uint64_t size_;
+    };
+
     // Throws the storage code when the source is no compound file or a damaged one.
     CompoundFile(std::unique_ptr<ByteSource> source, bool writable);
 
@@ -36,6 +56,8 @@ public:
     std::vector<std::u16string> StreamNames() const;
     // A stream directly below the root; none when there is no such stream. Throws on damage.
     std::optional<std::vector<std::uint8_t>> ReadStream(std::u16string_view name);
+    // The same stream, to be read in pieces; none when there is no such stream. Throws on damage.
+    std::optional<StreamReader> OpenStream(std::u16string_view name);
     // Stages the new contents of a stream below the root, making the stream when it is absent.
     // Throws on damage; then nothing is staged.
     void WriteStream(std::u16string_view name, std::span<const std::uint8_t> data);
@@ -80,6 +102,7 @@ private:
     bool InMiniStream(const DirectoryEntry& entry) const;
     std::vector<std::uint32_t> ChainOf(const DirectoryEntry& entry);
     std::span<const std::uint8_t> MiniSector(std::uint32_t miniSector);
+    void PreloadMiniSectors(std::span<const std::uint32_t> miniSectors);
     std::vector<std::uint32_t> Children(std::uint32_t storage) const;
     std::optional<std::uint32_t> FindChild(std::u16string_view name) const;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <vector>
@@ -26,6 +27,12 @@ public:
     std::span<std::uint8_t> MutableSector(std::uint32_t index);
     // A new zeroed sector at the end.
     std::uint32_t Append();
+    // Reads the sectors not held yet, each run of neighbours at once, so that Sector finds them.
+    void Preload(std::span<const std::uint32_t> indices);
+    // The bytes of the sectors in their order, as Sector gives them, from byte `skip` of the first
+    // on, as far as `out` goes. A run of neighbours not held is read straight into `out` at once
+    // and not kept: a stream read once costs neither a copy of each sector nor a read of its own.
+    void Copy(std::span<const std::uint32_t> indices, std::span<std::uint8_t> out, std::size_t skip = 0);
 
     bool Dirty() const { return !dirty_.empty(); }
     std::vector<Patch> DirtyPatches() const;
@@ -35,13 +42,20 @@ public:
     void Discard();
 
 private:
-    std::vector<std::uint8_t>& Load(std::uint32_t index);
+    std::uint8_t* Load(std::uint32_t index);
+    // Sectors not held from `first` on, up to `most`, that lie side by side.
+    std::uint32_t UnheldRun(std::span<const std::uint32_t> indices, std::size_t from, std::size_t most) const;
+    std::uint64_t OffsetOf(std::uint32_t index) const;
+    void CheckExists(std::uint32_t index) const;
 
     ByteSource& source_;
     std::uint32_t sectorSize_;
     std::uint32_t storedCount_;
     std::uint32_t count_;
-    std::map<std::uint32_t, std::vector<std::uint8_t>> cache_;
+    // Sectors are kept in blocks, one for each run read at once; a block never moves, so what
+    // Sector hands out stays valid while the store holds the sector.
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::map<std::uint32_t, std::uint8_t*> cache_;
     std::set<std::uint32_t> dirty_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <map>
@@ -129,6 +130,14 @@ std::string IconvName(std::uint16_t codePage)
     return "CP" + std::to_string(codePage);
 }
 
+// The Windows and ISO 8859 code pages and US-ASCII, whose first 128 characters are ASCII's; the
+// Far East and EBCDIC code pages give some of those bytes other characters.
+bool KeepsAscii(std::uint16_t codePage)
+{
+    return (codePage >= 1250 && codePage <= 1258) || (codePage >= 28591 && codePage <= 28599) || codePage == 28603
+        || codePage == 28605 || codePage == 20127;
+}
+
 class Converter {
 public:
     Converter(const std::string& to, const std::string& from) : handle_(iconv_open(to.c_str(), from.c_str())) {}
@@ -236,6 +245,10 @@ std::string DecodeCodePage(std::span<const std::uint8_t> bytes, std::uint16_t co
     }
     if (codePage == CP_WINUNICODE) {
         return Utf16ToUtf8(Utf16FromLittleEndian(bytes));
+    }
+    // Most texts are plain ASCII, which these code pages keep as it is: no converter is needed.
+    if (KeepsAscii(codePage) && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; })) {
+        return std::string(bytes.begin(), bytes.end());
     }
     Converter& converter = KeptConverter("UTF-8", IconvName(codePage));
     std::string out;

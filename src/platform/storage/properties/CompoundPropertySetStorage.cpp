@@ -1,6 +1,7 @@
 #include "platform/storage/properties/CodePage.h"
 #include "platform/storage/properties/CompoundPropertySetStorage.h"
 #include "platform/storage/properties/CompoundPropertyStorage.h"
+#include "platform/storage/properties/PropertySetValuesRead.h"
 #include "platform/storage/StorageFailure.h"
 
 namespace platform::storage {
@@ -34,7 +35,25 @@ std::optional<PropertySetStream> ReadPropertySetStream(CompoundFile& file, const
     if (!bytes) {
         return std::nullopt;
     }
-    return PropertySetStream::Parse(*bytes);
+    return PropertySetStream::Parse(std::make_shared<const StreamBytes>(std::move(*bytes)));
+}
+
+// A file opened only for reading is never written back: what no reading looks at may stay unread.
+std::shared_ptr<const PropertySetStream> ReadSharedPropertySetStream(CompoundFile& file, const std::u16string& name)
+{
+    auto stream = file.Writable() ? ReadPropertySetStream(file, name) : ReadPropertySetValues(file, name);
+    return stream ? std::make_shared<const PropertySetStream>(std::move(*stream)) : nullptr;
+}
+
+std::shared_ptr<const PropertySetStream> CompoundPropertySetStorage::Stream(const std::u16string& name)
+{
+    if (!last_ || last_->name != name || last_->generation != file_->Generation()) {
+        last_.reset();
+        const std::uint64_t generation = file_->Generation();
+        auto stream = ReadSharedPropertySetStream(*file_, name);
+        last_ = Parsed{name, generation, std::move(stream)};
+    }
+    return last_->stream;
 }
 
 StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mode,
@@ -46,11 +65,11 @@ StatusCode CompoundPropertySetStorage::Open(const FMTID& fmtid, std::uint32_t mo
     }
     return Guarded([&] {
         const auto name = StreamNameOf(fmtid);
-        auto stream = name ? ReadPropertySetStream(*file_, *name) : std::nullopt;
+        auto stream = name ? Stream(*name) : nullptr;
         if (!stream || !stream->Find(fmtid)) {
             return STG_E_FILENOTFOUND;
         }
-        storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, WantsWrite(mode));
+        storage = std::make_unique<CompoundPropertyStorage>(file_, fmtid, WantsWrite(mode), std::move(stream));
         return S_OK;
     });
 }

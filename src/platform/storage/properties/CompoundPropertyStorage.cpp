@@ -7,18 +7,20 @@
 
 namespace platform::storage {
 
-CompoundPropertyStorage::CompoundPropertyStorage(std::shared_ptr<CompoundFile> file, FMTID fmtid, bool writable)
-    : file_(std::move(file)), fmtid_(fmtid), writable_(writable)
+CompoundPropertyStorage::CompoundPropertyStorage(std::shared_ptr<CompoundFile> file, FMTID fmtid, bool writable,
+                                                 std::shared_ptr<const PropertySetStream> read)
+    : file_(std::move(file)), fmtid_(fmtid), writable_(writable), stream_(std::move(read)),
+      generation_(file_->Generation())
 {}
 
-PropertySection& CompoundPropertyStorage::Current()
+const PropertySection& CompoundPropertyStorage::Current()
 {
     if (!stream_ || generation_ != file_->Generation()) {
         stream_.reset();
-        stream_ = ReadPropertySetStream(*file_, *StreamNameOf(fmtid_));
+        stream_ = ReadSharedPropertySetStream(*file_, *StreamNameOf(fmtid_));
         generation_ = file_->Generation();
     }
-    PropertySection* section = stream_ ? stream_->Find(fmtid_) : nullptr;
+    const PropertySection* section = stream_ ? stream_->Find(fmtid_) : nullptr;
     if (!section) {
         Fail(STG_E_REVERTED);
     }

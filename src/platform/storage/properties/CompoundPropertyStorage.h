@@ -13,7 +13,9 @@ namespace platform::storage {
 
 class CompoundPropertyStorage final : public IPropertyStorage {
 public:
-    CompoundPropertyStorage(std::shared_ptr<CompoundFile> file, FMTID fmtid, bool writable);
+    // `read` is the set's stream as the file holds it now, where the caller has it already.
+    CompoundPropertyStorage(std::shared_ptr<CompoundFile> file, FMTID fmtid, bool writable,
+                            std::shared_ptr<const PropertySetStream> read = nullptr);
     StatusCode ReadMultiple(std::span<const PROPSPEC> specs, std::span<PROPVARIANT> values) override;
     StatusCode WriteMultiple(std::span<const PROPSPEC> specs, std::span<const PROPVARIANT> values,
                              PROPID propidNameFirst) override;
@@ -21,14 +23,14 @@ public:
 
 private:
     // The set as the file holds it now; throws STG_E_REVERTED when it is gone.
-    PropertySection& Current();
+    const PropertySection& Current();
     StatusCode WriteOne(PropertySection& section, const PROPSPEC& spec, const PROPVARIANT& value,
                         PROPID propidNameFirst);
 
     std::shared_ptr<CompoundFile> file_;
     FMTID fmtid_;
     bool writable_;
-    std::optional<PropertySetStream> stream_;
+    std::shared_ptr<const PropertySetStream> stream_;
     std::uint64_t generation_ = 0;
 };
 

@@ -49,8 +49,9 @@ std::vector<std::size_t> ExtentEnds(const std::vector<std::uint32_t>& offsets, s
 
 } // namespace
 
-PropertySection PropertySection::Parse(const FMTID& fmtid, std::span<const std::uint8_t> bytes)
+PropertySection PropertySection::Parse(const FMTID& fmtid, std::shared_ptr<const StreamBytes> stream, std::size_t start)
 {
+    const auto bytes = stream->View().subspan(start);
     PropertySection section;
     section.fmtid_ = fmtid;
     // A section that holds no property, written with a size of nought or with no bytes at all at
@@ -84,12 +85,13 @@ PropertySection PropertySection::Parse(const FMTID& fmtid, std::span<const std::
         offsets.push_back(offset);
     }
     const auto ends = ExtentEnds(offsets, size);
+    section.properties_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const auto stored = body.subspan(offsets[i], ends[i] - offsets[i]);
         section.properties_.push_back(
-            {ReadU32(table, i * TableEntrySize), std::vector<std::uint8_t>(stored.begin(), stored.end())});
+            {ReadU32(table, i * TableEntrySize), {}, start + offsets[i], ends[i] - offsets[i], true});
     }
-    section.original_.assign(body.begin(), body.end());
+    section.original_ = body;
+    section.stream_ = std::move(stream);
     section.ReadCodePage();
     section.ReadDictionary();
     section.damaged_ = !section.AllValuesDecode();
@@ -113,7 +115,7 @@ void PropertySection::ReadCodePage()
 {
     codePage_ = CP_WINDOWS_LATIN1;
     if (const Property* property = Find(PID_CODEPAGE)) {
-        if (auto value = DecodePropertyValue(property->stored, 0).GetI2()) {
+        if (auto value = DecodePropertyValue(Stored(*property), 0).GetI2()) {
             codePage_ = static_cast<std::uint16_t>(*value);
         }
     }
@@ -131,7 +133,7 @@ void PropertySection::ReadDictionary()
     for (bool padded : {wide, !wide}) {
         try {
             names_.clear();
-            ReadDictionaryEntries(property->stored, padded);
+            ReadDictionaryEntries(Stored(*property), padded);
             return;
         } catch (const StorageFailure&) {
         }
@@ -171,6 +173,14 @@ void PropertySection::ReadDictionaryEntries(std::span<const std::uint8_t> bytes,
     }
 }
 
+std::span<const std::uint8_t> PropertySection::Stored(const Property& property) const
+{
+    if (property.read) {
+        return stream_->View().subspan(property.at, property.size);
+    }
+    return property.written;
+}
+
 const PropertySection::Property* PropertySection::Find(PROPID id) const
 {
     auto it = std::find_if(properties_.begin(), properties_.end(), [id](const Property& p) { return p.id == id; });
@@ -186,13 +196,17 @@ std::optional<PROPVARIANT> PropertySection::Read(PROPID id) const
     if (!property) {
         return std::nullopt;
     }
-    return DecodePropertyValue(property->stored, codePage_);
+    return DecodePropertyValue(Stored(*property), codePage_);
 }
 
 std::vector<std::uint8_t> PropertySection::StoredBytes(PROPID id) const
 {
     const Property* property = Find(id);
-    return property ? property->stored : std::vector<std::uint8_t>{};
+    if (!property) {
+        return {};
+    }
+    const auto stored = Stored(*property);
+    return {stored.begin(), stored.end()};
 }
 
 std::vector<PROPID> PropertySection::Ids() const
@@ -245,9 +259,7 @@ bool PropertySection::AllValuesDecode() const
         if (property.id == PID_DICTIONARY) {
             continue;
         }
-        try {
-            DecodePropertyValue(property.stored, codePage_);
-        } catch (const StorageFailure&) {
+        if (!PropertyValueFits(Stored(property))) {
             return false;
         }
     }
@@ -260,7 +272,8 @@ bool PropertySection::HasNonAsciiEightBitText() const
         return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= 0x80; });
     };
     for (const Property& property : properties_) {
-        if (property.stored.size() >= 2 && ReadU16(property.stored, 0) == VT_LPSTR && nonAscii(property.stored)) {
+        const auto stored = Stored(property);
+        if (stored.size() >= 2 && ReadU16(stored, 0) == VT_LPSTR && nonAscii(stored)) {
             return true;
         }
     }
@@ -292,7 +305,7 @@ bool PropertySection::MayHoldEightBit(std::string_view utf8)
     }
     auto stored = *EncodePropertyValue(PROPVARIANT::I2(static_cast<std::int16_t>(CP_WINDOWS_LATIN1)), 0);
     const bool dictionaryFirst = !properties_.empty() && properties_.front().id == PID_DICTIONARY;
-    properties_.insert(properties_.begin() + (dictionaryFirst ? 1 : 0), {PID_CODEPAGE, std::move(stored)});
+    properties_.insert(properties_.begin() + (dictionaryFirst ? 1 : 0), Property{PID_CODEPAGE, std::move(stored)});
     codePage_ = CP_WINDOWS_LATIN1;
     changed_ = true;
     return true;
@@ -325,7 +338,7 @@ StatusCode PropertySection::Write(PROPID id, const PROPVARIANT& value)
     if (it == properties_.end()) {
         properties_.push_back({id, std::move(*stored)});
     } else {
-        it->stored = std::move(*stored);
+        *it = Property{id, std::move(*stored)};
     }
     changed_ = true;
     return S_OK;
@@ -359,7 +372,7 @@ StatusCode PropertySection::AddName(PROPID id, std::u16string_view name)
         properties_.insert(properties_.begin(), {PID_DICTIONARY, {}});
         dictionary = properties_.begin();
     }
-    dictionary->stored = EncodeDictionary();
+    *dictionary = Property{PID_DICTIONARY, EncodeDictionary()};
     changed_ = true;
     return S_OK;
 }
@@ -384,7 +397,7 @@ std::vector<std::uint8_t> PropertySection::EncodeDictionary() const
 std::vector<std::uint8_t> PropertySection::Serialize() const
 {
     if (!changed_) {
-        return original_;
+        return {original_.begin(), original_.end()};
     }
     std::vector<std::uint8_t> out;
     PutU32(out, 0);
@@ -394,7 +407,8 @@ std::vector<std::uint8_t> PropertySection::Serialize() const
     for (const Property& property : properties_) {
         PutU32(out, property.id);
         PutU32(out, static_cast<std::uint32_t>(valuesAt + values.size()));
-        values.insert(values.end(), property.stored.begin(), property.stored.end());
+        const auto stored = Stored(property);
+        values.insert(values.end(), stored.begin(), stored.end());
         PadToFour(values);
     }
     out.insert(out.end(), values.begin(), values.end());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,14 +15,16 @@
 #include "platform/storage/properties/PropSpec.h"
 #include "platform/storage/properties/PropVariant.h"
 #include "platform/storage/StorageStatus.h"
+#include "platform/storage/properties/StreamBytes.h"
 
 namespace platform::storage {
 
 class PropertySection {
 public:
-    // The section that starts at bytes[0]; bytes runs to the end of the stream. Throws
-    // STG_E_DOCFILECORRUPT when its table or dictionary does not fit.
-    static PropertySection Parse(const FMTID& fmtid, std::span<const std::uint8_t> bytes);
+    // The section that starts at stream[start] and runs at most to the stream's end. Its values
+    // are the stream's bytes, kept with it, not copies. Throws STG_E_DOCFILECORRUPT when its table
+    // or dictionary does not fit.
+    static PropertySection Parse(const FMTID& fmtid, std::shared_ptr<const StreamBytes> stream, std::size_t start);
     // A new section with only its code page.
     static PropertySection Empty(const FMTID& fmtid, std::uint16_t codePage);
 
@@ -51,9 +54,13 @@ public:
     std::vector<std::uint8_t> Serialize() const;
 
 private:
+    // A value as stored: where it lies in the stream read, or the bytes written here.
     struct Property {
         PROPID id;
-        std::vector<std::uint8_t> stored;
+        std::vector<std::uint8_t> written;
+        std::size_t at = 0;
+        std::size_t size = 0;
+        bool read = false;
     };
     struct Name {
         PROPID id;
@@ -71,6 +78,7 @@ private:
     // section has none.
     bool MayHoldEightBit(std::string_view utf8);
     const Property* Find(PROPID id) const;
+    std::span<const std::uint8_t> Stored(const Property& property) const;
     std::vector<std::uint8_t> EncodeDictionary() const;
     std::optional<std::vector<std::uint8_t>> EncodeName(std::u16string_view name) const;
 
@@ -79,9 +87,10 @@ private:
     std::vector<Property> properties_;
     std::vector<Name> names_;
     bool changed_ = false;
-    bool damaged_ = false;          // a value does not fit where the table places it
-    bool dictionaryUnread_ = false; // the names could not be read, so none may be added
-    std::vector<std::uint8_t> original_;
+    bool damaged_ = false;                      // a value does not fit where the table places it
+    bool dictionaryUnread_ = false;             // the names could not be read, so none may be added
+    std::shared_ptr<const StreamBytes> stream_; // what the section was read from
+    std::span<const std::uint8_t> original_;    // the section's bytes in stream_
 };
 
 } // namespace platform::storage

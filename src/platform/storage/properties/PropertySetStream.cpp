@@ -1,6 +1,7 @@
 #include "platform/storage/properties/PropertySetStream.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/storage/properties/CodePage.h"
 #include "platform/storage/compound/LittleEndian.h"
@@ -17,8 +18,9 @@ constexpr std::uint32_t MostSections = 16;
 
 } // namespace
 
-PropertySetStream PropertySetStream::Parse(std::span<const std::uint8_t> bytes)
+PropertySetStream PropertySetStream::Parse(std::shared_ptr<const StreamBytes> stored)
 {
+    const std::span<const std::uint8_t> bytes = stored->View();
     if (bytes.size() < HeaderSize || ReadU16(bytes, 0) != ByteOrderMark) {
         Fail(STG_E_DOCFILECORRUPT);
     }
@@ -28,6 +30,7 @@ PropertySetStream PropertySetStream::Parse(std::span<const std::uint8_t> bytes)
     if (count > MostSections || HeaderSize + count * SectionEntrySize > bytes.size()) {
         Fail(STG_E_DOCFILECORRUPT);
     }
+    stream.sections_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = HeaderSize + i * SectionEntrySize;
         const FMTID fmtid = GuidFromBytes(bytes.subspan(entry).first<16>());
@@ -36,7 +39,7 @@ PropertySetStream PropertySetStream::Parse(std::span<const std::uint8_t> bytes)
         if (offset < HeaderSize + count * SectionEntrySize || offset > bytes.size()) {
             Fail(STG_E_DOCFILECORRUPT);
         }
-        stream.sections_.push_back(PropertySection::Parse(fmtid, bytes.subspan(offset)));
+        stream.sections_.push_back(PropertySection::Parse(fmtid, stored, offset));
     }
     return stream;
 }
@@ -52,6 +55,11 @@ PropertySetStream PropertySetStream::Empty()
 }
 
 PropertySection* PropertySetStream::Find(const FMTID& fmtid)
+{
+    return const_cast<PropertySection*>(std::as_const(*this).Find(fmtid));
+}
+
+const PropertySection* PropertySetStream::Find(const FMTID& fmtid) const
 {
     auto it =
         std::find_if(sections_.begin(), sections_.end(), [&](const PropertySection& s) { return s.Fmtid() == fmtid; });

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,11 +17,12 @@ namespace platform::storage {
 class PropertySetStream {
 public:
     // Throws STG_E_DOCFILECORRUPT for a stream that is not a property set or whose sections do
-    // not fit in it.
-    static PropertySetStream Parse(std::span<const std::uint8_t> bytes);
+    // not fit in it. The sections keep the bytes.
+    static PropertySetStream Parse(std::shared_ptr<const StreamBytes> bytes);
     static PropertySetStream Empty();
 
     PropertySection* Find(const FMTID& fmtid);
+    const PropertySection* Find(const FMTID& fmtid) const;
     // Adds the section, or replaces the one of the same format id. A document summary goes
     // first, so that a user-defined set put after it is the second section, as readers want.
     PropertySection& Put(PropertySection section);

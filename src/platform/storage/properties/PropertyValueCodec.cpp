@@ -98,11 +98,36 @@ std::vector<std::uint8_t> EncodeUnicodeString(const std::u16string& text)
     return out;
 }
 
+// The bytes of data the value's type says the extent holds after its type: fixed for numbers, the
+// stated length for texts and blobs.
+std::uint64_t DataBytes(std::span<const std::uint8_t> extent)
+{
+    switch (ReadU16(extent, 0)) {
+    case VT_I2:
+    case VT_BOOL: return 2;
+    case VT_I4: return 4;
+    case VT_I8:
+    case VT_R8:
+    case VT_FILETIME: return 8;
+    case VT_LPSTR:
+    case VT_BLOB: return extent.size() < DataAt + 4 ? 4 : 4 + std::uint64_t{ReadU32(extent, DataAt)};
+    case VT_LPWSTR: return extent.size() < DataAt + 4 ? 4 : 4 + 2 * std::uint64_t{ReadU32(extent, DataAt)};
+    default: return 0;
+    }
+}
+
 } // namespace
+
+bool PropertyValueFits(std::span<const std::uint8_t> extent)
+{
+    return extent.size() >= DataAt && DataBytes(extent) <= extent.size() - DataAt;
+}
 
 PROPVARIANT DecodePropertyValue(std::span<const std::uint8_t> extent, std::uint16_t codePage)
 {
-    Need(extent, DataAt);
+    if (!PropertyValueFits(extent)) {
+        Fail(STG_E_DOCFILECORRUPT);
+    }
     const VARTYPE type = ReadU16(extent, 0);
     switch (type) {
     case VT_EMPTY: return PROPVARIANT();

@@ -14,6 +14,8 @@ namespace platform::storage {
 // a value whose data would pass it is refused with STG_E_DOCFILECORRUPT (thrown). Types this layer
 // does not decode come back with their type only.
 PROPVARIANT DecodePropertyValue(std::span<const std::uint8_t> extent, std::uint16_t codePage);
+// Whether DecodePropertyValue takes the extent, found without decoding it.
+bool PropertyValueFits(std::span<const std::uint8_t> extent);
 
 // The stored form, padded to four bytes; none when the type cannot be stored by this layer or
 // an 8-bit text has no form in the code page.
