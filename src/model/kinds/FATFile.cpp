@@ -60,8 +60,7 @@ ValueSlot& EmptySlot()
     return slot;
 }
 
-FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh)
-    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t, uint32_t) : catalogue_(catalogue)
 {
     const uint8_t no = 0;
     const int32_t inspectionId = settings.InspectionId;
@@ -69,9 +68,8 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
     StoreValue(INSPECTION_ID, &inspectionId);
 }
 
-FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
-                 KeepImposeAsNo)
-    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t, uint32_t, KeepImposeAsNo)
+    : catalogue_(catalogue)
 {
     const int32_t inspectionId = settings.InspectionId;
     if (AttributeDefinition* id = FindDefinition(INSPECTION_ID);
@@ -96,7 +94,7 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
 FATFile::FATFile(const FATFile& source)
     : RefCounted(source), kindBits_(source.kindBits_), atRecordStart_(source.atRecordStart_),
       hasFingerprint_(source.hasFingerprint_), imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_),
-      constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
+      fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }

@@ -36,7 +36,8 @@ ValueSlot& EmptySlot();
 
 class FATFile : public RefCounted {
 public:
-    // The size words are the size the plain-file part stores as FILE_SIZE.
+    // The size words are the size the plain-file part stores as FILE_SIZE: the object itself
+    // keeps none of it.
     FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh);
     ~FATFile() override;
     FATFile& operator=(const FATFile&) = delete;
@@ -140,8 +141,6 @@ public:
     bool IsChosenForImpose(int32_t id) const;
     bool IsAtRecordStart() const { return atRecordStart_; }
     void SetAtRecordStart(bool atStart) { atRecordStart_ = atStart; }
-    // The size given at construction (low and high words joined).
-    uint64_t GetConstructedSize() const { return constructedSize_; }
 
 protected:
     // The reading side of GetSlot; kinds that make their slots when first reached give an empty
@@ -194,7 +193,6 @@ private:
     bool imposeKeptAsNo_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
-    uint64_t constructedSize_ = 0;
     platform::fs::FileFingerprint fingerprint_;
 };
 
