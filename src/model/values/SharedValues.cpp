@@ -1,6 +1,7 @@
 #include "model/values/SharedValues.h"
 
 #include "model/values/FileTimePropertyValues.h"
+#include "model/values/PoolAllocator.h"
 #include "model/values/PropertyType.h"
 #include "model/values/TextPropertyValue.h"
 #include "model/values/ValueSlot.h"
@@ -47,6 +48,11 @@ private:
     std::size_t next_ = 0;
 };
 
+// The tables live as long as their values, in the value pool with them rather than among the
+// buffers of the helper thread that met a day first.
+template <class Key, class Less = std::less<Key>>
+using Table = std::map<Key, ValueSlot, Less, PoolAllocator<std::pair<const Key, ValueSlot>>>;
+
 } // namespace
 
 const PropertyValue* SharedDate(platform::time::FileTime instant)
@@ -59,7 +65,7 @@ const PropertyValue* SharedDate(platform::time::FileTime instant)
     if (const PropertyValue* known = recent.Find([start](std::uint64_t key) { return key == start; }))
         return known;
     static std::mutex lock;
-    static auto* made = new std::map<std::uint64_t, ValueSlot>;
+    static auto* made = new Table<std::uint64_t>;
     const std::lock_guard<std::mutex> hold(lock);
     auto found = made->find(start);
     if (found == made->end()) {
@@ -81,7 +87,7 @@ const PropertyValue* SharedShortText(std::string_view text)
     if (const PropertyValue* known = recent.Find([text](const std::string& key) { return key == text; }))
         return known;
     static std::mutex lock;
-    static auto* made = new std::map<std::string, ValueSlot, std::less<>>;
+    static auto* made = new Table<std::string, std::less<>>;
     const std::lock_guard<std::mutex> hold(lock);
     auto found = made->find(text);
     if (found == made->end()) {
