@@ -93,8 +93,7 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
 
 FATFile::FATFile(const FATFile& source)
     : RefCounted(source), kindBits_(source.kindBits_), atRecordStart_(source.atRecordStart_),
-      hasFingerprint_(source.hasFingerprint_), imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_),
-      fingerprint_(source.fingerprint_)
+      imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_), fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -114,8 +113,10 @@ bool FATFile::Impose(const ImposeChoices&)
 void FATFile::TakeFingerprint(std::string_view path)
 {
     platform::fs::FileFingerprint fingerprint;
-    hasFingerprint_ = platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok;
-    fingerprint_ = hasFingerprint_ ? fingerprint : platform::fs::FileFingerprint();
+    if (platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok)
+        fingerprint_.Keep(fingerprint);
+    else
+        fingerprint_.Clear();
 }
 
 std::string_view FATFile::GetClassName() const

@@ -14,6 +14,7 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/kinds/ImposeChoices.h"
+#include "model/kinds/KeptFingerprint.h"
 #include "model/kinds/KindSettings.h"
 #include "model/values/PropertyValue.h"
 #include "model/values/SharedText.h"
@@ -100,17 +101,11 @@ public:
     ImposeOutcome ImposeToFile(const ImposeChoices& choices, ImposeFileAccess& access);
 
     // The state of the file when it was read, apart from the values: edits never touch it.
-    std::optional<platform::fs::FileFingerprint> GetFingerprint() const
-    {
-        return hasFingerprint_ ? std::optional(fingerprint_) : std::nullopt;
-    }
+    std::optional<platform::fs::FileFingerprint> GetFingerprint() const { return fingerprint_.Get(); }
     // Takes the fingerprint of the file named by `path`; none when it cannot be read.
     void TakeFingerprint(std::string_view path);
-    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint)
-    {
-        fingerprint_ = fingerprint;
-        hasFingerprint_ = true;
-    }
+    // None is kept for one outside the bounds the system gives (see KeptFingerprint).
+    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint) { fingerprint_.Keep(fingerprint); }
     // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
     void LogImposeError(std::string_view message) const;
 
@@ -189,11 +184,10 @@ private:
 
     // The flags first: they fill the room the reference count leaves.
     bool atRecordStart_ = true;
-    bool hasFingerprint_ = false;
     bool imposeKeptAsNo_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
-    platform::fs::FileFingerprint fingerprint_;
+    KeptFingerprint fingerprint_;
 };
 
 // -1, 0 or 1; an absent value sorts first.
