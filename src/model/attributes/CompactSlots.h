@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "model/values/ValuePool.h"
 #include "model/values/ValueSlot.h"
 
 template <std::size_t Count, std::size_t Inline>
@@ -23,6 +24,10 @@ public:
     CompactSlots() = default;
     CompactSlots(const CompactSlots&) = delete;
     CompactSlots& operator=(const CompactSlots&) = delete;
+
+    // A table kept apart from its object lies in the value pool, as the object and its values do.
+    static void* operator new(std::size_t size) { return AllocateValueMemory(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
 
     // The slot of the index (0 .. Count - 1), made empty when first reached.
     Slot& Reach(std::size_t index)
@@ -62,6 +67,9 @@ private:
     struct Block {
         std::array<Slot, BlockSlots> slots;
         std::unique_ptr<Block> next;
+
+        static void* operator new(std::size_t size) { return AllocateValueMemory(size); }
+        static void operator delete(void* memory, std::size_t size) noexcept { FreeValueMemory(memory, size); }
     };
 
     // The position + 1 of a new slot, with a block for it where the object has no room left.

@@ -28,26 +28,24 @@ FATCompoundFile::FATCompoundFile(const FATCompoundFile& source)
     : FATSimpleFile(source), customCount_(source.customCount_), compound_(source.compound_)
 {
     if (source.summary_)
-        summary_ = CopyOf(*source.summary_);
+        summary_ = CopyOf(source.summary_);
     if (source.documentSummary_)
-        documentSummary_ = CopyOf(*source.documentSummary_);
+        documentSummary_ = CopyOf(source.documentSummary_);
     if (source.custom_ && customCount_ != 0)
-        custom_ = CopyOf(*source.custom_);
+        custom_ = CopyOf(source.custom_);
 }
 
 FATCompoundFile::~FATCompoundFile() = default;
 
 FATCompoundFile::Storage FATCompoundFile::NewStorage(std::size_t slots)
 {
-    Storage storage;
-    storage.resize(slots);
-    return storage;
+    return Storage(slots);
 }
 
 FATCompoundFile::Storage FATCompoundFile::CopyOf(const Storage& source)
 {
     Storage copy = NewStorage(source.size());
-    CopyValues(source, copy);
+    CopyValues(source.Slots(), copy.Slots());
     return copy;
 }
 
@@ -97,22 +95,21 @@ uint32_t FATCompoundFile::GetStorageSize() const
         size += 4 * static_cast<uint32_t>(customCount_);
     for (const auto* storage : {&summary_, &documentSummary_, &custom_})
         if (*storage)
-            size += SizeOfValues(**storage);
+            size += SizeOfValues(storage->Slots());
     return size;
 }
 
 ValueSlot& FATCompoundFile::GetSlot(int32_t id)
 {
     if (InRange(id, SummaryFirst, SummaryLast))
-        return summary_ ? (*summary_)[static_cast<std::size_t>(id - SummaryFirst)] : EmptySlot();
+        return summary_ ? summary_[static_cast<std::size_t>(id - SummaryFirst)] : EmptySlot();
     if (InRange(id, DocumentSummaryFirst, DocumentSummaryLast))
-        return documentSummary_ ? (*documentSummary_)[static_cast<std::size_t>(id - DocumentSummaryFirst)]
-                                : EmptySlot();
+        return documentSummary_ ? documentSummary_[static_cast<std::size_t>(id - DocumentSummaryFirst)] : EmptySlot();
     if (id >= CustomBase()) {
         const int32_t index = id - CustomBase();
-        if (!custom_ || index >= customCount_ || static_cast<std::size_t>(index) >= custom_->size())
+        if (!custom_ || index >= customCount_ || static_cast<std::size_t>(index) >= custom_.size())
             return EmptySlot();
-        return (*custom_)[static_cast<std::size_t>(index)];
+        return custom_[static_cast<std::size_t>(index)];
     }
     return FATSimpleFile::GetSlot(id);
 }
@@ -138,7 +135,7 @@ bool FATCompoundFile::Allocate(int32_t id)
         if (id >= CustomBase() && id < GetTemplate()->GetCount()) {
             Storage grown = NewStorage(static_cast<std::size_t>(id - CustomBase() + 1));
             if (custom_)
-                CopyValues(*custom_, std::span(grown).first(custom_->size()));
+                CopyValues(custom_.Slots(), grown.Slots().first(custom_.size()));
             custom_ = std::move(grown);
             customCount_ = id - CustomBase() + 1;
             return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/kinds/FATSimpleFile.h"
+#include "model/values/SlotRun.h"
 
 #include "platform/storage/PropertySetsReread.h"
 #include "platform/storage/StructuredStorage.h"
@@ -39,7 +40,8 @@ protected:
     FATCompoundFile(const FATCompoundFile& source);
 
 private:
-    using Storage = std::vector<ValueSlot>;
+    // Absent where the file gave no such set: most files are no compound documents.
+    using Storage = SlotRun;
     static constexpr int32_t SummaryFirst = TITLE;
     static constexpr int32_t SummaryLast = SECURITY;
     static constexpr int32_t DocumentSummaryFirst = CATEGORY;
@@ -69,27 +71,9 @@ private:
     static Storage NewStorage(std::size_t slots);
     static Storage CopyOf(const Storage& source);
 
-    // A storage that may be absent, at one pointer's cost while it is (most files are no
-    // compound documents and have none).
-    class HeldStorage {
-    public:
-        HeldStorage& operator=(Storage storage)
-        {
-            held_ = std::make_unique<Storage>(std::move(storage));
-            return *this;
-        }
-        bool has_value() const { return held_ != nullptr; }
-        explicit operator bool() const { return has_value(); }
-        Storage& operator*() const { return *held_; }
-        Storage* operator->() const { return held_.get(); }
-
-    private:
-        std::unique_ptr<Storage> held_;
-    };
-
-    HeldStorage summary_;
-    HeldStorage documentSummary_;
-    HeldStorage custom_;
+    Storage summary_;
+    Storage documentSummary_;
+    Storage custom_;
     int32_t customCount_ = 0;
     bool compound_ = false;
 };

@@ -60,8 +60,7 @@ ValueSlot& EmptySlot()
     return slot;
 }
 
-FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh)
-    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t, uint32_t) : catalogue_(catalogue)
 {
     const uint8_t no = 0;
     const int32_t inspectionId = settings.InspectionId;
@@ -69,9 +68,8 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
     StoreValue(INSPECTION_ID, &inspectionId);
 }
 
-FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh,
-                 KeepImposeAsNo)
-    : catalogue_(catalogue), constructedSize_((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow)
+FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t, uint32_t, KeepImposeAsNo)
+    : catalogue_(catalogue)
 {
     const int32_t inspectionId = settings.InspectionId;
     if (AttributeDefinition* id = FindDefinition(INSPECTION_ID);
@@ -95,8 +93,7 @@ FATFile::FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uin
 
 FATFile::FATFile(const FATFile& source)
     : RefCounted(source), kindBits_(source.kindBits_), atRecordStart_(source.atRecordStart_),
-      hasFingerprint_(source.hasFingerprint_), imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_),
-      constructedSize_(source.constructedSize_), fingerprint_(source.fingerprint_)
+      imposeKeptAsNo_(source.imposeKeptAsNo_), catalogue_(source.catalogue_), fingerprint_(source.fingerprint_)
 {
     CopyValues(source.baseSlots_, baseSlots_);
 }
@@ -116,8 +113,10 @@ bool FATFile::Impose(const ImposeChoices&)
 void FATFile::TakeFingerprint(std::string_view path)
 {
     platform::fs::FileFingerprint fingerprint;
-    hasFingerprint_ = platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok;
-    fingerprint_ = hasFingerprint_ ? fingerprint : platform::fs::FileFingerprint();
+    if (platform::fs::ReadFingerprint(path, fingerprint) == platform::fs::FileIoStatus::Ok)
+        fingerprint_.Keep(fingerprint);
+    else
+        fingerprint_.Clear();
 }
 
 std::string_view FATFile::GetClassName() const

@@ -14,6 +14,7 @@
 #include "model/attributes/AttributeTemplate.h"
 #include "model/attributes/PropertyIds.h"
 #include "model/kinds/ImposeChoices.h"
+#include "model/kinds/KeptFingerprint.h"
 #include "model/kinds/KindSettings.h"
 #include "model/values/PropertyValue.h"
 #include "model/values/SharedText.h"
@@ -36,7 +37,8 @@ ValueSlot& EmptySlot();
 
 class FATFile : public RefCounted {
 public:
-    // The size words are the size the plain-file part stores as FILE_SIZE.
+    // The size words are the size the plain-file part stores as FILE_SIZE: the object itself
+    // keeps none of it.
     FATFile(AttributeTemplate* catalogue, const KindSettings& settings, uint32_t sizeLow, uint32_t sizeHigh);
     ~FATFile() override;
     FATFile& operator=(const FATFile&) = delete;
@@ -99,17 +101,11 @@ public:
     ImposeOutcome ImposeToFile(const ImposeChoices& choices, ImposeFileAccess& access);
 
     // The state of the file when it was read, apart from the values: edits never touch it.
-    std::optional<platform::fs::FileFingerprint> GetFingerprint() const
-    {
-        return hasFingerprint_ ? std::optional(fingerprint_) : std::nullopt;
-    }
+    std::optional<platform::fs::FileFingerprint> GetFingerprint() const { return fingerprint_.Get(); }
     // Takes the fingerprint of the file named by `path`; none when it cannot be read.
     void TakeFingerprint(std::string_view path);
-    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint)
-    {
-        fingerprint_ = fingerprint;
-        hasFingerprint_ = true;
-    }
+    // None is kept for one outside the bounds the system gives (see KeptFingerprint).
+    void SetFingerprint(const platform::fs::FileFingerprint& fingerprint) { fingerprint_.Keep(fingerprint); }
     // Appends "FILE: <name>" and "MESSAGE: <message>" to the exception log.
     void LogImposeError(std::string_view message) const;
 
@@ -140,8 +136,6 @@ public:
     bool IsChosenForImpose(int32_t id) const;
     bool IsAtRecordStart() const { return atRecordStart_; }
     void SetAtRecordStart(bool atStart) { atRecordStart_ = atStart; }
-    // The size given at construction (low and high words joined).
-    uint64_t GetConstructedSize() const { return constructedSize_; }
 
 protected:
     // The reading side of GetSlot; kinds that make their slots when first reached give an empty
@@ -190,12 +184,10 @@ private:
 
     // The flags first: they fill the room the reference count leaves.
     bool atRecordStart_ = true;
-    bool hasFingerprint_ = false;
     bool imposeKeptAsNo_ = false;
     CountedRef<AttributeTemplate> catalogue_;
     std::array<ValueSlot, 4> baseSlots_;
-    uint64_t constructedSize_ = 0;
-    platform::fs::FileFingerprint fingerprint_;
+    KeptFingerprint fingerprint_;
 };
 
 // -1, 0 or 1; an absent value sorts first.

@@ -3,14 +3,14 @@
 #include "model/kinds/FileKind.h"
 
 FATPDFFile::FATPDFFile(AttributeTemplate* catalogue, const KindSettings& settings)
-    : FATSimpleFile(catalogue, settings), pdf_(std::make_unique<PdfStorage>())
+    : FATSimpleFile(catalogue, settings), pdf_(PdfSlotCount)
 {}
 
 FATPDFFile::FATPDFFile(const FATPDFFile& source) : FATSimpleFile(source), pdfInfoRead_(source.pdfInfoRead_)
 {
     if (source.pdf_) {
-        pdf_ = std::make_unique<PdfStorage>();
-        CopyValues(*source.pdf_, *pdf_);
+        pdf_ = SlotRun(PdfSlotCount);
+        CopyValues(source.pdf_.Slots(), pdf_.Slots());
     }
 }
 
@@ -45,7 +45,7 @@ bool FATPDFFile::CanHold(int32_t id) const
 bool FATPDFFile::Has(int32_t id) const
 {
     if (IsPdfId(id))
-        return pdf_ != nullptr;
+        return pdf_.has_value();
     return FATSimpleFile::Has(id);
 }
 
@@ -53,13 +53,13 @@ uint32_t FATPDFFile::GetStorageSize() const
 {
     uint32_t size = 176 + SizeOfFileValues() + SizeOfBaseValues();
     if (pdf_)
-        size += SizeOfValues(*pdf_);
+        size += SizeOfValues(pdf_.Slots());
     return size;
 }
 
 ValueSlot& FATPDFFile::GetSlot(int32_t id)
 {
     if (IsPdfId(id))
-        return pdf_ ? (*pdf_)[static_cast<std::size_t>(id - PDF_TITLE)] : EmptySlot();
+        return pdf_ ? pdf_[static_cast<std::size_t>(id - PDF_TITLE)] : EmptySlot();
     return FATSimpleFile::GetSlot(id);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/kinds/FATSimpleFile.h"
+#include "model/values/SlotRun.h"
 
 #include <array>
 #include <memory>
@@ -49,7 +50,6 @@ protected:
 
 private:
     static constexpr std::size_t PdfSlotCount = 12;
-    using PdfStorage = std::array<ValueSlot, PdfSlotCount>;
     static bool IsPdfId(int32_t id) { return id >= PDF_TITLE && id <= PDF_PAGE_SIZE; }
 
     void ReadPdfInfo(platform::com::IDispatch* pdf, std::string_view documentPath, bool suppressErrors);
@@ -64,6 +64,6 @@ private:
     bool ImposeInfoText(platform::com::IDispatch& pdf, int32_t id, bool& changed);
 
     // Kept apart: a file that never opened as a PDF carries only the pointer.
-    std::unique_ptr<PdfStorage> pdf_;
+    SlotRun pdf_;
     bool pdfInfoRead_ = false;
 };

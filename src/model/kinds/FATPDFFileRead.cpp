@@ -180,7 +180,7 @@ void FATPDFFile::ReadPdfInfo(IDispatch* pdf, std::string_view documentPath, bool
         return;
     }
     // Room for the readings.
-    pdf_ = std::make_unique<PdfStorage>();
+    pdf_ = SlotRun(PdfSlotCount);
     pdfInfoRead_ = true;
     // The information texts, the two dates, the page count and the page size.
     ReadInfoTexts(reading);

@@ -6,6 +6,8 @@
 #include "model/digests/VolumeInfo.h"
 #include "model/kinds/FileKind.h"
 #include "model/kinds/MadeAhead.h"
+#include "model/values/SharedValues.h"
+#include "model/values/TextPropertyValue.h"
 #include "platform/fs/FileAttributesIo.h"
 #include "platform/fs/FindRecord.h"
 #include "platform/fs/SequentialRead.h"
@@ -128,7 +130,7 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
         StoreText(FILE_TYPE, "FLD");
     } else {
         if (const std::optional<std::string_view> extension = GetFileExtension(record.name))
-            StoreTextLike(FILE_TYPE, *extension, FILE_NAME);
+            StoreType(*extension);
         ReadDigests(path, settings);
     }
     const uint8_t yes = 1;
@@ -138,16 +140,62 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
     // Most entries have no short name of their own.
     if (!record.alternateName.empty())
         StoreTextLike(FILE_DOS_NAME, record.alternateName, FILE_NAME);
-    else
-        StoreTextLike(FILE_DOS_NAME, record.name.empty() ? path : std::string_view(record.name), FILE_NAME);
+    else if (const std::string_view name = record.name.empty() ? path : std::string_view(record.name);
+             !KeepDosNameAsName(name))
+        StoreTextLike(FILE_DOS_NAME, name, FILE_NAME);
     // One instant gives both the date and the time value.
     if (record.creationTime) {
-        StoreValue(FILE_CREATE_DATE, &*record.creationTime);
+        StoreDate(FILE_CREATE_DATE, *record.creationTime);
         StoreValue(FILE_CREATE_TIME, &*record.creationTime);
     }
-    StoreValue(FILE_MODIFY_DATE, &record.lastWriteTime);
+    StoreDate(FILE_MODIFY_DATE, record.lastWriteTime);
     StoreValue(FILE_MODIFY_TIME, &record.lastWriteTime);
-    StoreValue(FILE_ACCESS_DATE, &record.lastAccessTime);
+    StoreDate(FILE_ACCESS_DATE, record.lastAccessTime);
+}
+
+void FATSimpleFile::StoreDate(int32_t id, ptime::FileTime instant)
+{
+    if (!LendFileValue(id, SharedDate(instant)))
+        StoreValue(id, &instant);
+}
+
+void FATSimpleFile::StoreType(std::string_view type)
+{
+    if (!LendFileValue(FILE_TYPE, SharedShortText(type)))
+        StoreTextLike(FILE_TYPE, type, FILE_NAME);
+}
+
+bool FATSimpleFile::LendFileValue(int32_t id, const PropertyValue* shared)
+{
+    AttributeDefinition* definition = FindDefinition(id);
+    if (shared == nullptr || definition == nullptr || definition->GetValueType() != shared->GetType())
+        return false;
+    // Widened as storing a value of its own would have done.
+    definition->WidenMaxValueWidth(static_cast<uint32_t>(shared->GetTextLength()));
+    fileSlots_.Reach(static_cast<std::size_t>(id)) = ValueSlot::Lent(*shared);
+    return true;
+}
+
+bool FATSimpleFile::KeepDosNameAsName(std::string_view text)
+{
+    AttributeDefinition* definition = FindDefinition(FILE_DOS_NAME);
+    const ValueSlot* name = fileSlots_.Find(static_cast<std::size_t>(FILE_NAME));
+    const TextPropertyValue* held = name != nullptr ? AsTextValue(name->Get()) : nullptr;
+    if (definition == nullptr || definition->GetValueType() != PropertyType::Text || held == nullptr
+        || held->Value().IsNull() || fileSlots_.Find(static_cast<std::size_t>(FILE_DOS_NAME)) != nullptr
+        || !held->Value().Equals(text.substr(0, text.find('\0'))))
+        return false;
+    definition->WidenMaxValueWidth(static_cast<uint32_t>(held->GetTextLength()));
+    kindBits_ = static_cast<std::uint8_t>(kindBits_ | DosNameAsNameBit);
+    return true;
+}
+
+void FATSimpleFile::SplitDosName()
+{
+    kindBits_ = static_cast<std::uint8_t>(kindBits_ & ~DosNameAsNameBit);
+    const ValueSlot* name = fileSlots_.Find(static_cast<std::size_t>(FILE_NAME));
+    fileSlots_.Reach(static_cast<std::size_t>(FILE_DOS_NAME)) =
+        PropertyValue::Copy(name != nullptr ? name->Get() : nullptr);
 }
 
 void FATSimpleFile::ReadDigests(std::string_view path, const KindSettings& settings)
@@ -214,8 +262,15 @@ ValueSlot& FATSimpleFile::GetSlot(int32_t id)
 {
     if (!IsFileId(id))
         return FATFile::GetSlot(id);
-    if (!IsCount(id) || ZeroTypeOf(id) == 0)
-        return fileSlots_.Reach(static_cast<std::size_t>(id));
+    if ((id == FILE_NAME || id == FILE_DOS_NAME) && DosNameAsName())
+        SplitDosName();
+    if (!IsCount(id) || ZeroTypeOf(id) == 0) {
+        ValueSlot& slot = fileSlots_.Reach(static_cast<std::size_t>(id));
+        // A lent value becomes a value of the object's own before anyone may change it.
+        if (slot.IsLent())
+            slot = PropertyValue::Copy(slot.Get());
+        return slot;
+    }
     // A count kept as a 0 gets a value of its own before anyone may change it.
     OwnedPtr<PropertyValue> zero = PropertyValue::Copy(ZeroOf(ZeroTypeOf(id) - 1).Get());
     ValueSlot& slot = fileSlots_.Reach(static_cast<std::size_t>(id));
@@ -245,6 +300,8 @@ const ValueSlot& FATSimpleFile::FindSlot(int32_t id) const
         return BaseSlot(id);
     if (!IsFileId(id))
         return FATFile::FindSlot(id);
+    if (id == FILE_DOS_NAME && DosNameAsName())
+        id = FILE_NAME;
     if (const ValueSlot* slot = fileSlots_.Find(static_cast<std::size_t>(id)))
         return *slot;
     return IsCount(id) && ZeroTypeOf(id) != 0 ? ZeroOf(ZeroTypeOf(id) - 1) : EmptySlot();

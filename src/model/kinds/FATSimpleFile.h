@@ -13,6 +13,9 @@
 namespace platform::fs {
 struct FindRecord;
 }
+namespace platform::time {
+struct FileTime;
+}
 
 class FATSimpleFile : public FATFile {
 public:
@@ -45,12 +48,25 @@ protected:
 
 private:
     void ReadVolumeRoot(std::string_view path, const KindSettings& settings);
+    // The constructors' stores of a date and of a type, lent a value many objects share where
+    // the definition's type is the shared value's (see SharedValues.h).
+    void StoreDate(int32_t id, platform::time::FileTime instant);
+    void StoreType(std::string_view type);
+    bool LendFileValue(int32_t id, const PropertyValue* shared);
+    // Most entries have no short name of their own: their DOS name reads as the FILE_NAME value
+    // (a bit of the kind's byte) until either is first handed out for a change, when the DOS
+    // name gets a value of its own. False when the name is not the text, nothing stored then.
+    bool KeepDosNameAsName(std::string_view text);
+    static constexpr std::uint8_t DosNameAsNameBit = 1u << 6;
+    bool DosNameAsName() const { return (kindBits_ & DosNameAsNameBit) != 0; }
+    void SplitDosName();
     void ReadEntry(const platform::fs::FindRecord& record, std::string_view path, const KindSettings& settings);
     void ReadDigests(std::string_view path, const KindSettings& settings);
 
-    // A walked file fills ten of its twenty ids: they lie in the object; a folder's flag and
-    // totals, a file's other flags or digests go to a block made for them.
-    CompactSlots<20, 10> fileSlots_;
+    // A walked file fills nine of its twenty ids (its DOS name reads as its name): they lie in
+    // the object; a folder's flag and totals, a file's other flags or digests go to a block made
+    // for them.
+    CompactSlots<20, 9> fileSlots_;
 
     // The file and folder counts that read as a 0 of a whole-number type without a slot, in the
     // kind's byte: per count three bits, 0 for none or 1 + the type's place among the whole-number

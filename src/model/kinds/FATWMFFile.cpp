@@ -1,6 +1,7 @@
 #include "model/kinds/FATWMFFile.h"
 
 #include "model/kinds/FileKind.h"
+#include "model/values/TextPropertyValue.h"
 
 #include <algorithm>
 
@@ -27,23 +28,28 @@ FATWMFFile::FATWMFFile(AttributeTemplate* catalogue, const KindSettings& setting
 {
     hasMedia_ = true;
     customCount_ = catalogue ? std::max(0, catalogue->GetCount() - catalogue->GetCustomBase()) : 0;
-    custom_.resize(static_cast<std::size_t>(customCount_));
+    custom_ = SlotRun(static_cast<std::size_t>(customCount_));
     hasCustom_ = true;
 }
 
-const std::string* FATWMFFile::ReadTexts::Find(int32_t id) const
+const SharedText* FATWMFFile::ReadTexts::Find(int32_t id) const
 {
-    if (!texts_)
-        return nullptr;
-    const auto found = texts_->find(id);
-    return found != texts_->end() ? &found->second : nullptr;
+    const auto found = std::lower_bound(texts_.begin(), texts_.end(), id,
+                                        [](const Entry& entry, int32_t key) { return entry.id < key; });
+    return found != texts_.end() && found->id == id ? &found->text : nullptr;
 }
 
-std::string& FATWMFFile::ReadTexts::operator[](int32_t id)
+void FATWMFFile::ReadTexts::Set(int32_t id, std::string_view text, const PropertyValue* held)
 {
-    if (!texts_)
-        texts_ = std::make_unique<Map>();
-    return (*texts_)[id];
+    const TextPropertyValue* heldText = AsTextValue(held);
+    SharedText kept = heldText && !heldText->Value().IsNull() && heldText->Value().Equals(text) ? heldText->Value()
+                                                                                                : SharedText(text);
+    const auto at = std::lower_bound(texts_.begin(), texts_.end(), id,
+                                     [](const Entry& entry, int32_t key) { return entry.id < key; });
+    if (at != texts_.end() && at->id == id)
+        at->text = std::move(kept);
+    else
+        texts_.insert(at, Entry{id, std::move(kept)});
 }
 
 FATWMFFile::FATWMFFile(const FATWMFFile& source)
@@ -51,10 +57,10 @@ FATWMFFile::FATWMFFile(const FATWMFFile& source)
       customCount_(source.customCount_), readTexts_(source.readTexts_)
 {
     if (source.media_)
-        CopyValues(*source.media_, Media());
+        Media().CopyFrom(*source.media_);
     if (source.hasCustom_ && customCount_ != 0) {
-        custom_.resize(source.custom_.size());
-        CopyValues(source.custom_, custom_);
+        custom_ = SlotRun(source.custom_.size());
+        CopyValues(source.custom_.Slots(), custom_.Slots());
         hasCustom_ = true;
     }
 }
@@ -107,13 +113,13 @@ bool FATWMFFile::Has(int32_t id) const
 uint32_t FATWMFFile::GetStorageSize() const
 {
     // Custom values are not counted.
-    return 528 + (media_ ? SizeOfValues(*media_) : 0) + SizeOfFileValues() + SizeOfBaseValues();
+    return 528 + (media_ ? media_->SizeOfValues(&SizeOfValues) : 0) + SizeOfFileValues() + SizeOfBaseValues();
 }
 
 ValueSlot& FATWMFFile::GetSlot(int32_t id)
 {
     if (IsMediaId(id))
-        return hasMedia_ ? Media()[static_cast<std::size_t>(id - FirstMediaId)] : EmptySlot();
+        return hasMedia_ ? Media().Reach(static_cast<std::size_t>(id - FirstMediaId)) : EmptySlot();
     if (IsCustomId(id))
         return custom_[static_cast<std::size_t>(id - GetTemplate()->GetCustomBase())];
     return FATSimpleFile::GetSlot(id);
@@ -123,7 +129,10 @@ ValueSlot& FATWMFFile::GetSlot(int32_t id)
 // would write to an object that other threads may be reading.
 const ValueSlot& FATWMFFile::FindSlot(int32_t id) const
 {
-    if (IsMediaId(id) && !media_)
-        return EmptySlot();
+    if (IsMediaId(id)) {
+        const ValueSlot* slot =
+            hasMedia_ && media_ ? media_->Find(static_cast<std::size_t>(id - FirstMediaId)) : nullptr;
+        return slot != nullptr ? *slot : EmptySlot();
+    }
     return FATSimpleFile::FindSlot(id);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "model/kinds/FATSimpleFile.h"
+#include "model/values/PoolAllocator.h"
+#include "model/values/SlotRun.h"
 
 #include <array>
 #include <map>
@@ -67,13 +69,15 @@ private:
     bool AddMediaAttribute(std::string_view name, std::string_view text);
     bool Flushed(platform::media::MetadataEditor& editor, std::string_view name);
 
-    using MediaStorage = std::array<ValueSlot, MediaSlotCount>;
-    // The object answers for every media id from the start; the slots themselves are made when
-    // one is first reached, so a file without media values carries no empty slots.
+    // A file fills a fifth of the media ids: their slots lie in the table, those of a file with
+    // more in blocks made for them.
+    using MediaStorage = CompactSlots<MediaSlotCount, 24>;
+    // The object answers for every media id from the start; the table is made when a media slot
+    // is first reached, so a file without media values carries only the pointer.
     MediaStorage& Media();
     bool hasMedia_ = false;
     std::unique_ptr<MediaStorage> media_;
-    std::vector<ValueSlot> custom_;
+    SlotRun custom_;
     bool hasCustom_ = false;
     std::string readingPath_;
     uint16_t attributeCount_ = 0;
@@ -84,14 +88,20 @@ private:
     class ReadTexts {
     public:
         ReadTexts() = default;
-        ReadTexts(const ReadTexts& other) : texts_(other.texts_ ? std::make_unique<Map>(*other.texts_) : nullptr) {}
+        ReadTexts(const ReadTexts& other) = default;
         ReadTexts& operator=(const ReadTexts&) = delete;
-        const std::string* Find(int32_t id) const;
-        std::string& operator[](int32_t id);
+        // The text read for the id; null when none was.
+        const SharedText* Find(int32_t id) const;
+        // Keeps `text` as the id's; where it is the text of the Text value `held`, their
+        // characters are shared.
+        void Set(int32_t id, std::string_view text, const PropertyValue* held);
 
     private:
-        using Map = std::map<int32_t, std::string>;
-        std::unique_ptr<Map> texts_;
+        struct Entry {
+            int32_t id;
+            SharedText text;
+        };
+        std::vector<Entry, PoolAllocator<Entry>> texts_; // by id
     };
     ReadTexts readTexts_;
 };

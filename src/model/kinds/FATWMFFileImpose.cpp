@@ -94,7 +94,7 @@ std::optional<std::string> FATWMFFile::ChangedText(int32_t id) const
     if (!value)
         return std::nullopt;
     std::string text = value->GetText();
-    if (const std::string* read = readTexts_.Find(id); read && *read == text)
+    if (const SharedText* read = readTexts_.Find(id); read && read->Equals(text))
         return std::nullopt;
     return text;
 }
@@ -137,7 +137,7 @@ bool FATWMFFile::ImposeMediaAttribute(AttributeDefinition& definition, const std
                                           : ModifyMediaAttribute(*indices, text);
     std::string().swap(readingPath_); // the path's memory goes with it
     if (written)
-        readTexts_[definition.GetId()] = text;
+        readTexts_.Set(definition.GetId(), text, GetValue(definition.GetId()));
     return written;
 }
 

@@ -157,7 +157,7 @@ void FATWMFFile::EnsureCustomStorage()
     if (hasCustom_)
         return;
     customCount_ = CustomSlotCount;
-    custom_.resize(static_cast<std::size_t>(CustomSlotCount));
+    custom_ = SlotRun(static_cast<std::size_t>(CustomSlotCount));
     hasCustom_ = true;
 }
 
@@ -196,5 +196,5 @@ void FATWMFFile::StoreCustom(std::string_view name, const media::Attribute& attr
 void FATWMFFile::RememberRead(int32_t id)
 {
     if (const PropertyValue* value = GetValue(id))
-        readTexts_[id] = value->GetText();
+        readTexts_.Set(id, value->GetText(), value);
 }

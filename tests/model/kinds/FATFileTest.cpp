@@ -5,6 +5,7 @@
 #include "model/kinds/FileKind.h"
 #include "model/values/PropertyType.h"
 #include "model/ModelTestSupport.h"
+#include "platform/fs/FindRecord.h"
 #include "platform/time/FileTime.h"
 
 namespace {
@@ -259,14 +260,77 @@ TEST_F(FATFileTest, EmptyFactoryKnowsKindZeroAsNothing)
     EXPECT_EQ(folder->GetValue(FILE_NAME), nullptr);
 }
 
-TEST_F(FATFileTest, PlainObjectKeepsTheSizeItWasGiven)
+TEST_F(FATFileTest, TheSizeWordsOfAListedFileAreTheSizeItStores)
 {
+    platform::fs::FindRecord record;
+    record.name = "big.dat";
+    record.size = (1ull << 32) + 5;
     FileAttributesParams params;
     params.Template = catalogue_.Get();
-    params.Kind = FileKind::Plain;
-    params.SizeLow = 5;
-    params.SizeHigh = 1;
-    EXPECT_EQ(CreateFileAttributes(params)->GetConstructedSize(), (1ull << 32) + 5);
+    params.Settings = &settings_;
+    params.Kind = FileKind::SimpleFile;
+    params.FindData = &record;
+    params.Path = "/nowhere/big.dat";
+    EXPECT_EQ(CreateFileAttributes(params)->GetWholeNumber(FILE_SIZE), static_cast<int64_t>((1ull << 32) + 5));
+}
+
+// Walked files of one day and type read one date and one type value, and a DOS name that is the
+// name reads as the name; a change of any reaches only the object changed.
+TEST_F(FATFileTest, DatesTypesAndDosNamesWalkedFilesShareChangeOnlyInTheirOwnObject)
+{
+    const platform::time::FileTime noon{133'500'000'000'000'000ull};
+    const auto walked = [&](const std::string& name) {
+        platform::fs::FindRecord record;
+        record.name = name;
+        record.creationTime = noon;
+        record.lastWriteTime = noon;
+        record.lastAccessTime = platform::time::FileTime{noon.ticks + 600'000'000ull};
+        FileAttributesParams params;
+        params.Template = catalogue_.Get();
+        params.Settings = &settings_;
+        params.Kind = FileKind::SimpleFile;
+        params.FindData = &record;
+        const std::string path = "/walked/" + name;
+        params.Path = path;
+        return CreateFileAttributes(params);
+    };
+    const OwnedPtr<FATFile> first = walked("first.txt");
+    const OwnedPtr<FATFile> second = walked("second.txt");
+    OwnedPtr<PropertyValue> ownDate = PropertyValue::Create(PropertyType::Date);
+    ownDate->SetRawValue(&noon);
+    for (const FATFile* file : {first.Get(), second.Get()}) {
+        for (int32_t id : {FILE_CREATE_DATE, FILE_MODIFY_DATE, FILE_ACCESS_DATE}) {
+            ASSERT_NE(file->GetValue(id), nullptr);
+            EXPECT_TRUE(file->GetValue(id)->IsEqual(*ownDate));
+            EXPECT_EQ(file->GetValue(id)->GetText(), ownDate->GetText());
+        }
+        EXPECT_EQ(file->GetTextValue(FILE_TYPE), "txt");
+        EXPECT_EQ(file->GetTextValue(FILE_DOS_NAME), file->GetTextValue(FILE_NAME));
+    }
+    EXPECT_EQ(first->GetTextValue(FILE_DOS_NAME), "first.txt");
+    EXPECT_EQ(first->GetValue(FILE_MODIFY_DATE), second->GetValue(FILE_MODIFY_DATE));
+    EXPECT_EQ(first->GetValue(FILE_TYPE), second->GetValue(FILE_TYPE));
+
+    ASSERT_TRUE(first->SetPropertyFromText(FILE_MODIFY_DATE, "2001/02/03"));
+    ASSERT_TRUE(first->SetPropertyFromText(FILE_TYPE, "doc"));
+    ASSERT_TRUE(first->SetPropertyFromText(FILE_NAME, "renamed.doc"));
+    ASSERT_TRUE(second->SetPropertyFromText(FILE_DOS_NAME, "SECOND~1.TXT"));
+    EXPECT_EQ(first->GetValue(FILE_MODIFY_DATE)->GetText(), "2001/02/03");
+    EXPECT_EQ(first->GetTextValue(FILE_TYPE), "doc");
+    EXPECT_EQ(first->GetTextValue(FILE_NAME), "renamed.doc");
+    EXPECT_EQ(first->GetTextValue(FILE_DOS_NAME), "first.txt");
+    EXPECT_EQ(second->GetValue(FILE_MODIFY_DATE)->GetText(), ownDate->GetText());
+    EXPECT_EQ(second->GetTextValue(FILE_TYPE), "txt");
+    EXPECT_EQ(second->GetTextValue(FILE_NAME), "second.txt");
+    EXPECT_EQ(second->GetTextValue(FILE_DOS_NAME), "SECOND~1.TXT");
+    const OwnedPtr<FATFile> third = walked("third.txt");
+    EXPECT_EQ(third->GetValue(FILE_MODIFY_DATE)->GetText(), ownDate->GetText());
+    EXPECT_EQ(third->GetTextValue(FILE_TYPE), "txt");
+    const OwnedPtr<FATFile> copy = third->Clone();
+    ASSERT_TRUE(copy->SetPropertyFromText(FILE_NAME, "copy.txt"));
+    EXPECT_EQ(copy->GetTextValue(FILE_DOS_NAME), "third.txt");
+    EXPECT_EQ(third->GetTextValue(FILE_NAME), "third.txt");
+    EXPECT_EQ(third->GetTextValue(FILE_DOS_NAME), "third.txt");
 }
 
 // Folder kinds.

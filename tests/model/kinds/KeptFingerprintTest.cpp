@@ -1,0 +1,43 @@
+#include "model/kinds/KeptFingerprint.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+platform::fs::FileFingerprint Fingerprint(std::uint64_t major, std::uint64_t minor, std::uint32_t nanoseconds,
+                                          bool regular)
+{
+    platform::fs::FileFingerprint fingerprint;
+    fingerprint.Device = major << 32 | minor;
+    fingerprint.Inode = std::numeric_limits<std::uint64_t>::max() - 3;
+    fingerprint.Size = (std::uint64_t{1} << 40) + 7;
+    fingerprint.ModifySeconds = -12'345'678'901;
+    fingerprint.ModifyNanoseconds = nanoseconds;
+    fingerprint.Regular = regular;
+    return fingerprint;
+}
+
+} // namespace
+
+// Every fingerprint the system can give comes back whole; one beyond its bounds is not kept at
+// all, so a file it stood for counts as never fingerprinted rather than as another state.
+TEST(KeptFingerprint, GivesBackEveryFingerprintTheSystemMakesAndKeepsNoneBeyondIt)
+{
+    KeptFingerprint kept;
+    EXPECT_FALSE(kept.Get());
+    for (const platform::fs::FileFingerprint& given :
+         {Fingerprint(0, 0, 0, false), Fingerprint(8, 1, 999'999'999, true), Fingerprint(4095, 0xFFFFF, 1, false),
+          Fingerprint(259, 3, 500, true)}) {
+        ASSERT_TRUE(kept.Keep(given));
+        ASSERT_TRUE(kept.Get());
+        EXPECT_EQ(*kept.Get(), given);
+    }
+    for (const platform::fs::FileFingerprint& beyond :
+         {Fingerprint(4096, 0, 0, true), Fingerprint(0, 0x100000, 0, true), Fingerprint(1, 1, 1u << 30, true)}) {
+        EXPECT_FALSE(kept.Keep(beyond));
+        EXPECT_FALSE(kept.Get());
+    }
+}
