@@ -144,10 +144,19 @@ std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosi
     if (!job)
         return std::nullopt;
     // Nodes a helper is making (from the records) are waited for; nodes no helper began the walk
-    // makes itself.
-    const bool madeAhead = job->makeClaimed.exchange(true);
+    // makes itself. A large folder's ranges the walk makes with the helpers.
+    bool madeAhead = job->makeClaimed.exchange(true);
+    if (job->makeRanges != 0) {
+        MakeRanges(*job, [this] {
+            platform::box::Beat();
+            LookForStop();
+        });
+        madeAhead = true;
+    }
     if (madeAhead)
         WaitBeating(job->made);
+    if (job->makeFailed)
+        madeAhead = false;
     std::optional<std::vector<FindRecord>> records = std::move(job->records);
     if (entries != nullptr && records && madeAhead)
         *entries = std::move(job->entries);
