@@ -73,6 +73,9 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
             ScoutFolder(subfolder);
             continue;
         }
+        // Fewer only where the helper that listed the folder saw the stop.
+        if (nextFile == listedFiles.size())
+            return;
         files.push_back(listedFiles[nextFile++]);
     }
     Plan(files);
