@@ -25,8 +25,8 @@ constexpr std::size_t RoomAtATime = 512;     // the room the plan waits for once
 constexpr std::size_t TakenAtATime = 64;     // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;              // folders held open for the reading of their files
 constexpr std::size_t FarReadLimit = 8192;   // files read before the plan reached them and not yet planned
-constexpr std::size_t ListingsAhead = 16;    // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EarlyRoom = 32'768;    // entries of the folders listed early, not yet taken by the plan
+constexpr std::size_t ListingsAhead = 64;    // sibling folders listed ahead of the walk into the first
+constexpr std::size_t EarlyRoom = 65'536;    // entries of the folders listed early, not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;    // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20};    // the walk's beat while it waits for a helper

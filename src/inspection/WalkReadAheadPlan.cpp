@@ -172,8 +172,12 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
     const std::size_t cost = std::clamp<std::size_t>(reading.Count(), 1, EarlyRoom / (ListingsAhead + 1));
     {
         const std::lock_guard hold(lock_);
-        if (stop_ || job.dropped || earlyHeld_ + early.size() * cost > EarlyRoom)
+        // As many as the room holds: the first ones hold up most of the walk.
+        const std::size_t fit = (EarlyRoom - earlyHeld_) / cost;
+        if (stop_ || job.dropped || fit == 0)
             return;
+        if (early.size() > fit)
+            early.resize(fit);
         earlyHeld_ += early.size() * cost;
         for (const JobPtr& listing : early) {
             listing->earlyCost = cost;
