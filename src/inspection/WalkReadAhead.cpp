@@ -85,6 +85,8 @@ void WalkReadAhead::Stop()
         stop_ = true;
         for (const JobPtr& job : queue_)
             Finish(*job);
+        for (const JobPtr& job : digestQueue_)
+            Finish(*job);
         for (const JobPtr& job : listingQueue_)
             Finish(*job);
         for (const JobPtr& job : makeQueue_)
@@ -96,6 +98,7 @@ void WalkReadAhead::Stop()
     changed_.notify_all();
     threads_.clear();
     queue_.clear();
+    digestQueue_.clear();
     listingQueue_.clear();
     makeQueue_.clear();
     stream_.clear();

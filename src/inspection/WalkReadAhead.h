@@ -121,6 +121,7 @@ private:
     void Scout();
     void ScoutFolder(const JobPtr& folder);
     std::shared_ptr<FolderHandle> HandleFor(const Job& listing);
+    std::shared_ptr<FolderHandle> OpenHandle(const std::string& path);
     bool Plan(std::span<const JobPtr> jobs, bool files);
     bool Plan(std::vector<JobPtr>& files);
     void Dispatch(const JobPtr& job);
@@ -132,6 +133,7 @@ private:
     void Run(Job& job);
     void RunListing(Job& job);
     void QueueFiles(Job& listing);
+    static JobPtr FileJob(Job& listing, std::size_t child);
     void QueueMaking(const JobPtr& job);
     void MakeEntries(Job& job);
     void ShareMaking(const JobPtr& job);
@@ -156,12 +158,13 @@ private:
     const WalkReadAheadPlan plan_;
     const unsigned helpers_; // that list folders; the others only read files
     std::mutex lock_;
-    std::condition_variable changed_;  // the stream longer or shorter, the plan finished
+    std::condition_variable changed_;  // the stream longer or shorter, a folder closed, the plan finished
     std::condition_variable work_;     // a file queued, something to free, or the stop
     std::condition_variable listWork_; // the same, or a folder queued: for the helpers that list
     std::deque<JobPtr> stream_;        // in the walk's order, made and not yet taken
     std::deque<JobPtr> taken_;         // the walk's own: the front of the stream, taken in one step
     std::vector<JobPtr> queue_;        // files for the helpers, a heap: the one the walk reaches first on top
+    std::deque<JobPtr> digestQueue_;   // files read for digests, in the walk's order: the plan's
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
     std::deque<JobPtr> makeQueue_;     // listed folders whose entries' nodes are to be made, in the walk's order
     Spent spent_;                      // the walk's own, handed over a batch at a time

@@ -58,15 +58,19 @@ inline bool EarlierInWalk(const WalkPosition& a, const WalkPosition& b)
 } // namespace walkreadahead
 
 // A folder held open while its files are read, so that each open looks up one name; where all
-// are taken, files are opened by their paths.
+// are taken, the plan waits for one for the files it hands out (digests), and the other files are
+// opened by their paths.
 struct WalkReadAhead::FolderHandle {
     FolderHandle(WalkReadAhead& owner, const std::string& path)
         : owner(owner), descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
     {}
     ~FolderHandle()
     {
-        const std::lock_guard hold(owner.lock_);
-        --owner.liveHandles_;
+        {
+            const std::lock_guard hold(owner.lock_);
+            --owner.liveHandles_;
+        }
+        owner.changed_.notify_all();
     }
     FolderHandle(const FolderHandle&) = delete;
     FolderHandle& operator=(const FolderHandle&) = delete;

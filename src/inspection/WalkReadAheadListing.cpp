@@ -68,25 +68,13 @@ void WalkReadAhead::RunListing(Job& job)
 // plan will walk into are read through a handle of the folder, while one is free.
 void WalkReadAhead::QueueFiles(Job& listing)
 {
-    if (!listing.listed)
+    // Files read for their digests the plan hands out itself, as it reaches them, in the walk's order.
+    if (!listing.listed || plan_.digests)
         return;
     std::vector<JobPtr> files;
-    for (Job::Child& child : listing.children) {
-        if (child.folder)
-            continue;
-        auto job = std::make_shared<Job>();
-        job->position = Below(listing.position, child.index);
-        job->path = std::move(child.path);
-        job->nameSize = child.nameSize;
-        job->leadingBytes = child.leadingBytes;
-        job->cost = child.cost;
-        job->pdf = child.pdf;
-        job->kind = child.kind;
-        job->entry = std::move(child.entry);
-        if (job->entry)
-            job->location = listing.location;
-        files.push_back(std::move(job));
-    }
+    for (std::size_t at = 0; at < listing.children.size(); ++at)
+        if (!listing.children[at].folder)
+            files.push_back(FileJob(listing, at));
     if (files.empty())
         return;
     if (const std::shared_ptr<FolderHandle> handle = HandleFor(listing))
@@ -104,6 +92,24 @@ void WalkReadAhead::QueueFiles(Job& listing)
     }
     work_.notify_all();
     listWork_.notify_all();
+}
+
+// The job of a listed folder's file to read, the child at `at`.
+WalkReadAhead::JobPtr WalkReadAhead::FileJob(Job& listing, std::size_t at)
+{
+    Job::Child& child = listing.children[at];
+    auto job = std::make_shared<Job>();
+    job->position = Below(listing.position, child.index);
+    job->path = std::move(child.path);
+    job->nameSize = child.nameSize;
+    job->leadingBytes = child.leadingBytes;
+    job->cost = child.cost;
+    job->pdf = child.pdf;
+    job->kind = child.kind;
+    job->entry = std::move(child.entry);
+    if (job->entry)
+        job->location = listing.location;
+    return job;
 }
 
 // A handle of the listed folder, or none where all are taken. A folder listed early gets none: the

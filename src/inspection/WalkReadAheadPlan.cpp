@@ -59,11 +59,13 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
             Dispatch(subfolders[dispatched]);
     };
     dispatchUpTo(0);
+    std::shared_ptr<FolderHandle> handle; // for digests, which the plan hands out itself
     std::vector<JobPtr> files;
     std::size_t nextSubfolder = 0;
     std::size_t nextFile = 0;
-    for (const Job::Child& child : children) {
+    for (Job::Child& child : children) {
         if (child.folder) {
+            handle.reset();
             if (!Plan(files))
                 return;
             dispatchUpTo(nextSubfolder);
@@ -73,16 +75,48 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
             ScoutFolder(subfolder);
             continue;
         }
+        if (plan_.digests) {
+            if (!handle && !(handle = OpenHandle(folder->path)))
+                return;
+            auto job = std::make_shared<Job>();
+            job->position = Below(folder->position, child.index);
+            job->path = std::move(child.path);
+            job->nameSize = child.nameSize;
+            job->leadingBytes = child.leadingBytes;
+            job->cost = child.cost;
+            job->pdf = child.pdf;
+            job->kind = child.kind;
+            job->entry = std::move(child.entry);
+            if (job->entry)
+                job->location = folder->location;
+            job->folder = handle;
+            files.push_back(std::move(job));
+            continue;
+        }
         // Fewer only where the helper that listed the folder saw the stop.
         if (nextFile == listedFiles.size())
             return;
         files.push_back(listedFiles[nextFile++]);
     }
+    handle.reset();
     Plan(files);
 }
 
+std::shared_ptr<WalkReadAhead::FolderHandle> WalkReadAhead::OpenHandle(const std::string& path)
+{
+    {
+        std::unique_lock hold(lock_);
+        changed_.wait(hold, [&] { return stop_ || liveHandles_ < HandleLimit; });
+        if (stop_)
+            return nullptr;
+        ++liveHandles_;
+    }
+    return std::make_shared<FolderHandle>(*this, path);
+}
+
 // Puts the jobs in the walk's stream as room comes free; false on the stop. Files planned are read
-// before those that are not, however many of these were read.
+// before those that are not, however many of these were read; files read for digests are put
+// before the helpers only here, in the walk's order, as a digest reads the whole file.
 bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool files)
 {
     std::unique_lock hold(lock_);
@@ -102,6 +136,8 @@ bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool files)
                 job->planned = true;
                 if (std::exchange(job->far, false))
                     --farRead_;
+                if (plan_.digests)
+                    digestQueue_.push_back(job);
             }
         at += count;
         changed_.notify_all();

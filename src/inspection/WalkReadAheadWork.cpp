@@ -66,12 +66,21 @@ void WalkReadAhead::Work(bool lists)
 // digests, which are read in the walk's order.
 bool WalkReadAhead::CanRead(bool lists) const
 {
+    if (plan_.digests)
+        return !digestQueue_.empty();
     return !queue_.empty() && (queue_.front()->planned || (!lists && !plan_.digests && farRead_ < FarReadLimit));
 }
 
 // Under the lock: the next files to read, a batch's bytes of them (ReadBatchLength).
 void WalkReadAhead::TakeFiles(std::vector<JobPtr>& jobs, bool lists)
 {
+    if (plan_.digests) {
+        const std::size_t batch =
+            ReadBatchLength(digestQueue_.size(), [&](std::size_t at) { return digestQueue_[at]->cost; });
+        for (std::size_t taken = 0; taken < batch; ++taken, digestQueue_.pop_front())
+            jobs.push_back(std::move(digestQueue_.front()));
+        return;
+    }
     std::vector<JobPtr> next;
     while (next.size() < FilesAtATime && CanRead(lists)) {
         std::pop_heap(queue_.begin(), queue_.end(), LaterInWalk);
