@@ -85,6 +85,8 @@ void WalkReadAhead::Stop()
         stop_ = true;
         for (const JobPtr& job : queue_)
             Finish(*job);
+        for (const JobPtr& job : digestQueue_)
+            Finish(*job);
         for (const JobPtr& job : listingQueue_)
             Finish(*job);
         for (const JobPtr& job : makeQueue_)
@@ -96,6 +98,7 @@ void WalkReadAhead::Stop()
     changed_.notify_all();
     threads_.clear();
     queue_.clear();
+    digestQueue_.clear();
     listingQueue_.clear();
     makeQueue_.clear();
     stream_.clear();
@@ -144,10 +147,19 @@ std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosi
     if (!job)
         return std::nullopt;
     // Nodes a helper is making (from the records) are waited for; nodes no helper began the walk
-    // makes itself.
-    const bool madeAhead = job->makeClaimed.exchange(true);
+    // makes itself. A large folder's ranges the walk makes with the helpers.
+    bool madeAhead = job->makeClaimed.exchange(true);
+    if (job->makeRanges != 0) {
+        MakeRanges(*job, [this] {
+            platform::box::Beat();
+            LookForStop();
+        });
+        madeAhead = true;
+    }
     if (madeAhead)
         WaitBeating(job->made);
+    if (job->makeFailed)
+        madeAhead = false;
     std::optional<std::vector<FindRecord>> records = std::move(job->records);
     if (entries != nullptr && records && madeAhead)
         *entries = std::move(job->entries);

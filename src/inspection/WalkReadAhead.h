@@ -120,17 +120,25 @@ private:
     bool HandOverSpent();
     void Scout();
     void ScoutFolder(const JobPtr& folder);
+    std::shared_ptr<FolderHandle> HandleFor(const Job& listing);
     std::shared_ptr<FolderHandle> OpenHandle(const std::string& path);
-    bool Plan(std::span<const JobPtr> jobs, bool dispatch);
+    bool Plan(std::span<const JobPtr> jobs, bool files);
     bool Plan(std::vector<JobPtr>& files);
     void Dispatch(const JobPtr& job);
     void Finish(Job& job);
     bool WaitDone(const JobPtr& job);
     void Work(bool lists);
+    bool CanRead(bool lists) const;
+    void TakeFiles(std::vector<JobPtr>& jobs, bool lists);
     void Run(Job& job);
     void RunListing(Job& job);
+    void QueueFiles(Job& listing);
+    static JobPtr FileJob(Job& listing, std::size_t child);
     void QueueMaking(const JobPtr& job);
     void MakeEntries(Job& job);
+    void ShareMaking(const JobPtr& job);
+    void MakeRanges(Job& job, const std::function<void()>& beat = {});
+    void MakeRange(Job& job, std::size_t range);
     static std::optional<std::size_t> OrderAsListed(platform::fs::FolderReading& reading);
     static bool LookedAsListed(const platform::fs::FolderReading& reading, std::size_t files);
     void ListEarly(Job& job, const platform::fs::FolderReading& reading, std::size_t files);
@@ -155,13 +163,15 @@ private:
     std::condition_variable listWork_; // the same, or a folder queued: for the helpers that list
     std::deque<JobPtr> stream_;        // in the walk's order, made and not yet taken
     std::deque<JobPtr> taken_;         // the walk's own: the front of the stream, taken in one step
-    std::deque<JobPtr> queue_;         // files for the helpers, in the order they should be read
+    std::vector<JobPtr> queue_;        // files for the helpers, a heap: the one the walk reaches first on top
+    std::deque<JobPtr> digestQueue_;   // files read for digests, in the walk's order: the plan's
     std::vector<JobPtr> listingQueue_; // folders for the helpers, a heap: listed before any file is read
     std::deque<JobPtr> makeQueue_;     // listed folders whose entries' nodes are to be made, in the walk's order
     Spent spent_;                      // the walk's own, handed over a batch at a time
     Spent toFree_;                     // for the next helper that comes free
     int liveHandles_ = 0;
     std::size_t earlyHeld_ = 0; // the room early listings take that the plan has not yet taken or dropped
+    std::size_t farRead_ = 0;   // files taken by helpers before they were planned, and still unplanned
     bool roomWanted_ = false;   // the plan waits for the walk to take from the stream
     bool scoutDone_ = false;
     std::atomic<bool> stop_ = false;

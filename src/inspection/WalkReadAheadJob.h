@@ -24,8 +24,9 @@ constexpr std::size_t StreamLimit = 4096;    // entries read ahead of the walk a
 constexpr std::size_t RoomAtATime = 512;     // the room the plan waits for once the stream is full
 constexpr std::size_t TakenAtATime = 64;     // entries the walk moves to its own end of the stream at once
 constexpr int HandleLimit = 64;              // folders held open for the reading of their files
-constexpr std::size_t ListingsAhead = 16;    // sibling folders listed ahead of the walk into the first
-constexpr std::size_t EarlyRoom = 32'768;    // entries of the folders listed early, not yet taken by the plan
+constexpr std::size_t FarReadLimit = 8192;   // files read before the plan reached them and not yet planned
+constexpr std::size_t ListingsAhead = 64;    // sibling folders listed ahead of the walk into the first
+constexpr std::size_t EarlyRoom = 65'536;    // entries of the folders listed early, not yet taken by the plan
 constexpr std::size_t EntriesAtATime = 1024; // a large folder's entries are looked at by helpers together
 constexpr std::size_t SpentAtATime = 256;    // what the walk is done with, handed to the helpers at once
 constexpr std::chrono::milliseconds BeatWhileWaiting{20};    // the walk's beat while it waits for a helper
@@ -56,7 +57,9 @@ inline bool EarlierInWalk(const WalkPosition& a, const WalkPosition& b)
 
 } // namespace walkreadahead
 
-// A folder held open while its files are read, so that each open looks up one name.
+// A folder held open while its files are read, so that each open looks up one name; where all
+// are taken, the plan waits for one for the files it hands out (digests), and the other files are
+// opened by their paths.
 struct WalkReadAhead::FolderHandle {
     FolderHandle(WalkReadAhead& owner, const std::string& path)
         : owner(owner), descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
@@ -152,6 +155,12 @@ struct WalkReadAhead::Job {
     bool listed = false; // by the helper that ran the listing, which alone reads it
     std::atomic<bool> makeClaimed = false;
     FlagWaker::Flag made;
+    // Of a large listing, the ranges of entries whose nodes are made by every thread that comes to
+    // them, the walk's among them, a range at a time (set before `done`); and whether one failed.
+    std::size_t makeRanges = 0;
+    std::atomic<std::size_t> nextMakeRange = 0;
+    std::atomic<std::size_t> madeRanges = 0;
+    std::atomic<bool> makeFailed = false;
     std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
     // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
     // plan found this listing begun early in the wrong place (it then begins none of its own).
@@ -163,6 +172,13 @@ struct WalkReadAhead::Job {
     // are too small to share, and their waiters then do not contend for the lock.
     std::shared_ptr<SharedLook> joinable;
     std::atomic<bool> shared = false;
+
+    // Of a listing, its files' jobs in the walk's order, made by the helper that listed it and put
+    // before the helpers at once; under the lock until the listing is done, the plan's after.
+    std::vector<JobPtr> files;
+    // Of a file, under the lock: in the walk's stream, and read by a helper before that.
+    bool planned = false;
+    bool far = false;
 
     std::string_view Name() const { return std::string_view(path).substr(path.size() - nameSize); }
 };

@@ -63,11 +63,75 @@ void WalkReadAhead::RunListing(Job& job)
     job.listed = true;
 }
 
+// The jobs of the listed folder's files to read, put before the helpers at once: a folder the walk
+// reaches late has its documents read while the walk is busy before it. The files of a folder the
+// plan will walk into are read through a handle of the folder, while one is free.
+void WalkReadAhead::QueueFiles(Job& listing)
+{
+    // Files read for their digests the plan hands out itself, as it reaches them, in the walk's order.
+    if (!listing.listed || plan_.digests)
+        return;
+    std::vector<JobPtr> files;
+    for (std::size_t at = 0; at < listing.children.size(); ++at)
+        if (!listing.children[at].folder)
+            files.push_back(FileJob(listing, at));
+    if (files.empty())
+        return;
+    if (const std::shared_ptr<FolderHandle> handle = HandleFor(listing))
+        for (const JobPtr& job : files)
+            job->folder = handle;
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_ || listing.dropped)
+            return;
+        for (const JobPtr& job : files) {
+            queue_.push_back(job);
+            std::push_heap(queue_.begin(), queue_.end(), LaterInWalk);
+        }
+        listing.files = std::move(files);
+    }
+    work_.notify_all();
+    listWork_.notify_all();
+}
+
+// The job of a listed folder's file to read, the child at `at`.
+WalkReadAhead::JobPtr WalkReadAhead::FileJob(Job& listing, std::size_t at)
+{
+    Job::Child& child = listing.children[at];
+    auto job = std::make_shared<Job>();
+    job->position = Below(listing.position, child.index);
+    job->path = std::move(child.path);
+    job->nameSize = child.nameSize;
+    job->leadingBytes = child.leadingBytes;
+    job->cost = child.cost;
+    job->pdf = child.pdf;
+    job->kind = child.kind;
+    job->entry = std::move(child.entry);
+    if (job->entry)
+        job->location = listing.location;
+    return job;
+}
+
+// A handle of the listed folder, or none where all are taken. A folder listed early gets none: the
+// plan may drop it under the lock, which a handle takes as it goes.
+std::shared_ptr<WalkReadAhead::FolderHandle> WalkReadAhead::HandleFor(const Job& listing)
+{
+    if (listing.earlyCost != 0)
+        return nullptr;
+    {
+        const std::lock_guard hold(lock_);
+        if (stop_ || liveHandles_ >= HandleLimit)
+            return nullptr;
+        ++liveHandles_;
+    }
+    return std::make_shared<FolderHandle>(*this, listing.path);
+}
+
 // Once a listing is done, its entries' nodes are made by the next helper that comes free; the
 // plan and the folders below go on meanwhile.
 void WalkReadAhead::QueueMaking(const JobPtr& job)
 {
-    if (!plan_.makeEntries || !job->listed || job->makeClaimed.load())
+    if (!plan_.makeEntries || !job->listed || job->makeRanges != 0 || job->makeClaimed.load())
         return;
     {
         const std::lock_guard hold(lock_);
@@ -78,6 +142,68 @@ void WalkReadAhead::QueueMaking(const JobPtr& job)
     // Any helper makes nodes: those that list wait on their own signal.
     work_.notify_one();
     listWork_.notify_one();
+}
+
+// A large folder's entries' nodes are made a range at a time by the helpers that come free and by
+// the walk when it comes to the folder, rather than by one thread while the walk waits: the ranges
+// are set before the listing is done, and put before the helpers at once.
+void WalkReadAhead::ShareMaking(const JobPtr& job)
+{
+    if (!plan_.makeEntries || !job->listed)
+        return;
+    const std::size_t ranges = (job->records->size() + EntriesAtATime - 1) / EntriesAtATime;
+    if (ranges < 2)
+        return;
+    try {
+        job->entries.location = job->location;
+        job->entries.nodes.resize(job->records->size());
+        job->makeRanges = ranges;
+        const std::lock_guard hold(lock_);
+        if (stop_ || job->dropped)
+            return;
+        for (std::size_t i = 0; i < std::min(ranges, threads_.size()); ++i)
+            makeQueue_.push_back(job);
+    } catch (...) {
+        // The ranges no thread takes are then passed over, and the walk makes every node.
+        job->makeFailed = true;
+    }
+    work_.notify_all();
+    listWork_.notify_all();
+}
+
+// Makes the ranges no thread has taken yet; `beat`, where given, after each. The last range made
+// marks the listing's nodes made.
+void WalkReadAhead::MakeRanges(Job& job, const std::function<void()>& beat)
+{
+    for (std::size_t range; (range = job.nextMakeRange.fetch_add(1)) < job.makeRanges;) {
+        MakeRange(job, range);
+        if (job.madeRanges.fetch_add(1) + 1 == job.makeRanges)
+            doneWaker_.Set(job.made);
+        if (beat)
+            beat();
+    }
+}
+
+// One range's nodes, into their slots; a failed range, or a stop, leaves the walk to make them all.
+void WalkReadAhead::MakeRange(Job& job, std::size_t range)
+{
+    if (stop_ || abandoned_ || job.makeFailed)
+        return;
+    const std::span<const FindRecord> records(*job.records);
+    const std::size_t begin = range * EntriesAtATime;
+    const std::size_t end = std::min(records.size(), begin + EntriesAtATime);
+    try {
+        EntriesAhead part;
+        part.location = job.entries.location;
+        plan_.makeEntries(job.path, records.subspan(begin, end - begin), part);
+        if (part.nodes.size() != end - begin) {
+            job.makeFailed = true;
+            return;
+        }
+        std::move(part.nodes.begin(), part.nodes.end(), job.entries.nodes.begin() + static_cast<std::ptrdiff_t>(begin));
+    } catch (...) {
+        job.makeFailed = true;
+    }
 }
 
 // Whatever the maker could not make, the walk makes: nothing made ahead is used then.

@@ -32,7 +32,8 @@ void WalkReadAhead::Scout()
 
 // Plans a listed folder's entries in the walk's order: its files, then each subfolder with all
 // below it. The first subfolders are listed before the files are read, the next ones as the plan
-// goes into each: a folder's listing holds up all below it, a file only itself.
+// goes into each: a folder's listing holds up all below it, a file only itself. The files were put
+// before the helpers when their folder was listed; the plan puts them in the walk's stream.
 void WalkReadAhead::ScoutFolder(const JobPtr& folder)
 {
     if (!WaitDone(folder)) {
@@ -41,6 +42,7 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         return;
     }
     std::vector<Job::Child> children = std::move(folder->children);
+    const std::vector<JobPtr> listedFiles = std::move(folder->files);
     std::vector<JobPtr> subfolders;
     for (Job::Child& child : children) {
         if (!child.folder)
@@ -57,9 +59,10 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
             Dispatch(subfolders[dispatched]);
     };
     dispatchUpTo(0);
-    std::shared_ptr<FolderHandle> handle;
+    std::shared_ptr<FolderHandle> handle; // for digests, which the plan hands out itself
     std::vector<JobPtr> files;
     std::size_t nextSubfolder = 0;
+    std::size_t nextFile = 0;
     for (Job::Child& child : children) {
         if (child.folder) {
             handle.reset();
@@ -72,21 +75,28 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
             ScoutFolder(subfolder);
             continue;
         }
-        if (!handle && !(handle = OpenHandle(folder->path)))
+        if (plan_.digests) {
+            if (!handle && !(handle = OpenHandle(folder->path)))
+                return;
+            auto job = std::make_shared<Job>();
+            job->position = Below(folder->position, child.index);
+            job->path = std::move(child.path);
+            job->nameSize = child.nameSize;
+            job->leadingBytes = child.leadingBytes;
+            job->cost = child.cost;
+            job->pdf = child.pdf;
+            job->kind = child.kind;
+            job->entry = std::move(child.entry);
+            if (job->entry)
+                job->location = folder->location;
+            job->folder = handle;
+            files.push_back(std::move(job));
+            continue;
+        }
+        // Fewer only where the helper that listed the folder saw the stop.
+        if (nextFile == listedFiles.size())
             return;
-        auto job = std::make_shared<Job>();
-        job->position = Below(folder->position, child.index);
-        job->path = std::move(child.path);
-        job->nameSize = child.nameSize;
-        job->leadingBytes = child.leadingBytes;
-        job->cost = child.cost;
-        job->pdf = child.pdf;
-        job->kind = child.kind;
-        job->entry = std::move(child.entry);
-        if (job->entry)
-            job->location = folder->location;
-        job->folder = handle;
-        files.push_back(std::move(job));
+        files.push_back(listedFiles[nextFile++]);
     }
     handle.reset();
     Plan(files);
@@ -104,9 +114,10 @@ std::shared_ptr<WalkReadAhead::FolderHandle> WalkReadAhead::OpenHandle(const std
     return std::make_shared<FolderHandle>(*this, path);
 }
 
-// Puts the jobs in the walk's stream as room comes free, and the files also before the helpers;
-// false on the stop.
-bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool dispatch)
+// Puts the jobs in the walk's stream as room comes free; false on the stop. Files planned are read
+// before those that are not, however many of these were read; files read for digests are put
+// before the helpers only here, in the walk's order, as a digest reads the whole file.
+bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool files)
 {
     std::unique_lock hold(lock_);
     for (std::size_t at = 0; at < jobs.size();) {
@@ -120,11 +131,17 @@ bool WalkReadAhead::Plan(std::span<const JobPtr> jobs, bool dispatch)
         const std::size_t count = std::min(jobs.size() - at, StreamLimit - stream_.size());
         const auto batch = jobs.subspan(at, count);
         stream_.insert(stream_.end(), batch.begin(), batch.end());
-        if (dispatch)
-            queue_.insert(queue_.end(), batch.begin(), batch.end());
+        if (files)
+            for (const JobPtr& job : batch) {
+                job->planned = true;
+                if (std::exchange(job->far, false))
+                    --farRead_;
+                if (plan_.digests)
+                    digestQueue_.push_back(job);
+            }
         at += count;
         changed_.notify_all();
-        if (dispatch) {
+        if (files) {
             work_.notify_all();
             listWork_.notify_all();
         }
@@ -191,8 +208,12 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
     const std::size_t cost = std::clamp<std::size_t>(reading.Count(), 1, EarlyRoom / (ListingsAhead + 1));
     {
         const std::lock_guard hold(lock_);
-        if (stop_ || job.dropped || earlyHeld_ + early.size() * cost > EarlyRoom)
+        // As many as the room holds: the first ones hold up most of the walk.
+        const std::size_t fit = (EarlyRoom - earlyHeld_) / cost;
+        if (stop_ || job.dropped || fit == 0)
             return;
+        if (early.size() > fit)
+            early.resize(fit);
         earlyHeld_ += early.size() * cost;
         for (const JobPtr& listing : early) {
             listing->earlyCost = cost;
@@ -222,13 +243,19 @@ std::size_t WalkReadAhead::AdoptEarly(Job& folder, std::vector<JobPtr>& subfolde
     return adopted;
 }
 
-// Under the lock: the early listings of the job, and theirs, are not run or are left unused.
+// Under the lock: the early listings of the job, and theirs, are not run or are left unused, and
+// so are their files.
 void WalkReadAhead::DropEarly(Job& job)
 {
     for (const JobPtr& early : job.early) {
         early->dropped = true;
         early->claimed = true;
         earlyHeld_ -= early->earlyCost;
+        for (const JobPtr& file : early->files) {
+            file->claimed = true;
+            if (std::exchange(file->far, false))
+                --farRead_;
+        }
         DropEarly(*early);
     }
     job.early.clear();

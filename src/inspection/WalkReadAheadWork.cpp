@@ -20,7 +20,7 @@ void WalkReadAhead::Work(bool lists)
         {
             std::unique_lock hold(lock_);
             (lists ? listWork_ : work_).wait(hold, [&] {
-                return stop_ || !queue_.empty() || (lists && !listingQueue_.empty()) || !makeQueue_.empty()
+                return stop_ || CanRead(lists) || (lists && !listingQueue_.empty()) || !makeQueue_.empty()
                     || toFree_.Count() != 0;
             });
             if (stop_)
@@ -34,14 +34,13 @@ void WalkReadAhead::Work(bool lists)
                 making = std::move(makeQueue_.front());
                 makeQueue_.pop_front();
             } else {
-                const std::size_t batch =
-                    ReadBatchLength(queue_.size(), [&](std::size_t at) { return queue_[at]->cost; });
-                for (std::size_t taken = 0; taken < batch; ++taken, queue_.pop_front())
-                    jobs.push_back(std::move(queue_.front()));
+                TakeFiles(jobs, lists);
             }
         }
         // The walk may have claimed the listing's entries and be making their nodes itself.
-        if (making && !making->makeClaimed.exchange(true))
+        if (making && making->makeRanges != 0)
+            MakeRanges(*making);
+        else if (making && !making->makeClaimed.exchange(true))
             MakeEntries(*making);
         making.reset();
         for (const JobPtr& job : jobs) {
@@ -50,6 +49,8 @@ void WalkReadAhead::Work(bool lists)
             if (ran) {
                 Run(*job);
                 job->folder.reset();
+                if (job->listing && !job->look)
+                    ShareMaking(job);
             }
             doneWaker_.Set(job->done);
             if (ran)
@@ -59,21 +60,66 @@ void WalkReadAhead::Work(bool lists)
     }
 }
 
+// Under the lock: whether there is a file to read. The files the walk reaches first are read
+// first; those not yet planned only by the helpers that do not list (a listing holds up more of the
+// walk than a file) and only up to the limit (what they read waits for the walk), and never for
+// digests, which are read in the walk's order.
+bool WalkReadAhead::CanRead(bool lists) const
+{
+    if (plan_.digests)
+        return !digestQueue_.empty();
+    return !queue_.empty() && (queue_.front()->planned || (!lists && !plan_.digests && farRead_ < FarReadLimit));
+}
+
+// Under the lock: the next files to read, a batch's bytes of them (ReadBatchLength).
+void WalkReadAhead::TakeFiles(std::vector<JobPtr>& jobs, bool lists)
+{
+    if (plan_.digests) {
+        const std::size_t batch =
+            ReadBatchLength(digestQueue_.size(), [&](std::size_t at) { return digestQueue_[at]->cost; });
+        for (std::size_t taken = 0; taken < batch; ++taken, digestQueue_.pop_front())
+            jobs.push_back(std::move(digestQueue_.front()));
+        return;
+    }
+    std::vector<JobPtr> next;
+    while (next.size() < FilesAtATime && CanRead(lists)) {
+        std::pop_heap(queue_.begin(), queue_.end(), LaterInWalk);
+        next.push_back(std::move(queue_.back()));
+        queue_.pop_back();
+    }
+    const std::size_t batch = ReadBatchLength(next.size(), [&](std::size_t at) { return next[at]->cost; });
+    for (std::size_t at = 0; at < next.size(); ++at) {
+        if (at >= batch) {
+            queue_.push_back(std::move(next[at]));
+            std::push_heap(queue_.begin(), queue_.end(), LaterInWalk);
+            continue;
+        }
+        if (!next[at]->planned && !next[at]->far) {
+            next[at]->far = true;
+            ++farRead_;
+        }
+        jobs.push_back(std::move(next[at]));
+    }
+}
+
 void WalkReadAhead::Run(Job& job)
 {
     try {
-        if (job.look)
+        if (job.look) {
             job.look->LookAtRanges();
-        else if (job.listing)
+        } else if (job.listing) {
             RunListing(job);
-        else
+            QueueFiles(job);
+        } else {
             RunFile(
                 job, [this] { return stop_ || abandoned_; }, true);
+        }
     } catch (...) {
         // Whatever failed here the walk does itself, with its own errors.
         job.records.reset();
         job.listed = false;
         job.children.clear();
+        job.files.clear();
         job.file.reset();
         job.node.reset();
     }

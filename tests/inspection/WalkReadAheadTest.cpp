@@ -628,6 +628,71 @@ TEST_F(WalkReadAheadTest, LinksToFilesAreDigestedByTheHelpers)
     EXPECT_EQ(helped.opensOffTheWalk.count(tree + "/links/dangling.txt"), 0u);
 }
 
+// Documents in more folders than the helpers hold open, which the walk reaches after many plain
+// folders: the helpers read them before the plan reaches them, some through their paths, each
+// once, and the walk builds, logs and prints what it does alone.
+TEST_F(WalkReadAheadTest, DocumentsReadBeforeThePlanReachesThemGiveWhatTheWalkAloneGives)
+{
+    tree = temp.File("Late");
+    const stdfs::path fixtures(QDX_FIXTURES_DIR);
+    stdfs::path pdf;
+    for (const auto& entry : stdfs::directory_iterator(fixtures / "pdf"))
+        if (entry.path().extension() == ".pdf" && (pdf.empty() || entry.path() < pdf))
+            pdf = entry.path();
+    ASSERT_FALSE(pdf.empty());
+    // The walk takes names descending: the plain folders first, the documents last.
+    for (int folder = 0; folder < 80; ++folder) {
+        const stdfs::path set = stdfs::path(tree) / "a-documents" / ("set" + std::to_string(folder));
+        stdfs::create_directories(set);
+        stdfs::copy_file(fixtures / "storage" / "report.doc", set / "report.doc");
+        stdfs::copy_file(pdf, set / "real.pdf");
+        Write(set / "fake.pdf", "%PDF-1.4 and nothing after it");
+        Write(set / "noise.mp3", std::string(3000, 's'));
+    }
+    for (int folder = 0; folder < 200; ++folder) {
+        const stdfs::path plain = stdfs::path(tree) / "z-plain" / ("folder" + std::to_string(folder));
+        stdfs::create_directories(plain);
+        for (int i = 0; i < 20; ++i)
+            Write(plain / ("p" + std::to_string(i) + ".txt"), std::string(static_cast<std::size_t>(i), 'c'));
+    }
+    const Outcome alone = Inspect(0, false);
+    const Outcome helped = Inspect(4, false);
+    ExpectTheSameOutcome(helped, alone);
+    EXPECT_EQ(helped.trace, alone.trace);
+    EXPECT_NE(alone.log.find("is an invalid PDF file"), std::string::npos);
+    std::size_t offTheWalk = 0;
+    for (const auto& [path, opens] : alone.opens) {
+        EXPECT_EQ(helped.opens.count(path) ? helped.opens.at(path) : 0, 1) << path;
+        offTheWalk += helped.opensOffTheWalk.count(path);
+    }
+    EXPECT_EQ(alone.opens.size(), 4u * 80u);
+    EXPECT_GT(offTheWalk, 80u);
+}
+
+// A folder of a few thousand entries, whose nodes the helpers and the walk make a range at a time:
+// plain files, documents too short to be one, links, a real document and subfolders among them.
+TEST_F(WalkReadAheadTest, ALargeFolderMadeInRangesGivesWhatTheWalkAloneGives)
+{
+    tree = temp.File("Large");
+    const stdfs::path large = stdfs::path(tree) / "large";
+    stdfs::create_directories(large / "sub0");
+    stdfs::create_directories(large / "sub1");
+    Write(large / "sub1" / "inside.txt", "below the large folder");
+    stdfs::copy_file(stdfs::path(QDX_FIXTURES_DIR) / "storage" / "report.doc", large / "report.doc");
+    for (int i = 0; i < 2'600; ++i) {
+        const std::string name = "e" + std::to_string(i * 7'919 % 2'600);
+        if (i % 97 == 0)
+            stdfs::create_symlink(large / "report.doc", large / (name + "-link.doc"));
+        else
+            Write(large / (name + (i % 5 == 0 ? ".doc" : ".txt")), std::string(static_cast<std::size_t>(i % 40), 'l'));
+    }
+    const Outcome alone = Inspect(0, false);
+    const Outcome helped = Inspect(4, false);
+    ExpectTheSameOutcome(helped, alone);
+    EXPECT_EQ(helped.trace, alone.trace);
+    EXPECT_NE(alone.tree.find("inside.txt"), std::string::npos);
+}
+
 // A helper takes files by their bytes: a large one alone, small ones many at a time.
 TEST(ReadBatchLengthTest, TakesFilesByTheirBytes)
 {
