@@ -133,7 +133,6 @@ private:
     void Run(Job& job);
     void RunListing(Job& job);
     void QueueFiles(Job& listing);
-    static JobPtr FileJob(Job& listing, std::size_t child);
     void QueueMaking(const JobPtr& job);
     void MakeEntries(Job& job);
     void ShareMaking(const JobPtr& job);

@@ -126,6 +126,8 @@ struct WalkReadAhead::Job {
         std::int32_t kind;                             // of a file, its attribute kind
         std::optional<platform::fs::FindRecord> entry; // of a file whose node a helper makes, its listed entry
     };
+    // The job of reading this listed folder's file `child`, which gives it its path and entry.
+    JobPtr FileJob(Child& child) const;
 
     bool listing = false;
     WalkPosition position;

@@ -74,7 +74,7 @@ void WalkReadAhead::QueueFiles(Job& listing)
     std::vector<JobPtr> files;
     for (std::size_t at = 0; at < listing.children.size(); ++at)
         if (!listing.children[at].folder)
-            files.push_back(FileJob(listing, at));
+            files.push_back(listing.FileJob(listing.children[at]));
     if (files.empty())
         return;
     if (const std::shared_ptr<FolderHandle> handle = HandleFor(listing))
@@ -94,12 +94,10 @@ void WalkReadAhead::QueueFiles(Job& listing)
     listWork_.notify_all();
 }
 
-// The job of a listed folder's file to read, the child at `at`.
-WalkReadAhead::JobPtr WalkReadAhead::FileJob(Job& listing, std::size_t at)
+WalkReadAhead::JobPtr WalkReadAhead::Job::FileJob(Child& child) const
 {
-    Job::Child& child = listing.children[at];
     auto job = std::make_shared<Job>();
-    job->position = Below(listing.position, child.index);
+    job->position = Below(position, child.index);
     job->path = std::move(child.path);
     job->nameSize = child.nameSize;
     job->leadingBytes = child.leadingBytes;
@@ -108,7 +106,7 @@ WalkReadAhead::JobPtr WalkReadAhead::FileJob(Job& listing, std::size_t at)
     job->kind = child.kind;
     job->entry = std::move(child.entry);
     if (job->entry)
-        job->location = listing.location;
+        job->location = location;
     return job;
 }
 

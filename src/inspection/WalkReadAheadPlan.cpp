@@ -78,17 +78,7 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         if (plan_.digests) {
             if (!handle && !(handle = OpenHandle(folder->path)))
                 return;
-            auto job = std::make_shared<Job>();
-            job->position = Below(folder->position, child.index);
-            job->path = std::move(child.path);
-            job->nameSize = child.nameSize;
-            job->leadingBytes = child.leadingBytes;
-            job->cost = child.cost;
-            job->pdf = child.pdf;
-            job->kind = child.kind;
-            job->entry = std::move(child.entry);
-            if (job->entry)
-                job->location = folder->location;
+            JobPtr job = folder->FileJob(child);
             job->folder = handle;
             files.push_back(std::move(job));
             continue;
