@@ -42,7 +42,7 @@ void WalkReadAhead::RunListing(Job& job)
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
                 job.children.push_back(
-                    {index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false, 0, std::nullopt});
+                    {index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false, 0, nullptr});
             continue;
         }
         const std::int32_t kind = CreatableFileAttributeKind(ChooseFileAttributeKind(entry.name, plan_.executionMode));
@@ -57,7 +57,7 @@ void WalkReadAhead::RunListing(Job& job)
         const std::uint64_t bytes = plan_.digests ? *size : std::min<std::uint64_t>(*size, leading);
         job.children.push_back({index, false, std::move(path), entry.name.size(), leading,
                                 bytes + (pdf ? PdfReadCost : 0), pdf, kind,
-                                plan_.makeFiles ? std::optional<FindRecord>(entry) : std::nullopt});
+                                plan_.makeFiles ? std::make_unique<FindRecord>(entry) : nullptr});
     }
     job.records = std::move(records);
     job.listed = true;

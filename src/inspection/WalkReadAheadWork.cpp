@@ -171,6 +171,10 @@ void WalkReadAhead::MakeFile(Job& job) const
         job.node.reset();
     }
     job.entry.reset();
+    // A node made holds all it read: what was read goes now rather than wait with the node for
+    // the walk (documents are read far ahead of it).
+    if (job.node)
+        job.file.reset();
 }
 
 // Whether the walk's look for the PDF marker finds it in what was read: only then does it open

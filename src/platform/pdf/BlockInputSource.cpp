@@ -22,8 +22,9 @@ constexpr std::size_t BlocksHeld = 32;
 
 // Block buffers kept by each thread from the documents it read for the next ones: a walk reads
 // thousands of PDFs, and a fresh 64 KiB buffer for each block costs the allocator a sweep of its
-// small free chunks every time.
-constexpr std::size_t SpareBlocksKept = 4;
+// small free chunks every time. Two serve most documents (the head and the tail); each helper of a
+// walk keeps its own, so more would stay resident for the whole walk.
+constexpr std::size_t SpareBlocksKept = 2;
 
 std::vector<std::vector<char>>& SpareBlocks()
 {
