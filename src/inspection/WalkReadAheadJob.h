@@ -119,11 +119,11 @@ struct WalkReadAhead::Job {
         std::uint32_t index;
         bool folder;
         std::string path;
-        std::size_t nameSize;                          // of a file's name, the end of the path
-        std::size_t leadingBytes;                      // of a file, what its kind's looks read
-        std::uint64_t cost;                            // of a file, the bytes its reading is reckoned at
-        bool pdf;                                      // of a file, whether it is read as a PDF too
-        std::int32_t kind;                             // of a file, its attribute kind
+        std::size_t nameSize;     // of a file's name, the end of the path
+        std::size_t leadingBytes; // of a file, what its kind's looks read
+        std::uint64_t cost;       // of a file, the bytes its reading is reckoned at
+        bool pdf;                 // of a file, whether it is read as a PDF too
+        std::int32_t kind;        // of a file, its attribute kind
         // Of a file whose node a helper makes, its listed entry: apart, as most jobs wait without one.
         std::unique_ptr<platform::fs::FindRecord> entry;
     };
@@ -139,7 +139,7 @@ struct WalkReadAhead::Job {
     bool pdf = false;                                 // of a file, read as a PDF too where it carries the marker
     std::shared_ptr<FolderHandle> folder;             // a file's folder, held until the file is read
     std::int32_t kind = 0;                            // of a file, its attribute kind
-    std::unique_ptr<platform::fs::FindRecord> entry;  // of a file whose node is made ahead, its listed entry, until made
+    std::unique_ptr<platform::fs::FindRecord> entry; // of a file whose node is made ahead, its listed entry, until made
     // Of a listing whose entries' nodes are made ahead, the folder's location they begin with; of
     // such a file, the same.
     SharedText location;
