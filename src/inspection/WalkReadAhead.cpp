@@ -90,8 +90,8 @@ void WalkReadAhead::Stop()
         for (const JobPtr& job : listingQueue_)
             Finish(*job);
         for (const JobPtr& job : makeQueue_)
-            if (!job->makeClaimed.exchange(true))
-                doneWaker_.Set(job->made);
+            if (!job->list->makeClaimed.exchange(true))
+                doneWaker_.Set(job->list->made);
     }
     work_.notify_all();
     listWork_.notify_all();
@@ -148,8 +148,8 @@ std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosi
         return std::nullopt;
     // Nodes a helper is making (from the records) are waited for; nodes no helper began the walk
     // makes itself. A large folder's ranges the walk makes with the helpers.
-    bool madeAhead = job->makeClaimed.exchange(true);
-    if (job->makeRanges != 0) {
+    bool madeAhead = job->list->makeClaimed.exchange(true);
+    if (job->list->makeRanges != 0) {
         MakeRanges(*job, [this] {
             platform::box::Beat();
             LookForStop();
@@ -157,12 +157,12 @@ std::optional<std::vector<FindRecord>> WalkReadAhead::TakeListing(const WalkPosi
         madeAhead = true;
     }
     if (madeAhead)
-        WaitBeating(job->made);
-    if (job->makeFailed)
+        WaitBeating(job->list->made);
+    if (job->list->makeFailed)
         madeAhead = false;
-    std::optional<std::vector<FindRecord>> records = std::move(job->records);
+    std::optional<std::vector<FindRecord>> records = std::move(job->list->records);
     if (entries != nullptr && records && madeAhead)
-        *entries = std::move(job->entries);
+        *entries = std::move(job->list->entries);
     spent_.jobs.push_back(std::move(job));
     return records;
 }
@@ -206,14 +206,15 @@ WalkReadAhead::JobPtr WalkReadAhead::Take(const WalkPosition& position, bool lis
             // Only the thread that claims a job touches its folder handle.
             if (!taken_.front()->claimed.exchange(true))
                 taken_.front()->folder.reset();
-            taken_.front()->makeClaimed = true; // its nodes are not needed
+            if (taken_.front()->IsListing())
+                taken_.front()->list->makeClaimed = true; // its nodes are not needed
             spent_.jobs.push_back(std::move(taken_.front()));
             taken_.pop_front();
         }
         if (!taken_.empty() || !Refill())
             break;
     }
-    if (taken_.empty() || taken_.front()->position != position || taken_.front()->listing != listing)
+    if (taken_.empty() || taken_.front()->position != position || taken_.front()->IsListing() != listing)
         return nullptr;
     JobPtr job = std::move(taken_.front());
     taken_.pop_front();

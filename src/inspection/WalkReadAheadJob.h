@@ -130,7 +130,48 @@ struct WalkReadAhead::Job {
     // The job of reading this listed folder's file `child`, which gives it its path and entry.
     JobPtr FileJob(Child& child) const;
 
-    bool listing = false;
+    // What only a listing keeps, made with its job: a file's job, of which thousands wait for the
+    // walk with their nodes, goes without it.
+    struct Listing {
+        // Written before `done`, read after it.
+        std::optional<std::vector<platform::fs::FindRecord>> records;
+        std::vector<Child> children; // for the planning thread; the walk takes `records`
+        // Of a listing, what the plan's maker made of its entries: made after the listing is done, by
+        // a helper that claims it first, or by none when the walk claims it (it then makes them itself).
+        EntriesAhead entries;
+        bool listed = false; // by the helper that ran the listing, which alone reads it
+        std::atomic<bool> makeClaimed = false;
+        FlagWaker::Flag made;
+        // Of a large listing, the ranges of entries whose nodes are made by every thread that comes to
+        // them, the walk's among them, a range at a time (set before `done`); and whether one failed.
+        std::size_t makeRanges = 0;
+        std::atomic<std::size_t> nextMakeRange = 0;
+        std::atomic<std::size_t> madeRanges = 0;
+        std::atomic<bool> makeFailed = false;
+        std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
+        // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
+        // plan found this listing begun early in the wrong place (it then begins none of its own).
+        std::vector<JobPtr> early;
+        bool dropped = false;
+        std::size_t earlyCost = 0; // of a listing begun early, its share of the room for them
+        // Under the lock: a large folder's look while it goes on, which whoever waits for the listing
+        // joins rather than sit idle. `shared` is set with it and read without the lock: most folders
+        // are too small to share, and their waiters then do not contend for the lock.
+        std::shared_ptr<SharedLook> joinable;
+        std::atomic<bool> shared = false;
+
+        // Of a listing, its files' jobs in the walk's order, made by the helper that listed it and put
+        // before the helpers at once; under the lock until the listing is done, the plan's after.
+        std::vector<JobPtr> files;
+    };
+    // A listing's job (the folder's own, or a share of a large folder's look).
+    static JobPtr NewListing();
+
+    Job() = default;
+    explicit Job(std::unique_ptr<Listing> list) : list(std::move(list)) {}
+
+    bool IsListing() const { return list != nullptr; }
+
     WalkPosition position;
     std::string path;
     std::size_t nameSize = 0;                         // of a file's name in its folder, the end of `path`
@@ -148,37 +189,8 @@ struct WalkReadAhead::Job {
     // itself. Every job queued for the helpers is marked done, run or not.
     std::atomic<bool> claimed = false;
     FlagWaker::Flag done;
-    // Written before `done`, read after it.
-    std::optional<std::vector<platform::fs::FindRecord>> records;
-    std::vector<Child> children; // for the planning thread; the walk takes `records`
-    std::shared_ptr<FileReadAhead> file;
-    // Of a listing, what the plan's maker made of its entries: made after the listing is done, by
-    // a helper that claims it first, or by none when the walk claims it (it then makes them itself).
-    EntriesAhead entries;
-    bool listed = false; // by the helper that ran the listing, which alone reads it
-    std::atomic<bool> makeClaimed = false;
-    FlagWaker::Flag made;
-    // Of a large listing, the ranges of entries whose nodes are made by every thread that comes to
-    // them, the walk's among them, a range at a time (set before `done`); and whether one failed.
-    std::size_t makeRanges = 0;
-    std::atomic<std::size_t> nextMakeRange = 0;
-    std::atomic<std::size_t> madeRanges = 0;
-    std::atomic<bool> makeFailed = false;
-    std::shared_ptr<SharedLook> look; // a share of a large folder's entries to look at
-    // Under the lock: the first subfolders' listings, begun from the names alone, and whether the
-    // plan found this listing begun early in the wrong place (it then begins none of its own).
-    std::vector<JobPtr> early;
-    bool dropped = false;
-    std::size_t earlyCost = 0; // of a listing begun early, its share of the room for them
-    // Under the lock: a large folder's look while it goes on, which whoever waits for the listing
-    // joins rather than sit idle. `shared` is set with it and read without the lock: most folders
-    // are too small to share, and their waiters then do not contend for the lock.
-    std::shared_ptr<SharedLook> joinable;
-    std::atomic<bool> shared = false;
-
-    // Of a listing, its files' jobs in the walk's order, made by the helper that listed it and put
-    // before the helpers at once; under the lock until the listing is done, the plan's after.
-    std::vector<JobPtr> files;
+    std::shared_ptr<FileReadAhead> file; // of a file, written before `done`, read after it
+    const std::unique_ptr<Listing> list; // of a listing only
     // Of a file, under the lock: in the walk's stream, and read by a helper before that.
     bool planned = false;
     bool far = false;

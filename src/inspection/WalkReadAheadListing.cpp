@@ -26,7 +26,7 @@ void WalkReadAhead::RunListing(Job& job)
     look->WaitForRanges();
     {
         const std::lock_guard hold(lock_);
-        job.joinable.reset();
+        job.list->joinable.reset();
     }
     // The looks tell the kinds apart where the folder's word on them no longer holds.
     const bool ordered = files && LookedAsListed(reading, *files);
@@ -41,7 +41,7 @@ void WalkReadAhead::RunListing(Job& job)
         const FindRecord& entry = (*records)[index];
         if (IsWalkedFolder(entry)) {
             if (ListsAhead(entry))
-                job.children.push_back(
+                job.list->children.push_back(
                     {index, true, platform::fs::JoinPath(job.path, entry.name), 0, 0, 0, false, 0, nullptr});
             continue;
         }
@@ -55,12 +55,12 @@ void WalkReadAhead::RunListing(Job& job)
         const std::size_t leading = kind == FileKind::WMFFile ? MediaReadAheadLeadingBytes : ReadAheadLeadingBytes;
         const bool pdf = kind == FileKind::PDFFile;
         const std::uint64_t bytes = plan_.digests ? *size : std::min<std::uint64_t>(*size, leading);
-        job.children.push_back({index, false, std::move(path), entry.name.size(), leading,
-                                bytes + (pdf ? PdfReadCost : 0), pdf, kind,
-                                plan_.makeFiles ? std::make_unique<FindRecord>(entry) : nullptr});
+        job.list->children.push_back({index, false, std::move(path), entry.name.size(), leading,
+                                      bytes + (pdf ? PdfReadCost : 0), pdf, kind,
+                                      plan_.makeFiles ? std::make_unique<FindRecord>(entry) : nullptr});
     }
-    job.records = std::move(records);
-    job.listed = true;
+    job.list->records = std::move(records);
+    job.list->listed = true;
 }
 
 // The jobs of the listed folder's files to read, put before the helpers at once: a folder the walk
@@ -69,12 +69,12 @@ void WalkReadAhead::RunListing(Job& job)
 void WalkReadAhead::QueueFiles(Job& listing)
 {
     // Files read for their digests the plan hands out itself, as it reaches them, in the walk's order.
-    if (!listing.listed || plan_.digests)
+    if (!listing.list->listed || plan_.digests)
         return;
     std::vector<JobPtr> files;
-    for (std::size_t at = 0; at < listing.children.size(); ++at)
-        if (!listing.children[at].folder)
-            files.push_back(listing.FileJob(listing.children[at]));
+    for (std::size_t at = 0; at < listing.list->children.size(); ++at)
+        if (!listing.list->children[at].folder)
+            files.push_back(listing.FileJob(listing.list->children[at]));
     if (files.empty())
         return;
     if (const std::shared_ptr<FolderHandle> handle = HandleFor(listing))
@@ -82,16 +82,21 @@ void WalkReadAhead::QueueFiles(Job& listing)
             job->folder = handle;
     {
         const std::lock_guard hold(lock_);
-        if (stop_ || listing.dropped)
+        if (stop_ || listing.list->dropped)
             return;
         for (const JobPtr& job : files) {
             queue_.push_back(job);
             std::push_heap(queue_.begin(), queue_.end(), LaterInWalk);
         }
-        listing.files = std::move(files);
+        listing.list->files = std::move(files);
     }
     work_.notify_all();
     listWork_.notify_all();
+}
+
+WalkReadAhead::JobPtr WalkReadAhead::Job::NewListing()
+{
+    return std::make_shared<Job>(std::make_unique<Listing>());
 }
 
 WalkReadAhead::JobPtr WalkReadAhead::Job::FileJob(Child& child) const
@@ -114,7 +119,7 @@ WalkReadAhead::JobPtr WalkReadAhead::Job::FileJob(Child& child) const
 // plan may drop it under the lock, which a handle takes as it goes.
 std::shared_ptr<WalkReadAhead::FolderHandle> WalkReadAhead::HandleFor(const Job& listing)
 {
-    if (listing.earlyCost != 0)
+    if (listing.list->earlyCost != 0)
         return nullptr;
     {
         const std::lock_guard hold(lock_);
@@ -129,11 +134,12 @@ std::shared_ptr<WalkReadAhead::FolderHandle> WalkReadAhead::HandleFor(const Job&
 // plan and the folders below go on meanwhile.
 void WalkReadAhead::QueueMaking(const JobPtr& job)
 {
-    if (!plan_.makeEntries || !job->listed || job->makeRanges != 0 || job->makeClaimed.load())
+    if (!plan_.makeEntries || !job->IsListing() || !job->list->listed || job->list->makeRanges != 0
+        || job->list->makeClaimed.load())
         return;
     {
         const std::lock_guard hold(lock_);
-        if (stop_ || job->dropped)
+        if (stop_ || job->list->dropped)
             return;
         makeQueue_.push_back(job);
     }
@@ -147,23 +153,23 @@ void WalkReadAhead::QueueMaking(const JobPtr& job)
 // are set before the listing is done, and put before the helpers at once.
 void WalkReadAhead::ShareMaking(const JobPtr& job)
 {
-    if (!plan_.makeEntries || !job->listed)
+    if (!plan_.makeEntries || !job->list->listed)
         return;
-    const std::size_t ranges = (job->records->size() + EntriesAtATime - 1) / EntriesAtATime;
+    const std::size_t ranges = (job->list->records->size() + EntriesAtATime - 1) / EntriesAtATime;
     if (ranges < 2)
         return;
     try {
-        job->entries.location = job->location;
-        job->entries.nodes.resize(job->records->size());
-        job->makeRanges = ranges;
+        job->list->entries.location = job->location;
+        job->list->entries.nodes.resize(job->list->records->size());
+        job->list->makeRanges = ranges;
         const std::lock_guard hold(lock_);
-        if (stop_ || job->dropped)
+        if (stop_ || job->list->dropped)
             return;
         for (std::size_t i = 0; i < std::min(ranges, threads_.size()); ++i)
             makeQueue_.push_back(job);
     } catch (...) {
         // The ranges no thread takes are then passed over, and the walk makes every node.
-        job->makeFailed = true;
+        job->list->makeFailed = true;
     }
     work_.notify_all();
     listWork_.notify_all();
@@ -173,10 +179,10 @@ void WalkReadAhead::ShareMaking(const JobPtr& job)
 // marks the listing's nodes made.
 void WalkReadAhead::MakeRanges(Job& job, const std::function<void()>& beat)
 {
-    for (std::size_t range; (range = job.nextMakeRange.fetch_add(1)) < job.makeRanges;) {
+    for (std::size_t range; (range = job.list->nextMakeRange.fetch_add(1)) < job.list->makeRanges;) {
         MakeRange(job, range);
-        if (job.madeRanges.fetch_add(1) + 1 == job.makeRanges)
-            doneWaker_.Set(job.made);
+        if (job.list->madeRanges.fetch_add(1) + 1 == job.list->makeRanges)
+            doneWaker_.Set(job.list->made);
         if (beat)
             beat();
     }
@@ -185,37 +191,38 @@ void WalkReadAhead::MakeRanges(Job& job, const std::function<void()>& beat)
 // One range's nodes, into their slots; a failed range, or a stop, leaves the walk to make them all.
 void WalkReadAhead::MakeRange(Job& job, std::size_t range)
 {
-    if (stop_ || abandoned_ || job.makeFailed)
+    if (stop_ || abandoned_ || job.list->makeFailed)
         return;
-    const std::span<const FindRecord> records(*job.records);
+    const std::span<const FindRecord> records(*job.list->records);
     const std::size_t begin = range * EntriesAtATime;
     const std::size_t end = std::min(records.size(), begin + EntriesAtATime);
     try {
         EntriesAhead part;
-        part.location = job.entries.location;
+        part.location = job.list->entries.location;
         plan_.makeEntries(job.path, records.subspan(begin, end - begin), part);
         if (part.nodes.size() != end - begin) {
-            job.makeFailed = true;
+            job.list->makeFailed = true;
             return;
         }
-        std::move(part.nodes.begin(), part.nodes.end(), job.entries.nodes.begin() + static_cast<std::ptrdiff_t>(begin));
+        std::move(part.nodes.begin(), part.nodes.end(),
+                  job.list->entries.nodes.begin() + static_cast<std::ptrdiff_t>(begin));
     } catch (...) {
-        job.makeFailed = true;
+        job.list->makeFailed = true;
     }
 }
 
 // Whatever the maker could not make, the walk makes: nothing made ahead is used then.
 void WalkReadAhead::MakeEntries(Job& job)
 {
-    if (!stop_ && job.records) {
+    if (!stop_ && job.list->records) {
         try {
-            job.entries.location = job.location;
-            plan_.makeEntries(job.path, *job.records, job.entries);
+            job.list->entries.location = job.location;
+            plan_.makeEntries(job.path, *job.list->records, job.list->entries);
         } catch (...) {
-            job.entries = {};
+            job.list->entries = {};
         }
     }
-    doneWaker_.Set(job.made);
+    doneWaker_.Set(job.list->made);
 }
 
 // The size of the file an entry reads, a link's target's: nothing where a link leads to no regular
@@ -262,12 +269,12 @@ bool WalkReadAhead::LookedAsListed(const platform::fs::FolderReading& reading, s
 // A thread that would wait for a large folder's listing looks at its entries with the helpers.
 void WalkReadAhead::JoinLook(Job& listing, const std::function<bool()>& goOn)
 {
-    if (!listing.shared.load())
+    if (!listing.list->shared.load())
         return;
     std::shared_ptr<SharedLook> look;
     {
         const std::lock_guard hold(lock_);
-        look = listing.joinable;
+        look = listing.list->joinable;
     }
     if (look)
         look->LookAtRanges(goOn);
@@ -282,13 +289,12 @@ void WalkReadAhead::ShareLook(Job& listing, const std::shared_ptr<SharedLook>& l
     const std::size_t helpers = std::min<std::size_t>(ranges, helpers_) - 1;
     {
         const std::lock_guard hold(lock_);
-        listing.joinable = look;
-        listing.shared = true;
+        listing.list->joinable = look;
+        listing.list->shared = true;
         for (std::size_t i = 0; i < helpers && !stop_; ++i) {
-            auto share = std::make_shared<Job>();
-            share->listing = true;
+            JobPtr share = Job::NewListing();
             share->position = listing.position;
-            share->look = look;
+            share->list->look = look;
             listingQueue_.push_back(std::move(share));
             std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
         }

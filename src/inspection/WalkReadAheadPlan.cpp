@@ -14,8 +14,7 @@ using namespace walkreadahead;
 void WalkReadAhead::Scout()
 {
     try {
-        auto root = std::make_shared<Job>();
-        root->listing = true;
+        JobPtr root = Job::NewListing();
         root->path = plan_.folder;
         Dispatch(root);
         if (Plan(std::span(&root, 1), false))
@@ -41,14 +40,13 @@ void WalkReadAhead::ScoutFolder(const JobPtr& folder)
         DropEarly(*folder);
         return;
     }
-    std::vector<Job::Child> children = std::move(folder->children);
-    const std::vector<JobPtr> listedFiles = std::move(folder->files);
+    std::vector<Job::Child> children = std::move(folder->list->children);
+    const std::vector<JobPtr> listedFiles = std::move(folder->list->files);
     std::vector<JobPtr> subfolders;
     for (Job::Child& child : children) {
         if (!child.folder)
             continue;
-        auto job = std::make_shared<Job>();
-        job->listing = true;
+        JobPtr job = Job::NewListing();
         job->position = Below(folder->position, child.index);
         job->path = std::move(child.path);
         subfolders.push_back(std::move(job));
@@ -166,7 +164,7 @@ bool WalkReadAhead::WaitDone(const JobPtr& job)
     JoinLook(*job, [this] { return !stop_; });
     doneWaker_.Wait(job->done);
     // `listed`, not the records: the walk may be moving those out by now.
-    return job->listed && !stop_;
+    return job->list->listed && !stop_;
 }
 
 // Begins the listings of the first subfolders the plan will find, from the order the names and
@@ -186,8 +184,7 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
         const std::string_view name = reading.Name(at);
         if (IsSkippedFolderName(name))
             continue;
-        auto listing = std::make_shared<Job>();
-        listing->listing = true;
+        JobPtr listing = Job::NewListing();
         listing->position = Below(job.position, static_cast<std::uint32_t>(at));
         listing->path = platform::fs::JoinPath(job.path, name);
         early.push_back(std::move(listing));
@@ -200,17 +197,17 @@ void WalkReadAhead::ListEarly(Job& job, const platform::fs::FolderReading& readi
         const std::lock_guard hold(lock_);
         // As many as the room holds: the first ones hold up most of the walk.
         const std::size_t fit = (EarlyRoom - earlyHeld_) / cost;
-        if (stop_ || job.dropped || fit == 0)
+        if (stop_ || job.list->dropped || fit == 0)
             return;
         if (early.size() > fit)
             early.resize(fit);
         earlyHeld_ += early.size() * cost;
         for (const JobPtr& listing : early) {
-            listing->earlyCost = cost;
+            listing->list->earlyCost = cost;
             listingQueue_.push_back(listing);
             std::push_heap(listingQueue_.begin(), listingQueue_.end(), LaterInWalk);
         }
-        job.early = std::move(early);
+        job.list->early = std::move(early);
     }
     listWork_.notify_all();
 }
@@ -221,14 +218,15 @@ std::size_t WalkReadAhead::AdoptEarly(Job& folder, std::vector<JobPtr>& subfolde
 {
     const std::lock_guard hold(lock_);
     std::size_t adopted = 0;
-    for (; adopted < folder.early.size() && adopted < subfolders.size(); ++adopted) {
-        const JobPtr& early = folder.early[adopted];
+    for (; adopted < folder.list->early.size() && adopted < subfolders.size(); ++adopted) {
+        const JobPtr& early = folder.list->early[adopted];
         if (early->position != subfolders[adopted]->position || early->path != subfolders[adopted]->path)
             break;
-        earlyHeld_ -= early->earlyCost;
+        earlyHeld_ -= early->list->earlyCost;
         subfolders[adopted] = early;
     }
-    folder.early.erase(folder.early.begin(), folder.early.begin() + static_cast<std::ptrdiff_t>(adopted));
+    folder.list->early.erase(folder.list->early.begin(),
+                             folder.list->early.begin() + static_cast<std::ptrdiff_t>(adopted));
     DropEarly(folder);
     return adopted;
 }
@@ -237,16 +235,16 @@ std::size_t WalkReadAhead::AdoptEarly(Job& folder, std::vector<JobPtr>& subfolde
 // so are their files.
 void WalkReadAhead::DropEarly(Job& job)
 {
-    for (const JobPtr& early : job.early) {
-        early->dropped = true;
+    for (const JobPtr& early : job.list->early) {
+        early->list->dropped = true;
         early->claimed = true;
-        earlyHeld_ -= early->earlyCost;
-        for (const JobPtr& file : early->files) {
+        earlyHeld_ -= early->list->earlyCost;
+        for (const JobPtr& file : early->list->files) {
             file->claimed = true;
             if (std::exchange(file->far, false))
                 --farRead_;
         }
         DropEarly(*early);
     }
-    job.early.clear();
+    job.list->early.clear();
 }

@@ -38,9 +38,9 @@ void WalkReadAhead::Work(bool lists)
             }
         }
         // The walk may have claimed the listing's entries and be making their nodes itself.
-        if (making && making->makeRanges != 0)
+        if (making && making->list->makeRanges != 0)
             MakeRanges(*making);
-        else if (making && !making->makeClaimed.exchange(true))
+        else if (making && !making->list->makeClaimed.exchange(true))
             MakeEntries(*making);
         making.reset();
         for (const JobPtr& job : jobs) {
@@ -49,7 +49,7 @@ void WalkReadAhead::Work(bool lists)
             if (ran) {
                 Run(*job);
                 job->folder.reset();
-                if (job->listing && !job->look)
+                if (job->IsListing() && !job->list->look)
                     ShareMaking(job);
             }
             doneWaker_.Set(job->done);
@@ -105,9 +105,9 @@ void WalkReadAhead::TakeFiles(std::vector<JobPtr>& jobs, bool lists)
 void WalkReadAhead::Run(Job& job)
 {
     try {
-        if (job.look) {
-            job.look->LookAtRanges();
-        } else if (job.listing) {
+        if (job.IsListing() && job.list->look) {
+            job.list->look->LookAtRanges();
+        } else if (job.IsListing()) {
             RunListing(job);
             QueueFiles(job);
         } else {
@@ -116,10 +116,12 @@ void WalkReadAhead::Run(Job& job)
         }
     } catch (...) {
         // Whatever failed here the walk does itself, with its own errors.
-        job.records.reset();
-        job.listed = false;
-        job.children.clear();
-        job.files.clear();
+        if (job.IsListing()) {
+            job.list->records.reset();
+            job.list->listed = false;
+            job.list->children.clear();
+            job.list->files.clear();
+        }
         job.file.reset();
         job.node.reset();
     }
