@@ -137,11 +137,9 @@ void FATSimpleFile::ReadEntry(const fs::FindRecord& record, std::string_view pat
     for (const auto& [id, bit] : FlagBits)
         if (record.attributes & bit)
             StoreValue(id, &yes);
-    // Most entries have no short name of their own.
-    if (!record.alternateName.empty())
-        StoreTextLike(FILE_DOS_NAME, record.alternateName, FILE_NAME);
-    else if (const std::string_view name = record.name.empty() ? path : std::string_view(record.name);
-             !KeepDosNameAsName(name))
+    // This host keeps no short names: the DOS name is the name.
+    if (const std::string_view name = record.name.empty() ? path : std::string_view(record.name);
+        !KeepDosNameAsName(name))
         StoreTextLike(FILE_DOS_NAME, name, FILE_NAME);
     // One instant gives both the date and the time value.
     if (record.creationTime) {

@@ -137,14 +137,16 @@ FolderReading::FolderReading(std::string_view folder, LinkRecords links)
         return;
     }
     // The names first, so that the records are made in place once their number is known. The
-    // folder is read in large blocks into one buffer that serves every listing.
-    thread_local std::vector<char> block(64 * 1024);
+    // folder is read in large blocks into one buffer that serves every listing; left unfilled,
+    // as most folders take a small part of it.
+    constexpr std::size_t BlockBytes = 64 * 1024;
+    thread_local const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(BlockBytes);
     for (;;) {
-        const ssize_t got = ::getdents64(fd_, block.data(), block.size());
+        const ssize_t got = ::getdents64(fd_, block.get(), BlockBytes);
         if (got <= 0)
             break; // the end, or a read that failed: what was read stands, as a listing's end
         for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(block.data() + at);
+            const auto* entry = reinterpret_cast<const dirent64*>(block.get() + at);
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..")
                 names_.push_back({std::string(name), entry->d_type});

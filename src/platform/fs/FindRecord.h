@@ -31,9 +31,8 @@ struct FindRecord {
     std::optional<time::FileTime> creationTime; // absent where the file system keeps none
     time::FileTime lastAccessTime;
     time::FileTime lastWriteTime;
-    std::uint64_t size = 0;    // 0 for a folder
-    std::string name;          // the entry's own name
-    std::string alternateName; // the short name; this host has none, so always empty
+    std::uint64_t size = 0; // 0 for a folder
+    std::string name;       // the entry's own name (this host keeps no short name beside it)
     // Taken by the same look at the entry as the rest, so a walk needs no second one; for a link
     // it describes whatever the record describes (the target, or the link's own entry).
     FileFingerprint fingerprint;

@@ -54,7 +54,6 @@ TEST_F(FindRecordFolder, FileFolderAndLinkRecords)
     EXPECT_EQ(file->attributes, 0u);
     EXPECT_EQ(UnixSecondsOf(file->lastWriteTime), static_cast<std::uint64_t>(st.st_mtim.tv_sec));
     EXPECT_EQ(UnixSecondsOf(file->lastAccessTime), static_cast<std::uint64_t>(st.st_atim.tv_sec));
-    EXPECT_EQ(file->alternateName, "");
 
     const std::optional<FindRecord> folder = FindEntry(Path("sub") + "/");
     ASSERT_TRUE(folder);
