@@ -53,6 +53,21 @@ private:
 template <class Key, class Less = std::less<Key>>
 using Table = std::map<Key, ValueSlot, Less, PoolAllocator<std::pair<const Key, ValueSlot>>>;
 
+// The table's value for the key, made by `make` where it has none and room for one more; null
+// when it holds `most` already.
+template <class Key, class Less, class Look, class Make>
+const PropertyValue* KeptIn(Table<Key, Less>& table, std::mutex& lock, const Look& key, std::size_t most, Make make)
+{
+    const std::lock_guard<std::mutex> hold(lock);
+    auto found = table.find(key);
+    if (found == table.end()) {
+        if (table.size() >= most)
+            return nullptr;
+        found = table.emplace(Key(key), make()).first;
+    }
+    return found->second.Get();
+}
+
 } // namespace
 
 const PropertyValue* SharedDate(platform::time::FileTime instant)
@@ -66,17 +81,14 @@ const PropertyValue* SharedDate(platform::time::FileTime instant)
         return known;
     static std::mutex lock;
     static auto* made = new Table<std::uint64_t>;
-    const std::lock_guard<std::mutex> hold(lock);
-    auto found = made->find(start);
-    if (found == made->end()) {
-        if (made->size() >= MostDates)
-            return nullptr;
+    const PropertyValue* shared = KeptIn(*made, lock, start, MostDates, [&] {
         OwnedPtr<PropertyValue> value = PropertyValue::Create(PropertyType::Date);
         value->SetRawValue(&instant);
-        found = made->emplace(start, std::move(value)).first;
-    }
-    recent.Keep(start, found->second.Get());
-    return found->second.Get();
+        return value;
+    });
+    if (shared != nullptr)
+        recent.Keep(start, shared);
+    return shared;
 }
 
 const PropertyValue* SharedShortText(std::string_view text)
@@ -88,15 +100,12 @@ const PropertyValue* SharedShortText(std::string_view text)
         return known;
     static std::mutex lock;
     static auto* made = new Table<std::string, std::less<>>;
-    const std::lock_guard<std::mutex> hold(lock);
-    auto found = made->find(text);
-    if (found == made->end()) {
-        if (made->size() >= MostTexts)
-            return nullptr;
+    const PropertyValue* shared = KeptIn(*made, lock, text, MostTexts, [&] {
         OwnedPtr<PropertyValue> value = PropertyValue::Create(PropertyType::Text);
         static_cast<TextPropertyValue&>(*value).SetValue(SharedText(text));
-        found = made->emplace(std::string(text), std::move(value)).first;
-    }
-    recent.Keep(std::string(text), found->second.Get());
-    return found->second.Get();
+        return value;
+    });
+    if (shared != nullptr)
+        recent.Keep(std::string(text), shared);
+    return shared;
 }
