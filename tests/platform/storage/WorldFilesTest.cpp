@@ -2,6 +2,9 @@
 // them we read too, and writing into them keeps every other property as it was.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <array>
 #include <cctype>
 #include <filesystem>
 
@@ -68,6 +71,28 @@ TEST(WorldFiles, CodePagesKeepATextsLastCharacter)
         EXPECT_EQ(DecodeCodePage(FromHex(c.hex), c.codePage), c.text);
         EXPECT_EQ(EncodeCodePage(c.text, c.codePage), FromHex(c.hex));
     }
+}
+
+// Windows-1252 is decoded by a table of our own: every byte reads as the system's converter reads
+// it, and a byte the code page leaves undefined, which the converter refuses, as U+FFFD.
+TEST(WorldFiles, Windows1252ReadsEveryByteAsTheSystemsConverter)
+{
+    const iconv_t converter = iconv_open("UTF-8", "CP1252");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    for (int byte = 1; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        char in = static_cast<char>(byte);
+        char* inPtr = &in;
+        std::size_t inLeft = 1;
+        std::array<char, 8> out{};
+        char* outPtr = out.data();
+        std::size_t outLeft = out.size();
+        const bool converted = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        const std::string expected = converted ? std::string(out.data(), out.size() - outLeft) : "\xEF\xBF\xBD";
+        const std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(byte), 'x'};
+        EXPECT_EQ(DecodeCodePage(bytes, CP_WINDOWS_LATIN1), expected + "x");
+    }
+    iconv_close(converter);
 }
 
 class WorldFolder : public testing::Test {

@@ -138,6 +138,29 @@ bool KeepsAscii(std::uint16_t codePage)
         || codePage == 28605 || codePage == 20127;
 }
 
+// Windows-1252, the code page of most property sets, decoded by its table: a converter of the
+// system's would be opened on every thread that reads documents and kept there. The bytes the
+// code page leaves undefined (0 here) show as U+FFFD, as the converter's refusal of them does.
+constexpr std::array<char16_t, 32> Windows1252From0x80{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string DecodeWindows1252(std::span<const std::uint8_t> bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const std::uint8_t b : bytes) {
+        if (b >= 0x80 && b < 0xA0) {
+            const char16_t c = Windows1252From0x80[b - 0x80];
+            AppendUtf8(out, c != 0 ? c : Replacement);
+        } else {
+            AppendUtf8(out, b); // Latin-1 beyond 0x9F: the byte is the code point
+        }
+    }
+    return out;
+}
+
 class Converter {
 public:
     Converter(const std::string& to, const std::string& from) : handle_(iconv_open(to.c_str(), from.c_str())) {}
@@ -249,6 +272,9 @@ std::string DecodeCodePage(std::span<const std::uint8_t> bytes, std::uint16_t co
     // Most texts are plain ASCII, which these code pages keep as it is: no converter is needed.
     if (KeepsAscii(codePage) && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; })) {
         return std::string(bytes.begin(), bytes.end());
+    }
+    if (codePage == CP_WINDOWS_LATIN1) {
+        return DecodeWindows1252(bytes);
     }
     Converter& converter = KeptConverter("UTF-8", IconvName(codePage));
     std::string out;
