@@ -3,6 +3,7 @@
 #include "model/digests/FileStreaming.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <span>
 #include <utility>
@@ -30,14 +31,11 @@ void KeepLeading(std::span<const std::byte> block, std::size_t leadingBytes, std
     leading.insert(leading.end(), bytes, bytes + kept.size());
 }
 
-} // namespace
-
-bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
-                   FileReadAhead& into, std::size_t leadingBytes)
+// Reads the file through `buffer`: with `digests` all of it into both digests, else until the
+// buffer, as large as the first bytes asked for, is full.
+bool ReadThrough(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
+                 FileReadAhead& into, std::size_t leadingBytes, std::span<std::byte> buffer)
 {
-    leadingBytes = std::min(leadingBytes, StreamBlockSize);
-    // Without digests one short read answers every signature look.
-    const std::span<std::byte> buffer = digests ? ReadBuffer() : ReadBuffer().first(leadingBytes);
     std::optional<DigestPair> pair;
     if (digests)
         pair.emplace();
@@ -70,6 +68,26 @@ bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::fu
     if (pair)
         into.digests = pair->Finish();
     return true;
+}
+
+// The most a signature look reads; read on the stack, a walk without digests keeps no read buffer
+// on each of its helpers.
+constexpr std::size_t ShortRead = MediaReadAheadLeadingBytes;
+
+} // namespace
+
+bool ReadFileAhead(platform::fs::ByteSource& source, bool digests, const std::function<bool()>& stopped,
+                   FileReadAhead& into, std::size_t leadingBytes)
+{
+    leadingBytes = std::min(leadingBytes, StreamBlockSize);
+    if (digests)
+        return ReadThrough(source, true, stopped, into, leadingBytes, ReadBuffer());
+    // Without digests one short read answers every signature look.
+    if (leadingBytes <= ShortRead) {
+        std::array<std::byte, ShortRead> buffer;
+        return ReadThrough(source, false, stopped, into, leadingBytes, std::span(buffer).first(leadingBytes));
+    }
+    return ReadThrough(source, false, stopped, into, leadingBytes, ReadBuffer().first(leadingBytes));
 }
 
 FileReadAheadUse::FileReadAheadUse(const FileReadAhead* ahead) : previous_(std::exchange(CurrentReadAhead(), ahead)) {}
