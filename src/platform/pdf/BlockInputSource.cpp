@@ -14,14 +14,15 @@ namespace platform::pdf {
 
 namespace {
 
-// A sound document's trailer, table and page tree mostly lie within a few blocks of this size.
-constexpr qpdf_offset_t BlockSize = 64 * 1024;
+// A sound document's trailer, table and page tree mostly lie within a few blocks of this size; larger
+// ones read far more than those take, and each helper of a walk keeps the memory of what it read.
+constexpr qpdf_offset_t BlockSize = 16 * 1024;
 // What one open document keeps read at most: qpdf's search through a damaged file goes front to
 // back and would otherwise keep all of it.
 constexpr std::size_t BlocksHeld = 32;
 
 // Block buffers kept by each thread from the documents it read for the next ones: a walk reads
-// thousands of PDFs, and a fresh 64 KiB buffer for each block costs the allocator a sweep of its
+// thousands of PDFs, and a fresh buffer for each block costs the allocator a sweep of its
 // small free chunks every time. Two serve most documents (the head and the tail); each helper of a
 // walk keeps its own, so more would stay resident for the whole walk.
 constexpr std::size_t SpareBlocksKept = 2;
