@@ -7,6 +7,9 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "platform/storage/properties/CodePage.h"
@@ -73,26 +76,51 @@ TEST(WorldFiles, CodePagesKeepATextsLastCharacter)
     }
 }
 
-// Windows-1252 is decoded by a table of our own: every byte reads as the system's converter reads
-// it, and a byte the code page leaves undefined, which the converter refuses, as U+FFFD.
-TEST(WorldFiles, Windows1252ReadsEveryByteAsTheSystemsConverter)
+// The code pages of one byte a character are read through tables made from the system's converter:
+// every byte the converter takes reads as it reads it, alone and within a text, and a byte it
+// refuses reads as U+FFFD.
+TEST(WorldFiles, SingleByteCodePagesReadEveryByteAsTheSystemsConverter)
 {
-    const iconv_t converter = iconv_open("UTF-8", "CP1252");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    for (int byte = 1; byte < 256; ++byte) {
-        SCOPED_TRACE(byte);
-        char in = static_cast<char>(byte);
-        char* inPtr = &in;
-        std::size_t inLeft = 1;
-        std::array<char, 8> out{};
+    const auto converted = [](iconv_t converter, std::string in) -> std::optional<std::string> {
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = in.data();
+        std::size_t inLeft = in.size();
+        std::string out(in.size() * 4 + 16, '\0');
         char* outPtr = out.data();
         std::size_t outLeft = out.size();
-        const bool converted = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-        const std::string expected = converted ? std::string(out.data(), out.size() - outLeft) : "\xEF\xBF\xBD";
-        const std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(byte), 'x'};
-        EXPECT_EQ(DecodeCodePage(bytes, CP_WINDOWS_LATIN1), expected + "x");
+        if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)
+            || iconv(converter, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            return std::nullopt;
+        out.resize(out.size() - outLeft);
+        return out;
+    };
+    for (const std::uint16_t codePage :
+         std::initializer_list<std::uint16_t>{874, 1250,  1251,  1252,  1253,  1254,  1256,  1257,  437,   850,
+                                              866, 10000, 20127, 20866, 21866, 28591, 28592, 28595, 28597, 28605}) {
+        SCOPED_TRACE(codePage);
+        const std::string name = codePage == 20127 ? "ASCII"
+            : codePage == 10000                    ? "MACINTOSH"
+            : codePage == 20866                    ? "KOI8-R"
+            : codePage == 21866                    ? "KOI8-U"
+            : codePage >= 28591                    ? "ISO-8859-" + std::to_string(codePage - 28590)
+                                                   : "CP" + std::to_string(codePage);
+        const iconv_t converter = iconv_open("UTF-8", name.c_str());
+        ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+        std::string taken;
+        std::vector<std::uint8_t> takenBytes;
+        for (int byte = 1; byte < 256; ++byte) {
+            const std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(byte)};
+            const std::optional<std::string> alone = converted(converter, std::string(1, static_cast<char>(byte)));
+            EXPECT_EQ(DecodeCodePage(bytes, codePage), alone ? *alone : "\xEF\xBF\xBD") << byte;
+            if (alone)
+                takenBytes.push_back(static_cast<std::uint8_t>(byte));
+        }
+        const std::optional<std::string> whole =
+            converted(converter, std::string(takenBytes.begin(), takenBytes.end()));
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(DecodeCodePage(takenBytes, codePage), *whole);
+        iconv_close(converter);
     }
-    iconv_close(converter);
 }
 
 class WorldFolder : public testing::Test {

@@ -1,5 +1,7 @@
 #include "platform/storage/properties/CodePage.h"
 
+#include "platform/storage/properties/SingleByteCodePages.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -108,28 +110,6 @@ std::vector<std::uint8_t> Utf16ToLittleEndian(std::u16string_view text)
     return bytes;
 }
 
-std::string IconvName(std::uint16_t codePage)
-{
-    switch (codePage) {
-    case 20127: return "ASCII";
-    case 10000: return "MACINTOSH";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 20932:
-    case 51932: return "EUC-JP";
-    case 51949: return "EUC-KR";
-    case 54936: return "GB18030";
-    case 950: return "BIG5";
-    case 28603: return "ISO-8859-13";
-    case 28605: return "ISO-8859-15";
-    default: break;
-    }
-    if (codePage >= 28591 && codePage <= 28599) {
-        return "ISO-8859-" + std::to_string(codePage - 28590);
-    }
-    return "CP" + std::to_string(codePage);
-}
-
 // The Windows and ISO 8859 code pages and US-ASCII, whose first 128 characters are ASCII's; the
 // Far East and EBCDIC code pages give some of those bytes other characters.
 bool KeepsAscii(std::uint16_t codePage)
@@ -138,25 +118,14 @@ bool KeepsAscii(std::uint16_t codePage)
         || codePage == 28605 || codePage == 20127;
 }
 
-// Windows-1252, the code page of most property sets, decoded by its table: a converter of the
-// system's would be opened on every thread that reads documents and kept there. The bytes the
-// code page leaves undefined (0 here) show as U+FFFD, as the converter's refusal of them does.
-constexpr std::array<char16_t, 32> Windows1252From0x80{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::string DecodeWindows1252(std::span<const std::uint8_t> bytes)
+// A text of a code page read through its table.
+std::string DecodeByTable(std::span<const std::uint8_t> bytes, const SingleByteTable& table)
 {
     std::string out;
     out.reserve(bytes.size());
     for (const std::uint8_t b : bytes) {
-        if (b >= 0x80 && b < 0xA0) {
-            const char16_t c = Windows1252From0x80[b - 0x80];
-            AppendUtf8(out, c != 0 ? c : Replacement);
-        } else {
-            AppendUtf8(out, b); // Latin-1 beyond 0x9F: the byte is the code point
-        }
+        const char32_t c = table[b];
+        AppendUtf8(out, c != NoCharacter ? c : Replacement);
     }
     return out;
 }
@@ -273,10 +242,10 @@ std::string DecodeCodePage(std::span<const std::uint8_t> bytes, std::uint16_t co
     if (KeepsAscii(codePage) && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; })) {
         return std::string(bytes.begin(), bytes.end());
     }
-    if (codePage == CP_WINDOWS_LATIN1) {
-        return DecodeWindows1252(bytes);
+    if (const SingleByteTable* table = SingleByteTableOf(codePage)) {
+        return DecodeByTable(bytes, *table);
     }
-    Converter& converter = KeptConverter("UTF-8", IconvName(codePage));
+    Converter& converter = KeptConverter("UTF-8", IconvNameOf(codePage));
     std::string out;
     while (!bytes.empty()) {
         const std::size_t taken = converter.Valid() ? converter.Run(bytes, out) : 0;
@@ -307,7 +276,7 @@ std::optional<std::vector<std::uint8_t>> EncodeCodePage(std::string_view utf8, s
     if (codePage == CP_WINUNICODE) {
         return Utf16ToLittleEndian(*wide);
     }
-    Converter& converter = KeptConverter(IconvName(codePage), "UTF-8");
+    Converter& converter = KeptConverter(IconvNameOf(codePage), "UTF-8");
     if (!converter.Valid()) {
         return std::nullopt;
     }
