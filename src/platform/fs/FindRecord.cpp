@@ -139,7 +139,7 @@ FolderReading::FolderReading(std::string_view folder, LinkRecords links)
     // The names first, so that the records are made in place once their number is known. The
     // folder is read in large blocks into one buffer that serves every listing; left unfilled,
     // as most folders take a small part of it.
-    constexpr std::size_t BlockBytes = 64 * 1024;
+    constexpr std::size_t BlockBytes = 16 * 1024;
     thread_local const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(BlockBytes);
     for (;;) {
         const ssize_t got = ::getdents64(fd_, block.get(), BlockBytes);
