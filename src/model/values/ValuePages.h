@@ -13,7 +13,7 @@
 
 namespace valuepool {
 
-inline constexpr std::size_t PageBytes = 16 * 1024;
+inline constexpr std::size_t PageBytes = 8 * 1024;
 inline constexpr std::size_t SegmentPages = 64;
 inline constexpr std::size_t SegmentBytes = PageBytes * SegmentPages;
 

@@ -24,7 +24,7 @@
 namespace valuepool {
 
 inline constexpr std::size_t Grain = 8;
-inline constexpr std::size_t LargestCell = 512;
+inline constexpr std::size_t LargestCell = 496;
 
 namespace {
 
