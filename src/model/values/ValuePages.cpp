@@ -40,7 +40,8 @@ char* PageStore::TakeMapped()
 {
     // A walk's values grow the pool while its helpers read documents, whose arenas keep what each
     // read freed; that goes back before more memory is mapped, now and then.
-    platform::memory::GiveBackFreedMemoryAtMostEvery(std::chrono::milliseconds(100));
+    platform::memory::KeepFreedHeapTopsShort();
+    platform::memory::GiveBackFreedMemoryAtMostEvery(std::chrono::milliseconds(10));
     auto* base = static_cast<char*>(platform::memory::MapPresentAlignedPages(SegmentBytes, PageBytes));
     try {
         const std::lock_guard<std::mutex> hold(lock_);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <malloc.h>
+#include <mutex>
 
 namespace platform::memory {
 
@@ -21,6 +22,15 @@ void GiveBackFreedMemoryAtMostEvery(std::chrono::milliseconds interval) noexcept
     if (now - before < ticks || !last.compare_exchange_strong(before, now, std::memory_order_relaxed))
         return;
     ::malloc_trim(0);
+}
+
+void KeepFreedHeapTopsShort() noexcept
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        ::mallopt(M_TOP_PAD, 0);
+    });
 }
 
 } // namespace platform::memory
