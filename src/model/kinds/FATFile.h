@@ -100,8 +100,13 @@ public:
     ImposeOutcome ImposeToFile(const ImposeChoices& choices);
     ImposeOutcome ImposeToFile(const ImposeChoices& choices, ImposeFileAccess& access);
 
-    // The state of the file when it was read, apart from the values: edits never touch it.
-    std::optional<platform::fs::FileFingerprint> GetFingerprint() const { return fingerprint_.Get(); }
+    // The fingerprint: the state of the file when it was read, apart from the values, which edits
+    // never touch; whether one was taken.
+    bool HasFingerprint() const { return fingerprint_.IsKept(); }
+    // Whether `now` is the fingerprint of the same file in the state it was read in; false without one.
+    bool FingerprintMatches(const platform::fs::FileFingerprint& now) const { return fingerprint_.Matches(now); }
+    // Which file the fingerprint was taken of; none without one.
+    std::optional<FileIdentity> GetFileIdentity() const { return fingerprint_.Identity(); }
     // Takes the fingerprint of the file named by `path`; none when it cannot be read.
     void TakeFingerprint(std::string_view path);
     // None is kept for one outside the bounds the system gives (see KeptFingerprint).

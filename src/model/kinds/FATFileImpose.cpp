@@ -86,8 +86,7 @@ private:
     // that program's content. Results without a fingerprint are the caller's to confirm.
     bool Unchanged()
     {
-        const auto& taken = file_.GetFingerprint();
-        if (!taken)
+        if (!file_.HasFingerprint())
             return true;
         fs::FileFingerprint now;
         const FileIoStatus status = fs::ReadFingerprint(path_, now);
@@ -95,7 +94,7 @@ private:
             file_.LogImposeError(FileMissing);
             return false;
         }
-        if (status != FileIoStatus::Ok || !now.Regular || now != *taken) {
+        if (status != FileIoStatus::Ok || !now.Regular || !file_.FingerprintMatches(now)) {
             file_.LogImposeError(FileChanged);
             return false;
         }

@@ -46,7 +46,7 @@ public:
         TreeNode* node = GetCurrent();
         const FATFile* attributes = node->GetAttributes();
         if (node->GetKind() == NodeKind::Leaf && IsMarked(*node) && attributes != nullptr
-            && !attributes->GetFingerprint())
+            && !attributes->HasFingerprint())
             files.emplace_back(attributes->GetTextValue(FILE_LOCATION));
     }
     std::vector<std::string> files;
@@ -118,7 +118,7 @@ void Impose::ImposeNode(TreeNode& node, bool dateTimeChosen)
     if (node.GetKind() != NodeKind::Leaf || !IsMarked(node) || attributes == nullptr)
         return;
     // After a full disk no later file can be written either: they keep their marks.
-    if ((!attributes->GetFingerprint() && !writeUnfingerprinted_) || fullDisk_.Error() != 0) {
+    if ((!attributes->HasFingerprint() && !writeUnfingerprinted_) || fullDisk_.Error() != 0) {
         marksLeft_ = true;
         return;
     }

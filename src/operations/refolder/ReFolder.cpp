@@ -118,13 +118,13 @@ bool IsUsableSource(const FATFile& attributes, const std::string& source)
     struct stat facts {};
     if (::lstat(source.c_str(), &facts) != 0 || !(S_ISREG(facts.st_mode) || S_ISLNK(facts.st_mode)))
         return false;
-    const auto& taken = attributes.GetFingerprint();
+    const std::optional<FileIdentity> taken = attributes.GetFileIdentity();
     if (!taken)
         return true;
     platform::fs::FileFingerprint now;
     if (platform::fs::ReadFingerprint(source, now) != platform::fs::FileIoStatus::Ok)
         return false;
-    return now.Device == taken->Device && now.Inode == taken->Inode;
+    return now.Device == taken->device && now.Inode == taken->inode;
 }
 
 } // namespace

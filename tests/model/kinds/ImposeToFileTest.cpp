@@ -336,7 +336,7 @@ std::string ReadWhole(const std::string& path)
 TEST_F(ImposeToFileTest, AFileChangedOrGoneSinceItWasReadIsNotWritten)
 {
     file_->TakeFingerprint(path_);
-    ASSERT_TRUE(file_->GetFingerprint());
+    ASSERT_TRUE(file_->HasFingerprint());
     std::ofstream(path_, std::ios::app) << "another tool\n";
     EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Failed);
     EXPECT_EQ(file_->imposed, 0);
@@ -359,7 +359,10 @@ TEST_F(ImposeToFileTest, AWrittenFileHasItsFingerprintRenewedAndAClone)
 {
     file_->TakeFingerprint(path_);
     const OwnedPtr<FATFile> clone = file_->Clone();
-    EXPECT_EQ(clone->GetFingerprint(), file_->GetFingerprint());
+    platform::fs::FileFingerprint taken;
+    ASSERT_EQ(platform::fs::ReadFingerprint(path_, taken), FileIoStatus::Ok);
+    EXPECT_TRUE(clone->FingerprintMatches(taken));
+    EXPECT_TRUE(file_->FingerprintMatches(taken));
     EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Written);
     EXPECT_EQ(file_->ImposeToFile({}), ImposeOutcome::Written); // its own write is no change
     EXPECT_EQ(file_->imposed, 2);

@@ -297,7 +297,7 @@ TEST_F(ImposeRunTest, FilesWithoutFingerprintsAreAskedForOnce)
             OwnedPtr<FATFile> imported =
                 CreateEmptyFileAttributes(FileKind::SimpleFile, document.Template, testsupport::AnchorKindSettings());
             ASSERT_TRUE(imported);
-            ASSERT_FALSE(imported->GetFingerprint());
+            ASSERT_FALSE(imported->HasFingerprint());
             ASSERT_TRUE(imported->SetPropertyFromText(FILE_NAME, name));
             ASSERT_TRUE(imported->SetPropertyFromText(FILE_LOCATION, path));
             ASSERT_TRUE(imported->SetPropertyFromText(IS_READONLY, "yes"));
