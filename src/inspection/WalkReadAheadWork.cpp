@@ -4,6 +4,7 @@
 
 #include "model/kinds/PdfReadAhead.h"
 #include "platform/fs/SequentialRead.h"
+#include "platform/memory/FreedMemory.h"
 
 #include <span>
 
@@ -57,6 +58,12 @@ void WalkReadAhead::Work(bool lists)
                 QueueMaking(job);
         }
         jobs.clear();
+        // What the walk is done with goes, and with it, now and then, the heap it held: the walk's last
+        // folders free more than they make, and the pool, which gives it back as it grows, grows no more.
+        if (freed.Count() != 0) {
+            freed = {};
+            platform::memory::GiveBackFreedMemoryAtMostEvery(std::chrono::milliseconds(4));
+        }
     }
 }
 
